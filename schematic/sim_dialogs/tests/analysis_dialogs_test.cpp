@@ -6,29 +6,29 @@
 #include "capture/sim_dialogs/digital_dialogs.h"
 #include "capture/sim_dialogs/include_files.h"
 #include "capture/sim_dialogs/options_dialog.h"
-#include "capture/sim_dialogs/setup_commands.h"
 #include "capture/sim_dialogs/viewer_dialogs.h"
+#include "capture/sim_dialogs/setup_commands.h"
 
 #include "capture/cfg_items.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
 #include "platform/paths.h"
 
+#include "capture/design_document.h"
 #include "capture/annotation.h"
 #include "capture/attribute.h"
-#include "capture/bias_point_cache.h"
-#include "capture/design_document.h"
-#include "capture/epart.h"
-#include "capture/message_log.h"
-#include "capture/netlist_docs/alias_name_maps.h"
-#include "capture/netlist_driver/netlist_driver.h"
 #include "capture/numbers.h"
-#include "capture/page.h"
+#include "capture/sim_name_map.h"
 #include "capture/page_item_list.h"
+#include "capture/page.h"
 #include "capture/pin_inst.h"
+#include "capture/epart.h"
+#include "capture/bias_point_cache.h"
+#include "capture/netlist_docs/alias_name_maps.h"
+#include "capture/message_log.h"
+#include "capture/netlist_driver/netlist_driver.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
-#include "capture/sim_name_map.h"
 #include "capture/simulation/batch_run.h"
 #include "capture/translator_def.h"
 #include "platform/message_box.h"
@@ -96,7 +96,7 @@ TEST_F(SimDialogs, TheHubsBoxesFollowTheSetupsAndItsButtonsEnableAConfirmedAnaly
         d.command(506); // Bias Point Detail opens nothing
         d.command(dlgid::ok);
     });
-    push({{301, "51"}});                                    // the AC dialog
+    push({{301, "51"}});                // the AC dialog
     host.push([](dialog& d) { d.command(dlgid::cancel); }); // the DC dialog
     hub.run();
     EXPECT_TRUE(hub.ended());
@@ -106,8 +106,7 @@ TEST_F(SimDialogs, TheHubsBoxesFollowTheSetupsAndItsButtonsEnableAConfirmedAnaly
     EXPECT_EQ(set.tran.enabled, 0);
     EXPECT_EQ(set.op.enabled, 1);
     EXPECT_EQ(marks, 3);
-    EXPECT_EQ(host.shown,
-              (std::vector<std::string>{"Analysis Setup", "AC Sweep and Noise Analysis", "DC Sweep"}));
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"Analysis Setup", "AC Sweep and Noise Analysis", "DC Sweep"}));
 
     // While a dialog it opened runs, the hub answers every command with 13051.
     analysisSet other;
@@ -138,161 +137,51 @@ TEST_F(SimDialogs, EntriesAreCheckedOnOkAndARefusalKeepsTheDialogOpen) {
         const char* message;
         bool confirmed;
     } rows[] = {
-        {"AC points missing",
-         analysisSet::kAc,
-         {{301, ""}},
-         {},
-         platform::MbResult::No,
-         "data is required for field 'Total Pts.'",
-         false},
-        {"AC start not a number, kept open",
-         analysisSet::kAc,
-         {{302, "ten"}},
-         {},
-         platform::MbResult::No,
-         "Incorrect number format  'ten'",
-         false},
-        {"AC start not a number, let through",
-         analysisSet::kAc,
-         {{302, "{fstart}"}},
-         {},
-         platform::MbResult::Yes,
-         "Incorrect number format",
-         true},
-        {"AC noise needs its output",
-         analysisSet::kAc,
-         {},
-         {{201, 1}},
-         platform::MbResult::No,
-         "'Output Voltage'",
-         false},
-        {"AC with engineering suffixes",
-         analysisSet::kAc,
-         {{302, "1.5MEG"}, {303, "10k"}},
-         {},
-         platform::MbResult::No,
-         "",
-         true},
-        {"transient final time missing",
-         analysisSet::kTran,
-         {{302, ""}},
-         {},
-         platform::MbResult::No,
-         "'Final Time'",
-         false},
-        {"transient schedule not checked",
-         analysisSet::kTran,
-         {{304, "{SCHEDULE(0,1n)}"}},
-         {},
-         platform::MbResult::No,
-         "",
-         true},
-        {"transient Fourier needs its outputs",
-         analysisSet::kTran,
-         {{305, "1k"}},
-         {{203, 1}},
-         platform::MbResult::No,
-         "'Output Vars.'",
-         false},
-        {"DC source needs a name",
-         analysisSet::kDc,
-         {{301, ""}, {305, "0"}, {306, "1"}, {307, "0.1"}},
-         {},
-         platform::MbResult::No,
-         "'Name'",
-         false},
-        {"DC over temperature with a list",
-         analysisSet::kDc,
-         {{308, "0 27 50"}},
-         {{102, 1}, {109, 1}},
-         platform::MbResult::No,
-         "",
-         true},
-        {"DC empty value list, kept open",
-         analysisSet::kDc,
-         {{301, "V1"}},
-         {{109, 1}},
-         platform::MbResult::No,
-         "You must specify at least one value to sweep",
-         false},
-        {"parametric model parameter",
-         analysisSet::kParam,
-         {{302, "RES"}, {303, "RMOD"}, {304, "R"}, {305, "1"}, {306, "2"}, {307, "x"}},
-         {{104, 1}},
-         platform::MbResult::No,
-         "'x'",
-         false},
-        {"save bias without a file",
-         analysisSet::kSaveBias,
-         {},
-         {},
-         platform::MbResult::No,
-         "bias point file name",
-         false},
-        {"load bias without a file",
-         analysisSet::kLoadBias,
-         {{301, ""}},
-         {},
-         platform::MbResult::No,
-         "bias point file name",
-         false},
+        {"AC points missing", analysisSet::kAc, {{301, ""}}, {}, platform::MbResult::No,
+         "data is required for field 'Total Pts.'", false},
+        {"AC start not a number, kept open", analysisSet::kAc, {{302, "ten"}}, {}, platform::MbResult::No,
+         "Incorrect number format  'ten'", false},
+        {"AC start not a number, let through", analysisSet::kAc, {{302, "{fstart}"}}, {}, platform::MbResult::Yes,
+         "Incorrect number format", true},
+        {"AC noise needs its output", analysisSet::kAc, {}, {{201, 1}}, platform::MbResult::No,
+         "'Output Voltage'", false},
+        {"AC with engineering suffixes", analysisSet::kAc, {{302, "1.5MEG"}, {303, "10k"}}, {}, platform::MbResult::No,
+         "", true},
+        {"transient final time missing", analysisSet::kTran, {{302, ""}}, {}, platform::MbResult::No,
+         "'Final Time'", false},
+        {"transient schedule not checked", analysisSet::kTran, {{304, "{SCHEDULE(0,1n)}"}}, {},
+         platform::MbResult::No, "", true},
+        {"transient Fourier needs its outputs", analysisSet::kTran, {{305, "1k"}}, {{203, 1}},
+         platform::MbResult::No, "'Output Vars.'", false},
+        {"DC source needs a name", analysisSet::kDc, {{301, ""}, {305, "0"}, {306, "1"}, {307, "0.1"}}, {},
+         platform::MbResult::No, "'Name'", false},
+        {"DC over temperature with a list", analysisSet::kDc, {{308, "0 27 50"}}, {{102, 1}, {109, 1}},
+         platform::MbResult::No, "", true},
+        {"DC empty value list, kept open", analysisSet::kDc, {{301, "V1"}}, {{109, 1}}, platform::MbResult::No,
+         "You must specify at least one value to sweep", false},
+        {"parametric model parameter", analysisSet::kParam, {{302, "RES"}, {303, "RMOD"}, {304, "R"}, {305, "1"}, {306, "2"}, {307, "x"}},
+         {{104, 1}}, platform::MbResult::No, "'x'", false},
+        {"save bias without a file", analysisSet::kSaveBias, {}, {}, platform::MbResult::No,
+         "bias point file name", false},
+        {"load bias without a file", analysisSet::kLoadBias, {{301, ""}}, {}, platform::MbResult::No,
+         "bias point file name", false},
         {"load bias", analysisSet::kLoadBias, {{301, "start.bsp"}}, {}, platform::MbResult::No, "", true},
-        {"sensitivity enabled and empty",
-         analysisSet::kSens,
-         {{301, ""}},
-         {},
-         platform::MbResult::No,
-         "Please enter one or more output variables",
-         false},
-        {"Monte Carlo with one run",
-         analysisSet::kMonteCarlo,
-         {{301, "1"}, {302, "V(OUT)"}},
-         {},
-         platform::MbResult::No,
-         "between 2 and 1000",
-         false},
-        {"Monte Carlo with 1001 runs",
-         analysisSet::kMonteCarlo,
-         {{301, "1001"}, {302, "V(OUT)"}},
-         {},
-         platform::MbResult::No,
-         "between 2 and 1000",
-         false},
-        {"Monte Carlo with 1000 runs",
-         analysisSet::kMonteCarlo,
-         {{301, "1000"}, {302, "V(OUT)"}},
-         {},
-         platform::MbResult::No,
-         "",
-         true},
-        {"Monte Carlo RISE needs its threshold",
-         analysisSet::kMonteCarlo,
-         {{301, "10"}, {302, "V(OUT)"}},
-         {{109, 1}},
-         platform::MbResult::No,
-         "'Rise/Fall'",
-         false},
-        {"worst case needs its output",
-         analysisSet::kMonteCarlo,
-         {{301, "0"}},
-         {{101, 1}},
-         platform::MbResult::No,
-         "'Output Var'",
-         false},
-        {"worst case ignores the run count",
-         analysisSet::kMonteCarlo,
-         {{301, "0"}, {302, "V(OUT)"}},
-         {{101, 1}},
-         platform::MbResult::No,
-         "",
-         true},
-        {"transfer function as typed",
-         analysisSet::kTf,
-         {{301, "V(OUT)"}, {302, "V1"}},
-         {},
-         platform::MbResult::No,
-         "",
-         true},
+        {"sensitivity enabled and empty", analysisSet::kSens, {{301, ""}}, {}, platform::MbResult::No,
+         "Please enter one or more output variables", false},
+        {"Monte Carlo with one run", analysisSet::kMonteCarlo, {{301, "1"}, {302, "V(OUT)"}}, {},
+         platform::MbResult::No, "between 2 and 1000", false},
+        {"Monte Carlo with 1001 runs", analysisSet::kMonteCarlo, {{301, "1001"}, {302, "V(OUT)"}}, {},
+         platform::MbResult::No, "between 2 and 1000", false},
+        {"Monte Carlo with 1000 runs", analysisSet::kMonteCarlo, {{301, "1000"}, {302, "V(OUT)"}}, {},
+         platform::MbResult::No, "", true},
+        {"Monte Carlo RISE needs its threshold", analysisSet::kMonteCarlo, {{301, "10"}, {302, "V(OUT)"}},
+         {{109, 1}}, platform::MbResult::No, "'Rise/Fall'", false},
+        {"worst case needs its output", analysisSet::kMonteCarlo, {{301, "0"}}, {{101, 1}}, platform::MbResult::No,
+         "'Output Var'", false},
+        {"worst case ignores the run count", analysisSet::kMonteCarlo, {{301, "0"}, {302, "V(OUT)"}}, {{101, 1}},
+         platform::MbResult::No, "", true},
+        {"transfer function as typed", analysisSet::kTf, {{301, "V(OUT)"}, {302, "V1"}}, {}, platform::MbResult::No,
+         "", true},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.id);
@@ -732,7 +621,11 @@ TEST_F(SimDialogs, PinsShowTheCurrentsIntoThemAfterTheBiasPoint) {
     } restoreCwd{cwdWas};
     schematic design;
     ASSERT_EQ(design.load(file.string().c_str()), 0);
-    ASSERT_EQ(writeSimulatorNetlist(design), 0);
+    translatorDef def("ZUDUZI");
+    def.kind = nlkind::simulator;
+    def.ext = ".cir";
+    netlistRequest request{.def = &def};
+    ASSERT_EQ(design.writeNetlist(request), 0);
     simrun::runRequest run;
     run.program = "ngspice";
     const simrun::circuitRun ran = simrun::simulateCircuit(work.path() / "analog.cir", run);
@@ -748,8 +641,7 @@ TEST_F(SimDialogs, PinsShowTheCurrentsIntoThemAfterTheBiasPoint) {
     const auto pinText = [&](const char* refdes, int pin) {
         for (schitem* item : visibleItems(pg->parts))
             if (const attribute* r = item->findAttribute(akREFDES); r && r->value() == refdes) {
-                const pinInst* p =
-                    dynamic_cast<epart*>(item) ? dynamic_cast<epart*>(item)->pinAtConst(pin) : nullptr;
+                const pinInst* p = dynamic_cast<epart*>(item) ? dynamic_cast<epart*>(item)->pinAtConst(pin) : nullptr;
                 std::string out;
                 if (p && p->attributes())
                     for (const attribute* a : *p->attributes())
@@ -933,7 +825,11 @@ TEST_F(SimDialogs, TheDigitalSetupWritesTheDurationAndOptionsIntoTheNetlist) {
     EXPECT_EQ(saved.impl.testVectors, 1);
     EXPECT_EQ(saved.impl.text[0], "10ns");
 
-    ASSERT_EQ(writeSimulatorNetlist(design), 0);
+    translatorDef def("ZUDUZI");
+    def.kind = nlkind::simulator;
+    def.ext = ".cir";
+    netlistRequest request{.def = &def};
+    ASSERT_EQ(design.writeNetlist(request), 0);
     const std::string circuit = tsn::test::readFile(work.path() / "analog.cir");
     EXPECT_NE(circuit.find(".tran 1us 1us"), std::string::npos) << circuit;
     EXPECT_NE(circuit.find("DIGMNTYMX=2"), std::string::npos) << circuit;

@@ -40,8 +40,7 @@ TEST(BatchRun, TheDialectChangesOnlyWhatTheBatchSimulatorReadsOtherwise) {
     EXPECT_EQ(run, "* title\n.LIB \"analog.lib\"\n* .INC \"Design.NET\"\nR_R1 A 0 1k\n.ac DEC 10 1 1k\n.op\n"
                    ".save all\n+ @R_R1[i]\n.END\n")
         << "the resistor's current kept for its pins";
-    EXPECT_EQ(runnableCircuit("V1 A 0 1\n.OP\n.end\n", "x.net", ""), "V1 A 0 1\n.OP\n.end\n")
-        << "its own .OP kept";
+    EXPECT_EQ(runnableCircuit("V1 A 0 1\n.OP\n.end\n", "x.net", ""), "V1 A 0 1\n.OP\n.end\n") << "its own .OP kept";
     EXPECT_EQ(runnableCircuit("V1 A 0 1\n", "x.net", ""), "V1 A 0 1\n.op\n.END\n") << "no .END";
 }
 
@@ -93,8 +92,7 @@ runRequest requestIn(const tsn::test::TempDir& work, const std::string& program)
 }
 
 // The circuit run in the simulator in the folder: its operating point, or why there is none.
-std::optional<rawPlot> operatingPointOf(const tsn::test::TempDir& work, const std::string& circuit,
-                                        std::string& why) {
+std::optional<rawPlot> operatingPointOf(const tsn::test::TempDir& work, const std::string& circuit, std::string& why) {
     tsn::test::writeFile(work.path() / "run.cir", circuit);
     const runOutcome run = runBatch(requestIn(work, "ngspice"));
     if (run.status != runStatus::finished) {
@@ -119,9 +117,8 @@ TEST(BatchRun, RandomDividersInTheSimulatorGiveTheFormulasBiasPoint) {
         std::string error;
         const std::optional<rawPlot> op = operatingPointOf(
             work,
-            runnableCircuit(
-                "* divider\nV_V1 TOP 0 DC " + std::to_string(v) + "\n.INC \"d.net\"\n.END\n", "d.net",
-                "R_R1 TOP MID " + std::to_string(r1) + "\nR_R2 MID 0 " + std::to_string(r2) + "\n"),
+            runnableCircuit("* divider\nV_V1 TOP 0 DC " + std::to_string(v) + "\n.INC \"d.net\"\n.END\n", "d.net",
+                            "R_R1 TOP MID " + std::to_string(r1) + "\nR_R2 MID 0 " + std::to_string(r2) + "\n"),
             error);
         ASSERT_TRUE(op) << error;
         ASSERT_TRUE(writeBiasPointFile(work.path() / "d.1op", *op, &error)) << error;
@@ -171,8 +168,7 @@ TEST(BatchRun, ACircuitFileRunsWithItsNetlistOrTellsTheSimulatorsComplaint) {
     EXPECT_TRUE(biasPointCache(run.bias.string(), 4).lookup("B", b)) << "the earlier bias point stays";
 
     fs::remove(circuit);
-    EXPECT_NE(describeRun(simulateCircuit(circuit, request), "ngspice").find("cannot be read"),
-              std::string::npos);
+    EXPECT_NE(describeRun(simulateCircuit(circuit, request), "ngspice").find("cannot be read"), std::string::npos);
 }
 
 // A ".four" line of the circuit gives its Fourier analysis although the run writes a raw file
@@ -228,8 +224,8 @@ TEST(BatchRun, MissingFailingHangingAndCancelledSimulatorsAreToldApart) {
     EXPECT_EQ(runBatch(requestIn(work, "")).status, runStatus::noProgram);
 
     // A simulator that reports an error in its log and ends with 1: the log is the output.
-    const fs::path failing = executable(
-        work.path() / "failing.sh", "#!/bin/sh\necho \"Error on line 3: unknown device\" > \"$5\"\nexit 1\n");
+    const fs::path failing = executable(work.path() / "failing.sh",
+                                        "#!/bin/sh\necho \"Error on line 3: unknown device\" > \"$5\"\nexit 1\n");
     runOutcome failed = runBatch(requestIn(work, failing.string()));
     EXPECT_EQ(failed.status, runStatus::failed);
     EXPECT_EQ(failed.exitCode, 1);
@@ -256,7 +252,7 @@ TEST(BatchRun, MissingFailingHangingAndCancelledSimulatorsAreToldApart) {
 
 TEST(BatchRun, RawFilesCutShortOrWithImpossibleCountsAreRefused) {
     const std::string header = "Title: t\nDate: d\nPlotname: Operating Point\nFlags: real\nNo. Variables: 2\n"
-                               "No. Points: 1\nVariables:\n\t0\tv(a)\tvoltage\n\t1\ti(v1)\tcurrent\n";
+                                "No. Points: 1\nVariables:\n\t0\tv(a)\tvoltage\n\t1\ti(v1)\tcurrent\n";
     std::string error;
     auto plots = readRawFile(header + "Values:\n 0\t1.5\n\t-2e-3\n", &error);
     ASSERT_EQ(plots.size(), 1u) << error;
@@ -289,8 +285,7 @@ TEST(BatchRun, TheBiasPointFileLeavesOutNamesItCannotHoldAndKeepsTheOldFileOnFai
     tsn::test::TempDir work;
     rawPlot op;
     op.name = "Operating Point";
-    op.variables = {"v(" + std::string(128, 'n') + ")", "v(" + std::string(127, 'k') + ")", "v(a,b)",
-                    "@r1[i]"};
+    op.variables = {"v(" + std::string(128, 'n') + ")", "v(" + std::string(127, 'k') + ")", "v(a,b)", "@r1[i]"};
     op.kinds = {"voltage", "voltage", "voltage", "current"};
     op.values = {{1.0}, {2.0}, {3.0}, {4.0}};
     int skipped = 0;
@@ -317,20 +312,19 @@ TEST(BatchRun, TheBiasPointFileNamesTheCurrentsIntoDevicePins) {
                     "i(@m7[id])", "i(@m7[ig])", "i(@m7[is])", "i(@m7[ib])", "i(@j2[id])", "i(@j2[ig])",
                     "i(@j2[is])", "i(vx1__sense_pin2)", "v(x1__sense_pin2)", "i(@g1[i])"};
     op.kinds.assign(op.variables.size(), "current");
-    op.values = {{-1e-3}, {2e-3}, {3e-3}, {4e-3}, {5e-3}, {1e-4},  {7e-3}, {8e-3}, {6e-3},
-                 {0},     {0},    {0},    {1e-3}, {0},    {-1e-3}, {9e-3}, {1.5},  {2e-3}};
+    op.values = {{-1e-3}, {2e-3}, {3e-3}, {4e-3}, {5e-3}, {1e-4}, {7e-3}, {8e-3}, {6e-3}, {0},
+                 {0},     {0},    {1e-3}, {0},    {-1e-3}, {9e-3}, {1.5}, {2e-3}};
     ASSERT_TRUE(writeBiasPointFile(work.path() / "x.1op", op));
     biasPointCache cache((work.path() / "x.1op").string(), 4);
     const struct {
         const char* name;
         const char* shown; // empty: no such entry
     } cases[] = {
-        {"I1(V1)", "-1.000mA"}, {"I2(V1)", "1.000mA"},  {"I1(L1)", "2.000mA"},   {"I2(R1)", "-3.000mA"},
-        {"I1(D1)", "4.000mA"},  {"I1(Q1)", "5.000mA"},  {"I2(Q1)", "100.00uA"},  {"I3(Q1)", "-5.100mA"},
-        {"I1(E1)", "7.000mA"},  {"I2(E1)", "-7.000mA"}, {"I1(Q2)", ""}, // a transistor without its base
-                                                                        // current
+        {"I1(V1)", "-1.000mA"}, {"I2(V1)", "1.000mA"}, {"I1(L1)", "2.000mA"}, {"I2(R1)", "-3.000mA"},
+        {"I1(D1)", "4.000mA"},  {"I1(Q1)", "5.000mA"}, {"I2(Q1)", "100.00uA"}, {"I3(Q1)", "-5.100mA"},
+        {"I1(E1)", "7.000mA"},  {"I2(E1)", "-7.000mA"}, {"I1(Q2)", ""}, // a transistor without its base current
         {"I1(M7)", "6.000mA"},  {"I3(M7)", ""}, // the zeros do not add up: only the drain is told
-        {"I1(J2)", "1.000mA"},  {"I3(J2)", "-1.000mA"}, {"I2(X1)", "9.000mA"},   {"I1(G1)", "2.000mA"},
+        {"I1(J2)", "1.000mA"},  {"I3(J2)", "-1.000mA"}, {"I2(X1)", "9.000mA"}, {"I1(G1)", "2.000mA"},
         {"I2(G1)", "-2.000mA"}, {"X1__SENSE_PIN2", ""}, {"VX1__SENSE_PIN2", ""}, {"I1(VX1__SENSE_PIN2)", ""},
     };
     for (const auto& c : cases) {
@@ -348,23 +342,12 @@ double shownAmps(const std::string& text) {
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
     switch (end && *end ? *end : ' ') {
-    case 'm':
-        v *= 1e-3;
-        break;
-    case 'u':
-        v *= 1e-6;
-        break;
-    case 'n':
-        v *= 1e-9;
-        break;
-    case 'p':
-        v *= 1e-12;
-        break;
-    case 'f':
-        v *= 1e-15;
-        break;
-    default:
-        break;
+    case 'm': v *= 1e-3; break;
+    case 'u': v *= 1e-6; break;
+    case 'n': v *= 1e-9; break;
+    case 'p': v *= 1e-12; break;
+    case 'f': v *= 1e-15; break;
+    default: break;
     }
     return v;
 }
@@ -375,16 +358,17 @@ double shownAmps(const std::string& text) {
 TEST(BatchRun, PinCurrentsOfTransistorsControlledSourcesAndSubcircuitsMatchTheCircuitsLaws) {
     TSN_REQUIRE_TOOL("ngspice");
     tsn::test::TempDir work;
-    const std::string netlist = "V_V1 1 0 DC 5\n"
-                                "R_R1 1 2 1k\nV_V2 3 0 DC 2\nM_M1 2 3 0 0 NM W=10u L=1u\n"
-                                "R_R2 1 4 1k\nJ_J1 4 0 5 JN\nR_R3 5 0 500\n"
-                                "E_E1 6 0 1 0 0.5\nR_R4 6 0 1k\n"
-                                "G_G1 0 7 1 0 1m\nR_R5 7 0 1k\n"
-                                "F_F1 0 9 V_V2B 2\nV_V2B 1 1b 0\nR_R8 1b 0 5k\nR_R7 9 0 1k\n"
-                                "H_H1 8 0 V_V2B 100\nR_R6 8 0 1k\n"
-                                "X_U1 1 10\n+ 0 DIVIDE\nR_R9 10 0 2k\n"
-                                ".SUBCKT DIVIDE A B C\nR_A A B 1k\nR_B B C 1k\n.ENDS\n"
-                                ".model NM NMOS (LEVEL=1 VTO=1 KP=50u)\n.model JN NJF (VTO=-2 BETA=1m)\n";
+    const std::string netlist =
+        "V_V1 1 0 DC 5\n"
+        "R_R1 1 2 1k\nV_V2 3 0 DC 2\nM_M1 2 3 0 0 NM W=10u L=1u\n"
+        "R_R2 1 4 1k\nJ_J1 4 0 5 JN\nR_R3 5 0 500\n"
+        "E_E1 6 0 1 0 0.5\nR_R4 6 0 1k\n"
+        "G_G1 0 7 1 0 1m\nR_R5 7 0 1k\n"
+        "F_F1 0 9 V_V2B 2\nV_V2B 1 1b 0\nR_R8 1b 0 5k\nR_R7 9 0 1k\n"
+        "H_H1 8 0 V_V2B 100\nR_R6 8 0 1k\n"
+        "X_U1 1 10\n+ 0 DIVIDE\nR_R9 10 0 2k\n"
+        ".SUBCKT DIVIDE A B C\nR_A A B 1k\nR_B B C 1k\n.ENDS\n"
+        ".model NM NMOS (LEVEL=1 VTO=1 KP=50u)\n.model JN NJF (VTO=-2 BETA=1m)\n";
     std::string error;
     const std::optional<rawPlot> op =
         operatingPointOf(work, runnableCircuit("* laws\n.INC \"n.net\"\n.END\n", "n.net", netlist), error);
@@ -403,14 +387,11 @@ TEST(BatchRun, PinCurrentsOfTransistorsControlledSourcesAndSubcircuitsMatchTheCi
         const char* name;
         double amps;
     } cases[] = {
-        {"I1(M_M1)", mos},           {"I2(M_M1)", 0},
-        {"I3(M_M1)", -mos},          {"I1(J_J1)", jfet},
-        {"I3(J_J1)", -jfet},         {"I1(E_E1)", -2.5 / 1e3},
-        {"I2(E_E1)", 2.5 / 1e3},     {"I1(G_G1)", 1e-3 * 5},
-        {"I2(G_G1)", -1e-3 * 5},     {"I1(F_F1)", 2 * sense},
-        {"I2(F_F1)", -2 * sense},    {"I1(H_H1)", -100 * sense / 1e3},
-        {"I1(X_U1)", network},       {"I2(X_U1)", -middle / 2e3},
-        {"I3(X_U1)", -middle / 1e3},
+        {"I1(M_M1)", mos},       {"I2(M_M1)", 0},           {"I3(M_M1)", -mos},
+        {"I1(J_J1)", jfet},      {"I3(J_J1)", -jfet},       {"I1(E_E1)", -2.5 / 1e3},
+        {"I2(E_E1)", 2.5 / 1e3}, {"I1(G_G1)", 1e-3 * 5},    {"I2(G_G1)", -1e-3 * 5},
+        {"I1(F_F1)", 2 * sense}, {"I2(F_F1)", -2 * sense},  {"I1(H_H1)", -100 * sense / 1e3},
+        {"I1(X_U1)", network},   {"I2(X_U1)", -middle / 2e3}, {"I3(X_U1)", -middle / 1e3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
