@@ -4,6 +4,7 @@
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
 #include "capture/design_document.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/display_layer.h"
@@ -575,6 +576,8 @@ TEST(SimDialogWindows, NestedSweepAndAFlagOptionFromTheWindowRunInTheSimulator) 
         if (p.name.rfind("DC transfer characteristic", 0) == 0 && !p.values.empty())
             dcPoints = p.values[0].size();
     const std::string circuit = tsn::test::tryReadFile(walk.dir.path() / "analog.batch.cir").value_or("");
+    std::string iniFile = cfgRegistry::global().filePath();
+    std::replace(iniFile.begin(), iniFile.end(), '\\', '/');
     frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
     settle();
     removeWxDialogs();
@@ -587,6 +590,10 @@ TEST(SimDialogWindows, NestedSweepAndAFlagOptionFromTheWindowRunInTheSimulator) 
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     EXPECT_NE(circuit.find(".OPTIONS ACCT"), std::string::npos) << circuit;
     EXPECT_EQ(dcPoints, 6u * 3) << circuit;
+    const std::string iniName = fs::path(iniFile).filename().string();
+    EXPECT_NE(circuit.find("* From [ZUDUZI NETLIST] section of /"), std::string::npos) << circuit;
+    EXPECT_NE(circuit.find("/" + iniName + ":\n"), std::string::npos)
+        << "the settings file as Linux names it";
     for (const std::string& b : walk.boxes)
         EXPECT_EQ(b.find("did not complete"), std::string::npos) << b;
 }
