@@ -128,7 +128,7 @@ int mgrAdCfg::onInitDialog() {
     if (other)
         setItemText(fileEdit, s_.configurationFile);
     std::string defaultText = "Use default (%s)";
-    defaultText.replace(defaultText.find("%s"), 2, defaultIniPath());
+    defaultText.replace(defaultText.find("%s"), 2, defaultIniNativePath());
     setItemText(defaultRadio, defaultText);
     focusItem(simulatorEdit, true);
     return 0;

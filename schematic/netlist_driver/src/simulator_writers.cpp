@@ -115,7 +115,7 @@ simulatorWriterSettings settingsOfRoot(schematic& root, const translatorDef& def
         !settingValue("SUBCKT SETTING", "LocalizeHiddenPin").empty() &&
         strcasecmp(settingValue("SUBCKT SETTING", "LocalizeHiddenPin").c_str(), "no") != 0;
     settings.multiDeviceSubcircuits = subcircuitSettingOn("CreateSubcktForMultDevice");
-    settings.iniPath = cfgRegistry::global().filePath();
+    settings.iniPath = platform::toNativePath(cfgRegistry::global().filePath()).string();
     settings.iniLines = netlistSectionLines();
     return settings;
 }

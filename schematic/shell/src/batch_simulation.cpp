@@ -61,6 +61,9 @@ int simulatorLine::runBatchSimulation(CVschedDoc& doc, const std::string& circui
     const simrun::circuitRun run = simrun::simulateCircuit(circuit, request);
     box.finish();
 
+    if (!run.notRun.empty())
+        doc.log().addMessage(shell::msgRecord(run.notRun, shell::severity::warning, 0, nullptr,
+                                              doc.pathName().c_str(), nullptr, 0));
     lastRunProblem = simrun::describeRun(run, request.program);
     if (run.run.status == simrun::runStatus::cancelled) {
         prompt(flowmsg::simulationCancelled);

@@ -167,8 +167,4 @@ std::vector<std::string> extractorArgv(const extractorConfig& c, const std::stri
     return argv;
 }
 
-int isShortPathName(const std::string&) {
-    return 0;
-}
-
 } // namespace capture

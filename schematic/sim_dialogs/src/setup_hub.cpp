@@ -197,11 +197,4 @@ int mgrSetup::onCommand(int id, int code) {
     return dialog::onCommand(id, code);
 }
 
-bool runAnalysisSetup(analysisSet& set) {
-    bool modified = false;
-    mgrSetup hub(set, [&] { modified = true; });
-    hub.run();
-    return modified;
-}
-
 } // namespace capture

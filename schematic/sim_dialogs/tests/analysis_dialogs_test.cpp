@@ -53,6 +53,15 @@ fs::path copyOfAnalogFor(const tsn::test::TempDir& work) {
     return work.path() / "analog.sch";
 }
 
+// The design's simulator netlist, as Simulate writes it.
+int writeSimulatorNetlist(schematic& design) {
+    translatorDef def("ZUDUZI");
+    def.kind = nlkind::simulator;
+    def.ext = ".cir";
+    netlistRequest request{.def = &def};
+    return design.writeNetlist(request);
+}
+
 struct SimDialogs : ::testing::Test, test::scriptedDialogs {
     SimDialogs() : scriptedDialogs(platform::MbResult::No) {}
     // Fills edits, then presses a button.
@@ -523,11 +532,7 @@ TEST_F(SimDialogs, TheSetupCommandWritesTheSectionAndTheSimulatorRunsTheNewComma
     EXPECT_EQ(saved.temp.list, "0 50");
     EXPECT_EQ(saved.temp.enabled, 1);
 
-    translatorDef def("ZUDUZI");
-    def.kind = nlkind::simulator;
-    def.ext = ".cir";
-    netlistRequest request{.def = &def};
-    EXPECT_EQ(again.writeNetlist(request), 0);
+    EXPECT_EQ(writeSimulatorNetlist(again), 0);
     const std::string circuit = tsn::test::readFile(work.path() / "analog.cir");
     EXPECT_NE(circuit.find(".ac DEC 7 100 100k"), std::string::npos) << circuit;
     EXPECT_NE(circuit.find(".TEMP 0 50"), std::string::npos) << circuit;
@@ -549,6 +554,57 @@ TEST_F(SimDialogs, TheSetupCommandWritesTheSectionAndTheSimulatorRunsTheNewComma
     }
     EXPECT_GE(acPlots, 1);
     EXPECT_GE(tranPlots, 1);
+}
+
+// A DC sweep with its nested sweep and a noise analysis set up through the hub's dialogs run in
+// ngspice as the set-ups ask: six points of V1 for each of three of V2, and the noise over the
+// AC sweep's frequencies. The Monte Carlo analysis, which ngspice has no form of, is left out
+// and named, and the other analyses still run.
+TEST_F(SimDialogs, SweepsAndNoiseFromTheDialogsRunInTheSimulator) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    const fs::path file = copyOfAnalogFor(work);
+    schematic design;
+    ASSERT_EQ(design.load(file.string().c_str()), 0);
+    analysisSet set;
+    messageLog log;
+    set.readLines(designData(design).analysis.lines(), &log);
+    host.push([](dialog& d) {
+        d.command(504); // DC Sweep...
+        d.command(501); // AC Sweep...
+        d.command(505); // Monte Carlo/Worst Case...
+        d.command(dlgid::ok);
+    });
+    push({{301, "V1"}, {305, "0"}, {306, "5"}, {307, "1"}}, 501);
+    push({{301, "V2"}, {305, "0"}, {306, "2"}, {307, "1"}}, dlgid::ok, {{201, 1}, {101, 1}, {106, 1}});
+    push({{301, "5"}, {302, "100"}, {303, "10k"}, {304, "V(OUT)"}, {305, "V2"}}, dlgid::ok,
+         {{103, 1}, {201, 1}});
+    push({{301, "5"}, {302, "V(OUT)"}}, dlgid::ok, {{102, 1}, {105, 1}});
+    mgrSetup hub(set, [] {});
+    hub.run();
+    ASSERT_EQ(set.dc.nested.enabled, 1);
+    ASSERT_EQ(set.ac.noiseEnabled, 1);
+    designData(design).analysis.setLines(set.sectionLines());
+    ASSERT_EQ(writeSimulatorNetlist(design), 0);
+    const std::string circuit = tsn::test::readFile(work.path() / "analog.cir");
+    ASSERT_NE(circuit.find(".noise"), std::string::npos) << circuit;
+    ASSERT_NE(circuit.find(".MC 5"), std::string::npos) << circuit;
+
+    simrun::runRequest run;
+    run.program = "ngspice";
+    const simrun::circuitRun ran = simrun::simulateCircuit(work.path() / "analog.cir", run);
+    ASSERT_TRUE(ran.biasWritten) << simrun::describeRun(ran, "ngspice") << circuit;
+    EXPECT_NE(ran.notRun.find(".MC"), std::string::npos) << ran.notRun;
+    EXPECT_EQ(ran.notRun.find(".DC"), std::string::npos) << ran.notRun;
+    size_t dcPoints = 0, noisePoints = 0;
+    for (const simrun::rawPlot& p : simrun::readRawFile(tsn::test::readFile(ran.raw))) {
+        if (p.name.rfind("DC transfer characteristic", 0) == 0 && !p.values.empty())
+            dcPoints = p.values[0].size();
+        if (p.name.rfind("Noise Spectral Density", 0) == 0 && !p.values.empty())
+            noisePoints = p.values[0].size();
+    }
+    EXPECT_EQ(dcPoints, 6u * 3) << "V1 from 0 to 5 for each V2 from 0 to 2";
+    EXPECT_EQ(noisePoints, 5u * 2 + 1) << "five points a decade over two decades";
 }
 
 // The currents at part pins after a bias point run by ngspice: each resistor pin of the divider

@@ -1,6 +1,7 @@
 // The batch simulator run: dialect, start and watch, raw results and the bias-point file.
 #include "capture/simulation/batch_run.h"
 
+#include "batch_analyses.h"
 #include "pin_currents.h"
 
 #include "capture/netlist/alias_mapper.h"
@@ -13,8 +14,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <strings.h>
 #include <thread>
@@ -37,9 +38,8 @@ std::string readWhole(const fs::path& file, bool& ok) {
 std::string includedFile(std::string_view line) {
     if (!startsWithNoCase(line, ".INC"))
         return {};
-    std::string rest = trimmed(line.substr(line.find_first_of(" \t") == std::string_view::npos
-                                                ? line.size()
-                                                : line.find_first_of(" \t")));
+    std::string rest = trimmed(line.substr(
+        line.find_first_of(" \t") == std::string_view::npos ? line.size() : line.find_first_of(" \t")));
     if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"')
         rest = rest.substr(1, rest.size() - 2);
     return rest;
@@ -109,8 +109,9 @@ std::string circuitEnd(std::string out, bool hasOp, const std::string& fourier) 
 
 } // namespace
 
-std::string runnableCircuit(std::string_view circuit, std::string_view netlistName, std::string_view netlist) {
-    std::istringstream in(toBatchDialect(circuit));
+std::string runnableCircuit(std::string_view circuit, std::string_view netlistName, std::string_view netlist,
+                            std::vector<std::string>* notRun) {
+    std::istringstream in(batchAnalyses(toBatchDialect(circuit), notRun));
     std::string line, out, fourier, four;
     bool hasOp = false, ended = false;
     while (std::getline(in, line)) {
@@ -248,7 +249,8 @@ std::vector<rawPlot> readRawFile(std::string_view bytes, std::string* error) {
             plot.values.assign(variables, {});
         } else if (startsWithNoCase(line, "Binary:")) {
             const size_t width = complex ? 16 : 8;
-            if (plot.variables.empty() || (bytes.size() - std::min(at, bytes.size())) / width / variables < points)
+            if (plot.variables.empty() ||
+                (bytes.size() - std::min(at, bytes.size())) / width / variables < points)
                 return fail("the values of plot \"" + plot.name + "\" are cut short");
             for (size_t p = 0; p < points; ++p)
                 for (size_t v = 0; v < variables; ++v) {
@@ -278,7 +280,8 @@ std::vector<rawPlot> readRawFile(std::string_view bytes, std::string* error) {
                     const double re = std::strtod(word.c_str(), &end);
                     if (word.empty() || end == word.c_str())
                         return fail("a value of plot \"" + plot.name + "\" is not a number: " + line);
-                    const double im = comma == std::string::npos ? 0.0 : std::strtod(word.c_str() + comma + 1, nullptr);
+                    const double im =
+                        comma == std::string::npos ? 0.0 : std::strtod(word.c_str() + comma + 1, nullptr);
                     plot.values[v].emplace_back(re, im);
                 }
             plots.push_back(std::move(plot));
@@ -386,9 +389,10 @@ runOutcome runBatch(const runRequest& request) {
     platform::ProcessOptions options;
     options.wait = false;
     options.workingDirectory = request.circuit.parent_path();
-    const platform::ProcessResult started = platform::runProcess(
-        {request.program, "-b", "-D", "ngbehavior=ps", "-o", request.log.string(), "-r", request.raw.string(), request.circuit.string()},
-        options);
+    const platform::ProcessResult started =
+        platform::runProcess({request.program, "-b", "-D", "ngbehavior=ps", "-o", request.log.string(), "-r",
+                              request.raw.string(), request.circuit.string()},
+                             options);
     auto readLog = [&] {
         bool ok = false;
         return readWhole(request.log, ok);
@@ -423,7 +427,7 @@ runOutcome runBatch(const runRequest& request) {
         outcome.status = runStatus::missingProgram;
     else
         outcome.status = outcome.exitCode == 0 && fs::is_regular_file(request.raw, ec) ? runStatus::finished
-                                                                                        : runStatus::failed;
+                                                                                       : runStatus::failed;
     return outcome;
 }
 
@@ -471,11 +475,14 @@ circuitRun simulateCircuit(const fs::path& circuit, runRequest request) {
     std::error_code ec;
     const std::string included = fs::exists(netlist, ec) ? readWhole(netlist, ok) : std::string();
     platform::AtomicFileWriter copy(request.circuit);
-    if (!copy.write(runnableCircuit(text, netlist.filename().string(), included)) || !copy.commit()) {
+    std::vector<std::string> notRun;
+    if (!copy.write(runnableCircuit(text, netlist.filename().string(), included, &notRun)) ||
+        !copy.commit()) {
         result.run.status = runStatus::failed;
         result.problem = "The circuit cannot be written for the simulator: " + copy.error();
         return result;
     }
+    result.notRun = notRunWarning(notRun, request.program);
     result.run = runBatch(request);
     if (result.run.status != runStatus::finished)
         return result;
@@ -510,8 +517,8 @@ std::string describeRun(const circuitRun& run, const std::string& program) {
     case runStatus::noProgram:
         return "No simulator program is set (SIMULATORPROGRAM).";
     case runStatus::missingProgram:
-        return "The simulator \"" + program + "\" cannot be started: " +
-               (run.run.error.empty() ? "program not found" : run.run.error);
+        return "The simulator \"" + program +
+               "\" cannot be started: " + (run.run.error.empty() ? "program not found" : run.run.error);
     case runStatus::cancelled:
         return "The simulation was cancelled.";
     case runStatus::timedOut:

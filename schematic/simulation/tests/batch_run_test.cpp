@@ -44,6 +44,38 @@ TEST(BatchRun, TheDialectChangesOnlyWhatTheBatchSimulatorReadsOtherwise) {
     EXPECT_EQ(runnableCircuit("V1 A 0 1\n", "x.net", ""), "V1 A 0 1\n.op\n.END\n") << "no .END";
 }
 
+// The analyses in the batch simulator's forms, or left out as comments and named.
+TEST(BatchRun, AnalysesTheBatchSimulatorHasNoFormOfAreLeftOutAndNamed) {
+    struct {
+        const char* in;
+        const char* out;
+        const char* notRun;
+    } cases[] = {
+        {".ac DEC 5 100\n+ 10k\n.noise V([OUT]) V_V2 3\n",
+         ".ac DEC 5 100\n+ 10k\n.noise V(OUT) V_V2 DEC 5 100 10k 3\n", ""},
+        {".noise V([OUT]) V_V2\n", "* .noise V(OUT) V_V2\n", ".noise"},
+        {".DC LIN V_V1 0 5 1 \n+ LIN TEMP 0 50 10 \n", ".DC V_V1 0 5 1 TEMP 0 50 10\n", ""},
+        {".DC OCT V_V1 1 100 2 \n", "* .DC OCT V_V1 1 100 2 \n", ".DC"},
+        {".DC LIN V_V1 0 5 1 \n+ DEC V_V2 1 10 2 \n", "* .DC V_V1 0 5 1 \n* + DEC V_V2 1 10 2 \n", ".DC"},
+        {".DC  V_V1 LIST \n+ 1 2 3\n", "* .DC  V_V1 LIST \n* + 1 2 3\n", ".DC"},
+        {".DC LIN PARAM GAIN 1 5 1 \n", "* .DC PARAM GAIN 1 5 1 \n", ".DC"},
+        {".STEP LIN V_V1 0 5 1 \n", "* .STEP LIN V_V1 0 5 1 \n", ".STEP"},
+        {".MC 5 TRAN V([OUT]) YMAX\n+  LIST OUTPUT ALL\n", "* .MC 5 TRAN V(OUT) YMAX\n* +  LIST OUTPUT ALL\n",
+         ".MC"},
+        {".SAVEBIAS \"b.bsp\" OP\n+ TEMP=27\n", "* .SAVEBIAS \"b.bsp\" OP\n* + TEMP=27\n", ".SAVEBIAS"},
+        {".TEMP 0 50\n", ".TEMP 0\n", ".TEMP 50"},
+        {".TEMP 27\nR_R1 A 0 1k\n+ TC=0.1\n", ".TEMP 27\nR_R1 A 0 1k\n+ TC=0.1\n", ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> notRun;
+        const std::string run = runnableCircuit(c.in, "x.net", "", &notRun);
+        EXPECT_EQ(run.substr(0, std::string(c.out).size()), c.out) << c.in;
+        EXPECT_EQ(notRun.empty() ? std::string() : notRun.front().substr(0, std::string(c.notRun).size()),
+                  c.notRun)
+            << c.in;
+    }
+}
+
 fs::path executable(const fs::path& file, const std::string& text) {
     tsn::test::writeFile(file, text);
     ::chmod(file.c_str(), 0755);

@@ -1,13 +1,16 @@
 // The Options dialog as a window under Xvfb: each page looked at, a typed grid reaching the
 // settings; and a designer's walk in the program's window, where the Wires page switches label
 // connections on and the saved design, read by the outside reader, carries the switch.
+#include "capture/app_options/app_settings.h"
 #include "capture/app_options/editor_configuration.h"
 #include "capture/app_options/library_settings.h"
 #include "capture/app_options/options_dialog.h"
 #include "capture/app_options/printer_settings.h"
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/ini_path.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
@@ -24,9 +27,11 @@
 
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/vlbox.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +39,8 @@
 
 namespace capture {
 namespace {
+
+namespace fs = std::filesystem;
 
 wxDialog* modalOptions() {
     for (wxWindow* top : wxTopLevelWindows)
@@ -236,6 +243,101 @@ TEST(OptionsWindow, OkWithNothingChangedLeavesANewDesignWithNothingToSave) {
     program.boxes.clear();
     program.frame->ProcessCommand(platform::ui::toolkitId(framecmd::fileClose));
     settle();
+    EXPECT_TRUE(program.boxes.empty()) << program.boxes.front();
+}
+
+// A designer's walk through Options > Editor Configuration > App Settings: the Zuduzi simulator
+// chosen and its command typed, the Text Editor row picked with the keys and its command typed,
+// OK twice. The configuration file, read by Python's own reader, holds the new commands, and the
+// next command, Examine Netlist, starts the text editor just set with the design's netlist.
+TEST(OptionsWindow, AppSettingsTypedInTheWindowAreSavedAndStartTheNextCommandsEditor) {
+    programWithOptions program;
+    ASSERT_TRUE(program.session.ok()) << "no display";
+    ASSERT_NE(program.child, nullptr);
+    wxImage::AddHandler(new wxPNGHandler);
+    const appCommandSettings settingsWas = appCommandSettings::fromConfiguration();
+    const fs::path script = program.dir.path() / "editor.sh";
+    const fs::path received = program.dir.path() / "received.txt";
+    tsn::test::writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"" +
+                                     received.string() + ".part\" && mv \"" + received.string() +
+                                     ".part\" \"" + received.string() + "\"\n");
+    fs::permissions(script, fs::perms::owner_all);
+    tsn::test::writeFile(program.dir.path() / "preamp.net", "* the netlist\n");
+    const std::string editorCommand = "\"" + script.string() + "\" --wait %f";
+
+    const auto typeInto = [](wxDialog& dlg, int id, const std::string& text) {
+        wxWindow* edit = dlg.FindWindow(id);
+        if (!edit || !win::giveFocus(*edit))
+            return;
+        win::pressKey('A', wxMOD_CONTROL);
+        win::typeText(text);
+        win::settleUntil([&] {
+            auto* t = dynamic_cast<wxTextCtrl*>(edit);
+            return t && t->GetValue().utf8_string() == text;
+        });
+    };
+    std::string rowShown;
+    bool appSettingsShown = false;
+    std::string defaultShown;
+    win::DialogAnswer configuration([&](wxDialog& dlg) {
+        win::DialogAnswer app([&](wxDialog& settings) {
+            appSettingsShown = settings.GetTitle() == "App Settings";
+            if (auto* useDefault = dynamic_cast<wxRadioButton*>(settings.FindWindow(101)))
+                defaultShown = useDefault->GetLabel().utf8_string();
+            clickOn(settings.FindWindow(103)); // Zuduzi
+            typeInto(settings, 301, "zuduzi-batch -q");
+            // The Text Editor row: the last row is Dumelo, the one above it the text editor.
+            if (wxWindow* list = settings.FindWindow(401); list && win::giveFocus(*list)) {
+                win::pressKey(WXK_END);
+                win::pressKey(WXK_UP);
+                win::settleUntil([&] {
+                    auto* l = dynamic_cast<wxVListBox*>(list);
+                    return l && l->GetSelection() == 8;
+                });
+            }
+            if (auto* row = dynamic_cast<wxTextCtrl*>(settings.FindWindow(302)))
+                rowShown = row->GetValue().utf8_string();
+            typeInto(settings, 302, editorCommand);
+            settings.Update();
+            clientShot(settings, tsn::test::artefactDir() / "nimbcapture_app_settings_walk.png");
+            wxWindow* ok = settings.FindWindow(dlgid::ok);
+            win::clickAt(*ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+        });
+        wxWindow* button = dlg.FindWindow(503); // App Settings...
+        if (button)
+            win::clickAt(*button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+        app.waitUntilAnswered();
+        wxWindow* ok = dlg.FindWindow(dlgid::ok);
+        win::clickAt(*ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+    });
+    program.frame->ProcessCommand(platform::ui::toolkitId(5384)); // Options > Editor Configuration...
+    configuration.waitUntilAnswered();
+    settle(10);
+    const std::string iniFile = platform::toNativePath(cfgRegistry::global().filePath()).string();
+    const tsn::test::ToolResult ini =
+        tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                            "import configparser,sys\n"
+                            "c = configparser.RawConfigParser(strict=False)\n"
+                            "c.read(sys.argv[1])\n"
+                            "s = {k.lower(): v for k, v in c.items()}\n"
+                            "print(s['zuduzi']['zuduzicmd'])\n"
+                            "print(s['zuduzi']['texteditcmd'])\n"
+                            "print([v['simulator'] for k, v in s.items() if 'simulator' in v])\n",
+                            iniFile});
+
+    program.frame->ProcessCommand(platform::ui::toolkitId(5643)); // Analysis > Examine Netlist
+    win::settleUntil([&] { return fs::exists(received); });
+    const std::string arguments = fs::exists(received) ? tsn::test::readFile(received) : std::string();
+    appCommandSettings restore = settingsWas;
+    (void)restore.toConfiguration();
+
+    ASSERT_TRUE(configuration.answered()) << "Editor Configuration opened from its command";
+    EXPECT_TRUE(appSettingsShown) << "App Settings opened from its button";
+    EXPECT_EQ(defaultShown, "Use default (" + defaultIniNativePath() + ")") << "the file the program reads";
+    EXPECT_EQ(rowShown, settingsWas.textEditor) << "the row picked with the keys shows its command";
+    EXPECT_EQ(ini.exitCode, 0) << ini.output;
+    EXPECT_EQ(ini.output, "zuduzi-batch -q\n" + editorCommand + "\n['ZUDUZI']\n") << iniFile;
+    EXPECT_EQ(arguments, "[--wait]\n[" + (program.dir.path() / "preamp.net").string() + "]\n");
     EXPECT_TRUE(program.boxes.empty()) << program.boxes.front();
 }
 

@@ -41,6 +41,14 @@ void showLabel(wxStaticText& label, const std::string& text) {
         label.Wrap(label.GetSize().x);
 }
 
+// A check box's or radio button's text, which a dialog may set at its init ("Use default (%s)"
+// filled in).
+void showButtonLabel(wxControl& button, const std::string& text) {
+    const wxString shown = wxString::FromUTF8(text);
+    if (button.GetLabel() != shown)
+        button.SetLabel(shown);
+}
+
 // A dialog window over a legacy dialog: the widgets by control id, kept in step with the store.
 class legacyWindow : public wxDialog {
 public:
@@ -284,8 +292,10 @@ private:
                                                   : wxCHK_UNCHECKED);
             else
                 c->SetValue(s->checked != 0);
+            showButtonLabel(*c, s->text);
         } else if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
             r->SetValue(s->checked != 0);
+            showButtonLabel(*r, s->text);
         } else if (auto* l = dynamic_cast<wxListBox*>(w)) {
             if (static_cast<size_t>(l->GetCount()) != s->items.size()) {
                 l->Clear();

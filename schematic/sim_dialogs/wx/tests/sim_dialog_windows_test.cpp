@@ -4,9 +4,12 @@
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
+#include "capture/design_document.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/display_layer.h"
 #include "capture/marker.h"
+#include "capture/message_log.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
@@ -23,6 +26,7 @@
 #include "capture/sim_dialogs/model_dialogs.h"
 #include "capture/sim_dialogs/viewer_sheet.h"
 #include "capture/sim_dialogs/wx/marker_colourer.h"
+#include "capture/simulation/batch_run.h"
 #include "platform/ui/ribbon.h"
 #include <wx/ribbon/buttonbar.h>
 
@@ -47,6 +51,7 @@
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
+#include <wx/vlbox.h>
 
 #include <gtest/gtest.h>
 
@@ -441,6 +446,155 @@ TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
     EXPECT_EQ(voltagesAfter, 0) << "Show/Hide Selected Voltages on the whole page";
     EXPECT_EQ(voltagesAgain, voltagesBefore);
     for (const std::string& b : boxes)
+        EXPECT_EQ(b.find("did not complete"), std::string::npos) << b;
+}
+
+// Analysis > Setup walked with the mouse and keys: DC Sweep... over V1 with its nested sweep
+// over V2 (Nested Sweep..., Enable Nested Sweep), then Options..., where a double-click on the
+// first flag option sets it; Close. The design saved with Ctrl+S (read by the outside reader)
+// keeps both sweeps, and Simulate runs the nested sweep in ngspice: six points of V1 for each
+// of three of V2.
+TEST(SimDialogWindows, NestedSweepAndAFlagOptionFromTheWindowRunInTheSimulator) {
+    TSN_REQUIRE_TOOL("ngspice");
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    simulationWalk walk;
+    CVschedApp app;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = openDesignWindow(app, walk.file, frame);
+    ASSERT_NE(child, nullptr);
+    installWxDialogs();
+
+    const auto click = [](wxDialog& d, int id) {
+        if (wxWindow* w = d.FindWindow(id))
+            win::clickAt(*w, wxPoint(std::min(8, w->GetSize().x / 2), w->GetSize().y / 2));
+        settle(3);
+    };
+    const auto type = [](wxDialog& d, int id, const std::string& text) {
+        auto* edit = dynamic_cast<wxTextCtrl*>(d.FindWindow(id));
+        if (!edit || !win::giveFocus(*edit))
+            return;
+        win::pressKey('A', wxMOD_CONTROL);
+        win::typeText(text);
+        win::settleUntil([&] { return edit->GetValue().utf8_string() == text; });
+    };
+    int step = 0, hubWait = 0;
+    bool busy = false;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (busy)
+            return;
+        busy = true;
+        // The click that opens or closes a dialog comes last, after the timer's own call: the
+        // dialog it opens runs its loop inside it, and the timer acts on that dialog from there.
+        const auto last = [&](wxDialog& d, int id) {
+            wxTheApp->CallAfter([&click, &d, id] { click(d, id); });
+        };
+        wxDialog* nested = modalTitled("DC Nested Sweep");
+        wxDialog* dc = modalTitled("DC Sweep");
+        wxDialog* options = modalTitled("Options");
+        if (nested && step == 2) {
+            settle(5);
+            click(*nested, 201); // Enable Nested Sweep
+            click(*nested, 101); // Voltage Source
+            click(*nested, 106); // Linear
+            type(*nested, 301, "V2");
+            type(*nested, 305, "0");
+            type(*nested, 306, "2");
+            type(*nested, 307, "1");
+            nested->Update();
+            win::saveShot(win::grabWindow(*nested), "nimbcapture_dc_nested_sweep_walk.png");
+            step = 3;
+            last(*nested, dlgid::ok);
+        } else if (dc && step == 1) {
+            settle(5);
+            click(*dc, 101);
+            click(*dc, 106);
+            type(*dc, 301, "V1");
+            type(*dc, 305, "0");
+            type(*dc, 306, "5");
+            type(*dc, 307, "1");
+            step = 2;
+            last(*dc, 501); // Nested Sweep...
+        } else if (options && step == 4) {
+            settle(5);
+            if (auto* flags = dynamic_cast<wxVListBox*>(options->FindWindow(401))) {
+                const wxRect first = flags->GetItemRect(0);
+                win::doubleClickAt(*flags, wxPoint(first.x + 10, first.y + first.height / 2));
+                win::settleUntil([&] { return options->FindWindow(401) && flags->GetSelection() == 0; });
+                settle(5);
+            }
+            options->Update();
+            clientShot(*options, tsn::test::artefactDir() / "nimbcapture_options_walk.png");
+            step = 5;
+            last(*options, dlgid::ok);
+        } else if (wxDialog* hub = modalTitled("Analysis Setup"); hub && !dc && !nested && !options) {
+            // The hub's buttons pressed as the hub gets them, a few ticks after the dialog over it
+            // closed (the hub refuses a press while that dialog's call still runs), and pressed
+            // again when nothing came of it.
+            if (hubWait-- > 0 || step == 2) {
+                busy = false;
+                return;
+            }
+            hubWait = 4;
+            const int next = step <= 1 ? 504 : step <= 4 ? 507 : dlgid::ok;
+            step = step <= 1 ? 1 : step <= 4 ? 4 : 6;
+            wxTheApp->CallAfter([hub, next] { pressButtonOn(*hub, next); });
+        } else {
+            hubWait = 4;
+        }
+        busy = false;
+    });
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (const char* title : {"DC Nested Sweep", "DC Sweep", "Options", "Analysis Setup"})
+            if (wxDialog* d = modalTitled(title))
+                d->EndModal(wxID_CANCEL);
+    });
+    driver.Start(150);
+    guard.StartOnce(60000);
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::analysisSetup));
+    settle(10);
+    driver.Stop();
+    guard.Stop();
+    analysisSet set;
+    messageLog log;
+    set.readLines(designData(*child->document().getSchematic()->root()).analysis.lines(), &log);
+
+    child->drawWindow().SetFocus();
+    settle(5);
+    win::pressKey('S', wxMOD_CONTROL);
+    settle();
+    const tsn::test::ToolResult checked = test::checkSchematicFile(walk.file);
+
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::simulate));
+    settle(20);
+    size_t dcPoints = 0;
+    for (const simrun::rawPlot& p :
+         simrun::readRawFile(tsn::test::tryReadFile(walk.dir.path() / "analog.raw").value_or("")))
+        if (p.name.rfind("DC transfer characteristic", 0) == 0 && !p.values.empty())
+            dcPoints = p.values[0].size();
+    const std::string circuit = tsn::test::tryReadFile(walk.dir.path() / "analog.batch.cir").value_or("");
+    std::string iniFile = cfgRegistry::global().filePath();
+    std::replace(iniFile.begin(), iniFile.end(), '\\', '/');
+    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    settle();
+    removeWxDialogs();
+
+    EXPECT_EQ(step, 6) << "the hub, DC Sweep, its nested page, Options, Close";
+    EXPECT_EQ(set.dc.primary.text[0], "V1");
+    EXPECT_EQ(set.dc.nested.enabled, 1);
+    EXPECT_EQ(set.dc.nested.text[0], "V2");
+    EXPECT_EQ(set.options.flag[0], 1) << "the double-clicked flag option";
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_NE(circuit.find(".OPTIONS ACCT"), std::string::npos) << circuit;
+    EXPECT_EQ(dcPoints, 6u * 3) << circuit;
+    const std::string iniName = fs::path(iniFile).filename().string();
+    EXPECT_NE(circuit.find("* From [ZUDUZI NETLIST] section of /"), std::string::npos) << circuit;
+    EXPECT_NE(circuit.find("/" + iniName + ":\n"), std::string::npos)
+        << "the settings file as Linux names it";
+    for (const std::string& b : walk.boxes)
         EXPECT_EQ(b.find("did not complete"), std::string::npos) << b;
 }
 

@@ -82,8 +82,4 @@ std::vector<std::string> extractorArgv(const extractorConfig& config, const std:
 // The translator command line the input file names.
 std::string translatorLine(const extractorConfig& config);
 
-// 0 when the path is the same as its short form, else 13078. File systems here keep no second,
-// short form of a name, and a path without one counts as unchanged: always 0.
-int isShortPathName(const std::string& path);
-
 } // namespace capture

@@ -2,9 +2,9 @@
 // The analysis set-up dialogs of NimbCapture: the Analysis Setup hub (one enable box and one
 // button per analysis) and the dialogs of the single set-ups (AC sweep and noise, DC and nested
 // sweep, parametric, transient and Fourier, save and load bias point, temperature, transfer
-// function, sensitivity, bias point detail). Each is a legacy dialog over its template: it runs as a window or
-// headless through the installed dialog host, and edits a copy of its set-up that the set takes
-// back on OK (`analysisSet::editAnalysis`).
+// function, sensitivity, bias point detail). Each is a legacy dialog over its template: it runs as a window
+// or headless through the installed dialog host, and edits a copy of its set-up that the set takes back on OK
+// (`analysisSet::editAnalysis`).
 
 #include "capture/dialogs/dialog.h"
 #include "capture/simulation/analysis_set.h"
@@ -55,7 +55,8 @@ private:
 // A set-up dialog that lives in another library (the implementation and FPGA set-ups' dialogs
 // belong to the signal-integrity dialogs): it edits the copy and answers OK (true) or Cancel
 // (false), or nothing when it cannot run here (no design for a dialog that needs one).
-using installedSetupDialog = std::function<std::optional<bool>(analysisSet& copy, dialog* owner, schematic* design)>;
+using installedSetupDialog =
+    std::function<std::optional<bool>(analysisSet& copy, dialog* owner, schematic* design)>;
 // Installs it for a set-up without a dialog of this library; an empty one removes it.
 void installSetupDialog(int index, installedSetupDialog run);
 
@@ -82,8 +83,5 @@ private:
     std::function<void()> markModified_;
     setupDialogRunner ownRunner_{this};
 };
-
-// The Analysis Setup command on a design's set: the hub over it; true when the set changed.
-bool runAnalysisSetup(analysisSet& set);
 
 } // namespace capture

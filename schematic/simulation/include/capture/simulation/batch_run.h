@@ -26,8 +26,13 @@ std::string toBatchDialect(std::string_view circuit);
 // `netlistName` put in its place (translated too), and a ".op" before ".END" when the circuit
 // asks for no bias point of its own, so that every run leaves one. A ".four" line becomes the
 // same Fourier analysis in a control block run after the analyses, since the batch simulator
-// ignores ".four" when it writes a raw file.
-std::string runnableCircuit(std::string_view circuit, std::string_view netlistName, std::string_view netlist);
+// ignores ".four" when it writes a raw file. The analyses go into the forms the batch simulator
+// runs (".noise" with the AC sweep's frequencies, a nested DC sweep on the ".DC" line); those it
+// has no form of (.STEP, .MC, .WCASE, .SAVEBIAS, .LOADBIAS, a DC sweep by octave, decade, value
+// list or parameter, all temperatures of a list but the first) are left in as comments and
+// named in `notRun`, so that the other analyses still run.
+std::string runnableCircuit(std::string_view circuit, std::string_view netlistName, std::string_view netlist,
+                            std::vector<std::string>* notRun = nullptr);
 // Whether a circuit asks for a Fourier analysis.
 bool asksForFourier(std::string_view circuit);
 // The Fourier analyses of a simulator's output, each from its "Fourier analysis for ..." line to
@@ -37,8 +42,8 @@ std::vector<std::string> fourierResults(std::string_view output);
 // One plot of a raw file: its variables in file order with their values per point.
 struct rawPlot {
     std::string name;
-    std::vector<std::string> variables; // as written, e.g. "v(mid)", "v1#branch"
-    std::vector<std::string> kinds;     // "voltage", "current", ...
+    std::vector<std::string> variables;                    // as written, e.g. "v(mid)", "v1#branch"
+    std::vector<std::string> kinds;                        // "voltage", "current", ...
     std::vector<std::vector<std::complex<double>>> values; // [variable][point]
 };
 // Reads the plots of a raw file in its text ("Values:") or binary ("Binary:") form. A file cut
@@ -60,7 +65,7 @@ bool writeBiasPointFile(const std::filesystem::path& target, const rawPlot& op, 
 enum class runStatus { finished, missingProgram, failed, timedOut, cancelled, noProgram };
 
 struct runRequest {
-    std::string program;          // the program, a name looked up on PATH or a path; no arguments
+    std::string program;           // the program, a name looked up on PATH or a path; no arguments
     std::filesystem::path circuit; // the circuit file in the batch dialect
     std::filesystem::path log;     // where the simulator's output goes
     std::filesystem::path raw;     // where its results go
@@ -96,6 +101,7 @@ struct circuitRun {
     bool biasWritten = false;
     std::vector<std::string> fourier; // the Fourier analyses the run made (fourierResults)
     std::string fourierProblem;       // a Fourier analysis was asked for and none was made
+    std::string notRun;               // the analyses the batch simulator has no form of, left out
     std::filesystem::path output, raw, bias;
 };
 circuitRun simulateCircuit(const std::filesystem::path& circuit, runRequest request);
