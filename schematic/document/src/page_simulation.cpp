@@ -214,9 +214,7 @@ int page::showViewPointValue(schitem* item, const biasPointCache* results) {
         const std::optional<std::string> mapped = mappedNodeName(*v, owner, *map);
         if (!mapped)
             return 0;
-        if (v->attrs)
-            if (attribute* node = v->attrs->findByKind(akNODE))
-                v->attrs->privatize(node)->setValue(mapped->c_str());
+        v->setNode(mapped->c_str());
         if (*mapped == "0")
             v->setViewValue("0");
         else if (const std::optional<std::string> value = firstOfKind(*mapped, 0))

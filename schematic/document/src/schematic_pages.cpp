@@ -316,21 +316,6 @@ page* schematic::insertPage(int number, const char* name) {
     return pg;
 }
 
-schitem* schematic::placeTitleBlock(page& pg) {
-    symdef* title = configuredTitleSymbol(*this);
-    schitem* item = nullptr;
-    if (title) {
-        pageItemListIter it(&pg.annotations);
-        for (schitem* a = it.first(1); a && !item; a = it.next(1))
-            if (a->getSymbol() == title)
-                item = a;
-        if (!item)
-            item = addTitleBlockAnnotation(*this, pg, *title);
-    }
-    pg.stateFlags &= ~pageflag::modified;
-    return item;
-}
-
 int schematic::insertLoadedPage(int number, std::unique_ptr<page> pg, const char* name) {
     if (!pg)
         return 1;

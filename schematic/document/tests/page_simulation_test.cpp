@@ -140,6 +140,26 @@ TEST_F(PageSimulation, BiasValuesGoToWiresAndPins) {
     EXPECT_EQ(pinText, "I=1.000mA");
 }
 
+// A view point on a wire shows the node's voltage and names the node, whether or not its symbol
+// gave it a NODE attribute.
+TEST_F(PageSimulation, AViewPointShowsItsNodeAndVoltage) {
+    test::addSymbol(symbols, "VIEWPT", 'v', {"1"}, {});
+    readPage back = loadText("*page 1 0 0 0 iB\n@parts\npart 3 VIEWPT 10 0 h\n"
+                             "@conn\nw 10\na 0 sr 0:3 0 0 0 hln 100 LABEL=N1\ns 10 0 100 0 11\n"
+                             "@junction\nj 10 0\n+ p 3 1\n+ w 10\n");
+    ASSERT_EQ(back.rc, 0) << logText();
+    useNames({{"N1", "n_1"}});
+    biasPointCache results("", 4);
+    results.insert({"n_1", {{0, "V", "V", "2.500V"}}});
+    ASSERT_EQ(back.pg->applyViewPointValues(&results), 0);
+    schitem* v = back.pg->findItemById(3);
+    ASSERT_TRUE(v && v->attrs);
+    const char* node = v->attrs->valueOfKind(akNODE);
+    const char* value = v->attrs->valueOfKind(akBIASVALUE);
+    EXPECT_STREQ(node ? node : "(none)", "n_1");
+    EXPECT_STREQ(value ? value : "(none)", "2.500V");
+}
+
 TEST_F(PageSimulation, ANetIsFoundByItsSimulatorName) {
     readPage back = loadText(kWires);
     ASSERT_EQ(back.rc, 0) << logText();

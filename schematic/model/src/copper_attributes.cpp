@@ -315,10 +315,10 @@ int copper::mergeAttributesFrom(const std::vector<copper*>& merged, const std::v
     return labelCleared ? 1 : result;
 }
 
-// Simulation results are never loaded into a page here, so a wire on a schematic shows its
-// simulation values as obsolete.
+// A wire on a schematic shows its simulation values as obsolete unless the schematic's results
+// stand in the simulator's output file, ready to be read.
 int copper::showsObsoleteResults() const {
-    return lastPage && lastPage->owner ? 1 : 0;
+    return lastPage && lastPage->owner && !lastPage->owner->hasUnloadedResults() ? 1 : 0;
 }
 
 // ---- slots ----

@@ -533,7 +533,7 @@ int part::drawItem(const zbox* clip) {
 
 int part::eraseItem(const zbox* clip) {
     const pinPlacement at = placement();
-    const bool simulated = pg && pg->owner;
+    const bool simulated = showsObsoleteResults();
     for (auto& pin : pins)
         pin->eraseAllAttributes(at, simulated);
     if (attrs)
@@ -543,16 +543,20 @@ int part::eraseItem(const zbox* clip) {
     return 0;
 }
 
+bool part::showsObsoleteResults() const {
+    return pg && pg->owner && !pg->owner->hasUnloadedResults();
+}
+
 void part::drawPinAttributes(const zbox* clip) {
     const pinPlacement at = placement();
-    const bool simulated = pg && pg->owner;
+    const bool simulated = showsObsoleteResults();
     for (auto& pin : pins)
         pin->drawAllAttributes(at, clip, simulated);
 }
 
 void part::pinDrawAttribute(pinInst* pin, attribute* a, const zbox* clip) {
     if (pin && a)
-        pin->drawAttribute(*a, placement(), clip, pg && pg->owner);
+        pin->drawAttribute(*a, placement(), clip, showsObsoleteResults());
 }
 
 void part::pinDrawAttributeNow(pinInst* pin, attribute* a) {

@@ -342,5 +342,32 @@ TEST_F(ModelCopperEdits, ALongWireIsReadSplitUndoneAndExtendedWithoutDeepWalks) 
     EXPECT_EQ(reportsExtension, std::vector<std::string>{});
 }
 
+// Simulation values on wires and pins are drawn as obsolete unless the design's results stand
+// in the simulator's output file, ready to be read.
+TEST_F(ModelCopperEdits, SimulationValuesAreObsoleteUnlessTheResultsWaitInTheOutputFile) {
+    drawWire({0, 0}, {100, 0});
+    part* r = placePart(resistor, 300, 300);
+    copper* wire = coppers(pg->wires).at(0);
+    struct resultCase {
+        int state;
+        const char* output;
+        bool obsolete;
+    } const cases[] = {
+        {simResultsNone, "", true},
+        {simResultsProduced, "run.out", true},
+        {simResultsNotFound, "run.out", false},
+        {simResultsLocated, "run.out", false},
+        {simResultsLocated, "", true},
+        {simResultsOutOfDate, "run.out", true},
+    };
+    for (const resultCase& c : cases) {
+        sch.simResultState = c.state;
+        sch.simOutputFile = c.output;
+        EXPECT_EQ(wire->showsObsoleteResults() != 0, c.obsolete) << c.state << " " << c.output;
+        EXPECT_EQ(r->showsObsoleteResults(), c.obsolete) << c.state << " " << c.output;
+    }
+    sch.simResultState = simResultsNone;
+}
+
 } // namespace
 } // namespace capture

@@ -8,7 +8,6 @@
 namespace capture {
 namespace {
 
-using testing::lineSource;
 using testing::writeThrough;
 
 class TargetAttributes : public testing::primitivesTest {};
@@ -85,31 +84,13 @@ TEST_F(TargetAttributes, LineReadsAndWritesBack) {
     }
 }
 
-TEST_F(TargetAttributes, ListFindsReadsAndRenumbers) {
+TEST_F(TargetAttributes, TheItemWriterLeavesTargetAttributesOut) {
     attrList list;
-    lineSource source("t 3;1: a 0 s 13 0 0 0 hln 100 REFDES=U1\n"
-                      "t 5;1: a 0 s 13 0 0 0 hln 100 REFDES=U2\n"
-                      "t 3;1: a 0 u 13 0 0 0 hln 100 PKGX=abc\n"
-                      "end\n");
-    int32_t err = 0;
-    char* rest = list.readTargets(source.file(), source.line, sizeof source.buffer, err, afFromSymbol);
-    ASSERT_NE(rest, nullptr);
-    EXPECT_STREQ(rest, "end");
-    ASSERT_EQ(list.count(), 3);
-    EXPECT_TRUE(list.at(0)->flags & afFromSymbol);
-    EXPECT_EQ(list.findTargetAttrByKind("3;1:", akREFDES), list.at(0));
-    EXPECT_EQ(list.findTargetAttr("3;1:", "PKG", true), list.at(2));
-    EXPECT_EQ(list.findTargetAttr("3;1:", "pkg", true), nullptr);
-    EXPECT_EQ(list.findTargetAttr("3;1:", "pkgx", false), list.at(2));
-    EXPECT_EQ(list.write(source.file(), 0), 0) << "the item writer leaves target attributes out";
-
-    list.renumberPages(2, 4);
-    EXPECT_EQ(static_cast<targetAttr*>(list.at(0))->targetPath(), "4;1:");
-    EXPECT_EQ(static_cast<targetAttr*>(list.at(1))->targetPath(), "5;1:");
-    static_cast<targetAttr*>(list.at(1))->markSuperseded();
-    EXPECT_EQ(list.findTargetAttrByKind("5;1:", akREFDES), nullptr);
-    EXPECT_EQ(writeThrough([&](zfile& f) { return list.writeTargets(f, 0); }),
-              "t 4;1: a 0 s 13 0 0 0 hln 100 REFDES=U1\nt 4;1: a 0 u 13 0 0 0 hln 100 PKGX=abc\n");
+    auto* t = new targetAttr();
+    char line[] = "t 3;1: a 0 s 13 0 0 0 hln 100 REFDES=U1";
+    ASSERT_EQ(t->parseAttributeLine(line), 0);
+    list.append(t);
+    EXPECT_EQ(writeThrough([&](zfile& f) { return list.write(f, 0); }), "");
     list.deleteAllExcept(0);
 }
 

@@ -55,10 +55,11 @@ bool appPartGenHost::newDesign(schematic*& design, page*& pg) {
     return pageerr::readPageUsable(design->loadPageChecked(1, &pg, 0)) && pg;
 }
 
-int generatePartSamples(CVschedApp& app) {
+CVschedDoc* generatePartSamples(CVschedApp& app) {
     appPartGenHost host(app);
     partGenerator generator;
-    return generator.run(host);
+    (void)generator.run(host);
+    return host.document;
 }
 
 } // namespace capture

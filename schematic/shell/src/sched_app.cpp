@@ -298,14 +298,8 @@ bool CVschedApp::closeDocument(CVschedDoc* document, bool askForHierarchy) {
             answer::yes)
         return false;
     // An instance's design points at its root's: the instances go before the root does.
-    for (;;) {
-        const auto below = std::find_if(documents_.begin(), documents_.end(),
-                                        [&](const std::unique_ptr<CVschedDoc>& d) { return d->rootDocument() == document; });
-        if (below == documents_.end())
-            break;
-        if (!closeDocument(below->get(), false))
-            return false;
-    }
+    if (!closeDependentDocuments(document->getSchematic()))
+        return false;
     if (!document->SaveModified())
         return false;
     if (host_)

@@ -398,13 +398,14 @@ TEST_F(openTest, GeneratePartSamplesFillsANewDesignWithTheChosenLibrarysParts) {
         d.command(mgrSelectList::rowList, 2); // a double click on it
     });
     const size_t before = app.documents().size();
-    EXPECT_EQ(generatePartSamples(app), 0);
+    CVschedDoc* samples = generatePartSamples(app);
     setDialogHost(old);
     const std::string log = tsn::test::readFile(partGenerator::logPath());
     ::unsetenv("XDG_STATE_HOME");
     ASSERT_EQ(app.documents().size(), before + 1) << "a new design";
+    ASSERT_EQ(samples, app.documents().back().get());
     page* pg = nullptr;
-    ASSERT_EQ(app.documents().back()->getSchematic()->loadPage(1, &pg, 0), 0);
+    ASSERT_EQ(samples->getSchematic()->loadPage(1, &pg, 0), 0);
     EXPECT_FALSE(visibleItems(pg->parts).empty());
     EXPECT_NE(log.find("Starting part generation for library 'preamp'"), std::string::npos) << log;
     symbolLibraryManager().removeFromBoth(lib);

@@ -110,13 +110,6 @@ public:
     // end, or on an error stored in err).
     char* readLines(zfile& file, char* line, int32_t size, int32_t& err, uint32_t flagWord);
 
-    // Target attributes held in the list.
-    targetAttr* findTargetAttr(const char* path, const char* namePattern, bool prefix) const;
-    targetAttr* findTargetAttrByKind(const char* path, int32_t kind) const;
-    int writeTargets(zfile& file, uint32_t skipMask) const;
-    char* readTargets(zfile& file, char* line, int32_t size, int32_t& err, uint32_t flagWord);
-    void renumberPages(int32_t firstPage, int32_t lastPage);
-
 private:
     friend class attrListIter;
     // Keeps lastShared valid before the node at index is unlinked.

@@ -114,6 +114,9 @@ public:
     bool holdsPinSwapsOrNumbers() const;
     // Draws the attributes of every pin.
     void drawPinAttributes(const zbox* clip);
+    // Whether the pins' simulation values are drawn as obsolete: on a schematic whose results
+    // are not waiting in the simulator's output file.
+    bool showsObsoleteResults() const;
     // 1 for a programmable-logic part of that implementation: its IMPL without views, else the
     // chosen view (the page's ZUDUZI translator view, else the given one, else DEFAULT) names a
     // DSL file.

@@ -391,7 +391,6 @@ public:
     int forEveryPart(const std::function<int(schitem&)>& operation, int scanOnly);
     int findItemById(uint32_t id, std::vector<pageHit>& hits);
     int convertOldPages();
-    schitem* placeTitleBlock(page& pg);
     // Makes `pages` the loaded pages again, in page order.
     void refreshLoadedPages();
     // -- libraries

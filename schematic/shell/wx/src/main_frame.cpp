@@ -1442,11 +1442,8 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         break;
     case framecmd::partSamples: {
         // A new design of the library's parts; its window shows them.
-        appPartGenHost host(*app_);
-        partGenerator generator;
-        (void)generator.run(host);
-        if (host.document)
-            for (CChildFrame* c : windowsOf(*host.document))
+        if (CVschedDoc* samples = generatePartSamples(*app_))
+            for (CChildFrame* c : windowsOf(*samples))
                 c->drawWindow().Refresh();
         break;
     }

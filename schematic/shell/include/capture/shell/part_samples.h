@@ -30,7 +30,7 @@ private:
     CVschedApp& app_;
 };
 
-// The command: 0 when samples were generated, else the generator's answer.
-int generatePartSamples(CVschedApp& app);
+// The command: the design the samples went into, or null when none was made.
+CVschedDoc* generatePartSamples(CVschedApp& app);
 
 } // namespace capture
