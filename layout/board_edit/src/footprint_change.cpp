@@ -186,10 +186,9 @@ int CompReplaceFootprint(int comp, int footprint) {
     const std::string name = NameStr(getField(c.data(), CompRec::name));
     const int old = getField(c.data(), CompRec::footprint);
     const Bytes newSym = footprintOf(footprint);
-    if (getField(newSym.data(), SymRec::flags) & (kViaFootprint | kTestPointFootprint)) {
-        edit::refuse("Use the free via conversion to give " + name + " a via footprint.");
-        return 0;
-    }
+    // A via or test point footprint makes a one-pad part a free via or test point.
+    if (getField(newSym.data(), SymRec::flags) & (kViaFootprint | kTestPointFootprint))
+        return CompConvertToVia(comp, footprint);
     // A free via or test point becomes a part: its one pin goes to pad 1.
     const bool fromVia = getField(c.data(), CompRec::kindFlags) & (boarddb::CompKindFreeVia | boarddb::CompKindTestPoint);
     if (fromVia && getField(newSym.data(), SymRec::padCount) < 1) {

@@ -101,11 +101,12 @@ TEST_F(FootprintChangeTest, AFootprintWithoutAConnectedPinIsRefusedNamingIt) {
     EXPECT_EQ(footprintOf(a), footprint);
 }
 
+// A via or test point footprint given to a part (as the part's dialog gives it) converts it.
 TEST_F(FootprintChangeTest, ViaConversionTakesOnlyOnePadParts) {
     board();
     const int via = footprintNamed("FV", {"1"}, 0x20);
     const int tp = footprintNamed("TP", {"1"}, 0x40);
-    EXPECT_EQ(pcb::CompConvertToVia(a, via), 0);
+    EXPECT_EQ(pcb::CompReplaceFootprint(a, via), 0);
     EXPECT_EQ(host->lastMessage(), "Can't convert multiple pin component to a free via");
     const int single = footprintNamed("PAD", {"1"});
     const int c = part("~FV4", 9000, 0);
@@ -114,7 +115,7 @@ TEST_F(FootprintChangeTest, ViaConversionTakesOnlyOnePadParts) {
     setField(r.data(), CompRec::footprint, int16_t(single));
     CompPut(c, r.data());
     part("~TP1", 9000, 9000);
-    ASSERT_EQ(pcb::CompConvertToVia(c, tp), 1);
+    ASSERT_EQ(pcb::CompReplaceFootprint(c, tp), 1) << pcb::edit::lastRefusal();
     EXPECT_EQ(compName(c), "~TP2");
     CompGet(c, r.data());
     EXPECT_EQ(getField(r.data(), CompRec::kindFlags) & 3, 2);
