@@ -24,12 +24,6 @@ namespace pcb::place {
 
 namespace {
 
-// The component tool moves parts in route and artwork modes too; the commit judges the move.
-bool routeOrArtworkMode() {
-    const EngineWindow* w = win();
-    return w && (w->mode == ModeRoute || w->mode == ModeArtwork);
-}
-
 // A broken invariant of the placer's tables ends the operation, not the program: the edit is
 // dropped and the user told.
 template <typename F> int guarded(F&& run) {
@@ -62,7 +56,10 @@ public:
             return guarded([&] { return CompSelectTool(command); });
         if (t == tool::RowColumn && placementMode())
             return guarded([&] { return MatrixTool(command); });
-        if ((t == tool::Component2 || t == tool::ComponentFootprint) && placementMode())
+        // The pin and gate tools pick pins in route and artwork modes too (with the pin's
+        // connections).
+        if ((t == tool::Component2 || t == tool::ComponentFootprint) &&
+            (placementMode() || routeOrArtworkMode()))
             return guarded([&] { return PinSelectTool(command); });
         return PlacementServices::toolCommand(t, command);
     }

@@ -69,13 +69,7 @@ TEST_F(PlaceSession, TheFanDisplaySpreadsLinesOnOneRowAndASecondTakesItAway) {
     view.open();
     view.paint();
     const pcb::EngineCanvas& c = view.view().canvas;
-    const auto image = [&] {
-        std::vector<uint32_t> p;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x)
-                p.push_back(view.image().pixel(x, y));
-        return p;
-    };
+    const auto image = [&view] { return viewPixels(view, 800, 600); };
     const std::vector<uint32_t> before = image();
     host->command(30640);
     const std::vector<uint32_t> fan = image();

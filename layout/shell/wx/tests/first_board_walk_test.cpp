@@ -188,6 +188,42 @@ TEST(FirstBoard, TheFirstPartPickedInANewWindowFollowsThePointer) {
     EXPECT_EQ(r.output, "C1 324000 198000 5400\n") << "C1 dropped in the outline, turned";
 }
 
+// Select Pin, a click on R1's pad: the prompt names the pin with its net and padstack; the pin's
+// menu marks the pad a copper pour seed, and the saved board carries the mark (read outside the
+// suite).
+TEST(FirstBoard, APinPickedWithSelectPinIsNamedAndMarkedACopperPourSeedFromItsMenu) {
+    TSN_REQUIRE_PYTHON("struct");
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = (f.dir / "seed.qel").string();
+    fs::copy_file(TSN_FLOW_BOARD_PLACED, board);
+    ASSERT_TRUE(f.start({board}));
+    Hand hand{f, {}};
+    hand.key(WXK_HOME);
+    ASSERT_TRUE(f.window().runMenuCommand(32799)) << "Select Pin";
+    // SIG leaves R1 at (33000, 69000).
+    hand.click(33000, 69000);
+    f.artefact(f.window(), "nimbpcb_pin_picked.png");
+    const std::string prompt = f.design().view().engineWindow().textBlock->prompt.data();
+    EXPECT_EQ(prompt.rfind("Pin R1.", 0), 0u) << prompt;
+    EXPECT_NE(prompt.find("  Net  SIG  Padstack "), std::string::npos) << prompt;
+    EXPECT_TRUE(hand.menuChoice(33000, 69000, "Toggle Copper Pour Seed")) << hand.lastMenu;
+    EXPECT_TRUE(savedWithCtrlS(f, board));
+    const auto r =
+        tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                            "import struct, sys\nsys.path.insert(0, sys.argv[1])\nimport board_records\nfrom "
+                            "record_walk import records\n"
+                            "comps = [c['name'] for c in board_records.read(sys.argv[2])['comps']]\n"
+                            "for kind, p in records(open(sys.argv[2], 'rb').read()):\n"
+                            "    if kind == 17 and p[0] == 25 and p[1] == 10:\n"
+                            "        comp, pin = struct.unpack_from('<hh', p, 4)\n"
+                            "        print(comps[comp - 1], pin, struct.unpack_from('<i', p, 16)[0])\n",
+                            (tsn::test::projectDir() / "layout/edit/tests").string(), board});
+    EXPECT_EQ(r.output.rfind("R1 ", 0), 0u) << r.output;
+    EXPECT_EQ(r.output.substr(r.output.size() >= 2 ? r.output.size() - 2 : 0), "1\n")
+        << "one mark, set: " << r.output;
+}
+
 // The flow's placed board copied as `name` and opened, shown whole, in the mode that routes (the
 // status bar's DRC box) with Add Follow chosen; its path, empty when the program did not start.
 std::string openPlacedBoardToRoute(ProgramFixture& f, const std::string& name) {
