@@ -423,11 +423,11 @@ void drawPickedPinLines() {
     if (linesShown || !picked.comp || !w || w->mode != ModePlaceReconnect)
         return;
     shownLines.pairs.clear();
-    for (const int32_t pin : pinGroup(picked.comp, picked.pin)) {
-        placement::PairList lines;
-        placement::PairPinCollect(picked.comp, pin, lines);
-        shownLines.pairs.insert(shownLines.pairs.end(), lines.pairs.begin(), lines.pairs.end());
-    }
+    // The gate's pins with the gate tool (a part without a package: the pin's own).
+    if (gateTool())
+        placement::PairGateCollect(picked.comp, picked.pin, shownLines);
+    if (shownLines.pairs.empty())
+        placement::PairPinCollect(picked.comp, picked.pin, shownLines);
     drawPairs(shownLines);
     linesShown = true;
 }
