@@ -37,10 +37,6 @@ void RecordStream::end() {
     records_.push_back({DbRecordKind::Eof, std::vector<uint8_t>(FileHeaderSize, 0)});
 }
 
-bool binaryNetlistSavingAvailable() {
-    return true;
-}
-
 // Each record goes through BoardDb's record-file writer, which fills in the Header and end
 // records; the file replaces an old one only when every record was written.
 SaveResult saveBinaryNetlist(const std::string& path, const RecordStream& stream) {

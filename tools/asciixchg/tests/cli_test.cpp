@@ -29,8 +29,6 @@ protected:
 };
 
 TEST_F(AsciiXchgProgram, BundledExampleBecomesABinaryNetlist) {
-    if (!asciixchg::binaryNetlistSavingAvailable())
-        GTEST_SKIP() << "binary netlists are written once BoardDb has its record files";
     const auto result = run({}, {"-b", amplifier.string(), "amplifier.mnl", "amplifier.log"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
     const std::string log = report("amplifier.log");

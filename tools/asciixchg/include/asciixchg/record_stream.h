@@ -46,7 +46,5 @@ struct SaveResult {
 // Writes the stream as a binary netlist through BoardDb's record-file writer; the old file is
 // left as it was when anything fails.
 SaveResult saveBinaryNetlist(const std::string& path, const RecordStream& stream);
-// Whether this build's BoardDb can write record files.
-bool binaryNetlistSavingAvailable();
 
 } // namespace asciixchg
