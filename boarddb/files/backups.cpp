@@ -82,7 +82,15 @@ int32_t DbBackup(void) {
     int32_t keep = kDefaultBackups;
     if (AttrGet(kAttrKeyBackup, DbKind::Db, kBackupCountId, 0, a) == 1 && getField(a, AttrRec::number) > 0)
         keep = getField(a, AttrRec::number);
+    // The new copy is written before the old ones move up: a copy that cannot be written (a full
+    // disk) used to cost the oldest copy, and with one copy kept the only one.
     std::error_code ec;
+    fs::path written = backupPath(folder, 1);
+    written += ".NEW";
+    if (DbSave(written.string().c_str(), DbSaveDesign) != 1) {
+        fs::remove(written, ec);
+        return 0;
+    }
     int32_t n = 1;
     while (fs::exists(backupPath(folder, n), ec) && n < keep)
         ++n;
@@ -90,9 +98,9 @@ int32_t DbBackup(void) {
         fs::remove(backupPath(folder, n), ec);
     for (int32_t k = n - 1; k >= 1; --k)
         fs::rename(backupPath(folder, k), backupPath(folder, k + 1), ec);
-    const fs::path newest = backupPath(folder, 1);
-    if (DbSave(newest.string().c_str(), DbSaveDesign) != 1) {
-        fs::remove(newest, ec);
+    fs::rename(written, backupPath(folder, 1), ec);
+    if (ec) {
+        fs::remove(written, ec);
         return 0;
     }
     return 1;

@@ -280,24 +280,13 @@ void privateFootprints() {
                   std::to_string(copies).c_str());
         return;
     }
-    std::vector<uint8_t> sym = unionBuffer();
     uint8_t c[CompRec::size];
     for (int32_t id = 1, n = activeHeader().compCount; id <= n; ++id) {
         CompGet(id, c);
-        const int32_t fp = getField(c, CompRec::footprint);
         if (!wantsPrivateFootprint(c))
             continue;
-        SymGet(fp, sym.data());
-        std::string name = NameStr(NameId(getField(sym.data(), SymRec::name)));
-        name += '_';
-        name += NameStr(NameId(getField(c, CompRec::name)));
-        if (name.size() > 255)
-            name.resize(255);
-        setField(sym.data(), SymRec::name, int32_t(NameCreate(name.c_str())));
-        setField(sym.data(), SymRec::uid, 0);
-        setField(sym.data(), SymRec::original, int16_t(fp));
-        const int32_t copy = SymCreate();
-        SymPut(copy, sym.data());
+        const int32_t copy =
+            rec::symCopyForComponent(getField(c, CompRec::footprint), getField(c, CompRec::name));
         setField(c, CompRec::footprint, int16_t(copy));
         const bool mirrored = getField(c, CompRec::state) & CompStateMirrored;
         if (mirrored) {

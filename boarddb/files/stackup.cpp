@@ -11,6 +11,8 @@
 #include "boarddb/units.h"
 #include "files/files_internal.h"
 #include "files/stackup_text.h"
+#include "frame/db_block.h"
+#include "frame/record_modules.h"
 
 #include <algorithm>
 #include <charconv>
@@ -33,7 +35,6 @@ struct StackupIteration {
     int32_t remaining = 0;
     size_t cursor = 1;
     bool loaded = false;
-    int32_t unitCode = DisplayMils;
     std::string unitText = "mils";
 };
 
@@ -213,18 +214,46 @@ void putStackupTexts(const std::vector<std::string>& texts) {
     PutExtendedRecord(r.data());
 }
 
+// Each design keeps its own stackup state: with one unit for the whole process, a design opened
+// in millimetres took its stored values for mils until something listed its stackup, and two
+// open designs took each other's unit and drawing place.
+namespace {
+
+void initStackupState(DbBlock& db);
+void closeStackupState(DbBlock& db);
+
+const int g_stackupSlot = registerRecordModule({"stackup", 40, initStackupState, closeStackupState});
+
+// A loaded design's stored values are in the unit it was saved with, its display unit.
+void initStackupState(DbBlock& db) {
+    delete moduleState<StackupDesignState>(db, g_stackupSlot);
+    db.moduleState.at(size_t(g_stackupSlot)) = new StackupDesignState{db.header.displayUnit};
+}
+
+void closeStackupState(DbBlock& db) {
+    delete moduleState<StackupDesignState>(db, g_stackupSlot);
+    db.moduleState.at(size_t(g_stackupSlot)) = nullptr;
+}
+
+} // namespace
+
+StackupDesignState& stackupState() {
+    DbBlock& db = requireActiveDb(21901);
+    if (!moduleState<StackupDesignState>(db, g_stackupSlot))
+        initStackupState(db);
+    return *moduleState<StackupDesignState>(db, g_stackupSlot);
+}
+
 void refreshStackupUnit() {
-    StackupIteration& it = iteration();
-    it.unitCode = activeHeader().displayUnit;
-    it.unitText = stackupUnitText(it.unitCode);
+    iteration().unitText = stackupUnitText(storedStackupUnit());
 }
 
 int32_t storedStackupUnit() {
-    return iteration().unitCode;
+    return stackupState().unitCode;
 }
 
 void rememberStackupUnit(int32_t code) {
-    iteration().unitCode = code;
+    stackupState().unitCode = code;
     iteration().unitText = stackupUnitText(code);
 }
 

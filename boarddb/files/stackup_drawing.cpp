@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -45,16 +46,6 @@ constexpr int32_t kFrameRight = 300000;
 constexpr uint8_t kObsKindDetail = 7;
 constexpr uint8_t kObsKindFreeTrack = 0;
 constexpr const char* kViaProtection[] = {"None", "Tent", "Fill", "Plug", "Cap"};
-
-struct DrawingState {
-    int32_t x = 0, y = 0;
-    bool noneRemoved = true;
-};
-
-DrawingState& drawingState() {
-    static DrawingState s;
-    return s;
-}
 
 std::string nameOf(int32_t id) {
     return NameStr(NameId(id));
@@ -164,9 +155,12 @@ void planeEdge(const std::string& nickname, float edge) {
         if (nameOf(getField(lev, LevRec::nickname)) == nickname)
             layer = l;
     }
-    if (layer == 0)
+    // An edge that is no length the board holds (negative, out of reach, not a number) draws no
+    // outline: its doubled width came out negative and ended the program in the obstacle's put.
+    const int32_t half = UiUnitsToBase(fixedText(edge, 6).c_str(), 0);
+    if (layer == 0 || half == DbNoValue || half <= 0 || half > INT32_MAX / 2)
         return;
-    const int32_t width = 2 * UiUnitsToBase(fixedText(edge, 6).c_str(), 0);
+    const int32_t width = 2 * half;
     std::vector<uint8_t> o(static_cast<size_t>(ObsRec::bufferSize));
     int32_t outline = 0;
     for (int32_t id = 1, n = rec::kindCount(DbKind::Obs); id <= n; ++id) {
@@ -201,16 +195,16 @@ int32_t removeStackDwg(uint8_t database, int32_t) {
     if (database == 0)
         return 0;
     const ActiveDatabaseScope scope(database);
-    DrawingState& state = drawingState();
+    StackupDesignState& state = stackupState();
     bool found = false;
     uint8_t c[CompRec::size];
     for (int32_t id = activeHeader().compCount; id >= 1; --id) {
         CompGet(id, c);
         if (nameOf(getField(c, CompRec::name)) != kDrawingName)
             continue;
-        state.x = getField(c, CompRec::x);
-        state.y = getField(c, CompRec::y);
-        state.noneRemoved = false;
+        state.drawingX = getField(c, CompRec::x);
+        state.drawingY = getField(c, CompRec::y);
+        state.noDrawingRemoved = false;
         CompDelete(id);
         found = true;
     }
@@ -221,8 +215,8 @@ int32_t removeStackDwg(uint8_t database, int32_t) {
             SymDelete(id);
     }
     if (!found) {
-        state.noneRemoved = true;
-        state.x = state.y = 0;
+        state.noDrawingRemoved = true;
+        state.drawingX = state.drawingY = 0;
     }
     return found ? 1 : 0;
 }
@@ -252,14 +246,14 @@ int32_t addStackDwg(uint8_t database) {
     setField(sym.data(), SymRec::name, int32_t(NameCreate(kDrawingName)));
     setField(sym.data(), SymRec::padCount, int16_t(0));
     SymPut(fp, sym.data());
-    const DrawingState& state = drawingState();
+    const StackupDesignState& state = stackupState();
     const DbRec& h = activeHeader();
     uint8_t c[CompRec::size] = {};
     setField(c, CompRec::name, int32_t(NameCreate(kDrawingName)));
     setField(c, CompRec::footprint, int16_t(fp));
     setField(c, CompRec::state, kDrawingCompState);
-    setField(c, CompRec::x, state.noneRemoved ? h.drillChartPos[0] - kDrawingOffsetX : state.x);
-    setField(c, CompRec::y, state.noneRemoved ? h.drillChartPos[1] : state.y);
+    setField(c, CompRec::x, state.noDrawingRemoved ? h.drillChartPos[0] - kDrawingOffsetX : state.drawingX);
+    setField(c, CompRec::y, state.noDrawingRemoved ? h.drillChartPos[1] : state.drawingY);
     const int32_t comp = CompCreate();
     CompPut(comp, c);
 

@@ -27,10 +27,21 @@ std::vector<std::string> stackupTexts();
 // Replaces the stackup's texts of the active design.
 void putStackupTexts(const std::vector<std::string>& texts);
 
-// The unit the stored stackup values are in, as the library remembers it.
+// What the library keeps of the stackup of each open design: the display unit its stored values
+// are in (the design's own when it was loaded or made, then that of each unit change), and where
+// its drawing stood when it was last removed.
+struct StackupDesignState {
+    int32_t unitCode = 0;
+    int32_t drawingX = 0, drawingY = 0;
+    bool noDrawingRemoved = true;
+};
+// The active design's.
+StackupDesignState& stackupState();
+
+// The unit the active design's stored stackup values are in.
 int32_t storedStackupUnit();
 void rememberStackupUnit(int32_t code);
-// Takes the active design's display unit as the stored unit.
+// Takes the unit of the active design's stored values as the unit text of the iteration.
 void refreshStackupUnit();
 
 } // namespace boarddb::files

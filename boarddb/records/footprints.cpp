@@ -2,6 +2,7 @@
 
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/names.h"
 #include "boarddb/reach.h"
 #include "boarddb/record_kinds.h"
 #include "db_context.h"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 namespace boarddb::rec {
 namespace {
@@ -76,6 +78,29 @@ int32_t symTableReach() {
     return symTableReach(s.syms.empty() ? 0 : int32_t(s.syms.size()) - 1);
 }
 
+int32_t symCopyForComponent(int32_t fp, int32_t componentName) {
+    if (dbHeader().footprintCount >= symTableReach())
+        return 0;
+    std::vector<uint8_t> sym(static_cast<size_t>(SymRec::bufferSize));
+    AltGet(DbKind::Sym, fp, sym.data());
+    int32_t original = getField(sym.data(), SymRec::original);
+    if (original < 1 || original > dbHeader().footprintCount)
+        original = fp;
+    uint8_t head[SymRec::storedHeadSize];
+    SymGetHeader(original, head);
+    std::string name = NameStr(NameId(getField(head, SymRec::name)));
+    name += '_';
+    name += NameStr(NameId(componentName));
+    if (name.size() > 255)
+        name.resize(255);
+    setField(sym.data(), SymRec::name, int32_t(NameCreate(name.c_str())));
+    setField(sym.data(), SymRec::uid, 0);
+    setField(sym.data(), SymRec::original, int16_t(original));
+    const int32_t copy = SymCreate();
+    SymPut(copy, sym.data());
+    return copy;
+}
+
 void symInit() {
     RecordsState& s = activeState(5226201);
     const int32_t capacity = dbHeader().footprintCount;
@@ -103,9 +128,12 @@ BOARDDB_API void SymGet(int32_t id, void* buffer) {
     copyOut(sl, kSymLayout, bytes(buffer));
 }
 
+// An original id that names no footprint (a damaged or foreign file's) reads as none.
 BOARDDB_API int32_t SymGetOriginal(int32_t id, void* buffer) {
     RecordsState& s = symTableOf(5226241, 5226033);
-    const int32_t original = getField(SymTable::checked(s, id, 5226040).head.data(), SymRec::original);
+    int32_t original = getField(SymTable::checked(s, id, 5226040).head.data(), SymRec::original);
+    if (original < 1 || original > SymTable::count())
+        original = 0;
     SymGet(original != 0 ? original : id, buffer);
     return original;
 }

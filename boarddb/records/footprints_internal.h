@@ -16,5 +16,9 @@ const uint8_t* symPads(RecordsState& s, int32_t id);
 int32_t symTableReach(int32_t capacity);
 // The same for the active design's table as it stands.
 int32_t symTableReach();
+// A new footprint of the active design, a copy of `fp` as the edit store has it that derives from
+// it (or from what `fp` derives from), named after that footprint and the component: a
+// component's footprint of its own. 0 when the footprint table is full.
+int32_t symCopyForComponent(int32_t fp, int32_t componentName);
 
 } // namespace boarddb::rec

@@ -18,6 +18,7 @@
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
 #include "db_context.h"
+#include "footprints_internal.h"
 #include "records_internal.h"
 
 #include <cstring>
@@ -66,6 +67,29 @@ void mirrorOwned(int32_t kind, uint8_t* r) {
     }
     MirrorText(r, getField(r, TextRec::x));
     setField(r, TextRec::rotation, mirroredRotation(getField(r, TextRec::rotation)));
+}
+
+// Turning a component over turns its footprint over, so the footprint must be a copy made for
+// components. One that stands on a library footprint (an alternate footprint chosen for it, or a
+// load that found the footprint table full) gets a copy of its own first: the library footprint
+// used to end the program. With the footprint table full the component stays as it is (false).
+// A copy that components share (large designs the ECO merged) is turned over for all of them;
+// the ECO turns it back as it needs.
+bool ownFootprint(uint8_t* c) {
+    const int32_t fp = getField(c, CompRec::footprint);
+    if (fp < 1 || fp > dbHeader().footprintCount)
+        return true;
+    uint8_t head[SymRec::storedHeadSize];
+    SymGetHeader(fp, head);
+    if (getField(head, SymRec::original) != 0)
+        return true;
+    const int32_t copy = symCopyForComponent(fp, getField(c, CompRec::name));
+    if (copy == 0) {
+        logLine("Not turned over (footprint table full):", NameStr(NameId(getField(c, CompRec::name))));
+        return false;
+    }
+    setField(c, CompRec::footprint, int16_t(copy));
+    return true;
 }
 
 } // namespace
@@ -161,6 +185,8 @@ BOARDDB_API void MirrorComp(int32_t component, int32_t edit) {
         fatal(5282303, component);
     uint8_t c[CompRec::size];
     AltGet(DbKind::Comp, component, c);
+    if (!ownFootprint(c))
+        return;
     MirrorSym(getField(c, CompRec::footprint), edit);
     setField(c, CompRec::rotation, mirroredRotation(getField(c, CompRec::rotation)));
     setField(c, CompRec::state, uint16_t(getField(c, CompRec::state) ^ CompStateMirrored));

@@ -7,6 +7,7 @@
 #include "boarddb/database.h"
 #include "boarddb/db_copy.h"
 #include "boarddb/design_files.h"
+#include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
 #include "boarddb/mirror.h"
@@ -20,8 +21,10 @@
 #include "boarddb/thru_rec.h"
 #include "files/files_internal.h"
 #include "files/late_fixups.h"
+#include "records/footprints_internal.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace files_test {
@@ -230,6 +233,68 @@ TEST_F(FilesConversion, MirroringTwiceRestoresTheComponent) {
     EXPECT_EQ(getField(element(fp.data(), SymRec::pads, 0), SymPad::x), 500);
     EXPECT_EQ(getField(element(fp.data(), SymRec::pads, 0), SymPad::padstack), thru)
         << "the mirror of the mirror is the first padstack again";
+}
+
+// Turning a part over turns its footprint over: a part on a library footprint gets a copy of its
+// own first, in the edit like the rest of the turn.
+TEST_F(FilesConversion, TurningOverAPartGivesItAFootprintOfItsOwn) {
+    nameLayer(1, "TOP", "TOP", 2);
+    nameLayer(2, "BOTTOM", "BOT", 1);
+    std::vector<uint8_t> fp(static_cast<size_t>(SymRec::sizeFor(1)));
+    setField(fp.data(), SymRec::name, int32_t(NameCreate("LIB")));
+    setField(fp.data(), SymRec::padCount, int16_t(1));
+    setField(element(fp.data(), SymRec::pads, 0), SymPad::pinName, int32_t(NameCreate("1")));
+    setField(element(fp.data(), SymRec::pads, 0), SymPad::x, 500);
+    setField(element(fp.data(), SymRec::pads, 0), SymPad::padstack, int16_t(oblong("OBLONG")));
+    const int32_t library = SymCreate();
+    SymPut(library, fp.data());
+    for (const char* name : {"U1", "U2"}) {
+        uint8_t c[CompRec::size] = {};
+        setField(c, CompRec::name, int32_t(NameCreate(name)));
+        setField(c, CompRec::footprint, int16_t(library));
+        CompPut(CompCreate(), c);
+    }
+    const auto padX = [](int32_t footprint) {
+        std::vector<uint8_t> r(static_cast<size_t>(SymRec::bufferSize));
+        SymGet(footprint, r.data());
+        return getField(element(r.data(), SymRec::pads, 0), SymPad::x);
+    };
+    const auto footprintOf = [](const char* name) {
+        uint8_t c[CompRec::size];
+        CompGet(CompFind(name), c);
+        return int32_t(getField(c, CompRec::footprint));
+    };
+
+    AltPush();
+    MirrorComp(CompFind("U1"), 1);
+    AltPop(1);
+    const int32_t own = footprintOf("U1");
+    ASSERT_NE(own, library);
+    EXPECT_EQ(nameText(getField(fetch(DbKind::Sym, own).data(), SymRec::name)), "LIB_U1");
+    EXPECT_EQ(getField(fetch(DbKind::Sym, own).data(), SymRec::original), library);
+    EXPECT_EQ(padX(own), -500);
+    EXPECT_EQ(padX(library), 500) << "the library footprint stays as it was";
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(footprintOf("U1"), library) << "undo puts the part back on its footprint";
+
+    MirrorComp(CompFind("U2"), 0);
+    EXPECT_EQ(nameText(getField(fetch(DbKind::Sym, footprintOf("U2")).data(), SymRec::name)), "LIB_U2");
+    EXPECT_EQ(padX(footprintOf("U2")), -500);
+    EXPECT_EQ(padX(library), 500);
+
+    // With the footprint table full the part stays as it is, and the program goes on.
+    std::vector<uint8_t> blank(static_cast<size_t>(SymRec::sizeFor(0)));
+    for (DbRec h{}; (DbGet(&h), h.footprintCount) < boarddb::rec::symTableReach();) {
+        setField(blank.data(), SymRec::uid, 0);
+        SymPut(SymCreate(), blank.data());
+    }
+    uint8_t before[CompRec::size], after[CompRec::size];
+    CompGet(CompFind("U1"), before);
+    MirrorComp(CompFind("U1"), 0);
+    CompGet(CompFind("U1"), after);
+    EXPECT_EQ(std::memcmp(before, after, CompRec::size), 0);
+    EXPECT_NE(layoutLog().find("Not turned over (footprint table full):U1"), std::string::npos);
 }
 
 TEST_F(FilesConversion, LoadingGivesEachComponentOnePrivateFootprint) {

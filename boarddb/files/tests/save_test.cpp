@@ -304,9 +304,18 @@ TEST_F(FilesSave, BackupsRotateAndTheNewestIsTheFirst) {
     EXPECT_EQ(fileBytes("BACKUP2.QEL"), "copy 1");
     EXPECT_EQ(fileBytes("BACKUP1.QEL").substr(4, 16), "Torvy INC., Layo");
     EXPECT_FALSE(std::filesystem::exists("BACKUP4.QEL"));
-    const platform::AtomicWriteFault fault(platform::AtomicWriteStep::Write);
-    EXPECT_EQ(DbBackup(), 0);
-    EXPECT_FALSE(std::filesystem::exists("BACKUP1.QEL")) << "a failed backup leaves no first copy";
+    const std::string newest = fileBytes("BACKUP1.QEL");
+    for (const auto step : {platform::AtomicWriteStep::Write, platform::AtomicWriteStep::Rename}) {
+        const platform::AtomicWriteFault fault(step);
+        EXPECT_EQ(DbBackup(), 0);
+        EXPECT_TRUE(fileBytes("BACKUP1.QEL") == newest) << "a backup that cannot be written moves no copy";
+        EXPECT_EQ(fileBytes("BACKUP2.QEL"), "copy 1");
+        EXPECT_EQ(fileBytes("BACKUP3.QEL"), "copy 2");
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            files += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(files, 3u) << "and leaves nothing behind";
+    }
 }
 
 TEST_F(FilesSave, GarbageCollectionRemovesWhatNothingUses) {

@@ -5,10 +5,14 @@
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
+#include "boarddb/design_files.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/stackup.h"
 #include "boarddb/stackup_rec.h"
+#include "boarddb/union_access.h"
 #include "boarddb/units.h"
 #include "files/stackup_text.h"
 
@@ -122,6 +126,91 @@ TEST_F(FilesStackup, AUnitChangeConvertsTheThicknessesAndKeepsTheDrawingWhereItW
     EXPECT_EQ(removeStackDwg(db, 1), 1);
     EXPECT_EQ(CompFind("BOARD STACKUP"), 0);
     EXPECT_EQ(removeStackDwg(db, 1), 0);
+    LoadFilename[0] = '\0';
+}
+
+// The values a design keeps are in the unit it was saved with: a unit change converts from that
+// unit whatever design was listed before, and two open designs keep their units and drawings
+// apart.
+TEST_F(FilesStackup, EachDesignConvertsFromTheUnitItWasSavedIn) {
+    const auto setUnit = [](int32_t unit) {
+        DbRec h;
+        DbGet(&h);
+        h.displayUnit = uint8_t(unit);
+        h.displayFactor = 0;
+        DbPut(&h);
+    };
+    setUnit(DisplayMillimetres);
+    storeStackup(
+        {"1,1.574800,50.000000,10,0.000000,1.00,0.000000,1.00,1,0", "3,1,Copper,1.574800,0.500000,1"});
+    ASSERT_EQ(DbSave(path("metric.qel").c_str(), DbSaveDesign), 1);
+    storeStackup(
+        {"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,1,0", "3,1,Copper,62.000000,0.500000,1"});
+    setUnit(DisplayMils);
+    ASSERT_EQ(DbSave(path("imperial.qel").c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+
+    ASSERT_EQ(DbLoad(path("imperial.qel").c_str(), DbLoadDesign), 1);
+    const uint8_t imperial = GetActiveDatabase();
+    InitStackUpDB(imperial); // listed first: its unit is not the other design's
+    ASSERT_EQ(DbLoad(path("metric.qel").c_str(), DbLoadDesign), 1);
+    const uint8_t metric = GetActiveDatabase();
+    setUnit(DisplayMils);
+    ASSERT_EQ(changeStackUpRecUnits(metric), 1);
+    EXPECT_EQ(boarddb::files::stackupTexts()[1], "3,1,Copper,62.000000,0.500000,1");
+    ASSERT_EQ(InitStackUpDB(metric), 1);
+    uint8_t header[StackupHeaderRec::size];
+    ASSERT_EQ(GetStackUpHeaderRecord(header), 1);
+    EXPECT_EQ(text(header, StackupHeaderRec::unitText), "mils");
+
+    SetActiveDatabase(imperial);
+    EXPECT_EQ(changeStackUpRecUnits(imperial), 0) << "still in the unit it was saved in";
+    setUnit(DisplayInches);
+    ASSERT_EQ(changeStackUpRecUnits(imperial), 1);
+    EXPECT_EQ(boarddb::files::stackupTexts()[1], "3,1,Copper,0.062000,0.500000,1");
+    SetActiveDatabase(metric);
+    EXPECT_EQ(changeStackUpRecUnits(metric), 0);
+}
+
+// A plane's edge outline takes twice the edge as its width; an edge that is no length the board
+// holds (negative, out of reach, not a number) leaves the plane without one instead of ending
+// the program when the drawing is built.
+TEST_F(FilesStackup, APlaneEdgeOutOfReachDrawsNoEdge) {
+    uint8_t lev[LevRec::size];
+    LevGet(1, lev);
+    setField(lev, LevRec::flags, int16_t(getField(lev, LevRec::flags) | LevFlagNoReference4));
+    LevPut(1, lev);
+    std::strcpy(LoadFilename, "board.qel");
+    std::vector<uint8_t> o(static_cast<size_t>(ObsRec::bufferSize));
+    const int32_t outline = UnionCreate(DbKind::Obs);
+    DbDefault(DbKind::Obs, o.data(), outline);
+    setField(o.data(), ObsRec::obsKind, ObsKindBoardOutline);
+    setField(o.data(), ObsRec::cornerCount, int16_t(5));
+    const int32_t corners[5][2] = {{0, 0}, {60000, 0}, {60000, 60000}, {0, 60000}, {0, 0}};
+    for (int32_t i = 0; i < 5; ++i) {
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, corners[i][0]);
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, corners[i][1]);
+    }
+    UnionPut(DbKind::Obs, outline, o.data());
+    const uint8_t db = GetActiveDatabase();
+    const auto edgeWidth = [&](const char* edge) -> int32_t {
+        removeStackDwg(db, 1);
+        storeStackup({"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,1,0",
+                      std::string("6,BOT,Copper,1.000000,4.500000,") + edge + ",1"});
+        EXPECT_EQ(addStackDwg(db), 1) << edge;
+        DbRec h;
+        DbGet(&h);
+        for (int32_t id = 1; id <= h.obsCount; ++id) {
+            UnionGet(DbKind::Obs, id, o.data());
+            if (getField(o.data(), ObsRec::obsKind) == 0 && getField(o.data(), ObsRec::layer) == 2)
+                return getField(o.data(), ObsRec::width);
+        }
+        return -1;
+    };
+    EXPECT_EQ(edgeWidth("-10.000000"), -1);
+    EXPECT_EQ(edgeWidth("99999999999.000000"), -1);
+    EXPECT_EQ(edgeWidth("nan"), -1);
+    EXPECT_EQ(edgeWidth("10.000000"), 2 * UiUnitsToBase("10", 0));
     LoadFilename[0] = '\0';
 }
 

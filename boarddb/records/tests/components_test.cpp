@@ -248,6 +248,12 @@ TEST_F(RecordsFootprints, DerivedFootprintsReadTheirOriginalAndPadsComeInBoardCo
     EXPECT_EQ(getField(r, SymRec::padCount), 2)
         << "the original footprint is read in place of the derived one";
     EXPECT_EQ(SymGetOriginal(original, r.data()), 0);
+    auto stray = footprint("STRAY", {{5, 0}}, thru);
+    setField(stray, SymRec::original, 99);
+    const int32_t strayId = SymCreate();
+    SymPut(strayId, stray.data());
+    EXPECT_EQ(SymGetOriginal(strayId, r.data()), 0) << "an original that names no footprint is none";
+    EXPECT_STREQ(NameStr(NameId(getField(r, SymRec::name))), "STRAY");
     std::vector<uint8_t> h(SymRec::storedHeadSize);
     EXPECT_EQ(SymGetHeaderOriginal(copy, h.data()), original);
     EXPECT_EQ(getField(h, SymRec::padCount), 1) << "but the header is the footprint's own";

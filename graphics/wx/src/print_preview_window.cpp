@@ -1,4 +1,5 @@
 #include "graphics/print_preview_window.h"
+#include "graphics/show_image.h"
 
 #include <wx/dc.h>
 #include <wx/evtloop.h>
@@ -29,14 +30,8 @@ public:
         const std::unique_ptr<deviceContext> image = pages_.render(page);
         if (!image)
             return false;
-        const int32_t w = std::max(image->caps().pixelWidth, 1), h = std::max(image->caps().pixelHeight, 1);
-        wxImage picture(w, h, false);
-        for (int32_t y = 0; y < h; ++y)
-            for (int32_t x = 0; x < w; ++x) {
-                const colorref c = image->pixel(x, y);
-                picture.SetRGB(x, y, c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
-            }
-        FitThisSizeToPaper(wxSize(w, h));
+        const wxImage picture = toolkitImage(*image);
+        FitThisSizeToPaper(picture.GetSize());
         dc->DrawBitmap(wxBitmap(picture), 0, 0);
         return true;
     }

@@ -2,6 +2,7 @@
 // and the copies a batch writes after its windows and sweeps.
 #include "autoroute_fixture.h"
 #include "route_checks.h"
+#include "saved_board.h"
 
 #include "pcb/autoroute/pass_kinds.h"
 #include "pcb/autoroute/sweep_save.h"
@@ -270,6 +271,62 @@ TEST_F(PassKinds, TheCopiesAfterEachWindowAndSweepAreWrittenWhenAskedAndReadBack
         EXPECT_EQ(h.connCount - unroutedConnections(), s.routed) << "the copy holds the routes of the sweep";
         DeleteActiveDatabase();
     }
+}
+
+// A maze pass of the batch shoves as its kind says: one that is not FAST steps the track
+// samples of a route aside with pushes and rebuilds pad exits towards the route, a FAST one does
+// neither (the maze's fast search, which every batch pass makes, is no FAST pass). Each board is
+// saved and read back on its own (saved_board_check.py).
+class ShoveByPassKind : public AutorouteFixture {
+protected:
+    // Routes the board built by `build` with the default sweep, its maze pass FAST or not; the
+    // saved board's check.
+    template <class Build> std::string routeWith(bool fast, Build build) {
+        build();
+        pcb::batchSweepDefault(0x01, false);
+        const int maze = pcb::kPassEnabled | pcb::kPassMaze | pcb::kPassPartial;
+        setSweepPasses({fast ? maze | pcb::kPassFast : maze, 0, 0, 0});
+        startHost();
+        routeBoard();
+        const std::string check = routetest::savedBoardCheck(dir.path());
+        stopHost();
+        DeleteActiveDatabase();
+        return check;
+    }
+};
+
+// The channel board: the route up the channel is made only by samples that step half a step
+// aside and push; a FAST pass leaves the connection unrouted.
+TEST_F(ShoveByPassKind, OnlyAPassThatIsNotFastRoutesUpTheChannelHalfAStepAside) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "not fast");
+        routetest::ChannelBoard c;
+        const std::string check = routeWith(fast, [&] { c = routetest::buildChannelBoard(); });
+        EXPECT_EQ(check.substr(0, 3), "ok\n") << check;
+        // Half a step aside, or unrouted (-1).
+        EXPECT_EQ(routetest::farthestRightOf(check, c.net, c.x), fast ? -1 : 25) << check;
+    }
+}
+
+// Two pads on one layer, the second six steps east and two north of the first: the maze leaves
+// the first pad along the diagonal (as a FAST pass keeps it); the exit is rebuilt to leave
+// eastwards, towards the route's far end.
+TEST_F(ShoveByPassKind, APassThatIsNotFastRebuildsThePadExitTowardsTheRoute) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const int32_t g = routetest::kGrid;
+    const std::string check = routeWith(false, [&] {
+        routetest::PadBoardSpec spec;
+        spec.layers = 1;
+        spec.pads = {{10 * g, 10 * g}, {16 * g, 12 * g}};
+        spec.links = {{0, 1}};
+        routetest::buildPadBoard(spec);
+    });
+    EXPECT_EQ(check.substr(0, 3), "ok\n") << check;
+    const auto corners = routetest::routedCorners(check, 1);
+    ASSERT_GE(corners.size(), 3u) << check;
+    EXPECT_GT(corners[1].first, corners[0].first) << check;
+    EXPECT_EQ(corners[1].second, corners[0].second) << "left eastwards: " << check;
 }
 
 } // namespace

@@ -176,7 +176,7 @@ int applyPage(SettingsPage& page) {
     if (h.boardShift[0] != shift[0] || h.boardShift[1] != shift[1] || h.resolution != unitCount)
         URestartMode();
     UStatusLineUpdate();
-    changeStackUpRecUnits(0);
+    changeStackUpRecUnits(GetActiveDatabase());
     if (dispatchState().footprintEditActive)
         applyToLibraryTemplate((h.flags & DbFlagMetric) != 0);
     return 1;

@@ -11,8 +11,12 @@
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
 #include "boarddb/database.h"
+#include "boarddb/ext_rec.h"
 #include "boarddb/names.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/stackup.h"
+#include "boarddb/stackup_rec.h"
+#include "boarddb/union_access.h"
 #include "boarddb/units.h"
 
 namespace {
@@ -282,6 +286,36 @@ TEST_F(SettingsPages, WorkspacePageShowsAndConvertsOnlyWhatFits) {
     EXPECT_EQ(services.conversions.size(), 1u);
     EXPECT_EQ(pcb::headlessHost().boxes.back().text.rfind("The existing design will not fit", 0), 0u);
     pcb::setServices(nullptr);
+}
+
+// Applying the page after a units code converts the design's stackup into the new units.
+TEST_F(SettingsPages, ApplyingNewUnitsConvertsTheStackup) {
+    DbRec h;
+    DbGet(&h);
+    h.displayUnit = DisplayMils;
+    h.flags = uint16_t(h.flags & ~DbFlagMetric);
+    DbPut(&h);
+    const char* texts[] = {"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,1,0",
+                           "3,TOP,Copper,62.000000,0.500000,1"};
+    std::vector<uint8_t> r(size_t(boarddb::ExtNames::names.at(2)), 0);
+    setField(r.data(), boarddb::ExtRec::type, boarddb::StackupExtType);
+    setField(r.data(), boarddb::ExtRec::length, uint16_t(r.size()));
+    setField(r.data(), boarddb::ExtRec::key, boarddb::StackupExtKey);
+    setField(r.data(), boarddb::ExtNames::count, 2);
+    for (int32_t i = 0; i < 2; ++i)
+        setField(r.data(), boarddb::fieldAt<int32_t>(boarddb::ExtNames::names, i),
+                 int32_t(NameCreate(texts[i])));
+    PutExtendedRecord(r.data());
+
+    pcb::SettingsPage page;
+    ASSERT_EQ(pcb::SystemSettingsPageHandler(page, 57935), 0);
+    page.text[2049] = page.text[2047] = page.text[2048] = "1";
+    pcb::headlessHost().answer = 1;
+    ASSERT_EQ(pcb::SystemSettingsPageHandler(page, pcb::PageApply), 1) << page.focus;
+    ASSERT_EQ(InitStackUpDB(GetActiveDatabase()), 1);
+    uint8_t layer[boarddb::StackupRec::size];
+    ASSERT_EQ(GetFirstStackRec(layer), 1);
+    EXPECT_NEAR(getFloat(layer, boarddb::StackupRec::thickness), 1.5748f, 1e-5f) << "62 mils in millimetres";
 }
 
 } // namespace

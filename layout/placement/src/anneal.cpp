@@ -74,11 +74,8 @@ bool passes(const BoardObstacle& b, int64_t x1, int64_t y1, int64_t x2, int64_t 
 
 // Overlap index and group lists follow the table while a annealRun moves entries.
 void moveEntry(CompEntry& e, int32_t x, int32_t y) {
-    const int32_t dx = x - e.x, dy = y - e.y;
     const int32_t ox1 = e.xMin, oy1 = e.yMin, ox2 = e.xMax, oy2 = e.yMax;
-    e.x = int16_t(x), e.y = int16_t(y);
-    e.xMin = int16_t(e.xMin + dx), e.xMax = int16_t(e.xMax + dx);
-    e.yMin = int16_t(e.yMin + dy), e.yMax = int16_t(e.yMax + dy);
+    shiftEntry(e, x, y);
     overlapIndexMove(e.comp, ox1, oy1, ox2, oy2);
 }
 
@@ -201,7 +198,7 @@ int compPositionLegal(int32_t comp) {
     return 1;
 }
 
-void randomCompPosition(int32_t comp, int16_t& outX, int16_t& outY, bool local) {
+void randomCompPosition(int32_t comp, int32_t& outX, int32_t& outY, bool local) {
     const PlacerState& s = placer();
     const CompEntry& e = entry(comp);
     const int32_t left = e.x - e.xMin, down = e.y - e.yMin, right = e.xMax - e.x, up = e.yMax - e.y;
@@ -244,11 +241,11 @@ void randomCompPosition(int32_t comp, int16_t& outX, int16_t& outY, bool local) 
     const int32_t x = nx > 0 ? xlo + (plRand() % (nx + 1)) * s.units.xGrid : xlo;
     const int32_t ny = snapToPlaceY(yhi - ylo) / s.units.yGrid;
     const int32_t y = ny > 0 ? ylo + (plRand() % (ny + 1)) * s.units.yGrid : ylo;
-    outX = snapToPlaceX(std::clamp(x, -32767, 32767));
-    outY = snapToPlaceY(std::clamp(y, -32767, 32767));
+    outX = snapToPlaceX(x);
+    outY = snapToPlaceY(y);
 }
 
-void centroidCompPosition(int32_t comp, int16_t& outX, int16_t& outY) {
+void centroidCompPosition(int32_t comp, int32_t& outX, int32_t& outY) {
     const PlacerState& s = placer();
     const CompEntry& e = entry(comp);
     int64_t sx = 0, sy = 0, n = 0;
@@ -289,7 +286,7 @@ void moveCompTo(int32_t comp, int32_t x, int32_t y, int32_t oldX, int32_t oldY) 
         placerFault(3606380, comp);
     CompEntry& e = s.table[size_t(comp)];
     const int32_t dx = x - oldX, dy = y - oldY;
-    e.x = int16_t(oldX), e.y = int16_t(oldY);
+    e.x = oldX, e.y = oldY;
     moveEntry(e, x, y);
     if (!s.netNodesBuilt)
         return;
@@ -300,7 +297,7 @@ void moveCompTo(int32_t comp, int32_t x, int32_t y, int32_t oldX, int32_t oldY) 
             continue;
         for (NetNode& n : *nodes)
             if (n.comp == comp && n.pin >= 1 && n.pin <= pads)
-                n.x = int16_t(n.x + dx), n.y = int16_t(n.y + dy);
+                n.x += dx, n.y += dy;
     }
 }
 
@@ -325,7 +322,7 @@ void initCompPlace() {
         e.flags = uint16_t(e.flags & ~CompNotPlaced);
         if (e.cluster == -1)
             continue;
-        int16_t x, y;
+        int32_t x, y;
         randomCompPosition(k, x, y, false);
         moveEntry(e, x, y);
     }
@@ -399,7 +396,7 @@ int SimAnnComp(int attempts) {
             if (!annealRun.selectedMode && phase == 1 && annealRun.temperature < 10 && plRand() < 3276) {
                 // The partner stands where the part's connections draw it, when a part stands
                 // there: on a large board a partner drawn from anywhere is nearly always refused.
-                int16_t tx, ty;
+                int32_t tx, ty;
                 centroidCompPosition(c, tx, ty);
                 c2 = overlapCellPick(tx, ty, plRand());
                 if (c2 == 0)
@@ -423,7 +420,7 @@ int SimAnnComp(int attempts) {
             } else {
                 d2 = ScoreCompOverlap(c) / div;
                 d3 = groupScore(c) / div;
-                int16_t x, y;
+                int32_t x, y;
                 // In the first phase every other move aims at the centre of the part's
                 // connections, within a quarter of the window: the parts are drawn to their nets
                 // much sooner than by moves to random places alone.
@@ -478,8 +475,7 @@ int SimAnnComp(int attempts) {
             if (phase == 1) {
                 phase = 2, stall = 0, frozen = 0;
                 annealRun.score2 *= 100;
-                annealRun.windowX = int16_t(3 * s.units.xGrid),
-                annealRun.windowY = int16_t(3 * s.units.yGrid);
+                annealRun.windowX = 3 * s.units.xGrid, annealRun.windowY = 3 * s.units.yGrid;
             } else {
                 PlaceCaps();
                 return 1;

@@ -76,20 +76,20 @@ bool clusterEmpty(int k) {
 void moveBubble(int k, int32_t nx, int32_t ny, int32_t ox, int32_t oy) {
     PlacerState& s = placer();
     Cluster& c = s.clusters[size_t(k)];
-    c.cx = int16_t(nx), c.cy = int16_t(ny);
+    c.cx = nx, c.cy = ny;
     for (int16_t m = c.first; m != 0; m = s.table[size_t(m)].clusterNext) {
         if (m < 1 || m > s.compCount)
             placerFault(3602380, m);
         CompEntry& e = s.table[size_t(m)];
-        e.x = int16_t(nx), e.y = int16_t(ny);
-        e.xMin = int16_t(e.xMin + nx - ox), e.xMax = int16_t(e.xMax + nx - ox);
-        e.yMin = int16_t(e.yMin + ny - oy), e.yMax = int16_t(e.yMax + ny - oy);
+        // The members stand at the cluster's centre (initBubble put them there) and move with it.
+        e.x = ox, e.y = oy;
+        shiftEntry(e, nx, ny);
         for (int16_t net : e.nets) {
             if (size_t(net) >= s.netNodes.size() || !s.netNodes[size_t(net)])
                 continue;
             for (NetNode& n : *s.netNodes[size_t(net)])
                 if (n.comp == m)
-                    n.x = int16_t(nx), n.y = int16_t(ny);
+                    n.x = nx, n.y = ny;
         }
     }
 }
@@ -159,23 +159,19 @@ void initBubble() {
     PlacerState& s = placer();
     const DbRec h = designHeader();
     bubble.scale = 10 * s.units.divisor;
-    bubble.xStep = int16_t(std::max<int32_t>(1, placeGridX(h) / s.units.divisor));
-    bubble.yStep = int16_t(std::max<int32_t>(1, placeGridY(h) / s.units.divisor));
+    bubble.xStep = std::max<int32_t>(1, placeGridX(h) / s.units.divisor);
+    bubble.yStep = std::max<int32_t>(1, placeGridY(h) / s.units.divisor);
     for (int k = 1; k <= MaxClusters; ++k) {
         if (clusterEmpty(k))
             continue;
-        bubble.side[k] = int16_t(std::min(32767.0, std::sqrt(s.clusters[size_t(k)].area)));
-        int16_t x, y;
+        bubble.side[k] = int32_t(std::min<double>(kPlaceReach, std::sqrt(s.clusters[size_t(k)].area)));
+        int32_t x, y;
         randomBubblePos(k, x, y);
         const Cluster& c = s.clusters[size_t(k)];
         const int32_t ox = c.cx, oy = c.cy;
         // Members that do not stand at the centre yet take it first.
         for (int16_t m = c.first; m != 0; m = s.table[size_t(m)].clusterNext) {
-            CompEntry& e = s.table[size_t(m)];
-            const int32_t dx = ox - e.x, dy = oy - e.y;
-            e.x = int16_t(ox), e.y = int16_t(oy);
-            e.xMin = int16_t(e.xMin + dx), e.xMax = int16_t(e.xMax + dx);
-            e.yMin = int16_t(e.yMin + dy), e.yMax = int16_t(e.yMax + dy);
+            shiftEntry(s.table[size_t(m)], ox, oy);
         }
         moveBubble(k, x, y, ox, oy);
     }
@@ -220,7 +216,7 @@ void SimAnnBubble() {
                 d1 = bubble.score1 - s1, d2 = bubble.score2 - s2;
                 bubble.score1 = s1, bubble.score2 = s2;
             } else {
-                int16_t x, y;
+                int32_t x, y;
                 randomBubblePos(u, x, y);
                 moveBubble(u, x, y, r, tt);
                 d1 = deltaNetBubble(u);
@@ -260,12 +256,12 @@ BubbleState& bubbleState() {
     return bubble;
 }
 
-void randomBubblePos(int k, int16_t& outX, int16_t& outY) {
+void randomBubblePos(int k, int32_t& outX, int32_t& outY) {
     const PlacerState& s = placer();
     if (clusterEmpty(k))
         placerFault(3602730, 240);
     const int32_t hx = bubble.side[k] / 2, hy = bubble.side[k] / 2;
-    auto pick = [](int32_t lo, int32_t hi, int32_t step, int16_t (*snap)(int32_t)) {
+    auto pick = [](int32_t lo, int32_t hi, int32_t step, int32_t (*snap)(int32_t)) {
         if (lo >= hi)
             hi = lo + 1;
         const int32_t n = snap(hi - lo) / step;
@@ -273,8 +269,8 @@ void randomBubblePos(int k, int16_t& outX, int16_t& outY) {
     };
     const int32_t x = pick(s.units.bxMin + hx, s.units.bxMax - hx, bubble.xStep, snapToPlaceX);
     const int32_t y = pick(s.units.byMin + hy, s.units.byMax - hy, bubble.yStep, snapToPlaceY);
-    outX = snapToPlaceX(std::clamp(x, -32767, 32767));
-    outY = snapToPlaceY(std::clamp(y, -32767, 32767));
+    outX = snapToPlaceX(x);
+    outY = snapToPlaceY(y);
 }
 
 int32_t updateTempBub(int32_t t) {

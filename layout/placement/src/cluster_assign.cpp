@@ -203,8 +203,7 @@ void initClusterAssign() {
 void initClustTemper(int clusters) {
     const PlacerState& s = placer();
     as.areaScale = s.units.divisor;
-    const double board =
-        double(int16_t(s.units.bxMax - s.units.bxMin)) * double(int16_t(s.units.byMax - s.units.byMin));
+    const double board = (double(s.units.bxMax) - s.units.bxMin) * (double(s.units.byMax) - s.units.byMin);
     as.averageArea = std::max(1.0, board / clusterTarget(clusters));
     as.temperature = int32_t(std::min<double>(INT32_MAX, std::trunc(clustCalcScore())));
 }

@@ -32,12 +32,6 @@ namespace {
 
 PlacerState state;
 
-// Base units to place units, held within 16 bits: a component far beyond the board (left
-// beside it by a netlist merge) keeps a box at the edge of the range instead of wrapping.
-int16_t toPlace(int64_t v, int32_t divisor) {
-    return int16_t(std::clamp<int64_t>(v / divisor, -32767, 32767));
-}
-
 // The component's reference point in base units: pad 1, else the centre of its extents.
 std::pair<int32_t, int32_t> referencePoint(const uint8_t* c) {
     const int16_t fp = getField(c, CompRec::footprint);
@@ -119,6 +113,13 @@ CompEntry& entry(int32_t comp) {
     return state.table[size_t(comp)];
 }
 
+void shiftEntry(CompEntry& e, int32_t x, int32_t y) {
+    const int32_t dx = x - e.x, dy = y - e.y;
+    e.x = x, e.y = y;
+    e.xMin += dx, e.xMax += dx;
+    e.yMin += dy, e.yMax += dy;
+}
+
 bool entryPlaceable(int32_t comp) {
     return comp >= 1 && comp < int32_t(state.table.size()) && state.table[size_t(comp)].exists &&
            state.table[size_t(comp)].cluster != -1;
@@ -190,28 +191,28 @@ void placeBoardLimits() {
     state.units.doubled = state.units.divisor;
     state.units.divisor = int32_t(gridDivisor(state.units.divisor, placeGridX(h), placeGridY(h)));
     const int32_t d = state.units.divisor;
-    state.units.bxMin = toPlace(b.left, d);
-    state.units.byMin = toPlace(b.bottom, d);
-    state.units.bxMax = toPlace(b.right, d);
-    state.units.byMax = toPlace(b.top, d);
+    state.units.bxMin = toPlaceUnits(b.left, d);
+    state.units.byMin = toPlaceUnits(b.bottom, d);
+    state.units.bxMax = toPlaceUnits(b.right, d);
+    state.units.byMax = toPlaceUnits(b.top, d);
 }
 
 namespace {
 
-int16_t snapTo(int32_t v, int32_t grid, int32_t half) {
+int32_t snapTo(int32_t v, int32_t grid, int32_t half) {
     if (v % grid == 0)
-        return int16_t(v);
-    const int32_t w = v + half;
-    return int16_t(w - w % grid);
+        return v;
+    const int64_t w = int64_t(v) + half;
+    return int32_t(w - w % grid);
 }
 
 } // namespace
 
-int16_t snapToPlaceX(int32_t v) {
+int32_t snapToPlaceX(int32_t v) {
     return snapTo(v, state.units.xGrid, state.units.xHalf);
 }
 
-int16_t snapToPlaceY(int32_t v) {
+int32_t snapToPlaceY(int32_t v) {
     return snapTo(v, state.units.yGrid, state.units.yHalf);
 }
 
@@ -264,8 +265,8 @@ int compTableInit(int mode) {
     // and most parts found no place on a board with room for all.
     state.units.divisor = (h.flags & DbFlagMetric) ? 10000 : 60;
     if (h.inchesPerBase > 0)
-        state.units.divisor = int32_t(std::clamp<double>(std::floor(0.001 / h.inchesPerBase + 1e-9), 1,
-                                                         state.units.divisor));
+        state.units.divisor =
+            int32_t(std::clamp<double>(std::floor(0.001 / h.inchesPerBase + 1e-9), 1, state.units.divisor));
     state.units.initialDivisor = int16_t(state.units.divisor);
     const int32_t gx = placeGridX(h), gy = placeGridY(h);
     if (gx < 1 || gy < 1)
@@ -273,10 +274,10 @@ int compTableInit(int mode) {
                           "The design has neither a placement grid nor a routing grid to place on");
     placeBoardLimits();
     const int32_t d = state.units.divisor;
-    state.units.xGrid = int16_t(std::max<int32_t>(1, gx / d));
-    state.units.yGrid = int16_t(std::max<int32_t>(1, gy / d));
-    state.units.xHalf = int16_t((gx / 2) / d);
-    state.units.yHalf = int16_t((gy / 2) / d);
+    state.units.xGrid = std::max<int32_t>(1, gx / d);
+    state.units.yGrid = std::max<int32_t>(1, gy / d);
+    state.units.xHalf = (gx / 2) / d;
+    state.units.yHalf = (gy / 2) / d;
 
     state.compCount = h.compCount;
     state.netCount = h.netCount;
@@ -337,8 +338,8 @@ int compTableInit(int mode) {
                           (getField(head.data(), SymRec::classBits) & SymClassGridArray);
         const int64_t m = wide ? 106 : 103;
         // The box around the reference point in place units, grown by the routing allowance and
-        // the margin; the reference point is held within 16 bits together with its box, so that a
-        // part far beyond the board keeps its size.
+        // the margin; the reference point is held within the table's reach together with its
+        // box, so that a part far beyond the board keeps its size.
         // Rounded outward: written back, the reference point lands on a whole place unit, so
         // the box in place units holds the part's box in base units wherever it goes.
         const int64_t left = ceilDiv(int64_t(rx) - b.left + allowance, d),
@@ -347,16 +348,16 @@ int compTableInit(int mode) {
                       up = ceilDiv(int64_t(b.top) - ry + allowance, d);
         const int64_t dx = (left + right) * (m - 100) / 100, dy = (down + up) * (m - 100) / 100;
         auto hold = [](int64_t v, int64_t lo, int64_t hi) {
-            return lo <= hi ? std::clamp(v, lo, hi) : std::clamp<int64_t>(v, -32767, 32767);
+            return lo <= hi ? std::clamp(v, lo, hi) : std::clamp<int64_t>(v, -kPlaceReach, kPlaceReach);
         };
-        const int64_t x = hold(int64_t(rx) / d, -32767 + left + dx, 32767 - right - dx);
-        const int64_t y = hold(int64_t(ry) / d, -32767 + down + dy, 32767 - up - dy);
-        e.x = int16_t(x), e.y = int16_t(y);
-        e.xMin = int16_t(std::max<int64_t>(-32767, x - left - dx));
-        e.xMax = int16_t(std::min<int64_t>(32767, x + right + dx));
-        e.yMin = int16_t(std::max<int64_t>(-32767, y - down - dy));
-        e.yMax = int16_t(std::min<int64_t>(32767, y + up + dy));
-        e.area = int32_t(e.xMax - e.xMin) * (e.yMax - e.yMin);
+        const int64_t x = hold(int64_t(rx) / d, -kPlaceReach + left + dx, kPlaceReach - right - dx);
+        const int64_t y = hold(int64_t(ry) / d, -kPlaceReach + down + dy, kPlaceReach - up - dy);
+        e.x = int32_t(x), e.y = int32_t(y);
+        e.xMin = int32_t(std::max<int64_t>(-kPlaceReach, x - left - dx));
+        e.xMax = int32_t(std::min<int64_t>(kPlaceReach, x + right + dx));
+        e.yMin = int32_t(std::max<int64_t>(-kPlaceReach, y - down - dy));
+        e.yMax = int32_t(std::min<int64_t>(kPlaceReach, y + up + dy));
+        e.area = (int64_t(e.xMax) - e.xMin) * (int64_t(e.yMax) - e.yMin);
     }
 
     // Clusters are numbered 1, 2, ... by their masters in id order; masters beyond 255 leave
@@ -412,10 +413,12 @@ void PutCompInform(int clearClusters) {
             putComp(i, c);
             continue;
         }
+        // The reference point goes to the entry's place; the record moves with it.
         const auto [rx, ry] = referencePoint(c.data());
-        const int32_t ox = getField(c.data(), CompRec::x), oy = getField(c.data(), CompRec::y);
-        const int32_t nx = int32_t(e.x) * d - (rx - ox), ny = int32_t(e.y) * d - (ry - oy);
-        shiftComp(c.data(), nx - ox, ny - oy);
+        auto shift = [](int64_t to, int32_t from) {
+            return int32_t(std::clamp<int64_t>(to - from, INT32_MIN / 2, INT32_MAX / 2));
+        };
+        shiftComp(c.data(), shift(int64_t(e.x) * d, rx), shift(int64_t(e.y) * d, ry));
         setField(c.data(), CompRec::cluster,
                  int16_t(clearClusters == 1 || e.cluster <= 0 ? 0 : masters[e.cluster].second));
         uint16_t s = uint16_t(compState(c.data()) & ~CompNotPlaced);

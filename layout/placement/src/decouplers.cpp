@@ -95,10 +95,11 @@ CapEntry capEntryOf(int32_t comp) {
         SymGetPadFromAlt(c.data(), 1, a);
         SymGetPadFromAlt(c.data(), 2, b);
         const auto along = cap.rowDirection == 2 ? SymPad::x : SymPad::y;
-        cap.pinDist = int16_t(std::abs((getField(a, along) - getField(b, along)) / s.units.divisor));
+        cap.pinDist =
+            int32_t(std::llabs((int64_t(getField(a, along)) - getField(b, along)) / s.units.divisor));
     }
-    cap.maxDist = int16_t(cap.rowDirection == 2 ? e.xMax - e.x : e.yMax - e.y);
-    cap.minDist = int16_t(cap.rowDirection == 2 ? e.x - e.xMin : e.y - e.yMin);
+    cap.maxDist = cap.rowDirection == 2 ? e.xMax - e.x : e.yMax - e.y;
+    cap.minDist = cap.rowDirection == 2 ? e.x - e.xMin : e.y - e.yMin;
     const int32_t pins = compPinCount(c.data());
     for (int32_t p = 1; p <= pins; ++p) {
         const int32_t net = netOfPin(comp, p);

@@ -22,7 +22,7 @@ constexpr int kRounds = 40, kSweeps = 8;
 constexpr double kDensity = 0.55;
 
 struct Link {
-    int32_t to;  // index of a movable part, or -1 - the component of a fixed one
+    int32_t to; // index of a movable part, or -1 - the component of a fixed one
     double weight;
 };
 
@@ -113,7 +113,8 @@ bool globalPlace() {
                 continue;
             for (const int32_t b : parts)
                 if (b != a && b >= 1 && size_t(b) < index.size())
-                    links[size_t(index[size_t(a)])].push_back({index[size_t(b)] >= 0 ? index[size_t(b)] : -1 - b, w});
+                    links[size_t(index[size_t(a)])].push_back(
+                        {index[size_t(b)] >= 0 ? index[size_t(b)] : -1 - b, w});
         }
     }
 
@@ -132,8 +133,12 @@ bool globalPlace() {
     const double scale = std::min(1.0, std::sqrt(totalArea / kDensity / (bw * bh)));
     const double rw = bw * scale, rh = bh * scale;
     const double rx0 = bx0 + (bw - rw) / 2, ry0 = by0 + (bh - rh) / 2;
-    auto fixedX = [&](int32_t comp) { return (s.table[size_t(comp)].xMin + s.table[size_t(comp)].xMax) / 2.0; };
-    auto fixedY = [&](int32_t comp) { return (s.table[size_t(comp)].yMin + s.table[size_t(comp)].yMax) / 2.0; };
+    auto fixedX = [&](int32_t comp) {
+        return (s.table[size_t(comp)].xMin + s.table[size_t(comp)].xMax) / 2.0;
+    };
+    auto fixedY = [&](int32_t comp) {
+        return (s.table[size_t(comp)].yMin + s.table[size_t(comp)].yMax) / 2.0;
+    };
 
     // Rounds of smoothing (Gauss-Seidel sweeps towards the parts' neighbours, pulled towards the
     // last spread places the harder the later the round) and spreading.
@@ -171,8 +176,8 @@ bool globalPlace() {
         const int32_t halfW = (e.xMax - e.xMin + 1) / 2, halfH = (e.yMax - e.yMin + 1) / 2;
         const double cx = std::clamp(ax[i], bx0 + halfW, std::max(bx0 + halfW, bx1 - halfW));
         const double cy = std::clamp(ay[i], by0 + halfH, std::max(by0 + halfH, by1 - halfH));
-        moveCompTo(c, snapToPlaceX(int32_t(std::lround(cx + offX[i]))), snapToPlaceY(int32_t(std::lround(cy + offY[i]))),
-                   e.x, e.y);
+        moveCompTo(c, snapToPlaceX(int32_t(std::lround(cx + offX[i]))),
+                   snapToPlaceY(int32_t(std::lround(cy + offY[i]))), e.x, e.y);
     }
     return true;
 }
@@ -195,8 +200,8 @@ AnnealStart globalAnnealStart() {
     start.rangeY = std::max<int32_t>(3 * s.units.yGrid, int32_t(4 * h / count));
     // Sample moves within it, each undone.
     const int32_t savedX = run.rangeX, savedY = run.rangeY;
-    const int16_t savedWX = run.windowX, savedWY = run.windowY;
-    run.windowX = int16_t(std::min<int32_t>(start.rangeX, 32767)), run.windowY = int16_t(std::min<int32_t>(start.rangeY, 32767));
+    const int32_t savedWX = run.windowX, savedWY = run.windowY;
+    run.windowX = start.rangeX, run.windowY = start.rangeY;
     const int64_t div = run.scoreDivisor;
     double uphill = 0;
     int uphillCount = 0;
@@ -208,7 +213,7 @@ AnnealStart globalAnnealStart() {
             continue;
         const int32_t ox = e.x, oy = e.y;
         const int64_t overlap = ScoreCompOverlap(c) / div;
-        int16_t x, y;
+        int32_t x, y;
         randomCompPosition(c, x, y, true);
         moveCompTo(c, x, y, ox, oy);
         const int64_t d = moveScoreDelta(c, div) + ScoreCompOverlap(c) / div - overlap;

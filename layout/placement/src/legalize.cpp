@@ -77,12 +77,7 @@ std::vector<Unplaced> legalizeTable() {
     const int32_t reach = std::max(spanX, spanY);
     // Sets the entry's place and box alone for a trial: the tests above read the entry and
     // the other parts' boxes, so the overlap index and the pins follow only the place kept.
-    const auto tryAt = [](CompEntry& e, int32_t x, int32_t y) {
-        const int32_t dx = x - e.x, dy = y - e.y;
-        e.x = int16_t(x), e.y = int16_t(y);
-        e.xMin = int16_t(e.xMin + dx), e.xMax = int16_t(e.xMax + dx);
-        e.yMin = int16_t(e.yMin + dy), e.yMax = int16_t(e.yMax + dy);
-    };
+    const auto tryAt = shiftEntry;
     // Visits the grid places around the component's place out to `rings` grid steps, nearest
     // first, where its box lies on the board, until `visit` returns true; the component is left
     // at that place (true), or where it stood.
@@ -129,7 +124,8 @@ std::vector<Unplaced> legalizeTable() {
     };
     auto fitsOnBoard = [&](int32_t c) {
         const CompEntry& e = s.table[size_t(c)];
-        return e.xMax - e.xMin <= s.units.bxMax - s.units.bxMin && e.yMax - e.yMin <= s.units.byMax - s.units.byMin;
+        return e.xMax - e.xMin <= s.units.bxMax - s.units.bxMin &&
+               e.yMax - e.yMin <= s.units.byMax - s.units.byMin;
     };
     std::vector<Unplaced> left;
     // Boxes for which the whole board had no free place: one at least as wide and as tall, and
@@ -236,7 +232,8 @@ std::vector<Unplaced> legalizeTable() {
         before[size_t(c)] = {s.table[size_t(c)].x, s.table[size_t(c)].y};
     auto restore = [&](const std::vector<std::pair<int32_t, int32_t>>& at) {
         for (const int32_t c : order)
-            moveCompTo(c, at[size_t(c)].first, at[size_t(c)].second, s.table[size_t(c)].x, s.table[size_t(c)].y);
+            moveCompTo(c, at[size_t(c)].first, at[size_t(c)].second, s.table[size_t(c)].x,
+                       s.table[size_t(c)].y);
     };
     std::vector<int32_t> byX = order;
     std::stable_sort(byX.begin(), byX.end(),

@@ -33,7 +33,7 @@ constexpr uint16_t MemoryPlacedMark = 0x100;
 
 struct MemoryRun {
     std::vector<uint8_t> selection;
-    int16_t xStep = 1, yStep = 1;
+    int32_t xStep = 1, yStep = 1;
 };
 
 MemoryRun mem;
@@ -96,8 +96,8 @@ int placeMemoryCluster(int k, int32_t outerDepth) {
         if (fp > 0 && SymPadsFromAlt(fp) > 0) {
             uint8_t pad[SymPad::size];
             SymGetPadFromAlt(c.data(), 1, pad);
-            moveCompTo(m, int16_t(getField(pad, SymPad::x) / d), int16_t(getField(pad, SymPad::y) / d), e.x,
-                       e.y);
+            moveCompTo(m, toPlaceUnits(getField(pad, SymPad::x), d),
+                       toPlaceUnits(getField(pad, SymPad::y), d), e.x, e.y);
         }
     }
     return 1;
@@ -216,8 +216,8 @@ int MemoryPlace(const uint8_t* selection, int passFlags) {
         return 0;
     PlacerState& s = placer();
     const DbRec h = designHeader();
-    mem.xStep = int16_t(std::max<int32_t>(1, placeGridX(h) / s.units.divisor));
-    mem.yStep = int16_t(std::max<int32_t>(1, placeGridY(h) / s.units.divisor));
+    mem.xStep = std::max<int32_t>(1, placeGridX(h) / s.units.divisor);
+    mem.yStep = std::max<int32_t>(1, placeGridY(h) / s.units.divisor);
     bool unclustered = false;
     for (const CompEntry& e : s.table)
         if (isMemory(e)) {

@@ -110,10 +110,10 @@ void buildRegionTable() {
             continue;
         const DbBox b = obsBox(o.data());
         Region r;
-        r.xMin = int16_t(std::clamp<int64_t>(b.left / d, -32767, 32767));
-        r.yMin = int16_t(std::clamp<int64_t>(b.bottom / d, -32767, 32767));
-        r.xMax = int16_t(std::clamp<int64_t>(b.right / d, -32767, 32767));
-        r.yMax = int16_t(std::clamp<int64_t>(b.top / d, -32767, 32767));
+        r.xMin = toPlaceUnits(b.left, d);
+        r.yMin = toPlaceUnits(b.bottom, d);
+        r.xMax = toPlaceUnits(b.right, d);
+        r.yMax = toPlaceUnits(b.top, d);
         r.obstacle = int16_t(id);
         r.layer = getField(o.data(), ObsRec::layer);
         r.kind = int16_t(kind);
@@ -178,7 +178,7 @@ void ClustTableInit() {
     for (Cluster& c : s.clusters) {
         if (c.first == 0)
             continue;
-        c.hx = c.hy = int16_t(std::min(32767.0, std::sqrt(c.area)));
+        c.hx = c.hy = int32_t(std::min<double>(kPlaceReach, std::sqrt(c.area)));
         c.cx = s.table[size_t(c.first)].x;
         c.cy = s.table[size_t(c.first)].y;
     }
@@ -211,8 +211,8 @@ void InitNetNode() {
                     continue;
                 uint8_t pad[SymPad::size];
                 SymGetPadFromAlt(c.data(), pin, pad);
-                const int16_t x = int16_t(std::clamp<int64_t>(getField(pad, SymPad::x) / d, -32767, 32767));
-                const int16_t y = int16_t(std::clamp<int64_t>(getField(pad, SymPad::y) / d, -32767, 32767));
+                const int32_t x = toPlaceUnits(getField(pad, SymPad::x), d);
+                const int32_t y = toPlaceUnits(getField(pad, SymPad::y), d);
                 if (std::none_of(nodes.begin(), nodes.end(),
                                  [&](const NetNode& q) { return q.x == x && q.y == y; }))
                     nodes.push_back({comp, pin, x, y});

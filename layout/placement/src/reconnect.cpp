@@ -238,6 +238,11 @@ Pairing& work() {
     return p;
 }
 
+// A place back in base units, held within the workspace's 32 bits.
+int32_t toBase(int32_t v, int32_t d) {
+    return int32_t(std::clamp<int64_t>(int64_t(v) * d, INT32_MIN / 2, INT32_MAX / 2));
+}
+
 int16_t toShort(int64_t v) {
     return int16_t(std::clamp<int64_t>(v, 0, 32767));
 }
@@ -345,7 +350,7 @@ int32_t ReconnLength(int32_t net) {
     w.reset(type);
     const int32_t d = s.units.divisor;
     for (const NetNode& n : nodes)
-        w.addFree({int32_t(n.x) * d, int32_t(n.y) * d, n.comp, n.pin});
+        w.addFree({toBase(n.x, d), toBase(n.y, d), n.comp, n.pin});
     if (w.free.size() < 2)
         return 0;
     w.run();

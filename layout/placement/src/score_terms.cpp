@@ -7,6 +7,7 @@
 #include "placer_internal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <map>
 #include <unordered_map>
@@ -29,7 +30,8 @@ struct OverlapIndex {
     uint32_t now = 0;
     // The boxes and layer classes by component, kept beside the table for the inner loops.
     struct Box {
-        int16_t xMin, yMin, xMax, yMax, layerClass;
+        int32_t xMin, yMin, xMax, yMax;
+        int16_t layerClass;
         bool exists;
     };
     std::vector<Box> boxes;
@@ -284,11 +286,11 @@ int32_t netLength(int32_t net) {
     int32_t length;
     if (s.flags & PlacerFlagBoxLength) {
         const auto& nodes = *s.netNodes[size_t(net)];
-        int16_t x1 = 32767, y1 = 32767, x2 = -32767, y2 = -32767;
+        int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
         for (const NetNode& n : nodes)
             x1 = std::min(x1, n.x), y1 = std::min(y1, n.y), x2 = std::max(x2, n.x), y2 = std::max(y2, n.y);
         l.xMin = x1, l.yMin = y1, l.xMax = x2, l.yMax = y2;
-        length = ((x2 - x1) + (y2 - y1)) / 2;
+        length = nodes.empty() ? 0 : int32_t(((int64_t(x2) - x1) + (int64_t(y2) - y1)) / 2);
     } else {
         length = ReconnLength(net);
     }

@@ -203,7 +203,7 @@ TEST_F(ScoreTerms, AMoveAimedAtThePartsConnectionsStaysInItsClusterAndOnTheBoard
         int32_t xMin, xMax, yMin, yMax; // where every target must fall
     };
     pl::Cluster& box = pl::placer().clusters[1];
-    box.cx = int16_t(e.x + 300), box.cy = int16_t(e.y + 200), box.hx = 50, box.hy = 50;
+    box.cx = e.x + 300, box.cy = e.y + 200, box.hx = 50, box.hy = 50;
     const int32_t gx = pl::placer().units.xGrid, gy = pl::placer().units.yGrid;
     const Case cases[] = {
         {"no cluster: near the centre of B and C", 0, cx - 100 - gx, cx + 100 + gx, cy - 100 - gy,
@@ -214,7 +214,7 @@ TEST_F(ScoreTerms, AMoveAimedAtThePartsConnectionsStaysInItsClusterAndOnTheBoard
     for (const Case& k : cases) {
         pl::entry(a).cluster = k.cluster;
         for (int i = 0; i < 200; ++i) {
-            int16_t x, y;
+            int32_t x, y;
             pl::centroidCompPosition(a, x, y);
             EXPECT_TRUE(x >= k.xMin && x <= k.xMax && y >= k.yMin && y <= k.yMax)
                 << k.what << ": " << x << "," << y;

@@ -64,6 +64,62 @@ protected:
     }
 };
 
+// The 20-part board of 0603s, SOIC-8s and two DIP-16s (origin pin 1, outline centred on pin 1)
+// whose outline (51 x 70 mm) ends `gap` mils below the end of the placer's range (place units
+// are mils here), along y or, in the twin turned a quarter, along x; every part piled 30130 mils
+// below the outline's far edge, where a design loaded with it stands when the pile is its lowest
+// object.
+void nearTheRangesEnd(bool alongX, int32_t gap) {
+    const int32_t across = 2008, along = 2756;
+    const int32_t top = 32767 - gap, bottom = top - along, pile = top - 30130;
+    auto at = [&](int32_t a, int32_t b) { return alongX ? std::pair(b, a) : std::pair(a, b); };
+    startSmallDesign(0, 0);
+    const auto [x1, y1] = at(0, bottom);
+    const auto [x2, y2] = at(across, top);
+    addBoardObstacle(ObsKindBoardOutline, {x1, y1, x2, y2});
+    // A footprint's pads and outline (x1 y1 x2 y2), turned into the twin's frame.
+    auto footprint = [&](const char* name, const std::vector<std::pair<int32_t, int32_t>>& pads,
+                         std::array<int32_t, 4> o, int32_t height) {
+        std::vector<std::pair<int32_t, int32_t>> turned;
+        for (const auto& [a, b] : pads)
+            turned.push_back(at(a, b));
+        const auto [ox1, oy1] = at(o[0], o[1]);
+        const auto [ox2, oy2] = at(o[2], o[3]);
+        return addFootprint(name, turned, {ox1, oy1, ox2, oy2}, height);
+    };
+    const int32_t chip = footprint("0603", {{0, 0}, {60, 0}}, {-30, -25, 90, 25}, 30);
+    std::vector<std::pair<int32_t, int32_t>> so, dip;
+    for (int k = 0; k < 4; ++k)
+        so.emplace_back(50 * k, 0);
+    for (int k = 3; k >= 0; --k)
+        so.emplace_back(50 * k, 220);
+    for (int k = 0; k < 8; ++k)
+        dip.emplace_back(0, -100 * k);
+    for (int k = 7; k >= 0; --k)
+        dip.emplace_back(300, -100 * k);
+    const int32_t soic = footprint("SOIC8", so, {-40, 30, 190, 190}, 60);
+    const int32_t dip16 = footprint("DIP16", dip, {-250, -400, 250, 400}, 300);
+    const auto [px, py] = at(across / 2, pile);
+    std::vector<int32_t> parts;
+    for (int i = 1; i <= 12; ++i)
+        parts.push_back(addComp("R" + std::to_string(i), chip, px, py));
+    for (int i = 1; i <= 6; ++i)
+        parts.push_back(addComp("U" + std::to_string(i), soic, px, py));
+    for (int i = 1; i <= 2; ++i)
+        parts.push_back(addComp("J" + std::to_string(i), dip16, px, py));
+    // Each resistor between two circuits, each circuit to a connector.
+    for (int i = 0; i < 12; ++i) {
+        addConn(addNet("N" + std::to_string(i + 1)), parts[size_t(i)], 1, parts[size_t(12 + i % 6)],
+                1 + i / 6);
+        addConn(addNet("M" + std::to_string(i + 1)), parts[size_t(i)], 2, parts[size_t(12 + (i + 1) % 6)],
+                5 + i / 6);
+    }
+    for (int u = 0; u < 6; ++u)
+        addConn(addNet("J" + std::to_string(u + 1)), parts[size_t(12 + u)], 8, parts[size_t(18 + u % 2)],
+                1 + u);
+    DbCalcAllMinMax();
+}
+
 TEST_F(BatchPlacement, PendingPassesRunInOrderAndEachIsMarkedDone) {
     const std::vector<int32_t> parts = resistors(8);
     const int32_t x0 = compX(parts[0]);
@@ -309,6 +365,63 @@ TEST_F(BatchPlacement, PartsThatFindNoPlaceAreNamedAndTheOthersPlacedClean) {
     EXPECT_NE(m.find("BIG1 (larger than the board)"), std::string::npos) << m;
     EXPECT_TRUE(compState(huge) & CompStateUnplaced);
     EXPECT_EQ(passFlags(1), pl::PlacePassEnabled | pl::PlacePassDone);
+}
+
+// A board whose outline's far edge lies 60 to 120 place units below the end of the placer's
+// range, along y and along x: a part whose box was moved across the end of the range (a swap
+// with a smaller part near the edge) wrapped round and passed for one low on the board, so that
+// it stayed across the edge, was set aside once written and the design went unsaved. Every part
+// is placed inside the outline with one attempt of one iteration, over several random
+// sequences, and the saved file, read on its own, shows it.
+TEST_F(BatchPlacement, ABoardAtTheEndOfThePlaceRangeIsPlacedWhole) {
+    for (const bool alongX : {false, true})
+        for (uint32_t seed = 1; seed <= 6; ++seed)
+            for (int32_t gap = 60; gap <= 120; gap += 6) {
+                SCOPED_TRACE(testing::Message() << (alongX ? "along x" : "along y") << ", seed " << seed
+                                                << ", " << gap << " below the end of the range");
+                nearTheRangesEnd(alongX, gap);
+                strategy({{1, pl::OpProximity, pl::PlacePassEnabled, 1, 1}});
+                pl::plRandSeed(seed);
+                const bool saved = seed == 1 && gap == 60;
+                const auto path = dir.path() / "placed.qel";
+                if (saved) {
+                    std::snprintf(SaveFilename, size_t(ArgNameSize), "%s", path.c_str());
+                    Flags['k' - 'a'] = 1;
+                }
+                start();
+                runBatch();
+                const pl::PlacementFigures f = pl::placementFigures();
+                EXPECT_EQ(f.notPlaced + f.outside + f.overlapping, 0);
+                EXPECT_TRUE(pl::placementMessages().empty()) << pl::placementMessages().front();
+                if (saved) {
+                    const tsn::test::ToolResult check = tsn::test::runTool(
+                        {tsn::test::pythonProgram(),
+                         (tsn::test::sourceDir() / "placed_board_check.py").string(), path.string()});
+                    EXPECT_EQ(check.output, "components 20 outside 0 connections 30 unrouted 30\n");
+                    std::filesystem::remove(path);
+                    Flags['k' - 'a'] = 0;
+                    SaveFilename[0] = 0;
+                }
+                closeDesign();
+            }
+}
+
+// The legality test of a move sees a box that crosses the end of the place range as off the
+// board, wherever the board's edge lies (the wrapped box lay low on the board and passed).
+TEST_F(BatchPlacement, APlaceWhoseBoxCrossesTheEndOfTheRangeIsRefused) {
+    for (const bool alongX : {false, true}) {
+        SCOPED_TRACE(alongX ? "along x" : "along y");
+        nearTheRangesEnd(alongX, 60);
+        ASSERT_EQ(pl::PlaceInit(nullptr, 0), 1);
+        const int32_t j2 = 20;
+        const pl::CompEntry& e = pl::entry(j2);
+        const int32_t x = e.x, y = e.y;
+        const int32_t over = alongX ? 32767 - e.xMax + e.x + 25 : 32767 - e.yMax + e.y + 25;
+        pl::moveCompTo(j2, alongX ? over : x, alongX ? y : over, x, y);
+        EXPECT_GT(alongX ? e.xMax : e.yMax, 32767);
+        EXPECT_EQ(pl::compPositionLegal(j2), 0);
+        closeDesign();
+    }
 }
 
 } // namespace

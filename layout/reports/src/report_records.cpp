@@ -15,6 +15,7 @@
 #include "boarddb/padstacks.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace pcb::reports::rec {
 
@@ -70,11 +71,9 @@ Pad pad(int32_t component, int32_t pin) {
 std::string originalFootprintName(int32_t footprint) {
     if (footprint <= 0 || footprint > header().footprintCount)
         return {};
-    uint8_t head[SymRec::storedHeadSize];
-    const int32_t original = SymGetHeaderOriginal(footprint, head);
-    if (original > 0 && original <= header().footprintCount)
-        SymGetHeader(original, head);
-    return name(getField(head, SymRec::name));
+    thread_local std::vector<uint8_t> original(size_t(SymRec::bufferSize));
+    SymGetOriginal(footprint, original.data());
+    return name(getField(original.data(), SymRec::name));
 }
 
 std::pair<int32_t, int32_t> insertionOffset(int32_t footprint) {

@@ -54,6 +54,9 @@ void readStrategy() { SfGet(strategyRecord.data()); }
 int passWord(int pass) {
     return getField(element(strategyRecord.data(), SfRec::passWords, pass), RecField<int16_t>{0});
 }
+bool fastPass() {
+    return (passWord(std::clamp<int>(mzGoal().pass, 0, 4)) & 0x400) != 0;
+}
 int passByte(RecArray array, int pass) { return *element(strategyRecord.data(), array, pass); }
 int layerByte(RecArray array, int layer) { return *element(strategyRecord.data(), array, layer); }
 int layerCount() { return designHeader.layerCount; }

@@ -64,8 +64,9 @@ bool samePath(const uint8_t* a, const uint8_t* b) {
     return true;
 }
 
-int currentPass() { return std::clamp<int>(mzGoal().pass, 0, 4); }
-bool fastPass() { return (passWord(currentPass()) & 0x400) != 0; }
+int currentPass() {
+    return std::clamp<int>(mzGoal().pass, 0, 4);
+}
 
 void setLatched(uint8_t* c, int from, int to, bool on) {
     for (int i = std::max(from, 0); i <= to && i < connCount(c); ++i) {

@@ -20,6 +20,10 @@ void readHeader();
 std::vector<uint8_t>& strategy();
 void readStrategy();
 int passWord(int pass);
+// Whether the current pass (the goal's) is a FAST one, bit 0x400 of its pass word: its searches
+// are cut short and nothing is shoved. The maze's fast search (`MzGoal::fastSearch`) is the
+// search's own choice, which single connections and hand routes make too.
+bool fastPass();
 int passByte(boarddb::RecArray array, int pass);
 int layerByte(boarddb::RecArray array, int layer);
 

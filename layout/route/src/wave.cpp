@@ -309,7 +309,7 @@ int WaveExpand(int maxSteps) {
     if (!allocated)
         routerFatal(2170081, 1505);
     const MzGoal& g = mzGoal();
-    const bool fast = (passWord(std::clamp<int>(g.pass, 0, 4)) & 0x400) || g.fastSearch;
+    const bool fast = fastPass() || g.fastSearch;
     return fast ? FastRun(maxSteps) : WaveRun(maxSteps);
 }
 

@@ -69,6 +69,18 @@ void putConn(int comp1, int pin1, int comp2, int pin2, int net, const std::vecto
     ConnPut(ConnCreate(), r.data());
 }
 
+// A component of the footprint at (x, y) named `name`; its id.
+int32_t putComp(const std::string& name, int32_t footprint, int32_t x, int32_t y) {
+    uint8_t c[CompRec::size] = {};
+    setField(c, CompRec::name, nameId(name));
+    setField(c, CompRec::x, x);
+    setField(c, CompRec::y, y);
+    setField(c, CompRec::footprint, int16_t(footprint));
+    const int32_t id = CompCreate();
+    CompPut(id, c);
+    return id;
+}
+
 } // namespace
 
 void keepout(uint8_t layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t kind) {
@@ -178,15 +190,9 @@ RouteBoard buildRouteBoard(const BoardSpec& spec) {
     const int C = spec.columns, R = spec.rows;
     std::set<std::pair<int, int>> used; // grid points taken by pads and tracks
     auto place = [&](int gx, int gy) {
-        uint8_t c[CompRec::size] = {};
-        setField(c, CompRec::name, nameId("U" + std::to_string(gx) + "_" + std::to_string(gy)));
-        setField(c, CompRec::x, gx * kGrid);
-        setField(c, CompRec::y, gy * kGrid);
-        setField(c, CompRec::footprint, int16_t(footprint));
-        const int32_t id = CompCreate();
-        CompPut(id, c);
         used.insert({gx, gy});
-        return id;
+        return putComp("U" + std::to_string(gx) + "_" + std::to_string(gy), footprint, gx * kGrid,
+                       gy * kGrid);
     };
     // The connection to route, from the left to the right side.
     const int ay = 3 + int(rng() % uint64_t(R - 6)), by = 3 + int(rng() % uint64_t(R - 6));
@@ -250,13 +256,7 @@ std::vector<int32_t> buildPadBoard(const PadBoardSpec& spec) {
     std::vector<int32_t> comps;
     int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
     for (const auto& [x, y] : spec.pads) {
-        uint8_t c[CompRec::size] = {};
-        setField(c, CompRec::name, nameId("P" + std::to_string(comps.size() + 1)));
-        setField(c, CompRec::x, x);
-        setField(c, CompRec::y, y);
-        setField(c, CompRec::footprint, int16_t(footprint));
-        comps.push_back(CompCreate());
-        CompPut(comps.back(), c);
+        comps.push_back(putComp("P" + std::to_string(comps.size() + 1), footprint, x, y));
         x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
     }
     std::vector<int32_t> conns;
@@ -319,6 +319,44 @@ PadBoardSpec netRowsSpec(int nets, int keptOut) {
             spec.keptOut.push_back(2 * k);
     }
     return spec;
+}
+
+ChannelBoard buildChannelBoard() {
+    startRoutingDesign("channel.qel", 1);
+    roundPadstack(1, "VIA24", kViaRadius, 1);
+    const int32_t padstack = ThruCreate();
+    roundPadstack(padstack, "PAD24", kPadRadius, 1);
+    const int32_t footprint = padFootprint(padstack);
+    ChannelBoard b;
+    const int32_t g = kGrid, m = kMil;
+    b.x = 20 * g, b.y1 = 10 * g, b.y2 = 20 * g;
+    int count = 0;
+    auto pad = [&](int32_t x, int32_t y) { return putComp("P" + std::to_string(++count), footprint, x, y); };
+    // The connection to route, from four steps below the channel to four above it on its line.
+    const int32_t s = pad(b.x, b.y1 - 4 * g), n = pad(b.x, b.y2 + 4 * g);
+    b.net = newNet("ROUTE");
+    putConn(s, 1, n, 1, b.net, {{b.x, b.y1 - 4 * g, 0, 0}, {b.x, b.y2 + 4 * g, 0, 0}});
+    b.conn = 1;
+    // The other net's track up the channel 8 mils left of its line, bending away from the line
+    // below and above the channel to its pads two steps left.
+    const int32_t tx = b.x - 8 * m, px = b.x - 2 * g, d = tx - px;
+    const int32_t t1 = pad(px, b.y1 - 6 * g), t2 = pad(px, b.y2 + 6 * g);
+    putConn(t1, 1, t2, 1, newNet("OTHER"),
+            {{px, b.y1 - 6 * g, 1, 0},
+             {px, b.y1 - 28 * m - d, 1, 0},
+             {tx, b.y1 - 28 * m, 1, 0},
+             {tx, b.y2 + 28 * m, 1, 0},
+             {px, b.y2 + 28 * m + d, 1, 0},
+             {px, b.y2 + 6 * g, 0, 0}});
+    b.track = 2;
+    // The channel: 30 mils left of the line (the track cannot be pushed a whole step aside) to
+    // 45 right (no room on the next grid line, room half a step aside).
+    keepout(0, b.x - 6 * g, b.y1, b.x - 30 * m, b.y2, ObsKindTraceKeepout);
+    keepout(0, b.x + 45 * m, b.y1, b.x + 6 * g, b.y2, ObsKindTraceKeepout);
+    keepout(0, b.x - 6 * g, b.y1 - 8 * g, b.x + 6 * g, b.y2 + 8 * g, ObsKindBoardOutline);
+    writeStrategy(1, 100, 50);
+    DbCalcMinMax(0, 0);
+    return b;
 }
 
 std::string describeForClearance(int32_t conn, int32_t padRadius) {

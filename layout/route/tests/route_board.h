@@ -71,6 +71,19 @@ PadBoardSpec cornerPadSpec(uint64_t seed);
 // Rows of `nets` short two-pad connections, each pad's partner three grid steps to its right;
 // the first pads of the first `keptOut` connections under keep-outs (those cannot be routed).
 PadBoardSpec netRowsSpec(int nets, int keptOut);
+// A one-layer board whose connection (pads below and above a channel between two keep-outs, on
+// the channel's grid line) must run up the channel beside another net's track, 8 mils off the
+// line: the track cannot be pushed a whole step aside and the next grid line has no room, so
+// the route is made only by track samples that step half a step aside, pushing what is beside
+// them where it bends back to its pads.
+struct ChannelBoard {
+    int32_t conn = 0;       // the connection to route
+    int32_t net = 0;        // its net
+    int32_t track = 0;      // the other net's connection in the channel
+    int32_t x = 0;          // the channel's grid line
+    int32_t y1 = 0, y2 = 0; // the channel's ends
+};
+ChannelBoard buildChannelBoard();
 // A text description of the design for the outside checks: layers, pads (all of one radius),
 // vias, tracks, keep-outs and the connection's installed corners.
 std::string describeForClearance(int32_t conn, int32_t padRadius = kPadRadius);

@@ -362,7 +362,7 @@ struct CorridorSearch {
                     continue;
                 }
             }
-            if (!done && !held(t) && !mzGoal().fastSearch) {
+            if (!done && !held(t) && !moves.fast) {
                 // After a failed sample a goal that may not shove gives the rest up at once.
                 if ((sc.attemptOptions & 0x1000) && (sc.failed || anyFailed) && k >= 3) {
                     t.flags |= kGivenUp;
@@ -577,7 +577,7 @@ bool segmentFrame(const uint8_t* path, int i, int goal, int orientation, Frame& 
 Steps rebuildSteps(int32_t step) {
     route_detail::readStrategy();
     return Steps{step, std::max<int32_t>(step / 2, 1), (route_detail::header().flags & 0x01) != 0,
-                 mzGoal().fastSearch != 0};
+                 route_detail::fastPass()};
 }
 
 // The stitch from corner i over the samples of segment i; the last sample's position becomes

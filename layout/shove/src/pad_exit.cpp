@@ -374,7 +374,7 @@ int attemptAdjustExit(int32_t x, uint8_t* c, int obj, int32_t y) {
 }
 
 int exitStraighten(int obj, uint8_t* c) {
-    if ((shoveCtx().attemptOptions & kOptKeepExits) || mzGoal().fastSearch)
+    if ((shoveCtx().attemptOptions & kOptKeepExits) || route_detail::fastPass())
         return 0;
     int changed = 0;
     for (int end = 0; end < 2; ++end) {

@@ -136,7 +136,7 @@ int viaSearchDepth(int padstack) {
     const int32_t step = route_detail::header().viaGrid;
     if (step > grid)
         worst += step - grid;
-    const int cap = mzGoal().fastSearch ? 6 : 12;
+    const int cap = route_detail::fastPass() ? 6 : 12;
     return std::clamp(2 + int(int64_t(4) * worst / grid), 1, cap);
 }
 

@@ -1,6 +1,7 @@
 // Pad exits on a board in route mode: a via beside a pad taken off when the stub can run on the
 // next layer, and an exit rebuilt to leave its pad towards the route.
 #include "route_fixture.h"
+#include "fast_pass.h"
 #include "track_board.h"
 
 #include "pcb/route/object_list.h"
@@ -64,7 +65,9 @@ protected:
             DbCalcMinMax(0, 0);
         });
         pcb::UrObjValidate(0);
-        pcb::mzGoal().fastSearch = 0; // a fast pass of an earlier run rebuilds no exits
+        // Single connections and hand routes search fast: that is no fast pass, and exits are
+        // rebuilt.
+        pcb::mzGoal().fastSearch = 1;
         return id;
     }
     // The connection after `tidy` ran on it under the case's attempt options.
@@ -142,6 +145,20 @@ INSTANTIATE_TEST_SUITE_P(
                                {1, 1, 1}}),
     [](const ::testing::TestParamInfo<ExitCase>& p) { return std::string(p.param.name); });
 
+// A FAST pass rebuilds no exit; the maze's fast search of a single connection or a hand route
+// (the fixture's) is no FAST pass, and the exit is rebuilt.
+TEST_F(PadExit, AFastPassRebuildsNoExit) {
+    const ExitCase ec{
+        "eastwards", {{0, 0, 1, 0, 0}, {0, 1, 1, 0, 0}, {4, 1, 1, 0, 0}, {4, 5, 0, 0, 0}}, false, 0, {}, {}};
+    auto c = tidied(ec, [](int obj, uint8_t* conn) {
+        const FastPass fast;
+        EXPECT_EQ(pcb::EndPadEntry(obj, conn), 0);
+    });
+    EXPECT_EQ(points(c), (Points{{0, 0}, {0, 1}, {4, 1}, {4, 5}}));
+    c = tidied(ec, [](int obj, uint8_t* conn) { EXPECT_EQ(pcb::EndPadEntry(obj, conn), 1); });
+    EXPECT_EQ(points(c), (Points{{0, 0}, {1, 0}, {1, 1}, {4, 1}, {4, 5}}));
+}
+
 // The route runs mostly east of the middle pad of a row of three round pads (two grid steps
 // apart, the row along x, or along y when the part is turned a quarter): where the row's pads
 // block the east and west sides, the exit leaves along the north-east diagonal (the strategy
@@ -184,7 +201,6 @@ TEST_F(PadExit, SidesBlockedByTheFootprintsPadsInLineAreLeftAlone) {
             DbCalcMinMax(0, 0);
         });
         pcb::UrObjValidate(0);
-        pcb::mzGoal().fastSearch = 0;
         const int obj = pcb::UrObjFindConn(id);
         ASSERT_GT(obj, 0);
         auto c = connRecord(id);
@@ -249,7 +265,6 @@ TEST_P(TurnedPadExit, LeavesAlongThePadsAxis) {
         DbCalcMinMax(0, 0);
     });
     pcb::UrObjValidate(0);
-    pcb::mzGoal().fastSearch = 0;
     const int obj = pcb::UrObjFindConn(id);
     ASSERT_GT(obj, 0);
     auto c = connRecord(id);

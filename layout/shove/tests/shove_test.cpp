@@ -1,6 +1,8 @@
 // Shoving through the headless engine host: a path laid beside another net's track pushes that
 // track aside, and the outside checks (shapely, networkx) read the records afterwards.
 #include "route_fixture.h"
+#include "saved_board.h"
+#include "fast_pass.h"
 #include "track_board.h"
 
 #include "pcb/route/map_updates.h"
@@ -228,10 +230,12 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
     const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
 
     if (sc.bySamples) {
-        pcb::mzGoal().fastSearch = 1;
-        EXPECT_EQ(pcb::ShoveRoute(b.conn, path.data()), 0) << "a fast pass shoves no sample";
-        pcb::mzGoal().fastSearch = 0;
+        {
+            const FastPass fast;
+            EXPECT_EQ(pcb::ShoveRoute(b.conn, path.data()), 0) << "a fast pass shoves no sample";
+        }
         EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+        pcb::mzGoal().fastSearch = 1; // the maze's fast search is no fast pass: the shove pushes
     }
     pcb::shoveCtx().ripSwitch = sc.rip ? 1 : 0;
     pcb::mzGoal().hopCount = 0;
@@ -1067,10 +1071,12 @@ TEST_P(JumperPush, MovesTheOtherJumperWholeOrPassesBesideIt) {
     const auto before = allConns();
     const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
     if (!jc.movesOther) {
-        pcb::mzGoal().fastSearch = 1;
-        EXPECT_EQ(pcb::ShoveRoute(b.conn, path.data()), 0) << "a fast pass shoves no sample";
-        pcb::mzGoal().fastSearch = 0;
+        {
+            const FastPass fast;
+            EXPECT_EQ(pcb::ShoveRoute(b.conn, path.data()), 0) << "a fast pass shoves no sample";
+        }
         EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+        pcb::mzGoal().fastSearch = 1; // the maze's fast search is no fast pass: the shove pushes
     }
     const int installed = pcb::ShoveRoute(b.conn, path.data());
     ASSERT_EQ(installed, 1) << pcb::shoveMessage();
@@ -1145,6 +1151,46 @@ TEST_P(ShoveOneSegment, ClearsTheSegmentInBoardCoordinates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ShoveOneSegment, ::testing::Bool());
+
+} // namespace
+} // namespace shovetest
+
+namespace shovetest {
+namespace {
+
+class ChannelRoute : public RouteFixture {};
+
+// Route Connection on the channel board: the router's single connection searches fast, which is
+// no FAST pass, so its samples step half a step aside up the channel and push what is beside
+// them; the saved board, read on its own, keeps the rules and joins the two pads. The straight
+// path up the channel, shoved in a FAST pass, is refused: no sample may push there.
+TEST_F(ChannelRoute, RouteConnectionStepsAsideUpTheChannelWhereAFastPassCannot) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "the straight path in a fast pass" : "route connection");
+        ChannelBoard c;
+        start(bareBoard(), [&] { c = buildChannelBoard(); });
+        pcb::installShove(true);
+        struct Uninstall {
+            ~Uninstall() { pcb::installShove(false); }
+        } uninstall;
+        if (fast) {
+            std::vector<uint8_t> path = connRecord(c.conn);
+            setCorners(path.data(), {{c.x, c.y1 - 4 * kGrid, 1, 0, 0}, {c.x, c.y2 + 4 * kGrid, 0, 0, 0}});
+            const auto before = allConns();
+            const FastPass fastPass;
+            EXPECT_EQ(pcb::ShoveRoute(c.conn, path.data()), 0) << "a fast pass shoves no sample";
+            EXPECT_EQ(allConns(), before);
+            continue;
+        }
+        ASSERT_EQ(route(c.conn), 3) << pcb::routerMessage();
+        const std::string check = savedBoardCheck(dir.path());
+        EXPECT_EQ(check.substr(0, 3), "ok\n") << check;
+        EXPECT_EQ(farthestRightOf(check, c.net, c.x), 25) << "half a step aside: " << check;
+        TearDown();
+        SetUp();
+    }
+}
 
 } // namespace
 } // namespace shovetest

@@ -88,10 +88,6 @@ std::string gridItem::text() const {
     return std::to_string(std::get<int64_t>(value_));
 }
 
-bool gridItem::typeText(const std::string&) {
-    return false;
-}
-
 bool gridItem::choose(int index) {
     if (kind_ == gridItemKind::color || index < 0 || index >= static_cast<int>(options_.size()))
         return false;
@@ -105,21 +101,8 @@ bool gridItem::choose(int index) {
     return true;
 }
 
-bool gridItem::clickColor(const std::function<bool(uint32_t&)>& chooser) {
-    if (kind_ != gridItemKind::color || !chooser)
-        return false;
-    const int64_t now = number();
-    uint32_t color = now == gridNoColor ? 0u : static_cast<uint32_t>(now) & 0x00FFFFFFu;
-    if (!chooser(color))
-        return false;
-    set(int64_t{color & 0x00FFFFFFu});
-    return true;
-}
-
 void gridItem::set(value_type v) {
     value_ = std::move(v);
-    if (onChanged)
-        onChanged(*this);
 }
 
 } // namespace capture

@@ -70,7 +70,7 @@ TEST(GridItems, FontCellsOfferTrueTypeAndDeviceFacesOnceNewestFirst) {
     EXPECT_EQ(font.options().size(), 3u);
 }
 
-TEST(GridItems, ListCellsAreChosenNeverTypedAndReportEachChange) {
+TEST(GridItems, ListCellsTakeOnlyTheirOptions) {
     for (const gridItemKind kind :
          {gridItemKind::lineWidth, gridItemKind::lineStyle, gridItemKind::fontName, gridItemKind::dropDown}) {
         SCOPED_TRACE(static_cast<int>(kind));
@@ -79,14 +79,9 @@ TEST(GridItems, ListCellsAreChosenNeverTypedAndReportEachChange) {
                       numeric ? gridItem::value_type{int64_t{1}} : gridItem::value_type{std::string("A")});
         item.addOption(numeric ? "0" : "A");
         item.addOption(numeric ? "5" : "B");
-        int changes = 0;
-        item.onChanged = [&](const gridItem&) { ++changes; };
-        EXPECT_FALSE(item.typeText("7"));
-        EXPECT_EQ(changes, 0);
         EXPECT_FALSE(item.choose(2)) << "past the list";
         EXPECT_FALSE(item.choose(-1));
         ASSERT_TRUE(item.choose(1));
-        EXPECT_EQ(changes, 1);
         if (numeric)
             EXPECT_EQ(item.number(), 5);
         else
@@ -94,22 +89,10 @@ TEST(GridItems, ListCellsAreChosenNeverTypedAndReportEachChange) {
     }
 }
 
-TEST(GridItems, ColourCellsOpenTheChooserFromTheirColour) {
+TEST(GridItems, AColourCellHasNoList) {
     gridItem cell(gridItemKind::color, gridNoColor);
-    EXPECT_FALSE(cell.choose(0)) << "a colour cell has no list";
-    EXPECT_FALSE(cell.typeText("red"));
-    uint32_t seen = 1;
-    EXPECT_FALSE(cell.clickColor([&](uint32_t& c) {
-        seen = c;
-        return false;
-    }));
-    EXPECT_EQ(seen, 0u) << "no colour starts the chooser from black";
-    EXPECT_EQ(cell.number(), gridNoColor) << "cancelled: unchanged";
-    EXPECT_TRUE(cell.clickColor([](uint32_t& c) {
-        c = 0xFF00FF00; // the chooser's high byte is not a colour
-        return true;
-    }));
-    EXPECT_EQ(cell.number(), 0x00FF00);
+    EXPECT_FALSE(cell.choose(0));
+    EXPECT_EQ(cell.number(), gridNoColor);
 }
 
 } // namespace

@@ -137,7 +137,7 @@ schState::~schState() {
 }
 
 int schCommands::pushIntoPart(schState& state) {
-    for (schitem* item : state.selection.items) {
+    for (schitem* item : state.selection.pushCandidates()) {
         auto* p = dynamic_cast<part*>(item);
         const symdef* sym = p ? p->getSymbol() : nullptr;
         const char* view = sym ? sym->defaultView() : nullptr;

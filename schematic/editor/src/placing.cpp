@@ -8,24 +8,25 @@
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
 #include "capture/editor/marker_traces.h"
-#include "placing_support.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
-#include "capture/picture.h"
-#include "capture/shell/sched_view.h"
 #include "capture/editor/selection_edits.h"
 #include "capture/error_reporter.h"
 #include "capture/liblist.h"
 #include "capture/marker.h"
 #include "capture/mrp_list.h"
+#include "capture/option_dialogs/text_naming.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
+#include "capture/picture.h"
 #include "capture/sch_graph.h"
 #include "capture/schematic.h"
+#include "capture/shell/sched_view.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
 #include "capture/textbox.h"
+#include "placing_support.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,10 +67,14 @@ struct placingStringsRegistered {
 // The page's refusal of a marker in the words of the placement.
 int markerPlacementError(int code) {
     switch (code) {
-    case pageerr::currentMarkerIgnored: return 2627;
-    case pageerr::deviceMarkerUnbound: return 2628;
-    case pageerr::markerIgnored: return 2629;
-    default: return code;
+    case pageerr::currentMarkerIgnored:
+        return 2627;
+    case pageerr::deviceMarkerUnbound:
+        return 2628;
+    case pageerr::markerIgnored:
+        return 2629;
+    default:
+        return code;
     }
 }
 
@@ -77,7 +82,6 @@ bool offPageAt(const schitem& item, const zpoint& offset) {
     const zpoint& p = *const_cast<schitem&>(item).getPos();
     return int64_t{p.x} + offset.x < 0 || int64_t{p.y} + offset.y < 0 || !fitsAfterMove(item, offset);
 }
-
 
 std::string upperDesignator(const schitem& item) {
     const char* v = item.attrs ? item.attrs->valueOfKind(akPKGREF) : nullptr;
@@ -90,7 +94,8 @@ std::string upperDesignator(const schitem& item) {
 // The part's designator taken from the counters is passed over while another part of the
 // design (on any page, loaded or not) carries it: a file whose header holds no counters, or
 // counters behind its parts, starts numbering again at 1. `used` is filled on first need.
-void skipUsedDesignator(schitem& item, uint32_t id, schematic& sch, std::optional<std::set<std::string>>& used) {
+void skipUsedDesignator(schitem& item, uint32_t id, schematic& sch,
+                        std::optional<std::set<std::string>>& used) {
     auto* b = dynamic_cast<basepart*>(&item);
     const char* symbolTemplate = b ? b->getSymbolRefdes() : nullptr;
     if (!symbolTemplate || !std::strchr(symbolTemplate, '?'))
@@ -374,7 +379,9 @@ int schCommands::getNewPart(schAct& act) {
         return 1;
     registerPlacingStrings();
     const std::vector<std::string>& recent = recentParts().names();
-    const std::string proposed = !s.partName.empty() ? s.partName : recent.empty() ? std::string() : recent.back();
+    const std::string proposed = !s.partName.empty() ? s.partName
+                                 : recent.empty()    ? std::string()
+                                                     : recent.back();
     const std::string name = s.host().choosePart("Place Part", libraryNames(*sch, 0), proposed);
     if (name.empty())
         return 1;
@@ -391,11 +398,14 @@ int schCommands::placeText(schAct& act, bool repeat) {
     if (!s.currentPage())
         return 0;
     if (!repeat || s.placedText.empty()) {
-        std::string text = s.placedText;
-        if (!s.host().askText("Text", text))
+        // "Add Text" opens on the text placed last; an empty text or one too long places
+        // nothing.
+        mgrAddTx ask(s.placedText.c_str());
+        if (ask.run() != dlgid::ok)
             return 0;
-        if (text.size() > kTextLimit)
-            text.resize(kTextLimit);
+        char text[kTextLimit];
+        if (ask.resultText(text, sizeof text) != 0)
+            return 0;
         s.placedText = text;
     }
     if (s.placedText.empty())
@@ -430,9 +440,10 @@ int schCommands::insertPicture(schAct& act, bool repeat) {
         return 0;
     act.deselectAll();
     const bool again = repeat && cfg::autoRpt && !s.picturePath.empty();
-    std::string name = again ? s.picturePath
-                             : s.host().chooseOpenFile("Insert Picture",
-                                                       "Pictures (*.bmp;*.dib;*.wmf;*.emf)|*.bmp;*.dib;*.wmf;*.emf|");
+    std::string name =
+        again ? s.picturePath
+              : s.host().chooseOpenFile("Insert Picture",
+                                        "Pictures (*.bmp;*.dib;*.wmf;*.emf)|*.bmp;*.dib;*.wmf;*.emf|");
     if (name.empty())
         return 0;
     resolvePictureFile(name);

@@ -19,6 +19,7 @@
 #include "capture/error_reporter.h"
 #include "capture/generic_lib.h"
 #include "capture/gprim.h"
+#include "capture/option_dialogs/text_naming.h"
 #include "capture/page.h"
 #include "capture/polyline.h"
 #include "capture/schematic.h"
@@ -86,41 +87,6 @@ int refusedLabel(schitem& item, const std::string& text) {
     return c ? tapLabelRefusal(*c, text.c_str()) : 0;
 }
 
-bool advanceNetLabel(std::string& text, size_t capacity) {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    size_t end = text.size();
-    // "[digits]" at the very end counts before plain trailing digits.
-    if (end > 2 && text.back() == ']') {
-        size_t s = end - 1;
-        while (s > 0 && digit(text[s - 1]))
-            --s;
-        if (s < end - 1 && s > 0 && text[s - 1] == '[')
-            end -= 1;
-    }
-    size_t start = end;
-    while (start > 0 && digit(text[start - 1]))
-        --start;
-    std::string next;
-    if (start == end) {
-        next = text + "1";
-    } else {
-        // The number keeps its digit count with leading zeros, and grows a digit past all nines.
-        std::string number = text.substr(start, end - start);
-        size_t k = number.size();
-        while (k > 0 && number[k - 1] == '9')
-            number[--k] = '0';
-        if (k == 0)
-            number.insert(number.begin(), '1');
-        else
-            ++number[k - 1];
-        next = text.substr(0, start) + number + text.substr(end);
-    }
-    if (next.size() >= capacity)
-        return false;
-    text = next;
-    return true;
-}
-
 int schCommands::editLabel(schAct& act, bool ask) {
     addResStrings(propertiesStrings);
     schState& s = *act.getState();
@@ -181,8 +147,12 @@ int schCommands::editLabel(schAct& act, bool ask) {
         pg->keepAllDeleted(side);
         changed = true;
         if (cfg::autolabel) {
-            s.autoLabel = netLabelOf(*now).substr(0, autoLabelCapacity);
-            advanceNetLabel(s.autoLabel, autoLabelCapacity + 1);
+            // The next label follows the one just given (a bracket holding other than digits
+            // leaves it as it is).
+            char next[autoLabelCapacity + 1] = {};
+            netLabelOf(*now).copy(next, autoLabelCapacity);
+            (void)nextLabel(next, sizeof next);
+            s.autoLabel = next;
         }
     }
     if (!changed) {

@@ -195,6 +195,7 @@ selectionFacts editorFacts(const schState& state) {
     facts.isBlock = sel.hasBlock();
     facts.hasSymbol = sel.hasPart();
     facts.hasViews = sel.hasViewedPart();
+    facts.canPush = sel.canPush();
     const int graphicKind = sel.commonGraphicKind();
     facts.graphicKind = graphicKind == 1 ? 'g' : graphicKind == 2 ? 't' : 0;
     facts.canRotate = sel.canRotate(state.mode);

@@ -365,14 +365,35 @@ bool schSelection::hasBlock() const {
     return std::any_of(items.begin(), items.end(), [](schitem* i) { return i->isBlock() != 0; });
 }
 
+namespace {
+
+bool leadsToSchematic(const schitem* i) {
+    if (i->isBlock())
+        return true;
+    const symdef* symbol = i->getSymbol();
+    return symbol && std::any_of(symbol->views.begin(), symbol->views.end(),
+                                 [](const attribute* v) { return v->value() != "*"; });
+}
+
+} // namespace
+
 bool schSelection::hasViewedPart() const {
-    return std::any_of(items.begin(), items.end(), [](schitem* i) {
-        if (i->isBlock())
-            return true;
-        const symdef* symbol = i->getSymbol();
-        return symbol && std::any_of(symbol->views.begin(), symbol->views.end(),
-                                     [](const attribute* v) { return v->value() != "*"; });
-    });
+    return std::any_of(items.begin(), items.end(), leadsToSchematic);
+}
+
+std::vector<schitem*> schSelection::pushCandidates() const {
+    if (!items.empty())
+        return items;
+    std::vector<schitem*> owners;
+    for (const auto& entry : entries)
+        if (entry->item && std::find(owners.begin(), owners.end(), entry->item) == owners.end())
+            owners.push_back(entry->item);
+    return owners;
+}
+
+bool schSelection::canPush() const {
+    const std::vector<schitem*> candidates = pushCandidates();
+    return std::any_of(candidates.begin(), candidates.end(), leadsToSchematic);
 }
 
 int schSelection::commonGraphicKind() const {

@@ -50,13 +50,18 @@ void drawSelectionFeedback(drawenv& env, const schSelection& selection, int mode
     const int32_t oldStyle = env.setLineStyle(psSolid);
     const int32_t oldWidth = env.setLineWidth(0);
     const int32_t oldMode = env.setDrawMode(dmCopy);
-    const bool dragging = mode == actmode::dragSelection || mode == actmode::placeItems ||
-                          mode == actmode::placeMarkers || mode == actmode::placePasted;
-    for (const schitem* item : selection.items) {
-        zbox b{};
-        item->getBounds(&b);
-        frameBox(env, b, zpoint{});
-    }
+    const bool placing =
+        mode == actmode::placeItems || mode == actmode::placeMarkers || mode == actmode::placePasted;
+    const bool dragging = mode == actmode::dragSelection || placing;
+    // The members on the page are framed where they stand; items floating to be placed stand
+    // nowhere yet (framed there, a part being placed left a frame in the page's top left corner,
+    // where its symbol's origin lies, until the placing ended).
+    if (!placing)
+        for (const schitem* item : selection.items) {
+            zbox b{};
+            item->getBounds(&b);
+            frameBox(env, b, zpoint{});
+        }
     for (const auto& entry : selection.entries)
         if (zbox b{}; entryBox(*entry, b))
             frameBox(env, b, zpoint{});

@@ -41,12 +41,11 @@
 namespace capture {
 
 // Answers the file choosers with `answer`, the part chooser with `part` (remembering what it
-// offered) and the text question with `text` (cancelled when empty).
+// offered).
 struct testHost : editorHost {
     std::string answer;
     std::string part;
     std::vector<std::string> offered;
-    std::string text;
     std::string chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
         return answer;
     }
@@ -57,10 +56,6 @@ struct testHost : editorHost {
     }
     std::string openAnswer;
     std::string chooseOpenFile(const std::string&, const std::string&) override { return openAnswer; }
-    bool askText(const std::string&, std::string& out) override {
-        out = text;
-        return !text.empty();
-    }
     // The one-line entries answered in turn (cancelled once none is left), what each offered.
     std::vector<std::string> lines;
     std::vector<std::string> linesOffered;

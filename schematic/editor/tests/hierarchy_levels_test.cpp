@@ -161,6 +161,30 @@ TEST_F(hierarchyLevels, PushPopAndTopFollowTheLevels) {
     EXPECT_EQ(top.host.activated, 2);
 }
 
+// A part picked by its designator's text is the part Push descends from, as the ribbon's Push
+// Down offers it; the text of a part with no schematic behind it offers nothing.
+TEST_F(hierarchyLevels, PushDescendsIntoThePartWhoseTextIsPicked) {
+    levelWindowHarness& top = window(0);
+    schitem* x1 = top.x1();
+    ASSERT_NE(x1, nullptr);
+    attribute* refdes = x1->attrs ? x1->attrs->findByKind(akREFDES) : nullptr;
+    ASSERT_NE(refdes, nullptr);
+    top.st().selection.clear();
+    top.st().selection.selectAttribute(x1, refdes, nullptr);
+    ASSERT_TRUE(top.st().selection.items.empty()) << "the text alone is picked";
+    EXPECT_FALSE(editorFacts(top.st()).hasViews);
+    EXPECT_TRUE(editorFacts(top.st()).canPush);
+    ASSERT_TRUE(commands.run(*top.act, editcmd::push));
+    EXPECT_EQ(windows.size(), 2u) << "the push opened X1's schematic";
+    EXPECT_NE(top.host.lastPush.find("amp.sch"), std::string::npos);
+
+    schitem* r9 = top.part("R9");
+    ASSERT_NE(r9, nullptr);
+    top.st().selection.clear();
+    top.st().selection.selectAttribute(r9, r9->attrs->findByKind(akREFDES), nullptr);
+    EXPECT_FALSE(editorFacts(top.st()).canPush);
+}
+
 TEST_F(hierarchyLevels, TopFromTheFourthLevelAsksBeforeClosingTheWindowsBetween) {
     levelWindowHarness& deepest = pushFrom(pushFrom(pushFrom(window(0))));
     ASSERT_EQ(deepest.st().level->depth(), 4);

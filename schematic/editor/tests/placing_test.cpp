@@ -8,6 +8,7 @@
 #include "capture/basepart.h"
 #include "capture/block.h"
 #include "capture/editor/ipc_sched.h"
+#include "capture/editor/selection_feedback.h"
 #include "capture/error_reporter.h"
 #include "capture/marker.h"
 #include "capture/picture.h"
@@ -173,6 +174,48 @@ TEST_F(placingSession, ThePartChosenFloatsAndEveryClickPlacesACopyUntilADoubleCl
     EXPECT_NE(partAt({700, 500}), nullptr);
 }
 
+// A part floating to be placed is framed where it follows the pointer, and nowhere else: the
+// spot it was made at, its symbol's origin in the page's top left corner, is on no page.
+TEST_F(placingSession, AFloatingPartIsFramedOnlyWhereItFollowsThePointer) {
+    // The window shows the page's top left corner.
+    image.zoomToRect(zbox{-50, -50, 950, 650});
+    host.part = "C";
+    pointAt({500, 500});
+    ASSERT_TRUE(commands.run(*act, editcmd::placePart));
+    ASSERT_EQ(st().selection.items.size(), 1u);
+    act->doAction(actevent::move, {500, 500});
+    zbox made{};
+    st().selection.items[0]->getBounds(&made);
+    made.normalize();
+    const zpoint shift = st().selection.offset;
+    ASSERT_GT(std::abs(shift.x) + std::abs(shift.y), made.x2 - made.x1) << "the two places apart";
+    image.render([&] { act->redrawArea(nullptr); });
+    // The pixels of a colour within a drawing box and three pixels round it (a smoothed line's
+    // pixels lie between its colour and the white paper).
+    const auto near = [](colorref pixel, colorref colour) {
+        int apart = 0;
+        for (int bits : {0, 8, 16})
+            apart += std::abs(static_cast<int>((pixel >> bits) & 0xff) -
+                              static_cast<int>((colour >> bits) & 0xff));
+        return apart < 160;
+    };
+    const auto inkOf = [&](zbox b, colorref colour) {
+        zpoint a{b.x1, b.y1}, z{b.x2, b.y2};
+        a = device(a);
+        z = device(z);
+        int count = 0;
+        for (int32_t y = std::max(0, std::min(a.y, z.y) - 3); y <= std::min(699, std::max(a.y, z.y) + 3); ++y)
+            for (int32_t x = std::max(0, std::min(a.x, z.x) - 3); x <= std::min(999, std::max(a.x, z.x) + 3);
+                 ++x)
+                count += near(image.image().pixel(x, y), colour);
+        return count;
+    };
+    const zbox there{made.x1 + shift.x, made.y1 + shift.y, made.x2 + shift.x, made.y2 + shift.y};
+    EXPECT_GT(inkOf(there, kDragColor), 0) << "framed where it floats";
+    EXPECT_EQ(inkOf(made, kSelectionColor), 0) << "no frame where it was made";
+    doubleClickAt({500, 500});
+}
+
 TEST_F(placingSession, DesignatorsFollowAutorefdesAndUnknownPartsAreRefused) {
     for (const bool numbered : {true, false}) {
         cfg::autorefdes.value = numbered ? 1 : 0;
@@ -290,8 +333,10 @@ TEST_F(placingSession, RepeatWithAutoRepeatPlacesTheNextPartAtOnce) {
 }
 
 TEST_F(placingSession, TextsAndBlocksArePlacedAndSaved) {
-    host.text = "Gain stage";
+    scriptedDialogs dialogs;
+    dialogs.answer([](dialog& d) { d.setItemText(301, "Gain stage"); });
     commands.run(*act, editcmd::placeText);
+    EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Add Text"});
     EXPECT_EQ(st().mode, actmode::placeItems);
     doubleClickAt({600, 600});
     ASSERT_EQ(st().selection.items.size(), 1u);
@@ -299,8 +344,14 @@ TEST_F(placingSession, TextsAndBlocksArePlacedAndSaved) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getContents(), "Gain stage");
     EXPECT_EQ(*st().selection.items[0]->getPos(), (zpoint{600, 600}));
-    // A cancelled text question places nothing.
-    host.text.clear();
+    // The next Add Text opens on the text placed last; emptied, or cancelled, it places nothing.
+    dialogs.answer([](dialog& d) {
+        EXPECT_EQ(d.getItemText(301), "Gain stage");
+        d.setItemText(301, "");
+    });
+    commands.run(*act, editcmd::placeText);
+    EXPECT_EQ(st().mode, actmode::idle);
+    dialogs.cancel();
     commands.run(*act, editcmd::placeText);
     EXPECT_EQ(st().mode, actmode::idle);
 
@@ -605,7 +656,8 @@ TEST_F(placingSession, RepeatWithAutoRepeatCopiesTheGraphicDrawnLast) {
     // A copy that would leave the sheet is refused; nothing is placed.
     autoRepeatBy(0, 40000);
     commands.run(*act, editcmd::repeat);
-    EXPECT_EQ(errorReporter::takeLastShown(), "Placement not done. Items were about to be placed off the page.");
+    EXPECT_EQ(errorReporter::takeLastShown(),
+              "Placement not done. Items were about to be placed off the page.");
     EXPECT_EQ(visibleItems(pg().graphics).size(), before + 3);
     // Undone, the copy repeated last is gone; a Repeat then copies nothing that is not there.
     commands.run(*act, editcmd::undo);

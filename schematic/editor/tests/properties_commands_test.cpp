@@ -82,23 +82,6 @@ struct propertiesSession : editorSession {
     }
 };
 
-TEST(advanceNetLabel, RaisesTheTrailingNumber) {
-    const struct {
-        const char* from;
-        const char* to;
-        size_t capacity;
-    } rows[] = {
-        {"D[07]", "D[08]", 100}, {"CLK", "CLK1", 100},   {"A9", "A10", 100},
-        {"R099", "R100", 100},   {"X[9]", "X[10]", 100}, {"B[3]x", "B[3]x1", 100},
-        {"N7", "N8", 3},         {"N9", "N9", 3},        {"N9", "N10", 4},
-    };
-    for (const auto& row : rows) {
-        std::string text = row.from;
-        advanceNetLabel(text, row.capacity);
-        EXPECT_EQ(text, row.to) << row.from;
-    }
-}
-
 TEST_F(propertiesSession, LabelFromTheDialogIsWrittenAndUndone) {
     scriptedDialogs dialogs;
     click({150, 100}); // a segment of wire 7, labelled IN
@@ -162,6 +145,14 @@ TEST_F(propertiesSession, AutomaticLabelsAdvanceAndCancelAsksToGoOn) {
     EXPECT_EQ(labelOf(11), "MID");
     EXPECT_EQ(act->getState()->autoLabel, "MID1") << "a label typed in autolabel mode sets the next one";
     EXPECT_TRUE(pageValid());
+
+    // A bracket that holds other than digits is no index: the label stays as it is.
+    dialogs.answer([](dialog& d) { d.setItemText(301, "D[x]"); });
+    sel().clear();
+    sel().selectItem(segmentOf(23));
+    commands.run(*act, editcmd::labelAsk);
+    EXPECT_EQ(labelOf(23), "D[x]");
+    EXPECT_EQ(act->getState()->autoLabel, "D[x]");
 }
 
 TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
@@ -446,7 +437,9 @@ TEST_F(propertiesSession, PropertiesOnSeveralGraphicsOpenTheOptionsFormattingPag
     const struct {
         uint32_t a, b;
         int page; // -1: nothing opens
-    } rows[] = {{box1, box2, optpage::graphicsFormatting}, {text1, text2, optpage::textFormatting}, {box1, text1, -1}};
+    } rows[] = {{box1, box2, optpage::graphicsFormatting},
+                {text1, text2, optpage::textFormatting},
+                {box1, text1, -1}};
     for (const auto& row : rows) {
         scriptedDialogs dialogs;
         int shownPage = -2;
@@ -512,10 +505,11 @@ TEST_F(propertiesSession, EditAttributesOnSeveralPartsGloballyOrInTurn) {
     EXPECT_EQ(valueOf(5), "1M");
 
     // No: the dialogs one after another; the first cancelled, the question, the second cancelled.
-    const platform::MessageBoxSink sinkBefore = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return r.buttons == platform::MbButtons::YesNo ? platform::MbResult::No : platform::MbResult::Ok;
-    });
+    const platform::MessageBoxSink sinkBefore =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return r.buttons == platform::MbButtons::YesNo ? platform::MbResult::No : platform::MbResult::Ok;
+        });
     scriptedDialogs dialogs;
     dialogs.cancel();
     dialogs.cancel();
@@ -526,7 +520,7 @@ TEST_F(propertiesSession, EditAttributesOnSeveralPartsGloballyOrInTurn) {
     commands.run(*act, editcmd::attributes);
     EXPECT_EQ(dialogs.host.shown.size(), 2u) << ::testing::PrintToString(dialogs.host.shown);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Globally edit attributes of all selected items?",
-                                                "Continue editing selected items?    "}));
+                                               "Continue editing selected items?    "}));
     EXPECT_EQ(pg().undoLevel, level) << "nothing changed, nothing to undo";
     platform::setMessageBoxSink(sinkBefore);
 }

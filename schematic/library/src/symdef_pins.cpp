@@ -245,19 +245,11 @@ int symdef::editPinErc(bool readOnly, const char* owner) {
     auto runner = installedSymdefDialogs().editPinErc;
     if (!runner)
         return 0;
-    std::vector<char> letters;
-    std::vector<std::string> names;
-    for (const auto& p : pins) {
-        letters.push_back(p->getErcType());
-        names.emplace_back(p->getName());
-    }
-    if (runner(letters, names, owner) != 1 || readOnly)
-        return 0;
-    for (size_t i = 0; i < pins.size() && i < letters.size(); ++i)
-        if (letters[i] != pins[i]->getErcType())
-            pins[i]->setErcType(letters[i]);
-    markModified();
-    return 0;
+    // The dialog changes the pins only after OK, and only when not read-only.
+    const int changed = runner(pins, readOnly ? 1 : 0, owner) == 1 && !readOnly ? 1 : 0;
+    if (changed)
+        markModified();
+    return changed;
 }
 
 void symdef::sortPins(int order) {

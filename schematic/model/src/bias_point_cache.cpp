@@ -1,7 +1,6 @@
 #include "capture/bias_point_cache.h"
 
 #include "capture/eng_format.h"
-#include "capture/tool_launch.h"
 #include "capture/zpath.h"
 
 #include <bit>
@@ -12,7 +11,6 @@ namespace capture {
 
 namespace {
 
-constexpr int kBiasFileMode = 3;
 constexpr size_t kBiasHeaderBytes = 12;
 
 // A string of the file: false when it runs short.
@@ -47,9 +45,6 @@ biasPointCache::biasPointCache(const std::string& path, int digits) : precision(
 }
 
 int biasPointCache::load(const std::string& path) {
-    const companionFiles& link = installedCompanionFiles();
-    if (link.reserve && !link.reserve(path, kBiasFileMode))
-        return 0;
     zpath p;
     p.constructFromString(path);
     int rc = 0;
@@ -58,8 +53,6 @@ int biasPointCache::load(const std::string& path) {
         if (in)
             rc = read(in);
     }
-    if (link.release)
-        link.release(path);
     return rc;
 }
 

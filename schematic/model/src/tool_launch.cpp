@@ -12,7 +12,6 @@ namespace capture {
 namespace {
 
 const resString kToolLaunchTexts[] = {
-    {errFileInUse, "The file is being used by another application "},
     {errCannotStartProgram, "The program could not be started: "},
 };
 
@@ -45,11 +44,6 @@ std::vector<std::string> commandWords(const std::string& text) {
 
 } // namespace
 
-companionFiles& installedCompanionFiles() {
-    static companionFiles files;
-    return files;
-}
-
 std::vector<std::string> toolCommandArgv(const std::string& command, const std::string& file) {
     std::vector<std::string> argv = commandWords(command);
     if (argv.empty())
@@ -67,11 +61,6 @@ std::vector<std::string> toolCommandArgv(const std::string& command, const std::
 
 int launchToolWithFile(const std::string& command, const std::string& file) {
     addResStrings(kToolLaunchTexts);
-    const companionFiles& link = installedCompanionFiles();
-    if (!file.empty() && link.reserve && !link.reserve(file, 0)) {
-        errorReporter::showError(errFileInUse, 0, file.c_str());
-        return errFileInUse;
-    }
     const std::vector<std::string> argv = toolCommandArgv(command, file);
     int rc = 0;
     if (!argv.empty()) {
@@ -79,8 +68,6 @@ int launchToolWithFile(const std::string& command, const std::string& file) {
     }
     if (rc != 1)
         errorReporter::showError(errCannotStartProgram, 0, argv.empty() ? "" : argv.front().c_str());
-    if (!file.empty() && link.release)
-        link.release(file);
     return rc;
 }
 

@@ -42,7 +42,7 @@ TEST(ModelServicesToolLaunch, CommandTextsBecomeArgumentVectors) {
         EXPECT_EQ(toolCommandArgv(r.command, r.file), r.argv) << r.command;
 }
 
-TEST(ModelServicesToolLaunch, AFileNameStaysOneArgumentAndBusyFilesStartNothing) {
+TEST(ModelServicesToolLaunch, AFileNameStaysOneArgumentAndAMissingProgramIsReported) {
     const tsn::test::TempDir folder("capture-launch-");
     const std::string target = (folder / "odd; name \"q\" $(x).txt").string();
     EXPECT_EQ(launchToolWithFile("touch %f", target), 1);
@@ -52,12 +52,6 @@ TEST(ModelServicesToolLaunch, AFileNameStaysOneArgumentAndBusyFilesStartNothing)
         << "and nothing else was made of it";
 
     errorReporter::takeLastShown();
-    companionFiles& link = installedCompanionFiles();
-    const companionFiles saved = link;
-    link.reserve = [](const std::string&, int) { return false; };
-    EXPECT_EQ(launchToolWithFile("touch %f", (folder / "busy.txt").string()), errFileInUse);
-    EXPECT_NE(errorReporter::takeLastShown().find("busy.txt"), std::string::npos);
-    link = saved;
     EXPECT_EQ(launchToolWithFile("/nonexistent/program/xyz %f", "a"), 0);
     EXPECT_NE(errorReporter::takeLastShown().find(resText(errCannotStartProgram)), std::string::npos);
 }
@@ -154,12 +148,6 @@ TEST(ModelServicesBiasPoints, TheRootSchematicKeepsItsCache) {
     ASSERT_NE(cache, nullptr);
     EXPECT_EQ(cache->precision, 3);
     EXPECT_EQ(root.biasCache(false), cache) << "kept until a rebuild is asked for";
-
-    companionFiles& link = installedCompanionFiles();
-    const companionFiles saved = link;
-    link.reserve = [](const std::string&, int) { return false; };
-    EXPECT_EQ(root.biasCache(true), nullptr) << "a file the simulator holds is not read";
-    link = saved;
 
     tsn::test::writeFile(folder / "amp.1op", "broken");
     EXPECT_EQ(root.biasCache(true), nullptr) << "a cache that could not be read is dropped";

@@ -7,6 +7,7 @@
 #include "capture/option_dialogs/attribute_list.h"
 #include "capture/option_dialogs/attribute_values.h"
 #include "capture/option_dialogs/block_setup.h"
+#include "capture/option_dialogs/pin_checks.h"
 #include "capture/symdef.h"
 
 namespace capture {
@@ -65,6 +66,13 @@ int runEditViews(attrList& views, const char* caption) {
     return dlg.run() == dlgid::ok ? 1 : 0;
 }
 
+int runPinErc(pindefArray& pins, int readOnly, const char*) {
+    mgrEdERC dlg(pins, readOnly);
+    if (dlg.run() != dlgid::ok || readOnly)
+        return 0;
+    return dlg.applyTo(pins);
+}
+
 } // namespace
 
 void installOptionDialogs() {
@@ -77,6 +85,7 @@ void installOptionDialogs() {
     installedBlockServices().setUp = runBlockSetup;
     installedSymdefDialogs().selectView = runSelectView;
     installedSymdefDialogs().editViews = runEditViews;
+    installedSymdefDialogs().editPinErc = runPinErc;
 }
 
 } // namespace capture

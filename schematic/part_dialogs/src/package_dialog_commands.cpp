@@ -12,9 +12,9 @@
 #include "capture/part_editor/sym_host.h"
 #include "capture/part_editor/sym_messages.h"
 #include "capture/pkgdef.h"
+#include "capture/string_table.h"
 #include "capture/wizards/sym_wiz_pages.h"
 #include "capture/wizards/sym_wiz_state.h"
-#include "capture/string_table.h"
 #include "platform/message_box.h"
 
 #include <fstream>
@@ -257,15 +257,22 @@ int symbolWizardForEditor(symEditor& editor) {
     fs::remove(scratchLibrary, ec);
     fs::remove(fs::path(scratchLibrary).replace_extension(".plb"), ec);
     editorSymbolWizard wizard(state.libraryPath(), scratchLibrary.string());
+    // The editor shows the symbol being built: every change a page makes is drawn at once, and
+    // the pins of the page's selected rows are selected there.
+    wizard.state.redraw = [&editor, &wizard] {
+        editor.showWizardSymbol(wizard.state.symbol.get(), wizard.state.editorSelection);
+    };
     wizard.run();
+    wizard.state.redraw = nullptr;
+    editor.showWizardSymbol(nullptr, {});
     int result = 1;
     if (wizard.stored == 0 && wizard.state.symbol && wizard.intoEditor) {
         const std::string name = wizard.state.symbol->name() ? wizard.state.symbol->name() : "";
         symlib built;
         symdef* found = nullptr;
         takeLibraryReports();
-        if (built.load(pathFrom(scratchLibrary.string())) == 0 && built.findSymbol(name.c_str(), &found) == 0 &&
-            found) {
+        if (built.load(pathFrom(scratchLibrary.string())) == 0 &&
+            built.findSymbol(name.c_str(), &found) == 0 && found) {
             auto copy = std::make_unique<symdef>(name.c_str());
             copy->clearPins();
             copy->assignFrom(*found, state.library.get());

@@ -2,9 +2,9 @@
 // scripted dialog host, over a part editor on a copy of the sample library.
 #include "capture/attribute.h"
 #include "capture/error_reporter.h"
+#include "capture/gate_desc.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_dialogs/pin_dialogs.h"
-#include "capture/gate_desc.h"
 #include "capture/pin_out_type.h"
 #include "capture/pindef.h"
 #include "capture/pkgdef.h"
@@ -47,7 +47,8 @@ protected:
 };
 
 TEST_F(pinDialogsTest, PinTypeMarksTheCurrentShapeAndGivesTheChosenOneToTheSelectedPins) {
-    for (const auto& [letter, button] : std::vector<std::pair<char, int>>{{'n', 101}, {'k', 104}, {'u', 112}, {'x', 101}, {'l', 101}}) {
+    for (const auto& [letter, button] :
+         std::vector<std::pair<char, int>>{{'n', 101}, {'k', 104}, {'u', 112}, {'x', 101}, {'l', 101}}) {
         mgrPinTypeDlg d(letter);
         dialogs.push([&, button = button](dialog& dlg) {
             for (int id = pintypeid::first; id <= pintypeid::last; ++id)
@@ -77,8 +78,11 @@ TEST_F(pinDialogsTest, ChangePinRenamesNumbersAndHidesAPinAndRefusesBadNames) {
     selectPin("IN+");
     // Each refusal keeps the dialog; the last OK applies.
     dialogs.push([](dialog& d) {
-        for (const auto& [typed, refusal] : std::vector<std::pair<const char*, const char*>>{
-                 {"", "Pin name is required"}, {"IN P", "Blanks are not allowed"}, {"IN[P", "Mismatched brace"}, {"\\IN", "Mismatched overbar character"}}) {
+        for (const auto& [typed, refusal] :
+             std::vector<std::pair<const char*, const char*>>{{"", "Pin name is required"},
+                                                              {"IN P", "Blanks are not allowed"},
+                                                              {"IN[P", "Mismatched brace"},
+                                                              {"\\IN", "Mismatched overbar character"}}) {
             d.setItemText(chgpid::name, typed);
             d.command(dlgid::ok);
             EXPECT_EQ(errorReporter::takeLastShown(), refusal) << typed;
@@ -127,7 +131,8 @@ TEST_F(pinDialogsTest, ChangePinRenamesNumbersAndHidesAPinAndRefusesBadNames) {
     ASSERT_EQ(editor.runCommand(symcmd::save), 0);
     const auto r = tsn::test::runTool(
         {tsn::test::pythonProgram(),
-         (tsn::test::projectDir() / "schematic" / "part_editor" / "tests" / "read_symbol_library.py").string(),
+         (tsn::test::projectDir() / "schematic" / "part_editor" / "tests" / "read_symbol_library.py")
+             .string(),
          library()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("pin INP 5 n 0 30 h"), std::string::npos) << r.output;
@@ -140,7 +145,8 @@ TEST(pinAssignTest, RowsAreGroupedByGateAndEditsKeepTheGroupsInStep) {
     (void)errorReporter::takeLastShown();
     const std::vector<std::string> gates{"A", "B", "C", "D"};
     std::vector<pinAssignEntry> entry{{"IN1", {"1", "4", "9", "12"}}, {"OUT", {"3", "6", "8", "11"}}};
-    mgrPinAssign d(gates, entry, "DIP14", std::vector<std::string>{"IN1", "IN2", "OUT"}, "7400 Pin Assignments");
+    mgrPinAssign d(gates, entry, "DIP14", std::vector<std::string>{"IN1", "IN2", "OUT"},
+                   "7400 Pin Assignments");
     host.push([&](dialog& dlg) {
         EXPECT_EQ(dlg.title(), "7400 Pin Assignments");
         EXPECT_EQ(dlg.getItemText(pinassignid::packageType), "DIP14");
@@ -296,7 +302,8 @@ TEST_F(pinDialogsTest, PrintPrintsTheChosenSymbolsToTheFileChosenAndRemembersThe
     const size_t at = r.output.find("Pages:");
     ASSERT_NE(at, std::string::npos) << r.output;
     // Fitted: one sheet per symbol of the library.
-    EXPECT_EQ(std::atoi(r.output.c_str() + at + 6), static_cast<int>(editor.state.library->listNames(false).size()));
+    EXPECT_EQ(std::atoi(r.output.c_str() + at + 6),
+              static_cast<int>(editor.state.library->listNames(false).size()));
     EXPECT_EQ(cfg::symPrtscaletype.value, 1);
     cfg::symPrtscalefactor.setValue(factorWas);
     cfg::symPrtscaletype.setValue(typeWas);
@@ -313,15 +320,26 @@ TEST_F(pinDialogsTest, TheSymbolWizardGivesTheEditorANewUnsavedSymbolAndTheLibra
         d.command(wizid::next);
     });
     dialogs.push(press(wizid::next));
-    dialogs.push([](dialog& d) {
+    dialogs.push([this](dialog& d) {
         for (const auto& [side, name, number] : std::vector<std::tuple<int, const char*, const char*>>{
                  {201, "A", "1"}, {201, "K", "2"}, {203, "C", "4"}, {203, "E", "3"}}) {
+            const int redraws = host.redraws;
             d.command(side);
             d.setItemText(301, name);
             d.setItemText(302, number);
             d.command(103);
+            EXPECT_GT(host.redraws, redraws) << "each pin added is drawn at once";
         }
+        // The editor shows the symbol being built, and the pins of the rows selected.
+        ASSERT_NE(editor.state.wizardSymbol, nullptr);
+        EXPECT_EQ(editor.state.wizardSymbol->pins.size(), 4u);
+        d.command(201);
+        d.listSetSelected(401, 1, true);
+        d.command(401, notifycode::selectionChange);
+        ASSERT_EQ(editor.state.selection.pins.size(), 1u);
+        EXPECT_STREQ(editor.state.selection.pins.front()->getName(), "K");
         d.command(wizid::next);
+        EXPECT_TRUE(editor.state.selection.pins.empty()) << "Next clears the editor's selection";
     });
     dialogs.push(press(wizid::next));
     for (int i = 0; i < 3; ++i)
@@ -332,6 +350,7 @@ TEST_F(pinDialogsTest, TheSymbolWizardGivesTheEditorANewUnsavedSymbolAndTheLibra
     });
     dialogs.push(press(wizid::finish));
     ASSERT_EQ(editor.runCommand(symcmd::symbolWizard), 0) << errorReporter::takeLastShown();
+    EXPECT_EQ(editor.state.wizardSymbol, nullptr) << "the editor shows its own symbol again";
     EXPECT_EQ(editor.state.symbolName(), "OPTO");
     EXPECT_EQ(editor.state.symbol->pins.size(), 4u);
     EXPECT_TRUE(editor.state.symbolModified());
@@ -340,12 +359,14 @@ TEST_F(pinDialogsTest, TheSymbolWizardGivesTheEditorANewUnsavedSymbolAndTheLibra
     ASSERT_EQ(editor.runCommand(symcmd::save), 0);
     const auto r = tsn::test::runTool(
         {tsn::test::pythonProgram(),
-         (tsn::test::projectDir() / "schematic" / "part_editor" / "tests" / "read_symbol_library.py").string(),
+         (tsn::test::projectDir() / "schematic" / "part_editor" / "tests" / "read_symbol_library.py")
+             .string(),
          library()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("symbol OPTO box"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("pin E 3"), std::string::npos) << r.output;
-    EXPECT_NE(tsn::test::readFile(fs::path(library()).replace_extension(".plb")).find("OPTO"), std::string::npos)
+    EXPECT_NE(tsn::test::readFile(fs::path(library()).replace_extension(".plb")).find("OPTO"),
+              std::string::npos)
         << "the package made in the wizard is saved with it";
 }
 

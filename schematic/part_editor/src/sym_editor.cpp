@@ -5,6 +5,7 @@
 #include "capture/app_options/options_dialog.h"
 #include "capture/cfg_keys.h"
 #include "capture/gprim.h"
+#include "capture/option_dialogs/text_naming.h"
 #include "capture/part_editor/sym_editors.h"
 #include "capture/part_editor/sym_host.h"
 #include "capture/pindef.h"
@@ -14,8 +15,8 @@
 
 #include <algorithm>
 #include <map>
-#include <strings.h>
 #include <string>
+#include <strings.h>
 
 namespace capture {
 
@@ -49,6 +50,7 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::sendToBack, "Edit", "Send to &Back", R::graphicsSelected},
         {symcmd::pinType, "Edit", "Pin T&ype\tCtrl+T", R::state},
         {symcmd::pinList, "Edit", "Pin &List...", R::part},
+        {symcmd::pinErc, "Edit", "Pin &ERC...", R::part},
         {symcmd::newPart, "Part", "&New...", R::state},
         {symcmd::copyPart, "Part", "&Copy...", R::state},
         {symcmd::getPart, "Part", "&Get...\tCtrl+G", R::state},
@@ -172,7 +174,18 @@ symEditor::symEditor(symHost& host)
     detail::listPartEditor(this);
 }
 
-symEditor::~symEditor() { detail::unlistPartEditor(this); }
+symEditor::~symEditor() {
+    detail::unlistPartEditor(this);
+}
+
+void symEditor::showWizardSymbol(const symdef* symbol, const std::vector<const pindef*>& selected) {
+    state.selection.clear();
+    state.wizardSymbol = symbol;
+    if (symbol)
+        for (const pindef* p : selected)
+            state.selection.addPin(const_cast<pindef*>(p));
+    commands.host().redraw();
+}
 
 int symEditor::addPinFromPalette(int entry) {
     if (!enabled(symcmd::pin))
@@ -254,10 +267,15 @@ bool symEditor::enabled(int id) const {
 }
 
 int symEditor::text() {
-    const auto answer = commands.host().askText("Place Text", "Text:", "");
-    if (!answer || answer->empty())
+    mgrAddTx ask(placedText_.c_str());
+    if (ask.run() != dlgid::ok)
         return 1;
-    return commands.placeText(state, *answer);
+    // An empty text, or one longer than a text holds, places nothing.
+    char typed[1024];
+    if (ask.resultText(typed, sizeof typed) != 0)
+        return 1;
+    placedText_ = typed;
+    return commands.placeText(state, placedText_);
 }
 
 // Change Pin on one pin: without the program's dialog, its name, then its number (Cancel keeps
@@ -435,6 +453,9 @@ int symEditor::runCommand(int id) {
         break;
     case symcmd::push:
         result = commands.push(state);
+        break;
+    case symcmd::pinErc:
+        result = commands.editPinErc(state);
         break;
     case symcmd::setSchematic:
         result = commands.setSchematic(state);

@@ -189,6 +189,19 @@ int symCommands::setSchematic(symState& state) {
     return 0;
 }
 
+int symCommands::editPinErc(symState& state) {
+    if (!state.symbol)
+        return 1;
+    state.remember();
+    if (state.symbol->editPinErc(!state.editable(), state.symbolName().c_str()) != 1) {
+        state.history.forgetLast();
+        return 1;
+    }
+    updateTitle(state);
+    host_.redraw();
+    return 0;
+}
+
 int symCommands::checkSchematic(symState& state) {
     if (!state.symbol)
         return 1;

@@ -4,6 +4,10 @@ Prints, per symbol:
     symbol <name> box <w> <h>
     pin <name> <number> <type> <x> <y> <orient>
     graphic <kind letter>
+and with --attributes first, after the box line, each attribute of the symbol itself, and after
+each pin line the pin's own (its number, ERC, FLOAT, ...):
+    attribute <name>=<value> layer <value's display layer, 0 hidden>
+    pin-attribute <name>=<value>
 Exits 1 when the file is damaged."""
 import os
 import subprocess
@@ -34,8 +38,9 @@ def records(path):
         yield name, area[offset:offset + length].decode("latin-1")
 
 
-def describe(name, text):
+def describe(name, text, attributes=False):
     out = []
+    own = []
     pin = None
     section = None
     box = ("?", "?")
@@ -46,31 +51,44 @@ def describe(name, text):
                 f = line.split()
                 box = (f[1], f[2])
             continue
+        if section == "@attributes" and line.startswith("a "):
+            f = line.split(None, 9)
+            own.append("attribute %s layer %s" % (f[9], f[3]))
         if section == "@pins":
             f = line.split()
             if line.startswith("p "):
-                pin = {"name": f[6], "type": f[7], "x": f[8], "y": f[9], "orient": f[10], "number": "-"}
+                pin = {"name": f[6], "type": f[7], "x": f[8], "y": f[9], "orient": f[10], "number": "-",
+                       "attributes": []}
                 out.append(pin)
-            elif line.startswith("a ") and pin is not None and "PIN=" in line:
-                pin["number"] = line.split("PIN=", 1)[1].strip()
+            elif line.startswith("a ") and pin is not None:
+                pin["attributes"].append(line.split(None, 9)[9])
+                if "PIN=" in line:
+                    pin["number"] = line.split("PIN=", 1)[1].strip()
         elif section == "@graphics" and line[:1] in "rvacisz" and line[:2] != "" and line[1:2] == " ":
             out.append({"graphic": line[0]})
     print("symbol %s box %s %s" % (name.split(",")[0].split(":")[0], box[0], box[1]))
+    if attributes:
+        for line in own:
+            print(line)
     for item in out:
         if "graphic" in item:
             print("graphic %s" % item["graphic"])
         else:
             print("pin %(name)s %(number)s %(type)s %(x)s %(y)s %(orient)s" % item)
+            if attributes:
+                for a in item["attributes"]:
+                    print("pin-attribute " + a)
 
 
-def main(path):
+def main(path, attributes=False):
     check = subprocess.run([sys.executable, CHECKER, path], capture_output=True, text=True)
     if check.returncode != 0:
         print(check.stdout + check.stderr)
         sys.exit(1)
     for name, text in records(path):
-        describe(name, text)
+        describe(name, text, attributes)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    args = [a for a in sys.argv[1:] if a != "--attributes"]
+    main(args[0], "--attributes" in sys.argv[1:])

@@ -11,6 +11,7 @@
 #include "capture/error_reporter.h"
 #include "capture/option_dialogs/attribute_list.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
+#include "capture/option_dialogs/pin_checks.h"
 #include "capture/part_editor/sym_editors.h"
 #include "capture/part_editor/sym_messages.h"
 #include "capture/part_editor/sym_services.h"
@@ -367,6 +368,51 @@ TEST_F(commandsTest, SetSchematicEditsTheViewsAndCancelKeepsThem) {
     EXPECT_EQ(std::string(sym().defaultView()), "opamp.sch");
     EXPECT_EQ(editor.runCommand(symcmd::undo), 0);
     EXPECT_EQ(sym().defaultView(), nullptr);
+}
+
+TEST_F(commandsTest, PinErcChangesThePinsTypeAsOneUndoStepAndMarksOnlyAChange) {
+    ASSERT_NE(pinNamed("OUT"), nullptr);
+    const char before = pinNamed("OUT")->getErcType();
+    ASSERT_NE(before, 'p');
+    const int row = [&] {
+        for (size_t i = 0; i < sym().pins.size(); ++i)
+            if (sym().pins[i].get() == pinNamed("OUT"))
+                return static_cast<int>(i);
+        return -1;
+    }();
+    // The pin chosen in the list, "power" from the ERC list (its row 7).
+    auto choosePower = [row](dialog& d) {
+        EXPECT_EQ(d.title(), "Edit Pin ERC");
+        d.listSelect(mgrEdERC::pinRows, row);
+        d.command(mgrEdERC::pinRows);
+        d.listSelect(mgrEdERC::ercCombo, 7);
+        d.command(mgrEdERC::ercCombo);
+    };
+    // Changed there and back, or cancelled: nothing to keep, the symbol not modified.
+    dialogs.push([&](dialog& d) {
+        choosePower(d);
+        d.listSelect(mgrEdERC::ercCombo, rowOfLetter(codeTable::erc, before));
+        d.command(mgrEdERC::ercCombo);
+        d.command(dlgid::ok);
+    });
+    EXPECT_NE(editor.runCommand(symcmd::pinErc), 0);
+    dialogs.push([&](dialog& d) {
+        choosePower(d);
+        d.command(dlgid::cancel);
+    });
+    EXPECT_NE(editor.runCommand(symcmd::pinErc), 0);
+    EXPECT_FALSE(editor.state.symbolModified());
+    EXPECT_FALSE(editor.enabled(symcmd::undo));
+
+    dialogs.push([&](dialog& d) {
+        choosePower(d);
+        d.command(dlgid::ok);
+    });
+    ASSERT_EQ(editor.runCommand(symcmd::pinErc), 0);
+    EXPECT_EQ(pinNamed("OUT")->getErcType(), 'p');
+    EXPECT_TRUE(editor.state.symbolModified());
+    EXPECT_EQ(editor.runCommand(symcmd::undo), 0);
+    EXPECT_EQ(pinNamed("OUT")->getErcType(), before);
 }
 
 TEST_F(commandsTest, GraphicsPropertiesRefusesWhatCannotShareADialogAndAppliesWhatItEdits) {

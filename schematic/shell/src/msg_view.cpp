@@ -113,12 +113,9 @@ void msgViewModel::setActiveTab(int index, bool suppress) {
         activate_(grid.log->designName());
 }
 
-void msgViewModel::activateLogTab(const std::string& design) {
-    for (size_t i = 0; i < tabs_.size(); ++i)
-        if (tabs_[i]->log && tabs_[i]->log->designName() == design) {
-            setActiveTab(static_cast<int>(i), true);
-            return;
-        }
+void msgViewModel::activateLogTab(const messageLog& log) {
+    if (const int index = indexOf(findGrid(&log)); index >= 0)
+        setActiveTab(index, true);
 }
 
 void msgViewModel::pick(int row) {

@@ -31,26 +31,6 @@ const std::vector<ribbonMenuEntry> sizesMenu = {
     {33134, "A0 - 1189mm x 841mm"}, {33135, "Custom Size"}};
 const std::vector<ribbonMenuEntry> switchMenu = {{1, "On"}, {2, "Off"}, {3, "Configure..."}};
 
-// The pin shapes of the part editor's Add Pin palette, in the palette's order.
-std::vector<ribbonMenuEntry> pinShapeMenu() {
-    const char* names[] = {"Normal",
-                           "Bubble",
-                           "Clock",
-                           "Bubble Clock",
-                           "ANSI Out",
-                           "ANSI In",
-                           "ANSI Inverted Clock",
-                           "Zero Length",
-                           "Normal Long",
-                           "Bubble Long",
-                           "Clock Long",
-                           "Bubble Clock Long"};
-    std::vector<ribbonMenuEntry> out;
-    for (int i = 0; i < 12; ++i)
-        out.push_back({ribboncmd::pinShapeFirst + i, names[i]});
-    return out;
-}
-
 std::vector<ribbonCategory> buildCategories() {
     std::vector<ribbonCategory> c(ribboncat::count);
     c[ribboncat::partEditor] = {
@@ -66,9 +46,7 @@ std::vector<ribbonCategory> buildCategories() {
           {large(33111, "Shape\nis", K::menu,
                  {{33054, "Arc"}, {4617, "Circle"}, {4618, "Box"}, {4619, "Polyline"}, {4611, "Text"}}),
            large(32914, "Bounding Box\nib"), large(33063, "Picture\nii")}},
-         {"Pins\nzp",
-          5377,
-          {large(32912, "Add Pin\npa", K::pinPalette, pinShapeMenu()), large(32927, "Pin Table\npt")}},
+         {"Pins\nzp", 5377, {large(32912, "Add Pin\npa", K::pinPalette), large(32927, "Pin Table\npt")}},
          {"Part Objects\no",
           0,
           {large(32926, "Part Definition\nod"), large(32925, "Part Properties\noa"),

@@ -5,9 +5,12 @@
 #include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
 #include "capture/error_reporter.h"
+#include "capture/lib_messages.h"
 #include "capture/mrp_list.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
+#include "capture/shell/core_startup.h"
+#include "capture/shell/msg_log.h"
 #include "capture/shell/recent_parts.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
@@ -466,7 +469,7 @@ commandState viewCommandState(int id, const schView* view, const selectionFacts&
         out.enabled = S && view->currentPageNumber() < design->pageCount();
         break;
     case R::push:
-        out.enabled = S && sel.hasViews;
+        out.enabled = S && sel.canPush;
         break;
     case R::pop:
         out.enabled = W && sel.hasEditLevel;
@@ -616,7 +619,14 @@ commandResult runViewCommand(schView& view, int id, const selectionFacts& select
     case 33450: {
         // A new symbol from scratch into a symbol library; the wizard reports the outcome.
         symCreateWiz wizard;
-        if (wizard.run() != wizout::finish)
+        const int outcome = wizard.run();
+        // What the wizard reported on the way (parameters it left out) goes to the design's
+        // messages.
+        capture::messageLog reports;
+        reports.records = takeLibraryReports();
+        if (shell::logErrHandler* handler = errorHandler(); handler && !reports.records.empty())
+            handler->forwardLibraryLog(reports, &view.document().log());
+        if (outcome != wizout::finish)
             return commandResult::done;
         if (wizard.stored == 0)
             showInfoText(wizard.message.c_str(), 0);

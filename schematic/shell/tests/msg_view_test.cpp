@@ -40,11 +40,19 @@ TEST_F(msgViewTest, TabsFollowTheLogsAndMessagesBringTheirTabForward) {
     second.addMessage(recordOf("late"));
     EXPECT_EQ(pane.activeTab(), 1);
     EXPECT_EQ(activated, (std::vector<std::string>{"C:\\y\\second.sch"}));
-    pane.activateLogTab("/x/first.sch");
+    pane.activateLogTab(*first);
     EXPECT_EQ(pane.activeTab(), 0);
     EXPECT_EQ(activated.size(), 1u) << "no editing window is touched";
-    pane.activateLogTab("unknown");
-    EXPECT_EQ(pane.activeTab(), 0);
+    {
+        // Two untitled designs: each log its own tab, though both names are empty.
+        messageLog untitled(""), otherUntitled("");
+        pane.activateLogTab(otherUntitled);
+        EXPECT_EQ(pane.activeTab(), 3);
+        pane.activateLogTab(untitled);
+        EXPECT_EQ(pane.activeTab(), 2);
+        EXPECT_EQ(activated.size(), 1u);
+    }
+    pane.activateLogTab(*first);
 
     first.reset();
     ASSERT_EQ(pane.tabs().size(), 1u);

@@ -152,11 +152,13 @@ void mgrWizAddPins::renumber(int side) {
 }
 
 void mgrWizAddPins::relayout() {
-    layoutWizardSymbol(*state_);
+    // The editor shows the pins of the current side's selected rows selected, once the symbol
+    // is laid out (which redraws it).
     state_->editorSelection.clear();
     const int side = currentSide();
     for (int i : selectedRows(side))
         state_->editorSelection.push_back(rows_[side][static_cast<size_t>(i)]);
+    layoutWizardSymbol(*state_);
 }
 
 int mgrWizAddPins::onInitDialog() {
@@ -281,6 +283,9 @@ void mgrWizAddPins::deleteSelected() {
     const int side = currentSide();
     std::vector<int> selected = selectedRows(side);
     symdef& sym = *state_->symbol;
+    // The editor lets go of the pins before they go.
+    state_->editorSelection.clear();
+    state_->changed();
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         pindef* pin = rows_[side][static_cast<size_t>(*it)];
         rows_[side].erase(rows_[side].begin() + *it);
@@ -458,6 +463,7 @@ int mgrWizAddPins::onCommand(int id, int code) {
 
 int mgrWizAddPins::checkNext() {
     state_->editorSelection.clear();
+    state_->changed();
     return 0;
 }
 

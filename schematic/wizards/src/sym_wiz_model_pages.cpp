@@ -1,5 +1,6 @@
 // The model-library chain of the symbol wizard.
 #include "capture/wizards/sym_wiz_model_pages.h"
+#include "capture/wizards/sym_from_subckt.h"
 #include "capture/wizards/sym_wiz_browse.h"
 #include "capture/wizards/symbol_preview.h"
 
@@ -8,6 +9,7 @@
 #include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/message_boxes.h"
 #include "capture/error_reporter.h"
+#include "capture/lib_messages.h"
 #include "capture/model_symbols.h"
 #include "capture/string_table.h"
 #include "capture/subckt_headers.h"
@@ -41,6 +43,8 @@ void registerModelChainStrings() {
          "created.\n\nClick OK to go back, or click Cancel to return to\nthe Create Subcircuit "
          "Symbols screen."},
         {symwizmodel::reallyBackCaption, "Symbol Wizard: Really go back?"},
+        {symwizmodel::pipeInParameter,
+         "The PARAM: or TEXT: item contains a | character. The symbol wizard will skip it: "},
     };
     static const bool once = (addResStrings(strings), true);
     (void)once;
@@ -98,11 +102,6 @@ bool browseInto(dialog& page, int field, const char* title, const char* descript
     if (chosen)
         page.setItemText(field, *chosen);
     return chosen.has_value();
-}
-
-void setPredefined(symdef& sym, int32_t kind, const std::string& value) {
-    if (attribute* a = sym.attributeOfKind(kind))
-        a->setValue(value.c_str());
 }
 
 } // namespace
@@ -736,18 +735,25 @@ std::unique_ptr<mgrWizIf> genericSubWiz::firstPage() {
 void genericSubWiz::onFinish() {
     if (!symbol)
         return;
-    // One symbol per subcircuit of the group, each naming its own model.
+    // One symbol per subcircuit of the group, each naming its own model and taking the pin
+    // defaults and parameters of its own header; all go into the work library in one write.
+    keepTemplateAttributes(*symbol);
+    subcktFile file(index_ ? index_->pathText() : std::string());
+    (void)file.read();
+    subcktCursor headers(file.headers);
     std::vector<std::unique_ptr<symdef>> made;
     std::vector<const symdef*> all;
+    std::vector<std::string> skipped;
     for (const std::string& n : names_) {
-        auto s = std::make_unique<symdef>(n.c_str());
-        s->assignFlattened(*symbol);
-        setPredefined(*s, akPART, n);
-        setPredefined(*s, akMODEL, n);
-        all.push_back(s.get());
-        made.push_back(std::move(s));
+        made.push_back(
+            makeSubcircuitSymbol(*symbol, n, index_ ? headers.findIndexLine(n) : nullptr, &skipped));
+        all.push_back(made.back().get());
     }
+    // A parameter holding '|' would break the TEMPLATE: it is left out and reported.
+    for (const std::string& token : skipped)
+        libraryWarningText(symwizmodel::pipeInParameter, resText(symwizmodel::pipeInParameter) + token);
     storeWizardSymbols(all, workPath_);
+    symbol.reset();
 }
 
 // ---- save page ----

@@ -156,6 +156,7 @@ int mgrWizReviewPins::onButton(int id) {
     state_->editorSelection.clear();
     for (int i : listSelectedItems(reviewList))
         state_->editorSelection.push_back(rowPins_[static_cast<size_t>(i)]);
+    state_->changed();
     return 0;
 }
 

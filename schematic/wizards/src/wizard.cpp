@@ -1,5 +1,7 @@
 #include "capture/wizards/wizard.h"
 
+#include <algorithm>
+
 namespace capture {
 
 wizardPoint& wizardPosition() {
@@ -9,10 +11,16 @@ wizardPoint& wizardPosition() {
 
 void addWizardButtons(dialogTemplate& t, int y) {
     const int w = 50, h = 14;
+    // Next is the default unless the page has a default of its own (the pin page's Add): Return
+    // there adds a pin rather than leaving the page.
+    const bool ownDefault = std::any_of(t.controls.begin(), t.controls.end(), [](const controlDef& c) {
+        return c.kind == controlKind::defaultButton;
+    });
     t.controls.push_back(
         templateControl(wizid::back, controlKind::button, "< &Back", t.width - 5 * (w + 4), y, w, h));
-    t.controls.push_back(
-        templateControl(wizid::next, controlKind::defaultButton, "&Next >", t.width - 4 * (w + 4), y, w, h));
+    t.controls.push_back(templateControl(wizid::next,
+                                         ownDefault ? controlKind::button : controlKind::defaultButton,
+                                         "&Next >", t.width - 4 * (w + 4), y, w, h));
     t.controls.push_back(
         templateControl(wizid::cancel, controlKind::button, "Cancel", t.width - 3 * (w + 4), y, w, h));
     t.controls.push_back(

@@ -122,11 +122,24 @@ TEST(SymbolWizardModelChain, SubcircuitGroupsBecomeRectangleSymbolsInANewLibrary
     symdef* none = nullptr;
     EXPECT_NE(lib.findSymbol("REF_X", &none), 0) << "no symbol was asked for it";
 
+    // Each symbol takes its own subcircuit's header: OPA_A its parameter, OPA_B none; the
+    // generated symbol's designator stays, written with each instance.
     TSN_REQUIRE_PYTHON();
-    const std::string checker =
-        (tsn::test::projectDir() / "schematic" / "library" / "tests" / "check_library_file.py").string();
-    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), checker, target.string()});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::string reader =
+        (tsn::test::projectDir() / "schematic" / "part_editor" / "tests" / "read_symbol_library.py").string();
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), reader, "--attributes", target.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string opaA = r.output.substr(r.output.find("symbol OPA_A"));
+    const std::string opaB = r.output.substr(r.output.find("symbol OPA_B"));
+    for (const char* line :
+         {"attribute TEMPLATE=X^@REFDES %1 %2 %3 %4 %5 @MODEL PARAMS: ?GAIN|GAIN=@GAIN||GAIN=100|",
+          "attribute GAIN=100 layer 0", "attribute PART=OPA_A ", "attribute MODEL=OPA_A layer 0",
+          "attribute REFDES=U? "})
+        EXPECT_NE(opaA.substr(0, opaA.find("\npin")).find(line), std::string::npos) << line << "\n"
+                                                                                    << r.output;
+    EXPECT_NE(opaB.find("attribute TEMPLATE=X^@REFDES %1 %2 %3 %4 %5 @MODEL layer"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(opaB.substr(0, opaB.find("\npin")).find("GAIN"), std::string::npos) << r.output;
 }
 
 TEST(SymbolWizardModelChain, ABadModelPathIsRefusedAndCancelWritesNothing) {

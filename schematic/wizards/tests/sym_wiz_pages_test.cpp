@@ -50,6 +50,12 @@ TEST(SymbolWizardPinEntry, AnEmptySymbolProposesPin1AndCountsOn) {
     ASSERT_EQ(state.symbol->getPinCount(), 2);
     EXPECT_EQ(state.symbol->pins[0]->orientation, 'h');
     EXPECT_EQ(page.rows(pinside::left)[1], state.symbol->findPin("ADDRESS_BUS0"));
+    // Return adds the pin typed: "&Add" is the page's one default button, not "&Next >".
+    std::vector<int> defaults;
+    for (const controlDef& c : page.getTemplate().controls)
+        if (c.kind == controlKind::defaultButton)
+            defaults.push_back(c.id);
+    EXPECT_EQ(defaults, std::vector<int>{103});
 }
 
 TEST(SymbolWizardPinEntry, BadPinsAreRefusedWithTheirMessage) {

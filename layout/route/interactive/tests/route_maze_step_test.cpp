@@ -3,8 +3,10 @@
 // track tool refuses the same click. The route keeps its spacing (shapely) and joins exactly its
 // two pads (networkx), and is one undo level.
 #include "route_session.h"
+#include "saved_board.h"
 
 #include "pcb/route/interactive/interactive_route.h"
+#include "pcb/shove/shove.h"
 
 #include <algorithm>
 #include <random>
@@ -154,6 +156,36 @@ TEST_F(MazeStep, AMazeStepThroughTheNetsCopperLeavesAMinimalRatsnest) {
         host->command(pcb::cmd::Cancel);
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(netRecords(), before) << "one undo takes the step back";
+}
+
+// A hand route with the maze tool up the channel board's channel: the route's maze step
+// searches fast, which is no FAST pass, so the shove's samples step half a step aside and push
+// what is beside them (as the program's shove, installed with the autorouter, does); the saved
+// board, read on its own, keeps the rules and joins the two pads.
+class MazeStepShoving : public RouteSession {
+protected:
+    void installRouting() override {
+        pcb::installRouter(true);
+        pcb::installShove(true);
+    }
+    void TearDown() override {
+        pcb::installShove(false);
+        RouteSession::TearDown();
+    }
+};
+
+TEST_F(MazeStepShoving, ARouteUpTheChannelStepsHalfAStepAside) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const ChannelBoard c = buildChannelBoard();
+    enterRouting();
+    host->command(pcb::tool::Route4);
+    clickAt(c.x, c.y1 - 4 * g);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    clickAt(c.x, c.y2 + 4 * g);
+    EXPECT_FALSE(pcb::interactiveRouteActive()) << host->lastMessage();
+    const std::string check = savedBoardCheck(dir.path());
+    EXPECT_EQ(check.substr(0, 3), "ok\n") << check;
+    EXPECT_EQ(farthestRightOf(check, c.net, c.x), 25) << "half a step aside: " << check;
 }
 
 } // namespace

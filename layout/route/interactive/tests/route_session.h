@@ -109,6 +109,11 @@ protected:
         const std::vector<int32_t> conns = buildPadBoard(spec);
         if (prepare)
             prepare(conns);
+        enterRouting();
+        return conns;
+    }
+    // Route mode entered on the active design with the track tool.
+    void enterRouting() {
         host = std::make_unique<pcb::EngineHost>();
         host->tickStep = 500;
         installRouting();
@@ -120,7 +125,6 @@ protected:
         p.AUTORIP = 1;
         p.SELECTION_FILTER = 0;
         host->command(pcb::tool::Track);
-        return conns;
     }
     void moveTo(int32_t x, int32_t y) {
         host->window().snapX = x;

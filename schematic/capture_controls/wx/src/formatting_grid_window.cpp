@@ -1,9 +1,8 @@
 #include "capture/capture_controls/wx/formatting_grid_window.h"
 
-#include "capture/dialogs/message_boxes.h"
 #include "capture/capture_controls/wx/colour_choice.h"
-
-#include <wx/fontenum.h>
+#include "capture/dialogs/grid_item_properties.h"
+#include "capture/dialogs/message_boxes.h"
 
 #include <algorithm>
 
@@ -11,36 +10,25 @@ namespace capture {
 
 namespace {
 
-// A colour cell: a swatch, or "None".
-class fmtColourRenderer : public wxGridCellStringRenderer {
-public:
-    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
-              bool selected) override {
-        const wxString value = grid.GetCellValue(row, col);
-        unsigned long colour = 0;
-        if (!value.StartsWith("#") || !value.Mid(1).ToULong(&colour, 16)) {
-            wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, selected);
-            return;
-        }
-        wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, selected);
-        dc.SetPen(*wxBLACK_PEN);
-        dc.SetBrush(wxBrush(toolkitColour(static_cast<int32_t>(colour))));
-        dc.DrawRectangle(rect.Deflate(4, 3));
-    }
-    wxGridCellRenderer* Clone() const override { return new fmtColourRenderer; }
-};
-
-wxArrayString fontFaces() {
-    wxArrayString faces = wxFontEnumerator::GetFacenames();
-    faces.Sort();
-    return faces;
+// A list cell of the column: its options as the cells offer them.
+gridItem listItemOf(fmtCellKind kind, const std::vector<std::string>& choices) {
+    if (kind == fmtCellKind::font)
+        return gridItem::fontCell("", wxui::toolkitFonts());
+    gridItem item(kind == fmtCellKind::width   ? gridItemKind::lineWidth
+                  : kind == fmtCellKind::style ? gridItemKind::lineStyle
+                                               : gridItemKind::dropDown,
+                  int64_t{0});
+    for (const std::string& choice : choices)
+        item.addOption(choice);
+    return item;
 }
 
 } // namespace
 
 CFormattingGridWindow::CFormattingGridWindow(wxWindow* parent, CFormattingOptionsGrid& grid)
     // A one-pixel frame sets the grid off from the page around it.
-    : wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_SIMPLE), grid_(grid) {
+    : wxGrid(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxBORDER_SIMPLE),
+      grid_(grid) {
     grid_.initColumns();
     grid_.initRows();
     CreateGrid(grid_.rowCount(), grid_.columnCount(), wxGridSelectRows);
@@ -59,22 +47,21 @@ CFormattingGridWindow::CFormattingGridWindow(wxWindow* parent, CFormattingOption
             attr->SetReadOnly();
             break;
         case fmtCellKind::colour:
-            attr->SetRenderer(new fmtColourRenderer);
+            attr->SetRenderer(new wxui::GridColorRenderer);
             attr->SetReadOnly();
             break;
         case fmtCellKind::text:
             attr->SetReadOnly();
             break;
-        case fmtCellKind::font:
-            attr->SetEditor(new wxGridCellChoiceEditor(fontFaces(), false));
+        case fmtCellKind::width:
+        case fmtCellKind::style:
+            attr->SetRenderer(new wxui::GridPictureRenderer(
+                column.kind == fmtCellKind::width ? gridItemKind::lineWidth : gridItemKind::lineStyle));
+            attr->SetEditor(new wxui::GridListEditor(listItemOf(column.kind, grid_.choices(c))));
             break;
-        default: {
-            wxArrayString choices;
-            for (const std::string& choice : grid_.choices(c))
-                choices.Add(wxString::FromUTF8(choice));
-            attr->SetEditor(new wxGridCellChoiceEditor(choices, false));
+        default:
+            attr->SetEditor(new wxui::GridListEditor(listItemOf(column.kind, grid_.choices(c))));
             break;
-        }
         }
         SetColAttr(c, attr);
     }
@@ -89,9 +76,15 @@ void CFormattingGridWindow::showRows() {
     for (int r = 0; r < grid_.rowCount(); ++r)
         for (int c = 0; c < grid_.columnCount(); ++c) {
             const fmtCell& cell = grid_.cell(r, c);
-            const bool check = grid_.column(c).kind == fmtCellKind::check;
+            const fmtCellKind kind = grid_.column(c).kind;
+            const bool check = kind == fmtCellKind::check;
+            // A colour cell holds its colour's number (-1 none); one the layer lacks shows nothing.
+            const wxString colour =
+                cell.enabled ? wxString::Format("%lld", static_cast<long long>(cell.number)) : wxString();
             SetCellValue(r, c,
-                         check ? wxString(cell.number ? "1" : "") : wxString::FromUTF8(grid_.cellText(r, c)));
+                         check                         ? wxString(cell.number ? "1" : "")
+                         : kind == fmtCellKind::colour ? colour
+                                                       : wxString::FromUTF8(grid_.cellText(r, c)));
             const bool locked = !cell.enabled || check || grid_.column(c).kind == fmtCellKind::colour ||
                                 grid_.column(c).kind == fmtCellKind::text;
             SetReadOnly(r, c, locked);

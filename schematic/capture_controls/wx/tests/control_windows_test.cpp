@@ -9,7 +9,11 @@
 #include "capture/attribute.h"
 #include "capture/capture_controls/column_list_box.h"
 #include "capture/capture_controls/pin_shape_palette.h"
+#include "capture/capture_controls/wx/formatting_grid_window.h"
+#include "capture/capture_controls/wx/pin_shape_gallery.h"
+#include "capture/dialogs/grid_item_properties.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/display_layer.h"
 #include "platform/message_box.h"
 #include "platform/ui/ribbon_list_button.h"
 #include "platform/ui/toolkit.h"
@@ -24,6 +28,8 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 #include <wx/wx.h>
+
+#include <array>
 
 namespace win = tsn::test::window;
 
@@ -277,25 +283,65 @@ TEST(ControlWindows, AColumnListShowsItsColumnsAndTakesTheClickedRow) {
 }
 
 // The Add Pin palette in the ribbon's pop-up: a click on an entry is the shape Add Pin gives.
-TEST(ControlWindows, ThePinPaletteEntryClickedIsTheShapeOfNewPins) {
+TEST(ControlWindows, ThePinGalleryEntryClickedIsTheShapeOfNewPins) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok());
     CAddPinListButton palette;
-    platform::ui::RibbonListModel model;
-    for (const auto& g : palette.groups())
-        model.addGroup(g.title, g.labels);
-    model.setListMode(palette.oneIconPerRow);
     wxFrame* frame = controlFrame("Ribbon", 300, 200);
     frame->Show();
     win::settle();
-    auto* popup = new platform::ui::RibbonListPopup(frame, model, {}, 1);
-    popup->onChoose = [&palette](int index) { palette.choose(index); };
-    popup->popupAt(frame->ClientToScreen(wxPoint(10, 10)));
+    platform::ui::RibbonListPopup* popup = openPinShapeGallery(
+        frame, frame->ClientToScreen(wxPoint(10, 10)), 0, [&palette](int index) { palette.choose(index); });
     win::settle();
     win::saveShot(win::clientShot(*popup), "capture_controls_pin_palette.png");
+    EXPECT_EQ(popup->entryRect(1).x, popup->entryRect(0).x) << "one entry a row";
+    // Each picture shows its pin: nothing is blank but Zero Length's lead.
+    const std::vector<wxBitmap>& pictures = pinShapePictures();
+    ASSERT_EQ(pictures.size(), 12u);
+    EXPECT_NE(pictures[0].ConvertToImage().GetData()[3 * (12 * 48 + 30)], 255) << "Normal's lead";
     const wxRect clockLong = popup->entryRect(10);
     clickAt(*popup, clockLong.GetPosition() + wxPoint(clockLong.width / 2, clockLong.height / 2));
     EXPECT_EQ(addPinShape(&palette, 'n'), 's');
+    frame->Destroy();
+    win::settle();
+}
+
+TEST(ControlWindows, FormattingGridDrawsItsCellsAsPicturesAndOffersTheFontsByTheRule) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    CFormattingOptionsGrid graphics(1), texts(CFormattingOptionsGrid::textKind);
+    wxFrame* frame = controlFrame("Formatting", 800, 500);
+    auto* window = new CFormattingGridWindow(frame, graphics);
+    auto* textWindow = new CFormattingGridWindow(frame, texts);
+    frame->GetSizer()->Add(window, 1, wxEXPAND);
+    frame->GetSizer()->Add(textWindow, 1, wxEXPAND);
+    const int wire = 4; // the graphics rows: junction, symbols, port, bus, wire, ...
+    ASSERT_EQ(graphics.rowLayer(wire), LAYER_WIRE);
+    ASSERT_EQ(graphics.setNumber(wire, fmtcol::color, -1), "");
+    ASSERT_EQ(graphics.setNumber(wire, fmtcol::width, 3), "");
+    window->showRows();
+    frame->Show();
+    frame->Layout();
+    win::settle(10);
+    const wxImage shot = win::clientShot(*window->GetGridWindow());
+    win::saveShot(win::clientShot(*frame), "capture_formatting_grid_cells.png");
+    auto at = [&](int col, int dx, int dy) {
+        const wxRect r = window->CellToRect(wire, col);
+        const wxPoint p(r.x + r.width / 2 + dx, r.y + r.height / 2 + dy);
+        return std::array<int, 3>{shot.GetRed(p.x, p.y), shot.GetGreen(p.x, p.y), shot.GetBlue(p.x, p.y)};
+    };
+    auto dark = [](std::array<int, 3> c) { return c[0] < 80 && c[1] < 80 && c[2] < 80; };
+    bool cross = false;
+    for (int d = -1; d <= 1; ++d)
+        cross = cross || dark(at(fmtcol::color, d, 0));
+    EXPECT_TRUE(cross) << "no colour: a cross, not the word None";
+    EXPECT_EQ(at(fmtcol::color, 12, 0), (std::array<int, 3>{255, 255, 255})) << "in a white box";
+    EXPECT_TRUE(dark(at(fmtcol::width, 0, 0))) << "width 3: its bar";
+    auto* fonts = dynamic_cast<GridListEditor*>(textWindow->GetCellEditor(0, fmtcol::font));
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_EQ(fonts->item().options(), fontFaceOptions(toolkitFonts()))
+        << "the faces as the rule orders them";
+    fonts->DecRef();
     frame->Destroy();
     win::settle();
 }

@@ -28,7 +28,8 @@ void keepScrollBarsBeside(void* widget) {
     using TypeOf = unsigned long (*)();
     using IsA = int (*)(void*, unsigned long);
     using SetOverlay = void (*)(void*, int);
-    static const auto scrolledType = reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
+    static const auto scrolledType =
+        reinterpret_cast<TypeOf>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_type"));
     static const auto isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
     static const auto setOverlay =
         reinterpret_cast<SetOverlay>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_set_overlay_scrolling"));
@@ -38,7 +39,8 @@ void keepScrollBarsBeside(void* widget) {
 
 } // namespace
 
-wxDrawWindow::wxDrawWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+wxDrawWindow::wxDrawWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                           long style)
     : wxWindow(parent, id, pos, size, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS | style) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     if (style & (wxHSCROLL | wxVSCROLL))
@@ -165,13 +167,7 @@ zpoint wxDrawWindow::thumbSize() {
 }
 
 bool wxDrawWindow::putImageOnClipboard(const deviceContext& image) {
-    const int32_t w = image.caps().pixelWidth, h = image.caps().pixelHeight;
-    wxImage picture(w, h, false);
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x) {
-            const colorref c = image.pixel(x, y);
-            picture.SetRGB(x, y, c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
-        }
+    const wxImage picture = toolkitImage(image);
     if (!wxTheClipboard->Open())
         return false;
     wxTheClipboard->Clear();

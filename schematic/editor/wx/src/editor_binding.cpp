@@ -151,10 +151,6 @@ std::string wxEditorHost::choosePart(const std::string& title, const std::vector
     return choosePartInDialog(frame_, title, names, proposed);
 }
 
-bool wxEditorHost::askText(const std::string& title, std::string& text) {
-    return askTextInDialog(frame_, title, text);
-}
-
 bool wxEditorHost::askLine(const std::string& caption, const std::string& question, std::string& text,
                            size_t maxLength) {
     wxTextEntryDialog ask(frame_, wxString::FromUTF8(question), wxString::FromUTF8(caption),

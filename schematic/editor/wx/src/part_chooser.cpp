@@ -6,7 +6,6 @@
 #include <wx/fontdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textdlg.h>
 
 namespace capture {
 
@@ -38,21 +37,13 @@ partChooserHook& installedPartChooser() {
     return hook;
 }
 
-std::string choosePartInDialog(wxWindow* parent, const std::string& title, const std::vector<std::string>& names,
-                               const std::string& proposed) {
+std::string choosePartInDialog(wxWindow* parent, const std::string& title,
+                               const std::vector<std::string>& names, const std::string& proposed) {
     if (const partChooserHook& hook = installedPartChooser())
         if (std::optional<std::string> chosen = hook(title, proposed))
             return *chosen;
     partChooserDialog chooser(parent, title, names, proposed);
     return chooser.ShowModal() == wxID_OK ? chooser.chosenName() : std::string();
-}
-
-bool askTextInDialog(wxWindow* parent, const std::string& title, std::string& text) {
-    wxTextEntryDialog ask(parent, "Text:", wxString::FromUTF8(title), wxString::FromUTF8(text));
-    if (ask.ShowModal() != wxID_OK)
-        return false;
-    text = ask.GetValue().utf8_string();
-    return true;
 }
 
 bool chooseFontInDialog(wxWindow* parent, fontChoice& choice) {

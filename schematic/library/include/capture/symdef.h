@@ -58,8 +58,9 @@ struct symdefDialogs {
     int (*selectView)(const attrList& views) = nullptr;
     // Edits the working list of views in place; 1 for OK.
     int (*editViews)(attrList& views, const char* owner) = nullptr;
-    // Edits the pins' ERC letters (one per pin) in place; 1 for OK.
-    int (*editPinErc)(std::vector<char>& letters, const std::vector<std::string>& names, const char* owner) = nullptr;
+    // Edits the pins' electrical types (read-only: shows them); 1 when OK changed a pin's type,
+    // else 0.
+    int (*editPinErc)(pindefArray& pins, int readOnly, const char* owner) = nullptr;
 };
 symdefDialogs& installedSymdefDialogs();
 
@@ -122,6 +123,8 @@ public:
     std::unique_ptr<pindef> removePin(const pindef* pin);
     // Takes every pin out of the array and hands them over.
     pindefArray clearPins();
+    // The pins' electrical types in the Edit Pin ERC dialog: 1 when OK changed one (the symbol
+    // is then marked modified); 0 after Cancel, with nothing changed, or read-only.
     int editPinErc(bool readOnly, const char* owner);
     void sortPins(int order);
     int arrangePins(bool square, bool separateImplicit);
@@ -179,14 +182,15 @@ public:
     int32_t distanceTo(const zpoint& p, const zpoint& position, int32_t rotation, int mirrored) const;
     // Draws the symbol placed with its origin at the point; pinValues gives one text per pin
     // (or null) shown in place of the PIN attributes.
-    void draw(const zpoint& position, int32_t rotation, int mirrored, const std::vector<const char*>* pinValues,
-              const displayInfo* displayOverride) const;
+    void draw(const zpoint& position, int32_t rotation, int mirrored,
+              const std::vector<const char*>* pinValues, const displayInfo* displayOverride) const;
     // The same without pin values, skipped when the placed box misses the clip box.
     void drawClipped(const zpoint& position, int32_t rotation, int mirrored, const displayInfo* info,
                      const zbox* clip) const;
     void drawOnTypeLayer(const zpoint& position, int32_t rotation, int mirrored, bool highlighted,
                          int32_t layerIndex) const;
-    void drawAttributes(const zpoint& offset, int32_t rotation, int mirrored, const zbox* clip, bool flag) const;
+    void drawAttributes(const zpoint& offset, int32_t rotation, int mirrored, const zbox* clip,
+                        bool flag) const;
     void erase(const zpoint& position, int32_t rotation, int mirrored) const;
     void drawInverted(const zpoint& position, int32_t rotation, int mirrored) const;
     void drawInverted2(const zpoint& position, int32_t rotation, int mirrored) const;
@@ -198,8 +202,8 @@ public:
 
     // ---- report sheet ----
     // Appends the sheet's texts; answers the symbol's layer before the call.
-    int32_t buildReport(bool withSymbol, bool withPartData, bool withProperties, bool withPins, int32_t* widthOut,
-                        int32_t* heightOut);
+    int32_t buildReport(bool withSymbol, bool withPartData, bool withProperties, bool withPins,
+                        int32_t* widthOut, int32_t* heightOut);
     void clearReportTexts(int32_t restoreLayer);
     const std::vector<std::unique_ptr<text>>& reportTexts() const { return reportTexts_; }
 

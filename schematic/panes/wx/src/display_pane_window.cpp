@@ -1,8 +1,9 @@
 #include "capture/panes/wx/display_pane_window.h"
 
-#include "capture/dialogs/message_boxes.h"
-#include "capture/capture_controls/wx/colour_choice.h"
 #include "capture/app_options/options_dialog.h"
+#include "capture/capture_controls/wx/colour_choice.h"
+#include "capture/dialogs/grid_item_properties.h"
+#include "capture/dialogs/message_boxes.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/view_commands.h"
@@ -29,29 +30,6 @@ int pickerSlot(int control) {
     return -1;
 }
 
-// A colour cell: the layer's colour as a swatch, or "None".
-class colourCellRenderer : public wxGridCellStringRenderer {
-public:
-    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
-              bool selected) override {
-        const wxString value = grid.GetCellValue(row, col);
-        long colour = -1;
-        if (value != "None" && !value.ToLong(&colour))
-            colour = -1;
-        if (colour < 0) {
-            wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, selected);
-            return;
-        }
-        dc.SetBrush(wxBrush(grid.GetDefaultCellBackgroundColour()));
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.DrawRectangle(rect);
-        dc.SetPen(*wxBLACK_PEN);
-        dc.SetBrush(wxBrush(toolkitColour(static_cast<int32_t>(colour))));
-        dc.DrawRectangle(rect.Deflate(4, 3));
-    }
-    wxGridCellRenderer* Clone() const override { return new colourCellRenderer; }
-};
-
 } // namespace
 
 // ---- the grid ----
@@ -77,7 +55,7 @@ CDisplayItemsGrid::CDisplayItemsGrid(wxWindow* parent, displayPaneModel& model, 
             attr->SetRenderer(new wxGridCellBoolRenderer);
             attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
         } else if (c == displaycol::color) {
-            attr->SetRenderer(new colourCellRenderer);
+            attr->SetRenderer(new wxui::GridColorRenderer);
             attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
         }
         SetColAttr(c, attr);

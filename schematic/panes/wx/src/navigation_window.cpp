@@ -4,6 +4,7 @@
 #include "capture/page_item_list.h"
 #include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/msg_view_pane.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/view_commands.h"
@@ -248,6 +249,8 @@ void CNavigationPane::walk(const std::vector<navStep>& steps) {
                 child->drawWindow().Refresh(false);
                 frame_->updateStatusBar();
             }
+            // The Messages pane shows the messages of the design whose page is now shown.
+            frame_->messagesPane().model().activateLogTab(child->document().log());
         } else {
             // The block is pushed into from its page, as the designer's Push does: its
             // instance's values and the chain of levels come with the window it opens.

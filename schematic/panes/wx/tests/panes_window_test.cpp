@@ -15,6 +15,7 @@
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
+#include "capture/shell/msg_view_pane.h"
 #include "capture/shell/part_drop.h"
 #include "capture/shell/recent_parts.h"
 #include "capture/shell/sched_doc.h"
@@ -35,6 +36,7 @@
 #include <wx/dnd.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/notebook.h>
 #include <wx/slider.h>
 #include <wx/timer.h>
 
@@ -495,6 +497,41 @@ TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
     world.Update();
     settle(5);
     clientShot(*navigation, tsn::test::artefactDir() / "nimbcapture_navigation_pane.png");
+
+    // With File > New's design open beside it, a page of either chosen in the tree brings that
+    // design's tab of the Messages pane forward.
+    frame->ProcessCommand(toolkitId(framecmd::fileNew));
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != child; }));
+    CChildFrame* fresh = frame->activeChild();
+    shell::msgViewModel& messages = frame->messagesPane().model();
+    const auto tabOf = [&](CChildFrame* c) {
+        const auto& tabs = messages.tabs();
+        const shell::msgGrid* grid = messages.findGrid(&c->document().log());
+        for (size_t i = 0; i < tabs.size(); ++i)
+            if (tabs[i].get() == grid)
+                return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_NE(tabOf(fresh), tabOf(child));
+    // The tree takes the new design in at the next idle time; its items move then.
+    ASSERT_TRUE(win::settleUntil([&] { return navigation->pageItem(&fresh->document(), 1).IsOk(); }));
+    settle(5);
+    for (const auto& [shown, number] : {std::pair{child, 3}, std::pair{fresh, 1}, std::pair{child, 1}}) {
+        wxTreeItemId item;
+        ASSERT_TRUE(win::settleUntil(
+            [&] { return (item = navigation->pageItem(&shown->document(), number)).IsOk(); }));
+        tree.EnsureVisible(item);
+        settle(5);
+        ASSERT_TRUE(tree.GetBoundingRect(item, rect, true));
+        win::clickAtScreen(
+            tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+        const auto shows = [&] {
+            return frame->activeChild() == shown && shown->view().currentPageNumber() == number;
+        };
+        ASSERT_TRUE(win::settleUntil(shows)) << "page " << number << " of " << shown->document().title();
+        EXPECT_EQ(messages.activeTab(), tabOf(shown)) << "page " << number;
+        EXPECT_EQ(frame->messagesPane().tabs().GetSelection(), tabOf(shown));
+    }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 

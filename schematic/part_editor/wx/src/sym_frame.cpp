@@ -1,6 +1,7 @@
 #include "capture/part_editor/wx/sym_frame.h"
 
 #include "capture/capture_controls/pin_shape_palette.h"
+#include "capture/capture_controls/wx/pin_shape_gallery.h"
 #include "capture/cfg_keys.h"
 #include "capture/draw_env.h"
 #include "capture/gr_wprint.h"
@@ -22,6 +23,7 @@
 #include <wx/statusbr.h>
 #include <wx/textdlg.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
@@ -219,7 +221,8 @@ CSymFrame::CSymFrame(wxWindow* parent)
     // The program's auto-pan controller serves this window as it serves the schematic windows:
     // its timer ticks here, and its steps scroll by pages of the part editor's coarse delta.
     canvas_->setTimerHandler([](int32_t id) { (void)programAutoPan().onTimer(id); });
-    canvas_->setScrollHandler([this](int32_t horizontal, int32_t vertical) { scrollStep(horizontal, vertical); });
+    canvas_->setScrollHandler(
+        [this](int32_t horizontal, int32_t vertical) { scrollStep(horizontal, vertical); });
     buildMenus();
     buildPinTool();
     for (const wxEventTypeTag<wxMouseEvent>& type :
@@ -343,21 +346,27 @@ wxBitmap pinToolPicture() {
 
 } // namespace
 
-// Add Pin with the palette of the twelve pin shapes under its drop-down arrow.
+// Add Pin with the gallery of the twelve pin shapes under its drop-down arrow.
 void CSymFrame::buildPinTool() {
     wxToolBar* bar = CreateToolBar(wxTB_HORIZONTAL | wxTB_TEXT);
     bar->AddTool(addPinToolId, "Add Pin", pinToolPicture(), "Add a pin", wxITEM_DROPDOWN);
-    auto* palette = new wxMenu;
-    const auto& entries = pinShapeEntries();
-    for (size_t i = 0; i < entries.size(); ++i)
-        palette->Append(firstPinEntryId + static_cast<int>(i), wxString::FromUTF8(entries[i].label));
-    bar->SetDropdownMenu(addPinToolId, palette);
     bar->Realize();
     Bind(
         wxEVT_TOOL, [this](wxCommandEvent&) { addPin(-1); }, addPinToolId);
+    // Handled here, the arrow opens no menu of the tool bar's own.
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent& e) { addPin(e.GetId() - firstPinEntryId); }, firstPinEntryId,
-        firstPinEntryId + static_cast<int>(entries.size()) - 1);
+        wxEVT_TOOL_DROPDOWN,
+        [this, bar](wxCommandEvent&) {
+            // Under the arrow, below the bar.
+            const wxPoint arrow = bar->ScreenToClient(wxGetMousePosition());
+            const wxPoint below = bar->ClientToScreen(wxPoint(arrow.x, bar->GetClientSize().y));
+            wxWeakRef<CSymFrame> self(this);
+            openPinShapeGallery(this, below, editor_->pinPalette().lastChosen(), [self](int entry) {
+                if (self)
+                    self->addPin(entry);
+            });
+        },
+        addPinToolId);
 }
 
 zpoint CSymFrame::logicalOf(const wxPoint& pixel) {

@@ -4,12 +4,14 @@
 // asks first.
 #include "part_editor_window_fixture.h"
 
+#include "capture/capture_controls/wx/pin_shape_gallery.h"
 #include "capture/cfg_keys.h"
 #include "capture/pindef.h"
 #include "capture/shell/window_cursors.h"
 #include "capture/symdef.h"
 #include "capture/wx_draw_window.h"
 #include "platform/message_box.h"
+#include "platform/ui/ribbon_list_button.h"
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
@@ -109,8 +111,8 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
 // The scroll bars step by the part editor's pan steps.
 TEST_F(partEditorWindow, AnEdgeDragAutoPansAndTheBarsStepByThePartEditorsDeltas) {
     struct kept {
-        int64_t on = cfg::symAutoPan.value, size = cfg::AutoPanSize.value, delay = cfg::AutoPanSensitivity.value,
-                coarse = cfg::symCoarsePanDelta.value;
+        int64_t on = cfg::symAutoPan.value, size = cfg::AutoPanSize.value,
+                delay = cfg::AutoPanSensitivity.value, coarse = cfg::symCoarsePanDelta.value;
         ~kept() {
             cfg::symAutoPan.value = on;
             cfg::AutoPanSize.value = size;
@@ -189,12 +191,23 @@ TEST_F(partEditorWindow, AddPinFromTheToolBarPaletteGivesThePinItsShape) {
     wxToolBar* bar = frame->GetToolBar();
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->FindById(CSymFrame::addPinToolId), nullptr);
-    wxMenu* palette = bar->FindById(CSymFrame::addPinToolId)->GetDropdownMenu();
-    ASSERT_NE(palette, nullptr);
-    EXPECT_EQ(palette->GetMenuItemCount(), 12u);
-    EXPECT_EQ(palette->GetLabelText(CSymFrame::firstPinEntryId + 2), "Clock");
-    wxCommandEvent choose(wxEVT_MENU, CSymFrame::firstPinEntryId + 2);
-    frame->ProcessWindowEvent(choose);
+    // The arrow opens the gallery of pictured shapes, one a row; a click on Clock (the third).
+    wxCommandEvent arrow(wxEVT_TOOL_DROPDOWN, CSymFrame::addPinToolId);
+    arrow.SetEventObject(bar);
+    bar->ProcessWindowEvent(arrow);
+    platform::ui::RibbonListPopup* gallery = nullptr;
+    ASSERT_TRUE(win::settleUntil([&] {
+        for (wxWindow* w : frame->GetChildren())
+            if (auto* p = dynamic_cast<platform::ui::RibbonListPopup*>(w); p && p->IsShown())
+                gallery = p;
+        return gallery != nullptr;
+    }));
+    settle(10);
+    win::saveShot(win::grabScreen(frame->GetScreenRect().Union(gallery->GetScreenRect())),
+                  "part_editor_pin_gallery.png");
+    EXPECT_EQ(pinShapePictures().size(), 12u);
+    win::clickAt(*gallery, wxPoint(gallery->entryRect(2).x + 10, gallery->entryRect(2).y + 8));
+    ASSERT_TRUE(win::settleUntil([&] { return frame->editor().state.mode == symMode::pinPlacing; }));
     clickAt(*frame, 10, 0);
     win::pressKey(WXK_ESCAPE);
     settle(5);

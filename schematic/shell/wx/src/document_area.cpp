@@ -13,11 +13,18 @@
 namespace capture {
 
 // A document window floating in the area: its caption over it, which moves it when dragged.
+// Its frame line is drawn on its own margin around the two, not as a toolkit border: the toolkit
+// draws the borders of sibling windows after all of them, across the window in front.
 class floatingWindow : public wxPanel {
 public:
     floatingWindow(wxWindow* parent, documentArea& area, wxWindow* document, const wxString& title)
-        : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE), area_(area),
+        : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), area_(area),
           document_(document), title_(title) {
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
+            dc.Clear();
+        });
         caption_ = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, documentArea::captionHeight()));
         caption_->SetMinSize(wxSize(-1, documentArea::captionHeight()));
         caption_->Bind(wxEVT_PAINT, &floatingWindow::onPaintCaption, this);
@@ -30,8 +37,8 @@ public:
         caption_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
         document_->Reparent(this);
         auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(caption_, 0, wxEXPAND);
-        column->Add(document_, 1, wxEXPAND);
+        column->Add(caption_, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 1);
+        column->Add(document_, 1, wxEXPAND | wxALL, 1);
         SetSizer(column);
         document_->Show();
     }
@@ -207,20 +214,31 @@ void documentArea::activate(wxWindow* window) {
         onActivated();
 }
 
+void documentArea::putInFront(floatingWindow& h) {
+    // The toolkit draws sibling windows in the order they were added but takes input by their
+    // stacking order: a window raised alone is drawn behind a later sibling while it takes the
+    // clicks meant for that one. The window is added again as the last one, then raised.
+    if (overlay_->GetChildren().GetLast() && overlay_->GetChildren().GetLast()->GetData() != &h) {
+        const wxRect place = h.GetRect();
+        h.Reparent(this);
+        h.Reparent(overlay_);
+        h.SetSize(place);
+    }
+    h.Raise();
+    h.Refresh();
+}
+
+bool documentArea::inFront(wxWindow* window) {
+    const floatingWindow* h = holder(window);
+    return h && overlay_ && overlay_->GetChildren().GetLast() &&
+           overlay_->GetChildren().GetLast()->GetData() == h;
+}
+
 void documentArea::bringToFront(wxWindow* window) {
     floatingWindow* h = holder(window);
     if (!h || !overlay_)
         return;
-    // The toolkit draws sibling windows in the order they were added and takes input by its
-    // stacking order: the window is added again as the last one, then raised.
-    if (overlay_->GetChildren().GetLast() && overlay_->GetChildren().GetLast()->GetData() != h) {
-        const wxRect place = h->GetRect();
-        h->Reparent(this);
-        h->Reparent(overlay_);
-        h->SetSize(place);
-    }
-    h->Raise();
-    h->Refresh();
+    putInFront(*h);
     if (active_ == window && onActivated)
         onActivated();
 }
@@ -295,7 +313,7 @@ void documentArea::cascade() {
         const tileRect& r = rects[slot++];
         h->SetSize(r.x, r.y, r.width, r.height);
         h->Layout();
-        h->Raise();
+        putInFront(*h);
     }
     if (!holder(active_) && !holders_.empty())
         active_ = holders_.back()->document();

@@ -254,6 +254,13 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
             scroll.vertical = event.GetOrientation() == wxVERTICAL;
             scroll.code = scrollCode;
             scroll.position = event.GetPosition();
+            // A scroll bar clicked or dragged is a part of the window as its drawing is; the
+            // toolkit tells no press on it, but the pointer stands on it (the wheel over the
+            // drawing scrolls a window without bringing it forward).
+            const wxPoint pointer = window_->ScreenToClient(wxGetMousePosition());
+            if (wxRect(window_->GetSize()).Contains(pointer) &&
+                !wxRect(window_->GetClientSize()).Contains(pointer))
+                comeForward();
             // A thumb moved with no button held (a click on the trough that moves the thumb
             // there, or a key) is where it stays: its position counts at once.
             if (scroll.code == scrollcode::thumbTrack && !wxGetMouseState().LeftIsDown())
@@ -469,13 +476,18 @@ void CChildFrame::onKey(wxKeyEvent& event) {
         main->CallAfter([main, command] { main->runKeyCommand(command); });
 }
 
+void CChildFrame::comeForward() {
+    // Whether or not the keys already go to it.
+    if (documentArea* area = areaOf(this);
+        area && area->floating() && (area->current() != this || !area->inFront(this)))
+        area->activate(this);
+}
+
 void CChildFrame::onMouse(wxMouseEvent& event) {
     if (event.GetEventType() != wxEVT_MOTION)
         opening_.reset();
-    // A button pressed on a floating window behind another brings it to the front, active.
     if (event.ButtonDown())
-        if (documentArea* area = areaOf(this); area && area->floating() && area->current() != this)
-            area->activate(this);
+        comeForward();
     windowMouse mouse;
     mouse.at = {event.GetX(), event.GetY()};
     mouse.modifiers = keyModifiers(event);

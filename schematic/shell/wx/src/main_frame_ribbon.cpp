@@ -7,6 +7,7 @@
 #include "capture/app_options/backstage.h"
 #include "capture/app_options/help_manager.h"
 #include "capture/app_options/vendor_info.h"
+#include "capture/capture_controls/wx/pin_shape_gallery.h"
 #include "capture/cfg_items.h"
 #include "capture/error_reporter.h"
 #include "capture/mrp_list.h"
@@ -348,6 +349,16 @@ void CMainFrame::onRibbonDropdown(int command, wxWindow* window, wxPoint at) {
     const ribbonElement* element = elementOf(page, command);
     if (!element)
         return;
+    // Add Pin's arrow: the gallery of the pin shapes, for the part editor used last.
+    if (element->kind == ribbonKind::pinPalette) {
+        if (partEditors_.addPin)
+            openPinShapeGallery(window ? window : this, (window ? window : this)->ClientToScreen(at), -1,
+                                [this](int entry) {
+                                    if (partEditors_.addPin)
+                                        partEditors_.addPin(entry);
+                                });
+        return;
+    }
     CChildFrame* child = activeChild();
     wxMenu menu;
     std::vector<std::string> parts;
@@ -384,11 +395,8 @@ void CMainFrame::onRibbonDropdown(int command, wxWindow* window, wxPoint at) {
                                      : menu.Append(toolkitId(m.id), wxString::FromUTF8(m.text));
             if (pane)
                 entry->Check(panes_->shown(pane->id));
-            if (element->kind == ribbonKind::pinPalette)
-                entry->Enable(bool(partEditors_.addPin));
-            else
-                entry->Enable(partEditor ? partEditors_.enabled && partEditors_.enabled(m.id)
-                                         : commandEnabled(m.id));
+            entry->Enable(partEditor ? partEditors_.enabled && partEditors_.enabled(m.id)
+                                     : commandEnabled(m.id));
         }
         break;
     }
@@ -429,10 +437,6 @@ void CMainFrame::onRibbonDropdown(int command, wxWindow* window, wxPoint at) {
         }
         return;
     }
-    case ribbonKind::pinPalette:
-        if (partEditors_.addPin)
-            partEditors_.addPin(commandOf(chosen) - framecmd::pinShapeFirst);
-        return;
     default:
         if (page == ribboncat::partEditor) {
             if (partEditors_.run)

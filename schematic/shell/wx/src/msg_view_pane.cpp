@@ -30,16 +30,17 @@ const paneTool paneTools[] = {
     {shell::msgcmd::findObject, "Find Object", "Find the object referenced in this message"},
 };
 
-// The severity picture: information, warning, error and fatal; other levels show the first.
-wxIcon severityIcon(int level) {
-    const char* arts[] = {wxART_INFORMATION, wxART_WARNING, wxART_ERROR, wxART_ERROR};
-    return wxArtProvider::GetIcon(arts[level >= 0 && level <= 3 ? level : 0], wxART_MESSAGE_BOX,
-                                  wxSize(16, 16));
+// The severity pictures: information, warning, error and fatal.
+std::vector<wxIcon> severityIcons() {
+    std::vector<wxIcon> icons;
+    for (const char* art : {wxART_INFORMATION, wxART_WARNING, wxART_ERROR, wxART_ERROR})
+        icons.push_back(wxArtProvider::GetIcon(art, wxART_MESSAGE_BOX, wxSize(16, 16)));
+    return icons;
 }
 
 } // namespace
 
-CMsgViewPane::CMsgViewPane(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
+CMsgViewPane::CMsgViewPane(wxWindow* parent) : wxPanel(parent, wxID_ANY), icons_(severityIcons()) {
     toolbar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                              wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS);
     for (const paneTool& t : paneTools)
@@ -162,19 +163,26 @@ void CMsgViewPane::fillList(int tab) {
     if (!list)
         return;
     syncing_ = true;
-    list->DeleteAllItems();
     const shell::msgGrid& grid = *model_.tabs()[static_cast<size_t>(tab)];
-    for (const shell::msgRecord& r : grid.rows) {
+    // Rows only come at the end or go all at once: the list takes the rows it does not hold yet
+    // (filled anew for every message, a run that logs thousands took minutes and froze the
+    // program). A level outside the four shows the first picture.
+    if (static_cast<size_t>(list->GetItemCount()) > grid.rows.size())
+        list->DeleteAllItems();
+    const size_t shown = static_cast<size_t>(list->GetItemCount());
+    for (size_t i = shown; i < grid.rows.size(); ++i) {
+        const shell::msgRecord& r = grid.rows[i];
+        const int level = static_cast<int>(r.level);
         wxVector<wxVariant> row;
         wxVariant picture;
-        picture << wxDataViewIconText(wxEmptyString, severityIcon(static_cast<int>(r.level)));
+        picture << wxDataViewIconText(wxEmptyString, icons_[level >= 0 && level <= 3 ? level : 0]);
         row.push_back(picture);
         row.push_back(wxVariant(wxString::FromUTF8(r.severityName)));
         row.push_back(wxVariant(wxString::FromUTF8(r.message)));
         row.push_back(wxVariant(wxString::FromUTF8(r.detail)));
         list->AppendItem(row);
     }
-    if (!grid.rows.empty())
+    if (grid.rows.size() > shown)
         list->EnsureVisible(list->RowToItem(static_cast<int>(grid.rows.size()) - 1));
     syncing_ = false;
 }

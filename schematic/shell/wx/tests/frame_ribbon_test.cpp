@@ -24,6 +24,7 @@
 #include "capture/shell/ribbon.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
+#include "platform/ui/ribbon_list_button.h"
 
 #include "platform/message_box.h"
 #include "platform/registry.h"
@@ -299,19 +300,23 @@ TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
     clickButton(ribboncat::partEditor, 32915); // Origin
     clickButton(ribboncat::partEditor, 32901); // Push, disabled in the part editor
     EXPECT_EQ(ran, (std::vector<int>{32915}));
-    // Add Pin's arrow: the twelve shapes; "Clock Long" chosen.
-    std::vector<std::string> shapes;
-    frame->setPopupChooser([&](wxWindow*, wxMenu& menu, const wxPoint&) {
-        for (const wxMenuItem* item : menu.GetMenuItems())
-            shapes.push_back(item->GetItemLabelText().utf8_string());
-        return menu.GetMenuItems()[10]->GetId();
-    });
+    // Add Pin's arrow: the gallery of the twelve pictured shapes; "Clock Long" clicked.
     wxRibbonButtonBar* bar = frame->ribbon().buttonBarOf(ribboncat::partEditor, 32912);
     ASSERT_NE(bar, nullptr);
     const wxRect addPin = bar->GetItemRect(toolkitId(32912));
     win::clickAt(*bar, wxPoint(addPin.x + addPin.width / 2, addPin.GetBottom() - 4));
-    ASSERT_EQ(shapes.size(), 12u);
-    EXPECT_EQ(shapes[10], "Clock Long");
+    platform::ui::RibbonListPopup* gallery = nullptr;
+    ASSERT_TRUE(win::settleUntil([&] {
+        for (wxWindow* w : bar->GetChildren())
+            if (auto* p = dynamic_cast<platform::ui::RibbonListPopup*>(w); p && p->IsShown())
+                gallery = p;
+        return gallery != nullptr;
+    }));
+    win::settle(10);
+    shootScreen(*frame, "nimbcapture_ribbon_add_pin_gallery.png");
+    EXPECT_EQ(gallery->entryRect(1).y, gallery->entryRect(0).GetBottom() + 1) << "one shape a row";
+    win::clickAt(*gallery, wxPoint(gallery->entryRect(10).x + 10, gallery->entryRect(10).y + 8));
+    ASSERT_TRUE(win::settleUntil([&] { return !pins.empty(); }));
     EXPECT_EQ(pins, (std::vector<int>{10}));
     editorOpen = false;
     win::settle(5);

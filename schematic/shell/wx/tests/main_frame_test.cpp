@@ -43,6 +43,7 @@
 #include <wx/image.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -510,6 +511,22 @@ TEST_F(frameTest, TheMessagesPaneShowsTheLogsAndGoesToTheirPlaces) {
     win::settle(30);
     EXPECT_EQ(child->view().currentPageNumber(), 2) << "the message's page is shown";
 
+    // A run that logs many messages: each joins the list at its end, in order; after Delete
+    // all the next message is the list's only row.
+    for (int i = 0; i < 300; ++i)
+        child->document().log().addMessage(shell::msgRecord("unconnected " + std::to_string(i),
+                                                            shell::severity::warning, 1, nullptr,
+                                                            path.c_str(), "NimbCapture", 1));
+    ASSERT_EQ(list->GetItemCount(), 302u);
+    EXPECT_EQ(list->GetTextValue(2, 2), "unconnected 0");
+    EXPECT_EQ(list->GetTextValue(301, 2), "unconnected 299");
+    pane.runCommand(shell::msgcmd::deleteAll);
+    EXPECT_EQ(list->GetItemCount(), 0u);
+    child->document().log().addMessage(
+        shell::msgRecord("after", shell::severity::info, 3, nullptr, path.c_str(), "NimbCapture", 1));
+    ASSERT_EQ(list->GetItemCount(), 1u);
+    EXPECT_EQ(list->GetTextValue(0, 2), "after");
+
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     win::settle(30);
     app.setHost(nullptr);
@@ -966,7 +983,49 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     frame->ProcessCommand(toolkitId(viewcmd::nextPage)); // the third window on page 2
     win::settle(30);
     ASSERT_EQ(frame->windowsOf(doc).size(), 3u);
+    // The middle window's tab taken: the cascade puts it last on the diagonal, over the third.
+    frame->documents().SetSelection(1);
+    win::settle(30);
     CChildFrame* active = frame->activeChild();
+    ASSERT_EQ(active, frame->windowsOf(doc)[1]);
+    // Whether the screen shows a floating window's caption in the active colour along its
+    // whole length (past the title's text): drawn in front, and shown as the active one.
+    const auto captionInFront = [&](CChildFrame* child) {
+        wxWindow* holder = frame->documents().holderOf(child);
+        wxWindow* caption = holder ? holder->GetChildren().GetFirst()->GetData() : nullptr;
+        if (!caption)
+            return false;
+        const wxRect r = caption->GetScreenRect();
+        const wxImage shown = win::grabScreen(r);
+        const wxColour want = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+        for (int x = r.width / 2; x < r.width - 4; x += 16) {
+            const int y = r.height / 2;
+            if (std::abs(shown.GetRed(x, y) - want.Red()) + std::abs(shown.GetGreen(x, y) - want.Green()) +
+                    std::abs(shown.GetBlue(x, y) - want.Blue()) >
+                24)
+                return false;
+        }
+        return true;
+    };
+    // Whether the frame line of a window behind shows across the window in front: a column at
+    // its right edge, where the two overlap, drawn dark all along.
+    const auto frameShowsAcross = [&](CChildFrame* front, CChildFrame* behind) {
+        const wxRect body = front->drawWindow().GetScreenRect();
+        const wxRect back = frame->documents().holderOf(behind)->GetScreenRect();
+        const wxRect strip(back.GetRight() - 2, body.y + 4, 5,
+                           std::min(body.GetBottom(), back.GetBottom()) - body.y - 8);
+        if (!body.Contains(strip) || strip.height < 20)
+            return false;
+        const wxImage shown = win::grabScreen(strip);
+        for (int x = 0; x < strip.width; ++x) {
+            int dark = 0;
+            for (int y = 0; y < strip.height; ++y)
+                dark += shown.GetRed(x, y) + shown.GetGreen(x, y) + shown.GetBlue(x, y) < 200;
+            if (dark > strip.height / 2)
+                return true;
+        }
+        return false;
+    };
     // What the windows show, once each has been shown (a window shows its first page at its
     // first paint): the arrangements change none of it.
     std::vector<int> pages;
@@ -1022,6 +1081,9 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
             for (wxWindow* w = wxFindWindowAtPoint(middle); w; w = w->GetParent())
                 front = front || w == active;
             EXPECT_TRUE(front) << "the active window in front";
+            EXPECT_TRUE(captionInFront(active)) << "the active window is drawn in front";
+            for (CChildFrame* c : frame->windowsOf(doc))
+                EXPECT_TRUE(c == active || !frameShowsAcross(active, c)) << "the frame of a window behind";
         }
         if (s.picture)
             win::saveShot(win::grabScreen(frame->GetScreenRect()), s.picture);
@@ -1032,6 +1094,25 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
             EXPECT_EQ(pages, (std::vector<int>{1, 1, 2}));
         }
     }
+
+    // A click on the strip of the first window's drawing that shows left of the others brings
+    // it forward, drawn over them, and its keys go to it.
+    CChildFrame* first = frame->windowsOf(doc)[0];
+    wxDrawWindow& strip = first->drawWindow();
+    win::clickAt(strip, {documentArea::captionHeight() / 2, strip.GetClientSize().y / 2});
+    EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() == first && captionInFront(first); }));
+    EXPECT_FALSE(captionInFront(active));
+    EXPECT_FALSE(frameShowsAcross(first, active));
+    // A click on the scroll bar of the window behind that shows right of it is a click on that
+    // window: it comes forward.
+    const wxRect bars = active->drawWindow().GetScreenRect();
+    const int barWidth = active->drawWindow().GetSize().x - active->drawWindow().GetClientSize().x;
+    ASSERT_GT(barWidth, 0);
+    win::clickAtScreen({bars.GetRight() - barWidth / 2, bars.y + bars.height * 2 / 3});
+    EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() == active && captionInFront(active); }));
+    win::clickAt(strip, {documentArea::captionHeight() / 2, strip.GetClientSize().y / 2});
+    EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() == first && captionInFront(first); }));
+    active = first;
 
     // Arrange All: the dialog opens with Horizontal checked; Vertical and OK tile side by side.
     std::string caption;

@@ -4,6 +4,7 @@
 #include "capture/draw_env.h"
 #include "capture/gr_window.h"
 #include "capture/wizards/symbol_preview.h"
+#include "graphics/show_image.h"
 
 #include <wx/bitmap.h>
 
@@ -14,9 +15,7 @@
 
 namespace capture {
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 wxBitmap wizardSymbolBitmap(const symdef* symbol, int width, int height) {
     grImage env(width, height);
@@ -24,17 +23,7 @@ wxBitmap wizardSymbolBitmap(const symdef* symbol, int width, int height) {
         currentDrawenv scope(&env);
         env.render([&] { drawSymbolPreview(env, symbol, zpoint{width, height}); });
     }
-    wxImage image(width, height);
-    unsigned char* rgb = image.GetData();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const colorref c = env.image().pixel(x, y); // 0x00BBGGRR
-            unsigned char* p = rgb + 3 * (static_cast<size_t>(y) * width + x);
-            p[0] = static_cast<unsigned char>(c & 0xff);
-            p[1] = static_cast<unsigned char>((c >> 8) & 0xff);
-            p[2] = static_cast<unsigned char>((c >> 16) & 0xff);
-        }
-    return wxBitmap(image);
+    return wxBitmap(toolkitImage(env.image()));
 }
 
 namespace {

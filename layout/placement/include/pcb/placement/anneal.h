@@ -50,11 +50,11 @@ int plAccept(int64_t delta, int64_t temperature);
 int plRand();
 void plRandSeed(uint32_t seed);
 
-void randomCompPosition(int32_t comp, int16_t& x, int16_t& y, bool local);
+void randomCompPosition(int32_t comp, int32_t& x, int32_t& y, bool local);
 // A target at the centre of the pins the component's nets join it to, shifted at random by up to
 // a quarter of the first phase's window (at least a grid step), within its cluster's box and the
 // board; a random place (randomCompPosition) when it has no such pin.
-void centroidCompPosition(int32_t comp, int16_t& x, int16_t& y);
+void centroidCompPosition(int32_t comp, int32_t& x, int32_t& y);
 void moveCompTo(int32_t comp, int32_t x, int32_t y, int32_t oldX, int32_t oldY);
 int compPositionLegal(int32_t comp);
 int32_t compHeight(int32_t comp);
@@ -65,7 +65,7 @@ struct AnnealState {
     int32_t temperature = 0;
     int64_t scoreDivisor = 600;
     int64_t score1 = 0, score2 = 0, score3 = 0;
-    int16_t windowX = 0, windowY = 0;
+    int32_t windowX = 0, windowY = 0;
     // Half sizes of the window of the first phase's moves, around the part (0: the board); they
     // shrink with the share of moves accepted.
     int32_t rangeX = 0, rangeY = 0;

@@ -15,7 +15,7 @@ namespace pcb::placement {
 int ClusterPlace(const uint8_t* selection, int attempts, int iterations);
 void BubblePlace();
 void PutClustInf();
-void randomBubblePos(int cluster, int16_t& x, int16_t& y);
+void randomBubblePos(int cluster, int32_t& x, int32_t& y);
 int32_t updateTempBub(int32_t temperature);
 
 // The cluster assignment pass: 1 when the annealing converged and the result was written.
@@ -28,11 +28,11 @@ struct BubbleState {
     int32_t scale = 600;
     int64_t score1 = 0, score2 = 0;
     int32_t temperature = 0;
-    int16_t xStep = 1, yStep = 1;
+    int32_t xStep = 1, yStep = 1;
     int16_t iterationFactor = 0;
     int16_t coolingPercent = 0;
     bool clustersFound = false;
-    int16_t side[256] = {};
+    int32_t side[256] = {};
 };
 BubbleState& bubbleState();
 void scoreBubble();

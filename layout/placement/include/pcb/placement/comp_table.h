@@ -1,7 +1,8 @@
 #pragma once
 // The placer's component table and its derived tables. Every placer operation works on a
 // compact copy of the components in place units (base units divided by the place divisor, so
-// that board coordinates fit 16 bits): a reference point and a box per component, its cluster,
+// that board coordinates fit 16 bits; the table itself holds 32, so that a box moved to the
+// board's edge never wraps round): a reference point and a box per component, its cluster,
 // group and kind, and its nets. PlaceInit builds the table, the operations move entries in
 // memory, PutCompInform writes the positions back through the open edit level and PlaceClose
 // drops everything. Beside it: which nets a component has and which components a net has, the
@@ -21,21 +22,31 @@ inline constexpr int16_t KindDecoupler = 2048;
 inline constexpr int MaxClusters = 255;
 inline constexpr int MaxNetNodes = 50;
 
+// The table's places and boxes lie within ±kPlaceReach place units: the board itself fits 16
+// bits, a part far beyond it keeps its size there, and a sum or difference of two places stays
+// within 32 bits.
+inline constexpr int32_t kPlaceReach = 1 << 29;
+// Base units to place units, held within the reach.
+inline int32_t toPlaceUnits(int64_t v, int32_t divisor) {
+    const int64_t p = v / divisor;
+    return int32_t(p < -kPlaceReach ? -kPlaceReach : p > kPlaceReach ? kPlaceReach : p);
+}
+
 struct PlaceUnits {
     int32_t divisor = 60;                               // doubled until the board's maxima fit 16 bits,
                                                         // then grown to hold the placement grid whole
     int32_t doubled = 60;                               // the divisor before the grid's growth
     int16_t initialDivisor = 60;                        // 60, or 10000 in a metric design
-    int16_t xGrid = 1, yGrid = 1;                       // the placement grid in place units, at least 1
-    int16_t xHalf = 0, yHalf = 0;                       // half grids
-    int16_t bxMin = 0, byMin = 0, bxMax = 0, byMax = 0; // board limits
+    int32_t xGrid = 1, yGrid = 1;                       // the placement grid in place units, at least 1
+    int32_t xHalf = 0, yHalf = 0;                       // half grids
+    int32_t bxMin = 0, byMin = 0, bxMax = 0, byMax = 0; // board limits
 };
 
 struct CompEntry {
     bool exists = false;
     int16_t clusterNext = 0; // next member of the same cluster (component id), 0 at the end
-    int16_t x = 0, y = 0;    // reference point: pad 1, or the centre of the extents
-    int16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    int32_t x = 0, y = 0;    // reference point: pad 1, or the centre of the extents
+    int32_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     int16_t comp = 0;
     int16_t cluster = 0; // -1 not placeable; 0 none; 1..255
     int16_t group = 0;
@@ -43,24 +54,25 @@ struct CompEntry {
     int16_t layerClass = 0; // 0 several layers, -1 no pad on a routing layer, k the single layer's slot
     int16_t kind = 0;       // 0, KindMemory or KindDecoupler
     int16_t footprint = 0;
-    int32_t area = 0;
+    int64_t area = 0;
     int32_t height = 0;        // compHeight, base units
     int32_t pads = 0;          // the footprint's pad count
     std::vector<int16_t> nets; // each once, in the order met
 };
 
 struct NetNode {
-    int16_t comp = 0, pin = 0, x = 0, y = 0;
+    int16_t comp = 0, pin = 0;
+    int32_t x = 0, y = 0;
 };
 
 struct Cluster {
     int16_t first = 0; // head of the member list (component id), 0 when empty
     double area = 0;
-    int16_t cx = 0, cy = 0, hx = 0, hy = 0;
+    int32_t cx = 0, cy = 0, hx = 0, hy = 0;
 };
 
 struct Region {
-    int16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    int32_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
     int16_t obstacle = 0, layer = 0, kind = 0;
     int32_t value = 0; // a height (kinds 8, 9) or a group number (13, 14)
 };
@@ -91,7 +103,7 @@ int plBitTest(int i, const std::vector<uint8_t>& set);
 
 struct NetLength {
     int32_t current = 0, saved = 0;
-    int16_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    int32_t xMin = 0, yMin = 0, xMax = 0, yMax = 0;
 };
 
 struct PlacerState {
@@ -138,10 +150,13 @@ int compLayerClass(int32_t comp, std::vector<int32_t>& layers);
 int64_t gridDivisor(int64_t least, int32_t gx, int32_t gy);
 // The place divisor and the board limits in place units.
 void placeBoardLimits();
-int16_t snapToPlaceX(int32_t v);
-int16_t snapToPlaceY(int32_t v);
+int32_t snapToPlaceX(int32_t v);
+int32_t snapToPlaceY(int32_t v);
 // Writes the table's positions into the component records through the open edit level.
 void PutCompInform(int clearClusters);
+// Sets the entry's place to (x, y), its box moving with it (the overlap index and the pins are
+// the caller's).
+void shiftEntry(CompEntry& e, int32_t x, int32_t y);
 // Whether the entry exists and takes part (cluster not -1).
 bool entryPlaceable(int32_t comp);
 CompEntry& entry(int32_t comp);

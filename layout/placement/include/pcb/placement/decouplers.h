@@ -14,7 +14,8 @@ void PlaceCaps();
 struct CapEntry {
     int16_t comp = 0, target = 0;
     int16_t net1 = 0, net2 = 0;
-    int16_t rowDirection = 0, pinDist = 0, maxDist = 0, minDist = 0;
+    int16_t rowDirection = 0;
+    int32_t pinDist = 0, maxDist = 0, minDist = 0; // place units
 };
 struct TargetEntry {
     int16_t comp = 0, pins = 0, decouplers = 0, rowDirection = 0;

@@ -9,12 +9,12 @@
 namespace capture {
 
 namespace pinpalette {
-inline constexpr int command = 32912;       // "Add a pin\nAdd Pin"
-inline constexpr int firstLabelId = 491;    // 491-502: the entries' labels
-inline constexpr int groupTitleId = 503;    // "Default"
-inline constexpr int pictureStrip = 504;    // twelve pictures of 48 by 24 pixels
+inline constexpr int command = 32912;    // "Add a pin\nAdd Pin"
+inline constexpr int firstLabelId = 491; // 491-502: the entries' labels
+inline constexpr int groupTitleId = 503; // "Default"
+inline constexpr int pictureStrip = 504; // twelve pictures of 48 by 24 pixels
 inline constexpr int pictureWidth = 48;
-inline constexpr char defaultShape = 'n';   // what Add Pin uses before any choice
+inline constexpr char defaultShape = 'n'; // what Add Pin uses before any choice
 } // namespace pinpalette
 
 struct pinShapeEntry {
@@ -48,6 +48,7 @@ public:
     void bindIcons(int commandId);
     // The platform remembers the index last chosen in a palette by command id; -1 before any.
     void choose(int index) { lastChosen_ = index; }
+    int lastChosen() const { return lastChosen_; }
     // The data of the first icon whose index is the one chosen last; 0 before any choice.
     int shapeOfLastSelection() const;
 

@@ -4,10 +4,9 @@
 // value as a picture, a font name cell and a plain drop-down cell. Every list cell is chosen
 // from its options only; typing into one changes nothing. Here are the cell's value, its
 // options and the geometry of its picture, without a toolkit; `wx/grid_item_properties.h`
-// shows them in the toolkit's property grid.
+// shows them in the toolkit's grid.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -62,9 +61,9 @@ std::vector<std::string> fontFaceOptions(const std::vector<enumeratedFont>& font
 
 enum class gridItemKind { color, lineWidth, lineStyle, fontName, dropDown };
 
-// One cell: its value, its options (the texts of its drop-down list) and the change report the
-// owning grid reacts to. A colour cell's value is a colour or gridNoColor; width and style
-// cells hold whole numbers; font and drop-down cells any value given by their creator.
+// One cell: its value and its options (the texts of its drop-down list). A colour cell's value is
+// a colour or gridNoColor; width and style cells hold whole numbers; font and drop-down cells any
+// value given by their creator.
 class gridItem {
 public:
     using value_type = std::variant<int64_t, std::string>;
@@ -80,16 +79,10 @@ public:
     const std::vector<std::string>& options() const { return options_; }
     void addOption(const std::string& text) { options_.push_back(text); }
 
-    // Cells are chosen, never typed: false and nothing changed for every kind.
-    bool typeText(const std::string& text);
     // A choice from the drop-down list becomes the value (numbers for width and style cells);
-    // false for an index outside the list or on a colour cell (which has no list).
+    // false for an index outside the list or on a colour cell (which has no list). Cells are
+    // chosen, never typed.
     bool choose(int index);
-    // A colour cell's click on its value: the colour chooser from the current colour; true
-    // when a colour was chosen.
-    bool clickColor(const std::function<bool(uint32_t&)>& chooser);
-    // Set by the owner: called after every change of the value.
-    std::function<void(const gridItem&)> onChanged;
 
 private:
     void set(value_type v);

@@ -138,10 +138,6 @@ inline constexpr int whiteOutline = 61459;
 // counts as none.
 selectionFacts editorFacts(const schState& state);
 
-// Raises the number at the end of a label by one ("D[07]" gives "D[08]", "A9" gives "A10"; a
-// label without one gets "1"); false, the text unchanged, when the result would not fit in
-// `capacity` characters with its terminator.
-bool advanceNetLabel(std::string& text, size_t capacity);
 // The message that refuses a net label on the item (its attribute rule, then a bus tap that does
 // not carry the signal); 0 when the label is accepted.
 int refusedLabel(schitem& item, const std::string& text);

@@ -93,6 +93,11 @@ public:
     bool hasBlock() const;
     // A block, or a part whose symbol names a schematic view (a view other than "*").
     bool hasViewedPart() const;
+    // What Push descends from: the members, else the parts whose texts or pins are picked, in
+    // their order and once each (a block picked by its name stands for the block).
+    std::vector<schitem*> pushCandidates() const;
+    // Whether one of those leads to a schematic, as hasViewedPart asks of the members.
+    bool canPush() const;
     // The kind of dialog the members' graphics share: 1 shapes, 2 texts, 0 none (a member
     // without a graphic, a picture, a mixture).
     int commonGraphicKind() const;

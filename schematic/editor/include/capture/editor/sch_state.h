@@ -126,8 +126,6 @@ public:
     // The window's title is built again (its level changed).
     virtual void refreshTitle() { ++titlesRefreshed; }
     virtual void closeWindow() { ++closed; }
-    // A text typed for the Text command; false when cancelled.
-    virtual bool askText(const std::string& /*title*/, std::string& /*text*/) { return false; }
     // A line typed into a one-line entry under the caption and prompt, at most maxLength
     // characters; false when cancelled. A run without a user cancels.
     virtual bool askLine(const std::string& /*caption*/, const std::string& /*prompt*/, std::string& /*text*/,

@@ -43,7 +43,7 @@ struct symPrintJob {
     bool landscape = false;
     int32_t pageWidth = 850, pageHeight = 1100; // portrait paper
     int32_t marginLeft = 50, marginTop = 50, marginRight = 50, marginBottom = 50;
-    int page = -2; // -2: every page, else only the page of that number (from 1)
+    int page = -2;        // -2: every page, else only the page of that number (from 1)
     bool preview = false; // shown in the print preview instead of printed
 };
 
@@ -158,6 +158,9 @@ public:
     // Push: a schematic window on the schematic of the symbol's view (one is assigned first
     // when it has none); a schematic that does not exist yet is made with a port per pin.
     int push(symState& state);
+    // Pin ERC: the pins' electrical types in the Edit Pin ERC dialog (shown only, for an alias);
+    // a change is one undo step. 0 when a pin changed.
+    int editPinErc(symState& state);
     // Set Schematic: the symbol's views edited.
     int setSchematic(symState& state);
     // Check Schematic: the symbol's pins against the ports of its schematics.

@@ -81,6 +81,7 @@ inline constexpr int packageDefinition = 33142;
 inline constexpr int editPackage = 33141;
 inline constexpr int configurePackageTypes = 33140;
 inline constexpr int pinList = 33139;
+inline constexpr int pinErc = 32935;
 inline constexpr int pinShapeFirst = 33155; // 33155-33166: the twelve pin shapes
 inline constexpr int pinShapeLast = 33166;
 inline constexpr int model = 32899;
@@ -174,6 +175,9 @@ public:
     // shape of the pins placed from now on, then a pin follows the pointer as Draw > Pin does.
     int addPinFromPalette(int entry);
     const CAddPinListButton& pinPalette() const { return *pinPalette_; }
+    // While a wizard builds a symbol the window shows it, redrawn at each call, with the pins
+    // given selected; null shows the edited symbol again (with nothing selected).
+    void showWizardSymbol(const symdef* symbol, const std::vector<const pindef*>& selected);
 
     symState state;
     symCommands commands;
@@ -181,6 +185,8 @@ public:
 
 private:
     std::unique_ptr<CAddPinListButton> pinPalette_;
+    // The text placed last: the next Add Text opens on it.
+    std::string placedText_;
     int text();
     // Change on the selection: pins (Change Pin), free texts (Change Text), the symbol's
     // attributes (Change Attribute); a pin's texts and attributes change their pin.

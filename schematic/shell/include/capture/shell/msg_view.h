@@ -74,9 +74,11 @@ public:
     msgGrid* activeGrid();
     // Makes a tab active; unless suppressed, the design of its log comes forward.
     void setActiveTab(int index, bool suppress = false);
-    // Makes the first tab whose log's design name is `design` active without touching the
-    // editing windows; nothing when none matches.
-    void activateLogTab(const std::string& design);
+    // Makes the tab of a design's log active without touching the editing windows (the
+    // Navigation pane shows a page of the design); nothing for a log without a tab. The log,
+    // not its design name, picks the tab: untitled designs all have an empty name, and two
+    // instances of one child schematic the same.
+    void activateLogTab(const messageLog& log);
 
     // Picking a row runs its command (nothing for a row outside the grid or without one).
     void pick(int row);

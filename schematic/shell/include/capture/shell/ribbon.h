@@ -31,7 +31,7 @@ enum class ribbonKind {
     check,       // a check box: runs its command and shows its checked state
     combo,       // the switches' boxes: "On", "Off", "Configure..." in a drop-down
     recentParts, // the recently placed parts, rebuilt at every opening
-    pinPalette   // the part editor's Add Pin with the pin shapes' palette
+    pinPalette   // the part editor's Add Pin; its arrow opens the gallery of the pin shapes
 };
 
 struct ribbonElement {
@@ -65,8 +65,7 @@ namespace ribboncmd {
 inline constexpr int fileButton = 33079;
 inline constexpr int help = 57670;
 inline constexpr int lookBlue = 33184, lookSilver = 33185, lookBlack = 33186;
-inline constexpr int resetPanes = 33214;    // View > Panes > Reset Panes: the default layout again
-inline constexpr int pinShapeFirst = 33230; // the Add Pin palette's twelve shapes, 33230 ... 33241
+inline constexpr int resetPanes = 33214; // View > Panes > Reset Panes: the default layout again
 // The drop-downs that gather the commands the menus held beside the categories' own panels.
 inline constexpr int moreEditing = 33216, moreSheet = 33217, moreOptions = 33218, moreLayout = 33219,
                      moreLibrary = 33220, moreFpga = 33221;

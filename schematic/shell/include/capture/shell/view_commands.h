@@ -150,6 +150,7 @@ struct selectionFacts {
     bool hasSymbol = false; // a selected item other than a block has a symbol
     bool partInHand = false;
     bool hasViews = false; // a block, or a symbol naming a view other than "*"
+    bool canPush = false;  // as hasViews, of the parts whose texts or pins are picked too
     bool isBlock = false;
     bool canRotate = false;
     bool canFlip = false;

@@ -22,6 +22,7 @@ inline constexpr int noSymbolsCreated = 28588;
 inline constexpr int noSymbolsCaption = 28587;
 inline constexpr int reallyBack = 28448;
 inline constexpr int reallyBackCaption = 28449;
+inline constexpr int pipeInParameter = 3022;
 } // namespace symwizmodel
 
 class mgrWizChooseModelLib : public mgrWiz {

@@ -1,55 +1,61 @@
 #pragma once
-// The property grid cells of grid_items.h as the toolkit's property grid properties: a colour
-// cell painted as a framed box (a cross for no colour) whose click opens the colour chooser, and
-// list cells (line width, line style, font name, plain drop-down) chosen from a read-only list,
-// widths and styles painted as pictures in the cell and in the list. Each property owns its
-// `gridItem`; a choice goes through the item, so its onChanged reports it to the owner.
+// The property grid cells of grid_items.h in the toolkit's grid (wxGrid): the cell's text is its
+// value (a colour as a decimal 0x00BBGGRR, -1 or any other text for no colour; a width or a style
+// as its number; a font or any other choice as its text), an empty text draws nothing. A colour
+// cell is painted as a framed box (a black cross in white for no colour), width and style cells
+// as their pictures, in the cell and in their lists; every list cell is chosen from a read-only
+// list, so typing changes nothing.
 
 #include "capture/dialogs/grid_items.h"
 
-#include <wx/propgrid/props.h>
+#include <wx/grid.h>
 
 namespace capture::wxui {
 
-class GridColorProperty : public wxEditorDialogProperty {
+class GridColorRenderer : public wxGridCellRenderer {
 public:
-    GridColorProperty(const wxString& label, gridItem item);
-    gridItem& item() { return item_; }
-    wxString ValueToString(wxVariant& value, int flags = 0) const override;
-    wxSize OnMeasureImage(int item = -1) const override;
-    void OnCustomPaint(wxDC& dc, const wxRect& rect, wxPGPaintData& paintData) override;
-    const wxPGEditor* DoGetEditorClass() const override;
-
-    // The colour chooser from the cell's colour; a chosen colour becomes the value (the grid
-    // reports the change as for any edit).
-    void openChooser(wxPropertyGrid* grid);
-
-protected:
-    bool DisplayEditorDialog(wxPropertyGrid* pg, wxVariant& value) override;
-
-private:
-    gridItem item_;
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool selected) override;
+    wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override;
+    wxGridCellRenderer* Clone() const override { return new GridColorRenderer; }
 };
 
-class GridListProperty : public wxEnumProperty {
+// A width or style cell: its picture in the cell's text colour (greyed cells grey).
+class GridPictureRenderer : public wxGridCellRenderer {
 public:
-    // Any list kind; the options of the item become the list.
-    GridListProperty(const wxString& label, gridItem item);
-    gridItem& item() { return item_; }
-    // Width and style cells show their picture alone; their list keeps the numbers.
-    wxString ValueToString(wxVariant& value, int flags = 0) const override;
-    wxSize OnMeasureImage(int item = -1) const override;
-    void OnCustomPaint(wxDC& dc, const wxRect& rect, wxPGPaintData& paintData) override;
-    void OnSetValue() override;
+    explicit GridPictureRenderer(gridItemKind kind) : kind_(kind) {}
+    void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
+              bool selected) override;
+    wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override;
+    wxGridCellRenderer* Clone() const override { return new GridPictureRenderer(kind_); }
 
 private:
-    bool pictured() const;
-    gridItem item_;
-    bool syncing_ = false;
+    gridItemKind kind_;
 };
 
-// A press of the left button anywhere on a colour cell's value opens its chooser at once.
-void openColorCellsOnClick(wxPropertyGrid* grid);
+// The list of a width, style, font or drop-down cell: the item's options (widths and styles
+// drawn as their pictures), opened at once when the cell is edited; the choice becomes the
+// cell's text as the item takes it.
+class GridListEditor : public wxGridCellEditor {
+public:
+    explicit GridListEditor(gridItem item);
+    void Create(wxWindow* parent, wxWindowID id, wxEvtHandler* handler) override;
+    void BeginEdit(int row, int col, wxGrid* grid) override;
+    bool EndEdit(int row, int col, const wxGrid* grid, const wxString& before, wxString* after) override;
+    void ApplyEdit(int row, int col, wxGrid* grid) override;
+    void Reset() override;
+    // Hidden, the editor closes its list.
+    void Show(bool show, wxGridCellAttr* attr = nullptr) override;
+    wxString GetValue() const override { return value_; }
+    wxGridCellEditor* Clone() const override { return new GridListEditor(item_); }
+    const gridItem& item() const { return item_; }
+
+private:
+    int indexOf(const wxString& value) const;
+    gridItem item_;
+    wxString value_;
+    wxGrid* grid_ = nullptr;
+};
 
 // The font faces the toolkit knows, as the enumeration a font cell reads (every face scalable).
 std::vector<enumeratedFont> toolkitFonts();

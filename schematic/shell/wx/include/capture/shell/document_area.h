@@ -41,6 +41,8 @@ public:
     // window (null for a tab).
     bool floating() const { return floating_; }
     wxWindow* holderOf(wxWindow* window);
+    // Whether a floating window stands in front of the others, drawn over them.
+    bool inFront(wxWindow* window);
     // Told when a click or a command brings another floating window to the front.
     std::function<void()> onActivated;
     // The height of a floating window's caption, which is also the cascade's step.
@@ -58,6 +60,7 @@ private:
     floatingWindow* holder(wxWindow* window);
     void showActive();
     void bringToFront(wxWindow* window);
+    void putInFront(floatingWindow& h);
     wxSize nextSplit_;
     bool floating_ = false;
     wxPanel* overlay_ = nullptr;

@@ -106,7 +106,6 @@ inline constexpr int viewPackageDefinition = 32855; // the selected parts' packa
 inline constexpr int pageSize = 5378;               // Change Size: the sheet page of Options
 inline constexpr int forwardAnnotation = 33181;     // the ribbon's drop-down of the two commands
 inline constexpr int closePartEditor = 32877;       // the part editor category's Close Editor
-inline constexpr int pinShapeFirst = 33230;         // Add Pin's palette: the twelve pin shapes
 } // namespace framecmd
 
 // What the frame asks of the part editor windows, which live beside it: the Part Editor
@@ -175,6 +174,9 @@ private:
     void onClose(wxCloseEvent& event);
     void onKey(wxKeyEvent& event);
     void onMouse(wxMouseEvent& event);
+    // A button pressed on the window (its drawing or a scroll bar) while it floats and another
+    // covers it in part: it comes to the front, active.
+    void comeForward();
     // The middle button's pan and drag-zoom; true when it took the event.
     bool onMiddleButton(wxMouseEvent& event);
     // The frame's titles, mode text and status bar after a command ran.

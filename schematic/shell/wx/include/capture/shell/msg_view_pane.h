@@ -7,6 +7,7 @@
 
 #include "capture/shell/msg_view.h"
 
+#include <wx/icon.h>
 #include <wx/panel.h>
 
 #include <vector>
@@ -49,6 +50,7 @@ private:
     wxTextCtrl* search_ = nullptr;
     wxNotebook* notebook_ = nullptr;
     std::vector<wxDataViewListCtrl*> lists_;
+    std::vector<wxIcon> icons_; // by severity level, made once
     bool syncing_ = false;
 };
 

@@ -36,7 +36,6 @@ public:
                                const std::string& filter) override;
     std::string choosePart(const std::string& title, const std::vector<std::string>& names,
                            const std::string& proposed) override;
-    bool askText(const std::string& title, std::string& text) override;
     bool askLine(const std::string& caption, const std::string& question, std::string& text,
                  size_t maxLength) override;
     // A save dialog without the overwrite question: an existing library is written into.

@@ -33,10 +33,8 @@ using partChooserHook =
 partChooserHook& installedPartChooser();
 
 // Runs the chooser modally (or the installed one): the chosen name, empty when cancelled.
-std::string choosePartInDialog(wxWindow* parent, const std::string& title, const std::vector<std::string>& names,
-                               const std::string& proposed);
-// Asks for a text in a dialog: false when cancelled.
-bool askTextInDialog(wxWindow* parent, const std::string& title, std::string& text);
+std::string choosePartInDialog(wxWindow* parent, const std::string& title,
+                               const std::vector<std::string>& names, const std::string& proposed);
 // The toolkit's font dialog as the font chooser of Text Properties: false when cancelled.
 bool chooseFontInDialog(wxWindow* parent, fontChoice& choice);
 

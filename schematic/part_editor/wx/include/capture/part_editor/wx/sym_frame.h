@@ -67,9 +67,8 @@ public:
     // The tool bar's Add Pin: the palette entry chosen from its drop-down (-1: the button itself,
     // the last entry chosen) shapes the pin that then follows the pointer.
     void addPin(int entry);
-    // Tool ids of Add Pin and of the first of its twelve palette entries.
+    // The tool id of Add Pin, whose drop-down arrow opens the gallery of the twelve pin shapes.
     static constexpr int addPinToolId = wxID_HIGHEST + 3000;
-    static constexpr int firstPinEntryId = addPinToolId + 1;
     // The window point of a symbol point at the current zoom, in client pixels.
     wxPoint clientPointOf(int32_t symbolX, int32_t symbolY);
     // Fits the symbol into the window.
