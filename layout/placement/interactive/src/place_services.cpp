@@ -11,6 +11,7 @@
 #include "place_internal.h"
 
 #include "pcb/commands.h"
+#include "pcb/drc/place_check.h"
 #include "pcb/edit/select_next_gather.h"
 #include "pcb/messages.h"
 #include "pcb/placement/batch_place.h"
@@ -66,6 +67,10 @@ public:
     int tableCommand(int command, int32_t value) override {
         if (command == 30148)
             return guarded([&] { return CircArrayRun(), 1; });
+        // The placement check: the engine cleared the placement markers; every part is judged
+        // again.
+        if (command == 30178)
+            return guarded([] { return CheckPlace(1, nullptr), 1; });
         return PlacementServices::tableCommand(command, value);
     }
     EngineServices* nextServices() const { return next_; }

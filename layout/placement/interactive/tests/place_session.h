@@ -149,6 +149,10 @@ protected:
     std::set<std::string> placeCheck() {
         pcb::ClearPlaceErrors();
         pcb::CheckPlace(1, nullptr);
+        return placeMarkers();
+    }
+    // The components that carry a placement marker (type 10).
+    std::set<std::string> placeMarkers() {
         std::set<std::string> out;
         DbRec h;
         DbGet(&h);
