@@ -5,6 +5,9 @@
 // connections of several corners run between them; obstacles and texts are added when the
 // library keeps them.
 //
+// Sizes after the word "own" build the same boards with two texts a component (its reference and
+// its value) beside its outline: a board as the program saves it after a load.
+//
 // Sizes after the word "shared" build boards whose components share six footprints that carry
 // their own graphics (an outline, a keep-out, a reference and a value text): the load copies
 // them to every component, as a board from another program arrives. The growth of the load
@@ -104,7 +107,7 @@ struct Placed {
     int32_t x, y, pads;
 };
 
-void buildBoard(int32_t components, tsn::bench::Random& random) {
+void buildBoard(int32_t components, tsn::bench::Random& random, bool twoTexts) {
     CreateDatabase("bench.qel");
     DbInit();
     for (int32_t i = 0; i < 2; ++i)
@@ -195,11 +198,24 @@ void buildBoard(int32_t components, tsn::bench::Random& random) {
     }
     if (kept(DbKind::Text)) {
         uint8_t t[TextRec::size];
-        for (int32_t i = 0; i < std::min(components, kMaxObjects); ++i) {
+        for (int32_t i = 0; i < std::min(components, twoTexts ? kMaxObjects / 2 : kMaxObjects); ++i) {
             const int32_t id = UnionCreate(DbKind::Text);
             DbDefault(DbKind::Text, t, id);
             setField(t, TextRec::owner, int16_t(-(i + 1)));
             setField(t, TextRec::layer, uint8_t(1));
+            if (twoTexts) {
+                setField(t, TextRec::textType, TextTypeRefDes);
+                setField(t, TextRec::y, 60 * kMil);
+                UnionPut(DbKind::Text, id, t);
+                const int32_t value = UnionCreate(DbKind::Text);
+                DbDefault(DbKind::Text, t, value);
+                setField(t, TextRec::owner, int16_t(-(i + 1)));
+                setField(t, TextRec::layer, uint8_t(1));
+                setField(t, TextRec::textType, TextTypeValue);
+                setField(t, TextRec::y, -20 * kMil);
+                UnionPut(DbKind::Text, value, t);
+                continue;
+            }
             std::snprintf(reinterpret_cast<char*>(bytesAt(t, TextRec::text)), TextRec::text.size, "U%d", int(i + 1));
             UnionPut(DbKind::Text, id, t);
         }
@@ -255,6 +271,28 @@ void buildSharedBoard(int32_t components, tsn::bench::Random& random) {
     }
 }
 
+std::string readFile(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char chunk[65536];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+            bytes.append(chunk, n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// The active design, loaded from its file, saved, loaded again and saved again: the two saves
+// are the same bytes.
+bool savesAsLoaded(const std::filesystem::path& folder) {
+    const std::string first = (folder / "first.qel").string(), second = (folder / "second.qel").string();
+    if (DbSave(first.c_str(), DbSaveDesign) != 1)
+        return false;
+    DeleteActiveDatabase();
+    return DbLoad(first.c_str(), DbLoadDesign) == 1 && DbSave(second.c_str(), DbSaveDesign) == 1 &&
+           readFile(first) == readFile(second);
+}
+
 void reportCounts(int32_t components) {
     DbRec h;
     DbGet(&h);
@@ -275,11 +313,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string file = (folder / "bench.qel").string();
-    bool shared = false;
+    bool shared = false, own = false;
     std::vector<std::pair<int32_t, double>> sharedLoads;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "shared") == 0) {
-            shared = true;
+        if (std::strcmp(argv[i], "shared") == 0 || std::strcmp(argv[i], "own") == 0) {
+            shared = argv[i][0] == 's';
+            own = !shared;
             continue;
         }
         const int32_t components = int32_t(std::strtol(argv[i], nullptr, 10));
@@ -287,7 +326,7 @@ int main(int argc, char** argv) {
         if (shared)
             buildSharedBoard(components, random);
         else
-            buildBoard(components, random);
+            buildBoard(components, random, own);
         reportCounts(components);
         tsn::bench::Stopwatch saveClock;
         if (DbSave(file.c_str(), DbSaveDesign) != 1) {
@@ -297,17 +336,24 @@ int main(int argc, char** argv) {
         const double save = saveClock.seconds();
         DeleteActiveDatabase();
         tsn::bench::Stopwatch loadClock;
+        tsn::bench::CpuStopwatch loadCpu;
         if (DbLoad(file.c_str(), DbLoadDesign) != 1) {
             std::fprintf(stderr, "the load of %d components failed\n", components);
             return 1;
         }
-        const double load = loadClock.seconds();
+        const double load = loadClock.seconds(), loadProcessor = loadCpu.seconds();
+        if (!shared && !savesAsLoaded(folder)) {
+            std::fprintf(stderr, "the board of %d components does not save again as it was loaded\n", components);
+            return 1;
+        }
         DeleteActiveDatabase();
-        const std::string what = shared ? "boarddb shared footprints" : "boarddb";
+        const std::string what = shared ? "boarddb shared footprints" : own ? "boarddb own footprints" : "boarddb";
         if (shared)
             sharedLoads.emplace_back(components, load);
         tsn::bench::report((what + " save").c_str(), components, "time", save * 1000, "ms");
         tsn::bench::report((what + " load").c_str(), components, "time", load * 1000, "ms");
+        tsn::bench::report((what + " load").c_str(), components, "processor time", loadProcessor * 1000,
+                           "ms");
         tsn::bench::report("boarddb file", components, "size", double(fs::file_size(file)) / (1024 * 1024), "MiB");
         tsn::bench::report("boarddb", components, "peak", tsn::bench::peakMemoryMiB(), "MiB");
     }

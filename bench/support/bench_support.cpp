@@ -4,8 +4,15 @@
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
+#include <time.h>
 
 namespace tsn::bench {
+
+double CpuStopwatch::now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 std::vector<long> sizesFromArguments(int argc, char** argv, std::vector<long> defaults) {
     std::vector<long> sizes;

@@ -32,17 +32,25 @@ bool outOfReach(int64_t v) {
     return !DbWithinReach(v);
 }
 
-void checkReach(const uint8_t* r, RecField<int32_t> field, const char* what) {
-    if (const int32_t v = getField(r, field); outOfReach(v))
-        throw LoadFailure{kLoadOutOfRange, std::string(what) + " " + std::to_string(v)};
+// The failures are kept out of line: the checks run for every value of every record a load reads.
+[[noreturn, gnu::noinline, gnu::cold]] void outOfReachFailure(const char* what, int32_t v) {
+    throw LoadFailure{kLoadOutOfRange, std::string(what) + " " + std::to_string(v)};
 }
 
-void checkExtents(const uint8_t* r, RecBox box, const char* what) {
-    const DbBox b = getBox(r, box);
-    if (!DbBoxWithinReach(b))
-        throw LoadFailure{kLoadOutOfRange, std::string(what) + " " + std::to_string(b.left) + " " +
-                                               std::to_string(b.bottom) + " " + std::to_string(b.right) +
-                                               " " + std::to_string(b.top)};
+[[noreturn, gnu::noinline, gnu::cold]] void extentsFailure(const char* what, const DbBox& b) {
+    throw LoadFailure{kLoadOutOfRange, std::string(what) + " " + std::to_string(b.left) + " " +
+                                           std::to_string(b.bottom) + " " + std::to_string(b.right) + " " +
+                                           std::to_string(b.top)};
+}
+
+inline void checkReach(const uint8_t* r, RecField<int32_t> field, const char* what) {
+    if (const int32_t v = getField(r, field); outOfReach(v)) [[unlikely]]
+        outOfReachFailure(what, v);
+}
+
+inline void checkExtents(const uint8_t* r, RecBox box, const char* what) {
+    if (const DbBox b = getBox(r, box); !DbBoxWithinReach(b)) [[unlikely]]
+        extentsFailure(what, b);
 }
 
 void checkUid(const uint8_t* r, RecField<int32_t> field) {

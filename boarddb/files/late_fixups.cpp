@@ -300,15 +300,15 @@ void privateFootprints() {
     }
 }
 
+// The value is no part of what a put derives, and every component is put again after the
+// fix-ups (storeComponentsAgain): it is set in the stored record.
 void valuesFromAttributes() {
     const int32_t number = symAttrNumber("VALUE", 3);
-    uint8_t c[CompRec::size], a[AttrRec::size];
+    uint8_t a[AttrRec::size];
     for (int32_t id = 1, n = activeHeader().compCount; id <= n; ++id) {
         if (AttrGet(AttrKeyUser, DbKind::Comp, id, number, a) != 1)
             continue;
-        CompGet(id, c);
-        setField(c, CompRec::value, getField(a, AttrRec::text));
-        CompPut(id, c);
+        setField(static_cast<uint8_t*>(CompGetPtr(id)), CompRec::value, getField(a, AttrRec::text));
     }
 }
 

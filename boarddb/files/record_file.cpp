@@ -19,6 +19,7 @@
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -36,14 +37,23 @@ constexpr size_t kRecordFilePathMax = 523;
 // Writes reach the atomic writer in pieces of this size.
 constexpr size_t kWriteChunk = 1 << 20;
 
+// The file being read is taken in pieces of this size (more than the longest record), into a
+// buffer a longest record larger: a record too short for its counts has its count fields read
+// beyond it, within the buffer.
+constexpr size_t kReadChunk = 256 * 1024;
+constexpr size_t kReadBuffer = kReadChunk + DbRecordHeader::maxLength;
+
 struct RecordFileSlots {
+    // The file being read, in large pieces into a buffer that stays for the next file: records
+    // come from memory, not from a library call each, and the buffer is no fresh memory.
     std::FILE* read = nullptr;
-    int64_t readLeft = 0;
+    int64_t fileLeft = 0; // bytes of the file not yet taken into the buffer
+    std::vector<uint8_t> chunk;
+    size_t chunkSize = 0, readAt = 0;
     std::unique_ptr<platform::AtomicFileWriter> write;
     std::string pending;
     uint16_t errors = 0;
     int16_t lastMinor = 0;
-    std::vector<uint8_t> payload = std::vector<uint8_t>(DbRecordHeader::maxLength);
 };
 
 RecordFileSlots& slots() {
@@ -127,11 +137,33 @@ int32_t readFailure(int32_t* kind, int32_t code) {
     return code;
 }
 
-bool readExactly(void* to, size_t n) {
-    RecordFileSlots& s = slots();
-    const size_t got = std::fread(to, 1, n, s.read);
-    s.readLeft -= int64_t(got);
-    return got == n;
+// The next n bytes of the file being read, or null (and the rest passed over) when fewer are left.
+const uint8_t* readExactly(RecordFileSlots& s, size_t n) {
+    if (s.chunkSize - s.readAt < n) {
+        const size_t rest = s.chunkSize - s.readAt;
+        if (s.chunk.size() < kReadBuffer)
+            s.chunk.resize(kReadBuffer);
+        std::memmove(s.chunk.data(), s.chunk.data() + s.readAt, rest);
+        const size_t got = std::fread(s.chunk.data() + rest, 1, kReadChunk - rest, s.read);
+        s.fileLeft = std::max<int64_t>(0, s.fileLeft - int64_t(got));
+        s.chunkSize = rest + got;
+        s.readAt = 0;
+        if (s.chunkSize < n) {
+            s.readAt = s.chunkSize;
+            return nullptr;
+        }
+    }
+    const size_t at = s.readAt;
+    s.readAt += n;
+    return s.chunk.data() + at;
+}
+
+void closeRead(RecordFileSlots& s) {
+    if (s.read)
+        std::fclose(s.read);
+    s.read = nullptr;
+    s.fileLeft = 0;
+    s.chunkSize = s.readAt = 0;
 }
 
 void flushPending(bool all) {
@@ -233,7 +265,7 @@ int16_t lastMinorVersionRead() {
 
 int64_t readBytesLeft() {
     const RecordFileSlots& s = slots();
-    return s.read ? s.readLeft : 0;
+    return s.read ? s.fileLeft + int64_t(s.chunkSize - s.readAt) : 0;
 }
 
 bool recordFileOpen(int32_t direction) {
@@ -242,9 +274,7 @@ bool recordFileOpen(int32_t direction) {
 
 void abandonRecordFiles() {
     RecordFileSlots& s = slots();
-    if (s.read)
-        std::fclose(s.read);
-    s.read = nullptr;
+    closeRead(s);
     s.write.reset();
     s.pending.clear();
 }
@@ -276,7 +306,8 @@ int32_t DbOpenFile(const char* path, int32_t direction) {
         s.read = std::fopen(found->c_str(), "rb");
         if (!s.read)
             return 0;
-        s.readLeft = int64_t(st.st_size);
+        s.fileLeft = int64_t(st.st_size);
+        s.chunkSize = s.readAt = 0;
     } else {
         auto writer = std::make_unique<platform::AtomicFileWriter>(native);
         if (!writer->ok())
@@ -294,9 +325,7 @@ int32_t DbCloseFile(int32_t direction) {
     if (direction == 'r') {
         if (!s.read)
             fileFatal(21140, direction);
-        std::fclose(s.read);
-        s.read = nullptr;
-        s.readLeft = 0;
+        closeRead(s);
     } else if (direction == 'w') {
         if (!s.write)
             fileFatal(21143, direction);
@@ -314,15 +343,15 @@ int32_t DbRead(int32_t* kind, void* buffer) {
     RecordFileSlots& s = slots();
     if (!s.read)
         fileFatal(21181, 0);
-    uint8_t prefix[DbRecordHeader::size];
-    if (!readExactly(prefix, sizeof prefix))
+    const uint8_t* prefix = readExactly(s, DbRecordHeader::size);
+    if (!prefix)
         return readFailure(kind, DbReadEnd);
     const int32_t k = getField(prefix, DbRecordHeader::kind);
     const int32_t length = getField(prefix, DbRecordHeader::length);
     if (k <= 0 || length == 0 || length > DbRecordHeader::maxLength)
         return readFailure(kind, DbReadBadPrefix);
-    uint8_t* p = s.payload.data();
-    if (!readExactly(p, size_t(length)))
+    const uint8_t* p = readExactly(s, size_t(length));
+    if (!p)
         return readFailure(kind, DbReadShortPayload);
     uint8_t* out = static_cast<uint8_t*>(buffer);
 

@@ -7,7 +7,9 @@
 #include "frame/db_block.h"
 #include "frame/record_modules.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace boarddb {
 
@@ -59,16 +61,25 @@ void repairUniqueIds() {
     if (workHeap)
         ComErrVoid(5200505);
     workHeap = HeapAssign(5200506);
+    // Of the records sharing a unique id the first keeps it; the others get new ones in the order
+    // of their ids. New ids lie below every id in use, so they meet none of the later records.
+    std::vector<std::pair<int32_t, int32_t>> byUid; // (unique id, record id)
+    std::vector<int32_t> again;
     for (UidKind kind : kinds) {
         const UidAccess* access = uidAccess(kind);
         if (!access)
             continue;
-        std::unordered_set<int32_t> seen;
-        for (int32_t id = 1, n = access->count(db); id <= n; ++id) {
-            const int32_t uid = access->get(db, id);
-            if (!seen.insert(uid).second)
-                access->set(db, id, DbCreateUID());
-        }
+        byUid.clear();
+        again.clear();
+        for (int32_t id = 1, n = access->count(db); id <= n; ++id)
+            byUid.emplace_back(access->get(db, id), id);
+        std::sort(byUid.begin(), byUid.end());
+        for (size_t i = 1; i < byUid.size(); ++i)
+            if (byUid[i].first == byUid[i - 1].first)
+                again.push_back(byUid[i].second);
+        std::sort(again.begin(), again.end());
+        for (int32_t id : again)
+            access->set(db, id, DbCreateUID());
     }
     HeapDeassign(workHeap);
     workHeap = 0;

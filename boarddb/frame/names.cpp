@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -24,16 +25,67 @@ constexpr int kPageBytes = 8000;
 constexpr size_t kNameMax = 255;
 constexpr NameId kNumberBase = 30001;
 
+// A bucket's page holds up to kPageBytes of names (and a last zero); its memory starts small and
+// is enlarged as names arrive, the names keeping their offsets (and so their ids).
+constexpr int kFirstPageBytes = 256;
+
 struct Bucket {
     char* page;
     int16_t freeBytes;
     int16_t nextOffset;
     int16_t nextBucket;
+    int16_t capacity; // bytes of memory behind page
 };
+
+// Every name of the pages by a hash of its text: a lookup compares one or two names instead of
+// walking its bucket's pages, which hold more names the larger the design.
+class NameIndex {
+public:
+    template <class TextOf> NameId find(std::string_view s, uint32_t hash, TextOf textOf) const {
+        if (entries_.empty())
+            return 0;
+        for (size_t i = hash & mask(); entries_[i] != 0; i = (i + 1) & mask())
+            if (uint32_t(entries_[i] >> 32) == hash && textOf(NameId(entries_[i])) == s)
+                return NameId(entries_[i]);
+        return 0;
+    }
+    void add(uint32_t hash, NameId id) {
+        if ((used_ + 1) * 2 > entries_.size())
+            grow();
+        place(entries_, hash, id);
+        ++used_;
+    }
+
+private:
+    size_t mask() const { return entries_.size() - 1; }
+    static void place(std::vector<uint64_t>& to, uint32_t hash, NameId id) {
+        size_t i = hash & (to.size() - 1);
+        while (to[i] != 0)
+            i = (i + 1) & (to.size() - 1);
+        to[i] = uint64_t(hash) << 32 | id;
+    }
+    void grow() {
+        std::vector<uint64_t> bigger(std::max<size_t>(1024, entries_.size() * 2), 0);
+        for (const uint64_t e : entries_)
+            if (e != 0)
+                place(bigger, uint32_t(e >> 32), NameId(e));
+        entries_ = std::move(bigger);
+    }
+    std::vector<uint64_t> entries_; // hash << 32 | id; 0 for a free entry (no page name has id 0)
+    size_t used_ = 0;
+};
+
+uint32_t textHash(std::string_view s) {
+    uint32_t h = 2166136261u;
+    for (const char c : s)
+        h = (h ^ uint8_t(c)) * 16777619u;
+    return h;
+}
 
 struct NameTable {
     int16_t highest; // -1 while no table exists
     Bucket** buckets;
+    NameIndex* index; // made with the table, gone when the database forgets its tables
 };
 
 void initTable(boarddb::DbBlock& db);
@@ -47,6 +99,7 @@ NameTable& table(int32_t noDbCode) {
     if (!t) {
         t = static_cast<NameTable*>(HeapSlice(sizeof(NameTable), db.heap, 5221022));
         t->highest = -1;
+        t->index = nullptr;
         db.moduleState[slot] = t;
     }
     return *t;
@@ -56,6 +109,8 @@ void initTable(boarddb::DbBlock& db) {
     if (auto* t = boarddb::moduleState<NameTable>(db, slot)) {
         t->highest = -1;
         t->buckets = nullptr;
+        delete t->index;
+        t->index = nullptr;
     }
 }
 
@@ -104,9 +159,21 @@ int hashOf(std::string_view s) {
     return static_cast<int>(h);
 }
 
-char* newPage() {
+char* newPage(int bytes) {
     boarddb::DbBlock& db = *boarddb::activeDb();
-    return static_cast<char*>(HeapSlice(kPageBytes + 1, db.heap, 5221012));
+    return static_cast<char*>(HeapSlice(bytes, db.heap, 5221012));
+}
+
+// Room in the bucket's page for `end` bytes; what the page held moves along.
+void reserve(Bucket& b, int end) {
+    if (end <= b.capacity)
+        return;
+    const int bytes = std::min(kPageBytes + 1, std::max({end, 2 * int(b.capacity), kFirstPageBytes}));
+    char* page = newPage(bytes);
+    if (b.page)
+        std::memcpy(page, b.page, size_t(b.nextOffset));
+    b.page = page;
+    b.capacity = static_cast<int16_t>(bytes);
 }
 
 void createTable(NameTable& t) {
@@ -114,10 +181,17 @@ void createTable(NameTable& t) {
     t.buckets = static_cast<Bucket**>(HeapSlice(kBucketSlots * sizeof(Bucket*), db.heap, 5221022));
     for (int i = 0; i < kBucketSlots; ++i) {
         auto* b = static_cast<Bucket*>(HeapSlice(sizeof(Bucket), db.heap, 5221028));
-        *b = Bucket{nullptr, kPageBytes, 0, -1};
+        *b = Bucket{nullptr, kPageBytes, 0, -1, 0};
         t.buckets[i] = b;
     }
     t.highest = kHashBuckets - 1;
+    delete t.index;
+    t.index = new NameIndex();
+}
+
+// The text of a name in the pages.
+std::string_view pageText(const NameTable& t, NameId id) {
+    return t.buckets[(id >> 16) - 1]->page + (id & 0xFFFF);
 }
 
 NameId findInTable(const NameTable& t, std::string_view s, int32_t hashCode) {
@@ -126,18 +200,7 @@ NameId findInTable(const NameTable& t, std::string_view s, int32_t hashCode) {
     const int hash = hashOf(s);
     if (hash < 0 || hash >= kHashBuckets)
         ComErrInt(hashCode, hash);
-    for (int bucket = hash; bucket >= 0; bucket = t.buckets[bucket]->nextBucket) {
-        const Bucket& b = *t.buckets[bucket];
-        if (!b.page)
-            return 0;
-        for (int offset = 0; offset < kPageBytes && b.page[offset];) {
-            const size_t length = std::strlen(b.page + offset);
-            if (s == std::string_view(b.page + offset, length))
-                return static_cast<NameId>((bucket + 1) * 65536 + offset);
-            offset += static_cast<int>(length) + 1;
-        }
-    }
-    return 0;
+    return t.index->find(s, textHash(s), [&](NameId id) { return pageText(t, id); });
 }
 
 void countUp(char* s, size_t lastDigit, size_t limit) {
@@ -176,8 +239,6 @@ NameId NameCreate(const char* text) {
     if ((id = findInTable(t, s, 5221055)) != 0)
         return id;
     const int hash = hashOf(s);
-    if (!t.buckets[hash]->page)
-        t.buckets[hash]->page = newPage();
     int bucket = hash;
     while (t.buckets[bucket]->nextBucket >= 0)
         bucket = t.buckets[bucket]->nextBucket;
@@ -192,13 +253,15 @@ NameId NameCreate(const char* text) {
         const int fresh = ++t.highest;
         b->nextBucket = static_cast<int16_t>(fresh);
         b = t.buckets[fresh];
-        *b = Bucket{newPage(), static_cast<int16_t>(kPageBytes - need), 0, -1};
+        *b = Bucket{nullptr, static_cast<int16_t>(kPageBytes - need), 0, -1, 0};
         bucket = fresh;
     }
+    reserve(*b, b->nextOffset + need + 1);
     std::memcpy(b->page + b->nextOffset, s.data(), s.size());
     b->page[b->nextOffset + s.size()] = '\0';
     id = static_cast<NameId>((bucket + 1) * 65536 + b->nextOffset);
     b->nextOffset = static_cast<int16_t>(b->nextOffset + need);
+    t.index->add(textHash(s), id);
     return id;
 }
 
@@ -219,8 +282,8 @@ char* NameLoad(NameId id, int32_t limit, char* buffer) {
         const int offset = static_cast<int>(id & 0xFFFF);
         if (bucket < 0 || bucket > t.highest || offset > kPageBytes) {
             std::snprintf(text, sizeof text, "%d", static_cast<int>(id) - static_cast<int>(kNumberBase));
-        } else if (const char* page = t.buckets[bucket]->page) {
-            const size_t length = strnlen(page + offset, kPageBytes + 1 - offset);
+        } else if (const char* page = t.buckets[bucket]->page; page && offset < t.buckets[bucket]->capacity) {
+            const size_t length = strnlen(page + offset, size_t(t.buckets[bucket]->capacity - offset));
             if (length > kNameMax)
                 ComErrInt(5221054, static_cast<int32_t>(length));
             std::memcpy(text, page + offset, length);

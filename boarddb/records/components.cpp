@@ -15,6 +15,7 @@
 #include "nets_internal.h"
 #include "obstacles_internal.h"
 #include "pad_geometry.h"
+#include "padstacks_internal.h"
 #include "record_refs.h"
 #include "record_tables.h"
 #include "records_internal.h"
@@ -41,24 +42,49 @@ bool compPadExtents(const uint8_t* comp, Box& box) {
     const int32_t fp = getField(comp, CompRec::footprint);
     const int32_t layers = std::min<int32_t>(dbHeader().layerCount, LevRec::maxLayers);
     bool any = false;
+    const int32_t rotation = getField(comp, CompRec::rotation);
     // Pads of a footprint mostly share their padstack: its layers are read once for a run of them.
+    // When every layer's pad turns by quarter turns, the union of their boxes is the pad centre
+    // moved by the largest reach of each side, which one box per pad gives.
     uint8_t defs[LevRec::maxLayers + 1][ThruPad::size];
     int32_t defsOf = 0;
+    bool quarter = false, shaped = false;
+    int32_t reach[4] = {};
     for (int32_t i = 1, n = SymPads(fp); i <= n; ++i) {
         uint8_t pad[SymPad::size];
         SymGetPad(comp, i, pad);
         const int32_t thru = getField(pad, SymPad::padstack);
         if (thru != defsOf || i == 1) {
-            for (int32_t lev = 1; lev <= layers; ++lev)
-                ThruGetLev(thru, lev, defs[lev]);
+            quarter = true;
+            shaped = false;
+            std::fill(std::begin(reach), std::end(reach), INT32_MIN);
+            thruGetLevels(thru, layers, defs);
+            for (int32_t lev = 1; lev <= layers; ++lev) {
+                int32_t r[4];
+                if (getField(defs[lev], ThruPad::shape) == ThruShapeNone)
+                    continue;
+                shaped = true;
+                if (!quarterReach(defs[lev], rotation, r)) {
+                    quarter = false;
+                    continue;
+                }
+                for (int k = 0; k < 4; ++k)
+                    reach[k] = std::max(reach[k], r[k]);
+            }
             defsOf = thru;
+        }
+        if (!shaped)
+            continue;
+        if (quarter) {
+            widen(box, reachBox(getField(pad, SymPad::x), getField(pad, SymPad::y), reach));
+            any = true;
+            continue;
         }
         for (int32_t lev = 1; lev <= layers; ++lev) {
             const uint8_t* def = defs[lev];
             if (getField(def, ThruPad::shape) == ThruShapeNone)
                 continue;
-            widen(box, padBox(getField(pad, SymPad::x), getField(pad, SymPad::y), def,
-                              getField(comp, CompRec::rotation)));
+            widen(box, padBox(getField(pad, SymPad::x), getField(pad, SymPad::y), def, rotation));
             any = true;
         }
     }

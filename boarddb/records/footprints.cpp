@@ -290,7 +290,8 @@ BOARDDB_API int32_t SymFindPad(int32_t id, int32_t pinName) {
     RecordsState& s = symTableOf(5226277, 5226387);
     const SymSlot& sl = SymTable::checked(s, id, 5226386);
     for (int32_t i = 1, n = sl.elements ? storedCount(sl, kSymLayout) : 0; i <= n; ++i) {
-        if (getField(storedElement(sl, kSymLayout, i), SymPad::pinName) == pinName)
+        const uint8_t* pad = storedElement(sl, kSymLayout, i);
+        if (pad && getField(pad, SymPad::pinName) == pinName)
             return i;
     }
     return 0;

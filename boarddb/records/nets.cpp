@@ -50,8 +50,12 @@ void deriveNetFlags(int32_t id, uint8_t* r) {
     const uint16_t before = getField(r, NetRec::flags);
     const uint8_t style = getField(r, NetRec::style);
     setNetFlag(r, NetFlagNoReconnect, style == NetStyleNone || style == NetStyleEclTree);
-    const int32_t layers = dbHeader().layerCount;
-    setNetFlag(r, NetFlagViaRule, anyNetAttr(AttrKeyNetVia, id, dbHeader().viaPadstackCount));
+    // Until an attribute of a net exists (a load puts them after the nets) no net has one: the
+    // searches, one a layer and via padstack, are skipped.
+    const bool netAttributes = activeState(5233221).attrOwnerKinds.test(size_t(DbKind::Net));
+    const int32_t layers = netAttributes ? dbHeader().layerCount : 0;
+    const int32_t vias = netAttributes ? dbHeader().viaPadstackCount : 0;
+    setNetFlag(r, NetFlagViaRule, anyNetAttr(AttrKeyNetVia, id, vias));
     setNetFlag(r, NetFlagKey12Rule, anyNetAttr(AttrKeyNetLayer12, id, layers));
     setNetFlag(r, NetFlagLayerWidths, anyNetAttr(AttrKeyNetLayerWidth, id, layers, [&](const uint8_t* a) {
                    const int32_t v = getField(a, AttrRec::number);

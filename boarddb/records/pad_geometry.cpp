@@ -76,26 +76,46 @@ Box rotatedPadBox(int32_t x, int32_t y, const uint8_t* pad, int32_t angle) {
     return b;
 }
 
-Box padBox(int32_t x, int32_t y, const uint8_t* pad, int32_t compRotation, int32_t* angleOut) {
+namespace {
+
+int32_t padAngle(const uint8_t* pad, int32_t compRotation) {
     int32_t angle = compRotation + getField(pad, ThruPad::rotation);
     while (angle < 0)
         angle += 21600;
+    return angle;
+}
+
+} // namespace
+
+bool quarterReach(const uint8_t* pad, int32_t compRotation, int32_t reach[4]) {
+    const int32_t angle = padAngle(pad, compRotation);
     const int shape = getField(pad, ThruPad::shape);
     // Round, thermal and annular pads cover the same box under any turn.
     if (angle % 5400 != 0 && shape != ThruShapeRound && shape != ThruShapeThermal &&
-        shape != ThruShapeAnnular) {
+        shape != ThruShapeAnnular)
+        return false;
+    const int q = angle / 5400;
+    for (int i = 0; i < 4; ++i)
+        reach[i] = getField(pad, ThruPad::extent(((i - q) % 4 + 4) % 4));
+    return true;
+}
+
+Box reachBox(int32_t x, int32_t y, const int32_t reach[4]) {
+    return Box{clamp32(int64_t(x) - reach[0]), clamp32(int64_t(y) - reach[1]), clamp32(int64_t(x) + reach[2]),
+               clamp32(int64_t(y) + reach[3])};
+}
+
+Box padBox(int32_t x, int32_t y, const uint8_t* pad, int32_t compRotation, int32_t* angleOut) {
+    int32_t w[4];
+    if (!quarterReach(pad, compRotation, w)) {
+        const int32_t angle = padAngle(pad, compRotation);
         if (angleOut)
             *angleOut = angle;
         return rotatedPadBox(x, y, pad, angle);
     }
     if (angleOut)
         *angleOut = 0;
-    const int32_t w[4] = {getField(pad, ThruPad::extent(0)), getField(pad, ThruPad::extent(1)),
-                          getField(pad, ThruPad::extent(2)), getField(pad, ThruPad::extent(3))};
-    const int q = angle / 5400;
-    auto at = [&](int i) { return w[((i - q) % 4 + 4) % 4]; };
-    return Box{clamp32(int64_t(x) - at(0)), clamp32(int64_t(y) - at(1)), clamp32(int64_t(x) + at(2)),
-               clamp32(int64_t(y) + at(3))};
+    return reachBox(x, y, w);
 }
 
 } // namespace boarddb::rec

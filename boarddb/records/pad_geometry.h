@@ -31,6 +31,13 @@ void placeOffset(int32_t x, int32_t y, int32_t rotation, int32_t dx, int32_t dy,
 // rotation; the angle used (the full one when the box was rotated freely, else 0) goes to *angle.
 Box padBox(int32_t x, int32_t y, const uint8_t* padLayer, int32_t compRotation, int32_t* angle = nullptr);
 
+// The reach of a pad definition from its centre (left, bottom, right, top) for a component
+// rotation when its box follows by quarter turns (padBox is then the centre moved by these,
+// clamped); false when the pad turns freely.
+bool quarterReach(const uint8_t* padLayer, int32_t compRotation, int32_t reach[4]);
+// The box of (x, y) moved by the reach on each side, held at the ends of the coordinate range.
+Box reachBox(int32_t x, int32_t y, const int32_t reach[4]);
+
 // The box of the pad rotated freely by the angle.
 Box rotatedPadBox(int32_t x, int32_t y, const uint8_t* padLayer, int32_t angle);
 

@@ -231,11 +231,11 @@ BOARDDB_API void ThruPut(int32_t id, void* rec) {
     setStateBits(DbStateViaCacheStale);
 }
 
-BOARDDB_API void ThruGetLev(int32_t id, int32_t layer, void* buffer) {
-    RecordsState& s = activeState(5225227);
-    const uint8_t* r = thruRecordOf(s, id, 5225080, 5225080);
-    checkThruLayer(layer, 5225070);
-    uint8_t* d = bytes(buffer);
+namespace {
+
+// The pad of the padstack record r (of id) on the layer as the design uses it: an enlarged pad
+// takes at least the reference layer's size.
+void padAsUsed(const RecordsState& s, const uint8_t* r, int32_t id, int32_t layer, uint8_t* d) {
     std::memcpy(d, padDef(r, layer), ThruPad::size);
     const int32_t ref = s.thruRefLayer;
     if (!(getField(d, ThruPad::flags) & ThruPadEnlarge) || ref <= 0 || id <= viaThruCount())
@@ -250,6 +250,23 @@ BOARDDB_API void ThruGetLev(int32_t id, int32_t layer, void* buffer) {
         for (int32_t i = 0; i < 4; ++i)
             setField(d, ThruPad::extent(i), std::max(extentOf(d, i), e));
     }
+}
+
+} // namespace
+
+void thruGetLevels(int32_t id, int32_t upTo, uint8_t (*pads)[ThruPad::size]) {
+    RecordsState& s = activeState(5225227);
+    const uint8_t* r = thruRecordOf(s, id, 5225080, 5225080);
+    checkThruLayer(upTo, 5225070);
+    for (int32_t layer = 1; layer <= upTo; ++layer)
+        padAsUsed(s, r, id, layer, pads[layer]);
+}
+
+BOARDDB_API void ThruGetLev(int32_t id, int32_t layer, void* buffer) {
+    RecordsState& s = activeState(5225227);
+    const uint8_t* r = thruRecordOf(s, id, 5225080, 5225080);
+    checkThruLayer(layer, 5225070);
+    padAsUsed(s, r, id, layer, bytes(buffer));
 }
 
 BOARDDB_API void ThruGetLevIgnore(int32_t id, int32_t layer, void* buffer) {

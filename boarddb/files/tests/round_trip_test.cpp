@@ -44,6 +44,32 @@ TEST_F(FilesRoundTrip, SaveLoadSaveWritesTheSameBytes) {
     EXPECT_TRUE(first == fileBytes(path("second.qel")));
 }
 
+// The reader takes a file in pieces: a file several of them long, of records of every length up
+// to the longest (footprints of up to the most pads, each with Name records for its pins), comes
+// back whole, and saves again byte for byte.
+TEST_F(FilesRoundTrip, AFileOfManyReadPiecesSavesAgainByteForByte) {
+    buildDesign();
+    for (int32_t k = 0; k < 24; ++k) {
+        const int32_t pads = k % 3 == 0 ? SymRec::maxPads : 1 + (k * 977) % SymRec::maxPads;
+        std::vector<uint8_t> fp(static_cast<size_t>(SymRec::sizeFor(pads)));
+        setField(fp.data(), SymRec::name, int32_t(NameCreate(("LONG" + std::to_string(k)).c_str())));
+        setField(fp.data(), SymRec::padCount, int16_t(pads));
+        for (int32_t i = 0; i < pads; ++i) {
+            uint8_t* pad = element(fp.data(), SymRec::pads, i);
+            setField(pad, SymPad::pinName, int32_t(NameCreate(("P" + std::to_string(k * 7 + i)).c_str())));
+            setField(pad, SymPad::x, 100 * i + k);
+            setField(pad, SymPad::padstack, int16_t(1));
+        }
+        SymPut(SymCreate(), fp.data());
+    }
+    ASSERT_EQ(DbSave(path("first.qel").c_str(), DbSaveDesign), 1);
+    ASSERT_EQ(DbLoad(path("first.qel").c_str(), DbLoadDesign), 1);
+    ASSERT_EQ(DbSave(path("second.qel").c_str(), DbSaveDesign), 1);
+    const std::string first = fileBytes(path("first.qel"));
+    EXPECT_GT(first.size(), size_t(1) << 20) << "the file is four read pieces long or more";
+    EXPECT_TRUE(first == fileBytes(path("second.qel")));
+}
+
 TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
     buildDesign();
     const std::vector<std::string> attributes = attributeValues();

@@ -65,13 +65,19 @@ struct DbBox {
     friend constexpr bool operator==(const DbBox&, const DbBox&) = default;
 };
 
+// The bytes are joined with one expression per width, which the compiler turns into one load
+// (a loop over the bytes it leaves as byte loads and shifts).
 template <class T> inline T getField(const void* record, RecField<T> field) {
     using U = std::make_unsigned_t<T>;
     const auto* p = static_cast<const uint8_t*>(record) + field.offset;
-    U v = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-        v = static_cast<U>(v | static_cast<U>(static_cast<U>(p[i]) << (8 * i)));
-    return static_cast<T>(v);
+    uint32_t v;
+    if constexpr (sizeof(T) == 1)
+        v = p[0];
+    else if constexpr (sizeof(T) == 2)
+        v = uint32_t(p[0]) | uint32_t(p[1]) << 8;
+    else
+        v = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return static_cast<T>(static_cast<U>(v));
 }
 
 template <class T> inline void setField(void* record, RecField<T> field, std::type_identity_t<T> value) {

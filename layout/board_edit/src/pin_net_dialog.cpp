@@ -8,6 +8,7 @@
 #include "pcb/edit/edit_dialogs.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
+#include "pcb/route/interactive/net_connectivity.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -204,7 +205,7 @@ Outcome askLoneStubs(std::initializer_list<int> nets) {
 // After the change, before it is kept: no net may fall apart.
 Outcome checkNets(std::initializer_list<int> nets) {
     for (const int n : nets)
-        if (n > 0 && netGroupCount(n) > 1)
+        if (n > 0 && NetIslandCount(n) > 1)
             return refuse("The change would split net " + nameOfNet(n) + " into separate groups of pins.");
     return {};
 }
@@ -262,45 +263,6 @@ std::string pinListFirstInvalid(const std::string& list) {
             return w;
     }
     return {};
-}
-
-int netGroupCount(int net) {
-    std::map<std::pair<int, int>, std::pair<int, int>> parent;
-    auto find = [&](std::pair<int, int> k) {
-        while (parent[k] != k)
-            k = parent[k] = parent[parent[k]];
-        return k;
-    };
-    auto add = [&](std::pair<int, int> k) {
-        if (!parent.count(k))
-            parent[k] = k;
-    };
-    auto look = [&](int id) {
-        if (entryFlags(DbKind::Conn, id) & kAltViewDelete)
-            return;
-        const Conn c = readConn(id);
-        if (c.net() != net)
-            return;
-        const std::pair<int, int> a{c.fromComp(), c.fromPin()}, b{c.toComp(), c.toPin()};
-        if (a.first > 0)
-            add(a);
-        if (b.first > 0)
-            add(b);
-        if (a.first > 0 && b.first > 0)
-            parent[find(a)] = find(b);
-    };
-    std::set<int> seen;
-    for (int id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
-        seen.insert(id);
-        look(id);
-    }
-    for (const int id : levelIds(DbKind::Conn))
-        if (!seen.count(id))
-            look(id);
-    std::set<std::pair<int, int>> roots;
-    for (auto& [k, v] : parent)
-        roots.insert(find(k));
-    return int(roots.size());
 }
 
 int pinNetDialog(int pin) {

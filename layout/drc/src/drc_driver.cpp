@@ -17,6 +17,7 @@
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
 #include "pcb/route/object_list.h"
+#include "pcb/route/route_hooks.h"
 #include "pcb/route/route_mode.h"
 
 #include "boarddb/args.h"
@@ -77,7 +78,7 @@ TypeSet enabledTypes(int32_t options) {
     if (options & drcopt::Obstacles)
         s |= typesOf({14, 15, 17});
     if (options & drcopt::PlaneConnections)
-        s |= typesOf({34});
+        s |= typesOf({16});
     return s;
 }
 
@@ -401,54 +402,9 @@ int DrcWindowCommand(int command) {
 }
 
 void CheckPlaneConnections(int net) {
-    // A plane of the net: a plane layer that the net's layer attribute names.
-    const DbRec h = header();
-    int plane = 0;
-    uint8_t a[AttrRec::size];
-    for (int l = 1; l <= h.layerCount && plane == 0; ++l)
-        if ((drcRouteMap().layerFlags(l) & LevFlagPlane) &&
-            AttrGet(AttrKeyNetLayer12, DbKind::Net, net, l, a))
-            plane = l;
-    if (plane == 0)
-        return;
-    // Every surface pin of the net (no copper on the plane) needs a routed track to reach it.
-    std::vector<std::pair<int32_t, int>> pins;
-    std::vector<std::pair<int32_t, int>> reached;
-    ConnBuf b;
-    for (int32_t k = ConnNetFirst(net); k > 0; k = ConnNetNext(k)) {
-        readConn(k, b);
-        const int n = cornerCount(b.data());
-        for (ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
-            const int32_t comp = getField(b.data(), ConnRec::comp(end));
-            const int pin = getField(b.data(), ConnRec::pin(end));
-            if (comp <= 0 || comp > h.compCount)
-                continue;
-            const int padstack = CompGetPinPadstack(comp, pin);
-            if (padstack <= 0 || ThruIsDefined(padstack, plane))
-                continue;
-            pins.emplace_back(comp, pin);
-            const int seg = end == ConnEnd::From ? 0 : n - 2;
-            if (n >= 2 && clayer(b.data(), seg) != 0)
-                reached.emplace_back(comp, pin);
-        }
-    }
-    std::sort(pins.begin(), pins.end());
-    pins.erase(std::unique(pins.begin(), pins.end()), pins.end());
-    std::sort(reached.begin(), reached.end());
-    for (const auto& [comp, pin] : pins) {
-        if (std::binary_search(reached.begin(), reached.end(), std::pair(comp, pin)))
-            continue;
-        const PlacedPad p = placedPad(comp, pin, 0);
-        uint8_t m[ErrorRec::size] = {};
-        setField(m, ErrorRec::x, p.x);
-        setField(m, ErrorRec::y, p.y);
-        setField(m, ErrorRec::layer, uint8_t(plane));
-        setField(m, ErrorRec::errorType, uint8_t(34));
-        setField(m, ErrorRec::first, compUid(comp));
-        setField(m, ErrorRec::firstKind, DrcKindComponent);
-        setField(m, ErrorRec::firstOffset, int16_t(pin));
-        DrcWriteMarker(m);
-    }
+    // The router's check of the net's pins against its plane (the interactive route installs it).
+    if (routeModeHooks().planePinCheck)
+        routeModeHooks().planePinCheck(net);
 }
 
 EngineServices& DrcServices::next() {

@@ -9,6 +9,7 @@
 #include "pcb/drc/drc_report.h"
 #include "pcb/engine_host.h"
 #include "pcb/preferences.h"
+#include "pcb/route/interactive/net_connectivity.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     if (const int failed = pcb::startBoardTool("pcb_drc_run", board))
         return failed;
     pcb::DrcServices checks;
+    pcb::installPlanePinCheck(true);
     pcb::EngineHost host(&checks);
     if (host.open(board) != 1) {
         std::fprintf(stderr, "pcb_drc_run: cannot open %s: %s\n", board.c_str(), host.lastMessage().c_str());

@@ -246,6 +246,8 @@ std::optional<Point> referencePoint() {
     for (const Entry& e : sel) {
         AltView v{};
         const ObsBytes rec = placed(load(e.position, &v), v.value);
+        if (rec.empty())
+            continue;
         for (int i = 0; i < shape::count(rec.data()); ++i) {
             x = std::min<int64_t>(x, shape::corner(rec.data(), i).x);
             y = std::min<int64_t>(y, shape::corner(rec.data(), i).y);

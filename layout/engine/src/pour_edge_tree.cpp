@@ -54,10 +54,10 @@ void moveEndAtX(PourEdge& e, int32_t a, int32_t y, bool leftSide) {
     }
 }
 
-void clipLineX(PourEdge& e, int32_t a, bool leftSide) {
+void clipLineX(PourEdge& e, const PourLineSlope& m, int32_t a, bool leftSide) {
     if (e.flags & (PourEdgeVertical | PourEdgeNeverClipped))
         return;
-    moveEndAtX(e, a, truncated(double(a) * e.slope + e.intercept), leftSide);
+    moveEndAtX(e, a, truncated(double(a) * m.slope + m.intercept), leftSide);
 }
 
 // Moves an end to (x, a); returns the old x of the end that moved.
@@ -71,16 +71,16 @@ int32_t moveEndAtY(PourEdge& e, int32_t a, int32_t x, bool bottomSide) {
     return old;
 }
 
-void clipLineY(PourEdge& e, int32_t a, bool bottomSide) {
+void clipLineY(PourEdge& e, const PourLineSlope& m, int32_t a, bool bottomSide) {
     if (e.flags & (PourEdgeHorizontal | PourEdgeNeverClipped))
         return;
     int32_t x;
     if (e.flags & PourEdgeVertical)
         x = e.x1;
-    else if (e.slope == 0)
+    else if (m.slope == 0)
         return; // a level line that is not flagged so cannot meet another level
     else
-        x = truncated((double(a) - e.intercept) / e.slope);
+        x = truncated((double(a) - m.intercept) / m.slope);
     moveEndAtY(e, a, x, bottomSide);
     e.xmin = std::min(e.xmin, x);
     e.xmax = std::max(e.xmax, x);
@@ -115,18 +115,19 @@ void clipArcY(const PourEdgeTree& t, PourEdge& e, int32_t a, bool bottomSide) {
     }
 }
 
-void clipX(const PourEdgeTree& t, PourEdge& e, int32_t a, bool leftSide) {
+// m: the line's slope before any of its ends moved.
+void clipX(const PourEdgeTree& t, PourEdge& e, const PourLineSlope& m, int32_t a, bool leftSide) {
     if (e.kind == PourEdgeArc)
         clipArcX(t, e, a, leftSide);
     else
-        clipLineX(e, a, leftSide);
+        clipLineX(e, m, a, leftSide);
 }
 
-void clipY(const PourEdgeTree& t, PourEdge& e, int32_t a, bool bottomSide) {
+void clipY(const PourEdgeTree& t, PourEdge& e, const PourLineSlope& m, int32_t a, bool bottomSide) {
     if (e.kind == PourEdgeArc)
         clipArcY(t, e, a, bottomSide);
     else
-        clipLineY(e, a, bottomSide);
+        clipLineY(e, m, a, bottomSide);
 }
 
 PourEdgeList* listGet(PourEdgeTree& t) {
@@ -398,7 +399,6 @@ PourEdge* PourEdgeGet(PourEdgeTree& t) {
     if (PourEdge* e = t.recordFree) {
         t.recordFree = e->link;
         e->link = nullptr;
-        e->link2 = nullptr;
         return e;
     }
     const size_t handedOut = t.edgeBlocks.empty() ? 0 : (t.edgeBlocks.size() - 1) * PourEdgeBlockRecords + t.edgeBlockUsed;
@@ -431,21 +431,25 @@ PourEdgeNode* PourEdgeTreeInsert(PourEdgeTree& t, PourEdge* e) {
         PourEdgeRelease(t, e);
         return t.root;
     }
-    if (e->xmin < t.xmin)
-        clipX(t, *e, t.xmin, true);
-    if (e->xmax >= t.xmax)
-        clipX(t, *e, t.xmax - 1, false);
-    if (e->y1 < t.ymin)
-        clipY(t, *e, t.ymin, true);
-    if (e->y2 >= t.ymax)
-        clipY(t, *e, t.ymax - 1, false);
+    if (e->xmin < t.xmin || e->xmax >= t.xmax || e->y1 < t.ymin || e->y2 >= t.ymax) {
+        const PourLineSlope m = e->kind == PourEdgeLine && !(e->flags & PourEdgeVertical)
+                                    ? PourLineSlopeOf(*e)
+                                    : PourLineSlope{0, 0};
+        if (e->xmin < t.xmin)
+            clipX(t, *e, m, t.xmin, true);
+        if (e->xmax >= t.xmax)
+            clipX(t, *e, m, t.xmax - 1, false);
+        if (e->y1 < t.ymin)
+            clipY(t, *e, m, t.ymin, true);
+        if (e->y2 >= t.ymax)
+            clipY(t, *e, m, t.ymax - 1, false);
+    }
     const bool inside = e->xmin >= t.xmin && e->xmax < t.xmax && e->y1 >= t.ymin && e->y2 < t.ymax;
     if (!inside || endsCoincide(*e)) {
         PourEdgeRelease(t, e);
         return t.root;
     }
-    e->link = nullptr;
-    e->link2 = nullptr;
+    e->homeBlock = nullptr;
     return nodeInsert(t, startFor(t, *e), e) ? t.root : nullptr;
 }
 
@@ -454,8 +458,7 @@ PourEdgeNode* PourEdgeTreeAdd(PourEdgeTree& t, const PourEdge& edge) {
     if (!e)
         return nullptr;
     *e = edge;
-    e->link = nullptr;
-    e->link2 = nullptr;
+    e->homeBlock = nullptr;
     return PourEdgeTreeInsert(t, e);
 }
 

@@ -46,6 +46,13 @@ void* PourLargeAlloc(size_t bytes) {
         munmap(reinterpret_cast<void*>(aligned + size), tail);
     void* p = reinterpret_cast<void*>(aligned);
     madvise(p, size, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    // The piece is filled from its start (arena chunks, lists sized to what they hold), so it is
+    // made present in one call rather than a fault a page: where the kernel has no huge page to
+    // give, a large fill's faults were the share of its time that grew with the board. A kernel
+    // without the call leaves it to the faults.
+    madvise(p, size, MADV_POPULATE_WRITE);
+#endif
     return p;
 #else
     return std::aligned_alloc(kHugePage, size);

@@ -55,8 +55,9 @@ void nameLayer(int32_t layer, const char* text, int16_t flags) {
     LevPut(layer, r);
 }
 
-// A padstack with pads of the shape on the copper layers given and, when drilled, on the drill layer.
-int32_t padstack(const char* text, uint8_t shape, int32_t radius, std::vector<int32_t> layers, bool drilled,
+// A padstack with pads of the shape and half sizes on the copper layers given and, when drilled,
+// on the drill layer.
+int32_t padstack(const char* text, uint8_t shape, int32_t hx, int32_t hy, std::vector<int32_t> layers, bool drilled,
                  int32_t id = 0) {
     std::vector<uint8_t> r(ThruRec::size);
     setField(r.data(), ThruRec::name, name(text));
@@ -64,13 +65,19 @@ int32_t padstack(const char* text, uint8_t shape, int32_t radius, std::vector<in
         layers.push_back(4);
     for (int32_t lev : layers) {
         uint8_t* d = element(r.data(), ThruRec::pads, lev);
-        setBox(d, ThruPad::extents, {radius, radius, radius, radius});
+        const int32_t x = lev == 4 ? std::min(hx, hy) : hx, y = lev == 4 ? std::min(hx, hy) : hy;
+        setBox(d, ThruPad::extents, {x, y, x, y});
         setField(d, ThruPad::shape, lev == 4 ? ThruShapeRound : shape);
     }
     if (id == 0)
         id = ThruCreate();
     ThruPut(id, r.data());
     return id;
+}
+
+int32_t padstack(const char* text, uint8_t shape, int32_t radius, std::vector<int32_t> layers, bool drilled,
+                 int32_t id = 0) {
+    return padstack(text, shape, radius, radius, std::move(layers), drilled, id);
 }
 
 struct Footprint {
@@ -166,31 +173,80 @@ Board generateBoard(const BoardShape& shape) {
     board.undrilledVia = padstack("NODRILL", ThruShapeRound, 12 * kMil, {1, 3}, false, 2);
 
     std::vector<Footprint> fps;
-    fps.push_back(footprint("GEN2", {{-40 * kMil, 0}, {40 * kMil, 0}}, {smd}));
-    fps.push_back(footprint("GEN2TH", {{-50 * kMil, 0}, {50 * kMil, 0}}, {through, square}));
-    std::vector<std::pair<int32_t, int32_t>> eight, sixteen;
-    for (int32_t i = 0; i < 8; ++i)
-        eight.emplace_back((i % 4 - 2) * 50 * kMil, (i < 4 ? -1 : 1) * 100 * kMil);
-    for (int32_t i = 0; i < 16; ++i)
-        sixteen.emplace_back((i % 8 - 4) * 40 * kMil, (i < 8 ? -1 : 1) * 120 * kMil);
-    fps.push_back(footprint("GEN8", eight, {square, through}));
-    fps.push_back(footprint("GEN16", sixteen, {smd, through}));
-    // Every footprint carries a drawn outline on the top layer and a text.
-    for (const Footprint& fp : fps) {
-        obstacle(int16_t(fp.id), ObsKindFreeTrace, 1, ObsRec::noNet, 5 * kMil,
-                 rectangle(-150 * kMil, -150 * kMil, 150 * kMil, 150 * kMil));
-        text(int16_t(fp.id), 1, 0, 160 * kMil, "FP");
+    // Slot widths of the row layout (common parts only) and the quarter turns each part may take.
+    std::vector<int32_t> slot;
+    std::vector<int> turns;
+    if (shape.commonParts) {
+        const int32_t chip = padstack("R0603", ThruShapeRectangle, 18 * kMil, 19 * kMil, {1}, false);
+        const int32_t gull = padstack("SO8PAD", ThruShapeRectangle, 12 * kMil, 30 * kMil, {1}, false);
+        std::vector<std::pair<int32_t, int32_t>> eight, sixteen;
+        for (int32_t i = 0; i < 4; ++i)
+            eight.emplace_back((i * 50 - 75) * kMil, -106 * kMil);
+        for (int32_t i = 0; i < 4; ++i)
+            eight.emplace_back((75 - i * 50) * kMil, 106 * kMil);
+        for (int32_t i = 0; i < 8; ++i)
+            sixteen.emplace_back((i * 100 - 350) * kMil, -150 * kMil);
+        for (int32_t i = 0; i < 8; ++i)
+            sixteen.emplace_back((350 - i * 100) * kMil, 150 * kMil);
+        std::vector<int32_t> dip(16, through);
+        dip[0] = square;
+        fps.push_back(footprint("C0603", {{-31 * kMil, 0}, {31 * kMil, 0}}, {chip}));
+        fps.push_back(footprint("SOIC8", eight, {gull}));
+        fps.push_back(footprint("DIP16", sixteen, dip));
+        slot = {150 * kMil, 350 * kMil, 850 * kMil};
+        turns = {4, 4, 2};
+        const int32_t outline[3][2] = {{60, 30}, {100, 80}, {400, 130}};
+        for (size_t k = 0; k < fps.size(); ++k)
+            obstacle(int16_t(fps[k].id), ObsKindComponentOutline, 0, ObsRec::noNet, 5 * kMil,
+                     rectangle(-outline[k][0] * kMil, -outline[k][1] * kMil, outline[k][0] * kMil,
+                               outline[k][1] * kMil));
+    } else {
+        fps.push_back(footprint("GEN2", {{-40 * kMil, 0}, {40 * kMil, 0}}, {smd}));
+        fps.push_back(footprint("GEN2TH", {{-50 * kMil, 0}, {50 * kMil, 0}}, {through, square}));
+        std::vector<std::pair<int32_t, int32_t>> eight, sixteen;
+        for (int32_t i = 0; i < 8; ++i)
+            eight.emplace_back((i % 4 - 2) * 50 * kMil, (i < 4 ? -1 : 1) * 100 * kMil);
+        for (int32_t i = 0; i < 16; ++i)
+            sixteen.emplace_back((i % 8 - 4) * 40 * kMil, (i < 8 ? -1 : 1) * 120 * kMil);
+        fps.push_back(footprint("GEN8", eight, {square, through}));
+        fps.push_back(footprint("GEN16", sixteen, {smd, through}));
+        // Every footprint carries a drawn outline on the top layer and a text.
+        for (const Footprint& fp : fps) {
+            obstacle(int16_t(fp.id), ObsKindFreeTrace, 1, ObsRec::noNet, 5 * kMil,
+                     rectangle(-150 * kMil, -150 * kMil, 150 * kMil, 150 * kMil));
+            text(int16_t(fp.id), 1, 0, 160 * kMil, "FP");
+        }
     }
 
+    // Common parts go in rows of 450 mils, each part in a slot of its own width, the rows about as
+    // long as the board is high; the others on a grid of square cells.
+    constexpr int32_t kRow = 450 * kMil;
     const auto side = int32_t(std::ceil(std::sqrt(double(shape.components))));
-    const int32_t origin = shape.centred ? -side / 2 * kCell : kCell;
+    const auto rowLength = int32_t(std::ceil(std::sqrt(double(shape.components) * 280 * kMil * kRow)));
+    const int32_t extent = shape.commonParts ? rowLength : side * kCell;
+    const int32_t origin = shape.centred ? -extent / 2 : kCell;
+    int32_t rowX = origin, rowY = origin, highX = origin, highY = origin;
     std::vector<Pad> pads;
     const int16_t rotations[] = {0, 5400, 10800, 16200};
     for (int32_t i = 0; i < shape.components; ++i) {
         const int32_t roll = int32_t(rng() % 100);
-        const Footprint& fp = fps[size_t(roll < 40 ? 0 : roll < 70 ? 1 : roll < 90 ? 2 : 3)];
-        const int32_t x = origin + (i % side) * kCell, y = origin + (i / side) * kCell;
-        const int16_t rotation = rotations[rng() % 4];
+        size_t kind;
+        int32_t x, y;
+        int16_t rotation;
+        if (shape.commonParts) {
+            kind = roll < 60 ? 0 : roll < 90 ? 1 : 2;
+            rotation = rotations[rng() % uint64_t(turns[kind]) * (4 / uint64_t(turns[kind]))];
+            if (rowX + slot[kind] > origin + rowLength && rowX > origin)
+                rowX = origin, rowY += kRow;
+            x = rowX + slot[kind] / 2, y = rowY + kRow / 2;
+            rowX += slot[kind];
+            highX = std::max(highX, rowX), highY = rowY + kRow;
+        } else {
+            kind = size_t(roll < 40 ? 0 : roll < 70 ? 1 : roll < 90 ? 2 : 3);
+            x = origin + (i % side) * kCell, y = origin + (i / side) * kCell;
+            rotation = rotations[rng() % 4];
+        }
+        const Footprint& fp = fps[kind];
         uint8_t c[CompRec::size] = {};
         setField(c, CompRec::name, name("U" + std::to_string(i + 1)));
         setField(c, CompRec::x, x);
@@ -211,11 +267,20 @@ Board generateBoard(const BoardShape& shape) {
         if (i % 2 == 0)
             text(int16_t(-id), 1, -60 * kMil, -180 * kMil, "U" + std::to_string(i + 1));
     }
-    const int32_t low = origin - kCell, high = origin + side * kCell;
-    obstacle(0, ObsKindBoardOutline, 0, ObsRec::noNet, 10 * kMil, rectangle(low, low, high, high));
+    if (shape.commonParts) {
+        const int32_t margin = 200 * kMil;
+        obstacle(0, ObsKindBoardOutline, 0, ObsRec::noNet, 10 * kMil,
+                 rectangle(origin - margin, origin - margin, highX + margin, highY + margin));
+    } else {
+        const int32_t low = origin - kCell, high = origin + side * kCell;
+        obstacle(0, ObsKindBoardOutline, 0, ObsRec::noNet, 10 * kMil, rectangle(low, low, high, high));
+    }
+    const int32_t spanX = std::max(1, highX - origin) / kCell + 1, spanY = std::max(1, highY - origin) / kCell + 1;
     for (int32_t k = 0; k < side / 4; ++k) {
-        const int32_t x = origin + int32_t(rng() % uint64_t(side)) * kCell + kCell / 2;
-        const int32_t y = origin + int32_t(rng() % uint64_t(side)) * kCell + kCell / 2;
+        const uint64_t cellsX = uint64_t(shape.commonParts ? spanX : side);
+        const uint64_t cellsY = uint64_t(shape.commonParts ? spanY : side);
+        const int32_t x = origin + int32_t(rng() % cellsX) * kCell + kCell / 2;
+        const int32_t y = origin + int32_t(rng() % cellsY) * kCell + kCell / 2;
         obstacle(0, ObsKindTraceKeepout, uint8_t(1 + 2 * (k % 2)), ObsRec::noNet, 0,
                  rectangle(x, y, x + 60 * kMil, y + 60 * kMil));
         text(0, 3, x, y - 30 * kMil, "K" + std::to_string(k));
@@ -231,6 +296,15 @@ Board generateBoard(const BoardShape& shape) {
     board.groundNet = net("GND");
     netIds.push_back(board.groundNet);
     nets.emplace_back(pads.begin(), pads.begin() + std::ptrdiff_t(ground));
+    if (shape.commonParts) {
+        // Bands of two cells, left to right and back again, so that each link is short.
+        std::sort(nets[0].begin(), nets[0].end(), [](const Pad& a, const Pad& b) {
+            const int32_t ba = a.y / (2 * kCell), bb = b.y / (2 * kCell);
+            if (ba != bb)
+                return ba < bb;
+            return ba % 2 ? a.x > b.x : a.x < b.x;
+        });
+    }
     std::stable_sort(pads.begin() + std::ptrdiff_t(ground), pads.end(), [](const Pad& a, const Pad& b) {
         return std::pair(a.y / (2 * kCell), a.x / (2 * kCell)) < std::pair(b.y / (2 * kCell), b.x / (2 * kCell));
     });
@@ -251,7 +325,8 @@ Board generateBoard(const BoardShape& shape) {
     int32_t made = 0;
     for (size_t i = 0; i < nets.size() && made < shape.maxConnections; ++i) {
         std::vector<Pad> order = nets[i];
-        std::shuffle(order.begin(), order.end(), rng);
+        if (!(shape.commonParts && i == 0))
+            std::shuffle(order.begin(), order.end(), rng);
         for (size_t k = 0; k + 1 < order.size() && made < shape.maxConnections; ++k, ++made) {
             const Pad& a = order[k];
             const Pad& b = order[k + 1];

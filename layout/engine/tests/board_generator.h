@@ -4,6 +4,10 @@
 // nets of two to five pads and a large ground net; connections routed on two layers with vias
 // (some of which cannot join the layers), some with unrouted gaps, the rest unrouted; copper
 // areas, outlines and keep-outs owned by the board, footprints and components; texts.
+//
+// With `commonParts` the parts are those of a typical board instead: 60% 0603 chips, 30% SOIC-8
+// and 10% DIP-16, packed in rows at their own widths, with silkscreen outlines; the ground net's
+// pads are chained by position, as a router would join them.
 #pragma once
 
 #include <array>
@@ -21,6 +25,7 @@ struct BoardShape {
     double routedShare = 0.5;   // connections routed (the rest unrouted)
     double gapShare = 0.15;     // routed connections with an unrouted gap
     int32_t maxConnections = 30000;
+    bool commonParts = false;   // 0603, SOIC-8 and DIP-16 parts (see above)
 };
 
 struct Board {

@@ -156,10 +156,6 @@ pcb::PourEdge line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         e.flags |= pcb::PourEdgeVertical;
     else if (y1 == y2)
         e.flags |= pcb::PourEdgeHorizontal;
-    else {
-        e.slope = double(y2 - y1) / double(x2 - x1);
-        e.intercept = y1 - e.slope * x1;
-    }
     return e;
 }
 

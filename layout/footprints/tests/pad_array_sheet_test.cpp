@@ -10,6 +10,9 @@
 #include "boarddb/layers.h"
 #include "boarddb/record_field.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace pcb::fp {
 namespace {
 
@@ -75,6 +78,22 @@ TEST_F(PadArraySheetTest, FinishCreatesTheFootprintAndRemembersThePage) {
     EXPECT_EQ(UGetProfileString("FOOTPRINT_WIZARD_PAGECIRCULAR", "PIN1PADNAME"), "SQ60");
     // A second Finish with the same name is refused: the footprint exists.
     EXPECT_FALSE(sheet.finish().ok);
+}
+
+// A fresh install opens every page on an array Finish can build: the shipped settings give each
+// style its counts and spacings (the records' own defaults put every pad on one spot).
+TEST_F(PadArraySheetTest, EveryPageOfTheShippedSettingsFinishesAFootprint) {
+    const auto shipped = std::filesystem::path(std::getenv("TSN_HOME")) / "Tessarine" / "1.1" / "NimbPCB.ini";
+    tsn::test::writeFile(dir.path() / "NimbPCB.ini", tsn::test::readFile(shipped));
+    fptest::addPadstack("RND60", 1, 1800);
+    for (int index = 0; index < 6; ++index) {
+        PadArraySheet sheet("SHIPPED" + std::to_string(index), sink());
+        sheet.activate(index);
+        const CreationResult r = sheet.finish();
+        ASSERT_TRUE(r.ok) << "page " << index << ": " << r.message;
+        EXPECT_GT(SymPads(r.footprint), 4) << "page " << index;
+    }
+    EXPECT_TRUE(notices.empty()) << notices.front();
 }
 
 TEST_F(PadArraySheetTest, ResetAndTheAlphabet) {

@@ -132,15 +132,8 @@ std::vector<CheckShape> checkShapes(const Group& g, const Objects& objects, int3
     const int32_t ownRule = rule(g.net);
     const int32_t textClr = (ownRule > 0 ? std::max(c, ownRule)
                                          : std::max(c, PourToUnits(layerLength(layer, kLevTrackWidth)))) + grow;
-    for (const Text& t : objects.texts) {
-        const auto& k = t.corners;
-        add(PourPolygon({{k[0].first - textClr, k[0].second - textClr},
-                         {k[1].first - textClr, k[1].second + textClr},
-                         {k[2].first + textClr, k[2].second + textClr},
-                         {k[3].first + textClr, k[3].second - textClr}},
-                        0),
-            t.owner);
-    }
+    for (const Text& t : objects.texts)
+        add(textOutline(t, textClr, 0), t.owner);
     // The outlines of other nets' pours: their zone strokes.
     for (PourFillRec* f : PourCacheList()) {
         if (f->layer != layer || f->net == g.net || f->net == PourNoNet || !(f->flags & PourFillFilled))

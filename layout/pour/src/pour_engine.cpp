@@ -100,10 +100,6 @@ CacheState& cache() {
     return s;
 }
 
-int32_t detail_clamp(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
 // The edge tree stops splitting a node once it is at most kTreeChained wide and high and chains
 // further edges in it. Halving a root of any size ends at leaves between half that and all of it
 // wide, so that a board twice as wide could carry four times the edges per leaf, and each query
@@ -455,15 +451,8 @@ void Filler::isolation() {
     const int32_t textClr =
         (ownRule > 0 ? std::max(clearance_, ownRule)
                      : std::max(clearance_, PourToUnits(layerLength(layer, kLevTrackWidth)))) + h;
-    for (const Text& t : objects_.texts) {
-        const auto& c = t.corners;
-        add(PourPolygon({{c[0].first - textClr, c[0].second - textClr},
-                         {c[1].first - textClr, c[1].second + textClr},
-                         {c[2].first + textClr, c[2].second + textClr},
-                         {c[3].first + textClr, c[3].second - textClr}},
-                        f),
-            t.owner, 0, true);
-    }
+    for (const Text& t : objects_.texts)
+        add(textOutline(t, textClr, f), t.owner, 0, true);
     const int32_t ownZ = getField(obs_, ObsRec::setting44);
     const int32_t ownUid = getField(obs_, ObsRec::uid);
     for (const Area& a : objects_.areas) {
@@ -823,11 +812,13 @@ void Filler::islands(bool remove) {
     std::vector<double> at;
     std::vector<int32_t> touched;
     // Which strokes join a piece does not depend on the order they are met in, so the growth
-    // asks a fine grid for each stroke's neighbours rather than the tree's wide leaves.
+    // asks a fine grid for each stroke's neighbours rather than the tree's wide leaves. Cells are
+    // eight pitches wide: a stroke stands in every cell it crosses, and the long strokes of a
+    // solid fill crossed four cells each in cells half as wide, in a third of the fill's memory.
     PourEdgeGrid grid;
     int32_t widest = 0; // the widest stroke
     {
-        grid.build(allEdges(), 4 * std::max(f_.pitch, f));
+        grid.build(allEdges(), 8 * std::max(f_.pitch, f));
         for (const PourEdge* e : all_)
             widest = std::max(widest, e->width);
     }
@@ -1317,7 +1308,8 @@ bool editedBox(int kind, const uint8_t* r, int32_t box[4]) {
     }
     if (x1 > x2)
         return false;
-    box[0] = detail_clamp(x1), box[1] = detail_clamp(y1), box[2] = detail_clamp(x2), box[3] = detail_clamp(y2);
+    box[0] = PourClampUnit(x1), box[1] = PourClampUnit(y1);
+    box[2] = PourClampUnit(x2), box[3] = PourClampUnit(y2);
     return true;
 }
 

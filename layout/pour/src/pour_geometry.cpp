@@ -217,14 +217,10 @@ PourEdge PourMakeLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t wi
     e.xmax = std::max(x1, x2);
     e.width = width;
     e.kind = PourEdgeLine;
-    if (x1 == x2) {
+    if (x1 == x2)
         e.flags = PourEdgeVertical;
-    } else {
-        e.slope = (double(y2) - y1) / (double(x2) - x1);
-        e.intercept = y2 - x2 * e.slope;
-        if (y1 == y2)
-            e.flags = PourEdgeHorizontal;
-    }
+    else if (y1 == y2)
+        e.flags = PourEdgeHorizontal;
     return e;
 }
 
@@ -273,9 +269,12 @@ void PourAppendArc(std::vector<PourEdge>& out, int32_t sx, int32_t sy, int32_t e
         sweep = kTwoPi;
     const double dir = counterClockwise ? 1 : -1;
     int32_t px = sx, py = sy;
-    // The axis points of the circle at quarter turns, exact integers.
-    const int32_t axisX[4] = {cx + r, cx, cx - r, cx};
-    const int32_t axisY[4] = {cy, cy + r, cy, cy - r};
+    // The axis points of the circle at quarter turns, exact integers; a circle about a point near
+    // the end of the unit range (an outline corner beyond the workspace, clamped) keeps them there.
+    const int32_t right = PourClampUnit(int64_t(cx) + r), left = PourClampUnit(int64_t(cx) - r);
+    const int32_t top = PourClampUnit(int64_t(cy) + r), bottom = PourClampUnit(int64_t(cy) - r);
+    const int32_t axisX[4] = {right, cx, left, cx};
+    const int32_t axisY[4] = {cy, top, cy, bottom};
     double a = as;
     const double stop = as + dir * sweep;
     for (int guard = 0; guard < 8; ++guard) {
@@ -297,7 +296,8 @@ void PourAppendArc(std::vector<PourEdge>& out, int32_t sx, int32_t sy, int32_t e
 PourOutline PourCircleOutline(int32_t x, int32_t y, int32_t r, int32_t width) {
     PourOutline o;
     o.edges.reserve(4);
-    PourAppendArc(o.edges, x + r, y, x + r, y, x, y, r, true, width);
+    const int32_t start = PourClampUnit(int64_t(x) + r);
+    PourAppendArc(o.edges, start, y, start, y, x, y, r, true, width);
     o.finish();
     return o;
 }

@@ -73,6 +73,8 @@ ZoneShape zoneShape(const void* obs);
 
 // The isolation outline of a pad grown by d (pour units).
 PourOutline padOutline(const Pad& p, int32_t d, int32_t width);
+// A text's box grown by d on every side, as a closed outline of the width.
+PourOutline textOutline(const Text& t, int32_t d, int32_t width);
 
 int32_t netRuleClearance(int32_t net, int layer); // base units, 0 when none
 std::string obstacleName(const void* obs);

@@ -201,6 +201,16 @@ PourOutline padOutline(const Pad& p, int32_t d, int32_t width) {
     return o;
 }
 
+PourOutline textOutline(const Text& t, int32_t d, int32_t width) {
+    const auto& c = t.corners;
+    auto grown = [&](int32_t v, int sign) { return PourClampUnit(int64_t(v) + sign * int64_t(d)); };
+    return PourPolygon({{grown(c[0].first, -1), grown(c[0].second, -1)},
+                        {grown(c[1].first, -1), grown(c[1].second, 1)},
+                        {grown(c[2].first, 1), grown(c[2].second, 1)},
+                        {grown(c[3].first, 1), grown(c[3].second, -1)}},
+                       width);
+}
+
 Objects collectObjects(int layer, const int32_t window[4]) {
     Objects out;
     const DbRec h = header();
@@ -218,8 +228,8 @@ Objects collectObjects(int layer, const int32_t window[4]) {
             continue;
         users[fp].push_back(id);
         const DbBox e = getBox(comp, CompRec::extents);
-        if (!meetsWindow(window, PourGridX(e.left) - 16, PourGridY(e.bottom) - 16, PourGridX(e.right) + 16,
-                         PourGridY(e.top) + 16))
+        if (!meetsWindow(window, int64_t(PourGridX(e.left)) - 16, int64_t(PourGridY(e.bottom)) - 16,
+                         int64_t(PourGridX(e.right)) + 16, int64_t(PourGridY(e.top)) + 16))
             continue;
         for (int32_t pin = 1; pin <= SymPads(fp); ++pin) {
             uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
@@ -385,8 +395,10 @@ Objects collectObjects(int layer, const int32_t window[4]) {
             const int32_t half = getField(p, TextRec::strokeWidth) / 2;
             Text x;
             x.owner = PourOwner::of(4, id, comp);
-            const int32_t x1 = PourGridX(e.left - half), y1 = PourGridY(e.bottom - half);
-            const int32_t x2 = PourGridX(e.right + half) + 16, y2 = PourGridY(e.top + half) + 16;
+            const int32_t x1 = PourGridX(PourClampUnit(int64_t(e.left) - half));
+            const int32_t y1 = PourGridY(PourClampUnit(int64_t(e.bottom) - half));
+            const int32_t x2 = PourClampUnit(int64_t(PourGridX(PourClampUnit(int64_t(e.right) + half))) + 16);
+            const int32_t y2 = PourClampUnit(int64_t(PourGridY(PourClampUnit(int64_t(e.top) + half))) + 16);
             if (!meetsWindow(window, x1, y1, x2, y2))
                 continue;
             x.corners = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};

@@ -804,3 +804,60 @@ TEST_F(PourFill, FillLinesOnTheZoneOutlineAreRemovedAndTheEdgeKept) {
         pcb::PourCacheClear();
     }
 }
+
+// A pour reaching far beyond the workspace cannot be filled itself, but a pour beside it is cut
+// by its side with the clearance, and the band's round caps about corners at the end of the unit
+// range stay in range (they overflowed there). A free track, a text and a component out there are
+// isolated or passed over the same way.
+TEST_F(PourSmall, APourBeyondTheWorkspaceCutsItsNeighbourAtItsSide) {
+    constexpr int32_t far = 1'500'000'000;
+    const int32_t mid = h.minX + (h.maxX - h.minX) / 2, midY = h.minY + (h.maxY - h.minY) / 2;
+    PourSpec big;
+    big.net = board.groundNet;
+    big.corners = rect(-far, -far, mid, far);
+    const int32_t bigPour = addPour(big, "BEYOND");
+    addFreeTrack(-far, h.minX + 100 * kMil, midY, 8 * kMil);
+    uint8_t t[TextRec::size];
+    const int32_t text = UnionCreate(DbKind::Text);
+    DbDefault(DbKind::Text, t, text);
+    setField(t, TextRec::layer, uint8_t(1));
+    setField(t, TextRec::x, far);
+    setField(t, TextRec::y, -far);
+    std::snprintf(reinterpret_cast<char*>(bytesAt(t, TextRec::text)), TextRec::text.size, "FAR");
+    UnionPut(DbKind::Text, text, t);
+    uint8_t c[CompRec::size];
+    CompGet(1, c);
+    setField(c, CompRec::name, int32_t(NameCreate("FAR")));
+    setField(c, CompRec::uid, 0);
+    setField(c, CompRec::x, 1'000'000'000);
+    setField(c, CompRec::y, -1'000'000'000);
+    CompPut(CompCreate(), c);
+
+    EXPECT_EQ(fill(bigPour), nullptr);
+    ASSERT_FALSE(pcb::PourMessages().empty());
+    EXPECT_NE(pcb::PourMessages().back().find("larger than the workspace"), std::string::npos)
+        << pcb::PourMessages().back();
+
+    // A pour of no net over the board keeps every island.
+    PourSpec s;
+    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
+    const pcb::PourFillRec* f = fill(addPour(s));
+    ASSERT_NE(f, nullptr) << (pcb::PourMessages().empty() ? "" : pcb::PourMessages().back());
+    std::istringstream dump(pcb::PourFillDump(*f));
+    size_t strokes = 0;
+    double left = 1e18;
+    for (std::string kind, rest; dump >> kind && std::getline(dump, rest); ++strokes) {
+        std::istringstream v(rest);
+        double x1, y1, x2, y2, r, w = 0;
+        v >> x1 >> y1 >> x2 >> y2;
+        if (kind == "A")
+            v >> x2 >> y2 >> r; // after the centre, the second end and the radius
+        v >> w;
+        left = std::min({left, x1 - w / 2, x2 - w / 2});
+    }
+    EXPECT_GT(strokes, 10u);
+    // The copper keeps the pour clearance from the other pour's side, half its stroke beyond it.
+    EXPECT_GE(left, mid + big.width / 2 + s.clearance - 2);
+    EXPECT_LE(left, mid + big.width / 2 + s.clearance + s.width);
+    EXPECT_EQ(pcb::PourDrc(), 0) << "the pour check finds the fill clean";
+}

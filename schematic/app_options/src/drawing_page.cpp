@@ -5,6 +5,7 @@
 #include "capture/dialogs/message_boxes.h"
 #include "capture/page.h"
 #include "capture/page_size.h"
+#include "capture/zborder.h"
 #include "options_pages.h"
 
 #include <array>
@@ -61,33 +62,19 @@ sheetRow loadRow(char code) {
     int unit = 'i';
     pageSizeInfo(code, &r.width, &r.height, &r.pinSpacing, &unit);
     r.unit = static_cast<char>(unit);
-    const cfg::borderSettings& b = cfg::border[pageSizeIndex(code)];
-    r.style = b.BORDERSTYLE.value;
-    r.rounded = b.BORDERROUNDED.value;
-    r.hZones = b.BORDERHZONES.value;
-    r.vZones = b.BORDERVZONES.value;
-    r.hMargin = b.BORDERHMARGIN.value;
-    r.vMargin = b.BORDERVMARGIN.value;
-    r.hLabel = b.BORDERHLABEL.value;
-    r.vLabel = b.BORDERVLABEL.value;
-    r.hOrder = b.BORDERHORDER.value;
-    r.vOrder = b.BORDERVORDER.value;
+    const borderParams b = zborder::getSizeParams(code);
+    std::tie(r.style, r.rounded, r.hZones, r.vZones, r.hMargin, r.vMargin, r.hLabel, r.vLabel, r.hOrder,
+             r.vOrder) = std::tie(b.style, b.rounded, b.hZones, b.vZones, b.hMargin, b.vMargin, b.hLabel,
+                                  b.vLabel, b.hOrder, b.vOrder);
     return r;
 }
 
 void storeRowConfig(const sheetRow& r) {
     setPageSizeConfig(r.code, r.width, r.height, r.pinSpacing);
-    cfg::borderSettings& b = cfg::border[pageSizeIndex(r.code)];
-    storeOption(b.BORDERSTYLE, r.style);
-    storeOption(b.BORDERROUNDED, r.rounded);
-    storeOption(b.BORDERHZONES, r.hZones);
-    storeOption(b.BORDERVZONES, r.vZones);
-    storeOption(b.BORDERHMARGIN, r.hMargin);
-    storeOption(b.BORDERVMARGIN, r.vMargin);
-    storeOption(b.BORDERHLABEL, r.hLabel);
-    storeOption(b.BORDERVLABEL, r.vLabel);
-    storeOption(b.BORDERHORDER, r.hOrder);
-    storeOption(b.BORDERVORDER, r.vOrder);
+    // The border's own store: the zone settings of a size whose border is a plain outline stay
+    // as they were.
+    zborder::setSizeParams(r.code, {r.style, r.rounded, r.hZones, r.vZones, r.hMargin, r.vMargin, r.hLabel,
+                                    r.vLabel, r.hOrder, r.vOrder});
 }
 
 // Lengths of a row: inch rows hold hundredths, millimetre rows whole millimetres (pin spacing in

@@ -501,7 +501,7 @@ TEST_F(OptionsDialog, DrawingPageGivesThePageItsSize) {
     run(optpage::drawing, schematicContext, [](COptionsDlg& d) {
         EXPECT_EQ(d.getItemText(1223), "256.00 mm");
         EXPECT_EQ(d.getItemText(1226), "160.00 mm");
-        // An outline sheet greys the zones.
+        // An outline sheet greys the zones; the stored ones stay for when it is zoned again.
         click(d, 1237, 1);
         d.checkButton(1238, 0);
         EXPECT_FALSE(d.isItemEnabled(1241));
@@ -516,6 +516,8 @@ TEST_F(OptionsDialog, DrawingPageGivesThePageItsSize) {
     // A user sheet is at most 75 inches wide.
     EXPECT_EQ(host.sizes[0], std::make_tuple(int('X'), 7500, 3000));
     EXPECT_EQ(cfg::border[6].BORDERSTYLE.value, 0); // A4 became an outline sheet
+    EXPECT_EQ(cfg::border[6].BORDERHZONES.value, 2);
+    EXPECT_EQ(cfg::border[6].BORDERHZONES.modified, 0);
 }
 
 TEST_F(OptionsDialog, DrawingPageRefusesZonesBeyondTheSheet) {

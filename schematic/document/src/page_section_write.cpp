@@ -194,24 +194,23 @@ int page::write(zfile* file, int32_t* lengthOut) {
     int64_t end = 0;
     if (rc == 0)
         rc = temp->tell(&end);
+    // The text is put in place before the entry points at it and the page counts as parked: a
+    // file that could not be completed (a full disk, a folder refusing the rename) leaves the
+    // page changed and its entry where it was, so that the next save writes it again.
+    if (rc == 0)
+        rc = temp->close();
+    if (rc == 0 && !location)
+        rc = pageerr::noTempPageFile;
     if (rc != 0) {
-        temp->close();
+        temp->discardChanges();
         const zpath path = temp->getPath();
         temp.reset();
         path.removeFile();
         return rc;
     }
-    if (!location) {
-        const zpath path = temp->getPath();
-        temp->close();
-        temp.reset();
-        path.removeFile();
-        return pageerr::noTempPageFile;
-    }
-    zfile* parkedFile = temp.get();
     location->adoptTempFile(std::move(temp), end < 0 ? 0 : static_cast<int32_t>(end));
     stateFlags = pageflag::parked;
-    return parkedFile->close();
+    return 0;
 }
 
 } // namespace capture

@@ -263,8 +263,8 @@ int schematic::recordPinSwap(const std::string& pin1, const std::string& pin2, c
             if (!t || t->superseded || !movesNumberOf(*t, pin))
                 continue;
             std::string holder = holderIn(*t);
-            top.targets.remove(t);
-            data.swappedTargets.emplace_back(t);
+            top.releaseTarget(t);
+            data.batchReplacedSwaps = true;
             return holder;
         }
         return pin;
@@ -404,6 +404,7 @@ int schematic::commitSwapRecords() {
     for (auto& t : data.newSwapTargets)
         top.targets.append(t.release());
     data.newSwapTargets.clear();
+    data.batchReplacedSwaps = false;
     if (waiting)
         noteChange(top);
     return result;
@@ -415,10 +416,12 @@ int schematic::beginBackAnnotation() {
         return docerr::noXrefFile;
     designDocumentData& data = designData(top);
     int result = 0;
-    if (!data.swapRecords.empty() || !data.swappedTargets.empty())
+    // A batch left waiting that took committed swaps out of the design's list is committed, so
+    // that the swaps replacing them are not lost with it; any other is dropped.
+    if (!data.swapRecords.empty() || data.batchReplacedSwaps)
         result = commitSwapRecords();
-    data.swappedTargets.clear();
     data.newSwapTargets.clear();
+    data.batchReplacedSwaps = false;
     return result;
 }
 

@@ -1,23 +1,24 @@
 // The files a design exchanges with the outside simulator: its output file and the bias
 // solution in it, the bias-point results, the digital stimulus file, the subcircuit and netlist
 // names, and the list of design files; and the simulator's probe names of its nets.
-#include "capture/bias_point_cache.h"
-#include "capture/page_item_list.h"
 #include "capture/attr_list.h"
-#include "capture/hier_tree.h"
+#include "capture/bias_point_cache.h"
 #include "capture/block.h"
 #include "capture/bus_names.h"
 #include "capture/cfg_keys.h"
 #include "capture/design_document.h"
+#include "capture/hier_tree.h"
 #include "capture/message_log.h"
 #include "capture/name_checks.h"
 #include "capture/page.h"
+#include "capture/page_item_list.h"
 #include "capture/page_simulation.h"
 #include "capture/page_strings.h"
 #include "capture/port.h"
 #include "capture/rev_record.h"
-#include "capture/schematic_list.h"
 #include "capture/schematic.h"
+#include "capture/schematic_list.h"
+#include "capture/sim_library_search.h"
 #include "capture/sim_name_map.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
@@ -62,17 +63,15 @@ std::filesystem::path nativeOf(const std::string& stored) {
     return p.nativePath();
 }
 
-// The digital stimulus names a stimulus file defines: the name after ".STIMULUS" on lines
-// whose next word begins with "STIM".
-std::vector<std::string> definedStimuli(const std::filesystem::path& file) {
+// The digital stimulus names a stimulus file defines (its ".STIMULUS name STIM ..." lines).
+std::vector<std::string> definedStimuli(const std::string& storedPath) {
+    list2p found;
+    collectStimulusNames(storedPath.c_str(), "digital", "*", &found);
     std::vector<std::string> names;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        char keyword[16] = {0}, name[256] = {0}, kind[16] = {0};
-        if (std::sscanf(line.c_str(), " %15s %255s %15s", keyword, name, kind) == 3 &&
-            strcasecmp(keyword, ".STIMULUS") == 0 && strncasecmp(kind, "STIM", 4) == 0)
-            names.push_back(name);
+    for (list2pNode* n = found.head; n; n = n->next) {
+        char* name = static_cast<char*>(n->item);
+        names.emplace_back(name);
+        delete[] name;
     }
     return names;
 }
@@ -262,7 +261,7 @@ int schematic::writeStimulusFile(const char* path, std::vector<std::string>* sti
     const std::filesystem::path target = nativeOf(stored);
     std::error_code ec;
     const bool exists = std::filesystem::exists(target, ec);
-    std::vector<std::string> defined = exists ? definedStimuli(target) : std::vector<std::string>{};
+    std::vector<std::string> defined = exists ? definedStimuli(stored) : std::vector<std::string>{};
     std::string text;
     if (!exists) {
         char when[64];
@@ -325,8 +324,9 @@ int schematic::checkInterfaceStimuli(const char* path, int report) {
     const std::string stored = path && *path ? std::string(path) : companionFileName(".stl");
     const std::filesystem::path stimuli = stored.empty() ? std::filesystem::path() : nativeOf(stored);
     std::error_code ec;
-    const std::vector<std::string> defined =
-        !stimuli.empty() && std::filesystem::exists(stimuli, ec) ? definedStimuli(stimuli) : std::vector<std::string>{};
+    const std::vector<std::string> defined = !stimuli.empty() && std::filesystem::exists(stimuli, ec)
+                                                 ? definedStimuli(stored)
+                                                 : std::vector<std::string>{};
     int missing = 0;
     std::vector<std::string> checked;
     for (const auto& item : ports) {

@@ -173,7 +173,7 @@ int schematic::commitPendingTargets() {
         schematic* owner = parent;
         for (list2pNode* n = pendingTargets.head; n; n = n->next) {
             auto* a = static_cast<attribute*>(n->item);
-            if (targets.contains(a) || isSuperseded(a))
+            if (targets.contains(a) || isSuperseded(a) || isReleasedTarget(a))
                 continue;
             owner->targets.append(a);
             targets.append(a);
@@ -185,20 +185,23 @@ int schematic::commitPendingTargets() {
             if (targets.contains(a)) {
                 if (isSuperseded(a))
                     targets.remove(a);
-            } else if (!isSuperseded(a)) {
+            } else if (!isSuperseded(a) && !isReleasedTarget(a)) {
                 targets.append(a);
                 a->flags |= targetflag::heldByDesign;
             }
         }
         markHeaderChanged();
     }
-    // Superseded attributes that no target list took are freed with the list.
+    // Superseded attributes that no target list took leave the design with the list.
+    std::vector<attribute*> dropped;
     for (list2pNode* n = pendingTargets.head; n; n = n->next) {
         auto* a = static_cast<attribute*>(n->item);
         if (!targets.contains(a) && (!parent || !parent->targets.contains(a)))
-            delete a;
+            dropped.push_back(a);
     }
     pendingTargets.clear();
+    for (attribute* a : dropped)
+        releaseTarget(a);
     return 0;
 }
 
@@ -223,19 +226,15 @@ int schematic::removeTargets(int mode, page* pg) {
     for (list2pNode* n = pendingTargets.head; n;) {
         list2pNode* next = n->next;
         auto* a = static_cast<attribute*>(n->item);
-        if (!targets.contains(a) && ((kept && (a->flags & kept)) || isSuperseded(a))) {
-            pendingTargets.remove(a);
-            delete a;
-        }
+        if (!targets.contains(a) && ((kept && (a->flags & kept)) || isSuperseded(a)))
+            releaseTarget(a);
         n = next;
     }
     for (list2pNode* n = targets.head; n;) {
         list2pNode* next = n->next;
         auto* a = static_cast<attribute*>(n->item);
         if (!kept || !(a->flags & kept)) {
-            targets.remove(a);
-            pendingTargets.remove(a);
-            delete a;
+            releaseTarget(a);
             markModified(1);
             markHeaderChanged();
         }
@@ -256,7 +255,7 @@ int schematic::removePackagingTargets() {
         if (isPackagingValue(a)) {
             pendingTargets.remove(a);
             if (!targets.contains(a))
-                delete a;
+                releaseTarget(a);
         }
         n = next;
     }
@@ -264,8 +263,7 @@ int schematic::removePackagingTargets() {
         list2pNode* next = n->next;
         auto* a = static_cast<attribute*>(n->item);
         if (isPackagingValue(a)) {
-            targets.remove(a);
-            delete a;
+            releaseTarget(a);
             markModified(1);
             markHeaderChanged();
         }

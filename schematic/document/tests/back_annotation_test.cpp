@@ -186,12 +186,12 @@ TEST_F(BackAnnotation, PinSwapsChainAndWaitForTheCommit) {
     ASSERT_EQ(fx.sch.commitSwapRecords(), 0);
     EXPECT_EQ(swapNames(), (std::vector<std::string>{"SWAPPIN(A, B)=B A", "SWAPPIN(Y, A)=A Y", "SWAPPIN(B, Y)=Y B"}));
     EXPECT_EQ(numbersAfterSwaps(), "A3 B1 Y2");
-    EXPECT_EQ(designData(fx.sch).swappedTargets.size(), 1u);
+    EXPECT_EQ(fx.sch.releasedTargets.size(), 1u) << "the replaced swap stays the design's";
 
     ASSERT_EQ(fx.sch.recordPinSwap("A", "a", "U1", "A"), 0);
     EXPECT_TRUE(designData(fx.sch).newSwapTargets.empty()) << "a pin swapped with itself records nothing";
     ASSERT_EQ(fx.sch.beginBackAnnotation(), 0);
-    EXPECT_TRUE(designData(fx.sch).swappedTargets.empty());
+    EXPECT_EQ(fx.sch.releasedTargets.size(), 1u) << "a version kept for undo may still hold it";
 }
 
 // A board's swap file often swaps one gate's pins several times; committed once at the end,

@@ -214,6 +214,37 @@ TEST_F(DocumentSchematicFile, AFailedSaveLeavesTheOldFileAndTheDesignReadable) {
     EXPECT_EQ(partCount(reread, 3), 3);
 }
 
+// The changed page is parked in a file of its own before the save gathers the pages. When that
+// file cannot be put in place (a full disk as its content is synced, a folder that refuses the
+// rename), the page keeps its changes as changes: the next save writes them.
+TEST_F(DocumentSchematicFile, AParkedPageThatCouldNotBeWrittenStaysChanged) {
+    for (platform::AtomicWriteStep step :
+         {platform::AtomicWriteStep::Flush, platform::AtomicWriteStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        const std::string before = tsn::test::readFile(path);
+        schematic design;
+        open(design, path);
+        page* gain = nullptr;
+        ASSERT_EQ(design.loadPage(2, &gain, 0), 0);
+        addResistor(*gain, 700, 700);
+        {
+            platform::AtomicWriteFault fault(step);
+            EXPECT_NE(design.save(path.c_str()), 0) << "the failure is reported";
+            EXPECT_GT(fault.fired(), 0);
+        }
+        EXPECT_EQ(tsn::test::readFile(path), before);
+        EXPECT_EQ(partCount(design, 2), 3) << "the edit stays";
+        ASSERT_EQ(design.save(path.c_str()), 0) << "the edit is kept for the next save";
+        schematic reread;
+        open(reread, path);
+        EXPECT_EQ(partCount(reread, 1), 1);
+        EXPECT_EQ(partCount(reread, 2), 3);
+        EXPECT_EQ(partCount(reread, 3), 3);
+        checkedListing(path);
+        tsn::test::writeFile(path, before);
+    }
+}
+
 TEST_F(DocumentSchematicFile, InsertingAndDeletingPagesRenumbersEntriesAndTargets) {
     schematic design;
     open(design, path);

@@ -6,43 +6,6 @@
 
 namespace capture::drag {
 
-resizeState& engineState() {
-    static resizeState state;
-    return state;
-}
-
-bool rbCanMoveX(const zpoint& p) {
-    const resizeState& s = engineState();
-    if (!s.resizeMode)
-        return true;
-    if (!s.xPass)
-        return false;
-    const zpoint a = s.anchor;
-    switch (s.corner) {
-    case 1: return p.x >= a.x && p.y >= a.y;
-    case 2: return p.x >= a.x && p.y <= a.y;
-    case 3: return p.x <= a.x && p.y <= a.y;
-    case 4: return p.x <= a.x && p.y >= a.y;
-    default: return true;
-    }
-}
-
-bool rbCanMoveY(const zpoint& p) {
-    const resizeState& s = engineState();
-    if (!s.resizeMode)
-        return true;
-    if (!s.yPass)
-        return false;
-    const zpoint a = s.anchor;
-    switch (s.corner) {
-    case 1: return p.x <= a.x && p.y <= a.y;
-    case 2: return p.x <= a.x && p.y >= a.y;
-    case 3: return p.x >= a.x && p.y >= a.y;
-    case 4: return p.x >= a.x && p.y <= a.y;
-    default: return true;
-    }
-}
-
 // ---- nodes ----
 
 int rbNode::promoteFixedEnd() {
@@ -330,22 +293,22 @@ void rbWireSeg::clampOffset(zpoint& d) const {
         if (free && c + delta < 0)
             delta = -c;
     };
-    clampIf(!(locks & lock::x1) && rbCanMoveX(p1()), x1, d.x);
-    clampIf(!(locks & lock::x2) && rbCanMoveX(p2()), x2, d.x);
-    clampIf(!(locks & lock::y1) && rbCanMoveY(p1()), y1, d.y);
-    clampIf(!(locks & lock::y2) && rbCanMoveY(p2()), y2, d.y);
+    clampIf(!(locks & lock::x1) && stretchMovesAlongX(p1()), x1, d.x);
+    clampIf(!(locks & lock::x2) && stretchMovesAlongX(p2()), x2, d.x);
+    clampIf(!(locks & lock::y1) && stretchMovesAlongY(p1()), y1, d.y);
+    clampIf(!(locks & lock::y2) && stretchMovesAlongY(p2()), y2, d.y);
 }
 
 void rbWireSeg::moveBy(int32_t dx, int32_t dy) {
     const zpoint n1 = node1 ? zpoint{node1->x, node1->y} : p1();
     const zpoint n2 = node2 ? zpoint{node2->x, node2->y} : p2();
-    if (!(locks & lock::x1) && rbCanMoveX(n1))
+    if (!(locks & lock::x1) && stretchMovesAlongX(n1))
         x1 += dx;
-    if (!(locks & lock::y1) && rbCanMoveY(n1))
+    if (!(locks & lock::y1) && stretchMovesAlongY(n1))
         y1 += dy;
-    if (!(locks & lock::x2) && rbCanMoveX(n2))
+    if (!(locks & lock::x2) && stretchMovesAlongX(n2))
         x2 += dx;
-    if (!(locks & lock::y2) && rbCanMoveY(n2))
+    if (!(locks & lock::y2) && stretchMovesAlongY(n2))
         y2 += dy;
 }
 
@@ -425,11 +388,11 @@ void rbPin::moveBy(int32_t dx, int32_t dy) {
     if (!active())
         return;
     const zpoint at = node1 ? zpoint{node1->x, node1->y} : p1();
-    if (rbCanMoveX(at)) {
+    if (stretchMovesAlongX(at)) {
         x1 += dx;
         x2 += dx;
     }
-    if (rbCanMoveY(at)) {
+    if (stretchMovesAlongY(at)) {
         y1 += dy;
         y2 += dy;
     }
@@ -465,14 +428,14 @@ void rbBlock::moveBy(int32_t dx, int32_t dy) {
         rbBaseObj::moveBy(dx, dy);
         return;
     }
-    const resizeState& s = engineState();
-    if (s.xPass) {
+    const stretchState& s = dragStretch();
+    if (s.allowX) {
         if (corner == 1 || corner == 2)
             x2 += dx;
         else
             x1 += dx;
     }
-    if (s.yPass) {
+    if (s.allowY) {
         if (corner == 1 || corner == 4)
             y1 += dy;
         else
@@ -490,10 +453,10 @@ rbGroup::rbGroup(bool rubberBand, bool orthogonal, int32_t gridStep)
     : rubberBand_(rubberBand), orthogonal_(orthogonal), gridStep_(gridStep <= 0 ? 10 : gridStep) {}
 
 rbGroup::~rbGroup() {
-    resizeState& s = engineState();
-    s.resizeMode = false;
+    stretchState& s = dragStretch();
+    s.active = false;
     s.corner = 0;
-    s.xPass = s.yPass = false;
+    s.allowX = s.allowY = false;
 }
 
 void rbGroup::add(std::unique_ptr<rbBaseObj> object) {
@@ -519,8 +482,8 @@ rbNode* rbGroup::nodeAt(const zpoint& point, bool isActive) {
 }
 
 void rbGroup::start(const zpoint& startPoint, const zpoint* anchorPoint) {
-    resizeState& s = engineState();
-    s.resizeMode = false;
+    stretchState& s = dragStretch();
+    s.active = false;
     s.corner = 0;
     x = startPoint.x;
     y = startPoint.y;
@@ -583,7 +546,7 @@ void rbGroup::start(const zpoint& startPoint, const zpoint* anchorPoint) {
             if (o->active())
                 if (rbBlock* b = o->asBlock()) {
                     s.corner = b->corner;
-                    s.resizeMode = b->corner != 0;
+                    s.active = b->corner != 0;
                     break;
                 }
         s.anchor = *anchorPoint;
@@ -653,21 +616,21 @@ void rbGroup::moveTo(const zpoint& point) {
         return;
     const int32_t dx = point.x - x;
     const int32_t dy = point.y - y;
-    resizeState& s = engineState();
-    if (!s.resizeMode) {
+    stretchState& s = dragStretch();
+    if (!s.active) {
         for (auto& o : objects_)
             o->moveBy(dx, dy);
     } else {
         for (int pass = 0; pass < 2; ++pass) {
-            s.xPass = pass == 0;
-            s.yPass = pass == 1;
+            s.allowX = pass == 0;
+            s.allowY = pass == 1;
             for (auto& o : objects_)
                 o->moveBy(dx, dy);
         }
     }
     x = point.x;
     y = point.y;
-    s.xPass = s.yPass = false;
+    s.allowX = s.allowY = false;
     spreadZJogs();
 }
 

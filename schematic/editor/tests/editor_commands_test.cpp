@@ -1215,6 +1215,41 @@ TEST_F(editorSession, StartNewPcbRedrawsTheDesignOncePackaged) {
     EXPECT_GT(afterStart, before);
 }
 
+// Start New PCB and Update Existing PCB on the shipped example, whose parts all carry
+// designators: the package step numbers none of them anew, in the schematic it saves or in the
+// cross-reference it writes.
+TEST_F(editorSession, ForwardAnnotationKeepsTheDesignatorsThePartsCarry) {
+    const std::string carried =
+        "1 2 C1\n1 3 R1\n1 4 R2\n1 5 R6\n2 34 U1A\n2 35 R3\n2 36 R4\n3 70 C2\n3 71 R5\n";
+    ASSERT_EQ(test::designatorsInFile(file).output, carried);
+    const std::string board = (dir.path() / "preamp.qel").string();
+    tsn::test::writeFile(board, "");
+    loadToolTable();
+    for (const int command : {editcmd::startNewBoard, editcmd::updateExistingBoard}) {
+        SCOPED_TRACE(command == editcmd::startNewBoard ? "Start New PCB" : "Update Existing PCB");
+        scriptedDialogs dialogs;
+        std::string packaged;
+        dialogs.host.push([&](dialog& d) {
+            if (command == editcmd::updateExistingBoard)
+                d.setItemText(fwdid::fileName, board);
+            d.command(fwdid::start);
+            packaged = d.getItemText(fwdid::packageCount);
+            d.command(dlgid::cancel);
+        });
+        commands.run(*act, command);
+        EXPECT_EQ(packaged, "0 Errors");
+        const tsn::test::ToolResult saved = test::designatorsInFile(file);
+        EXPECT_EQ(saved.exitCode, 0);
+        EXPECT_EQ(saved.output, carried) << "as an independent reader reads the saved file";
+        const std::string xref = readText(dir.path() / "preamp.xrf");
+        for (const char* entry : {"1;5:\tR6:", "2;35:\tR3:", "2;36:\tR4:", "3;71:\tR5:"})
+            EXPECT_NE(xref.find(entry), std::string::npos) << entry << "\n" << xref;
+        ASSERT_NE(partWithId(5), nullptr);
+        EXPECT_STREQ(partWithId(5)->attrs->valueOfKind(akREFDES), "R6") << "the part on the open page";
+    }
+    releaseToolTable();
+}
+
 } // namespace
 } // namespace capture
 

@@ -561,6 +561,18 @@ TEST_F(placingSession, DifferentialMarkerSidesShareTheNetName) {
         ASSERT_EQ(sent.size(), 1u) << selected << " " << errorReporter::takeLastShown();
         EXPECT_EQ(sent[0].rfind("Trace Add\nV(", 0), 0u) << sent[0];
     }
+
+    // Without its second side the first one sends no trace, and says why (the box was empty).
+    act->deselectAll();
+    st().selection.selectItem(const_cast<schitem*>(second));
+    commands.run(*act, editcmd::del);
+    ASSERT_EQ(itemsOf(pg().markers).size(), 1u);
+    link.takeHandedOn();
+    errorReporter::takeLastShown();
+    st().selection.selectItem(itemsOf(pg().markers)[0]);
+    act->followMovedMarkers();
+    EXPECT_TRUE(link.takeHandedOn().empty());
+    EXPECT_EQ(errorReporter::takeLastShown(), "The other side of the marker pair is missing");
 }
 
 TEST_F(placingSession, MovedDeletedAndUndoneMarkersKeepTheirTracesInStep) {

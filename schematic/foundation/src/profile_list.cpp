@@ -235,8 +235,12 @@ std::string foldProfileValue(const std::string& stored, const std::string& newVa
             emit(it->first);
             continue;
         }
-        if (isDropped(form))
+        // A reference one of whose folders the user removed no longer stands for the list: the
+        // folders kept are written as they are (the removed one is gone, the others stay).
+        if (isDropped(form)) {
+            emit(it->first);
             continue;
+        }
         bool done = false;
         for (const std::string& w : written)
             done = done || w == form;

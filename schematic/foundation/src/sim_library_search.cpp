@@ -230,7 +230,24 @@ int findSimulatorDefinition(const char* fileName, const char* searchDirs, const 
     return answer;
 }
 
-int collectStimulusNames(const char* libraryPath, const char* /*stimulusKind*/, const char* pattern,
+namespace {
+
+// A digital stimulus is one whose form is STIM (".STIMULUS name STIM (...)"); an analog one has
+// any other form (PWL, SIN, ...). Without a kind every stimulus counts.
+bool ofKind(const std::vector<std::string>& words, const char* kind) {
+    if (!kind || !*kind)
+        return true;
+    const bool digital = words.size() > 2 && strncasecmp(words[2].c_str(), "STIM", 4) == 0;
+    if (strcasecmp(kind, "digital") == 0)
+        return digital;
+    if (strcasecmp(kind, "analog") == 0)
+        return words.size() > 2 && !digital;
+    return true;
+}
+
+} // namespace
+
+int collectStimulusNames(const char* libraryPath, const char* stimulusKind, const char* pattern,
                          list2p* names) {
     if (!libraryPath || !*libraryPath || !names)
         return -1;
@@ -246,6 +263,8 @@ int collectStimulusNames(const char* libraryPath, const char* /*stimulusKind*/, 
     while (f.getLine(line, sizeof line, &error)) {
         std::vector<std::string> w = words(line, " \t\n()");
         if (w.size() < 2 || strcasecmp(w[0].c_str(), ".stimulus") != 0)
+            continue;
+        if (!ofKind(w, stimulusKind))
             continue;
         if (pattern && !wildcardMatch(pattern, w[1].c_str()))
             continue;

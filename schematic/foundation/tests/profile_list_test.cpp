@@ -69,7 +69,8 @@ TEST_F(ProfileList, FoldsWrittenListsBackIntoTheirCompactForms) {
         const char* result;
     } cases[] = {
         {"$LIBS\\sym;E:\\c", "C:\\a\\sym;D:\\b\\sym;E:\\c", "$LIBS\\sym;E:\\c"},
-        {"$LIBS\\sym;E:\\c", "C:\\a\\sym;E:\\c", "E:\\c"},
+        // One folder of the reference removed: the other stays, spelt out.
+        {"$LIBS\\sym;E:\\c", "C:\\a\\sym;E:\\c", "C:\\a\\sym;E:\\c"},
         {"$LIBS\\sym;E:\\c", "C:\\a\\sym;D:\\b\\sym;E:\\c;F:\\d", "$LIBS\\sym;E:\\c;F:\\d"},
         {"..\\lib;.\\x", "C:\\Tessarine\\lib;C:\\Tessarine\\1.1\\x", "..\\lib;.\\x"},
         {"$FOUNDATION_UNSET", "$FOUNDATION_UNSET", "$FOUNDATION_UNSET"},

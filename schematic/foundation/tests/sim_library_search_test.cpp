@@ -116,6 +116,17 @@ TEST_F(SimLibraries, StimulusNames) {
     EXPECT_EQ(collectStimulusNames(platform::toStoredPath(dir / "s.stl").c_str(), nullptr, "c*", &names), 0);
     EXPECT_EQ(items(names), std::vector<std::string>{"CLK"});
     freeAll(names);
+    // The stimulus file of a design holds digital stimuli (form STIM) beside analog ones.
+    tsn::test::writeFile(dir / "d.stl", ".STIMULUS IN1 STIM (1, 1)\n+ +0s 0\n.STIMULUS VREF PWL 0 0 1m 5\n"
+                                        ".stimulus in1 stim (1, 1)\n.STIMULUS BARE\n");
+    const std::string mixed = platform::toStoredPath(dir / "d.stl");
+    const std::pair<const char*, std::vector<std::string>> kinds[] = {
+        {nullptr, {"IN1", "VREF", "BARE"}}, {"digital", {"IN1"}}, {"analog", {"VREF"}}};
+    for (const auto& [kind, want] : kinds) {
+        EXPECT_EQ(collectStimulusNames(mixed.c_str(), kind, "*", &names), 0);
+        EXPECT_EQ(items(names), want) << (kind ? kind : "every kind");
+        freeAll(names);
+    }
     EXPECT_EQ(collectStimulusNames("", nullptr, "*", &names), -1);
     EXPECT_EQ(collectStimulusNames(platform::toStoredPath(dir / "nope.stl").c_str(), nullptr, "*", &names),
               -1);

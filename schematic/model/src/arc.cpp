@@ -7,6 +7,7 @@
 #include "line_scan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace capture {
@@ -33,19 +34,15 @@ wide roundedQuotient(wide n, wide d) {
     return ((n < 0) != (d < 0)) ? -q : q;
 }
 
-// A point's position round the centre as a number from 0 to 3999, growing counter-clockwise
-// on the screen from the right-hand side.
-int64_t pseudoAngle(const zpoint& p, int32_t cx, int32_t cy, int32_t r) {
-    if (r == 0)
-        return 0;
-    const int64_t up = int64_t(cy) - p.y;
-    if (p.x >= cx && p.y <= cy)
-        return std::min<int64_t>(up * 1000 / r, 999);
-    if (p.x > cx && p.y > cy)
-        return 4000 - (-up) * 1000 / r;
-    if (p.x < cx && p.y <= cy)
-        return std::min<int64_t>(2000 - up * 1000 / r, 1999);
-    return std::min<int64_t>(2000 + (-up) * 1000 / r, 2999);
+// A point's direction from the centre, in radians from 0 to 2 pi, growing counter-clockwise on
+// the screen (y grows downward) from the right-hand side. It is exact to the last bit of a
+// double: a position counted in thousandths of the radius from the sine saturates near the top
+// and bottom of the circle, where points several degrees apart (hundreds of units on a large
+// arc) came out equal, so that an arc read through its middle point was stored the long way
+// round and hit beyond its ends.
+double directionOf(const zpoint& p, int32_t cx, int32_t cy) {
+    const double angle = std::atan2(double(int64_t(cy) - p.y), double(int64_t(p.x) - cx));
+    return angle < 0 ? angle + 2 * M_PI : angle;
 }
 
 bool isStraight(const zpoint& a, const zpoint& b, const zpoint& c) {
@@ -209,8 +206,7 @@ bool arc::isOnArc(const zpoint& p, int32_t t, hitRecord* hit) {
     const int32_t d = std::abs(intHypot64(int64_t(p.x) - cx, int64_t(p.y) - cy) - r);
     if (d > t)
         return false;
-    const int64_t pa = pseudoAngle(a, cx, cy, r), pc = pseudoAngle(c, cx, cy, r),
-                  pp = pseudoAngle(p, cx, cy, r);
+    const double pa = directionOf(a, cx, cy), pc = directionOf(c, cx, cy), pp = directionOf(p, cx, cy);
     bool on;
     if (pa < pc)
         on = pa <= pp && pp <= pc;

@@ -44,21 +44,4 @@ int matchesNetQuery(const attrList* query, const char* netName, const attrList& 
     return 1;
 }
 
-zbox boxFromCorners(const zpoint& a, const zpoint& b) {
-    return zbox{a.x, a.y, b.x, b.y};
-}
-
-rememberedPosition& rememberedDialogPosition() {
-    static rememberedPosition position;
-    return position;
-}
-
-void placeAtRememberedPosition(placeableDialog& dialog) {
-    const rememberedPosition& at = rememberedDialogPosition();
-    if (at.x == kNoRememberedPosition && at.y == kNoRememberedPosition)
-        dialog.centerOverMainWindow();
-    else
-        dialog.moveTo(at.x, at.y);
-}
-
 } // namespace capture

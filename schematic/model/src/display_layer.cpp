@@ -315,12 +315,6 @@ void layerTable::initDefaults(std::array<displayLayer, layerCount>& entries, con
     entries[LAYER_PAGEBOUNDARY].info.FontHeight = 30;
 }
 
-void layerTable::makeDefaultLayers(std::unique_ptr<std::array<displayLayer, layerCount>>& out,
-                                   const layerSettings& settings) {
-    out = std::make_unique<std::array<displayLayer, layerCount>>();
-    initDefaults(*out, settings);
-}
-
 int32_t layerTable::indexOf(const displayInfo* info) {
     if (!info)
         return -1;

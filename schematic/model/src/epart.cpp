@@ -115,12 +115,21 @@ attribute* epart::setAnnotatedValue(int kind, const char* value) {
     if (!attrs)
         attrs = std::make_unique<attrList>();
     attribute* current = attrs->findByKind(kind);
-    attribute* target = current ? attrs->replaceWithOwnCopy(current)
-                                : attrs->adopt(std::make_unique<attribute>(kind, value, 13));
+    attribute* target =
+        current ? attributeToChange(current) : attrs->adopt(std::make_unique<attribute>(kind, value, 13));
     target->setValue(value);
     target->flags &= ~uint32_t(afChanged);
     target->flags |= afAnnotated;
     return target;
+}
+
+attribute* epart::attributeToChange(attribute* a) {
+    if (!a->isTargetAttr())
+        return attrs->replaceWithOwnCopy(a);
+    auto copy = std::make_unique<attribute>(static_cast<const attribute*>(a));
+    copy->flags &= ~afInherited;
+    attrs->remove(a);
+    return attrs->adopt(std::move(copy));
 }
 
 void epart::renumber(int kind, nameCounters& counters) {
@@ -430,12 +439,23 @@ int epart::attachSymbolAttributes(pageStore* pg, const char* name, symdef* sym, 
     } else {
         for (attribute* a : snapshotOf(attrs)) {
             // An original the item owns is replaced by its copy; one still shared with an older
-            // version, or a page's target attribute, stays with its owner. Inherited ones belong
-            // to the old symbol and are dropped.
+            // version stays with its owner. A target attribute is the instance's value, which
+            // its owner (the design or the page) keeps: the item holds it on as it held it.
+            // Inherited ones belong to the old symbol and are dropped.
             const bool owned = attrs->owns(a) && !(a->flags & afBorrowed);
-            const bool kept = a->isTargetAttr() || !a->isInherited();
+            const bool shared = attrs->isShared(a);
             attrs->detach(a);
-            if (!kept)
+            if (a->isTargetAttr()) {
+                if (shared)
+                    attrs->prepend(a);
+                else
+                    attrs->append(a);
+                // Taken off the page and put back for the new symbol, the part applies it again.
+                if (pg)
+                    pg->addTarget(a);
+                continue;
+            }
+            if (a->isInherited())
                 continue;
             attribute* copy = attrs->adopt(a->ownCopy());
             copy->flags |= afEditable | afDeletable;

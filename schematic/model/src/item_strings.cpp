@@ -1,5 +1,6 @@
 #include "capture/item_strings.h"
 
+#include "capture/marker.h"
 #include "capture/string_table.h"
 
 namespace capture {
@@ -38,6 +39,9 @@ void registerItemStrings() {
             {itemerr::badBusLabel, "Acceptable bus labels must be A[0-5] or CLK,CLKA,CLKD"},
             {itemerr::portWidthDiffers, "Port is different width than connected bus or pin"},
             {itemerr::badWireLabel, "Bad format in wire label"},
+            {probeerr::notLabelled,
+             "Markers will be ignored unless wire or bus is labeled or connected to a pin."},
+            {probeerr::pairMissing, "The other side of the marker pair is missing"},
             {itemerr::labelWithSpaces, "Labels should not have spaces"},
             {itemerr::unlabeledPort, "Unlabeled port."},
             {28801, "%s   PartName: %s"},

@@ -1,9 +1,10 @@
 // The page's target-attribute lists: per-instance overrides applied to its items, made on it
 // while it is edited as an instance, taken back and replaced.
 //
-// Ownership: an applied attribute that the design's target list holds (flag heldByDesign) is
-// the design's; any other applied one, and every created one, is the page's until it is handed
-// to the schematic. Retired and replaced entries only refer to attributes owned by those lists.
+// Ownership has one rule, the flag heldByDesign (ownsAppliedTarget): an attribute that carries it
+// is the design's, which frees it only when it closes (schematic::releaseTarget); any other in
+// the page's lists (applied, created, and the retired and replaced ones that an undone version
+// may still hold) is the page's until it is handed to the schematic, and freed with the page.
 #include "capture/attr_list.h"
 #include "capture/epart.h"
 #include "capture/page_store.h"

@@ -389,6 +389,7 @@ int pageStore::undo(list2p* markerList) {
     if (markerList)
         for (list2pNode* n = markerList->head; n; n = n->next)
             static_cast<schitem*>(n->item)->updateProbeVar(this, 0);
+    refreshKeptVersions();
     reconnectKept(1);
     return 1;
 }
@@ -441,8 +442,16 @@ int pageStore::redo(list2p* markerList) {
     if (markerList)
         for (list2pNode* n = markerList->head; n; n = n->next)
             static_cast<schitem*>(n->item)->updateProbeVar(this, 0);
+    refreshKeptVersions();
     reconnectKept(1);
     return 1;
+}
+
+void pageStore::refreshKeptVersions() {
+    for (list2pNode* n = kept.head; n; n = n->next)
+        if (auto* item = static_cast<schitem*>(n->item);
+            item && !item->hasFlag(itemflag::removed) && !item->hasFlag(itemflag::deletedTwin))
+            item->refreshDerivedValues();
 }
 
 // ---- the transaction object ----

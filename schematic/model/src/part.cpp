@@ -286,6 +286,24 @@ int part::editAttribute(attribute** ref, int* consumedOut, schematic* sch, pageS
     return 1;
 }
 
+attribute* part::attributeToChange(attribute* a) {
+    if (!a->isTargetAttr() || !pg)
+        return epart::attributeToChange(a);
+    // A copy this version made (the page's, behind the borrowed front group) is changed where
+    // it stands; the design's value, or one an older version holds, stays as it is for undo.
+    if (pageStore::ownsAppliedTarget(a) && !attrs->isShared(a) && pg->appliedTargets.contains(a))
+        return a;
+    attribute* copy = a->cloneAttribute();
+    copy->flags &= ~afInherited;
+    assignAttributes(nullptr, copy, pg, pg->owner);
+    return copy;
+}
+
+void part::refreshDerivedValues() {
+    applyPinSwaps(0);
+    syncRefdesAndPkgRef(0);
+}
+
 int part::checkAttributeValue(attribute* a, schitem*, int* out) {
     if (out)
         *out = 0;

@@ -26,7 +26,7 @@ schematic::~schematic() {
     // A pending value that a target list also holds is freed with that list. An instance's
     // targets are its root's: only its own lines are its to free.
     for (list2pNode* n = pendingTargets.head; n; n = n->next)
-        if (!targets.contains(n->item))
+        if (!targets.contains(n->item) && !releasedTargets.count(static_cast<attribute*>(n->item)))
             delete static_cast<attribute*>(n->item);
     pendingTargets.clear();
     if (!parent)
@@ -36,6 +36,7 @@ schematic::~schematic() {
     for (list2pNode* n = ownTargets.head; n; n = n->next)
         delete static_cast<attribute*>(n->item);
     ownTargets.clear();
+    releasedTargets.clear();
     documentData.reset();
     file.reset();
 }
@@ -65,6 +66,22 @@ void schematic::addPendingTarget(attribute* a) {
     }
     stateBits |= stateHeaderChanged;
     viewFilesStale = 1;
+}
+
+void schematic::releaseTarget(attribute* a) {
+    if (!a)
+        return;
+    schematic* top = root();
+    for (schematic* s : {this, top}) {
+        s->targets.remove(a);
+        s->pendingTargets.remove(a);
+    }
+    a->flags |= targetflag::heldByDesign;
+    top->releasedTargets.try_emplace(a, a);
+}
+
+bool schematic::isReleasedTarget(const attribute* a) const {
+    return root()->releasedTargets.count(a) != 0;
 }
 
 void schematic::markModified(int timeFlag) {

@@ -108,14 +108,6 @@ std::string translatorDef::formatText() const {
     return out;
 }
 
-int translatorDef::format(char* buffer, size_t size) const {
-    if (!buffer || size == 0)
-        return 0;
-    std::memset(buffer, 0, size);
-    std::snprintf(buffer, size, "%s", formatText().c_str());
-    return 0;
-}
-
 void translatorDef::setExt(const char* value) {
     setIfDifferent(ext, value, changed);
 }

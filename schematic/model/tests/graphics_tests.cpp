@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
+#include <random>
+#include <string>
 
 namespace capture {
 namespace {
@@ -413,6 +416,91 @@ TEST_F(Graphics, DrawingSetsAndRestoresThePen) {
     EXPECT_EQ(line.drawRubberBand(nullptr), 1);
     EXPECT_EQ(env.drawModeValue(), 0);
     EXPECT_EQ(env.calls.front(), "mode 6");
+}
+
+// Arcs read from their file lines, their bounds, hit tests and box tests against the arc's
+// geometry as shapely computes it (arc_geometry.py). The position round the centre used to be
+// counted in thousandths of the radius from the sine, which saturates near the top and bottom
+// of the circle: an arc whose middle point lay a few degrees from an end there was stored the
+// long way round, and a point on the circle a few degrees beyond an end hit the arc.
+TEST_F(Graphics, ArcsAgreeWithTheirGeometryAsShapelyComputesIt) {
+    TSN_REQUIRE_PYTHON("shapely");
+    std::mt19937 random(2027);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    const auto whole = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    std::string dump;
+    for (int scale : {300, 5000, 60000}) {
+        for (int n = 0; n < 150;) {
+            // Three points on a circle, the middle one between the others counter-clockwise; some
+            // arcs have their middle point close to an end, some an end near the top or bottom.
+            const double radius = uniform(scale / 20.0, scale);
+            const zpoint centreAt{whole(-scale, scale), whole(-scale, scale)};
+            const double start =
+                n % 3 == 0 ? M_PI / 2 * whole(0, 3) + uniform(-0.05, 0.05) : uniform(0, 2 * M_PI);
+            const double sweep = uniform(0.02, 2 * M_PI - 0.02);
+            const double middle =
+                n % 2 ? start + sweep * uniform(0.01, 0.99) : start + sweep * uniform(0.001, 0.03);
+            const auto on = [&](double angle) {
+                return zpoint{static_cast<int32_t>(std::lround(centreAt.x + radius * std::cos(angle))),
+                              static_cast<int32_t>(std::lround(centreAt.y - radius * std::sin(angle)))};
+            };
+            zpoint a = on(start), b = on(middle), c = on(start + sweep);
+            if (n % 4 == 1)
+                std::swap(a, c); // written clockwise: the reader turns it round
+            if (a == b || b == c || a == c ||
+                (int64_t(a.y) - b.y) * (int64_t(a.x) - c.x) == (int64_t(c.y) - a.y) * (int64_t(b.x) - a.x))
+                continue;
+            ++n;
+            arc g(LAYER_ANN_GRAPHICS);
+            const std::string line = "a 0 " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +
+                                     std::to_string(b.x) + " " + std::to_string(b.y) + " " +
+                                     std::to_string(c.x) + " " + std::to_string(c.y) + " ";
+            ASSERT_EQ(g.parseText(line.c_str()), 0) << line;
+            int32_t x1, y1, x2, y2;
+            g.getBounds(x1, y1, x2, y2);
+            char row[200];
+            std::snprintf(row, sizeof row, "arc %d %d %d %d %d %d %d %d %d %d\n", g.a.x, g.a.y, g.b.x, g.b.y,
+                          g.c.x, g.c.y, x1, y1, x2, y2);
+            dump += row;
+            int32_t cx, cy, r;
+            circleFromThreePoints(g.a, g.b, g.c, cx, cy, r);
+            const double from = std::atan2(double(cy) - g.a.y, double(g.a.x) - cx);
+            const double to = std::atan2(double(cy) - g.c.y, double(g.c.x) - cx);
+            for (int k = 0; k < 24; ++k) {
+                // Round the circle, and just inside and beyond each end.
+                const double angle =
+                    k < 12 ? uniform(0, 2 * M_PI) : (k % 2 ? from : to) + uniform(-0.06, 0.06);
+                const int32_t tolerance = whole(2, 6);
+                const double at = r + whole(-tolerance - 4, tolerance + 4);
+                const zpoint p{static_cast<int32_t>(std::lround(cx + at * std::cos(angle))),
+                               static_cast<int32_t>(std::lround(cy - at * std::sin(angle)))};
+                hitRecord hit;
+                std::snprintf(row, sizeof row, "probe %d %d %d %d\n", p.x, p.y, tolerance,
+                              g.hitTest(p, tolerance, &hit) ? 1 : 0);
+                dump += row;
+            }
+            const zbox boxes[] = {{x1 - 4, y1 - 4, x2 + 4, y2 + 4},
+                                  {x1 + 5, y1 - 4, x2 + 4, y2 + 4},
+                                  {x1 - 4, y1 + 5, x2 + 4, y2 + 4},
+                                  {x1 - 4, y1 - 4, x2 - 5, y2 + 4},
+                                  {x1 - 4, y1 - 4, x2 + 4, y2 - 5}};
+            for (const zbox& box : boxes) {
+                std::snprintf(row, sizeof row, "box %d %d %d %d %d\n", box.x1, box.y1, box.x2, box.y2,
+                              g.isInsideBox(box) ? 1 : 0);
+                dump += row;
+            }
+        }
+    }
+    const std::string file = testing::tempFile("arcs.txt");
+    tsn::test::writeFile(file, dump);
+    const std::string script = (tsn::test::projectDir() / "schematic/model/tests/arc_geometry.py").string();
+    const auto result = tsn::test::runTool({tsn::test::pythonProgram(), script, file});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.rfind("ok ", 0), 0u) << result.output;
 }
 
 } // namespace

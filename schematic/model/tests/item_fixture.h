@@ -65,16 +65,17 @@ struct itemFixture {
         swapper = addSymbol(symbols, "SW", 's', {"3", "5", "7"},
                             {{akREFDES, "S?"}, {akPART, "SW"}, {akPKGTYPE, "P"}});
 
-        // A quad NAND in DIP14 with numbers for its first two gates.
+        // A quad NAND in DIP14, its pins numbered as on the board.
         auto nandPackage = std::make_unique<pkgdef>("7400", nullptr, nullptr);
         nandPackage->addGate("NAND")->setGatesFromText("A,B,C,D");
         nandPackage->addPinOutType("DIP14");
-        const char* numbers[2][3] = {{"1", "2", "3"}, {"4", "5", "6"}};
+        const char* numbers[4][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"9", "10", "8"}, {"12", "13", "11"}};
+        const char* gates[4] = {"A", "B", "C", "D"};
         const char* pins[3] = {"A", "B", "Y"};
         for (int p = 0; p < 3; ++p) {
             nandPackage->addPin(pins[p], "NAND");
-            for (int g = 0; g < 2; ++g)
-                nandPackage->setPinNumber(pins[p], g == 0 ? "A" : "B", numbers[g][p], "NAND", "DIP14");
+            for (int g = 0; g < 4; ++g)
+                nandPackage->setPinNumber(pins[p], gates[g], numbers[g][p], "NAND", "DIP14");
         }
         nandPackage->validate(nullptr);
         packages->adoptDefinition(std::move(nandPackage));

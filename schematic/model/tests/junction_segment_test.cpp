@@ -249,22 +249,9 @@ TEST(ModelSegments, LabelsSitAboveOrBesideTheSegment) {
     EXPECT_EQ(a.hJust, 'l');
 }
 
-TEST(ModelCopperHelpers, ConcatenationBoxesAndRememberedDialogPlaces) {
+TEST(ModelCopperHelpers, Concatenation) {
     EXPECT_EQ(cstrConcat("D[0-7]", ","), "D[0-7],");
     EXPECT_EQ(cstrConcat("D", nullptr), "D");
-    EXPECT_EQ(boxFromCorners({10, 20}, {0, 5}), (zbox{10, 20, 0, 5}));
-    struct recorder : placeableDialog {
-        std::string done;
-        void centerOverMainWindow() override { done = "centred"; }
-        void moveTo(int x, int y) override { done = std::to_string(x) + "," + std::to_string(y); }
-    } dialog;
-    rememberedDialogPosition() = {};
-    placeAtRememberedPosition(dialog);
-    EXPECT_EQ(dialog.done, "centred");
-    rememberedDialogPosition() = {30, 40};
-    placeAtRememberedPosition(dialog);
-    EXPECT_EQ(dialog.done, "30,40");
-    rememberedDialogPosition() = {};
 }
 
 } // namespace

@@ -162,9 +162,7 @@ TEST(ModelRecordsTranslator, ParseAndFormatTable) {
     translatorDef sep;
     sep.parse("REFPINSEP:1");
     EXPECT_STREQ(sep.refPinSep, "/");
-    char small[12];
-    EXPECT_EQ(sep.format(small, sizeof small), 0);
-    EXPECT_STREQ(small, "REFPINSEP:1");
+    EXPECT_EQ(sep.formatText(), "REFPINSEP:1 ");
 }
 
 TEST(ModelRecordsTranslator, SettersMapFilesAndFamilies) {

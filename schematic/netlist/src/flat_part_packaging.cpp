@@ -8,13 +8,16 @@
 #include "capture/netlist/netlist_source.h"
 #include "capture/netlist/netlist_status.h"
 #include "capture/pkgdef.h"
+#include "capture/refdes_modes.h"
 
 namespace capture {
 
 namespace {
 
-constexpr int kAttrFlagMarked = 0x20; // set by packaging: the value is the packager's own
-constexpr int kAttrFlagUser = 0x10;   // entered by hand
+// The attribute was set on the instance, by the user or by back annotation.
+constexpr int kAttrFlagSetOnInstance = 0x20;
+// The attribute is the symbol's (a target attribute with it is the design's own).
+constexpr int kAttrFlagFromSymbol = 0x10;
 
 const sourceAttr* sourceNamed(const sourceItem& item, const char* name) { return item.findAttribute(name); }
 
@@ -45,25 +48,26 @@ int flatPart::buildPackagingAttributes(const sourceItem& source, int mode) {
     const sourceAttr* pkgref = sourceNamed(source, "PKGREF");
     bool keepRef = false;
     if (pkgref) {
-        bool marked = (pkgref->flags & kAttrFlagMarked) != 0;
-        bool user = (pkgref->flags & kAttrFlagUser) != 0;
-        bool question = pkgref->value.find('?') != std::string::npos;
-        if (mode == 0)
-            keepRef = !question && (pkgref->target || (marked && !user));
-        else if (mode == 1)
-            keepRef = marked && (pkgref->target || !user);
-        if (mode == 0 && ((!pkgref->target && !marked) || question))
-            needsPackaging = true;
+        const bool marked = (pkgref->flags & kAttrFlagSetOnInstance) != 0;
+        const bool fromSymbol = (pkgref->flags & kAttrFlagFromSymbol) != 0;
+        const bool setOnInstance = marked && (pkgref->target || !fromSymbol);
+        // Whether the value is this instance's designator: a target value is, and so is the
+        // value of a part of the root schematic, which has one instance. A part below a block
+        // stands for every instance of its schematic: its own value is none of theirs.
+        const bool instancesOwn = pkgref->target || !parent || setOnInstance;
+        keepRef = instancesOwn && !refdesIsRenumbered(mode, pkgref->value, setOnInstance);
+        needsPackaging = mode == refdesmode::onlyUnnumbered && !keepRef;
     }
     attrs[1] = keepRef ? flatAttr("PKGREF", pkgref->value) : flatAttr("PKGREF", std::string());
 
     const sourceAttr* gate = sourceNamed(source, "GATE");
-    bool keepGate = gate && ((mode == 0 && ((gate->flags & kAttrFlagMarked) || !needsPackaging)) ||
-                             (mode == 1 && (gate->flags & kAttrFlagMarked)));
+    bool keepGate = gate && ((mode == 0 && ((gate->flags & kAttrFlagSetOnInstance) || !needsPackaging)) ||
+                             (mode == 1 && (gate->flags & kAttrFlagSetOnInstance)));
     attrs[2] = keepGate ? flatAttr("GATE", gate->value) : flatAttr("GATE", std::string());
 
     const sourceAttr* type = sourceNamed(source, "PKGTYPE");
-    if (type && !type->value.empty() && (mode == 0 || (mode == 1 && (type->flags & kAttrFlagMarked)))) {
+    if (type && !type->value.empty() &&
+        (mode == 0 || (mode == 1 && (type->flags & kAttrFlagSetOnInstance)))) {
         attrs[3] = flatAttr("PKGTYPE", type->value);
     } else {
         std::string chosen;
@@ -92,7 +96,7 @@ int flatPart::buildPackagingAttributes(const sourceItem& source, int mode) {
     for (const sourceAttr& a : source.attributes()) {
         if (!startsWithNoCase(a.name, "pin(") || a.name.back() != ')' || a.value.empty())
             continue;
-        bool use = mode != 2 && (mode == 0 || (a.flags & kAttrFlagMarked));
+        bool use = mode != 2 && (mode == 0 || (a.flags & kAttrFlagSetOnInstance));
         if (!use || !packageDef) {
             extraAttrs.emplace_back(a.name, std::string());
             continue;

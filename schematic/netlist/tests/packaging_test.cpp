@@ -61,13 +61,19 @@ TEST_F(Packaging, StoredValuesKeptByMode) {
         const char* pkgref;
         const char* gate;
     } cases[] = {
-        {0, 0x20, false, "U1", 0, "U1", "A"},      // the packager's own reference is kept
-        {0, 0x20 | 0x10, false, "U1", 0, "", "A"}, // entered by hand: numbered again, its gate kept
-        {0, 0, true, "U1", 0, "U1", "A"},         // a target attribute is kept
-        {0, 0x20, false, "U?", 0, "", ""},        // never an unnumbered one
+        // Mode 0 keeps every designator that holds no '?', however it was set.
+        {0, 0x20, false, "U1", 0, "U1", "A"}, // set on the instance
+        {0, 0x40, false, "U1", 0, "U1", "A"}, // given by an earlier run and read from the file
+        {0, 0x20 | 0x10, false, "U1", 0, "U1", "A"},
+        {0, 0, true, "U1", 0, "U1", "A"},  // a target attribute
+        {0, 0x20, false, "U?", 0, "", ""}, // never an unnumbered one
+        // Mode 1 keeps those set on the instance, and only marked gates.
         {1, 0x20, false, "U1", 0x20, "U1", "A"},
-        {1, 0x20, false, "U1", 0, "U1", ""},      // mode 1 keeps only marked gates
-        {2, 0x20, true, "U1", 0x20, "", ""},      // mode 2 keeps none
+        {1, 0x20, false, "U1", 0, "U1", ""},
+        {1, 0x40, false, "U1", 0x20, "", "A"},    // a number an earlier run gave is given again
+        {1, 0x20 | 0x10, false, "U1", 0, "", ""}, // the symbol's own
+        {1, 0x20, false, "U?", 0, "", ""},
+        {2, 0x20, true, "U1", 0x20, "", ""}, // mode 2 keeps none
     };
     for (const auto& c : cases) {
         item.attrs.clear();

@@ -158,7 +158,7 @@ TEST_F(ForwardAnnotation, StartPackagesWritesTheNetlistAndConvertsIt) {
     test::exampleDesign reference{other.path(), "preamp", test::preampFiles, "preamp.sch"};
     schematic* ref = reference.root;
     ASSERT_NE(ref, nullptr);
-    ASSERT_EQ(ref->package(1, &host.torvy), 0);
+    ASSERT_EQ(ref->package(0, &host.torvy), 0);
     flatDesign flat;
     netlistRequest request{.def = &host.torvy};
     request.design = &flat;

@@ -16,7 +16,6 @@ namespace capture {
 namespace {
 
 constexpr const char* interfacesSection = "INTERFACES";
-constexpr size_t toolFormSize = 100;
 
 std::unique_ptr<toolDescArray> theToolTable;
 
@@ -84,9 +83,11 @@ int toolDescArray::save() {
     for (const auto& entry : entries_) {
         if (!entry->changed || !keptInConfiguration(entry->kind) || !entry->name)
             continue;
-        char form[toolFormSize];
-        entry->format(form, sizeof form);
-        if (cfgRegistry::global().writeKey(interfacesSection, entry->name->c_str(), form, sizeof form, 1))
+        // The whole text form: a record with long map file paths does not fit the hundred
+        // characters a fixed buffer once gave it, and the cut value lost its last map files.
+        const std::string form = entry->formatText();
+        if (cfgRegistry::global().writeKey(interfacesSection, entry->name->c_str(), form.c_str(),
+                                           form.size() + 1, 1))
             entry->changed = 0;
         else
             ++failed;

@@ -83,6 +83,26 @@ TEST_F(ToolTable, ReadsTheConfigurationAndWritesBackWhatChanged) {
     coreShutdown();
 }
 
+// A changed record is written whole, however long its map file paths: the value was cut to a
+// hundred characters, and the map files at its end were lost on the next start.
+TEST_F(ToolTable, AChangedRecordWithLongMapFilesIsWrittenWhole) {
+    const std::string maps = "MAPFILE:/home/designer/projects/amplifier/layout/footprints.map "
+                             "MAPFILE1:/home/designer/projects/amplifier/layout/names.map "
+                             "MAPFILE2:/home/designer/projects/amplifier/layout/pins.map ";
+    ASSERT_EQ(startWith("[Brevane INTERFACES]\nMYPCB=EXT:.net " + maps + "REFPINSEP:1\n"), 1);
+    translatorDef* mine = toolTable()->find("MYPCB");
+    ASSERT_NE(mine, nullptr);
+    mine->setExt(".pcb");
+    coreShutdown();
+    ASSERT_EQ(coreStartup(ini.string()), 1);
+    mine = toolTable()->find("MYPCB");
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(mine->formatText(), "EXT:.pcb " + maps + "REFPINSEP:1 ");
+    ASSERT_NE(mine->mapFile(2), nullptr);
+    EXPECT_STREQ(mine->mapFile(2), "/home/designer/projects/amplifier/layout/pins.map");
+    coreShutdown();
+}
+
 TEST_F(ToolTable, WithoutASectionOnlyTheBuiltInFormats) {
     const std::string text = "[Brevane]\nGRIDON=1\n";
     ASSERT_EQ(startWith(text), 1);

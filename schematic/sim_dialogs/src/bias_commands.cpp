@@ -17,15 +17,23 @@
 
 namespace capture {
 
+namespace {
+namespace simdatid {
+constexpr int digits = 1076, digitsSpin = 1072, saveAsDefault = 1073, warn = 1074, group = 1075;
+}
+} // namespace
+
 const dialogTemplate& CSimDatOpt::getTemplate() const {
     static const dialogTemplate t = [] {
         using K = controlKind;
-        dialogTemplate d{"DLGSIMDAT", "Display Options", 230, 80, {}};
-        d.controls.push_back(templateControl(601, K::label, "&Significant digits (2-16):", 7, 10, 100, 8));
-        d.controls.push_back(templateControl(301, K::edit, "", 110, 8, 40, 12));
-        d.controls.push_back(templateControl(201, K::check, "Save as &default", 7, 28, 140, 10));
-        d.controls.push_back(
-            templateControl(202, K::check, "&Warn before updating the bias values", 7, 44, 160, 10));
+        using namespace simdatid;
+        dialogTemplate d{"DLGSIMDAT", "Bias Point Data Display Options", 230, 76, {}};
+        d.controls.push_back(templateControl(group, K::group, "Significant Digits", 7, 5, 150, 34));
+        d.controls.push_back(templateControl(digits, K::edit, "", 16, 18, 40, 14));
+        d.controls.push_back(templateControl(digitsSpin, K::spin, "", 58, 17, 30, 16).stepping(digits));
+        d.controls.push_back(templateControl(saveAsDefault, K::check, "Save As Default", 7, 44, 150, 10));
+        d.controls.push_back(templateControl(
+            warn, K::check, "Warn when Updating Schematic with Bias Information", 7, 58, 216, 10));
         d.controls.push_back(templateControl(dlgid::ok, K::defaultButton, "OK", 172, 8, 50, 14));
         d.controls.push_back(templateControl(dlgid::cancel, K::button, "Cancel", 172, 26, 50, 14));
         return d;
@@ -34,11 +42,15 @@ const dialogTemplate& CSimDatOpt::getTemplate() const {
 }
 
 int CSimDatOpt::onInitDialog() {
-    setItemInt(301, int(o_.digits));
-    limitText(301, 3);
-    checkButton(201, o_.saveAsDefault ? 1 : 0);
-    checkButton(202, o_.warnBeforeUpdate ? 1 : 0);
-    focusItem(301, true);
+    using namespace simdatid;
+    setItemInt(digits, int(o_.digits));
+    limitText(digits, 3);
+    spin_.attach(*this, digitsSpin);
+    spin_.setBuddyEdit(digits);
+    spin_.setRange(2, 16, 1);
+    checkButton(saveAsDefault, o_.saveAsDefault ? 1 : 0);
+    checkButton(warn, o_.warnBeforeUpdate ? 1 : 0);
+    focusItem(digits, true);
     return 0;
 }
 
@@ -47,15 +59,15 @@ int CSimDatOpt::onButton(int id) {
         return 1;
     int digits = 0;
     biasDisplayOptions edited = o_;
-    const bool whole = getItemInt(301, digits) && digits > 0;
+    const bool whole = getItemInt(simdatid::digits, digits) && digits > 0;
     edited.digits = whole ? unsigned(digits) : 0;
     if (!edited.digitsValid()) {
         showInfoText("The number of significant digits must be a whole number from 2 to 16.", 0);
-        focusItem(301, true);
+        focusItem(simdatid::digits, true);
         return 0;
     }
-    edited.saveAsDefault = isButtonChecked(201) != 0;
-    edited.warnBeforeUpdate = isButtonChecked(202) != 0;
+    edited.saveAsDefault = isButtonChecked(simdatid::saveAsDefault) != 0;
+    edited.warnBeforeUpdate = isButtonChecked(simdatid::warn) != 0;
     o_ = edited;
     return 1;
 }

@@ -384,12 +384,34 @@ TEST_F(SimDialogs, UlvicSetupShowsTheViewerSetupAndTheRunChoiceDefaultsToBoth) {
 }
 
 TEST_F(SimDialogs, BiasDisplayDigitsAreCheckedAndTheDesignTakesThem) {
+    {
+        // Its texts, and the up-down buttons that step the digits within 2 to 16.
+        biasDisplayOptions options;
+        options.digits = 15;
+        CSimDatOpt dlg(options);
+        host.push([](dialog& d) {
+            EXPECT_EQ(d.getTemplate().title, "Bias Point Data Display Options");
+            EXPECT_EQ(d.controls().at(1075).text, "Significant Digits");
+            EXPECT_EQ(d.controls().at(1073).text, "Save As Default");
+            EXPECT_EQ(d.controls().at(1074).text, "Warn when Updating Schematic with Bias Information");
+            EXPECT_EQ(d.isButtonChecked(1074), 1);
+            auto* spin = dynamic_cast<CFloatSpin*>(d.modelOf(1072));
+            ASSERT_NE(spin, nullptr);
+            spin->deltaPos(-1);
+            EXPECT_EQ(d.getItemText(1076), "16");
+            spin->deltaPos(-1);
+            EXPECT_EQ(d.getItemText(1076), "16") << "no step past 16";
+            d.command(dlgid::ok);
+        });
+        EXPECT_EQ(dlg.run(), dlgid::ok);
+        EXPECT_EQ(options.digits, 16u);
+    }
     for (const char* refused : {"1", "17", "x", "", "-4"}) {
         SCOPED_TRACE(refused);
         biasDisplayOptions options;
         CSimDatOpt dlg(options);
         boxes.clear();
-        push({{301, refused}});
+        push({{1076, refused}});
         dlg.run();
         EXPECT_EQ(dlg.result, dlgid::cancel) << "refused on OK, then cancelled by the script";
         EXPECT_EQ(options.digits, 4u);
@@ -400,11 +422,11 @@ TEST_F(SimDialogs, BiasDisplayDigitsAreCheckedAndTheDesignTakesThem) {
     schematic design;
     ASSERT_EQ(design.load(copyOfAnalogFor(work).string().c_str()), 0);
     const int defaultWas = cfg::SimulationDataSigDigits.value;
-    push({{301, "7"}}, dlgid::ok, {{201, 1}});
+    push({{1076, "7"}}, dlgid::ok, {{1073, 1}});
     EXPECT_TRUE(biasDisplayOptionsCommand(design));
     EXPECT_EQ(design.biasDigits(), 7);
     EXPECT_EQ(cfg::SimulationDataSigDigits.value, 7);
-    push({{301, "7"}});
+    push({{1076, "7"}});
     EXPECT_FALSE(biasDisplayOptionsCommand(design)) << "the same digits: nothing to show again";
     cfg::SimulationDataSigDigits.setValue(defaultWas);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What every benchmark shares: a wall clock, the process's peak memory, a deterministic random
-// source, and one line of figures per measurement.
+// What every benchmark shares: a wall clock and a processor clock, the process's peak memory, a
+// deterministic random source, and one line of figures per measurement.
 
 #include <chrono>
 #include <cstdint>
@@ -19,6 +19,18 @@ public:
 
 private:
     std::chrono::steady_clock::time_point start_;
+};
+
+// The processor time of the calling thread (user and system), which a machine shared with other
+// work blurs less than the wall clock.
+class CpuStopwatch {
+public:
+    CpuStopwatch() : start_(now()) {}
+    double seconds() const { return now() - start_; }
+
+private:
+    static double now();
+    double start_;
 };
 
 // The sizes the program was given as arguments, else the defaults.

@@ -9,6 +9,7 @@
 #include "pcb/dialogs/track_width.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 #include "pcb/shell/ribbon.h"
+#include "pcb/shell/scalable_view.h"
 #include "pcb/shell/shell_host.h"
 #include "pcb/shell/status_bar.h"
 #include "pcb/shell/wx/status_bar_window.h"
@@ -18,6 +19,7 @@
 #include "pcb/autoroute/batch_setup.h"
 #include "pcb/commands.h"
 #include "pcb/draw/canvas.h"
+#include "pcb/draw/zoom.h"
 #include "pcb/engine_state.h"
 #include "pcb/placement/batch_place.h"
 #include "pcb/preferences.h"
@@ -259,6 +261,122 @@ TEST_F(RouteWalk, DeletingAConnectionThatSplitsItsNetAsksBothSidesNames) {
                                 "{(129000, 186000), (153000, 186000)})"),
               "0\n")
         << "the connection is gone";
+}
+
+// Connection 2 as the saved board has it: its corners (x, y, layer, flags), from whichever end.
+const char* const Conn2Corners =
+    "[[(k['x'], k['y'], k['layer'], k['flags']) for k in c['corners']] for c in b['conns'] if "
+    "{(c['corners'][0]['x'], c['corners'][0]['y']), (c['corners'][-1]['x'], c['corners'][-1]['y'])} <= "
+    "{(129000, 186000), (147000, 186000), (153000, 186000)} and len(c['corners']) > 2][0]";
+
+// A route by hand keeps going through Ctrl+S and Home: the saved board holds the step taken so
+// far, and the next clicks end the route on the far pad. L locks the route; a click on it asks
+// first, Cancel leaves it locked, OK unlocks it and the edit goes on from the click.
+TEST_F(RouteWalk, ARouteGoesOnThroughASaveAndAZoomAndLockedCopperAsksBeforeItsEdited) {
+    start("route interrupted.qel");
+    ASSERT_TRUE(chooseDrcMode(f, "DRC Prevent Mode"));
+    hand.key(WXK_F2);
+    hand.click(RouteClicks[0][0], RouteClicks[0][1]);
+    hand.click(RouteClicks[1][0], RouteClicks[1][1]);
+    saveWithCtrlS(f, board);
+    EXPECT_EQ(savedBoard(board, Conn2Corners),
+              "[(129000, 186000, 1, 0), (135000, 192000, 0, 0), (153000, 186000, 0, 0)]\n")
+        << "the first step is saved";
+    hand.key(WXK_HOME);
+    EXPECT_NE(engine().toolCallback, nullptr) << "the route goes on after the save and the zoom";
+    hand.click(RouteClicks[2][0], RouteClicks[2][1]);
+    hand.click(RouteClicks[3][0], RouteClicks[3][1]);
+    EXPECT_EQ(engine().toolCallback, nullptr) << "the far pad ended the route: " << hand.status();
+    saveWithCtrlS(f, board);
+    EXPECT_EQ(savedBoard(board, RoutedPadToPad), "True\n");
+
+    // Locked: the question, Cancel, then OK.
+    hand.moveTo(141000, 192000);
+    hand.key('l');
+    const std::string locked =
+        "[(129000, 186000, 1, 1), (135000, 192000, 1, 1), (147000, 192000, 1, 1), (153000, 186000, 0, 1)]\n";
+    saveWithCtrlS(f, board);
+    EXPECT_EQ(savedBoard(board, Conn2Corners), locked);
+    f.boxes.clear();
+    f.answer = platform::MbResult::Cancel;
+    hand.click(141000, 192000);
+    ASSERT_EQ(f.boxes.size(), 1u) << "the click on locked copper asks";
+    EXPECT_NE(f.boxes[0].find("locked"), std::string::npos) << f.boxes[0];
+    EXPECT_EQ(engine().toolCallback, nullptr) << "Cancel starts nothing";
+    saveWithCtrlS(f, board);
+    EXPECT_EQ(savedBoard(board, Conn2Corners), locked) << "Cancel leaves the route locked";
+    f.boxes.clear();
+    f.answer = platform::MbResult::Ok;
+    settleWindows(100); // not a double click
+    hand.click(144000, 192000);
+    EXPECT_EQ(f.boxes.size(), 1u);
+    EXPECT_NE(engine().toolCallback, nullptr) << "OK unlocks the route and the edit goes on";
+    hand.key(WXK_ESCAPE);
+    saveWithCtrlS(f, board);
+    EXPECT_EQ(savedBoard(board, "any(k[3] & 1 for k in " + std::string(Conn2Corners) + ")"), "False\n")
+        << "unlocked: " << savedBoard(board, Conn2Corners);
+}
+
+// With C (arc corners) a route's turns are quarter arcs, Backspace takes back a step, and the
+// route's last arc ends on the far pad's corner: no two corners at one place. A part turned to
+// the other side with Z while moved (M) carries its pad, and the route starts from where it went.
+TEST_F(RouteWalk, ArcCornersEndOnThePadAndAPartOnTheOtherSideIsRoutedFromItsMirroredPad) {
+    start("route arcs.qel");
+    ASSERT_TRUE(chooseDrcMode(f, "DRC Prevent Mode"));
+    hand.key(WXK_F2);
+    hand.key('c');
+    EXPECT_EQ(preferences().CURVEROUTING, 1) << "C chose arc corners";
+    hand.click(RouteClicks[0][0], RouteClicks[0][1]);
+    hand.click(RouteClicks[1][0], RouteClicks[1][1]);
+    hand.click(RouteClicks[2][0], RouteClicks[2][1]);
+    hand.key(WXK_BACK);
+    saveWithCtrlS(f, board);
+    EXPECT_EQ(savedBoard(board, "len(" + std::string(Conn2Corners) + ")"), "3\n")
+        << "Backspace took the step back";
+    hand.click(RouteClicks[2][0], RouteClicks[2][1]);
+    hand.click(RouteClicks[3][0], RouteClicks[3][1]);
+    EXPECT_EQ(engine().toolCallback, nullptr) << "the far pad ended the route: " << hand.status();
+    saveWithCtrlS(f, board);
+    const std::string c = std::string("(") + Conn2Corners + ")";
+    EXPECT_EQ(savedBoard(board, "any(k[3] & 4 for k in " + c + ")"), "True\n") << "arc centres";
+    EXPECT_EQ(savedBoard(board, "[i for i in range(len(" + c + ") - 1) if " + c + "[i][:2] == " + c +
+                                    "[i + 1][:2]]"),
+              "[]\n")
+        << "no corner stands on the next one: " << savedBoard(board, Conn2Corners);
+    EXPECT_EQ(savedBoard(board, c + "[-1][:2]"), "(153000, 186000)\n");
+    {
+        // The picture shows the route up close.
+        EngineCommand bracket(f.design().view());
+        ZoomToSync(141000, 189000, 36000, 16000);
+    }
+    f.design().window()->Refresh();
+    settleWindows(20);
+    f.artefact(hand.window(), "nimbpcb_route_arcs.png");
+
+    // R5 turned to the other side: its pin 1 goes from (129000, 186000) to (147000, 186000).
+    hand.key('d');
+    hand.key('z', wxMOD_CONTROL);
+    hand.key(WXK_HOME);
+    hand.key('m');
+    hand.click(138000, 186000);
+    hand.key('z');
+    hand.click(138000, 186000);
+    saveWithCtrlS(f, board);
+    EXPECT_EQ(savedBoard(board, "[c['state'] & 0x200 for c in b['comps'] if c['name'] == 'R5']"), "[512]\n");
+    hand.key(WXK_F2);
+    hand.click(147000, 186000);
+    EXPECT_NE(engine().toolCallback, nullptr) << "the route starts on the moved pad: " << hand.status();
+    hand.click(153000, 186000);
+    EXPECT_EQ(engine().toolCallback, nullptr) << hand.status();
+    saveWithCtrlS(f, board);
+    EXPECT_EQ(savedBoard(board, "any(all(k['layer'] for k in c['corners'][:-1]) and {(c['corners'][0]['x'], "
+                                "c['corners'][0]['y']), (c['corners'][-1]['x'], c['corners'][-1]['y'])} == "
+                                "{(147000, 186000), (153000, 186000)} for c in b['conns'])"),
+              "True\n")
+        << "routed from the mirrored pad: "
+        << savedBoard(
+               board,
+               "[[(k['x'], k['y'], k['layer']) for k in c['corners']] for c in b['conns'] if c['net'] == 2]");
 }
 
 } // namespace

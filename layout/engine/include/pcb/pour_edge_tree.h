@@ -34,6 +34,9 @@ inline constexpr uint16_t PourEdgeMarked = 0x80;
 // Bit of the tree's state word: PourEdgeScan visits marked records only.
 inline constexpr uint16_t PourScanMarkedOnly = 0x80;
 
+// A fill holds a record for every stroke, so the record is kept small (80 bytes): a line's slope
+// and intercept are worked out from its ends where the tree clips it (PourLineSlope), and a
+// released record links the free list through the room of its home block.
 struct PourEdge {
     int32_t xmin = 0, xmax = 0;
     int32_t x1 = 0, y1 = 0; // the lower end: y1 <= y2
@@ -41,21 +44,32 @@ struct PourEdge {
     int32_t engine8 = 0, engine9 = 0;
     int32_t cx = 0, cy = 0, radius = 0;
     int32_t width = 0;
-    double intercept = 0, slope = 0;
     int32_t engine16 = 0, engine17 = 0;
-    PourEdge* link = nullptr;
-    PourEdge* link2 = nullptr;
     int16_t engineWord = 0;
     uint16_t kind = 0; // 0: a record not in use
     int16_t engineWord2 = 0;
     uint16_t flags = 0;
     // The tree's own: the block and slot that hold the record in the one leaf whose chain 0 it
-    // stands in, so that a removal finds it there without a search.
-    struct PourEdgeList* homeBlock = nullptr;
-    uint8_t homeSlot = 0;
+    // stands in, so that a removal finds it there without a search; while the record is released,
+    // the next released one.
+    union {
+        struct PourEdgeList* homeBlock = nullptr;
+        PourEdge* link;
+    };
     // A number the fill's passes may keep on the record (the island stage's piece); 0 at first.
     int32_t piece = 0;
+    uint8_t homeSlot = 0;
 };
+
+// The slope (dy / dx) and the intercept (y at x = 0) of a line that is not vertical, from its ends
+// as a line is made: the intercept from the upper end.
+struct PourLineSlope {
+    double slope, intercept;
+};
+inline PourLineSlope PourLineSlopeOf(const PourEdge& e) {
+    const double slope = (double(e.y2) - e.y1) / (double(e.x2) - e.x1);
+    return {slope, e.y2 - e.x2 * slope};
+}
 
 struct PourEdgeList {
     PourEdge* slots[32] = {};

@@ -51,6 +51,12 @@ inline void setOwner(PourEdge& e, PourOwner o) {
     e.engine17 = o.id;
 }
 
+// A sum or difference of units taken in 64 bits, kept to the unit range: outlines of objects
+// beyond the workspace have corners clamped to its ends, and what is added to them stays there.
+inline int32_t PourClampUnit(int64_t v) {
+    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v);
+}
+
 PourEdge PourMakeLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width);
 // A circular piece that stays within one quadrant of its centre.
 PourEdge PourMakeArc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cx, int32_t cy, int32_t r,

@@ -19,7 +19,7 @@ void installRouteEdit(bool on) {
         h = RouteEditHooks{};
         return;
     }
-    h.select = [] { return SelStart(0); };
+    h.select = [](int end) { return SelStart(end); };
     h.unrouteHeld = [](int command) { return UnrouteSel(command); };
     h.unrouteArea = [](int command) { return UnrutArea(command); };
     h.drag = [](int remember) { return DragInit(remember); };

@@ -139,13 +139,26 @@ TEST_F(SelectedRoute, TheRouteToolsAutorouteCommandRoutesTheRestOfTheSelectedCon
 TEST_F(SelectedRoute, AFurtherShiftClickMarksTheRouteAndTheHundredAndFirstMarkClearsThem) {
     const auto conns = viaBoard();
     shiftClick(1, 8 * g, 4 * g);
-    host->command(pcb::cmd::PickAdd);
-    EXPECT_FALSE(pcb::selectionActive());
+    // A Shift-click on the other connection marks the selected route and selects that one.
+    shiftClick(1, 11 * g, 11 * g / 2);
+    EXPECT_TRUE(pcb::selectionActive());
+    EXPECT_EQ(pcb::mzGoal().connId, conns[1]);
     ASSERT_EQ(pcb::markedRoutes().size(), 1u);
     ConnBuffer r;
     ConnGet(conns[0], r.data());
     EXPECT_TRUE(getField(r.data(), ConnRec::flags) & pcb::kConnMarked);
+    // A Shift-click beside every route ends the selection and clears the marks, with no message.
+    shiftClick(1, 20 * g, 20 * g);
+    EXPECT_FALSE(pcb::selectionActive());
+    EXPECT_TRUE(pcb::markedRoutes().empty());
+    ConnGet(conns[0], r.data());
+    EXPECT_FALSE(getField(r.data(), ConnRec::flags) & pcb::kConnMarked);
+    EXPECT_EQ(host->lastMessage().find("not available"), std::string::npos) << host->lastMessage();
+
     // The list is full after 100 marks; one more clears them all.
+    pcb::mzGoal().connId = int16_t(conns[0]);
+    pcb::SelMark();
+    ASSERT_EQ(pcb::markedRoutes().size(), 1u);
     for (int i = 1; i < pcb::kMaxMarkedRoutes; ++i) {
         pcb::mzGoal().connId = int16_t(conns[1]);
         pcb::SelMark();

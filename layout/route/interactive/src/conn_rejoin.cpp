@@ -37,6 +37,15 @@ bool dupCornersRemove(uint8_t* c) {
         }
         ++i;
     }
+    // An arc laid onto a pad ends where the connection's last corner stands: the zero-length
+    // routed segment between the arc's end and that corner goes, so that the arc ends on it.
+    const int n = ncorners(c);
+    if (n >= 4 && samePoint(c, n - 2, n - 1) && layerOf(c, n - 2) != 0 && arcAt(c, n - 3)) {
+        if (!viaOf(c, n - 1))
+            setVia(c, n - 1, viaOf(c, n - 2));
+        deleteCorners(c, n - 2, 1);
+        changed = true;
+    }
     return changed;
 }
 

@@ -3,7 +3,9 @@
 
 #include "route_tool_internal.h"
 
+#include "pcb/drc/drc_report.h"
 #include "pcb/pour_planes.h"
+#include "pcb/route/route_hooks.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -14,6 +16,7 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -27,15 +30,17 @@ namespace {
 
 using Pin = std::pair<int, int>; // component, pin
 
-// Whether the open levels hold the connection flagged as deleted.
-bool deletedInWorkingSet(int32_t id) {
+// The connections the open levels hold, with whether each is flagged deleted there (the last
+// entry of a connection says).
+std::map<int32_t, bool> levelConnections() {
+    std::map<int32_t, bool> out;
     const int n = AltGetDepth() > 0 ? AltGetMax() : 0;
     for (int p = 1; p <= n; ++p) {
         AltView v{};
-        if (GetAltView(p, &v) && v.kind == DbKind::Conn && v.id == id)
-            return (v.flags & kAltViewDelete) != 0;
+        if (GetAltView(p, &v) && v.kind == DbKind::Conn)
+            out[v.id] = (v.flags & kAltViewDelete) != 0;
     }
-    return false;
+    return out;
 }
 
 // The net's pins in the order their connections name them, with the index of each.
@@ -64,10 +69,22 @@ int NetIslandCount(int net) {
     PinTable table;
     std::vector<std::pair<int, int>> links;
     ConnBuffer c;
-    for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
-        if (deletedInWorkingSet(id))
+    const std::map<int32_t, bool> level = levelConnections();
+    // The net's connections as the open levels have them: those stored on the net and those the
+    // levels made or moved there; a connection the levels delete or put on another net joins no
+    // pins of this one.
+    std::vector<int32_t> ids;
+    for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id))
+        ids.push_back(id);
+    for (const auto& [id, deleted] : level)
+        if (std::find(ids.begin(), ids.end(), id) == ids.end())
+            ids.push_back(id);
+    for (const int32_t id : ids) {
+        if (const auto it = level.find(id); it != level.end() && it->second)
             continue;
         AltGet(DbKind::Conn, id, c.data());
+        if (getField(c.data(), ConnRec::net) != net)
+            continue;
         const int fc = getField(c.data(), ConnRec::fromComp), tc = getField(c.data(), ConnRec::toComp);
         int a = -1, b = -1;
         if (fc > 0)
@@ -120,10 +137,15 @@ int PlanePinCheck(int net) {
         setField(e, ErrorRec::firstOffset, int16_t(pin));
         setField(e, ErrorRec::firstKind, uint8_t(DbKind::Comp));
         setField(e, ErrorRec::errorType, uint8_t(16));
-        if (const int32_t id = DbErrorCreate())
-            DbErrorPut(id, e);
+        // The checks' marker writer: an equal marker, known good or not, is not written twice.
+        DrcWriteMarker(e);
     }
     return result;
+}
+
+void installPlanePinCheck(bool on) {
+    routeModeHooks().planePinCheck =
+        on ? [](int net) { return PlanePinCheck(net); } : std::function<int(int)>();
 }
 
 } // namespace pcb

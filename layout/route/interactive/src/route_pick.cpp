@@ -2,6 +2,7 @@
 #include "pcb/route/interactive/route_pick.h"
 
 #include "pcb/route/interactive/interactive_route.h"
+#include "pcb/route/interactive/manual_install.h"
 #include "pcb/route/interactive/net_highlight.h"
 #include "pcb/route/interactive/route_edit_hooks.h"
 
@@ -82,6 +83,23 @@ void layerFromPick(const uint8_t* c) {
         w->layer = uint8_t(layer);
         UStatusLineUpdate();
     }
+}
+
+// In DRC Prevent mode a picked track that already breaks the rules is named in the status bar
+// (the edits that would keep the violation are refused later); the pick itself goes on. The
+// track is checked as it stands, in a level that is discarded again.
+void warnOfHeldViolations(const uint8_t* c) {
+    const Preferences& p = preferences();
+    const RouteSwitches& sw = routeSwitches();
+    if (!p.ACTIVATE_ON_LINE_DRC || p.ALLOW_DRC_ERRORS == 1 || !sw.routerActive || !sw.mapValid)
+        return;
+    AltPush();
+    putConn(mzGoal().connId, c);
+    const bool clear = RouteCheckWorkingSet(0) == 1;
+    AltPop(0);
+    if (!clear)
+        UStatusBeepTimed(5,
+                         "Trace has DRC violations.\nSome edit operations prohibited in DRC Prevent Mode.");
 }
 
 } // namespace
@@ -221,6 +239,8 @@ int grabSomething(unsigned command) {
     }
     ConnBuffer c;
     AltGet(DbKind::Conn, g.connId, c.data());
+    if (!plain)
+        warnOfHeldViolations(c.data());
     layerFromPick(c.data());
     if ((getField(c.data(), ConnRec::flags) & ConnFlagArcs) && isSteeringTool(currentTool())) {
         uigraph_sendCommand(cmd::Cancel);
@@ -232,8 +252,12 @@ int grabSomething(unsigned command) {
 int UrToolDispatch(unsigned command, int mayMove) {
     MzGoal& g = mzGoal();
     UrToolCancel();
-    if (grabSomething(command) != 1)
-        return command == 30024 ? notYetBuilt("Selecting track segments") * 0 : 0;
+    if (grabSomething(command) != 1) {
+        // A Shift or Ctrl click that picks nothing ends the selection and clears the marks.
+        if (command == 30024 && routeEditHooks().select)
+            routeEditHooks().select(1);
+        return 0;
+    }
     ConnBuffer c;
     AltGet(DbKind::Conn, g.connId, c.data());
     g.trackWidth = HeldStretchWidth(c.data());
@@ -242,7 +266,7 @@ int UrToolDispatch(unsigned command, int mayMove) {
     switch (command) {
     case 30024:
         if (routeEditHooks().select)
-            return routeEditHooks().select();
+            return routeEditHooks().select(0);
         return notYetBuilt("Selecting track segments");
     case 30230:
     case 31210:

@@ -4,6 +4,7 @@
 #include "pcb/route/interactive/route_via.h"
 
 #include "pcb/route/interactive/interactive_route.h"
+#include "pcb/route/interactive/net_connectivity.h"
 #include "pcb/route/interactive/net_length.h"
 #include "pcb/route/interactive/route_accept.h"
 #include "pcb/route/interactive/route_edit_hooks.h"
@@ -332,6 +333,7 @@ void installInteractiveRoute(bool on) {
     // Route mode's autoroute commands (30270, 30272, 30276) route the selected connections.
     routeModeHooks().autoroute =
         on ? [](int command) { return RouteSelectCommand(command); } : std::function<int(int)>();
+    installPlanePinCheck(on);
     // Artwork mode's 30656 tunes the nets short of their rules, as the route tool's does.
     routeModeHooks().tuneLengths = on ? [](int) {
         if (NetLengthTune() == 1)

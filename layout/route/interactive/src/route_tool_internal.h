@@ -85,7 +85,8 @@ bool roomFor(const uint8_t* c, int more);
 // Deletes corners first..first + count - 1 (nothing outside the record).
 void deleteCorners(uint8_t* c, int first, int count);
 // Of two consecutive interior corners at one place and on one layer the second goes, its via to
-// the first. True when any went.
+// the first; an arc's end at the place of the connection's last corner goes too (the arc then
+// ends on that corner). True when any went.
 bool dupCornersRemove(uint8_t* c);
 
 DbRec designHeader();

@@ -203,6 +203,40 @@ TEST_F(InteractiveRoute, InWarnModeAStepAcrossAnotherNetIsInstalledAndMarked) {
     host->command(pcb::cmd::Cancel);
 }
 
+// In DRC Prevent mode a track picked that already breaks the rules is named in the status line
+// (the pick goes on); in Warn mode, and for a track that keeps the rules, nothing is said.
+TEST_F(InteractiveRoute, APickOfATrackThatBreaksTheRulesIsNamedInPreventMode) {
+    const char* const warning = "Trace has DRC violations.";
+    const struct {
+        const char* what;
+        std::vector<std::array<int, 3>> route;
+        int allowErrors;
+        bool named;
+    } cases[] = {{"across pad C, Prevent", {{4, 4, 1}, {8, 7, 1}, {8, 10, 1}, {12, 10, 0}}, 0, true},
+                 {"across pad C, Warn", {{4, 4, 1}, {8, 7, 1}, {8, 10, 1}, {12, 10, 0}}, 1, false},
+                 {"clear of pad C, Prevent", {{4, 4, 1}, {4, 10, 1}, {12, 10, 0}}, 0, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        PadBoardSpec spec;
+        spec.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {8 * g, 7 * g}, {14 * g, 4 * g}};
+        spec.links = {{0, 1}, {2, 3}};
+        const auto conns = startWith(spec, [&](const std::vector<int32_t>& c) { putCorners(c[0], k.route); });
+        pcb::preferences().ACTIVATE_ON_LINE_DRC = 1;
+        pcb::preferences().ALLOW_DRC_ERRORS = k.allowErrors;
+        const auto before = cornersOf(conns[0]);
+        host->busyText.clear();
+        // On the first segment, half-way.
+        clickAt((k.route[0][0] + k.route[1][0]) * g / 2, (k.route[0][1] + k.route[1][1]) * g / 2);
+        EXPECT_EQ(pcb::mzGoal().connId, conns[0]) << "the track is picked";
+        EXPECT_EQ(host->busyText.find(warning) != std::string::npos, k.named) << host->busyText;
+        host->command(pcb::cmd::Cancel);
+        EXPECT_EQ(cornersOf(conns[0]).size(), before.size()) << "the pick changed nothing";
+        pcb::installRouter(false);
+        host.reset();
+        DeleteActiveDatabase();
+    }
+}
+
 // A width changed from the route's context menu (or by a step) in the middle of a route goes into
 // the steps after it, and the route still ends on the far pad with nothing after it. (The width
 // change once installed the rubber band laid out to where the menu opened, which stayed behind
@@ -587,6 +621,36 @@ TEST_F(InteractiveRoute, AStepPastTheCornerLimitIsRefusedWithAMessage) {
         host.reset();
         DeleteActiveDatabase();
     }
+}
+
+// Curve mode onto a pad: the second arc of the S ends on the pad's corner, the connection's last,
+// with no zero-length segment between the arc and the pad (it once stayed behind the arc).
+TEST_F(InteractiveRoute, AnArcLaidOntoThePadEndsOnTheConnectionsLastCorner) {
+    PadBoardSpec spec;
+    spec.pads = {{4 * g, 4 * g}, {12 * g, 0}, {20 * g, 20 * g}, {24 * g, 20 * g}};
+    spec.links = {{0, 1}, {2, 3}};
+    const auto conns = startWith(spec);
+    pcb::preferences().CURVEROUTING = 1;
+    pcb::preferences().DEGREE45ROUTING = 0;
+    clickAt(4 * g, 4 * g);
+    clickAt(8 * g, 4 * g);
+    clickAt(12 * g, 0);
+    EXPECT_FALSE(pcb::interactiveRouteActive()) << "the pad ended the route";
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    ConnGet(conns[0], r.data());
+    const int n = getField(r.data(), ConnRec::cornerCount);
+    ASSERT_GE(n, 4);
+    const auto xy = [&](int i) {
+        const uint8_t* k = element(r.data(), ConnRec::corners, i);
+        return std::pair{getField(k, ConnCorner::x), getField(k, ConnCorner::y)};
+    };
+    for (int i = 0; i + 1 < n; ++i)
+        EXPECT_NE(xy(i), xy(i + 1)) << "corners " << i << " and " << i + 1 << " stand at one place";
+    EXPECT_EQ(xy(n - 1), (std::pair{12 * g, int32_t(0)}));
+    EXPECT_TRUE(getField(element(r.data(), ConnRec::corners, n - 2), ConnCorner::flags) & ConnCornerArcCentre)
+        << "the arc ends on the last corner";
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(cornersOf(conns[0]).size(), 2u) << "one undo level";
 }
 
 // Curve mode: after a straight step, a turn is laid out as a quarter arc (start, centre, end

@@ -8,10 +8,13 @@
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -89,6 +92,45 @@ TEST_F(NetIslands, ADeletedConnectionJoinsNothingAndANetWithoutAPlanePasses) {
     AltStore(&v, rec.data());
     EXPECT_EQ(pcb::NetIslandCount(1), 1) << "only C-D is left, its two pins one group";
     AltPop(0);
+}
+
+// The pin/net dialog asks before it keeps an edit whose level makes and moves connections: a
+// connection the level adds joins its pins, one the level puts on another net leaves them.
+TEST_F(NetIslands, TheLevelsNewAndMovedConnectionsCountAsTheLevelHasThem) {
+    PadBoardSpec spec;
+    spec.pads = {
+        {4 * kGrid, 4 * kGrid}, {7 * kGrid, 4 * kGrid}, {10 * kGrid, 4 * kGrid}, {13 * kGrid, 4 * kGrid}};
+    spec.links = {{0, 1}, {2, 3}};
+    auto conns = buildPadBoard(spec);
+    intoOneNet(conns);
+    ASSERT_EQ(pcb::NetIslandCount(1), 2);
+
+    // B-C made in the level (an id beyond the stored ones, flagged new) joins the two groups.
+    AltPush();
+    pcb::ConnBuffer ab, cd, bc;
+    ConnGet(conns[0], ab.data());
+    ConnGet(conns[1], cd.data());
+    std::copy(cd.data(), cd.data() + ConnRec::bufferSize, bc.data());
+    setField(bc.data(), ConnRec::toComp, getField(bc.data(), ConnRec::fromComp));
+    setField(bc.data(), ConnRec::toPin, getField(bc.data(), ConnRec::fromPin));
+    setField(bc.data(), ConnRec::fromComp, getField(ab.data(), ConnRec::toComp));
+    setField(bc.data(), ConnRec::fromPin, getField(ab.data(), ConnRec::toPin));
+    DbRec h;
+    DbGet(&h);
+    const int32_t at = AltPut(DbKind::Conn, h.connCount + 1, 0, bc.data());
+    AltView v{};
+    std::vector<uint8_t> rec(size_t(ConnRec::bufferSize) + 64 * 1024);
+    AltLoad(at, &v, rec.data());
+    v.flags = uint16_t(v.flags | kAltViewNew);
+    AltStore(&v, rec.data());
+    EXPECT_EQ(pcb::NetIslandCount(1), 1) << "A-B, B-C and C-D: one group";
+
+    // C-D moved to net 2 in the level: C is reached through B-C, D no longer.
+    setField(cd.data(), ConnRec::net, int16_t(2));
+    AltPut(DbKind::Conn, conns[1], 0, cd.data());
+    EXPECT_EQ(pcb::NetIslandCount(1), 1) << "A, B and C through the new connection; D is off the net";
+    AltPop(0);
+    EXPECT_EQ(pcb::NetIslandCount(1), 2) << "the database as it was";
 }
 
 } // namespace

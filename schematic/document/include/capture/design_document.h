@@ -62,7 +62,7 @@ struct designDocumentData : schematicDocumentData {
     // Back annotation (root designs only).
     std::vector<swapRecord> swapRecords;                     // committed by commitSwapRecords
     std::vector<std::unique_ptr<targetAttr>> newSwapTargets; // pin swaps not yet in the targets
-    std::vector<std::unique_ptr<attribute>> swappedTargets;  // pin swaps a newer swap replaced
+    bool batchReplacedSwaps = false; // the waiting batch released committed swaps it replaces
 };
 
 // The design's document data, made on first use (a root also gets its cross-reference object

@@ -16,6 +16,10 @@ void addLibraryLine(char* line, list2p* files);
 void collectNetlistIncludes(const char* fileName, const char* searchDirs, list2p* files, int follow);
 int findSimulatorDefinition(const char* fileName, const char* searchDirs, const char* wantedName,
                             zpath& outPath, const char* stimulusKind, list2p* collect);
+// The names of the stimuli a stimulus file defines that match the wildcard pattern, added to the
+// list once whatever their case (the caller frees them): every stimulus, or only the digital
+// ones (form STIM) for the kind "digital" and the others for "analog". 0 after the whole file
+// (or the reader's error); -1 when the path names no file that can be read.
 int collectStimulusNames(const char* libraryPath, const char* stimulusKind, const char* pattern,
                          list2p* names);
 

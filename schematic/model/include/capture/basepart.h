@@ -93,11 +93,6 @@ public:
     // The REFDES value of the own list, and of the symbol; null when there is none.
     const char* getRefdes() const;
     const char* getSymbolRefdes() const;
-    // Renumbering (refdes_renumber.cpp): a new designator from the symbol's template through
-    // the schematic's counters, by the pass's mode; 1 when the item got one.
-    int renumberRefdes(int mode, schematic& sch);
-    // 1 when the item's REFDES carries the changed mark (set on the instance by the user).
-    int isRefdesChanged() const;
     const zpoint* symbolOrigin() const;
     void updateBox();
     void setSymbolName(const char* name);

@@ -1,9 +1,7 @@
 #pragma once
-// Small helpers that the wire and bus code shares with other parts of the program: a string
-// followed by a text, a box from two corners, and the placing of a wizard dialog at the
-// position it was last closed at.
-
-#include "graphics/geometry.h"
+// Small helpers that the wire and bus code shares with other parts of the program: the label
+// check and attribute query of a net item, and a string followed by a text. (The symbol wizards
+// place their pages where the page before was closed themselves: `mgrWiz::placeAtWizardPosition`.)
 
 #include <functional>
 #include <string>
@@ -24,27 +22,5 @@ int matchesNetQuery(const attrList* query, const char* netName, const attrList& 
 
 // A new string: the given one followed by the text (a null text adds nothing).
 std::string cstrConcat(const std::string& s, const char* textValue);
-
-// The box whose first corner is a and second corner b, taken as given (not normalised).
-zbox boxFromCorners(const zpoint& a, const zpoint& b);
-
-// What placing a dialog needs of it.
-class placeableDialog {
-public:
-    virtual ~placeableDialog() = default;
-    virtual void centerOverMainWindow() = 0;
-    virtual void moveTo(int x, int y) = 0;
-};
-
-// The screen position the symbol wizards' dialogs were last closed at; (-1000, -1000) means none.
-inline constexpr int kNoRememberedPosition = -1000;
-struct rememberedPosition {
-    int x = kNoRememberedPosition;
-    int y = kNoRememberedPosition;
-};
-rememberedPosition& rememberedDialogPosition();
-
-// Centres the dialog over the main window while no position is remembered, else moves it there.
-void placeAtRememberedPosition(placeableDialog& dialog);
 
 } // namespace capture

@@ -125,8 +125,6 @@ public:
 
     static void initDefaults(std::array<displayLayer, layerCount>& entries,
                              const layerSettings& settings = {});
-    static void makeDefaultLayers(std::unique_ptr<std::array<displayLayer, layerCount>>& out,
-                                  const layerSettings& settings = {});
 
     std::string layerNameOf(const displayInfo* info);
     displayLayer& layerOf(const displayInfo* info);

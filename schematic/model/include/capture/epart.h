@@ -119,6 +119,11 @@ protected:
     // A copy of the attribute of that kind (a new one when there is none) takes its place with
     // the value, flagged annotated: what numbering and setRefdes give an item.
     attribute* setAnnotatedValue(int kind, const char* value);
+    // The attribute to change in place of one the item holds, and who owns it: one the item
+    // owns as it is; for any other a copy that replaces it. A plain attribute's copy is the
+    // list's (attrList::replaceWithOwnCopy). A target attribute is held by the design or its
+    // page: without a page the item takes a plain copy of its own.
+    virtual attribute* attributeToChange(attribute* a);
     // Renumbers the attribute of that kind from a template through the counters: its own value
     // when it is inherited, else the symbol's REFDES. Nothing for a changed attribute.
     void renumber(int kind, nameCounters& counters);

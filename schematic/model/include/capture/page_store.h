@@ -219,6 +219,8 @@ public:
     int rollBack();
     int undo(list2p* markerList = nullptr);
     int redo(list2p* markerList = nullptr);
+    // The versions an undo or redo brought back (its work list) show their values as they are now.
+    void refreshKeptVersions();
 
     // ---- page-wide passes: hierarchy, attribute places, interface nets ----
     // Every visible part whose view (or default view) names a schematic checks its pins

@@ -40,6 +40,11 @@ public:
     int editProperties(schematic* sch, pageStore* pg, int a, int b) override;
     int checkAttributeValue(attribute* a, schitem* item, int* out) override;
     int assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic* sch) override;
+    // A target attribute's copy is a target value of the part's page, which owns it, as it owns
+    // a value typed for a target attribute (assignAttributes).
+    attribute* attributeToChange(attribute* a) override;
+    // Its pin numbers and designator from its package reference, gate and pin swaps.
+    void refreshDerivedValues() override;
     int setAttribute(attribute* a) override;
     int removeTargetAttributes() override;
     int keepTargetAttributes() override;

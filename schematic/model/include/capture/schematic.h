@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -144,6 +145,13 @@ public:
     // Takes a target attribute made while editing into the pending list (which a save commits
     // into the target list); an older pending value of the same target and name is superseded.
     void addPendingTarget(attribute* a);
+    // Takes a target attribute the design held out of its lists (a value replaced, superseded
+    // or removed). A version of an item kept for undo may still hold it, so the root keeps it,
+    // still marked as the design's, until it closes: the one way the design lets go of a target.
+    void releaseTarget(attribute* a);
+    // Whether the design let go of the target attribute (releaseTarget): it never comes back
+    // into its lists, whatever page hands it in again.
+    bool isReleasedTarget(const attribute* a) const;
 
     // ---- hierarchy ----
     // The top of the instance chain (a schematic that is its own parent is a top).
@@ -253,12 +261,6 @@ public:
     // The root's ".opt" file takes the part's parameters when it is due (2905, 2906 as above,
     // shown as messages).
     int writeOptimizerFile(part& p);
-
-    // ---- reference designators (refdes_renumber.cpp) ----
-    // Gives the parts and view points of every page new designators from their symbols'
-    // templates (mode 0: only those with '?'; 1: also those the user did not set; 2: all),
-    // counting from `start`; then the revision record 'a' takes the time. 0.
-    int renumberRefdes(int mode, int start);
 
     // ---- attributes and translators ----
     const char* attributeValue(const char* name) const;
@@ -476,6 +478,7 @@ public:
     std::string instanceKey;               // names the instance from the root; empty for a root
     list2p ownTargets;                     // an instance's own "@targets" lines (owned)
     list2p pendingTargets;                 // made while editing, not yet committed (owned)
+    std::unordered_map<const attribute*, std::unique_ptr<attribute>> releasedTargets; // root only
     std::optional<std::vector<std::string>> libraryLines; // the "@libraries" lines as read
     std::unique_ptr<schematicDocumentData> documentData;
 

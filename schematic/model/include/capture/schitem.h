@@ -221,6 +221,9 @@ public:
     virtual schitem* markerNetOf(pageStore* /*pg*/) { return nullptr; }
     virtual int setMarkerNode(const char* /*node*/) { return 0; }
     virtual int updateProbeVar(pageStore* /*pg*/, int /*flag*/) { return 0; }
+    // A version that undo or redo brings back shows what its values give now: a change-file run
+    // changes a part's package reference, gate and pin swaps outside the history.
+    virtual void refreshDerivedValues() {}
     virtual int nearestDevicePin(const zpoint& /*point*/, pageStore* /*pg*/) { return 0; }
     virtual char* pinRange(int /*index*/, char* /*buffer*/, int /*size*/) { return nullptr; }
     virtual int bindSymbol(schematic* /*sch*/, pageStore* /*pg*/, int /*report*/) { return 0; }

@@ -32,8 +32,6 @@ public:
     int parse(const char* textForm);
     // The text form of the set fields, each pair followed by one blank.
     std::string formatText() const;
-    // The text form into a buffer of `size` characters (cleared first, cut to fit); 0.
-    int format(char* buffer, size_t size) const;
 
     // The extension becomes the text unless it equals it ignoring case; a change sets `changed`.
     void setExt(const char* value);

@@ -17,6 +17,7 @@
 #include "capture/shell/ribbon.h"
 #include "capture/si_dialogs/fpga_settings.h"
 #include "capture/sim_dialogs/analysis_dialogs.h"
+#include "capture/sim_dialogs/bias_commands.h"
 #include "capture/sim_dialogs/fpga_setups.h"
 #include "capture/sim_dialogs/marker_color.h"
 #include "capture/sim_dialogs/model_dialogs.h"
@@ -42,6 +43,7 @@
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/timer.h>
@@ -227,6 +229,44 @@ TEST(SimDialogWindows, TheMarkerColorDialogShowsTheTraceColours) {
     removeWxDialogs();
     EXPECT_EQ(result, dlgid::ok);
     EXPECT_EQ(dlg.index, 2);
+}
+
+// Bias Point Data Display Options as a window: its up-down buttons step the digits in the
+// window's edit field, Enter gives them to the caller. (GTK's spin button takes no click that
+// the X server's test input synthesises, so the steps come as the button's own events, as in
+// the dialog framework's control test.)
+TEST(SimDialogWindows, TheBiasDisplayOptionsStepTheirDigits) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    wxImage::AddHandler(new wxPNGHandler);
+    biasDisplayOptions options;
+    CSimDatOpt dlg(options);
+    std::string title, digits;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(dlg);
+        auto* spin = window ? dynamic_cast<wxSpinButton*>(window->FindWindow(1072)) : nullptr;
+        auto* edit = window ? dynamic_cast<wxTextCtrl*>(window->FindWindow(1076)) : nullptr;
+        if (!spin || !edit)
+            return;
+        title = window->GetTitle().utf8_string();
+        for (int i = 0; i < 2; ++i) {
+            wxSpinEvent up(wxEVT_SPIN_UP, 1072);
+            up.SetEventObject(spin);
+            spin->ProcessWindowEvent(up);
+        }
+        win::settleUntil([&] { return edit->GetValue() == "6"; });
+        digits = edit->GetValue().utf8_string();
+        window->Update();
+        clientShot(*window, tsn::test::artefactDir() / "nimbcapture_bias_display_options.png");
+        win::pressKey(WXK_RETURN);
+    });
+    const int result = dlg.run();
+    removeWxDialogs();
+    EXPECT_EQ(title, "Bias Point Data Display Options");
+    EXPECT_EQ(digits, "6");
+    EXPECT_EQ(result, dlgid::ok);
+    EXPECT_EQ(options.digits, 6u);
 }
 
 std::string wireValues(page& pg) {

@@ -19,10 +19,6 @@ bool pinIsFlagged(int comp, int pin);
 // The first word of the list that is not a valid pin, empty when all are.
 std::string pinListFirstInvalid(const std::string& list);
 
-// The number of separate groups the net's pins form through its connections as the open level
-// has them (1 for a net in one piece; 0 for a net without pins).
-int netGroupCount(int net);
-
 // Builds and runs the dialog through the edit dialog host; 1 OK (the change kept), 0 cancelled.
 // `pin` is the picked pin of the held component (pin form), ignored with a net held.
 int pinNetDialog(int pin = 0);

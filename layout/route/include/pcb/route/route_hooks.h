@@ -32,6 +32,10 @@ struct RouteModeHooks {
     // (the dispersion then uses a search of its own).
     std::function<int(int32_t exampleConn, uint8_t* pattern)> fanoutPath;
 
+    // The design check's test of one net's plane pins (the interactive route's `PlanePinCheck`:
+    // each pin of a plane net that does not reach the plane gets a marker); empty: no test.
+    std::function<int(int net)> planePinCheck;
+
     // The on-line rule check: run over the working set (`OnlineDrcCheck (5, 1)`), and draw or
     // erase the markers numbered after the last check's mark up to `lastId`.
     std::function<void()> onlineCheck;

@@ -10,6 +10,7 @@
 // The classes live in `capture::drag`: the data model has rubber-band records of the same names
 // for its block pins, which are another thing.
 
+#include "capture/drag_stretch.h"
 #include "graphics/geometry.h"
 
 #include <cstdint>
@@ -43,18 +44,15 @@ inline constexpr uint32_t limitAbove = 0x40;
 inline constexpr uint32_t limited = 0x80;
 } // namespace lock
 
-// The engine-wide state of a block resize: the axis tests pass only for points on the edges
-// the grabbed corner drags, each in its own pass. Outside a resize both tests pass.
-struct resizeState {
-    bool resizeMode = false;
-    bool xPass = false;
-    bool yPass = false;
-    int corner = 0;
-    zpoint anchor{};
-};
-resizeState& engineState();
-bool rbCanMoveX(const zpoint& p);
-bool rbCanMoveY(const zpoint& p);
+// Whether a point's x (y) follows the drag: always, unless a block is being stretched by a
+// corner. The group keeps the stretch state (`capture/drag_stretch.h`) while it moves: the axis
+// tests pass only for points on the edges the grabbed corner drags, each in its own pass.
+inline bool stretchMovesAlongX(const zpoint& p) {
+    return stretchMovesX(p.x, p.y) != 0;
+}
+inline bool stretchMovesAlongY(const zpoint& p) {
+    return stretchMovesY(p.x, p.y) != 0;
+}
 
 // The node where object ends meet: counts of the ends and segments at one point.
 struct rbNode {

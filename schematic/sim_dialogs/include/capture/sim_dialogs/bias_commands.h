@@ -4,6 +4,7 @@
 
 #include "capture/bias_point_cache.h"
 #include "capture/dialogs/dialog.h"
+#include "capture/dialogs/number_edit.h"
 
 #include <string>
 #include <vector>
@@ -13,9 +14,10 @@ namespace capture {
 class schematic;
 class schitem;
 
-// Display Options (DLGSIMDAT): significant digits (2 to 16), use them as the default for new
-// designs, warn before bias results update the page. A digit count out of range or not a whole
-// number is refused on OK and the dialog stays open.
+// Bias Point Data Display Options (DLGSIMDAT): significant digits (2 to 16, stepped by its
+// up-down buttons), use them as the default for new designs, warn before bias results update
+// the page. A digit count out of range or not a whole number is refused on OK and the dialog
+// stays open.
 class CSimDatOpt : public dlgMgr {
 public:
     explicit CSimDatOpt(biasDisplayOptions& options) : o_(options) {}
@@ -25,6 +27,7 @@ public:
 
 private:
     biasDisplayOptions& o_;
+    CFloatSpin spin_;
 };
 
 // Bias Point > Display Options on the design: on OK the switch and the digits are stored (the

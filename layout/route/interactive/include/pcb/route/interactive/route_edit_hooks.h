@@ -8,8 +8,10 @@
 namespace pcb {
 
 struct RouteEditHooks {
-    // The held connection selected as a whole (30024); 1 when the selection tool is installed.
-    std::function<int()> select;
+    // The held connection selected as a whole (30024; end 0); 1 when the selection tool is
+    // installed. With end 1 the selection and the marks end (a Shift or Ctrl click beside every
+    // route).
+    std::function<int(int end)> select;
     // Unrouting at the held connection (30230, 31210, 30260, 30262); 1 when done.
     std::function<int(int command)> unrouteHeld;
     // Unrouting in the view's drag box (30230, 31210) or the routing window (30260); 1 when
