@@ -10,6 +10,7 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
+#include "boarddb/edit_store.h"
 #include "boarddb/record_field.h"
 
 namespace pcb::wxui {
@@ -111,8 +112,12 @@ TEST(FirstBoard, AutoplaceAndAutorouteBoardFromTheRibbonPlaceAndRouteIt) {
         ProgramFixture f;
         ASSERT_TRUE(f.session.ok()) << "no display";
         ASSERT_TRUE(f.start({board}));
-        // Nothing selected: the Place drop-down opens, and its second item is Autoplace.
+        // Nothing selected: the Place drop-down opens. Its first item places the held parts
+        // into the matrix and says so when none are held; its second is Autoplace.
         MainFrameWindow& w = f.window();
+        ASSERT_TRUE(chooseFromRibbonList(w, categoryOf(w, 33012), 33012, 1)) << "the Place drop-down";
+        EXPECT_EQ((Hand{f, {}}.status()), "Select one or more components first.") << "Autoplace On Matrix";
+        EXPECT_EQ(AltGetDepth(), 0);
         ASSERT_TRUE(chooseFromRibbonList(w, categoryOf(w, 33012), 33012, 2)) << "the Place drop-down";
         ASSERT_TRUE(batchEnded()) << "Autoplace";
         expectTheBoardAsItStands(f, "Autoplace from the Place drop-down");
