@@ -11,12 +11,24 @@ else()
     message(STATUS "lld not found: linking with the system linker")
 endif()
 
-# Warnings are errors in our own code. Third-party headers come in as SYSTEM includes.
+# Warnings are errors in our own code built with g++, the suite's compiler. clang's set differs
+# (its -Wshadow also sees names of other files of a unity batch, for one), so a clang build keeps
+# them as warnings: it must compile, not be free of clang's warnings. Third-party headers come in
+# as SYSTEM includes.
 add_library(tsn_warnings INTERFACE)
 target_compile_options(tsn_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
     -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough -Wno-missing-field-initializers
-    $<$<NOT:$<BOOL:${TSN_FUZZ}>>:-Werror>)
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<BOOL:${TSN_FUZZ}>>>:-Werror>)
+
+# Test code is compiled without optimisation (see tsn_test). g++ 12 reports false out-of-bounds
+# copies inside std::string in test code whenever it is inlined, and warns of fixtures in
+# anonymous namespaces once several files form one unit; library code keeps these warnings.
+# clang has neither fault, nor some of these options.
+set(TSN_TEST_COMPILE_OPTIONS -O0)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND TSN_TEST_COMPILE_OPTIONS -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict -Wno-subobject-linkage)
+endif()
 
 # tsn_library(NAME STATIC|SHARED SOURCES ... [DEPS ...])
 function(tsn_library name kind)
@@ -43,10 +55,17 @@ endfunction()
 # (cmake/syntax-only runs the compiler with -fsyntax-only and touches the object on success, so
 # that ninja keeps the check incremental without ccache). Parsing is nearly all of a unit's
 # time: the standard library's headers alone take most of a second.
+# Under g++ the checks are parsed by clang when it is installed (TSN_HEADER_CHECK_PARSER; warnings
+# off, only what clang refuses fails): g++ compiles every header in the units that include it,
+# and clang, which refuses a few constructs g++ takes, sees every public header for about what
+# g++ took to parse them (cmake/CHOICES.md).
 # Files without an include guard (lists included with macros defined) are not headers of their
 # own and are skipped. tsn_library registers every library; the checks are made once the whole
 # tree is read, when every library's include folders are known.
 option(TSN_HEADER_CHECK "Compile every public header alone as its own translation unit" ON)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    find_program(TSN_HEADER_CHECK_PARSER clang++ DOC "The compiler that parses the header checks (empty: the build's)")
+endif()
 function(tsn_header_check name)
     set_property(GLOBAL APPEND PROPERTY TSN_HEADER_CHECK_LIBRARIES ${name})
     get_property(scheduled GLOBAL PROPERTY TSN_HEADER_CHECK_SCHEDULED)
@@ -149,8 +168,12 @@ function(tsn_make_header_checks)
         endforeach()
         add_library(${library}_header_check OBJECT ${sources})
         target_link_libraries(${library}_header_check PRIVATE ${library} tsn_warnings)
+        set(launcher ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
+        if(TSN_HEADER_CHECK_PARSER)
+            list(APPEND launcher --parser ${TSN_HEADER_CHECK_PARSER})
+        endif()
         set_target_properties(${library}_header_check PROPERTIES UNITY_BUILD OFF
-                              CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
+                              CXX_COMPILER_LAUNCHER "${launcher}")
     endforeach()
 endfunction()
 
@@ -173,11 +196,8 @@ function(tsn_test name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     # Test code is compiled without optimisation: it drives the libraries, which keep theirs,
     # and generating code for every inline function of the headers is most of a test batch's
-    # compile time, which optimising doubles. g++ 12 reports false out-of-bounds copies inside
-    # std::string in test code whenever it is inlined, and warns of fixtures in anonymous
-    # namespaces once several files form one unit; library code keeps these warnings.
-    target_compile_options(${name} PRIVATE -O0 -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict
-                                           -Wno-subobject-linkage)
+    # compile time, which optimising doubles.
+    target_compile_options(${name} PRIVATE ${TSN_TEST_COMPILE_OPTIONS})
     target_compile_definitions(${name} PRIVATE
         TSN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         TSN_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"

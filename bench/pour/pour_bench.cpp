@@ -44,7 +44,7 @@ long minorFaults() {
 std::vector<uint8_t> groundPour(int32_t net, bool solid) {
     DbRec h;
     DbGet(&h);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     const int32_t id = UnionCreate(DbKind::Obs);
     DbDefault(DbKind::Obs, o.data(), id);
     setField(o.data(), ObsRec::name, int32_t(NameCreate("GROUND")));

@@ -184,6 +184,12 @@ int32_t DbInit(void) {
     if (padstacks < vias || padstacks > boarddb::kMaxPadstacks)
         return boarddb::refuse(5225015, boarddb::errorValueText(padstacks));
     boarddb::initRecordModules(db);
+    // A new design's header has its derived display factor and decimals before anything formats
+    // a value or saves it: the template leaves them 0, which a load would otherwise compute.
+    if (db.header.displayFactor == 0) {
+        const DbRec header = db.header;
+        DbPut(&header);
+    }
     db.header.initialised = 1;
     db.header.modified = 0;
     return 0;

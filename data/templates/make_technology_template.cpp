@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     if (withoutOutline) {
         DbRec d;
         DbGet(&d);
-        std::vector<uint8_t> o(size_t(boarddb::ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{boarddb::ObsRec::bufferSize});
         for (int32_t id = d.obsCount; id >= 1; --id) {
             ObsGet(id, o.data());
             if (boarddb::getField(o.data(), boarddb::ObsRec::obsKind) == boarddb::ObsKindBoardOutline)

@@ -221,7 +221,7 @@ TEST_F(DayBoard, APartRenamedAndTwoGatesSwappedGoToTheSwapFile) {
     const wxPoint middle = partMiddle(CompFind(oldName.c_str()));
     auto& dialogs = dynamic_cast<dialogs::wxui::WxLayoutDialogHost&>(f->host->layoutDialogs());
     std::string shownName;
-    dialogs.whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+    dialogs.whileShown = [&, &newName = newName](dialogs::wxui::LayoutDialogWindow& d) {
         settleWindows(5);
         auto* refdes = dynamic_cast<wxTextCtrl*>(d.widget(dialogs::CpRefDes));
         if (!refdes) {
@@ -249,7 +249,7 @@ TEST_F(DayBoard, APartRenamedAndTwoGatesSwappedGoToTheSwapFile) {
     sim.MouseMove(screen(middle));
     settleWindows(5);
     f->artefact(f->window(), "day_annotate_board.png");
-    sim.MouseDblClick();
+    tsn::test::window::doubleClick();
     win::settleUntil([&] { return !shownName.empty(); });
     dialogs.whileShown = nullptr;
     ASSERT_EQ(shownName, oldName) << "status: " << status() << " at " << middle.x << "," << middle.y;

@@ -52,7 +52,7 @@ boardNets loadFlowBoard(const fs::path& path) {
     DbRec h{};
     DbGet(&h);
     uint8_t comp[boarddb::CompRec::size];
-    std::vector<uint8_t> fp(size_t(boarddb::SymRec::bufferSize));
+    std::vector<uint8_t> fp(size_t{boarddb::SymRec::bufferSize});
     auto footprintOf = [&](int32_t id) {
         CompGet(id, comp);
         return getField(comp, boarddb::CompRec::footprint);
@@ -76,7 +76,7 @@ boardNets loadFlowBoard(const fs::path& path) {
         const auto* padRecord = static_cast<const uint8_t*>(SymGetPadPtr(f, pad));
         return name + "." + (padRecord ? flowName(getField(padRecord, boarddb::SymPad::pinName)) : "?");
     };
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     uint8_t net[boarddb::NetRec::size];
     for (int32_t id = 1; id <= h.netCount; ++id) {
         NetGet(id, net);

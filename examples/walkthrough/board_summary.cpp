@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     std::printf("Board %s: %d components, %d nets, %d connections\n", argv[1], h.compCount, h.netCount,
                 h.connCount);
     uint8_t comp[boarddb::CompRec::size];
-    std::vector<uint8_t> fp(size_t(boarddb::SymRec::bufferSize));
+    std::vector<uint8_t> fp(size_t{boarddb::SymRec::bufferSize});
     for (int32_t id = 1; id <= h.compCount; ++id) {
         CompGet(id, comp);
         std::string footprint = "(none)";
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         std::printf("  component %-6s %-10s footprint %s\n", summaryName(getField(comp, boarddb::CompRec::name)).c_str(),
                     summaryName(getField(comp, boarddb::CompRec::value)).c_str(), footprint.c_str());
     }
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     double ratsnest = 0;
     int32_t unrouted = 0;
     uint8_t net[boarddb::NetRec::size];

@@ -212,7 +212,7 @@ void writeDrilledHoles() {
     DbGet(&h);
     bool opened = false;
     uint8_t comp[CompRec::size];
-    std::vector<uint8_t> fp(size_t(SymRec::bufferSize));
+    std::vector<uint8_t> fp(size_t{SymRec::bufferSize});
     std::vector<uint8_t> thru(ThruRec::size);
     uint8_t pad[SymPad::size];
     for (int32_t c = 1; c <= h.compCount; ++c) {

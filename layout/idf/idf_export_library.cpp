@@ -62,7 +62,7 @@ bool hasPadOn(const uint8_t* thru, int32_t layer) {
 bool mechanicalKept(int32_t footprint) {
     if (footprint <= 0)
         return false;
-    std::vector<uint8_t> fp(size_t(SymRec::bufferSize));
+    std::vector<uint8_t> fp(size_t{SymRec::bufferSize});
     SymGet(footprint, fp.data());
     const int32_t pads = getField(fp.data(), SymRec::padCount);
     if (pads > 1)
@@ -149,7 +149,7 @@ void writeBoxLoop(int32_t component, int32_t footprint) {
         any = any || n > 0;
     }
     if (!any && footprint > 0) {
-        std::vector<uint8_t> fp(size_t(SymRec::bufferSize));
+        std::vector<uint8_t> fp(size_t{SymRec::bufferSize});
         SymGet(footprint, fp.data());
         for (int32_t p = 0; p < getField(fp.data(), SymRec::padCount); ++p) {
             const uint8_t* pad = element(fp.data(), SymRec::pads, p);
@@ -299,7 +299,7 @@ bool IdfOutBottomOnly(int32_t footprint) {
     if (footprint <= 0)
         return false;
     const IdfExportRun& run = idfExportRun();
-    std::vector<uint8_t> fp(size_t(SymRec::bufferSize));
+    std::vector<uint8_t> fp(size_t{SymRec::bufferSize});
     SymGet(footprint, fp.data());
     std::vector<uint8_t> thru(ThruRec::size);
     bool bottomOnly = false, topOnly = false;

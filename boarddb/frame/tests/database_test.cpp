@@ -160,6 +160,10 @@ TEST_F(FrameTest, DbPutSetsTheMetricBitFromTheResolution) {
 TEST_F(FrameTest, DbPutDerivesTheDisplayFactorAndDecimals) {
     DbRec rec;
     DbGet(&rec);
+    // A new design, never loaded or put, already has its factor: one display step per 60 units.
+    EXPECT_DOUBLE_EQ(rec.displayFactor, 1.0 / 60);
+    EXPECT_EQ(rec.displayResolution, 60);
+    EXPECT_EQ(rec.modified, 0);
     rec.displayUnit = 2; // inches
     rec.backupInterval = -4;
     DbPut(&rec);

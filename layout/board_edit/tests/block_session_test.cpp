@@ -134,7 +134,7 @@ protected:
 bool splitsANet(int comp) {
     DbRec h;
     DbGet(&h);
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     std::set<int> nets;
     for (int id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
         ConnGet(id, c.data());

@@ -248,7 +248,7 @@ TEST_F(ComponentEditTest, TheComponentToolDeletesAndAddsThroughTheWindowsCommand
         std::vector<std::string> out;
         DbRec h;
         DbGet(&h);
-        std::vector<uint8_t> head(size_t(SymRec::storedHeadSize));
+        std::vector<uint8_t> head(size_t{SymRec::storedHeadSize});
         for (int id = 1; id <= h.footprintCount; ++id) {
             SymGetHeader(id, head.data());
             out.emplace_back(NameStr(getField(head.data(), SymRec::name)));

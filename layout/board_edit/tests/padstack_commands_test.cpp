@@ -40,7 +40,7 @@ DbRec header() {
 }
 
 std::vector<uint8_t> padstack(int id) {
-    std::vector<uint8_t> t(size_t(ThruRec::size));
+    std::vector<uint8_t> t(size_t{ThruRec::size});
     ThruGet(id, t.data());
     return t;
 }

@@ -82,7 +82,7 @@ TEST_F(VerifyBoardTest, ThePourOptionRunsTheCopperPourCheck) {
         part("A", 0, 0);
         const int gnd = net("GND");
         // A pour whose clearance is below what the check can resolve: the check says so.
-        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
         const int32_t id = UnionCreate(DbKind::Obs);
         DbDefault(DbKind::Obs, o.data(), id);
         setField(o.data(), ObsRec::name, int32_t(NameCreate("POUR")));

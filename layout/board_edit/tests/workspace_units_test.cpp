@@ -57,7 +57,7 @@ TEST_F(WorkspaceUnitsTest, TheSmallestImperialWorkspaceMultipliesByAndRoundTrips
 TEST_F(WorkspaceUnitsTest, APlacementMatrixKeepsItsNoLineMarksAndTheDesignSavesAfterward) {
     newDesign();
     // Columns at 1000 and 3000, one row at 2000: the second corner's row value is no line.
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     DbDefault(DbKind::Obs, o.data(), ObsCreate());
     setField(o.data(), ObsRec::obsKind, ObsKindPlacementMatrix);
     setField(o.data(), ObsRec::net, ObsRec::noNet);

@@ -44,7 +44,7 @@ std::vector<int16_t> heldLayers() {
 }
 
 std::vector<uint8_t> layerRecord(int layer) {
-    std::vector<uint8_t> r(size_t(LevRec::size));
+    std::vector<uint8_t> r(size_t{LevRec::size});
     AltGet(DbKind::Lev, layer, r.data());
     return r;
 }

@@ -75,7 +75,7 @@ std::vector<std::pair<int32_t, AltView>> heldTexts() {
 
 void CCompAttachmentDlg::OnInitDialog() {
     const auto texts = heldTexts();
-    TextBytes t(size_t(TextRec::size));
+    TextBytes t(size_t{TextRec::size});
     AltView v = texts.front().second;
     AltLoad(texts.front().first, &v, t.data());
     const int16_t owner = getField(t.data(), TextRec::owner);
@@ -119,7 +119,7 @@ bool CCompAttachmentDlg::OnOK() {
     const auto texts = heldTexts();
     AltPush();
     for (const auto& [position, view] : texts) {
-        TextBytes t(size_t(TextRec::size));
+        TextBytes t(size_t{TextRec::size});
         AltView v = view;
         AltLoad(position, &v, t.data());
         // Where the text stands on the board now.

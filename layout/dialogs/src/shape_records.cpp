@@ -34,7 +34,7 @@ DbRec designHeader() {
 namespace {
 
 std::vector<uint8_t> loadComponent(int16_t component) {
-    std::vector<uint8_t> c(size_t(CompRec::size));
+    std::vector<uint8_t> c(size_t{CompRec::size});
     AltGet(DbKind::Comp, component, c.data());
     return c;
 }

@@ -37,7 +37,7 @@ constexpr int MaxAspect = 1000;
 const char* const GlobalLayer = "Global Layer";
 
 TextBytes loadText(int32_t position, AltView& view) {
-    TextBytes t(size_t(TextRec::size));
+    TextBytes t(size_t{TextRec::size});
     AltLoad(position, &view, t.data());
     return t;
 }

@@ -45,7 +45,7 @@ int32_t toBase(double inches) {
 
 // The via padstack a free-via footprint places; 0 when it places none.
 int viaOfFootprint(int footprint) {
-    std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+    std::vector<uint8_t> s(size_t{SymRec::bufferSize});
     SymGet(footprint, s.data());
     if (getField(s.data(), SymRec::padCount) < 1)
         return 0;
@@ -138,7 +138,7 @@ bool CSetupFreeViaMatrixDlg::OnOK() {
     if (footprint <= 0)
         return refuse(via[0] == '-' ? std::string("Please select a valid free via padstack.")
                                     : "Cannot find padstack '" + via + "'.");
-    std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+    std::vector<uint8_t> s(size_t{SymRec::bufferSize});
     SymGet(footprint, s.data());
     if (!(getField(s.data(), SymRec::flags) & SymFlagFreeVia))
         return refuse("Please select a free via padstack.");

@@ -25,7 +25,7 @@ using namespace pcb::dialogs;
 using namespace boarddb;
 
 std::vector<uint8_t> record(int32_t id) {
-    std::vector<uint8_t> c(size_t(CompRec::size));
+    std::vector<uint8_t> c(size_t{CompRec::size});
     AltGet(DbKind::Comp, id, c.data());
     return c;
 }

@@ -28,7 +28,7 @@ protected:
         BoardFixture::SetUp();
         r1 = CompFind("R1");
         ASSERT_GT(r1, 0);
-        std::vector<uint8_t> c(size_t(CompRec::size));
+        std::vector<uint8_t> c(size_t{CompRec::size});
         CompGet(r1, c.data());
         setField(c.data(), CompRec::rotation, int16_t(5400));
         CompPut(r1, c.data());
@@ -49,13 +49,13 @@ protected:
     }
     void hold() {
         AltPush();
-        std::vector<uint8_t> t(size_t(TextRec::size));
+        std::vector<uint8_t> t(size_t{TextRec::size});
         AltGet(DbKind::Text, text, t.data());
         AltPut(DbKind::Text, text, 0, t.data());
     }
     // Where the text stands on the board: x, y, rotation.
     std::vector<int> placed() {
-        std::vector<uint8_t> t(size_t(TextRec::size));
+        std::vector<uint8_t> t(size_t{TextRec::size});
         AltGet(DbKind::Text, text, t.data());
         const int16_t owner = getField(t.data(), TextRec::owner);
         if (owner < 0)

@@ -59,7 +59,7 @@ protected:
     // A square shape of 1000 base units at (x, y) on the board, put straight into the design.
     static int16_t makeShape(const char* name, int kind, int layer, int32_t width, int16_t net = ObsRec::noNet,
                              int32_t x = 10000, int32_t y = 10000) {
-        Obs o(size_t(ObsRec::bufferSize));
+        Obs o(size_t{ObsRec::bufferSize});
         setField(o.data(), ObsRec::name, int32_t(NameCreate(name)));
         setField(o.data(), ObsRec::obsKind, uint8_t(kind));
         setField(o.data(), ObsRec::layer, uint8_t(layer));
@@ -90,7 +90,7 @@ protected:
         }
     }
     static Obs shape(int16_t id) {
-        Obs o(size_t(ObsRec::bufferSize));
+        Obs o(size_t{ObsRec::bufferSize});
         AltGet(DbKind::Obs, id, o.data());
         return o;
     }

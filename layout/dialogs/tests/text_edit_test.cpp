@@ -37,7 +37,7 @@ protected:
         BoardFixture::SetUp();
         r1 = CompFind("R1");
         ASSERT_GT(r1, 0);
-        Bytes c(size_t(CompRec::size));
+        Bytes c(size_t{CompRec::size});
         CompGet(r1, c.data());
         setField(c.data(), CompRec::rotation, int16_t(5400));
         CompPut(r1, c.data());
@@ -63,13 +63,13 @@ protected:
     void hold(std::initializer_list<int32_t> ids) {
         AltPush();
         for (const int32_t id : ids) {
-            Bytes t(size_t(TextRec::size));
+            Bytes t(size_t{TextRec::size});
             AltGet(DbKind::Text, id, t.data());
             AltPut(DbKind::Text, id, 0, t.data());
         }
     }
     static Bytes stored(int32_t id) {
-        Bytes t(size_t(TextRec::size));
+        Bytes t(size_t{TextRec::size});
         AltGet(DbKind::Text, id, t.data());
         return t;
     }
@@ -173,7 +173,7 @@ TEST_F(TextEditTest, SeveralTextsKeepTheirOwnLocationsAndStrings) {
 
 TEST_F(TextEditTest, APartsTextIsShownAndMovedWhereItStandsOnTheBoard) {
     hold({partText});
-    Bytes board(size_t(TextRec::size));
+    Bytes board(size_t{TextRec::size});
     TextGetAbs(partText, r1, board.data());
     const DbRec h = [] {
         DbRec r{};
@@ -220,7 +220,7 @@ TEST_F(TextEditTest, AFreeTextMadeAReferenceDesignatorAsksForItsPartFirst) {
 }
 
 TEST_F(TextEditTest, ADimensionsTextIsLabelledSoWhenItStandsAlone) {
-    Bytes t(size_t(TextRec::size));
+    Bytes t(size_t{TextRec::size});
     TextGet(free2, t.data());
     setField(t.data(), TextRec::flags, uint8_t(getField(t.data(), TextRec::flags) | pcb::DimTextFlag));
     TextPut(free2, t.data());

@@ -34,7 +34,7 @@ protected:
         return h;
     }
     static std::string footprintName(int fp) {
-        std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+        std::vector<uint8_t> s(size_t{SymRec::bufferSize});
         SymGet(fp, s.data());
         return NameStr(NameId(getField(s.data(), SymRec::name)));
     }
@@ -42,7 +42,7 @@ protected:
     static std::string freeVia() {
         const DbRec h = head();
         for (int fp = 1; fp <= h.footprintCount; ++fp) {
-            std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+            std::vector<uint8_t> s(size_t{SymRec::bufferSize});
             SymGet(fp, s.data());
             if (getField(s.data(), SymRec::flags) & SymFlagFreeVia)
                 return footprintName(fp);

@@ -52,7 +52,7 @@ void installDrawRouteHooks(bool on) {
         DbGet(&h);
         if (comp < 1 || comp > h.compCount)
             return;
-        std::vector<uint8_t> c(size_t(boarddb::CompRec::size));
+        std::vector<uint8_t> c(size_t{boarddb::CompRec::size});
         AltGet(boarddb::DbKind::Comp, comp, c.data());
         PaintPad(pin, mode, c.data(), comp);
     };

@@ -418,7 +418,7 @@ Polygon polygonOf(const uint8_t* o) {
 
 // A copy with arcs and circles turned into straight corners.
 std::vector<uint8_t> straightCopy(const void* o) {
-    std::vector<uint8_t> r(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ObsRec::bufferSize});
     const int n = std::clamp<int>(getField(o, ObsRec::cornerCount), 0, ObsRec::maxCorners + 1);
     std::memcpy(r.data(), o, size_t(ObsRec::sizeFor(n)));
     if (getField(r.data(), ObsRec::flags) & (boarddb::ObsFlagArcs | boarddb::ObsFlagCircle))
@@ -512,7 +512,7 @@ void PaintAreaHatch(const void* area, int mode) {
         return;
     // Copper voids of the edit in progress are holes in the hatch.
     const boarddb::DbBox b = boarddb::getBox(area, ObsRec::extents);
-    std::vector<uint8_t> o(size_t(boarddb::SymRec::bufferSize)); // an entry of any kind fits
+    std::vector<uint8_t> o(size_t{boarddb::SymRec::bufferSize}); // an entry of any kind fits
     for (int i = 1, n = AltGetDepth() > 0 ? AltGetMax() : 0; i <= n; ++i) {
         AltView view{};
         AltLoad(i, &view, o.data());
@@ -666,7 +666,7 @@ template <class PadFn> void componentLoop(bool attachedFirst, PadFn&& paintPads)
         return;
     EngineCanvas& c = *cp;
     const DbRec h = designHeader();
-    std::vector<uint8_t> sym(size_t(boarddb::SymRec::bufferSize));
+    std::vector<uint8_t> sym(size_t{boarddb::SymRec::bufferSize});
     uint8_t comp[CompRec::size];
     const bool editing = dispatchState().footprintEditActive;
     for (int id = 1; id <= h.compCount; ++id) {

@@ -425,7 +425,7 @@ int32_t obsCornerY(const void* o, int i) {
 
 // A copy of an obstacle record, sized to its corners.
 std::vector<uint8_t> obsCopy(const void* o) {
-    std::vector<uint8_t> r(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ObsRec::bufferSize});
     const int n = std::clamp<int>(getField(o, ObsRec::cornerCount), 0, ObsRec::maxCorners + 1);
     std::memcpy(r.data(), o, size_t(ObsRec::sizeFor(n)));
     return r;
@@ -933,7 +933,7 @@ void PaintComp(const void* comp, int id, int mode, int fromDb) {
     }
     if (w && (w->flags & winflag::Origins))
         PaintDatum(mode, getField(comp, CompRec::x), getField(comp, CompRec::y), 0);
-    std::vector<uint8_t> sym(size_t(boarddb::SymRec::bufferSize));
+    std::vector<uint8_t> sym(size_t{boarddb::SymRec::bufferSize});
     int pads = 0;
     if (fromDb || AltGetDepth() == 0 || AltFind(boarddb::DbKind::Sym, fp) == 0) {
         pads = SymPads(fp);
@@ -977,7 +977,7 @@ void PaintCompAttached(const void* comp, int id, int mode, int fromDb) {
         (w && w->mode == ModePlaceReconnect && getField(comp, CompRec::clusterRadius) > 0))
         return;
     const bool all = w && (w->flags & winflag::DrawWorkingSetToo);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int obs = ObsCompFirst(id); obs != 0; obs = ObsNext(obs)) {
         if (!all && AltGetDepth() > 0 && AltFind(boarddb::DbKind::Obs, obs))
             continue;

@@ -289,7 +289,7 @@ void PaintObsPass(int pours) {
         const bool pour = type == boarddb::ObsKindCopperVoid || type == boarddb::ObsKindCopperPour;
         return type != 6 && pour == (pours != 0);
     };
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int id = ObsBoardFirst(); id != 0; id = ObsNext(id)) {
         if (heldInWorkingSet(boarddb::DbKind::Obs, id))
             continue;
@@ -383,7 +383,7 @@ void PaintConnPass() {
     if (!c || c->redrawInterrupted || (w && (w->flags & winflag::NoConnections)))
         return;
     const DbRec h = designHeader();
-    std::vector<uint8_t> r(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{boarddb::ConnRec::bufferSize});
     for (int id = 1; id <= h.connCount; ++id) {
         if (id % 100 == 0 && interrupted())
             return;

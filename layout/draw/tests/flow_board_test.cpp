@@ -31,7 +31,7 @@ std::vector<std::pair<int32_t, int32_t>> padCentres() {
     std::vector<std::pair<int32_t, int32_t>> out;
     DbRec h;
     DbGet(&h);
-    std::vector<uint8_t> sym(size_t(boarddb::SymRec::bufferSize));
+    std::vector<uint8_t> sym(size_t{boarddb::SymRec::bufferSize});
     for (int id = 1; id <= h.compCount; ++id) {
         uint8_t comp[boarddb::CompRec::size];
         CompGet(id, comp);
@@ -61,7 +61,7 @@ TEST_F(FlowBoardTest, PadsRatsnestAndOutlineLieWhereTheRecordsPutThem) {
     // Every unrouted connection shows a line of its net's colour half-way between its ends.
     DbRec h;
     DbGet(&h);
-    std::vector<uint8_t> c(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{boarddb::ConnRec::bufferSize});
     int lines = 0;
     for (int id = 1; id <= h.connCount; ++id) {
         ConnGet(id, c.data());
@@ -124,7 +124,7 @@ TEST_F(FlowBoardTest, APourShowsItsFilledCopper) {
     const int32_t pts[5][2] = {{h.minX - margin, h.minY - margin}, {h.minX - margin, h.maxY + margin},
                                {h.maxX + margin, h.maxY + margin}, {h.maxX + margin, h.minY - margin},
                                {h.minX - margin, h.minY - margin}};
-    std::vector<uint8_t> o(size_t(boarddb::ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{boarddb::ObsRec::bufferSize});
     const int32_t id = ObsCreate();
     DbDefault(boarddb::DbKind::Obs, o.data(), id);
     boarddb::setField(o.data(), boarddb::ObsRec::obsKind, boarddb::ObsKindCopperPour);

@@ -416,7 +416,7 @@ TEST_F(PaintersTest, TheRoutePreviewIsDrawnAndErasedThroughTheInstalledHook) {
     // Not in the view yet: only the preview draws it.
     const int id = addConnection(net, {{-milsToBase(300), 0, 1, milsToBase(20)}, {milsToBase(300), 0, 0, 0}},
                                  {comp, 1}, {comp, 2});
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     ConnGet(id, conn.data());
     host->window().drawingEnabled = 1;
     pcb::UWindowDC(1);

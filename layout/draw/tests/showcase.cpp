@@ -49,7 +49,7 @@ int32_t addPadstack(const std::string& name, int shape, int32_t left, int32_t bo
 
 int32_t addObstacle(int kind, int layer, int32_t width, const std::vector<std::pair<int32_t, int32_t>>& corners,
                     int fillStyle, int16_t flags) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     const int32_t id = UnionCreate(DbKind::Obs);
     DbDefault(DbKind::Obs, o.data(), id);
     setField(o.data(), ObsRec::obsKind, uint8_t(kind));
@@ -120,7 +120,7 @@ Showcase addShowcase() {
     DbRec h;
     DbGet(&h);
     s.left = -milsToBase(1000), s.bottom = -milsToBase(700), s.right = milsToBase(1000), s.top = milsToBase(700);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int id = ObsBoardFirst(); id != 0; id = ObsNext(id)) {
         ObsGet(id, o.data());
         if (getField(o.data(), ObsRec::obsKind) == ObsKindBoardOutline) {

@@ -118,7 +118,7 @@ void DrcSpacingCheck(DrcProgress* p) {
         for (int pad = 1, pads = SymPadsFromAlt(fp); pad <= pads; ++pad)
             DrcCheckPad(c, b, pad, MzQTreePinNet(b, pad), 1);
     }
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize)), scratch;
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize}), scratch;
     for (int32_t d = 1; d <= h.obsCount; ++d) {
         if (!inScope(DrcKindObstacle, d))
             continue;

@@ -168,7 +168,7 @@ void runSteps(int32_t options, bool window) {
     if (options & drcopt::Obstacles) {
         UStatusShow("Checking Obstacles");
         const DbRec h = header();
-        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
         for (int32_t d = 1; d <= h.obsCount && !cancelled(); ++d) {
             if (!inScope(DrcKindObstacle, d))
                 continue;

@@ -131,7 +131,7 @@ void obsTextCheck(const uint8_t* o, int32_t obsId, int32_t textId, int32_t owner
 int ObsCheckSpacing(int32_t obsId, int net, int32_t owner, const void* placed) {
     // The obstacle's own copy (its arcs are turned into pieces here), and a scratch for its
     // neighbours; kept from call to call, as every spacing check runs one at a time.
-    static std::vector<uint8_t> a(size_t(ObsRec::bufferSize)), scratch;
+    static std::vector<uint8_t> a(size_t{ObsRec::bufferSize}), scratch;
     const int32_t corners =
         std::clamp<int32_t>(getField(placed, ObsRec::cornerCount), 0, ObsRec::maxCorners + 1);
     std::copy_n(static_cast<const uint8_t*>(placed), ObsRec::sizeFor(corners), a.begin());

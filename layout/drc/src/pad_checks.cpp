@@ -115,7 +115,7 @@ int DrcFreeViaInCopper(const void* fv, int32_t comp) {
     const ViaProbe probe = viaProbe(centre.padstack, centre.x, centre.y);
     const int32_t e = probe.clearance;
     const DbRec& h = header();
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int i = 0; i < 5; ++i) {
         if (!probe.forbidden[i])
             continue;

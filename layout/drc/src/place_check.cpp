@@ -179,7 +179,7 @@ PlaceIndex::Entry entryOf(int32_t comp, const uint8_t* c, std::vector<uint8_t>& 
 
 PlaceIndex buildIndex() {
     PlaceIndex index;
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     uint8_t c[CompRec::size];
     for (int32_t comp = 1, n = header().compCount; comp <= n; ++comp) {
         AltGet(DbKind::Comp, comp, c);
@@ -278,7 +278,7 @@ void CheckPlace(int mode, DrcProgress* progress) {
         return;
     }
     std::vector<uint8_t> buffer(static_cast<size_t>(UnionBufferSize));
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int32_t p = 1, n = AltGetMax(); p <= n; ++p) {
         AltView view{};
         AltLoad(p, &view, buffer.data());

@@ -143,7 +143,7 @@ void TextMap(RouteGrid& map, const void* text, int erase) {
 ObsMapResult ObsMap(RouteGrid& map, const void* obstacle, int erase, int32_t options,
                     const PinNetLookup& pinNet, const OverlapNetLookup& overlapNet) {
     ObsMapResult result;
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     std::copy_n(static_cast<const uint8_t*>(obstacle), o.size(), o.begin());
     const int layer = getField(o.data(), ObsRec::layer);
     DrcRouteMap& rm = drcRouteMap();

@@ -116,7 +116,7 @@ void silkTestShape(std::vector<uint8_t>& shape, const std::vector<PadShape>& pad
 }
 
 std::vector<uint8_t> textRect(const uint8_t* t) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     const DbBox e = getBox(t, TextRec::extents);
     const int32_t xs[5] = {e.left, e.right, e.right, e.left, e.left};
     const int32_t ys[5] = {e.bottom, e.bottom, e.top, e.top, e.bottom};
@@ -263,7 +263,7 @@ int PointInEdgeList(int32_t x, int32_t y, const PadShape& s) {
 void SilkCheckLayer(int copper, int silk) {
     const DbRec h = header();
     std::vector<PadShape> pads;
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     uint8_t c[CompRec::size];
     uint8_t t[TextRec::size];
     // Nothing on the silkscreen layer: no pad outlines to build.
@@ -295,7 +295,7 @@ void SilkCheckLayer(int copper, int silk) {
                 OffsetVia(copper, cvia(cb.data(), i), cx(cb.data(), i), cy(cb.data(), i), o.data()))
                 pads.push_back(shapeFromOutline(o));
     }
-    std::vector<uint8_t> shape(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> shape(size_t{ObsRec::bufferSize});
     for (int32_t d = 1; d <= h.obsCount; ++d) {
         AltGet(DbKind::Obs, d, o.data());
         if (getField(o.data(), ObsRec::layer) != silk)
@@ -352,7 +352,7 @@ void SilkOverPadCheck() {
 }
 
 int ObsTouchesConn(const void* c, const void* obs, int32_t& x, int32_t& y, int& layerOut) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     std::copy_n(static_cast<const uint8_t*>(obs), o.size(), o.begin());
     if (getField(o.data(), ObsRec::flags) & 0x6)
         ObsToPoly(o.data());

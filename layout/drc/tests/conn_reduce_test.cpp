@@ -15,7 +15,7 @@ namespace {
 using namespace boarddb;
 
 std::vector<uint8_t> record(const std::vector<Corner>& corners, int toComp = 0, int toPin = 0) {
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
     setField(r.data(), ConnRec::toComp, int16_t(toComp));
     setField(r.data(), ConnRec::toPin, int16_t(toPin));
     setField(r.data(), ConnRec::cornerCount, int16_t(corners.size()));

@@ -160,7 +160,7 @@ int Board::component(int fp, int32_t x, int32_t y, int16_t rotation) {
 
 int Board::connection(int netId, int fromComp, int fromPin, int toComp, int toPin,
                       const std::vector<Corner>& corners) {
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
     setField(r.data(), ConnRec::fromComp, int16_t(fromComp));
     setField(r.data(), ConnRec::fromPin, int16_t(fromPin));
     setField(r.data(), ConnRec::toComp, int16_t(toComp));
@@ -183,7 +183,7 @@ int Board::connection(int netId, int fromComp, int fromPin, int toComp, int toPi
 
 int Board::obstacle(int16_t owner, uint8_t kind, uint8_t layer, int16_t netId, int32_t width,
                     const std::vector<std::pair<int32_t, int32_t>>& corners) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     const int id = UnionCreate(DbKind::Obs);
     DbDefault(DbKind::Obs, o.data(), id);
     setField(o.data(), ObsRec::obsKind, kind);

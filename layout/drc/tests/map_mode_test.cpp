@@ -87,7 +87,7 @@ protected:
     }
     // Moves the second connection's middle corner to y in the design.
     void middleTo(int32_t y) {
-        std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
         ConnGet(second, r.data());
         setField(element(r.data(), ConnRec::corners, 1), ConnCorner::y, y);
         ConnPut(second, r.data());
@@ -170,7 +170,7 @@ TEST_F(MapMode, AnnouncingTellsThePanesAndLeavesTheMarkersAsTheyWere) {
 TEST_F(MapMode, ASteeredRouteIsCheckedInPlaceOfItsConnection) {
     pcb::MzQTreeInit();
     host->window().mode = pcb::ModeRoute;
-    std::vector<uint8_t> route(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> route(size_t{ConnRec::bufferSize});
     for (const auto& [y, passes] : {std::pair{1000 * MapMil + 14 * MapMil, false}, std::pair{1060 * MapMil, true}}) {
         drawn.clear();
         const int32_t before = count();
@@ -211,7 +211,7 @@ TEST_F(MapMode, MapModeViolationsMarkTheRoutersMap) {
     // The working-set check off line runs in map mode: an edit too near the other net marks the
     // map where it fails and writes no marker.
     pcb::MzQTreeInit();
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
     ConnGet(second, r.data());
     setField(element(r.data(), ConnRec::corners, 1), ConnCorner::y, 1000 * MapMil + 14 * MapMil);
     AltPush();

@@ -19,7 +19,7 @@ constexpr int32_t G = 50 * kMil;
 
 std::vector<uint8_t> outline(uint8_t kind, uint8_t layer, int16_t net,
                              const std::vector<std::pair<int32_t, int32_t>>& pts) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     setField(o.data(), ObsRec::obsKind, kind);
     setField(o.data(), ObsRec::layer, layer);
     setField(o.data(), ObsRec::net, net);

@@ -17,7 +17,7 @@ TEST_F(SubnetIds, ManyUpdatesNeverRunOutOfIds) {
     const int a = board.component(fp, 0, 0), b = board.component(fp, 1000 * kMil, 0);
     const int c = board.connection(board.net("N"), a, 1, b, 1, {{0, 0, kTop, 8 * kMil}, {1000 * kMil, 0}});
     ASSERT_EQ(pcb::SubnetMarkAll(), 0);
-    std::vector<uint8_t> r(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{boarddb::ConnRec::bufferSize});
     for (int edit = 0; edit < 40000; ++edit) {
         ConnGet(c, r.data());
         pcb::ConnSubnetsUpdate(r.data());

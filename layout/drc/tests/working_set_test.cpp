@@ -45,7 +45,7 @@ protected:
     }
     // Moves the middle corner of the second connection to y (an edit in a new level).
     void moveMiddle(int32_t y) {
-        std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
         ConnGet(second, r.data());
         setField(element(r.data(), ConnRec::corners, 1), ConnCorner::y, y);
         AltPush();
@@ -126,7 +126,7 @@ TEST_F(WorkingSet, AConnectionThatWasNeverStoredIsCheckedWhole) {
     for (const auto& [y, passes] :
          {std::pair{1000 * kMil + 14 * kMil, false}, std::pair{1060 * kMil, true}}) {
         const int32_t id = ConnCreate();
-        std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
         ConnGet(second, r.data());
         for (int i = 0; i < 3; ++i)
             setField(element(r.data(), ConnRec::corners, i), ConnCorner::y, y);
@@ -141,7 +141,7 @@ TEST_F(WorkingSet, AConnectionThatWasNeverStoredIsCheckedWhole) {
 }
 
 TEST_F(WorkingSet, RecheckWithRepairUnroutesUntilEveryConnectionPasses) {
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
     ConnGet(second, r.data());
     setField(element(r.data(), ConnRec::corners, 1), ConnCorner::y, 1000 * kMil + 10 * kMil);
     ConnPut(second, r.data());

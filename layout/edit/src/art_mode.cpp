@@ -139,7 +139,7 @@ bool pourChanged(int32_t id, const uint8_t* now) {
     const DbRec h = header();
     if (id < 1 || id > h.obsCount)
         return true;
-    std::vector<uint8_t> stored(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> stored(size_t{ObsRec::bufferSize});
     ObsGet(id, stored.data());
     const int n = getField(now, ObsRec::cornerCount);
     if (getField(stored.data(), ObsRec::cornerCount) != n || n < 0 || n > ObsRec::maxCorners + 1)

@@ -195,7 +195,7 @@ template <class Visit> int nearestTrack(bool held, int* segment, Visit) {
     const Point p = pointerRaw();
     const DbRec h = header();
     const Preferences& prefs = preferences();
-    PickBytes c(size_t(ConnRec::bufferSize));
+    PickBytes c(size_t{ConnRec::bufferSize});
     int best = 0, bestSegment = 0;
     int32_t bestDistance = tolerance();
     for (int id = 1; id <= h.connCount; ++id) {
@@ -314,7 +314,7 @@ int blockPickHeldText() {
 int blockPickStoredText() {
     const Point p = pointerRaw();
     const DbRec h = header();
-    PickBytes t(size_t(TextRec::size));
+    PickBytes t(size_t{TextRec::size});
     int best = 0;
     int32_t bestDistance = tolerance();
     for (int id = 1; id <= h.textCount; ++id) {
@@ -357,7 +357,7 @@ int blockPickHeldObstacle() {
 int blockPickStoredObstacle() {
     const Point p = pointerRaw();
     const DbRec h = header();
-    PickBytes o(size_t(ObsRec::bufferSize));
+    PickBytes o(size_t{ObsRec::bufferSize});
     int best = 0;
     int32_t bestDistance = tolerance();
     for (int id = 1; id <= h.obsCount; ++id) {
@@ -424,14 +424,14 @@ int blockTogglePicked() {
     if (!conn)
         conn = blockPickStoredTrack(&segment);
     if (conn) {
-        PickBytes c(size_t(ConnRec::bufferSize));
+        PickBytes c(size_t{ConnRec::bufferSize});
         AltGet(DbKind::Conn, conn, c.data());
         drawRun(c.data(), segment);
         addItem(DbKind::Conn, conn, segment);
         return 1;
     }
     if (const int o = blockPickStoredObstacle()) {
-        PickBytes rec(size_t(ObsRec::bufferSize));
+        PickBytes rec(size_t{ObsRec::bufferSize});
         ObsGet(o, rec.data());
         pickRedraw(DbKind::Obs, rec.data(), true);
         addItem(DbKind::Obs, o, 0);
@@ -442,7 +442,7 @@ int blockTogglePicked() {
         return 1;
     }
     if (const int t = blockPickStoredText()) {
-        PickBytes rec(size_t(TextRec::size));
+        PickBytes rec(size_t{TextRec::size});
         TextGet(t, rec.data());
         pickRedraw(DbKind::Text, rec.data(), true);
         addItem(DbKind::Text, t, 0);

@@ -185,7 +185,7 @@ int storeBoundary(BlockBytes& rec) {
 }
 
 BlockBytes rectangleBoundary(const Box& b) {
-    BlockBytes rec(size_t(ObsRec::bufferSize));
+    BlockBytes rec(size_t{ObsRec::bufferSize});
     DbDefault(DbKind::Obs, rec.data(), header().obsCount + 1);
     setField(rec.data(), ObsRec::obsKind, ObsKindBlockBorder);
     const Point corners[5] = {{b.x1, b.y1}, {b.x2, b.y1}, {b.x2, b.y2}, {b.x1, b.y2}, {b.x1, b.y1}};
@@ -245,7 +245,7 @@ void removeMasters() {
     BlockRemoveMasterFP();
     const int b = blkState.outlineId;
     if (b >= 1 && b <= header().obsCount) {
-        BlockBytes o(size_t(ObsRec::bufferSize));
+        BlockBytes o(size_t{ObsRec::bufferSize});
         ObsGet(b, o.data());
         if (getField(o.data(), ObsRec::obsKind) == ObsKindBlockBorder) {
             const int32_t pos = AltPut(DbKind::Obs, b, 0, o.data());
@@ -290,7 +290,7 @@ int blockOutlineObstacle(int op) {
     if (depth() < 1)
         return 0;
     if (op == 0) {
-        BlockBytes rec(size_t(ObsRec::bufferSize));
+        BlockBytes rec(size_t{ObsRec::bufferSize});
         const int id = blkState.outlineId;
         DbDefault(DbKind::Obs, rec.data(), id);
         setField(rec.data(), ObsRec::obsKind, ObsKindBlockBorder);
@@ -307,7 +307,7 @@ int blockOutlineObstacle(int op) {
     const int id = blkState.outlineId;
     if (id < 1)
         return 0;
-    BlockBytes rec(size_t(ObsRec::bufferSize));
+    BlockBytes rec(size_t{ObsRec::bufferSize});
     AltGet(DbKind::Obs, id, rec.data());
     const int32_t pos = AltPut(DbKind::Obs, id, 0, rec.data());
     PaintObs(rec.data(), ModeErase, 0);
@@ -316,7 +316,7 @@ int blockOutlineObstacle(int op) {
 }
 
 int blockFromOutline() {
-    BlockBytes rec(size_t(ObsRec::bufferSize));
+    BlockBytes rec(size_t{ObsRec::bufferSize});
     const int drawn = blkState.outlineId;
     if (drawn < 1 || AltFind(DbKind::Obs, drawn) == 0)
         return 0;
@@ -452,7 +452,7 @@ bool blockDelete() {
         blkState.deleting = deletedComps;
         return true;
     }
-    BlockBytes conn(size_t(ConnRec::bufferSize));
+    BlockBytes conn(size_t{ConnRec::bufferSize});
     for (const int comp : deletedComps) {
         for (int id = ConnCompFirst(comp); id != 0; id = ConnCompNext(comp, id)) {
             AltGet(DbKind::Conn, id, conn.data());
@@ -572,7 +572,7 @@ void blockFinish() {
     if (r > 0 && !nets.empty()) {
         status("Restoring final connectivity");
         AltPush();
-        std::vector<uint8_t> net(size_t(NetRec::size));
+        std::vector<uint8_t> net(size_t{NetRec::size});
         for (const int id : nets) {
             NetGet(id, net.data());
             AltPut(DbKind::Net, id, 0, net.data());

@@ -87,7 +87,7 @@ bool footprintMissing() {
 void outlineExtents() {
     state.minX = state.minY = 0x7FFFFFFF;
     state.maxX = state.maxY = -2147483646;
-    DimBytes o(size_t(ObsRec::bufferSize));
+    DimBytes o(size_t{ObsRec::bufferSize});
     for (int id = ObsBoardFirst(); id != 0; id = ObsNext(id)) {
         ObsGet(id, o.data());
         if (getField(o.data(), ObsRec::obsKind) != ObsKindBoardOutline)
@@ -167,7 +167,7 @@ int snapTo(const std::vector<Point>& candidates, Point& marker, int32_t px, int3
 }
 
 int snapOutline(int32_t py, int orientation, int32_t px, int32_t& ox, int32_t& oy) {
-    DimBytes o(size_t(ObsRec::bufferSize));
+    DimBytes o(size_t{ObsRec::bufferSize});
     if (state.outlineId == 0 && !state.outlineMissing) {
         for (int id = ObsBoardFirst(); id != 0 && state.outlineId == 0; id = ObsNext(id)) {
             ObsGet(id, o.data());
@@ -226,7 +226,7 @@ struct TextSize {
 };
 
 TextSize measure(const std::string& value) {
-    DimBytes t(size_t(TextRec::size));
+    DimBytes t(size_t{TextRec::size});
     DbDefault(DbKind::Text, t.data(), 1);
     setField(t.data(), TextRec::height, settings.textHeight);
     setField(t.data(), TextRec::strokeWidth, settings.lineWidth);
@@ -266,7 +266,7 @@ void putParts(const std::vector<DimPart>& parts, const std::string& base, const 
         const std::string name = format("%s_%s_%c", base.c_str(), kind, part.letter);
         if (part.text) {
             const int id = nextId(DbKind::Text);
-            DimBytes t(size_t(TextRec::size));
+            DimBytes t(size_t{TextRec::size});
             DbDefault(DbKind::Text, t.data(), id);
             setField(t.data(), TextRec::name, int32_t(NameCreate(name.c_str())));
             setField(t.data(), TextRec::strokeWidth, settings.lineWidth);
@@ -285,7 +285,7 @@ void putParts(const std::vector<DimPart>& parts, const std::string& base, const 
             continue;
         }
         const int id = nextId(DbKind::Obs);
-        DimBytes o(size_t(ObsRec::bufferSize));
+        DimBytes o(size_t{ObsRec::bufferSize});
         DbDefault(DbKind::Obs, o.data(), id);
         setField(o.data(), ObsRec::name, int32_t(NameCreate(name.c_str())));
         setField(o.data(), ObsRec::layer, uint8_t(layer));
@@ -544,12 +544,12 @@ int dimSelectWhole(const void* record, int kind) {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         name.back() = letter;
         if (const int o = ObsFind(name.c_str()); o != 0 && AltFind(DbKind::Obs, o) == 0) {
-            DimBytes r(size_t(ObsRec::bufferSize));
+            DimBytes r(size_t{ObsRec::bufferSize});
             AltGet(DbKind::Obs, o, r.data());
             AltPut(DbKind::Obs, o, 0, r.data());
         }
         if (const int t = TextFind(name.c_str()); t != 0 && AltFind(DbKind::Text, t) == 0) {
-            DimBytes r(size_t(TextRec::size));
+            DimBytes r(size_t{TextRec::size});
             AltGet(DbKind::Text, t, r.data());
             AltPut(DbKind::Text, t, 0, r.data());
         }

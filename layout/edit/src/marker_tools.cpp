@@ -570,7 +570,7 @@ void originMoveFootprint() {
     uint8_t comp[CompRec::size];
     CompGet(1, comp);
     const Point origin{getField(comp, CompRec::x), getField(comp, CompRec::y)};
-    std::vector<uint8_t> fp(size_t(SymRec::bufferSize));
+    std::vector<uint8_t> fp(size_t{SymRec::bufferSize});
     SymGet(1, fp.data());
     AltPush();
     if (subMode == 2 || subMode == 3) {
@@ -592,13 +592,13 @@ void originMoveFootprint() {
         setField(fp.data(), SymRec::y28, picked.y - origin.y);
     } else {
         const int32_t dx = h.datumX - picked.x, dy = h.datumY - picked.y;
-        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
         for (int id = ObsSymFirst(1); id != 0; id = ObsNext(id)) {
             AltGet(DbKind::Obs, id, o.data());
             ObsRotate(o.data(), dx, dy, 0);
             AltPut(DbKind::Obs, id, 0, o.data());
         }
-        std::vector<uint8_t> t(size_t(TextRec::size));
+        std::vector<uint8_t> t(size_t{TextRec::size});
         for (int id = TextSymFirst(1); id != 0; id = TextNext(id)) {
             AltGet(DbKind::Text, id, t.data());
             setField(t.data(), TextRec::x, getField(t.data(), TextRec::x) + dx);

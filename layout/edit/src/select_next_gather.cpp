@@ -71,7 +71,7 @@ int trackGatherCandidates() {
     const DbRec h = header();
     const int32_t reach = selectNextReach();
     int found = 0;
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     for (int id = 1; id <= h.connCount; ++id) {
         ConnGet(id, c.data());
         const int n = getField(c.data(), ConnRec::cornerCount);

@@ -468,7 +468,7 @@ bool closeOutline(uint8_t* o) {
 }
 
 bool wouldBeIncomplete(const uint8_t* o) {
-    std::vector<uint8_t> copy(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> copy(size_t{ObsRec::bufferSize});
     std::memcpy(copy.data(), o, size_t(ObsRec::sizeFor(count(o))));
     ObsReduce(copy.data());
     const int n = count(copy.data());

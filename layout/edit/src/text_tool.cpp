@@ -573,7 +573,7 @@ void textFinishEdit() {
 void textHighlightOwner(int component) {
     const DbRec h = header();
     const auto paint = [&](int comp, int mode) {
-        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
         for (int id = ObsCompFirst(comp); id != 0; id = ObsNext(id)) {
             ObsGet(id, o.data());
             const int kind = getField(o.data(), ObsRec::obsKind);

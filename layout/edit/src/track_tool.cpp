@@ -41,7 +41,7 @@ int16_t highlightedNet = 0;
 using TrackBytes = std::vector<uint8_t>;
 
 TrackBytes connection(int id) {
-    TrackBytes c(size_t(ConnRec::bufferSize));
+    TrackBytes c(size_t{ConnRec::bufferSize});
     AltGet(DbKind::Conn, id, c.data());
     return c;
 }

@@ -266,7 +266,7 @@ void vertexFinish() {
             AltPop(1);
             popAll(1);
             const int last = header().obsCount;
-            VertexBytes rec(size_t(ObsRec::bufferSize));
+            VertexBytes rec(size_t{ObsRec::bufferSize});
             if (last >= 1) {
                 ObsGet(last, rec.data());
                 if (getField(rec.data(), ObsRec::obsKind) == ObsKindCopperPour) {

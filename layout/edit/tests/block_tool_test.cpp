@@ -303,7 +303,7 @@ void routeConnection(int net, std::pair<int, int> from, std::pair<int, int> to,
             {path[i].x, path[i].y, i + 1 < path.size() ? 1 : 0, 0, i + 1 < path.size() ? 600 : 0});
     // The unrouted connection between the two pins is replaced by the routed one.
     const DbRec h = designHeader();
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     for (int id = 1; id <= h.connCount; ++id) {
         ConnGet(id, c.data());
         if (getField(c.data(), ConnRec::fromComp) == from.first &&
@@ -381,7 +381,7 @@ TEST_F(BlockToolTest, AFlowBoardSessionEqualsTheSameEditThroughTheDatabaseAndUnd
     const int boundary =
         addObstacle(ObsKindBlockBorder, 0, {{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}, {a.x, a.y}}, 0);
     ASSERT_EQ(BlockCreate(boundary, pcb::blockDrawConnection, pcb::blockPickValid, 0, 0, 0), 1);
-    std::vector<uint8_t> border(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> border(size_t{ObsRec::bufferSize});
     AltGet(DbKind::Obs, boundary, border.data());
     AltView v{};
     const int32_t pos = AltPut(DbKind::Obs, boundary, 0, border.data());
@@ -413,7 +413,7 @@ TEST_F(BlockToolTest, AFlowBoardSessionEqualsTheSameEditThroughTheDatabaseAndUnd
     AltPop(1);
     if (reconnected > 0) {
         AltPush();
-        std::vector<uint8_t> netRecord(size_t(NetRec::size));
+        std::vector<uint8_t> netRecord(size_t{NetRec::size});
         for (const int id : nets) {
             NetGet(id, netRecord.data());
             AltPut(DbKind::Net, id, 0, netRecord.data());

@@ -8,7 +8,7 @@ using namespace boarddb;
 
 int addObstacle(uint8_t kind, uint8_t layer, const std::vector<Point>& corners, int32_t width,
                 int16_t flags) {
-    Bytes o(size_t(ObsRec::bufferSize));
+    Bytes o(size_t{ObsRec::bufferSize});
     const int id = ObsCreate();
     DbDefault(DbKind::Obs, o.data(), id);
     setField(o.data(), ObsRec::obsKind, kind);

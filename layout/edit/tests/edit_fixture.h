@@ -204,7 +204,7 @@ protected:
 
 // Records of the design (as stored).
 inline Bytes obstacle(int id) {
-    Bytes o(size_t(boarddb::ObsRec::bufferSize));
+    Bytes o(size_t{boarddb::ObsRec::bufferSize});
     ObsGet(id, o.data());
     return o;
 }

@@ -93,7 +93,7 @@ struct Dimension {
 Dimension lastDimension() {
     Dimension d;
     const DbRec h = designHeader();
-    Bytes t(size_t(TextRec::size));
+    Bytes t(size_t{TextRec::size});
     std::string base;
     for (int id = h.textCount; id >= 1 && base.empty(); --id) {
         TextGet(id, t.data());
@@ -196,7 +196,7 @@ TEST_F(DimensionTest, PickingTheTextOfADimensionSelectsAllItsObjectsAndDeletesTh
     const int obstacles = designHeader().obsCount, texts = designHeader().textCount;
     ASSERT_EQ(obstacles, 6);
     ASSERT_EQ(texts, 1);
-    Bytes t(size_t(TextRec::size));
+    Bytes t(size_t{TextRec::size});
     TextGet(1, t.data());
     const DbBox b = getBox(t.data(), TextRec::extents);
     moveTo((b.left + b.right) / 2, (b.bottom + b.top) / 2);

@@ -18,7 +18,7 @@ using namespace boarddb;
 namespace shape = pcb::shape;
 
 Bytes outline(const std::vector<Point>& corners, uint8_t kind = ObsKindDetail) {
-    Bytes o(size_t(ObsRec::bufferSize));
+    Bytes o(size_t{ObsRec::bufferSize});
     setField(o.data(), ObsRec::obsKind, kind);
     for (size_t i = 0; i < corners.size(); ++i)
         shape::setCorner(o.data(), int(i), corners[i]);

@@ -17,7 +17,7 @@ using pcb::EditForm;
 using pcb::tool::Text;
 
 int addText(const char* s, Point at, uint8_t layer = 1) {
-    Bytes t(size_t(TextRec::size));
+    Bytes t(size_t{TextRec::size});
     const int id = TextCreate();
     DbDefault(DbKind::Text, t.data(), id);
     std::strncpy(reinterpret_cast<char*>(bytesAt(t.data(), TextRec::text)), s, TextRec::maxLength);
@@ -33,7 +33,7 @@ int addText(const char* s, Point at, uint8_t layer = 1) {
 }
 
 Bytes text(int id) {
-    Bytes t(size_t(TextRec::size));
+    Bytes t(size_t{TextRec::size});
     TextGet(id, t.data());
     return t;
 }

@@ -85,7 +85,7 @@ void CheckDuplicateBoardOutline() {
     const int32_t id = ObsCheckBoardOutline() & 0xFFFF;
     if (id == 0)
         return;
-    std::vector<uint8_t> o(size_t(boarddb::ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{boarddb::ObsRec::bufferSize});
     ObsGet(id, o.data());
     const int32_t nameId = boarddb::getField(o.data(), boarddb::ObsRec::name);
     const char* name = nameId > 0 ? NameStr(nameId) : nullptr;

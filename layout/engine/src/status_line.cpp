@@ -78,7 +78,7 @@ void StatusCoordinates(std::string& line) {
     AltView v{};
     if (GetAltView(1, &v) != 1)
         return;
-    std::vector<uint8_t> record(size_t(boarddb::ObsRec::bufferSize));
+    std::vector<uint8_t> record(size_t{boarddb::ObsRec::bufferSize});
     AltLoad(1, &v, record.data());
     if (statusOptions() & 0x04) {
         if (v.kind == boarddb::DbKind::Obs && getField(record.data(), boarddb::ObsRec::cornerCount) == 0)
@@ -134,7 +134,7 @@ void PlacementStatus(std::string& line) {
             DbPut(&h);
         }
         double total = 0;
-        std::vector<uint8_t> r(size_t(boarddb::ConnRec::bufferSize));
+        std::vector<uint8_t> r(size_t{boarddb::ConnRec::bufferSize});
         for (int32_t c = 1; c <= h.connCount; ++c) {
             ConnGet(c, r.data());
             const int32_t n = getField(r.data(), boarddb::ConnRec::cornerCount);

@@ -104,7 +104,7 @@ Footprint footprint(const std::string& text, const std::vector<std::pair<int32_t
 
 void obstacle(int16_t owner, uint8_t kind, uint8_t layer, int16_t net, int32_t width,
               const std::vector<std::pair<int32_t, int32_t>>& corners) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     const int32_t id = UnionCreate(DbKind::Obs);
     DbDefault(DbKind::Obs, o.data(), id);
     setField(o.data(), ObsRec::obsKind, kind);

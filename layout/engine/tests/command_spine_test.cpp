@@ -1225,7 +1225,7 @@ TEST_F(CommandSpine, TheStatusLineShowsTheDragThePinThePlacementFiguresAndTheRou
 TEST_F(CommandSpine, ADuplicateOutlineIsCautionedAndRouteModeDoublesTheGridOfFineTracks) {
     const std::string path = openAmplifier();
     for (const char* name : {"OUTLINE_A", "OUTLINE_B"}) {
-        std::vector<uint8_t> o(size_t(boarddb::ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{boarddb::ObsRec::bufferSize});
         boarddb::setField(o.data(), boarddb::ObsRec::name, int32_t(NameCreate(name)));
         boarddb::setField(o.data(), boarddb::ObsRec::obsKind, boarddb::ObsKindBoardOutline);
         boarddb::setField(o.data(), boarddb::ObsRec::layer, uint8_t(1));

@@ -56,7 +56,7 @@ std::string describeBoard(const pcbgen::Board& board) {
                 << " " << getField(pad, SymPad::padstack) << "\n";
         }
     }
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
     for (int32_t id = 1; id <= h.connCount; ++id) {
         ConnGet(id, r.data());
         const int n = getField(r.data(), ConnRec::cornerCount);
@@ -144,7 +144,7 @@ TEST_F(Connectivity, AGapSplitsTheCornersBetweenTheTwoPins) {
     ASSERT_EQ(pcb::SubnetMarkAll(), 0);
     DbRec h;
     DbGet(&h);
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
     int checked = 0;
     for (int32_t id = 1; id <= h.connCount; ++id) {
         ConnGet(id, r.data());
@@ -162,7 +162,7 @@ TEST_F(Connectivity, AnEditedConnectionJoinsItsPinsAndConsolidationMarksJoinedEn
     ASSERT_EQ(pcb::SubnetMarkAll(), 0);
     DbRec h;
     DbGet(&h);
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
     int routed = 0, joinedThroughPlane = 0;
     for (int32_t id = 1; id <= h.connCount; ++id) {
         ConnGet(id, r.data());

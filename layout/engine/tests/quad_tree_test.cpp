@@ -102,7 +102,7 @@ void deleteInLevel(int32_t kind, int32_t id, std::vector<uint8_t>& buffer) {
 void randomEdit(std::mt19937_64& rng, std::vector<int32_t>& newConns) {
     DbRec h;
     DbGet(&h);
-    std::vector<uint8_t> r(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ObsRec::bufferSize});
     const int32_t dx = int32_t(rng() % 200000) - 100000, dy = int32_t(rng() % 200000) - 100000;
     switch (rng() % 7) {
     case 0: { // move a whole connection
@@ -232,7 +232,7 @@ TEST_F(QuadTree, AnswersAsTheRecordScanOnTheLargestBoard) {
 
 TEST_F(QuadTree, FootprintObjectsArePlacedOncePerComponentAndDetailFollowsTheCheckFlag) {
     pcbgen::generateBoard({.components = 9, .seed = 3});
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     const int32_t detail = UnionCreate(DbKind::Obs);
     DbDefault(DbKind::Obs, o.data(), detail);
     setField(o.data(), ObsRec::obsKind, ObsKindDetail);
@@ -318,7 +318,7 @@ TEST_F(QuadTree, AGatherHasNoLengthLimitAndErasingAComponentIsNoFault) {
 TEST_F(QuadTree, ConnectionGatherSkipsItsOwnEnds) {
     pcbgen::generateBoard({.components = 100, .seed = 8, .routedShare = 1.0, .gapShare = 0});
     pcb::MzQTreeInit();
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
     DbRec h;
     DbGet(&h);
     int checked = 0;

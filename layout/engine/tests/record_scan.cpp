@@ -74,7 +74,7 @@ std::vector<Object> scanRecords() {
     std::vector<Object> objects;
     const auto layerSlots = size_t(h.layerCount + 1);
 
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     for (int id : ids(DbKind::Conn, h.connCount)) {
         AltGet(DbKind::Conn, id, c.data());
         const int n = getField(c.data(), ConnRec::cornerCount);
@@ -135,7 +135,7 @@ std::vector<Object> scanRecords() {
         AltGet(DbKind::Comp, id, comp);
         users[getField(comp, CompRec::footprint)].push_back(id);
     }
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int id : ids(DbKind::Obs, h.obsCount)) {
         AltGet(DbKind::Obs, id, o.data());
         const int kind = getField(o.data(), ObsRec::obsKind), layer = getField(o.data(), ObsRec::layer);
@@ -148,7 +148,7 @@ std::vector<Object> scanRecords() {
                                    : owner < 0 ? std::vector<int>{-owner}
                                                : users[owner];
         for (int comp : placers) {
-            std::vector<uint8_t> placed(size_t(ObsRec::bufferSize));
+            std::vector<uint8_t> placed(size_t{ObsRec::bufferSize});
             if (comp == 0)
                 placed = o;
             else

@@ -50,7 +50,7 @@ Counted countRecords() {
         c.nets += !(getField(net, NetRec::flags) & NetFlagDisabled);
     }
     std::map<int, std::set<std::pair<int32_t, int32_t>>> viasByNet;
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
     for (int32_t id = 1; id <= h.connCount; ++id) {
         ConnGet(id, r.data());
         const int n = getField(r.data(), ConnRec::cornerCount);
@@ -72,7 +72,7 @@ Counted countRecords() {
     for (const auto& [net, positions] : viasByNet)
         c.vias += long(positions.size());
     for (int32_t id = 1; id <= h.obsCount; ++id) {
-        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
         ObsGet(id, o.data());
         if (getField(o.data(), ObsRec::obsKind) == ObsKindBoardOutline && getField(o.data(), ObsRec::owner) <= 0) {
             const DbBox e = getBox(o.data(), ObsRec::extents);
@@ -152,7 +152,7 @@ TEST_F(Statistics, EscapeLeavesTheConnectionRowsOut) {
 
 TEST_F(Statistics, OverlappingTracksCountOnce) {
     pcbgen::generateBoard({.components = 4, .seed = 1, .routedShare = 0});
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
     ConnGet(1, r.data());
     const int32_t net = getField(r.data(), ConnRec::net);
     const uint8_t* first = element(r.data(), ConnRec::corners, 0);

@@ -970,7 +970,7 @@ TEST_F(IpcExportTest, PadsJoiningThePlaneThroughAReliefAreWrittenAsThermals) {
     }
     std::set<std::tuple<int32_t, int32_t, int32_t>> vias;
     for (int32_t id = 1; id <= h.connCount; ++id) {
-        std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
         ConnGet(id, c.data());
         for (int i = 0; i < getField(c.data(), ConnRec::cornerCount); ++i) {
             const uint8_t* k = element(c.data(), ConnRec::corners, i);

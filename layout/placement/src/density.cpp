@@ -190,7 +190,7 @@ int DensityInit() {
     dmap.x0 = h.minX, dmap.y0 = h.minY;
     dmap.columns.assign(size_t(dmap.nx) + 1, std::vector<float>(size_t(dmap.ny) + 1, 0.0f));
     dmap.built = true;
-    std::vector<uint8_t> sf(size_t(SfRec::size));
+    std::vector<uint8_t> sf(size_t{SfRec::size});
     SfGet(sf.data());
     const std::vector<LayerUse> use = layerUse(sf.data(), h.layerCount);
     if (!mapComps(use)) {

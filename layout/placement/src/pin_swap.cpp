@@ -154,7 +154,7 @@ std::vector<int16_t> swapPinsInEdit(int32_t comp, const uint8_t* record, int32_t
     // partner's net from now on.
     releaseSwappedPins(comp, a, b);
     std::vector<int16_t> nets;
-    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{ConnRec::bufferSize});
     for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
         AltGet(DbKind::Conn, id, conn.data());
         RecField<int16_t> pinField{0};

@@ -55,7 +55,7 @@ bool bottomFootprint(int16_t fp) {
         return false;
     if (fp == renameRun.lastFootprint)
         return renameRun.lastBottom;
-    std::vector<uint8_t> sym(size_t(SymRec::bufferSize));
+    std::vector<uint8_t> sym(size_t{SymRec::bufferSize});
     AltGet(DbKind::Sym, fp, sym.data());
     renameRun.lastFootprint = fp;
     renameRun.lastBottom = classifySymLayers(sym.data()) == 1;
@@ -171,7 +171,7 @@ void renameComp(int32_t comp, NameId name, uint8_t* record) {
     const int16_t fp = getField(record, CompRec::footprint);
     if (fp <= 0)
         return;
-    std::vector<uint8_t> sym(size_t(SymRec::bufferSize));
+    std::vector<uint8_t> sym(size_t{SymRec::bufferSize});
     AltGet(DbKind::Sym, fp, sym.data());
     const int16_t source = getField(sym.data(), SymRec::original);
     if (source <= 0 || source > designHeader().footprintCount)

@@ -41,7 +41,7 @@ public:
             return std::nullopt;
         auto& slot = boxes_[size_t(layer)];
         if (!slot) {
-            std::vector<uint8_t> outline(size_t(ObsRec::bufferSize));
+            std::vector<uint8_t> outline(size_t{ObsRec::bufferSize});
             slot = OffsetPad(comp_.data(), pin_, layer, outline.data())
                        ? std::optional(getBox(outline.data(), ObsRec::extents))
                        : std::optional(DbBox{1, 1, 0, 0});
@@ -81,7 +81,7 @@ bool viaReaches(uint8_t* conn, int32_t k, LeftPad& pad, int net) {
     if (padstack == 0)
         return false;
     const int32_t x = getField(corner(conn, k), ConnCorner::x), y = getField(corner(conn, k), ConnCorner::y);
-    std::vector<uint8_t> outline(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> outline(size_t{ObsRec::bufferSize});
     for (int layer = 1; layer <= pad.layerCount(); ++layer) {
         const std::optional<DbBox> b = pad.box(layer);
         if (!b || !OffsetVia(layer, padstack, x, y, outline.data()))
@@ -131,7 +131,7 @@ bool releaseSwappedEnd(uint8_t* conn, ConnEnd end) {
 }
 
 void releaseSwappedPins(int32_t comp, int32_t pinA, int32_t pinB) {
-    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{ConnRec::bufferSize});
     for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
         AltGet(DbKind::Conn, id, conn.data());
         bool changed = false;

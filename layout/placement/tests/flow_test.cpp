@@ -113,7 +113,7 @@ TEST_F(FlowPlacement, TheFlowBoardIsPlacedInsideTheOutlineRoutedAndCheckedClean)
 // The connections of every component: (net, from comp.pin, to comp.pin), each once.
 std::multiset<std::tuple<int, int, int, int, int>> allConnections() {
     std::multiset<std::tuple<int, int, int, int, int>> out;
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     DbRec h;
     DbGet(&h);
     for (int32_t comp = 1; comp <= h.compCount; ++comp)

@@ -25,7 +25,7 @@ namespace pl = pcb::placement;
 
 // Gives the connection a route through the points (mils), each segment on the layer.
 void routeConn(int32_t id, const std::vector<std::pair<int32_t, int32_t>>& points, uint8_t layer) {
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     ConnGet(id, c.data());
     setField(c.data(), ConnRec::cornerCount, int16_t(points.size()));
     for (size_t k = 0; k < points.size(); ++k) {

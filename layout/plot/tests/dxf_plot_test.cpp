@@ -97,7 +97,7 @@ TEST_F(DxfPlotTest, APourIsPlottedWithTheCopperThePourEngineFills) {
     const std::vector<std::pair<int32_t, int32_t>> corners = {{h.minX - m, h.minY - m}, {h.minX - m, h.maxY + m},
                                                               {right, h.maxY + m}, {right, h.minY - m},
                                                               {h.minX - m, h.minY - m}};
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     const int32_t id = UnionCreate(DbKind::Obs);
     DbDefault(DbKind::Obs, o.data(), id);
     setField(o.data(), ObsRec::obsKind, ObsKindCopperPour);

@@ -291,7 +291,7 @@ int PourDrcCached() {
     // The pours to check, by group, in obstacle order.
     std::map<Group, std::vector<std::pair<int32_t, int32_t>>> groups; // group -> (obstacle index, uid)
     std::vector<Group> order;
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int32_t id = 1; id <= h.obsCount; ++id) {
         AltGet(DbKind::Obs, id, o.data());
         if (getField(o.data(), ObsRec::obsKind) != ObsKindCopperPour || getField(o.data(), ObsRec::owner) > 0)

@@ -1250,7 +1250,7 @@ int PourDropIfChanged(const void* obs) {
     const int32_t key = getField(obs, ObsRec::uid);
     const int32_t id = ObsFindUID(key);
     if (id > 0) {
-        std::vector<uint8_t> stored(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> stored(size_t{ObsRec::bufferSize});
         AltGet(DbKind::Obs, id, stored.data());
         const int n = getField(obs, ObsRec::cornerCount);
         if (getField(stored.data(), ObsRec::cornerCount) == n &&
@@ -1489,7 +1489,7 @@ int drawfillarea(const void* obs, int* interrupted) {
 
 bool PourObsForEach(PourObsFn fn, void* context) {
     const DbRec h = designHeaderCopy();
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize)), placed(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize}), placed(size_t{ObsRec::bufferSize});
     for (int32_t id = 1; id <= h.obsCount; ++id) {
         AltGet(DbKind::Obs, id, o.data());
         const int kind = getField(o.data(), ObsRec::obsKind);

@@ -248,7 +248,7 @@ Objects collectObjects(int layer, const int32_t window[4]) {
     }
     // Connections: segments on the layer, arcs as chords, and vias once per place and padstack.
     std::set<std::tuple<int32_t, int32_t, int32_t>> vias;
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     for (int32_t id = 1; id <= h.connCount; ++id) {
         AltGet(DbKind::Conn, id, c.data());
         const int n = std::clamp<int>(getField(c.data(), ConnRec::cornerCount), 0, ConnRec::maxCorners);
@@ -311,7 +311,7 @@ Objects collectObjects(int layer, const int32_t window[4]) {
     }
     // Obstacles: free tracks without a net and details as tracks; pours, copper areas and voids
     // as areas. Footprint obstacles are placed with every component that uses the footprint.
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize)), placed(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize}), placed(size_t{ObsRec::bufferSize});
     for (int32_t id = 1; id <= h.obsCount; ++id) {
         AltGet(DbKind::Obs, id, o.data());
         const int kind = getField(o.data(), ObsRec::obsKind);

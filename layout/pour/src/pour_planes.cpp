@@ -78,7 +78,7 @@ int PlaneRegionsBuild(int layer) {
     PourUnitsInit(0);
     const auto nets = pinNets();
     const DbRec h = headerNow();
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize)), placed(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize}), placed(size_t{ObsRec::bufferSize});
     for (int32_t id = 1; id <= h.obsCount; ++id) {
         AltGet(DbKind::Obs, id, o.data());
         const int kind = getField(o.data(), ObsRec::obsKind);
@@ -253,7 +253,7 @@ int reachesPlane(int32_t comp, int32_t pin, int32_t net, std::set<int32_t>& visi
     if (PadPlaneLayers(x, y, padstack, net, -1, nullptr) != 0)
         return 1;
     const DbRec h = headerNow();
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     for (int32_t id = 1; id <= h.connCount; ++id) {
         if (visited.count(id))
             continue;
@@ -381,7 +381,7 @@ ThermPad& thermPad(int32_t comp, int32_t pin, int32_t net) {
 void thermNet(int32_t net) {
     auto& t = therm();
     const DbRec h = headerNow();
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     for (int32_t id = 1; id <= h.connCount; ++id) {
         AltGet(DbKind::Conn, id, c.data());
         if (getField(c.data(), ConnRec::net) != net)

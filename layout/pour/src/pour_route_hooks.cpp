@@ -21,7 +21,7 @@ using namespace boarddb;
 int PourAltObsChanged() {
     DbRec h;
     DbGet(&h);
-    std::vector<uint8_t> now(size_t(ObsRec::bufferSize)), stored(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> now(size_t{ObsRec::bufferSize}), stored(size_t{ObsRec::bufferSize});
     int dropped = 0;
     for (int32_t p = 1, n = AltGetMax(); p <= n; ++p) {
         AltView v{};

@@ -67,7 +67,7 @@ TEST_F(PourFill, FlowBoardGroundPourPassesTheIndependentCheck) {
     DbGet(&h);
     // The net with the most pins takes the pour.
     std::map<int, std::set<std::pair<int, int>>> pins;
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     for (int32_t id = 1; id <= h.connCount; ++id) {
         ConnGet(id, c.data());
         auto& p = pins[getField(c.data(), ConnRec::net)];
@@ -437,7 +437,7 @@ TEST_F(PourSmall, EditsInAnEditLevelDropTheFillsTheyReach) {
     ASSERT_NE(f, nullptr);
     const int32_t uid = f->key;
     ASSERT_GT(h.connCount, 0);
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     // A connection moved far away from the board: it leaves the pour's area, which drops the fill.
     AltPush();
     ConnGet(1, c.data());
@@ -467,7 +467,7 @@ TEST_F(PourFill, TheEditHookJoinsThePinsOfAConnectionWhoseGapWasRouted) {
     ASSERT_EQ(pcb::SubnetMarkAll(), 0);
     DbRec h;
     DbGet(&h);
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     auto pins = [&](const std::vector<uint8_t>& r) {
         return std::pair(pcb::SubnetPinRoot(getField(r.data(), ConnRec::fromComp), getField(r.data(), ConnRec::fromPin)),
                          pcb::SubnetPinRoot(getField(r.data(), ConnRec::toComp), getField(r.data(), ConnRec::toPin)));
@@ -535,7 +535,7 @@ TEST_F(PourSmall, RouteModeHooksDropTheFillsAnEditMadeStale) {
     AltPush();
     EXPECT_EQ(k.poursChanged(1), 0) << "an empty working set";
     // A connection moved away from the board: its old place lies under the pour.
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     ConnGet(1, c.data());
     for (int i = 0; i < getField(c.data(), ConnRec::cornerCount); ++i) {
         uint8_t* e = element(c.data(), ConnRec::corners, i);

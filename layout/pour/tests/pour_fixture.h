@@ -73,7 +73,7 @@ inline std::vector<std::pair<int32_t, int32_t>> rect(int32_t x1, int32_t y1, int
 }
 
 inline int32_t addPour(const PourSpec& s, const char* name = "POUR") {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     const int32_t id = UnionCreate(DbKind::Obs);
     DbDefault(DbKind::Obs, o.data(), id);
     setField(o.data(), ObsRec::name, int32_t(NameCreate(name)));
@@ -101,7 +101,7 @@ inline int32_t addPour(const PourSpec& s, const char* name = "POUR") {
 
 // A free track (an obstacle of no net) on layer 1 through the points.
 inline void addFreeTrack(const std::vector<std::pair<int32_t, int32_t>>& points, int32_t width) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     const int32_t id = UnionCreate(DbKind::Obs);
     DbDefault(DbKind::Obs, o.data(), id);
     setField(o.data(), ObsRec::obsKind, ObsKindFreeTrace);
@@ -132,7 +132,7 @@ inline void crossFirstStroke(const pcb::PourFillRec& f) {
 }
 
 inline std::vector<uint8_t> obstacle(int32_t id) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     AltGet(DbKind::Obs, id, o.data());
     return o;
 }
@@ -159,7 +159,7 @@ inline std::string describeBoard(int layer, int32_t clearance) {
     DbRec h;
     DbGet(&h);
     std::map<std::pair<int, int>, int> nets;
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     std::set<std::tuple<int32_t, int32_t, int>> vias;
     for (int32_t id = 1; id <= h.connCount; ++id) {
         ConnGet(id, c.data());
@@ -203,7 +203,7 @@ inline std::string describeBoard(int layer, int32_t clearance) {
                 << '\n';
         }
     }
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize)), placed(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize}), placed(size_t{ObsRec::bufferSize});
     for (int32_t id = 1; id <= h.obsCount; ++id) {
         ObsGet(id, o.data());
         const int kind = getField(o.data(), ObsRec::obsKind), l = getField(o.data(), ObsRec::layer);

@@ -48,7 +48,7 @@ protected:
     }
     // A pour of the net on the plane layer over the rectangle.
     void planePour(int32_t net, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
         const int32_t id = UnionCreate(DbKind::Obs);
         DbDefault(DbKind::Obs, o.data(), id);
         setField(o.data(), ObsRec::obsKind, ObsKindCopperPour);
@@ -66,7 +66,7 @@ protected:
     std::vector<std::vector<uint8_t>> connections() {
         std::vector<std::vector<uint8_t>> all;
         for (int32_t id = 1; id <= h.connCount; ++id) {
-            std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+            std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
             ConnGet(id, c.data());
             all.push_back(c);
         }
@@ -200,7 +200,7 @@ void givePackage(int32_t comp, int32_t preferred) {
     uint8_t c[CompRec::size];
     CompGet(comp, c);
     const int32_t pins = SymPads(getField(c, CompRec::footprint));
-    std::vector<uint8_t> p(size_t(PackRec::bufferSize));
+    std::vector<uint8_t> p(size_t{PackRec::bufferSize});
     const int32_t id = PackCreate();
     setField(p.data(), PackRec::name, int32_t(NameCreate(("PK" + std::to_string(comp)).c_str())));
     setField(p.data(), PackRec::pinCount, int16_t(pins));
@@ -220,7 +220,7 @@ void givePackage(int32_t comp, int32_t preferred) {
 // group to the plane and each group of routed pads chooses its thermal pad.
 TEST_F(PourPlanes, ThePackagesPreferredPinCarriesTheGroupsThermal) {
     for (int32_t id = 1; id <= h.connCount; ++id) {
-        std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
         ConnGet(id, c.data());
         if (getField(c.data(), ConnRec::net) != board.groundNet)
             continue;

@@ -42,7 +42,7 @@ void addGroundPour() {
     DbRec h;
     DbGet(&h);
     std::map<int32_t, std::set<std::pair<int32_t, int32_t>>> pins;
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     for (int32_t id = 1; id <= h.connCount; ++id) {
         ConnGet(id, c.data());
         auto& p = pins[getField(c.data(), ConnRec::net)];
@@ -58,7 +58,7 @@ void addGroundPour() {
     const int32_t pts[5][2] = {{h.minX - margin, h.minY - margin}, {h.minX - margin, h.maxY + margin},
                                {h.maxX + margin, h.maxY + margin}, {h.maxX + margin, h.minY - margin},
                                {h.minX - margin, h.minY - margin}};
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     const int32_t id = UnionCreate(DbKind::Obs);
     DbDefault(DbKind::Obs, o.data(), id);
     setField(o.data(), ObsRec::name, int32_t(NameCreate("GROUND_POUR")));

@@ -71,7 +71,7 @@ Pad pad(int32_t component, int32_t pin) {
 std::string originalFootprintName(int32_t footprint) {
     if (footprint <= 0 || footprint > header().footprintCount)
         return {};
-    thread_local std::vector<uint8_t> original(size_t(SymRec::bufferSize));
+    thread_local std::vector<uint8_t> original(size_t{SymRec::bufferSize});
     SymGetOriginal(footprint, original.data());
     return name(getField(original.data(), SymRec::name));
 }

@@ -89,7 +89,7 @@ protected:
         return all;
     }
     template <typename F> void eachConnection(F f) const {
-        std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
         for (int32_t id = 1; id <= header().connCount; ++id) {
             ConnGet(id, r.data());
             f(r.data());
@@ -366,7 +366,7 @@ TEST_F(ReportFigures, ArcsCountAlongTheirCurve) {
         ends[e] = int16_t(CompCreate());
         CompPut(ends[e], c);
     }
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
     setField(r.data(), ConnRec::net, int16_t(arcs));
     setField(r.data(), ConnRec::fromComp, ends[0]);
     setField(r.data(), ConnRec::fromPin, int16_t(1));

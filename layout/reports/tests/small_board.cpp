@@ -116,7 +116,7 @@ struct Corner {
 };
 
 void connection(int32_t n, int32_t fc, int32_t fpin, int32_t tc, int32_t tpin, const std::vector<Corner>& corners) {
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
     setField(r.data(), ConnRec::fromComp, int16_t(fc));
     setField(r.data(), ConnRec::fromPin, int16_t(fpin));
     setField(r.data(), ConnRec::toComp, int16_t(tc));
@@ -194,7 +194,7 @@ void build() {
     // A layer change without a via.
     connection(sig2, c1, 1, c1, 2, {{960, 2000, 1, 0}, {1000, 2000, 3, 0}, {1000, 2100, 3, 0}, {1040, 2000, 0, 0}});
 
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     const int32_t id = UnionCreate(DbKind::Obs);
     DbDefault(DbKind::Obs, o.data(), id);
     setField(o.data(), ObsRec::obsKind, ObsKindBoardOutline);

@@ -564,7 +564,7 @@ void CPCBEditorDoc::afterLoad() {
         frame_->emptyPlacementQueue();
     }
     if (designOpen()) {
-        std::vector<uint8_t> sf(size_t(boarddb::SfRec::size));
+        std::vector<uint8_t> sf(size_t{boarddb::SfRec::size});
         SfGet(sf.data());
         boarddb::setField(sf.data(), boarddb::SfRec::boxWidth, int16_t(1000));
         boarddb::setField(sf.data(), boarddb::SfRec::boxHeight, int16_t(1000));

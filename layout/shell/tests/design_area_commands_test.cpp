@@ -60,7 +60,7 @@ protected:
     // Routed segments of the design whose both ends satisfy `where`.
     template <typename Where> int routedSegments(Where where) {
         int n = 0;
-        std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
         for (int id = 1; id <= header().connCount; ++id) {
             AltGet(DbKind::Conn, id, c.data());
             const int corners = getField(c.data(), ConnRec::cornerCount);

@@ -669,7 +669,7 @@ TEST_F(AppTest, SwitchVBesideAMarkerScriptListsAndChecksTheBoardsPours) {
     DbGet(&h);
     const int32_t corners[5][2] = {
         {h.minX, h.minY}, {h.minX, h.maxY}, {h.maxX, h.maxY}, {h.maxX, h.minY}, {h.minX, h.minY}};
-    std::vector<uint8_t> o(size_t(boarddb::ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{boarddb::ObsRec::bufferSize});
     const int32_t id = UnionCreate(boarddb::DbKind::Obs);
     DbDefault(boarddb::DbKind::Obs, o.data(), id);
     boarddb::setField(o.data(), boarddb::ObsRec::obsKind, boarddb::ObsKindCopperPour);

@@ -351,7 +351,7 @@ TEST_F(RunPastFixedPads, ARunBesideAPadThatCannotMoveJogsAroundIt) {
         int32_t pad = 0;
         const RunPlan rp = plan();
     const auto& [route, ax, ay, bx, by, ym, yp] = rp;
-        const RouteBoard b = start(bareBoard(), [&] {
+        const RouteBoard b = start(bareBoard(), [&, ax = ax, yp = yp] {
             const int32_t n2 = addNet("U");
             pad = addPad(ax + 18 * kMil, yp);
             fixComponent(pad);
@@ -396,7 +396,7 @@ TEST_F(RunPastFixedPads, ARunBetweenTwoPadsThatCannotMoveIsCentredInTheGapWhenOf
     for (const bool onGridOnly : {false, true}) {
         const RunPlan rp = plan();
     const auto& [route, ax, ay, bx, by, ym, yp] = rp;
-        const RouteBoard b = start(bareBoard(), [&] {
+        const RouteBoard b = start(bareBoard(), [&, ax = ax, yp = yp] {
             const int32_t n2 = addNet("U");
             const int32_t left = addPad(ax - 20 * kMil, yp), right = addPad(ax + 30 * kMil, yp);
             fixComponent(left);
@@ -454,7 +454,7 @@ TEST_P(RunJumpsPast, TheRunJumpsPastTheBlockerAndKeepsClear) {
     const JumpCase jc = GetParam();
     const RunPlan rp = plan();
     const auto& [route, ax, ay, bx, by, ym, yp] = rp;
-    const RouteBoard b = start(bareBoard(), [&] {
+    const RouteBoard b = start(bareBoard(), [&, ax = ax, yp = yp] {
         const int32_t n2 = addNet("U");
         if (jc.via) {
             const int32_t pad = addPad(ax + 18 * kMil, yp);
@@ -497,7 +497,7 @@ TEST_F(RunPastFixedPads, ViasAtTheRunsEndsMoveWithTheirSamples) {
     for (const bool besideTheVia : {false, true}) {
         const auto [route, ax, ay, bx, by, ym, yp] = plan();
         const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
-        const RouteBoard b = start(bareBoard(), [&] {
+        const RouteBoard b = start(bareBoard(), [&, ay = ay] {
             if (besideTheVia) {
                 fixComponent(addPad(xv + 34 * kMil, ay));
                 uint8_t lev[LevRec::size];
@@ -640,7 +640,7 @@ TEST_F(RunPastFixedPads, ABlockedJogRipsWhatIsInItsBoxWhereTheGoalMayRip) {
 TEST_F(RunPastFixedPads, ALayerChangeWithoutAViaIsNotJoined) {
     const auto [route, ax, ay, bx, by, ym, yp] = plan();
     const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
-    const RouteBoard b = start(bareBoard(), [&] {
+    const RouteBoard b = start(bareBoard(), [&, ay = ay] {
         fixedPadRightOf(xv, ay + up);
         DbCalcMinMax(0, 0);
     });
@@ -660,7 +660,7 @@ TEST_F(RunPastFixedPads, FailedSamplesAreMarkedInTheMaze) {
     const RunPlan rp = plan();
     const auto& [route, ax, ay, bx, by, ym, yp] = rp;
     const int32_t up = ym > ay ? kGrid : -kGrid;
-    const RouteBoard b = start(bareBoard(), [&] {
+    const RouteBoard b = start(bareBoard(), [&, ax = ax, yp = yp] {
         const int32_t n2 = addNet("U");
         for (const int32_t y : {yp, yp + up}) {
             const int32_t left = addPad(ax - 20 * kMil, y), right = addPad(ax + 30 * kMil, y);
@@ -697,7 +697,7 @@ TEST_F(RunPastFixedPads, ASampleBetweenPadsIsFreedByMovingAComponent) {
     const auto& [route, ax, ay, bx, by, ym, yp] = rp;
         const int32_t up = ym > ay ? kGrid : -kGrid;
         std::vector<int32_t> left;
-        const RouteBoard b = start(bareBoard(), [&] {
+        const RouteBoard b = start(bareBoard(), [&, ax = ax, yp = yp] {
             const int32_t n2 = addNet("U");
             const int32_t pad = addPad(ax + 18 * kMil, yp - 2 * up), far = addPad(ax + 8 * kGrid, yp - 2 * up);
             fixComponent(pad);
@@ -742,7 +742,7 @@ TEST_F(RunPastFixedPads, UnderLoopPreventionOnlyOneRunIsRebuilt) {
         const RunPlan rp = plan();
         const auto& [route, ax, ay, bx, by, ym, yp] = rp;
         const int32_t yl = (by + ym) / 2 / kGrid * kGrid;
-        const RouteBoard b = start(bareBoard(), [&] {
+        const RouteBoard b = start(bareBoard(), [&, ax = ax, bx = bx, yp = yp] {
             fixedPadRightOf(ax, yp);
             fixedPadRightOf(bx, yl);
             DbCalcMinMax(0, 0);
@@ -776,7 +776,7 @@ TEST_F(RunPastFixedPads, ABlockedDiagonalIsStitchedFromItsSamples) {
         const auto [route, ax, ay, bx, by, ym, yp] = plan();
         const int32_t up = ym > ay ? 1 : -1, sx = ax < 20 * kGrid ? 1 : -1;
         const int32_t y0 = ay + 4 * up * kGrid;
-        auto sample = [&](int k) { return std::array<int32_t, 2>{ax + sx * k * kGrid, y0 + up * k * kGrid}; };
+        auto sample = [&, ax = ax](int k) { return std::array<int32_t, 2>{ax + sx * k * kGrid, y0 + up * k * kGrid}; };
         const auto s3 = sample(3), s6 = sample(6);
         const RouteBoard b = start(bareBoard(), [&] {
             const int32_t px = onTheLine ? s3[0] : s3[0] - sx * 15 * kMil;

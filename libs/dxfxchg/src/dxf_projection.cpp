@@ -506,8 +506,9 @@ void countDrills(ExportRun& run) {
         rows.push_back(r);
     }
     for (const auto& [size, count] : sizes) {
-        auto it = std::find_if(rows.begin(), rows.end(),
-                               [&](const ChartRow& r) { return r.radius == size.first && r.nonPlated == size.second; });
+        auto it = std::find_if(rows.begin(), rows.end(), [&size = size](const ChartRow& r) {
+            return r.radius == size.first && r.nonPlated == size.second;
+        });
         if (it == rows.end()) {
             ChartRow r;
             r.radius = size.first;

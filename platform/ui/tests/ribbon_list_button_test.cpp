@@ -77,8 +77,8 @@ TEST(RibbonListPopup, ADropDownOpensTheEntriesAndAClickChoosesOne) {
         if (!bar)
             return false;
         ribbon->onDropdown(33100, bar, wxPoint(0, bar->GetSize().y));
-        win::settle(60);
-        if (!popup || !popup->IsShown())
+        // A click before the X server shows the popup lands on what lies beneath it.
+        if (!win::settleUntil([&] { return popup && win::viewable(*popup); }))
             return false;
         popup->Refresh();
         popup->Update();

@@ -24,16 +24,6 @@ std::string keyOf(const std::string& path) {
     return ec ? std::filesystem::path(path).lexically_normal().string() : p.string();
 }
 
-std::string menuEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        out += c;
-        if (c == '&')
-            out += '&';
-    }
-    return out;
-}
-
 const dialogTemplate helpPageTemplate{
     "BACKSTAGEHELP",
     "Help",
@@ -70,22 +60,11 @@ void recentFileList::remove(const std::string& path) {
     std::erase_if(files_, [&](const std::string& f) { return keyOf(f) == key; });
 }
 
-std::vector<std::string> recentFileList::menuTexts() const {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < files_.size(); ++i) {
-        const std::string name = std::filesystem::path(files_[i]).filename().string();
-        bool shared = false;
-        for (size_t j = 0; j < files_.size(); ++j)
-            shared = shared || (j != i && std::filesystem::path(files_[j]).filename().string() == name);
-        out.push_back(std::to_string(i + 1) + " " + menuEscaped(shared ? files_[i] : name));
-    }
-    return out;
-}
-
 void recentFileList::load(const platform::Registry& profile) {
     files_.clear();
     for (size_t i = 1; i <= size_; ++i) {
-        const std::optional<std::string> value = profile.readString(kRecentSection, "File" + std::to_string(i));
+        const std::optional<std::string> value =
+            profile.readString(kRecentSection, "File" + std::to_string(i));
         if (!value || value->empty() || value->size() > kLongestPath ||
             value->find_first_of("\r\n") != std::string::npos)
             continue;

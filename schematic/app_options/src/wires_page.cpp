@@ -114,13 +114,16 @@ public:
             schematic& shown = *context().design;
             schematic& top = *context().top;
             const int before = shown.setupFlags;
+            const int topBefore = top.setupFlags;
             setFlag(shown.setupFlags, setupflag::connectViaLabel, via);
             setFlag(shown.setupFlags, setupflag::connectViaLocalLabels, local);
             setFlag(top.setupFlags, setupflag::unconnectedPins, warn);
             const int connectMask = setupflag::connectViaLabel | setupflag::connectViaLocalLabels;
             if ((before & connectMask) != (shown.setupFlags & connectMask))
                 top.markIndexModified();
-            top.markModified(1);
+            // A design whose switches stayed as they were has nothing new to save.
+            if (before != shown.setupFlags || topBefore != top.setupFlags)
+                top.markModified(1);
             storeOption(cfg::ConnectLabels, via);
             storeOption(cfg::Locallabels, local);
             storeOption(cfg::UnconnectedPinWarnings, warn);

@@ -37,7 +37,6 @@ TEST(RecentFiles, TheLastUsedComeFirstOnceEachAndSurviveTheProgram) {
     list.add("");
     EXPECT_EQ(list.files(), (std::vector<std::string>{(d / "." / "a.sch").string(), (d / "e.sch").string(),
                                                       (d / "d.sch").string(), (d / "c.sch").string()}));
-    EXPECT_EQ(list.menuTexts(), (std::vector<std::string>{"1 a.sch", "2 e.sch", "3 d.sch", "4 c.sch"}));
     list.remove((d / "e.sch").string());
     EXPECT_EQ(list.files().size(), 3u);
 
@@ -46,25 +45,24 @@ TEST(RecentFiles, TheLastUsedComeFirstOnceEachAndSurviveTheProgram) {
     recentFileList again;
     again.load(profile);
     EXPECT_EQ(again.files(), list.files());
-    // A value holding a line end is left out; names shared by two files show their paths; a '&'
-    // shows as itself in a menu.
+    // A value holding a line end is left out; a '&' is kept as it is.
     ASSERT_TRUE(profile.writeString("Recent File List", "File2", "x\ny.sch"));
     ASSERT_TRUE(profile.writeString("Recent File List", "File3", "/other/a.sch"));
     ASSERT_TRUE(profile.writeString("Recent File List", "File4", "/r&d/b.sch"));
     again.load(profile);
-    EXPECT_EQ(again.menuTexts(), (std::vector<std::string>{"1 " + (d / "." / "a.sch").string(), "2 /other/a.sch",
-                                                           "3 b.sch"}));
-    EXPECT_EQ(again.files()[2], "/r&d/b.sch");
+    EXPECT_EQ(again.files(),
+              (std::vector<std::string>{(d / "." / "a.sch").string(), "/other/a.sch", "/r&d/b.sch"}));
 }
 
 TEST(HelpPage, ButtonsOpenTheDocumentsAndAFailedUpdateCheckIsTold) {
     scriptedDialogHost host;
     dialogHost* old = setDialogHost(&host);
     std::vector<std::string> boxes;
-    const platform::MessageBoxSink oldSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::unattendedAnswer(r);
-    });
+    const platform::MessageBoxSink oldSink =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
     CBackStagePageHelp page;
     std::vector<int> opened;
     int updates = 0;

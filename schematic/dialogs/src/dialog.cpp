@@ -1,6 +1,7 @@
 #include "capture/dialogs/dialog.h"
 
 #include "capture/dialogs/app_env.h"
+#include "capture/dialogs/help_and_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -261,7 +262,7 @@ int dialog::initDialog(int windowNumber) {
 
 int dialog::command(int id, int code) {
     if (id == dlgid::help && helpViewer && helpTopic != 0) {
-        helpViewer(helpTopic);
+        (void)helpFile(window, programHelpFile).showTopic(helpTopic);
         return 0;
     }
     if (const int r = onCommandFirst(id); r != -1)

@@ -82,4 +82,12 @@ int XFileOpen::doModal() {
     return 1;
 }
 
+std::string chooseFileToOpen(const std::string& title, const std::string& filter, const std::string& folder) {
+    XFileOpen chooser(nullptr, nullptr, filter.empty() ? nullptr : filter.c_str(), fileopt::fileMustExist, 0,
+                      1);
+    chooser.setTitle(title);
+    chooser.setInitialFolder(folder);
+    return chooser.doModal() == 1 ? chooser.path() : std::string();
+}
+
 } // namespace capture

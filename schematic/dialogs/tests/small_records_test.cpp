@@ -80,6 +80,22 @@ TEST(XFileOpen, BuildsTheRequestFromTheClassicArguments) {
     EXPECT_EQ(picture.request().folder, "/tmp/pictures");
     EXPECT_EQ(picture.doModal(), 1);
     EXPECT_EQ(picture.path(), "/tmp/logo.bmp");
+
+    // The editors' open requests (Insert Picture among them) go through it.
+    fileChooserRequest asked;
+    setFileChooser([&](const fileChooserRequest& r) -> std::optional<std::string> {
+        asked = r;
+        return r.folder == "/tmp/no" ? std::nullopt : std::optional<std::string>("/tmp/logo.bmp");
+    });
+    EXPECT_EQ(chooseFileToOpen("Insert Picture", "Pictures (*.bmp)|*.bmp|", "/tmp/pictures"),
+              "/tmp/logo.bmp");
+    EXPECT_EQ(asked.title, "Insert Picture");
+    EXPECT_FALSE(asked.save);
+    EXPECT_TRUE(asked.mustExist);
+    EXPECT_EQ(asked.filters,
+              (std::vector<std::pair<std::string, std::string>>{{"Pictures (*.bmp)", "*.bmp"}}));
+    EXPECT_EQ(chooseFileToOpen("Open", "", "/tmp/no"), "");
+    EXPECT_TRUE(asked.filters.empty());
     setFileChooser(old);
 }
 

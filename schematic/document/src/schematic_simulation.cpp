@@ -254,6 +254,16 @@ bool schematic::probeNameFor(const char* name, std::string& out) {
     return true;
 }
 
+std::string stimulusLibraryHeading(const std::string& path) {
+    char when[64] = {0};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(when, sizeof when, "%a %X %m/%d/%Y", &local);
+    return "* \"" + path + "\" written on " + when + "\n* by Schematic Editor, Version " +
+           std::to_string(programVersionMajor) + "." + std::to_string(programVersionMinor) + "\n";
+}
+
 int schematic::writeStimulusFile(const char* path, std::vector<std::string>* stimulusNames, schitem* onlyPort) {
     const std::string stored = path && *path ? std::string(path) : companionFileName(".stl");
     if (stored.empty())
@@ -263,12 +273,8 @@ int schematic::writeStimulusFile(const char* path, std::vector<std::string>* sti
     const bool exists = std::filesystem::exists(target, ec);
     std::vector<std::string> defined = exists ? definedStimuli(stored) : std::vector<std::string>{};
     std::string text;
-    if (!exists) {
-        char when[64];
-        const std::time_t now = std::time(nullptr);
-        std::strftime(when, sizeof when, "%a %X %m/%d/%Y", std::localtime(&now));
-        text = "* \"" + stored + "\" written on " + when + "\n* by Schematic Editor, Version 16.6\n";
-    }
+    if (!exists)
+        text = stimulusLibraryHeading(stored);
     addStimulusLibrary(*root(), target.filename().string());
     int last = 0;
     std::vector<std::string> done;

@@ -33,7 +33,7 @@ inline ecoNetlist activeBoardNetlist() {
     DbRec h{};
     DbGet(&h);
     uint8_t comp[boarddb::CompRec::size];
-    std::vector<uint8_t> fp(size_t(boarddb::SymRec::bufferSize));
+    std::vector<uint8_t> fp(size_t{boarddb::SymRec::bufferSize});
     for (int32_t id = 1; id <= h.compCount; ++id) {
         CompGet(id, comp);
         const int32_t f = getField(comp, boarddb::CompRec::footprint);
@@ -46,7 +46,7 @@ inline ecoNetlist activeBoardNetlist() {
         }
         out.parts[boardName(getField(comp, boarddb::CompRec::name))] = {"", footprint};
     }
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     uint8_t net[boarddb::NetRec::size];
     for (int32_t id = 1; id <= h.netCount; ++id) {
         NetGet(id, net);

@@ -256,8 +256,10 @@ int schCommands::editOptions(schState& state, int id) {
         return editAutoRepeat(pageUnit(state)) ? 1 : 0;
     case editcmd::autoNaming:
         return editAutoNaming(state.autoLabel) ? 1 : 0;
-    case editcmd::restrictedOperations:
-        return editRestrictedOperations(state.currentSchematic()) ? 1 : 0;
+    case editcmd::restrictedOperations: {
+        schematic* shown = state.currentSchematic();
+        return editRestrictedOperations(shown, shown ? shown->root() : nullptr) ? 1 : 0;
+    }
     default:
         return 0;
     }

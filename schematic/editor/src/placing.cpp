@@ -27,6 +27,7 @@
 #include "capture/symlib.h"
 #include "capture/textbox.h"
 #include "placing_support.h"
+#include "symbol_store.h"
 
 #include <algorithm>
 #include <cctype>
@@ -244,6 +245,10 @@ int schAct::placeFloating() {
             delete item;
         return 0;
     }
+    // Pasted parts copied from another design bring the libraries of their symbols along.
+    if (s.mode == actmode::placePasted && !sel.items.empty())
+        if (schematic* sch = s.currentSchematic())
+            joinCopiedLibraries(*sch);
     // A click whose every item the page refused (a marker off any pin or wire) leaves the group
     // of the click before it: the first side of a differential marker still names the net.
     if (!sel.items.empty()) {

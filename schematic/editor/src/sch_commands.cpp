@@ -1,5 +1,7 @@
 #include "capture/editor/sch_commands.h"
 
+#include "symbol_store.h"
+
 #include "capture/error_reporter.h"
 #include "capture/pindef.h"
 #include "capture/symdef.h"
@@ -262,9 +264,23 @@ int schCommands::openAttachedFile(schState& state) {
 }
 
 bool schCommands::runsCommand(int id) {
-    // Save is the frame's in the table; a window with an editor saves through the editor's.
+    // Save is the frame's in the table, the zooms the view's; a window with an editor saves
+    // through the editor's, and zooms where its gestures want it.
     const viewCommand* command = findViewCommand(id);
-    return id == editcmd::save || (command && command->runner == commandRunner::editor);
+    return id == editcmd::save || id == editcmd::zoomIn || id == editcmd::zoomOut ||
+           id == editcmd::zoomInPoint || id == editcmd::zoomOutPoint ||
+           (command && command->runner == commandRunner::editor);
+}
+
+int schCommands::zoomAtOnce(schState& state, bool in) {
+    // While a gesture is under way the view zooms about the pointer, so that what is being drawn
+    // or moved stays under it; otherwise about the middle of what the window shows.
+    const zpoint* centre = state.mode != actmode::idle ? &state.pointer : nullptr;
+    if (in)
+        state.view().zoomIn(centre);
+    else
+        state.view().zoomOut(centre);
+    return 0;
 }
 
 bool schCommands::run(schAct& act, int id) {
@@ -343,11 +359,15 @@ bool schCommands::run(schAct& act, int id) {
         exportFile(s);
         repeatable = false;
         break;
-    case editcmd::zoomInPoint:
+    case editcmd::zoomIn:
         startViewPick(act, actmode::zoomIn, resText(29001));
         break;
-    case editcmd::zoomOutPoint:
+    case editcmd::zoomOut:
         startViewPick(act, actmode::zoomOut, resText(29002));
+        break;
+    case editcmd::zoomInPoint:
+    case editcmd::zoomOutPoint:
+        zoomAtOnce(s, id == editcmd::zoomInPoint);
         break;
     case editcmd::zoomArea:
         startViewPick(act, actmode::zoomAreaStart, resText(29003));
@@ -518,6 +538,8 @@ int schCommands::copySelection(schState& state) {
     buffer.clearLists();
     sel.updateBounds();
     sel.copyItemsTo(buffer);
+    if (const schematic* sch = state.currentSchematic())
+        rememberCopiedLibraries(*sch, buffer);
     return 0;
 }
 
@@ -539,6 +561,8 @@ int schCommands::paste(schAct& act, bool repeat) {
     if (repeat && cfg::autoRpt) {
         // The copies go down at once next to the last placement and stay selected there.
         if (placeRepeated(act) == 0 && !sel.items.empty()) {
+            if (schematic* sch = s.currentSchematic())
+                joinCopiedLibraries(*sch);
             sel.anchor = *sel.items.front()->getPos();
             sel.updateBounds();
         } else {

@@ -3,6 +3,7 @@
 #include "placing_support.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/editor/sch_selection.h"
 #include "capture/editor/sch_state.h"
 #include "capture/error_reporter.h"
 #include "capture/lib_messages.h"
@@ -150,6 +151,59 @@ bool joinDesignLibraries(schematic& sch, const libraryRef& library) {
         return false;
     sch.root()->addLibraryLine(library, nullptr);
     return true;
+}
+
+namespace {
+
+struct copiedLibrary {
+    libraryRef symbols;
+    libraryRef packages;
+};
+
+std::vector<copiedLibrary>& copiedLibraries() {
+    static std::vector<copiedLibrary> libraries;
+    return libraries;
+}
+
+// Whether the design or one of its parents lists the library of that path in its own lines.
+bool designListsLibrary(const schematic& sch, const std::string& path) {
+    for (const schematic* s = &sch; s; s = s->parent)
+        if (s->symbolLibraries.containsPath(path))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void rememberCopiedLibraries(const schematic& source, const schSelection& copied) {
+    std::vector<copiedLibrary>& remembered = copiedLibraries();
+    remembered.clear();
+    for (const schematic* s = &source; s; s = s->parent)
+        for (const libraryRef& library : s->symbolLibraries.snapshot()) {
+            const bool holdsCopied =
+                library && std::any_of(copied.items.begin(), copied.items.end(), [&](schitem* item) {
+                    const symdef* symbol = item->getSymbol();
+                    return symbol && symbol->library() == library.get();
+                });
+            if (!holdsCopied)
+                continue;
+            copiedLibrary entry{library, nullptr};
+            const std::string base = library->getPath().withoutExtension();
+            for (const libraryRef& packages : s->packageLibraries.snapshot())
+                if (packages && packages->getPath().withoutExtension() == base)
+                    entry.packages = packages;
+            remembered.push_back(entry);
+        }
+}
+
+int joinCopiedLibraries(schematic& target) {
+    int added = 0;
+    for (const copiedLibrary& library : copiedLibraries())
+        if (!designListsLibrary(target, library.symbols->getPath().fullPath())) {
+            target.root()->addLibraryLine(library.symbols, library.packages);
+            ++added;
+        }
+    return added;
 }
 
 } // namespace capture

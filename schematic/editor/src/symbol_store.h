@@ -12,6 +12,7 @@ namespace capture {
 
 class editorHost;
 class schematic;
+class schSelection;
 class symdef;
 
 namespace symstore {
@@ -44,5 +45,13 @@ int storeSymbolInLibrary(std::unique_ptr<symdef> symbol, const zpath& path, libr
 
 // The library joins the design's libraries unless they hold it already; true when added.
 bool joinDesignLibraries(schematic& sch, const libraryRef& library);
+
+// Copy remembers the libraries of the design copied from (its own library lines, not the
+// configured ones) that hold the symbols of the copied items, each with the package library of
+// its line. A paste placed into a design that does not list them adds their lines, so that the
+// pasted parts keep their symbols when that design is saved and opened again. Returns the
+// number of lines added.
+void rememberCopiedLibraries(const schematic& source, const schSelection& copied);
+int joinCopiedLibraries(schematic& target);
 
 } // namespace capture

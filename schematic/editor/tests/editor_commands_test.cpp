@@ -71,15 +71,17 @@ TEST_F(editorSession, BoxControlAndShiftSelection) {
 
 TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
     const int32_t fitted = image.zoom();
-    commands.run(*act, editcmd::zoomInPoint);
+    ASSERT_TRUE(schCommands::runsCommand(editcmd::zoomIn)) << "View > Zoom > In is the editor's";
+    commands.run(*act, editcmd::zoomIn);
     EXPECT_EQ(act->getState()->mode, actmode::zoomIn);
+    EXPECT_EQ(image.zoom(), fitted) << "nothing before the click";
     click({300, 200});
     EXPECT_EQ(act->getState()->mode, actmode::idle);
     EXPECT_GT(image.zoom(), fitted);
     ASSERT_TRUE(view->zoomPrevious());
     EXPECT_EQ(image.zoom(), fitted);
 
-    commands.run(*act, editcmd::zoomOutPoint);
+    commands.run(*act, editcmd::zoomOut);
     click({300, 200});
     EXPECT_LT(image.zoom(), fitted);
     ASSERT_TRUE(view->zoomPrevious());
@@ -100,10 +102,33 @@ TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
     ASSERT_TRUE(view->zoomPrevious());
 
     // Cancel leaves a pick without changing the view.
-    commands.run(*act, editcmd::zoomInPoint);
+    commands.run(*act, editcmd::zoomIn);
     commands.run(*act, editcmd::cancel);
     EXPECT_EQ(act->getState()->mode, actmode::idle);
     EXPECT_EQ(image.zoom(), fitted);
+
+    // Page Up zooms at once: about the middle of the window when idle, about the pointer while a
+    // wire is drawn, whose drawing goes on.
+    const auto middle = [&] {
+        zpoint origin, extent;
+        image.getVisibleArea(&origin, &extent);
+        return zpoint{origin.x + extent.x / 2, origin.y + extent.y / 2};
+    };
+    const zpoint before = middle();
+    commands.run(*act, editcmd::zoomInPoint);
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    EXPECT_GT(image.zoom(), fitted);
+    EXPECT_NEAR(middle().x, before.x, 2);
+    EXPECT_NEAR(middle().y, before.y, 2);
+    ASSERT_TRUE(view->zoomPrevious());
+    commands.run(*act, editcmd::drawWire);
+    clickAt({450, 300});
+    pointAt({520, 320});
+    commands.run(*act, editcmd::zoomInPoint);
+    EXPECT_EQ(act->getState()->mode, actmode::wireDraw);
+    EXPECT_NEAR(middle().x, 520, 2);
+    EXPECT_NEAR(middle().y, 320, 2);
+    commands.run(*act, editcmd::cancel);
 }
 
 // Print to File shows its job in the program's progress box: "Initializing printer", then each

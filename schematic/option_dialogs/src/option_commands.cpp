@@ -81,32 +81,48 @@ bool editAutoNaming(std::string& nextLabel) {
     return changed;
 }
 
-bool editRestrictedOperations(schematic* design) {
-    const int flags = design ? design->setupFlags
-                             : (cfg::ConnectLabels.value ? setupflag::connectViaLabel : 0) |
-                                   (cfg::Locallabels.value ? setupflag::connectViaLocalLabels : 0) |
-                                   (cfg::UnconnectedPinWarnings.value ? setupflag::unconnectedPins : 0) |
-                                   (cfg::AutoGenStim4ExtIFPorts.value ? setupflag::autoStimulus : 0) |
-                                   (cfg::NoStim4ExtIFPortsWarnings.value ? setupflag::noStimulusWarnings : 0);
+bool editRestrictedOperations(schematic* shown, schematic* root) {
+    // The two label switches are the shown schematic's, the other three its root's.
+    constexpr int shownMask = setupflag::connectViaLabel | setupflag::connectViaLocalLabels;
+    if (shown && !root)
+        root = shown;
+    const int defaults = (cfg::ConnectLabels.value ? setupflag::connectViaLabel : 0) |
+                         (cfg::Locallabels.value ? setupflag::connectViaLocalLabels : 0) |
+                         (cfg::UnconnectedPinWarnings.value ? setupflag::unconnectedPins : 0) |
+                         (cfg::AutoGenStim4ExtIFPorts.value ? setupflag::autoStimulus : 0) |
+                         (cfg::NoStim4ExtIFPortsWarnings.value ? setupflag::noStimulusWarnings : 0);
+    const int flags = shown ? (shown->setupFlags & shownMask) | (root->setupFlags & ~shownMask) : defaults;
     restrictedOpsRecord r{};
     for (size_t i = 0; i < r.size(); ++i)
         r[i] = (flags & kRestrictedOpsFlags[i]) ? 1 : 0;
     mgrRestrictedOps dlg(r);
     if (dlg.run() != dlgid::ok)
         return false;
-    int next = flags & ~(2 | 4 | 1 | 16 | 8);
+    int chosen = 0;
     for (size_t i = 0; i < r.size(); ++i)
         if (dlg.record[i])
-            next |= kRestrictedOpsFlags[i];
+            chosen |= kRestrictedOpsFlags[i];
     store(cfg::ConnectLabels, dlg.record[0]);
     store(cfg::Locallabels, dlg.record[1]);
     store(cfg::UnconnectedPinWarnings, dlg.record[2]);
     store(cfg::AutoGenStim4ExtIFPorts, dlg.record[3]);
     store(cfg::NoStim4ExtIFPortsWarnings, dlg.record[4]);
-    if (!design || next == flags)
+    if (!shown)
         return false;
-    design->setupFlags = next;
-    design->markModified(0);
+    const int shownBefore = shown->setupFlags, rootBefore = root->setupFlags;
+    constexpr int rootMask =
+        setupflag::unconnectedPins | setupflag::autoStimulus | setupflag::noStimulusWarnings;
+    // Bits outside the dialog's five stay as they are.
+    shown->setupFlags = (shown->setupFlags & ~shownMask) | (chosen & shownMask);
+    root->setupFlags = (root->setupFlags & ~rootMask) | (chosen & rootMask);
+    if (shown->setupFlags == shownBefore && root->setupFlags == rootBefore)
+        return false;
+    // Another connection rule changes what every page's nets are.
+    if ((shownBefore & shownMask) != (shown->setupFlags & shownMask))
+        root->markIndexModified();
+    root->markModified(0);
+    if (shown != root && shown->setupFlags != shownBefore)
+        shown->markModified(0);
     return true;
 }
 

@@ -381,9 +381,35 @@ TEST(OptionCommands, OkStoresTheSettingsAndCancelLeavesThem) {
         d.command(201);
         d.command(dlgid::ok);
     });
-    EXPECT_TRUE(editRestrictedOperations(&design));
+    EXPECT_TRUE(editRestrictedOperations(&design, nullptr));
     EXPECT_EQ(design.setupFlags, setupflag::unconnectedPins | setupflag::connectViaLabel | 64)
         << "flags outside the dialog stay";
+    EXPECT_EQ(design.indexModified, 1) << "another connection rule";
+
+    // Shown in a block's window: the label switch is the block's schematic's, the pin warnings
+    // its root's; OK with nothing changed marks nothing.
+    schematic top;
+    schematic sub(&top);
+    scope.host.push([](dialog& d) {
+        EXPECT_FALSE(d.isButtonChecked(203));
+        d.checkButton(203, 1);
+        d.command(203);
+        d.command(dlgid::ok);
+    });
+    EXPECT_TRUE(editRestrictedOperations(&sub, &top));
+    EXPECT_EQ(top.setupFlags, setupflag::unconnectedPins);
+    EXPECT_EQ(sub.setupFlags, 0);
+    EXPECT_EQ(top.indexModified, 0) << "the pin warnings change no net";
+    EXPECT_TRUE(top.isModified());
+    schematic fresh;
+    schematic child(&fresh);
+    fresh.setupFlags = setupflag::unconnectedPins;
+    scope.host.push([](dialog& d) {
+        EXPECT_TRUE(d.isButtonChecked(203)) << "the root's warnings shown";
+        d.command(dlgid::ok);
+    });
+    EXPECT_FALSE(editRestrictedOperations(&child, &fresh));
+    EXPECT_FALSE(fresh.isModified());
     cfg::GRIDSIZE.value = gridWas;
     cfg::autoRptY.value = rptWas;
     cfg::refStart.value = refWas;

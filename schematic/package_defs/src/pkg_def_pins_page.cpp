@@ -1,12 +1,14 @@
 // The pins page: each pin of the footprint assignment named and put into a gate; shared pins;
 // swap groups of equivalent pins of one gate type.
 
+#include "capture/dialogs/edit_grid.h"
 #include "capture/lib_messages.h"
 #include "capture/package_defs/pkg_def_dialog.h"
 #include "capture/package_defs/pkg_def_messages.h"
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 
 namespace capture {
@@ -18,6 +20,48 @@ namespace {
 bool pinNameWritable(const std::string& name) {
     return std::none_of(name.begin(), name.end(),
                         [](char c) { return c == ',' || std::isspace(static_cast<unsigned char>(c)); });
+}
+
+// The texts of a pin's Pin Name and Gate cells.
+std::string nameText(const CPkgDefPin& p) {
+    return p.name.empty() ? pkgmsg::text(pkgmsg::unused) : p.name;
+}
+
+std::string gateText(const CPkgDefPin& p) {
+    return p.gate ? p.gate->label : pkgmsg::text(pkgmsg::unused);
+}
+
+// A grid's pins in the order of one of its columns, the first column (Pin) by the numbers.
+class pinColumnTexts : public editGridModel {
+public:
+    using cellOf = std::function<std::string(const CPkgDefPin&, int column)>;
+    pinColumnTexts(const std::vector<CPkgDefPin*>& rows, int columns, cellOf cell)
+        : rows_(rows), columns_(columns), cell_(std::move(cell)) {}
+    int rowCount() const override { return static_cast<int>(rows_.size()); }
+    int columnCount() const override { return columns_; }
+    std::string columnTitle(int) const override { return {}; }
+    std::string cellText(int row, int column) const override {
+        return cell_(*rows_.at(static_cast<size_t>(row)), column);
+    }
+    std::string setCellText(int, int, const std::string&) override { return {}; }
+
+private:
+    const std::vector<CPkgDefPin*>& rows_;
+    int columns_;
+    cellOf cell_;
+};
+
+void putInOrder(std::vector<CPkgDefPin*>& rows, const CPackageDefinitionDlgPinsPage::rowOrder& order,
+                int columns, pinColumnTexts::cellOf cell) {
+    if (order.column < 0 || order.column >= columns)
+        return;
+    multilineEditGrid rules;
+    rules.numericColumns.insert(0);
+    std::vector<CPkgDefPin*> sorted;
+    for (int row :
+         sortedRows(rules, pinColumnTexts(rows, columns, std::move(cell)), order.column, order.ascending))
+        sorted.push_back(rows[static_cast<size_t>(row)]);
+    rows = std::move(sorted);
 }
 
 } // namespace
@@ -62,6 +106,19 @@ void CPackageDefinitionDlgPinsPage::refreshPins() {
         for (const auto& p : assignment->pins)
             if (!p->shared)
                 pinRows.push_back(p.get());
+    putInOrder(pinRows, pinOrder, 3, [](const CPkgDefPin& p, int column) {
+        return column == 0 ? p.number : column == 1 ? nameText(p) : gateText(p);
+    });
+    refreshShared();
+}
+
+void CPackageDefinitionDlgPinsPage::sortPins(int column, bool ascending) {
+    pinOrder = {column, ascending};
+    refreshPins();
+}
+
+void CPackageDefinitionDlgPinsPage::sortShared(int column, bool ascending) {
+    sharedOrder = {column, ascending};
     refreshShared();
 }
 
@@ -72,6 +129,8 @@ void CPackageDefinitionDlgPinsPage::refreshShared() {
         for (CPkgDefPin* p : assignment->sharedPins)
             if (p->shared)
                 sharedRows.push_back(p);
+    putInOrder(sharedRows, sharedOrder, 2,
+               [](const CPkgDefPin& p, int column) { return column == 0 ? p.number : p.name; });
 }
 
 void CPackageDefinitionDlgPinsPage::refreshSwaps() {
@@ -84,13 +143,11 @@ void CPackageDefinitionDlgPinsPage::refreshSwaps() {
 }
 
 std::string CPackageDefinitionDlgPinsPage::nameCell(int row) const {
-    const CPkgDefPin* p = pinRows.at(static_cast<size_t>(row));
-    return p->name.empty() ? pkgmsg::text(pkgmsg::unused) : p->name;
+    return nameText(*pinRows.at(static_cast<size_t>(row)));
 }
 
 std::string CPackageDefinitionDlgPinsPage::gateCell(int row) const {
-    const CPkgDefPin* p = pinRows.at(static_cast<size_t>(row));
-    return p->gate ? p->gate->label : pkgmsg::text(pkgmsg::unused);
+    return gateText(*pinRows.at(static_cast<size_t>(row)));
 }
 
 std::vector<std::string> CPackageDefinitionDlgPinsPage::nameChoices() const {
@@ -247,7 +304,8 @@ void CPackageDefinitionDlgPinsPage::removeSwapGroups() {
         chosen.push_back(swapRows.at(static_cast<size_t>(row)));
     for (const swapRow& r : chosen) {
         auto& groups = r.type->swapGroups;
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const pkgNameSet& g) { return sameNames(g, r.names); });
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const pkgNameSet& g) { return sameNames(g, r.names); });
         if (it != groups.end())
             groups.erase(it);
     }

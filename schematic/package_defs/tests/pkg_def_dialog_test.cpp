@@ -3,9 +3,9 @@
 // the refusals of bad input with nothing written.
 
 #include "capture/lib_messages.h"
-#include "platform/atomic_file.h"
 #include "capture/package_defs/pkg_def_messages.h"
 #include "pkg_def_dialog_fixture.h"
+#include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
 
@@ -49,12 +49,14 @@ TEST(PackageDefinitionDialog, ListsThePackagesOfThePartsLibraryAndOffersBases) {
     CPackageDefinitionDlg& d = *b.dialog;
     EXPECT_EQ(d.title, "Package Definition (preamp.plb)");
     EXPECT_EQ(d.currentName(), "LM358");
-    EXPECT_EQ(listed(d), (Names{"7400", "74HC00", "74LS00", "C", "LM358", "R"})) << "aliases too, derivatives not";
+    EXPECT_EQ(listed(d), (Names{"7400", "74HC00", "74LS00", "C", "LM358", "R"}))
+        << "aliases too, derivatives not";
     EXPECT_EQ(d.listSelection, b.itemOf("LM358"));
     EXPECT_EQ(d.derivativeChoices, (Names{"None", "7400", "74HC00", "74LS00", "C", "R"}));
     EXPECT_EQ(d.footprintsPage.assigned, (Names{"DIP8", "SO8"}));
     EXPECT_EQ(d.footprintsPage.libraryList, (Names{"<All Libraries>", "parts"}));
-    EXPECT_EQ(d.gatesPage.grid, (std::vector<std::pair<std::string, std::string>>{{"A", "OPAMP"}, {"B", "OPAMP"}}));
+    EXPECT_EQ(d.gatesPage.grid,
+              (std::vector<std::pair<std::string, std::string>>{{"A", "OPAMP"}, {"B", "OPAMP"}}));
     EXPECT_EQ(d.pinsPage.pinRows.size(), 6u);
     EXPECT_EQ(d.pinsPage.sharedRows.size(), 2u);
     EXPECT_TRUE(d.pinsPage.enabled);
@@ -79,6 +81,38 @@ TEST(PackageDefinitionDialog, ListsThePackagesOfThePartsLibraryAndOffersBases) {
     EXPECT_TRUE(b.dialog->edited.name.empty());
 }
 
+// A click on a column title sorts the pin assignment: the pins by their numbers (13 before 9
+// going down), the other columns by their texts; the order stays through an edit.
+TEST(PackageDefinitionDialog, ThePinAssignmentSortsByTheColumnClicked) {
+    dialogBench b;
+    b.open("7400");
+    CPackageDefinitionDlgPinsPage& pins = b.dialog->pinsPage;
+    const auto numbers = [&] {
+        Names out;
+        for (const CPkgDefPin* p : pins.pinRows)
+            out.push_back(p->number);
+        return out;
+    };
+    ASSERT_EQ(numbers(), (Names{"1", "2", "3", "4", "5", "6", "8", "9", "10", "11", "12", "13"}));
+    pins.sortPins(0, false);
+    EXPECT_EQ(numbers(), (Names{"13", "12", "11", "10", "9", "8", "6", "5", "4", "3", "2", "1"}));
+    pins.sortPins(2, true);
+    ASSERT_EQ(pins.gateCell(0), "A:NAND2");
+    EXPECT_EQ(pins.gateCell(11), "D:NAND2");
+    pins.sortPins(0, false);
+    const std::string name = pins.nameCell(0);
+    ASSERT_TRUE(pins.changeName(0, name));
+    pins.refreshPins();
+    EXPECT_EQ(numbers().front(), "13") << "the order stays";
+    pins.sortPins(-1, true);
+    EXPECT_EQ(numbers().front(), "1");
+    ASSERT_EQ(pins.sharedRows.size(), 2u);
+    pins.sortShared(0, true);
+    EXPECT_EQ(pins.sharedRows[0]->number, "7") << "the shared pins by their numbers too";
+    pins.sortShared(0, false);
+    EXPECT_EQ(pins.sharedRows[0]->number, "14");
+}
+
 TEST(PackageDefinitionDialog, TheFootprintFilterTakesNamesAnywhereAndCountsExactly) {
     pkgtest::boxRecorder boxes;
     dialogBench b;
@@ -99,7 +133,10 @@ TEST(PackageDefinitionDialog, TheFootprintFilterTakesNamesAnywhereAndCountsExact
         Names expected;
     } cases[] = {
         {"a name anywhere, either case", mode::name, "ip8", std::nullopt, {"DIP8N", "DIP8R"}},
-        {"a count never typed leaves the bounds open", mode::count, "", std::nullopt,
+        {"a count never typed leaves the bounds open",
+         mode::count,
+         "",
+         std::nullopt,
          {"DIP14", "DIP8N", "DIP8R", "SOT23"}},
         {"an exact count", mode::count, "ip8", 3.0, {"SOT23"}},
         {"both", mode::both, "D*8", 8.0, {"DIP8N", "DIP8R"}},
@@ -154,8 +191,8 @@ TEST(PackageDefinitionDialog, ANewPackageBuiltOnThePagesIsWrittenOnClose) {
     d.pinsPage.pinsSelected = {pinRow(d, "4"), pinRow(d, "8")};
     d.pinsPage.setShared();
     EXPECT_EQ(d.pinsPage.sharedRows.size(), 2u);
-    for (const auto& [pad, name] : std::vector<std::pair<std::string, std::string>>{
-             {"5", "IN+"}, {"6", "IN-"}, {"7", "OUT"}}) {
+    for (const auto& [pad, name] :
+         std::vector<std::pair<std::string, std::string>>{{"5", "IN+"}, {"6", "IN-"}, {"7", "OUT"}}) {
         ASSERT_TRUE(d.pinsPage.changeName(pinRow(d, pad), name));
         ASSERT_TRUE(d.pinsPage.changeGate(pinRow(d, pad), "B:LM358"));
     }
@@ -170,12 +207,13 @@ TEST(PackageDefinitionDialog, ANewPackageBuiltOnThePagesIsWrittenOnClose) {
     ASSERT_TRUE(d.close());
     EXPECT_NE(tsn::test::readFile(b.plb), before);
     EXPECT_EQ(b.registrationOffers, 1);
-    EXPECT_EQ(b.storedBody("DUAL"), "*package DUAL\n@types 2\ng LM358 A,B\nw IN+,IN-\n@pinout\nt DIP8\ng LM358\n"
-                                    "p OUT 1,7\np IN- 2,6\np IN+ 3,5\ns V+ 8\ns V- 4\n");
-    const auto checked = tsn::test::runTool({tsn::test::pythonProgram(),
-                                             (tsn::test::projectDir() / "schematic" / "library" / "tests" /
-                                              "check_library_file.py").string(),
-                                             b.plb.string()});
+    EXPECT_EQ(b.storedBody("DUAL"),
+              "*package DUAL\n@types 2\ng LM358 A,B\nw IN+,IN-\n@pinout\nt DIP8\ng LM358\n"
+              "p OUT 1,7\np IN- 2,6\np IN+ 3,5\ns V+ 8\ns V- 4\n");
+    const auto checked = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic" / "library" / "tests" / "check_library_file.py").string(),
+         b.plb.string()});
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
 }
 
@@ -362,7 +400,8 @@ TEST(PackageDefinitionDialog, ADamagedPackageLibraryIsReportedAndNeverWrittenOve
 }
 
 TEST(PackageDefinitionDialog, AWriteThatFailsAtCloseIsReportedAndLeavesTheFile) {
-    for (platform::AtomicWriteStep step : {platform::AtomicWriteStep::Write, platform::AtomicWriteStep::Rename}) {
+    for (platform::AtomicWriteStep step :
+         {platform::AtomicWriteStep::Write, platform::AtomicWriteStep::Rename}) {
         pkgtest::boxRecorder boxes;
         dialogBench b;
         b.open("R");

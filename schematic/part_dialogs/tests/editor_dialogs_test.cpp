@@ -50,7 +50,7 @@ TEST_F(pinDialogsTest, PinTypeMarksTheCurrentShapeAndGivesTheChosenOneToTheSelec
     for (const auto& [letter, button] :
          std::vector<std::pair<char, int>>{{'n', 101}, {'k', 104}, {'u', 112}, {'x', 101}, {'l', 101}}) {
         mgrPinTypeDlg d(letter);
-        dialogs.push([&, button = button](dialog& dlg) {
+        dialogs.push([&, letter = letter, button = button](dialog& dlg) {
             for (int id = pintypeid::first; id <= pintypeid::last; ++id)
                 EXPECT_EQ(dlg.isButtonChecked(id), id == button ? 1 : 0) << letter << " " << id;
         });

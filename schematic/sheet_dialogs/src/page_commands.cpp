@@ -7,7 +7,6 @@
 #include "capture/sheet_dialogs/copy_sheet.h"
 #include "capture/sheet_dialogs/page_dialogs.h"
 
-
 #include <strings.h>
 
 namespace capture {
@@ -110,12 +109,16 @@ int editPageInfoCommand(pageCommandContext& c) {
     dlg.validateTitle = [&](const std::string& title) { return titleIsFree(design, title, number); };
     if (dlg.run() != dlgid::ok)
         return 1;
-    if (dlg.title != (pg->pageName() ? pg->pageName() : "")) {
+    const bool renamed = dlg.title != (pg->pageName() ? pg->pageName() : "");
+    const bool simulationOnlyChanged = (pg->isSimulationOnly() != 0) != (dlg.simulationOnly != 0);
+    if (renamed) {
         pg->setPageName(dlg.title.c_str());
         design.markIndexModified();
     }
     pg->setSimulationOnly(dlg.simulationOnly);
-    pg->markModified(0);
+    // A page whose name and switch stayed as they were has nothing new to save.
+    if (renamed || simulationOnlyChanged)
+        pg->markModified(1);
     show(c, number);
     return 0;
 }

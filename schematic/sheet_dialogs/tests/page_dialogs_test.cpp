@@ -31,10 +31,11 @@ struct pageScope {
     dialogHost* old = setDialogHost(&host);
     std::vector<std::string> boxes;
     platform::MbResult answer = platform::MbResult::Ok;
-    platform::MessageBoxSink oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return answer;
-    });
+    platform::MessageBoxSink oldSink =
+        platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return answer;
+        });
     ~pageScope() {
         setDialogHost(old);
         platform::setMessageBoxSink(oldSink);
@@ -60,7 +61,8 @@ protected:
     std::vector<std::string> savedIndex() {
         const tsn::test::ToolResult check = tsn::test::runTool(
             {tsn::test::pythonProgram(),
-             (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(), sch.string()});
+             (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(),
+             sch.string()});
         EXPECT_EQ(check.exitCode, 0) << check.output;
         std::map<int, std::string> byNumber;
         std::istringstream lines(check.output);
@@ -136,6 +138,22 @@ TEST_F(PageCommands, APageIsCreatedRenamedAndDeletedAndTheSavedIndexFollows) {
     EXPECT_EQ(pg->isSimulationOnly(), 1);
 }
 
+// Page Info's OK with nothing changed leaves the design with nothing to save; Simulation Only
+// ticked alone is a change the close asks to save.
+TEST_F(PageCommands, PageInfoMarksTheDesignOnlyWhenSomethingChanged) {
+    pageScope scope;
+    ASSERT_FALSE(root->isDocumentModified());
+    scope.host.push([](dialog& d) { d.command(dlgid::ok); });
+    ASSERT_EQ(editPageInfoCommand(context), 0);
+    EXPECT_FALSE(root->isDocumentModified());
+    scope.host.push([](dialog& d) {
+        d.checkButton(201, 1);
+        d.command(dlgid::ok);
+    });
+    ASSERT_EQ(editPageInfoCommand(context), 0);
+    EXPECT_TRUE(root->isDocumentModified());
+}
+
 // Refusals leave the design as it was: the last page, another window on the page, a title
 // another page has, a number out of range, Cancel at the question.
 TEST_F(PageCommands, RefusalsChangeNothing) {
@@ -183,7 +201,8 @@ TEST_F(PageCommands, RefusalsChangeNothing) {
              context.windowsOnPage = 1;
              return r;
          },
-         "Unable to delete because there are multiple windows open for this page.\nPlease close all but this windows."},
+         "Unable to delete because there are multiple windows open for this page.\nPlease close all but this "
+         "windows."},
         {"cancelled question",
          [&](pageScope& s) {
              s.answer = platform::MbResult::Cancel;
@@ -205,7 +224,8 @@ TEST_F(PageCommands, RefusalsChangeNothing) {
         ASSERT_EQ(root->deletePage(n), 0);
     pageScope scope;
     EXPECT_EQ(deletePageCommand(context), 1);
-    EXPECT_NE(errorReporter::takeLastShown().find("The only page of a schematic cannot be deleted."), std::string::npos);
+    EXPECT_NE(errorReporter::takeLastShown().find("The only page of a schematic cannot be deleted."),
+              std::string::npos);
     EXPECT_EQ(root->pageCount(), 1);
 }
 
@@ -311,7 +331,7 @@ TEST(CreateSheet, CustomSizesAreCheckedAgainstTheirLimits) {
     struct row {
         const char* width;
         const char* height;
-        int unit; // 0 inches, 1 millimetres
+        int unit;            // 0 inches, 1 millimetres
         std::string message; // empty: accepted
     };
     const row rows[] = {
@@ -364,9 +384,12 @@ TEST(PanZoom, ValuesOutsideTheirRangeAreOfferedTheNearestBound) {
         bool ended;
     };
     const row rows[] = {
-        {301, "25", platform::MbResult::Ok, "Zoom factor = 25,\r\n should be 1 - 20,\r\n setting to 20.", true},
-        {306, "90", platform::MbResult::Ok, "Fine pan delta = 90,\r\n should be 1 - 75,\r\n setting to 75.", true},
-        {302, "", platform::MbResult::Cancel, "Zoom fit = 0,\r\n should be 50 - 100,\r\n setting to 50.", false},
+        {301, "25", platform::MbResult::Ok, "Zoom factor = 25,\r\n should be 1 - 20,\r\n setting to 20.",
+         true},
+        {306, "90", platform::MbResult::Ok, "Fine pan delta = 90,\r\n should be 1 - 75,\r\n setting to 75.",
+         true},
+        {302, "", platform::MbResult::Cancel, "Zoom fit = 0,\r\n should be 50 - 100,\r\n setting to 50.",
+         false},
         {303, "3", platform::MbResult::Ok, "", true},
     };
     for (const row& c : rows) {
@@ -403,8 +426,8 @@ TEST(PanZoom, ValuesOutsideTheirRangeAreOfferedTheNearestBound) {
 } // namespace capture
 
 #include "capture/cfg_keys.h"
-#include "capture/shell/frame_switches.h"
 #include "capture/sheet_dialogs/window_options.h"
+#include "capture/shell/frame_switches.h"
 
 namespace capture {
 namespace {
@@ -426,7 +449,8 @@ TEST_F(PageCommands, AutoReferenceDesignatorsRestartTheCounters) {
         });
         dlg.run();
         EXPECT_TRUE(stayed);
-        EXPECT_NE(errorReporter::takeLastShown().find("Please enter a correct numeric value."), std::string::npos);
+        EXPECT_NE(errorReporter::takeLastShown().find("Please enter a correct numeric value."),
+                  std::string::npos);
     }
     pageScope scope;
     CAutoRefDesDlg dlg(root);

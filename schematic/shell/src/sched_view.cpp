@@ -5,8 +5,8 @@
 #include "capture/page.h"
 #include "capture/page_size.h"
 #include "capture/page_store.h"
-#include "capture/schitem.h"
 #include "capture/schematic.h"
+#include "capture/schitem.h"
 #include "capture/shell/sched_doc.h"
 
 #include <algorithm>
@@ -38,8 +38,9 @@ namespace {
 
 // The single step whose result is nearest the target, with how far it misses.
 std::pair<int32_t, int64_t> nearestStep(int32_t current, int32_t target) {
-    const int32_t estimate = target > current ? static_cast<int32_t>((int64_t{target} - current) * 100 / current)
-                                              : -static_cast<int32_t>((int64_t{current} - target) * 100 / target);
+    const int32_t estimate = target > current
+                                 ? static_cast<int32_t>((int64_t{target} - current) * 100 / current)
+                                 : -static_cast<int32_t>((int64_t{current} - target) * 100 / target);
     int32_t best = estimate;
     int64_t bestMiss = std::llabs(int64_t{zoomAfterStep(current, estimate)} - target);
     for (int32_t d = -3; d <= 3 && bestMiss != 0; ++d) {
@@ -164,10 +165,14 @@ bool schView::setPageSize(char letter, int width, int height) {
         return false;
     if (!user)
         pageSizeInfo(letter, &width, &height, nullptr, nullptr);
+    // The size the page already has leaves the page, its title block and its marks alone.
+    // A standard size is its letter (a page read from a file keeps no dimensions for it).
+    if (page_->sizeCode == letter && (!user || (page_->width == width && page_->height == height)))
+        return true;
     currentDrawenv scope(env_);
     page_->setSize(width, height, letter, inches ? 'i' : 'm');
     page_->applySizeToDisplay();
-    page_->markModified(0);
+    page_->markModified(1); // the design asks to be saved on close
     pushView();
     env_->setZoom(0, nullptr);
     if (schitem* titleBlock = page_->findTitleBlock(); titleBlock && titleBlock->getGraphic()) {
@@ -378,7 +383,9 @@ zpoint snapToGrid(const zpoint& p, int64_t grid) {
 
 } // namespace
 
-zpoint schView::snapPoint(const zpoint& p) { return snapToGrid(p, cfg::GRIDSIZE.value); }
+zpoint schView::snapPoint(const zpoint& p) {
+    return snapToGrid(p, cfg::GRIDSIZE.value);
+}
 
 zpoint schView::snapTextPoint(const zpoint& p) {
     return cfg::textStayOnGrid ? snapToGrid(p, cfg::TEXTGRIDSIZE.value) : p;

@@ -14,10 +14,8 @@
 #include "capture/shell/recent_parts.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
-#include "capture/wizards/library_change.h"
 #include "capture/wizards/library_commands.h"
 #include "capture/wizards/part_wiz_pins.h"
-#include "capture/wizards/sym_wiz_pages.h"
 
 #include <strings.h>
 
@@ -153,7 +151,6 @@ const std::vector<viewCommand> theViewCommands = {
     {33046, "Enable Current Display", false, R::layer32, M::bias, Y},
     {33047, "Display Options...", false, R::biasState, M::bias, F},
     {32849, "&Package...", false, R::window, M::tools, E},
-    {33450, "S&ymbol Wizard...", false, R::always, M::tools, Y},
     {33451, "Pac&kage Wizard...", false, R::always, M::tools, Y},
     {33452, "Part Wi&zard...", false, R::always, M::tools, Y},
     {33200, "&Generate Part Samples\tCtrl+Alt+F12", false, R::always, M::tools, F},
@@ -616,27 +613,6 @@ commandResult runViewCommand(schView& view, int id, const selectionFacts& select
     case 33198:
         cfg::rubberband.setAndFlipModified(cfg::rubberband.value ? 0 : 1);
         return commandResult::done;
-    case 33450: {
-        // A new symbol from scratch into a symbol library; the wizard reports the outcome.
-        symCreateWiz wizard;
-        const int outcome = wizard.run();
-        // What the wizard reported on the way (parameters it left out) goes to the design's
-        // messages.
-        capture::messageLog reports;
-        reports.records = takeLibraryReports();
-        if (shell::logErrHandler* handler = errorHandler(); handler && !reports.records.empty())
-            handler->forwardLibraryLog(reports, &view.document().log());
-        if (outcome != wizout::finish)
-            return commandResult::done;
-        if (wizard.stored == 0)
-            showInfoText(wizard.message.c_str(), 0);
-        // The placed instances of what was written take it; their wires follow their pins.
-        if (schematic* design = view.document().getSchematic()) {
-            (void)applySymbolLibraryChange(wizard.state.libraryPath, {design});
-            view.redraw();
-        }
-        return commandResult::done;
-    }
     case 33451: {
         // The package of a library symbol; the open design takes it when it is packaged next.
         (void)runPackageWizardCommand();

@@ -35,8 +35,8 @@ TEST(ViewStack, KeepsTwentyDistinctViews) {
 }
 
 TEST(ViewZoom, StepsThatRestoreTheSavedZoom) {
-    const std::pair<int32_t, int32_t> cases[] = {{83, 100}, {120, 100}, {100, 83},  {10, 120},
-                                                  {144, 100}, {97, 100}, {200, 241}, {241, 200}};
+    const std::pair<int32_t, int32_t> cases[] = {{83, 100},  {120, 100}, {100, 83},  {10, 120},
+                                                 {144, 100}, {97, 100},  {200, 241}, {241, 200}};
     for (const auto& [from, to] : cases) {
         SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
         int32_t zoom = from;
@@ -79,12 +79,17 @@ TEST(ViewScroll, AmountsOfTheScrollCodes) {
         int code, position;
         int32_t extent, amount;
     } rows[] = {
-        {scrollcode::lineUp, 0, 400, -40},      {scrollcode::lineDown, 0, 400, 40},
-        {scrollcode::pageUp, 0, 400, -300},     {scrollcode::pageDown, 0, 400, 300},
-        {scrollcode::lineUp, 0, 5, -1},         {scrollcode::pageDown, 0, 1, 1}, // at least one unit
+        {scrollcode::lineUp, 0, 400, -40},
+        {scrollcode::lineDown, 0, 400, 40},
+        {scrollcode::pageUp, 0, 400, -300},
+        {scrollcode::pageDown, 0, 400, 300},
+        {scrollcode::lineUp, 0, 5, -1},
+        {scrollcode::pageDown, 0, 1, 1}, // at least one unit
         {scrollcode::thumbPosition, 50, 400, 1100 * 50 / 100 - 200 - 50},
-        {scrollcode::thumbTrack, 50, 400, 0},   {scrollcode::top, 0, 400, -200},
-        {scrollcode::bottom, 0, 400, 900},      {scrollcode::none, 0, 400, 0},
+        {scrollcode::thumbTrack, 50, 400, 0},
+        {scrollcode::top, 0, 400, -200},
+        {scrollcode::bottom, 0, 400, 900},
+        {scrollcode::none, 0, 400, 0},
     };
     for (const auto& r : rows)
         EXPECT_EQ(scrollAmount(r.code, r.position, 200, r.extent, 1100, 50, 10, 75), r.amount) << r.code;
@@ -305,6 +310,25 @@ TEST(SchView, ZoomPreviousReturnsToTheSameZoomAndOrigin) {
             EXPECT_EQ(extentAfter, extentBefore);
         }
     }
+}
+
+// A sheet size chosen from the menu or the Options dialog is a change to save; the size the
+// page already has is none.
+TEST(SchView, ANewSheetSizeIsSomethingToSaveAndTheSameSizeIsNot) {
+    tsn::test::TempDir dir;
+    CVschedDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(copyOfPreampForView(dir.path()).string()));
+    grImage image(800, 600);
+    schView view(doc);
+    view.attach(&image);
+    ASSERT_EQ(view.showPage(1), 0);
+    const page& shown = *view.currentPage();
+    ASSERT_TRUE(view.setPageSize(shown.sizeCode, shown.width, shown.height));
+    EXPECT_FALSE(doc.isModified());
+    const char other = shown.sizeCode == 'A' ? 'B' : 'A';
+    ASSERT_TRUE(view.setPageSize(other, 0, 0));
+    EXPECT_EQ(shown.sizeCode, other);
+    EXPECT_TRUE(doc.isModified()) << "closing would ask nothing and lose the new size";
 }
 
 } // namespace

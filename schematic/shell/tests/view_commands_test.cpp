@@ -47,7 +47,7 @@ TEST(ViewCommandTable, EveryNumberOnceAndTheKeyTableDecides) {
     std::set<int> ids;
     for (const viewCommand& c : viewCommandTable())
         EXPECT_TRUE(ids.insert(c.id).second) << c.id;
-    EXPECT_EQ(ids.size(), 186u);
+    EXPECT_EQ(ids.size(), 185u);
     for (int libraryTool : {33451, 33452, 33202, 33203, 33200})
         EXPECT_TRUE(ids.count(libraryTool)) << libraryTool;
     const std::tuple<int, int, int> keys[] = {{keymod::ctrl, 'A', 57642},

@@ -15,7 +15,6 @@
 #include "platform/message_box.h"
 #include "platform/paths.h"
 
-#include <ctime>
 #include <filesystem>
 
 namespace capture {
@@ -142,21 +141,6 @@ int createLvsNetlistCommand(schematic& design, const translatorDef& simulator, c
     return 0;
 }
 
-namespace {
-
-// A new stimulus library's two heading lines.
-std::string stimulusHeading(const std::string& path) {
-    char when[64] = {0};
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::strftime(when, sizeof when, "%a %X %m/%d/%Y", &local);
-    return "* \"" + path + "\" written on " + when + "\n* by Schematic Editor, Version " +
-           std::to_string(programVersionMajor) + "." + std::to_string(programVersionMinor) + "\n";
-}
-
-} // namespace
-
 int editStimuliCommand(schematic& design, const stimulusEditorLink& editor, const toolHooks& hooks) {
     schematic& root = *design.root();
     if (root.filePath.empty()) {
@@ -179,7 +163,7 @@ int editStimuliCommand(schematic& design, const stimulusEditorLink& editor, cons
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         std::string error;
-        if (!platform::writeFileAtomically(file, stimulusHeading(file), &error)) {
+        if (!platform::writeFileAtomically(file, stimulusLibraryHeading(file), &error)) {
             tell(hooks, toolmsg::nuvikFailed, "");
             return 1;
         }

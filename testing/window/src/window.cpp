@@ -7,12 +7,19 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/notebook.h>
+#include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include <dlfcn.h>
 
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -101,6 +108,50 @@ wxPoint screenCentreOf(wxWindow& window) {
     return screenPointOf(window, wxPoint(window.GetClientSize().x / 2, window.GetClientSize().y / 2));
 }
 
+std::vector<std::string> programWindowTitles(int pid) {
+    std::vector<std::string> titles;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return titles;
+    // Without a window manager a program's top-level windows are the root window's children.
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const auto property = [&](Window w, Atom name, Atom type) {
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::string value;
+        if (XGetWindowProperty(display, w, name, 0, 1024, False, type, &actual, &format, &count, &after,
+                               &data) == Success &&
+            data && actual == type)
+            value.assign(reinterpret_cast<const char*>(data), format == 32 ? count * sizeof(long) : count);
+        if (data)
+            XFree(data);
+        return value;
+    };
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            const std::string owner = property(children[i], pidAtom, XA_CARDINAL);
+            long ownerPid = 0;
+            if (owner.size() >= sizeof ownerPid)
+                std::memcpy(&ownerPid, owner.data(), sizeof ownerPid);
+            if (ownerPid != pid || !XGetWindowAttributes(display, children[i], &attributes) ||
+                attributes.map_state != IsViewable)
+                continue;
+            titles.push_back(property(children[i], nameAtom, utf8));
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return titles;
+}
+
 wxTopLevelWindow* findWindow(const wxString& title) {
     for (wxWindow* w : wxTopLevelWindows)
         if (auto* top = dynamic_cast<wxTopLevelWindow*>(w); top && top->IsShown() && top->GetTitle() == title)
@@ -137,6 +188,14 @@ void focusOn(wxWindow& window) {
         top->Raise();
     window.SetFocus();
     settle(5);
+    // Input the X server is given before it shows the window goes to what lies beneath.
+    settleUntil([&] { return viewable(window); });
+}
+
+// Keys go to the window that has the focus: once the X server shows it.
+void awaitFocusShown() {
+    if (wxWindow* focused = wxWindow::FindFocus())
+        settleUntil([&] { return viewable(*focused); });
 }
 
 // One action through the X server, then the rounds of the event loop its effect needs.
@@ -148,6 +207,24 @@ template <class Action> void act(Action action, int rounds) {
 
 } // namespace
 
+namespace {
+wxPoint lastClick(-10000, -10000);
+wxLongLong lastClickTime = 0;
+} // namespace
+
+void apartFromLastClick(wxPoint screen) {
+    const int distance = std::max(wxSystemSettings::GetMetric(wxSYS_DCLICK_X), 1);
+    int interval = wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC);
+    if (interval <= 0)
+        interval = 500;
+    const wxLongLong since = wxGetLocalTimeMillis() - lastClickTime;
+    if (std::abs(screen.x - lastClick.x) <= distance && std::abs(screen.y - lastClick.y) <= distance &&
+        since >= 0 && since <= interval)
+        wxMilliSleep(unsigned(interval - since.ToLong() + 50));
+    lastClick = screen;
+    lastClickTime = wxGetLocalTimeMillis();
+}
+
 void moveTo(wxWindow& window, wxPoint client) {
     focusOn(window);
     const wxPoint to = screenPointOf(window, client);
@@ -156,12 +233,31 @@ void moveTo(wxWindow& window, wxPoint client) {
 
 void clickAt(wxWindow& window, wxPoint client, int button) {
     moveTo(window, client);
+    apartFromLastClick(screenPointOf(window, client));
     act([&](wxUIActionSimulator& sim) { sim.MouseClick(button); }, 10);
+}
+
+void doubleClick(int button) {
+    // The call is looked up in the running program: the toolkit loads it for its own simulator.
+    using FakeButton = int (*)(Display*, unsigned, int, unsigned long);
+    static const auto fakeButton = reinterpret_cast<FakeButton>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+    Display* display = fakeButton ? XOpenDisplay(nullptr) : nullptr;
+    if (!display) {
+        act([&](wxUIActionSimulator& sim) { sim.MouseDblClick(button); }, 10);
+        return;
+    }
+    // wxMOUSE_BTN_LEFT, _MIDDLE and _RIGHT are the X server's buttons 1, 2 and 3.
+    for (const int down : {1, 0, 1, 0})
+        fakeButton(display, static_cast<unsigned>(button), down, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    settle(10);
 }
 
 void doubleClickAt(wxWindow& window, wxPoint client) {
     moveTo(window, client);
-    act([](wxUIActionSimulator& sim) { sim.MouseDblClick(); }, 10);
+    apartFromLastClick(screenPointOf(window, client));
+    doubleClick();
 }
 
 void moveToScreen(wxPoint screen) {
@@ -170,12 +266,14 @@ void moveToScreen(wxPoint screen) {
 
 void clickAtScreen(wxPoint screen, int button) {
     moveToScreen(screen);
+    apartFromLastClick(screen);
     act([&](wxUIActionSimulator& sim) { sim.MouseClick(button); }, 10);
 }
 
 void doubleClickAtScreen(wxPoint screen) {
     moveToScreen(screen);
-    act([](wxUIActionSimulator& sim) { sim.MouseDblClick(); }, 10);
+    apartFromLastClick(screen);
+    doubleClick();
 }
 
 void press(int button) {
@@ -232,11 +330,28 @@ bool giveFocus(wxWindow& window, std::chrono::milliseconds timeout) {
         timeout);
 }
 
+KeyRepeat::KeyRepeat(std::chrono::milliseconds delay) {
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XkbSetAutoRepeatRate(display, XkbUseCoreKbd, static_cast<unsigned>(delay.count()), 30);
+        XAutoRepeatOn(display);
+        XCloseDisplay(display);
+    }
+}
+
+KeyRepeat::~KeyRepeat() {
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XAutoRepeatOff(display);
+        XCloseDisplay(display);
+    }
+}
+
 void pressKey(int keyCode, int modifiers) {
+    awaitFocusShown();
     act([&](wxUIActionSimulator& sim) { sim.Char(keyCode, modifiers); }, 10);
 }
 
 void typeText(const std::string& text) {
+    awaitFocusShown();
     act([&](wxUIActionSimulator& sim) { sim.Text(text.c_str()); }, 10);
 }
 

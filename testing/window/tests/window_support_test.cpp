@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace win = tsn::test::window;
 
 namespace {
@@ -54,6 +56,15 @@ TEST(WindowHelpers, FindClickTypeAndGrab) {
     SmallFrame shown;
     ASSERT_EQ(win::waitForWindow("Window helpers"), shown.frame);
     EXPECT_EQ(win::findWindow("No such window"), nullptr);
+    // The title as another process reads it from the X server, once the server has it.
+    const auto titled = [](const std::string& title) {
+        const std::vector<std::string> titles = win::programWindowTitles(::getpid());
+        return std::find(titles.begin(), titles.end(), title) != titles.end();
+    };
+    EXPECT_TRUE(win::settleUntil([&] { return titled("Window helpers"); }));
+    shown.frame->SetTitle(wxString::FromUTF8("Window helpers \u2014 25 \u00b5m"));
+    EXPECT_TRUE(win::settleUntil([&] { return titled("Window helpers \u2014 25 \u00b5m"); }));
+    EXPECT_TRUE(win::programWindowTitles(::getppid()).empty()) << "the launcher shows no window";
 
     win::clickAt(*shown.button, wxPoint(10, 10));
     EXPECT_TRUE(win::settleUntil([&] { return shown.presses == 1; }));

@@ -64,7 +64,7 @@ std::string componentText(int32_t component) {
 // Marks what the component owns now: the deletion step removes it after the merge.
 void markOwnedForDeletion(EcoJobState& job, int32_t component) {
     std::vector<int32_t> obstacles, texts;
-    std::vector<uint8_t> rec(size_t(boarddb::ObsRec::bufferSize));
+    std::vector<uint8_t> rec(size_t{boarddb::ObsRec::bufferSize});
     for (int32_t id = ObsCompFirst(component); id > 0; id = ObsNext(id)) {
         ObsGet(id, rec.data());
         if (getField(rec.data(), boarddb::ObsRec::owner) != -component)
@@ -154,7 +154,7 @@ void EcoDropLostPins(EcoJobState& job, int32_t component, int32_t oldFootprint, 
     const int32_t newPads = SymPads(newFootprint);
     DbRec a{};
     DbGet(&a);
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     bool announced = false;
     for (int32_t id = a.connCount; id >= 1; --id) {
         ConnGet(id, conn.data());

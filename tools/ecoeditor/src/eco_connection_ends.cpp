@@ -31,7 +31,7 @@ int32_t EcoSnapConnectionEnds() {
     DbRec h{};
     DbGet(&h);
     int32_t moved = 0;
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     for (int32_t id = 1; id <= h.connCount; ++id) {
         ConnGet(id, conn.data());
         const int32_t n = getField(conn.data(), boarddb::ConnRec::cornerCount);

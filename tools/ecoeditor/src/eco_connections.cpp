@@ -61,7 +61,7 @@ std::string padName(int32_t comp, int32_t pad) {
     const int32_t fp = compInfo(comp).footprint;
     if (fp <= 0 || pad < 1 || pad > SymPads(fp))
         return std::to_string(pad);
-    std::vector<uint8_t> rec(size_t(boarddb::SymRec::bufferSize));
+    std::vector<uint8_t> rec(size_t{boarddb::SymRec::bufferSize});
     SymGet(fp, rec.data());
     return ecoNameText(getField(element(rec.data(), boarddb::SymRec::pads, pad - 1), boarddb::SymPad::pinName));
 }
@@ -148,7 +148,7 @@ private:
     void cutEndsNotInB() {
         DbRec h{};
         DbGet(&h);
-        std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+        std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
         for (int32_t id = 1; id <= h.connCount; ++id) {
             ConnGet(id, conn.data());
             const int32_t net = getField(conn.data(), boarddb::ConnRec::net);
@@ -242,7 +242,7 @@ private:
     // copper (and the via corners of its free vias) down a second time.
     void addEntriesOfB() {
         collectPadsOfB();
-        std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+        std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
         for (const auto& [net, want] : padsInB_) {
             std::set<PadKey> onNet;
             for (int32_t c = ConnNetFirst(net); c > 0; c = ConnNetNext(c)) {
@@ -295,7 +295,7 @@ private:
     void repairAllNets() {
         DbRec h{};
         DbGet(&h);
-        std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+        std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
         for (int32_t id = h.connCount; id >= 1; --id) {
             ConnGet(id, conn.data());
             const int32_t net = getField(conn.data(), boarddb::ConnRec::net);

@@ -49,7 +49,7 @@ struct ViaNetPad {
     int32_t comp = 0, pin = 0, x = 0, y = 0;
 };
 bool findViaNetPad(int32_t net, int32_t mask, const ViaNetPad* other, ViaNetPad& out) {
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     for (int32_t c = ConnNetFirst(net); c > 0; c = ConnNetNext(c)) {
         ConnGet(c, conn.data());
         const int32_t n = getField(conn.data(), boarddb::ConnRec::cornerCount);
@@ -82,7 +82,7 @@ void markViaCorner(uint8_t* corner, int32_t via) {
 void convertFreeViasOwn(int32_t mask) {
     DbRec h{};
     DbGet(&h);
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     for (int32_t net = 1; net <= h.netCount; ++net) {
         for (int32_t c = ConnNetFirst(net); c > 0; c = ConnNetNext(c)) {
             ConnGet(c, conn.data());
@@ -143,7 +143,7 @@ void tieViaToNet(int32_t via, int32_t net, int32_t x, int32_t y) {
     const int32_t first = ConnNetFirst(net);
     if (first <= 0)
         return;
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     ConnGet(first, conn.data());
     const int32_t n = getField(conn.data(), boarddb::ConnRec::cornerCount);
     if (n < 1)
@@ -200,7 +200,7 @@ void moveViaIntoPadNet(int32_t via, int32_t net, int32_t padComp, int32_t padPin
     DbGet(&h);
     h.stateWord &= ~DbStateFreeViaNetsValid;
     DbPut(&h);
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     for (int32_t c = h.connCount; c >= 1; --c) {
         ConnGet(c, conn.data());
         if (getField(conn.data(), boarddb::ConnRec::net) == net)
@@ -341,7 +341,7 @@ void EcoRestoreFreeVias(EcoJobState& job) {
 void EcoViasBackToFree(uint16_t mask) {
     DbRec h{};
     DbGet(&h);
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     for (int32_t id = 1; id <= h.connCount; ++id) {
         ConnGet(id, conn.data());
         const int32_t n = std::min<int32_t>(getField(conn.data(), boarddb::ConnRec::cornerCount), boarddb::ConnRec::maxCorners);
@@ -365,7 +365,7 @@ void EcoMoveFanoutVias(EcoJobState& job) {
         return;
     DbRec h{};
     DbGet(&h);
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     // The connections (in id order) whose first or last corner lies at each point; built again
     // after a via moved, which changes connections.
     std::unordered_map<uint64_t, std::vector<int32_t>> endsAt;

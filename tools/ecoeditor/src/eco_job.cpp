@@ -78,7 +78,7 @@ void setDesignFlags(uint16_t set, uint16_t clear) {
 void clearCornerFlags() {
     DbRec h{};
     DbGet(&h);
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     for (int32_t id = 1; id <= h.connCount; ++id) {
         ConnGet(id, conn.data());
         bool changed = false;

@@ -200,7 +200,7 @@ void EcoMapNets(EcoJobState& job) {
 
     // Whether an A connection has an end at the component on the pad of that pin.
     uint8_t compRec[boarddb::CompRec::size];
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     const auto endMatches = [&](int32_t connId, const PinOnA& p) {
         ConnGet(connId, conn.data());
         const int32_t comp = p.comp;

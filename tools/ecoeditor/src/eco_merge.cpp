@@ -52,7 +52,7 @@ void finishComponent(EcoJobState& job, int32_t id, bool existed, bool flip) {
 
 // B's package (index i of the store) into A: paired, it is renamed; unpaired, it is added.
 void mergePackage(EcoJobState& job, size_t i) {
-    std::vector<uint8_t> aRec(size_t(boarddb::PackRec::bufferSize));
+    std::vector<uint8_t> aRec(size_t{boarddb::PackRec::bufferSize});
     {
         Record rec = job.b.packages[i];
         rec.resize(size_t(boarddb::PackRec::bufferSize), 0);
@@ -363,7 +363,7 @@ void EcoDeleteUnused(EcoJobState& job) {
     DbRec a{};
     DbGet(&a);
     uint8_t rec[boarddb::CompRec::size];
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     for (int32_t id = a.compCount; id >= 1; --id) {
         if (job.maps.components.b(id))
             continue;

@@ -117,7 +117,7 @@ void EcoMergeLayers(EcoJobState& job) {
 
 void EcoMergePadstacks(EcoJobState& job) {
     const int32_t bLayers = std::min<int32_t>(job.b.header.layerCount, boarddb::ThruRec::layerSlots - 1);
-    std::vector<uint8_t> rec(size_t(boarddb::ThruRec::size));
+    std::vector<uint8_t> rec(size_t{boarddb::ThruRec::size});
     for (size_t i = 0; i < job.b.padstacks.size(); ++i) {
         const uint8_t* b = job.b.padstacks[i].data();
         const int32_t bNo = int32_t(i + 1);
@@ -159,7 +159,7 @@ void EcoMergePadstacks(EcoJobState& job) {
 }
 
 void EcoMergeFootprints(EcoJobState& job) {
-    std::vector<uint8_t> rec(size_t(boarddb::SymRec::bufferSize));
+    std::vector<uint8_t> rec(size_t{boarddb::SymRec::bufferSize});
     DbRec a{};
     DbGet(&a);
     for (size_t i = 0; i < job.b.footprints.size(); ++i) {

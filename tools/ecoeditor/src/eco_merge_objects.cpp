@@ -385,7 +385,7 @@ void EcoDeleteMarkedObjects(const EcoJobState& job) {
         return;
     DbRec a{};
     DbGet(&a);
-    std::vector<uint8_t> rec(size_t(boarddb::ObsRec::bufferSize));
+    std::vector<uint8_t> rec(size_t{boarddb::ObsRec::bufferSize});
     for (int32_t id = a.obsCount; id >= 1; --id) {
         ObsGet(id, rec.data());
         if (getField(rec.data(), boarddb::ObsRec::flags) & ObsFlagDeleteAfterEco)

@@ -48,7 +48,7 @@ int32_t storeConnection(int32_t net, int32_t fromComp, int32_t fromPin, int32_t 
 }
 
 ecoeditor::PadPoint cornerOf(int32_t conn, int32_t i) {
-    std::vector<uint8_t> r(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> r(size_t{boarddb::ConnRec::bufferSize});
     ConnGet(conn, r.data());
     const uint8_t* c = element(r.data(), boarddb::ConnRec::corners, i);
     return {getField(c, boarddb::ConnCorner::x), getField(c, boarddb::ConnCorner::y)};

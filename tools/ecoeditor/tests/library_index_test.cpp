@@ -27,7 +27,7 @@ int32_t secondPadX(const char* footprint) {
     const int32_t id = SymFind(footprint);
     if (id <= 0)
         return 0;
-    std::vector<uint8_t> fp(size_t(boarddb::SymRec::bufferSize));
+    std::vector<uint8_t> fp(size_t{boarddb::SymRec::bufferSize});
     SymGet(id, fp.data());
     return boarddb::getField(boarddb::element(fp.data(), boarddb::SymRec::pads, 1), boarddb::SymPad::x);
 }
@@ -51,7 +51,7 @@ protected:
         templateCopy(path, [&] {
             const int32_t id = SymFind("CK05");
             ASSERT_GT(id, 0);
-            std::vector<uint8_t> fp(size_t(boarddb::SymRec::bufferSize));
+            std::vector<uint8_t> fp(size_t{boarddb::SymRec::bufferSize});
             SymGet(id, fp.data());
             boarddb::setField(boarddb::element(fp.data(), boarddb::SymRec::pads, 1), boarddb::SymPad::x, x);
             SymPut(id, fp.data());

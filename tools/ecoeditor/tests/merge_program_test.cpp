@@ -141,7 +141,7 @@ std::map<std::string, std::pair<int32_t, int32_t>> obstaclesByName() {
     std::map<std::string, std::pair<int32_t, int32_t>> out;
     DbRec h{};
     DbGet(&h);
-    std::vector<uint8_t> r(size_t(boarddb::ObsRec::bufferSize));
+    std::vector<uint8_t> r(size_t{boarddb::ObsRec::bufferSize});
     for (int32_t id = 1; id <= h.obsCount; ++id) {
         ObsGet(id, r.data());
         const uint8_t* c = element(r.data(), boarddb::ObsRec::corners, 0);
@@ -344,7 +344,7 @@ TEST_F(EcoMergeProgram, ASmallerFootprintDropsTheConnectionsOfItsLostPins) {
         DbGet(&h);
         // What Q1 owned with its old footprint went with it: one outline, none marked.
         int outlines = 0;
-        std::vector<uint8_t> o(size_t(boarddb::ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{boarddb::ObsRec::bufferSize});
         for (int32_t id = 1; id <= h.obsCount; ++id) {
             ObsGet(id, o.data());
             EXPECT_FALSE(getField(o.data(), boarddb::ObsRec::flags) & ecoeditor::ObsFlagDeleteAfterEco);
@@ -352,7 +352,7 @@ TEST_F(EcoMergeProgram, ASmallerFootprintDropsTheConnectionsOfItsLostPins) {
                         getField(o.data(), boarddb::ObsRec::obsKind) == boarddb::ObsKindComponentOutline;
         }
         EXPECT_EQ(outlines, 1);
-        std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+        std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
         for (int32_t id = 1; id <= h.connCount; ++id) {
             ConnGet(id, conn.data());
             for (const auto end : {boarddb::ConnEnd::From, boarddb::ConnEnd::To}) {
@@ -454,7 +454,7 @@ TEST_F(EcoMergeSecondDesign, ABottomSideComponentArrivesMirroredWithItsObstacles
         int owned = 0;
         DbRec h{};
         DbGet(&h);
-        std::vector<uint8_t> o(size_t(boarddb::ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{boarddb::ObsRec::bufferSize});
         for (int32_t id = 1; id <= h.obsCount; ++id) {
             ObsGet(id, o.data());
             // Besides the outline BoardDb generates, the one B gave it.

@@ -131,7 +131,7 @@ BoardView viewBoard(const fs::path& path) {
     }
     DbRec h{};
     DbGet(&h);
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{boarddb::ConnRec::bufferSize});
     for (int32_t id = 1; id <= h.connCount; ++id) {
         ConnGet(id, conn.data());
         ConnView v;

@@ -314,7 +314,7 @@ void discardLevels() {
 
 // A copper area of the open design, held selected in a level as the select tools leave it.
 int16_t selectedCopperArea() {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     setField(o.data(), ObsRec::name, int32_t(NameCreate("AREA9")));
     setField(o.data(), ObsRec::obsKind, uint8_t(boarddb::ObsKindCopper));
     setField(o.data(), ObsRec::layer, uint8_t(1));
@@ -394,7 +394,7 @@ TEST_F(PrintPlotWindow, TheShapeSheetFollowsTheTypeOnItsPagesAndStoresWhatWasTyp
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], dialogText(57683));
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     AltGet(boarddb::DbKind::Obs, id, o.data());
     EXPECT_EQ(getField(o.data(), ObsRec::obsKind), boarddb::ObsKindCopperPour);
     EXPECT_EQ(getField(o.data(), ObsRec::setting44), 2);
@@ -427,7 +427,7 @@ TEST_F(PrintPlotWindow, APourClearanceBelowItsLayersMinimumIsAskedInABox) {
     platform::setMessageBoxSink(recording);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("minimum clearance of layer TOP"), std::string::npos) << boxes[0];
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     AltGet(boarddb::DbKind::Obs, id, o.data());
     EXPECT_EQ(getField(o.data(), ObsRec::length48), UiUnitsToBase("6", 0));
     discardLevels();

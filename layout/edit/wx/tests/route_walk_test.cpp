@@ -307,7 +307,6 @@ TEST_F(RouteWalk, ARouteGoesOnThroughASaveAndAZoomAndLockedCopperAsksBeforeItsEd
     EXPECT_EQ(savedBoard(board, Conn2Corners), locked) << "Cancel leaves the route locked";
     f.boxes.clear();
     f.answer = platform::MbResult::Ok;
-    settleWindows(100); // not a double click
     hand.click(144000, 192000);
     EXPECT_EQ(f.boxes.size(), 1u);
     EXPECT_NE(engine().toolCallback, nullptr) << "OK unlocks the route and the edit goes on";

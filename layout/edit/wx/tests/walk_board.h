@@ -21,7 +21,7 @@ inline bool outlineBox(Corner& low, Corner& high) {
     using namespace boarddb;
     DbRec h;
     DbGet(&h);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int id = 1; id <= h.obsCount; ++id) {
         ObsGet(id, o.data());
         if (getField(o.data(), ObsRec::obsKind) != ObsKindBoardOutline)

@@ -363,7 +363,7 @@ public:
                                          wxSize(110, -1)),
                         0, wxALIGN_CENTER_VERTICAL);
             auto* b = new wxButton(this, id, "Browse...");
-            b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { browse(id == idBrowseDefault); });
+            b->Bind(wxEVT_BUTTON, [this, id = id](wxCommandEvent&) { browse(id == idBrowseDefault); });
             stacks->Add(b);
         }
         checks->Add(stacks, 0, wxTOP, 6);

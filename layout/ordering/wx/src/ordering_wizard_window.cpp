@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dataview.h>
+#include <wx/eventfilter.h>
 #include <wx/gauge.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -34,7 +35,38 @@ wxStaticText* text(wxWindow* parent, int id, const std::string& s, int wrap = 56
     return t;
 }
 
+bool escapeKey(const wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    return (type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_DOWN || type == wxEVT_CHAR ||
+            type == wxEVT_KEY_UP) &&
+           static_cast<const wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE;
+}
+
 } // namespace
+
+// The Escape key that stopped a check, from its press (queued while the check ran) to its
+// release: a key held a little longer repeats, and no press of it may cancel the wizard too.
+// The key comes up in whichever window has the focus, so the whole program's events are watched.
+class OrderingWizardWindow::HeldEscape final : public wxEventFilter {
+public:
+    HeldEscape() { wxEvtHandler::AddFilter(this); }
+    ~HeldEscape() override { wxEvtHandler::RemoveFilter(this); }
+    HeldEscape(const HeldEscape&) = delete;
+    HeldEscape& operator=(const HeldEscape&) = delete;
+
+    void hold() { held_ = true; }
+
+    int FilterEvent(wxEvent& event) override {
+        if (!held_ || !escapeKey(event))
+            return Event_Skip;
+        if (event.GetEventType() == wxEVT_KEY_UP)
+            held_ = false;
+        return Event_Processed;
+    }
+
+private:
+    bool held_ = false;
+};
 
 OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardDlg& wizard)
     : wxDialog(parent, wxID_ANY, "Tessarine PCB Ordering Wizard", wxDefaultPosition, wxSize(780, 620)),
@@ -169,22 +201,17 @@ OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardD
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { runControl(IdAgainst); }, IdAgainst);
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { runControl(IdLead); }, IdLead);
     Bind(wxEVT_TEXT, [this](wxCommandEvent&) { runControl(IdQuantity); }, IdQuantity);
-    // Escape stops a running check between its steps ("Press ESC to abort ..."); its key event,
-    // queued while the check ran, is then passed over so that it does not cancel the wizard too.
+    // Escape stops a running check between its steps ("Press ESC to abort ..."); the key's
+    // events, queued while the check ran, are then passed over until it comes up (HeldEscape).
     wizard_.abortRequested = [] { return wxGetKeyState(WXK_ESCAPE); };
     wizard_.onDrcProgress = [this](int percent) {
         drcGauge_->SetValue(percent);
         drcGauge_->Update();
     };
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& key) {
-        if (key.GetKeyCode() == WXK_ESCAPE && swallowEscape_) {
-            swallowEscape_ = false;
-            return;
-        }
-        key.Skip();
-    });
     fromLogic();
 }
+
+OrderingWizardWindow::~OrderingWizardWindow() = default;
 
 void OrderingWizardWindow::runControl(int id) {
     if (syncing_)
@@ -237,7 +264,11 @@ void OrderingWizardWindow::runControl(int id) {
     default:
         break;
     }
-    swallowEscape_ = wizard_.scans() != scansBefore && wizard_.drcAborted();
+    if (wizard_.scans() != scansBefore && wizard_.drcAborted()) {
+        if (!heldEscape_)
+            heldEscape_ = std::make_unique<HeldEscape>();
+        heldEscape_->hold();
+    }
     fromLogic();
     finishIfDone();
 }

@@ -14,6 +14,7 @@
 #include <wx/dataview.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/eventfilter.h>
 #include <wx/image.h>
 #include <wx/textctrl.h>
 
@@ -107,8 +108,25 @@ TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
     win::settle(30);
 }
 
-// Escape pressed while the check runs stops it at its next step; the key does not also cancel
-// the wizard, and the page says that a rescan is needed.
+// Counts the Escape key's presses (with their repeats) and releases that reach the program;
+// made after the window's own watch of the key, so that it sees them first.
+struct EscapeKeys final : wxEventFilter {
+    EscapeKeys() { wxEvtHandler::AddFilter(this); }
+    ~EscapeKeys() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if ((type == wxEVT_CHAR_HOOK || type == wxEVT_KEY_UP) &&
+            static_cast<wxKeyEvent&>(event).GetKeyCode() == WXK_ESCAPE)
+            ++(type == wxEVT_KEY_UP ? releases : presses);
+        return Event_Skip;
+    }
+    int presses = 0;
+    int releases = 0;
+};
+
+// Escape pressed while the check runs stops it at its next step; neither the press nor its
+// repeats while the key is held cancel the wizard, and the page says that a rescan is needed.
+// Once the key is up, Escape cancels the wizard again.
 TEST(OrderingWizardWindow, EscapeStopsTheRuleCheckAndNotTheWizard) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok());
@@ -133,28 +151,34 @@ TEST(OrderingWizardWindow, EscapeStopsTheRuleCheckAndNotTheWizard) {
     window->Move(0, 0);
     window->Show();
     window->Raise();
-    win::settle(30);
+    ASSERT_TRUE(win::settleUntil([&] { return win::viewable(*window); }));
     click(*window, 2676, wxEVT_CHECKBOX);
     click(*window, 2667);
     ASSERT_EQ(wizard.page(), WizardPage::Drc);
     EXPECT_TRUE(wizard.nextEnabled()) << "the first, whole check";
-    window->SetFocus();
-    win::settle(30);
+    ASSERT_TRUE(win::giveFocus(*window));
     steps = 0;
-    click(*window, 2682); // Rescan; Escape goes down during its third step
-    win::releaseKey(WXK_ESCAPE);
-    win::settle(30);
-    EXPECT_TRUE(wizard.drcAborted());
-    EXPECT_LT(steps, 13);
-    EXPECT_EQ(wizard.drcResultText(), "DRC aborted, rescan required!");
-    EXPECT_FALSE(window->FindWindow(2667)->IsEnabled());
+    {
+        // The key stays down until the X server has repeated it, as a designer's may.
+        win::KeyRepeat repeat;
+        click(*window, 2682); // Rescan; Escape goes down during its third step
+        EXPECT_TRUE(wizard.drcAborted());
+        EXPECT_LT(steps, 13);
+        EXPECT_EQ(wizard.drcResultText(), "DRC aborted, rescan required!");
+        EXPECT_FALSE(window->FindWindow(2667)->IsEnabled());
+        EscapeKeys keys;
+        EXPECT_TRUE(win::settleUntil([&] { return keys.presses >= 2; }));
+        win::releaseKey(WXK_ESCAPE);
+        ASSERT_TRUE(win::settleUntil([&] { return keys.releases == 1; }));
+    }
     EXPECT_EQ(wizard.result(), WizardResult::Running);
     EXPECT_TRUE(window->IsShown());
-    win::settle(30);
     win::saveShot(win::clientShot(*window), "ordering_wizard_drc_aborted.png");
     click(*window, 2682);
     EXPECT_FALSE(wizard.drcAborted());
     EXPECT_TRUE(window->FindWindow(2667)->IsEnabled());
+    win::pressKey(WXK_ESCAPE);
+    EXPECT_TRUE(win::settleUntil([&] { return wizard.result() == WizardResult::Cancel; }));
     window->Destroy();
     win::settle(30);
 }

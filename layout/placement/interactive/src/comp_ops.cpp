@@ -141,7 +141,7 @@ int16_t UpCompLayer(int32_t comp) {
     if (comp < 1 || comp > h.compCount)
         return -1;
     const CompBuf c = altComp(comp);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int32_t id = ObsCompFirst(comp); id > 0; id = ObsNext(id)) {
         ObsGet(id, o.data());
         const uint8_t layer = getField(o.data(), ObsRec::layer);

@@ -68,7 +68,7 @@ int16_t editedFootprint() {
 }
 
 Bytes footprintInEdit(int16_t fp) {
-    Bytes s(size_t(SymRec::bufferSize));
+    Bytes s(size_t{SymRec::bufferSize});
     AltGet(DbKind::Sym, fp, s.data());
     return s;
 }
@@ -160,7 +160,7 @@ bool obsNameTaken(const char* name) {
     const int32_t id = int32_t(NameFind(name));
     if (id <= 0)
         return false;
-    Bytes o(size_t(ObsRec::bufferSize));
+    Bytes o(size_t{ObsRec::bufferSize});
     for (int32_t obs = 1, n = nextObsId() - 1; obs <= n; ++obs) {
         AltGet(DbKind::Obs, obs, o.data());
         if (getField(o.data(), ObsRec::name) == id)
@@ -235,7 +235,7 @@ PadShape shapeOn(int16_t padstack, int layer) {
     PadShape out;
     if (padstack < 1 || padstack > designHeader().padstackCount || !ThruIsDefined(padstack, layer))
         return out;
-    Bytes t(size_t(ThruRec::size));
+    Bytes t(size_t{ThruRec::size});
     ThruGet(padstack, t.data());
     out.shape = getField(element(t.data(), ThruRec::pads, layer), ThruPad::shape);
     out.present = out.shape != ThruShapeNone;

@@ -178,7 +178,7 @@ MatrixToolState& matrixToolState() {
 int createMatrix(int type) {
     uigraph_sendCommand(cmd::Cancel);
     const DbRec h = designHeader();
-    ObsBuf o(size_t(ObsRec::bufferSize));
+    ObsBuf o(size_t{ObsRec::bufferSize});
     setField(o.data(), ObsRec::obsKind, ObsKindPlacementMatrix);
     setField(o.data(), ObsRec::net, ObsRec::noNet);
     setField(o.data(), ObsRec::uid, DbCreateUID());
@@ -326,7 +326,7 @@ int matrixMoveCallback(int command) {
         const int64_t dx = int64_t(p.x) - mt.startX, dy = int64_t(p.y) - mt.startY;
         std::vector<ObsBuf> moved;
         for (const int32_t id : held) {
-            ObsBuf o(size_t(ObsRec::bufferSize));
+            ObsBuf o(size_t{ObsRec::bufferSize});
             if (id > designHeader().obsCount)
                 return stop(52978);
             ObsGet(id, o.data());

@@ -65,7 +65,7 @@ int16_t footprintOf(int32_t comp) {
 }
 
 SymBuf readFootprint(int16_t fp) {
-    SymBuf s(size_t(SymRec::bufferSize));
+    SymBuf s(size_t{SymRec::bufferSize});
     AltGet(DbKind::Sym, fp, s.data());
     return s;
 }
@@ -122,7 +122,7 @@ std::array<int32_t, 2> nextPadPosition(const uint8_t* fp, int32_t gridX, int32_t
 int16_t turnedPadstack(int16_t was) {
     if (was < 1 || was > designHeader().padstackCount)
         return 0;
-    std::vector<uint8_t> ps(size_t(ThruRec::size));
+    std::vector<uint8_t> ps(size_t{ThruRec::size});
     ThruGet(was, ps.data());
     for (int layer = 1; layer <= designHeader().layerCount && layer < ThruRec::layerSlots; ++layer) {
         uint8_t* def = element(ps.data(), ThruRec::pads, layer);

@@ -186,7 +186,7 @@ int FrViaSelectApply(const ViaFilter& f, bool markMode) {
     if (markMode || AltGetDepth() == 0)
         AltPush();
     int count = 0;
-    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{ConnRec::bufferSize});
     for (int32_t id = 1, n = compCount(); id <= n; ++id) {
         CompBuf c = altComp(id);
         const uint16_t kind = getField(c.data(), CompRec::kindFlags);

@@ -576,7 +576,7 @@ bool updateConnections(const std::vector<int32_t>& mapA, int32_t b, const std::v
         AltPut(DbKind::Attr, 2 * m.i + 1, 0, m.fromB.data());
     }
     std::set<int32_t> seen;
-    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{ConnRec::bufferSize});
     const auto moved = [&](int16_t comp, int16_t pin, int16_t& toComp, int16_t& toPin) {
         if (comp == a && pin >= 1 && pin < int32_t(mapA.size()) && mapA[size_t(pin)])
             return toComp = int16_t(b), toPin = int16_t(mapA[size_t(pin)]), true;

@@ -35,7 +35,7 @@ void associatedConnections() {
 }
 
 void repairConnections(bool unroute) {
-    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{ConnRec::bufferSize});
     for (int32_t at = 1, n = AltGetMax(); at <= n; ++at) {
         AltView v{};
         if (!GetAltView(at, &v) || v.kind != DbKind::Conn || (v.flags & kAltViewDelete))

@@ -36,7 +36,7 @@ bool pendingRemovable(int32_t fp) {
 } // namespace
 
 void eachLiveObstacle(int32_t last, const std::function<void(int32_t id, std::vector<uint8_t>& record)>& fn) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int32_t id = 1; id <= last; ++id) {
         if (const int32_t at = AltFind(DbKind::Obs, id); at > 0) {
             AltView v{};

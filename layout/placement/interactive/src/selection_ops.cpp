@@ -62,7 +62,7 @@ struct Ref {
 // those the edit deletes left out): the body a flip turns over.
 DbBox extentsWithOwned(const CompBuf& c, int32_t id) {
     DbBox b = getBox(c.data(), CompRec::extents);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int32_t obs = ObsCompFirst(id); obs > 0; obs = ObsNext(obs)) {
         if (const int32_t at = AltGetDepth() > 0 ? AltFind(DbKind::Obs, obs) : 0) {
             AltView v{};
@@ -307,7 +307,7 @@ int UnplaceWorkingSet() {
 int UnplaceAll() {
     // The board's extents: those of its outlines.
     int64_t l = INT64_MAX, b = INT64_MAX, r = INT64_MIN, t = INT64_MIN;
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int32_t id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
         AltGet(DbKind::Obs, id, o.data());
         if (getField(o.data(), ObsRec::obsKind) != ObsKindBoardOutline)

@@ -32,7 +32,7 @@ bool sameLine(const placement::Pair& a, const placement::Pair& b) {
 
 // The connections ending at the pin, highlighted in mode 5, else drawn normally (erased in 2).
 void paintPinConns(int32_t comp, int32_t pin, int mode) {
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
         AltGet(DbKind::Conn, id, c.data());
         const bool ends = (getField(c.data(), ConnRec::fromComp) == comp && getField(c.data(), ConnRec::fromPin) == pin) ||

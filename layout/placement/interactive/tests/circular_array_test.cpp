@@ -70,7 +70,7 @@ TEST_F(CircularArrayTest, FourPartsOnACircleTurnedByTheIncrementAsOneUndoStep) {
         EXPECT_EQ(getField(head, SymRec::original), baseId) << n;
         int own = 0;
         for (int32_t o = ObsCompFirst(comp(n)); o > 0; o = ObsNext(o)) {
-            std::vector<uint8_t> ob(size_t(ObsRec::bufferSize));
+            std::vector<uint8_t> ob(size_t{ObsRec::bufferSize});
             ObsGet(o, ob.data());
             own += getField(ob.data(), ObsRec::owner) == -comp(n);
         }
@@ -128,7 +128,7 @@ TEST_F(CircularArrayTest, ASelectedPartOfTheFootprintIsTheFirstAndPlaceByTheRefe
     uint8_t c[CompRec::size];
     CompGet(r1, c);
     const int16_t fp = getField(c, CompRec::footprint);
-    std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+    std::vector<uint8_t> s(size_t{SymRec::bufferSize});
     SymGet(fp, s.data());
     setField(s.data(), SymRec::x24, mils(100));
     setField(s.data(), SymRec::y28, mils(50));

@@ -67,7 +67,7 @@ TEST_F(CompOps, APlaceOutlineOnALayerDecidesThePartsLayer) {
     EXPECT_EQ(pcb::place::UpCompLayer(r1), 0);
     EXPECT_EQ(pcb::place::UpCompLayer(0), -1);
     // A place outline on layer 2 owned by the part.
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     setField(o.data(), ObsRec::obsKind, ObsKindComponentOutline);
     setField(o.data(), ObsRec::layer, uint8_t(2));
     setField(o.data(), ObsRec::owner, int16_t(-r1));

@@ -277,7 +277,7 @@ TEST_F(HeldCommands, FromTheMenusWithNothingHeldACommandOnTheHeldPartsPicksNothi
 
 // The length of the unrouted connections of a net (Manhattan, corner to corner).
 int64_t ratsnestLength(int32_t net) {
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     int64_t sum = 0;
     for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
         ConnGet(id, c.data());
@@ -297,7 +297,7 @@ TEST_F(HeldCommands, OutsidePlacementModeReconnectWhileHeldGivesTheShortestRatsn
     // A part in the middle of a chain of its net (two connections of one net at one pin), and
     // the pin at the far end of the chain from it.
     int32_t middle = 0, pin = 0, net = 0;
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     for (int32_t id = 1, n = pcb::edit::header().compCount; id <= n && !middle; ++id) {
         std::map<int, int> perPin;
         for (int32_t k = ConnCompFirst(id); k > 0; k = ConnCompNext(id, k)) {
@@ -372,7 +372,7 @@ TEST_F(HeldCommands, ThePlacerPlacesTheHeldPartsOnTheBoardAsOneUndoStep) {
     EXPECT_EQ(AltGetDepth(), 0);
     EXPECT_EQ(pcb::engine().toolCallback, nullptr);
     // The board outline's box.
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     int64_t l = INT64_MAX, b = INT64_MAX, r = INT64_MIN, t = INT64_MIN;
     for (int32_t id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
         ObsGet(id, o.data());
@@ -550,7 +550,7 @@ TEST_F(HeldCommands, AnEmptyQueueOffersToRecycleThroughTheFilter) {
 TEST_F(HeldCommands, ADropOntoAPourDropsItsFillSoTheNextDrawingFillsAroundThePart) {
     openFlow();
     // A solid pour over the board's lower left on the top layer, filled.
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     const int32_t pour = UnionCreate(DbKind::Obs);
     DbDefault(DbKind::Obs, o.data(), pour);
     setField(o.data(), ObsRec::name, int32_t(NameCreate("GNDPOUR")));

@@ -19,7 +19,7 @@ struct Lines {
 };
 
 std::vector<uint8_t> matrix(const Lines& l) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     setField(o.data(), ObsRec::obsKind, ObsKindPlacementMatrix);
     setField(o.data(), ObsRec::cornerCount, int16_t(l.xs.size()));
     for (size_t i = 0; i < l.xs.size(); ++i) {

@@ -79,7 +79,7 @@ protected:
         release();
     }
     DrawnLines linesOf(int32_t id) {
-        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
         ObsGet(id, o.data());
         EXPECT_EQ(getField(o.data(), ObsRec::obsKind), ObsKindPlacementMatrix);
         DrawnLines l;
@@ -203,7 +203,7 @@ TEST_F(MatrixToolSession, InsertedFromTheMenusAMatrixStartsWithNoCornerAndTheFir
         moveTo(x1 - 5 * grid, y1 - 5 * grid); // where the pointer was left
         host->command(31208);
         ASSERT_EQ(pcb::engine().toolCallback, pcb::place::matrixCreateCallback);
-        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
         AltGet(DbKind::Obs, before + 1, o.data());
         EXPECT_EQ(getField(o.data(), ObsRec::cornerCount), menu ? 0 : 1);
         host->command(pcb::cmd::Cancel);

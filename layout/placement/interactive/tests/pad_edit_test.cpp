@@ -25,7 +25,7 @@ namespace placetest {
 namespace {
 
 std::vector<uint8_t> footprintRecord(const std::vector<std::pair<std::string, std::array<int32_t, 2>>>& pads) {
-    std::vector<uint8_t> fp(size_t(SymRec::bufferSize));
+    std::vector<uint8_t> fp(size_t{SymRec::bufferSize});
     setField(fp.data(), SymRec::padCount, int16_t(pads.size()));
     for (size_t i = 0; i < pads.size(); ++i) {
         uint8_t* p = element(fp.data(), SymRec::pads, int(i));
@@ -66,7 +66,7 @@ protected:
     }
     std::set<std::pair<int, int>> endsOf(int32_t comp) {
         std::set<std::pair<int, int>> out;
-        std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
         for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
             ConnGet(id, c.data());
             for (const auto& [cf, pf] : {std::pair{ConnRec::fromComp, ConnRec::fromPin}, std::pair{ConnRec::toComp, ConnRec::toPin}})
@@ -138,7 +138,7 @@ TEST_F(PadEdit, ADoubleClickTakesATurnedPartsPadToThePointerAndItsConnectionsFol
     // The board place of every connection end on R1's pin 1.
     const auto endsAtPin1 = [&] {
         std::set<std::pair<int32_t, int32_t>> out;
-        std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
         for (int32_t id = ConnCompFirst(r1); id > 0; id = ConnCompNext(r1, id)) {
             ConnGet(id, c.data());
             const int n = getField(c.data(), ConnRec::cornerCount);
@@ -155,7 +155,7 @@ TEST_F(PadEdit, ADoubleClickTakesATurnedPartsPadToThePointerAndItsConnectionsFol
     ASSERT_EQ(endsAtPin1(), (std::set{was1}));
     // An outline R1 owns, linked to pad 1 (in the part's frame, as the footprint's pads are).
     const auto framePad1 = [&] {
-        std::vector<uint8_t> f(size_t(SymRec::bufferSize));
+        std::vector<uint8_t> f(size_t{SymRec::bufferSize});
         SymGet(footprintOf(r1), f.data());
         const uint8_t* p = element(f.data(), SymRec::pads, 0);
         return std::pair(getField(p, SymPad::x), getField(p, SymPad::y));
@@ -166,14 +166,14 @@ TEST_F(PadEdit, ADoubleClickTakesATurnedPartsPadToThePointerAndItsConnectionsFol
     }();
     // Corner 0 of the linked outline about pad 1, in the part's frame.
     const auto linkedOffset = [&] {
-        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
         ObsGet(linked, o.data());
         const auto [px, py] = framePad1();
         return std::pair(getField(element(o.data(), ObsRec::corners, 0), ObsCorner::x) - px,
                          getField(element(o.data(), ObsRec::corners, 0), ObsCorner::y) - py);
     };
     const auto offset = linkedOffset();
-    std::vector<uint8_t> outline(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> outline(size_t{ObsRec::bufferSize});
     ObsGet(linked, outline.data());
     const int32_t outlineX = getField(element(outline.data(), ObsRec::corners, 0), ObsCorner::x);
     hold(r1, 1);
@@ -251,7 +251,7 @@ TEST_F(PadEdit, APadTurnedFourTimesIsBackOnItsPadstackAndAPadAddedTakesTheNextNa
     const int16_t fp = footprintOf(r1);
     const int32_t original = SymGetThru(fp, 1);
     const auto extents = [](int32_t ps) {
-        std::vector<uint8_t> t(size_t(ThruRec::size));
+        std::vector<uint8_t> t(size_t{ThruRec::size});
         ThruGet(ps, t.data());
         return getBox(element(t.data(), ThruRec::pads, 1), ThruPad::extents);
     };
@@ -310,13 +310,13 @@ protected:
     }
     // A pad of the footprint as the design holds it (footprint coordinates).
     std::pair<int32_t, int32_t> padAt(int p) {
-        std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+        std::vector<uint8_t> s(size_t{SymRec::bufferSize});
         SymGet(fp, s.data());
         const uint8_t* e = element(s.data(), SymRec::pads, p - 1);
         return {getField(e, SymPad::x), getField(e, SymPad::y)};
     }
     std::string nameOf(int p) {
-        std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+        std::vector<uint8_t> s(size_t{SymRec::bufferSize});
         SymGet(fp, s.data());
         return NameStr(getField(element(s.data(), SymRec::pads, p - 1), SymPad::pinName));
     }
@@ -345,7 +345,7 @@ TEST_F(FootprintPads, PickedPadsMoveTogetherWithTheirObstaclesAsOneUndoStep) {
         SCOPED_TRACE(owner);
         const int32_t linked = ObsCreate();
         ASSERT_GT(linked, 0);
-        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
         DbDefault(DbKind::Obs, o.data(), linked);
         setField(o.data(), ObsRec::owner, owner);
         setField(o.data(), ObsRec::obsKind, ObsKindTraceKeepout);

@@ -92,7 +92,7 @@ TEST_F(PlaceSession, FreeViasAndTestPointsAreSelectedByTheirOwnCriteria) {
     make(r4, CompKindFreeVia, 5, true);
     make(r5, CompKindFreeVia, 0, false);
     make(c1, CompKindTestPoint, 5, false);
-    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{ConnRec::bufferSize});
     ConnGet(ConnCompFirst(r5), conn.data());
     uint8_t n[NetRec::size];
     NetGet(getField(conn.data(), ConnRec::net), n);

@@ -41,7 +41,7 @@ namespace fs = std::filesystem;
 // The nets of the connections that end at the component's pin.
 std::set<int> netsAt(int32_t comp, int32_t pin) {
     std::set<int> out;
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
         ConnGet(id, c.data());
         if ((getField(c.data(), ConnRec::fromComp) == comp && getField(c.data(), ConnRec::fromPin) == pin) ||
@@ -131,7 +131,7 @@ protected:
     }
     // A package of one gate "A" whose pins are named as given, with the gate swap group.
     int16_t makePackage(const char* name, uint8_t group, std::vector<std::string> pins) {
-        std::vector<uint8_t> rec(size_t(PackRec::bufferSize));
+        std::vector<uint8_t> rec(size_t{PackRec::bufferSize});
         setField(rec.data(), PackRec::name, int32_t(NameCreate(name)));
         setField(rec.data(), PackRec::pinCount, int16_t(pins.size()));
         for (size_t i = 0; i < pins.size(); ++i) {
@@ -302,7 +302,7 @@ protected:
     DbBox padBox(int32_t comp, int32_t pin) {
         uint8_t c[CompRec::size];
         CompGet(comp, c);
-        std::vector<uint8_t> outline(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> outline(size_t{ObsRec::bufferSize});
         EXPECT_EQ(pcb::OffsetPad(c, pin, 1, outline.data()), 1);
         return getBox(outline.data(), ObsRec::extents);
     }
@@ -310,7 +310,7 @@ protected:
     // layer 1, with the pin at its `end`: a short run on the pad, on out, across and to the far
     // end.
     Track route(int32_t comp, int32_t pin, int32_t other, ConnEnd end) {
-        std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
         int32_t id = ConnCompFirst(comp);
         for (; id > 0; id = ConnCompNext(comp, id)) {
             ConnGet(id, c.data());
@@ -349,7 +349,7 @@ protected:
         const DbBox left = padBox(t.comp, t.pin);
         const int32_t spacing = mils(5);
         bool farRunKept = false, onNewPad = false;
-        std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
         for (int32_t id = 1, n = pcb::edit::header().connCount; id <= n; ++id) {
             ConnGet(id, c.data());
             if (getField(c.data(), ConnRec::net) != t.net)

@@ -33,7 +33,7 @@ std::string describeOutlines() {
     std::ostringstream out;
     DbRec h;
     DbGet(&h);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int32_t id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
         ObsGet(id, o.data());
         if (getField(o.data(), ObsRec::obsKind) != ObsKindBoardOutline)
@@ -474,7 +474,7 @@ TEST_F(PlaceSession, UnplacedPartsGoOffTheBoardUnroutedAndTheNextBatchRunsEveryP
     uint8_t c[CompRec::size];
     CompGet(r1, c);
     EXPECT_NE(CompIsOffBoard(c), 0) << "R1 lies off the board";
-    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{ConnRec::bufferSize});
     for (int32_t id = ConnCompFirst(r1); id > 0; id = ConnCompNext(r1, id)) {
         ConnGet(id, conn.data());
         EXPECT_EQ(getField(conn.data(), ConnRec::cornerCount), 2) << "unrouted";

@@ -102,7 +102,7 @@ protected:
     // in the design's order.
     int32_t ownedOutline(int32_t comp, const std::vector<int32_t>& xs, const std::vector<int32_t>& ys,
                          int16_t net = ObsRec::noNet) {
-        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
         DbDefault(DbKind::Obs, o.data(), ObsCreate());
         setField(o.data(), ObsRec::obsKind, ObsKindComponentOutline);
         setField(o.data(), ObsRec::layer, uint8_t(1));

@@ -58,7 +58,7 @@ protected:
         const uint8_t library =
             pcb::fp::copyFootprintIntoNewDatabase(design, getField(r1, CompRec::footprint), "LIBRARY");
         EXPECT_NE(library, 0);
-        std::vector<uint8_t> s(size_t(SymRec::bufferSize));
+        std::vector<uint8_t> s(size_t{SymRec::bufferSize});
         SymGet(1, s.data());
         setField(s.data(), SymRec::name, int32_t(NameCreate("LIBRES")));
         SymPut(1, s.data());

@@ -26,7 +26,7 @@ struct Seg {
 };
 
 std::vector<uint8_t> connRecord(int32_t id) {
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
     ConnGet(id, c.data());
     return c;
 }

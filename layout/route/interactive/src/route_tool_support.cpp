@@ -179,7 +179,7 @@ bool isTestPointPadstack(int padstack) {
     const DbRec h = designHeader();
     if (padstack < 1 || padstack > h.padstackCount)
         return false;
-    std::vector<uint8_t> t(size_t(ThruRec::size));
+    std::vector<uint8_t> t(size_t{ThruRec::size});
     ThruGet(padstack, t.data());
     return (getField(t.data(), ThruRec::flags) & 0x01) != 0;
 }

@@ -54,7 +54,7 @@ namespace {
 constexpr uint16_t kConvertViaCorner = 0x1000;
 
 std::string padstackName(int padstack) {
-    std::vector<uint8_t> t(size_t(ThruRec::size));
+    std::vector<uint8_t> t(size_t{ThruRec::size});
     ThruGet(padstack, t.data());
     const char* n = NameStr(getField(t.data(), ThruRec::name));
     return n ? n : "";

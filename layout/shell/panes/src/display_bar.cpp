@@ -42,7 +42,7 @@ constexpr uint32_t rgbMask = 0x00FFFFFF;
 constexpr int16_t layerUnused = 0x20, layerRouting = 0x01, layerPlane = 0x02;
 
 std::vector<uint8_t> rule(int id) {
-    std::vector<uint8_t> r(size_t(ColorRec::size));
+    std::vector<uint8_t> r(size_t{ColorRec::size});
     AltGet(DbKind::Color, id, r.data());
     return r;
 }
@@ -273,7 +273,7 @@ const OverviewPicture& CDisplayBar::overview() {
     picture_.view = shown;
     pictureValid_ = true;
     const DbRec h = designHeader();
-    std::vector<uint8_t> obs(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> obs(size_t{ObsRec::bufferSize});
     bool first = true;
     for (int id = 1; id <= h.obsCount; ++id) {
         AltGet(DbKind::Obs, id, obs.data());

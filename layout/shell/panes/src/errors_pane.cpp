@@ -37,7 +37,7 @@ std::string objectText(int kind, int32_t id) {
         return "Part " + std::string(NameStr(NameId(getField(c, CompRec::name))));
     }
     if (kind == DbKind::Conn && id > 0 && id <= h.connCount) {
-        std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
         AltGet(DbKind::Conn, id, c.data());
         const int16_t net = getField(c.data(), ConnRec::net);
         if (net > 0 && net <= h.netCount) {

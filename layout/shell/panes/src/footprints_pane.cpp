@@ -53,7 +53,7 @@ using Footprint = std::vector<uint8_t>;
 
 // The footprint's current copy (the open levels' first).
 Footprint readFootprint(int16_t id) {
-    Footprint f(size_t(SymRec::bufferSize));
+    Footprint f(size_t{SymRec::bufferSize});
     AltGet(DbKind::Sym, id, f.data());
     return f;
 }
@@ -73,7 +73,7 @@ std::string padstackText(int16_t padstack) {
     const DbRec h = designHeader();
     if (padstack < 1 || padstack > h.padstackCount)
         return {};
-    std::vector<uint8_t> t(size_t(ThruRec::size));
+    std::vector<uint8_t> t(size_t{ThruRec::size});
     AltGet(DbKind::Thru, padstack, t.data());
     return nameText(getField(t.data(), ThruRec::name)) + " [Local]";
 }

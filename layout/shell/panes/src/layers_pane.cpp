@@ -52,7 +52,7 @@ int highestLayer() {
 }
 
 std::vector<uint8_t> readLayer(int layer) {
-    std::vector<uint8_t> l(size_t(LevRec::size));
+    std::vector<uint8_t> l(size_t{LevRec::size});
     AltGet(DbKind::Lev, layer, l.data());
     return l;
 }
@@ -85,7 +85,7 @@ std::vector<std::pair<int16_t, std::string>> planeAssignments(int layer) {
             getField(a.data(), AttrRec::majorKind) == DbKind::Net && getField(a.data(), AttrRec::minorId) == layer &&
             (getField(a.data(), AttrRec::text) || getField(a.data(), AttrRec::number))) {
             const int16_t net = getField(a.data(), AttrRec::majorId);
-            std::vector<uint8_t> n(size_t(NetRec::size));
+            std::vector<uint8_t> n(size_t{NetRec::size});
             NetGet(net, n.data());
             out.emplace_back(net, nameText(getField(n.data(), NetRec::name)));
         }
@@ -367,7 +367,7 @@ bool CLayersPane::loadSelectedLayers() {
     while (AltGetDepth() > 0)
         AltPop(0);
     AltPush();
-    std::vector<uint8_t> l(size_t(LevRec::size));
+    std::vector<uint8_t> l(size_t{LevRec::size});
     for (const size_t r : selected_) {
         const int layer = rows_[r].id;
         if (layer < 1 || layer > highestLayer())

@@ -39,7 +39,7 @@ std::vector<SheetColumn> netColumns() {
 }
 
 std::vector<uint8_t> readNet(int16_t id) {
-    std::vector<uint8_t> n(size_t(NetRec::size));
+    std::vector<uint8_t> n(size_t{NetRec::size});
     AltGet(DbKind::Net, id, n.data());
     return n;
 }
@@ -144,7 +144,7 @@ void CNetsPane::onCommand(int command) {
     // The nets the working set holds, or whose connections it holds.
     std::set<int> nets;
     AltView v{};
-    std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> conn(size_t{ConnRec::bufferSize});
     for (int32_t p = designOpen() ? AltGetMax() : 0; p > 0; --p) {
         if (!GetAltView(p, &v) || !shownAsSelected(v.flags))
             continue;
@@ -187,7 +187,7 @@ void CNetsPane::onGridSelectionChanged() {
         // Every connection of the nets, held once.
         DbRec h;
         DbGet(&h);
-        std::vector<uint8_t> conn(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> conn(size_t{ConnRec::bufferSize});
         for (int16_t c = 1; c > 0 && c <= h.connCount; ++c) {
             AltGet(DbKind::Conn, c, conn.data());
             if (nets.count(getField(conn.data(), ConnRec::net)) && !findAltEntry(DbKind::Conn, c))

@@ -52,7 +52,7 @@ std::vector<SheetColumn> obstacleColumns() {
 }
 
 std::vector<uint8_t> readObstacle(int16_t id) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     AltGet(DbKind::Obs, id, o.data());
     return o;
 }

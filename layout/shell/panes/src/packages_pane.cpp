@@ -35,7 +35,7 @@ std::vector<SheetColumn> packageColumns() {
 }
 
 std::vector<uint8_t> readPackage(int16_t id) {
-    std::vector<uint8_t> p(size_t(PackRec::bufferSize));
+    std::vector<uint8_t> p(size_t{PackRec::bufferSize});
     AltGet(DbKind::Pack, id, p.data());
     return p;
 }

@@ -174,7 +174,7 @@ namespace {
 
 // The places of the pads using the padstack on the placed parts, inside the design's extents.
 void addPadstackPads(int padstack, const DbRec& h, Box& box) {
-    std::vector<uint8_t> sym(size_t(SymRec::bufferSize)), placed(size_t(SymRec::bufferSize));
+    std::vector<uint8_t> sym(size_t{SymRec::bufferSize}), placed(size_t{SymRec::bufferSize});
     uint8_t comp[CompRec::size];
     for (int fp = 1; fp <= h.footprintCount; ++fp) {
         SymGet(fp, sym.data());

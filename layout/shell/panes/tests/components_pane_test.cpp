@@ -193,10 +193,10 @@ TEST_F(ComponentsPane, RefusedValuesShowTheProgramsTextAndChangeNoRecord) {
         uint8_t now[CompRec::size] = {};
         CompGet(a, now);
         EXPECT_EQ(0, std::memcmp(before, now, CompRec::size)) << c.typed.substr(0, 20);
-        EXPECT_EQ(pane.row(rows[0]).cells[size_t(c.column)], [&] {
-            pane.fill();
-            return pane.row(rows[0]).cells[size_t(c.column)];
-        }()) << "the cell shows the record again";
+        // The cell as shown, against the cell filled again from the record.
+        const auto shown = pane.row(rows[0]).cells[size_t(c.column)];
+        pane.fill();
+        EXPECT_EQ(shown, pane.row(rows[0]).cells[size_t(c.column)]) << "the cell shows the record again";
     }
 }
 

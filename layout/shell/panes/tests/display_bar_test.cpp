@@ -43,7 +43,7 @@ struct DisplayBar : PaneFixture {
         PaneFixture::TearDown();
     }
     static std::vector<uint8_t> rule(int id) {
-        std::vector<uint8_t> r(size_t(ColorRec::size));
+        std::vector<uint8_t> r(size_t{ColorRec::size});
         DbColorGet(id, r.data());
         return r;
     }

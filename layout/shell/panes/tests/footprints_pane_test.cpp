@@ -59,7 +59,7 @@ struct FootprintsPane : PaneFixture {
         return 0;
     }
     static std::vector<uint8_t> footprint(int id) {
-        std::vector<uint8_t> f(size_t(SymRec::bufferSize));
+        std::vector<uint8_t> f(size_t{SymRec::bufferSize});
         SymGet(id, f.data());
         return f;
     }
@@ -185,7 +185,7 @@ TEST_F(FootprintsPane, RenamesAndPadstacksByTheirCellText) {
     EXPECT_EQ(name(boarddb::getField(footprint(copy).data(), SymRec::name)), "MY_COPY");
     // The design's padstack by "NAME [Local]": another than the pad's.
     const int16_t other = boarddb::getField(padOf(footprint(copy), 2), SymPad::padstack) == 1 ? 2 : 1;
-    std::vector<uint8_t> t(size_t(boarddb::ThruRec::size));
+    std::vector<uint8_t> t(size_t{boarddb::ThruRec::size});
     ThruGet(other, t.data());
     const std::string ps = name(boarddb::getField(t.data(), boarddb::ThruRec::name));
     pane.gridSelect({rowOf(copy, 2)});

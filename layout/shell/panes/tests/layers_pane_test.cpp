@@ -37,7 +37,7 @@ struct LayersPane : PaneFixture {
         pane.fill();
     }
     static std::vector<uint8_t> layer(int l) {
-        std::vector<uint8_t> r(size_t(LevRec::size));
+        std::vector<uint8_t> r(size_t{LevRec::size});
         LevGet(l, r.data());
         return r;
     }
@@ -150,7 +150,7 @@ TEST_F(LayersPane, APlaneLayerLeavesItsNetsOnlyWhenTheDesignerAgrees) {
         boarddb::setField(at, boarddb::AttrRec::number, 1);
         AttrPut(at);
     }
-    const auto assigned = [&](int net) {
+    const auto assigned = [&, a = a](int net) {
         uint8_t at[boarddb::AttrRec::size] = {};
         return AttrGet(boarddb::AttrKeyNetLayer12, boarddb::DbKind::Net, net, a, at) &&
                boarddb::getField(at, boarddb::AttrRec::number) != 0;
@@ -207,7 +207,7 @@ TEST_F(LayersPane, AddLayerAndUnrouteActOnTheSelectedLayers) {
     EXPECT_FALSE(pane.commandEnabled(33078)) << "nothing selected";
     EXPECT_TRUE(pane.commandEnabled(33165));
     // A connection routed on layer 1 from end to end.
-    std::vector<uint8_t> k(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> k(size_t{boarddb::ConnRec::bufferSize});
     ConnGet(1, k.data());
     const int corners = boarddb::getField(k.data(), boarddb::ConnRec::cornerCount);
     ASSERT_GE(corners, 2);
@@ -216,7 +216,7 @@ TEST_F(LayersPane, AddLayerAndUnrouteActOnTheSelectedLayers) {
                           uint8_t(1));
     ConnPut(1, k.data());
     const auto layerOfFirst = [] {
-        std::vector<uint8_t> r(size_t(boarddb::ConnRec::bufferSize));
+        std::vector<uint8_t> r(size_t{boarddb::ConnRec::bufferSize});
         ConnGet(1, r.data());
         return int(boarddb::getField(boarddb::element(r.data(), boarddb::ConnRec::corners, 0),
                                      boarddb::ConnCorner::layer));

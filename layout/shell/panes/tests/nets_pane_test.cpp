@@ -42,12 +42,12 @@ struct NetsPane : PaneFixture {
         PaneFixture::TearDown();
     }
     static std::vector<uint8_t> net(int id) {
-        std::vector<uint8_t> n(size_t(NetRec::size));
+        std::vector<uint8_t> n(size_t{NetRec::size});
         NetGet(id, n.data());
         return n;
     }
     static int connNet(int c) {
-        std::vector<uint8_t> k(size_t(boarddb::ConnRec::bufferSize));
+        std::vector<uint8_t> k(size_t{boarddb::ConnRec::bufferSize});
         ConnGet(c, k.data());
         return boarddb::getField(k.data(), boarddb::ConnRec::net);
     }
@@ -90,7 +90,7 @@ TEST_F(NetsPane, SelectedNetsBringAllTheirConnectionsIntoTheWorkingSet) {
     // The engine selects one connection of b elsewhere: the pane selects b's row.
     pane.gridSelect({});
     AltPush();
-    std::vector<uint8_t> k(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> k(size_t{boarddb::ConnRec::bufferSize});
     ConnGet(*expected.rbegin(), k.data());
     AltPut(boarddb::DbKind::Conn, *expected.rbegin(), 0, k.data());
     pcb::UBroadcastToPanes(pcb::WM_COMMAND_MESSAGE, pcb::cmd::Refresh, 0);
@@ -108,7 +108,7 @@ TEST_F(NetsPane, PickedNetsAreHighlightedInTheDesignView) {
         for (int k = 1; k <= header().connCount; ++k) {
             if (connNet(k) != netId)
                 continue;
-            std::vector<uint8_t> r(size_t(boarddb::ConnRec::bufferSize));
+            std::vector<uint8_t> r(size_t{boarddb::ConnRec::bufferSize});
             ConnGet(k, r.data());
             const uint8_t* from = boarddb::element(r.data(), boarddb::ConnRec::corners, 0);
             const uint8_t* to = boarddb::element(r.data(), boarddb::ConnRec::corners, 1);
@@ -202,7 +202,7 @@ TEST_F(NetsPane, TheNetCommandsActOnTheSelectedNetsAndAddAndDeleteChangeTheRows)
     for (int c = 1; c <= header().connCount && !routed; ++c)
         if (connNet(c) == a)
             routed = c;
-    std::vector<uint8_t> k(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> k(size_t{boarddb::ConnRec::bufferSize});
     ConnGet(routed, k.data());
     const int corners = boarddb::getField(k.data(), boarddb::ConnRec::cornerCount);
     ASSERT_GE(corners, 2);
@@ -211,7 +211,7 @@ TEST_F(NetsPane, TheNetCommandsActOnTheSelectedNetsAndAddAndDeleteChangeTheRows)
                           uint8_t(1));
     ConnPut(routed, k.data());
     const auto layerOf = [&](int corner) {
-        std::vector<uint8_t> r(size_t(boarddb::ConnRec::bufferSize));
+        std::vector<uint8_t> r(size_t{boarddb::ConnRec::bufferSize});
         ConnGet(routed, r.data());
         return int(boarddb::getField(boarddb::element(r.data(), boarddb::ConnRec::corners, corner),
                                      boarddb::ConnCorner::layer));

@@ -32,7 +32,7 @@ struct PackagesPane : PaneFixture {
         ResetEngineForPane(0, seltool::Components);
         // Two packages of three pins; the first given to the first two parts.
         for (const char* name : {"PACK_A", "PACK_B"}) {
-            std::vector<uint8_t> p(size_t(PackRec::bufferSize));
+            std::vector<uint8_t> p(size_t{PackRec::bufferSize});
             boarddb::setField(p.data(), PackRec::name, int32_t(NameCreate(name)));
             boarddb::setField(p.data(), PackRec::pinCount, int16_t(3));
             for (int i = 0; i < 3; ++i)
@@ -50,7 +50,7 @@ struct PackagesPane : PaneFixture {
         pane.fill();
     }
     static std::vector<uint8_t> package(int id) {
-        std::vector<uint8_t> p(size_t(PackRec::bufferSize));
+        std::vector<uint8_t> p(size_t{PackRec::bufferSize});
         PackGet(id, p.data());
         return p;
     }

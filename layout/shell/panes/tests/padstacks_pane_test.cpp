@@ -42,7 +42,7 @@ using pcbshell::header;
 using PsCol = CPadstacksPane::Col;
 
 std::vector<uint8_t> psRecord(int id) {
-    std::vector<uint8_t> t(size_t(ThruRec::size));
+    std::vector<uint8_t> t(size_t{ThruRec::size});
     ThruGet(id, t.data());
     return t;
 }
@@ -176,7 +176,7 @@ TEST_F(PadstacksPane, UsedPadstacksAreListedWithALayerRowEachAndConcealingCanBeS
         if (!listed.count(p))
             unused = p;
     if (unused > 0) {
-        std::vector<uint8_t> c(size_t(boarddb::ConnRec::bufferSize));
+        std::vector<uint8_t> c(size_t{boarddb::ConnRec::bufferSize});
         ConnGet(1, c.data());
         ASSERT_GE(boarddb::getField(c.data(), boarddb::ConnRec::cornerCount), 2);
         boarddb::setField(boarddb::element(c.data(), boarddb::ConnRec::corners, 0), boarddb::ConnCorner::via,
@@ -337,10 +337,10 @@ TEST_F(PadstacksPane, SelectionGoesToTheWorkingSetAndComesBackFromTheSelectedPar
 
     // A part selected elsewhere (its first pin picked) selects the padstacks of its pads (of
     // that pin with the pin tool).
-    std::vector<uint8_t> comp(size_t(boarddb::CompRec::size));
+    std::vector<uint8_t> comp(size_t{boarddb::CompRec::size});
     CompGet(1, comp.data());
     const int fp = boarddb::getField(comp.data(), boarddb::CompRec::footprint);
-    std::vector<uint8_t> sym(size_t(boarddb::SymRec::bufferSize));
+    std::vector<uint8_t> sym(size_t{boarddb::SymRec::bufferSize});
     SymGet(fp, sym.data());
     std::set<int> ofPads;
     for (int i = 0; i < boarddb::getField(sym.data(), boarddb::SymRec::padCount); ++i)
@@ -428,7 +428,8 @@ TEST_F(PadstacksPane, APadstackSelectedIsZoomedToAndATestpointTickReachesTheFree
                 target = ps;
             if (ps != target)
                 continue;
-            std::vector<uint8_t> pad(size_t(boarddb::SymPad::size)), loc(size_t(boarddb::CompPadLocRec::size));
+            std::vector<uint8_t> pad(size_t{boarddb::SymPad::size}),
+                loc(size_t{boarddb::CompPadLocRec::size});
             CompPadLoc(c, pin, 0, pad.data(), loc.data());
             const int32_t x = boarddb::getField(pad.data(), boarddb::SymPad::x);
             const int32_t y = boarddb::getField(pad.data(), boarddb::SymPad::y);

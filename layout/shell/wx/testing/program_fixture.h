@@ -103,6 +103,9 @@ struct ProgramFixture {
         if (!keepPlace)
             w->SetSize(0, 0, 1000, 760);
         driveIdleSteps(*w, *app);
+        // However long a loaded machine takes: input sent before the X server shows the frame goes
+        // nowhere.
+        win::settleUntil([&] { return win::viewable(*w); });
         settleWindows(40);
         return true;
     }

@@ -215,6 +215,7 @@ inline bool clickBoard(ProgramFixture& f, int32_t x, int32_t y, int button = wxM
     wxUIActionSimulator sim;
     sim.MouseMove(*at);
     settleWindows(5);
+    tsn::test::window::apartFromLastClick(*at);
     sim.MouseClick(button);
     settleWindows(10);
     return true;
@@ -365,6 +366,7 @@ struct Hand {
     bool click(int32_t x, int32_t y) {
         if (!moveTo(x, y))
             return false;
+        tsn::test::window::apartFromLastClick(*shownAt(f, x, y));
         const ModalWatch watch("clicking the board at " + std::to_string(x) + ", " + std::to_string(y));
         sim.MouseClick(wxMOUSE_BTN_LEFT);
         settleWindows(10);
@@ -373,9 +375,10 @@ struct Hand {
     bool doubleClick(int32_t x, int32_t y) {
         if (!moveTo(x, y))
             return false;
+        tsn::test::window::apartFromLastClick(*shownAt(f, x, y));
         const ModalWatch watch("double-clicking the board at " + std::to_string(x) + ", " +
                                std::to_string(y));
-        sim.MouseDblClick(wxMOUSE_BTN_LEFT);
+        tsn::test::window::doubleClick(wxMOUSE_BTN_LEFT);
         settleWindows(10);
         return true;
     }

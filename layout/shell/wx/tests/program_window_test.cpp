@@ -288,15 +288,22 @@ TEST(NimbPCBWindow, ASecondNimbPCBOnTheSameBoardIsToldAndNeverWritesOverTheFirst
         int pid;
         ~StopWhenDone() { platform::stopProcess(pid, 60000); }
     } firstProgram{first.pid};
-    // The first NimbPCB holds the board once it has opened it, however long a loaded machine takes
-    // to start it; the wait ends early only when the program ends.
+    // The first NimbPCB says that it has opened the board, and holds it, by naming it in its
+    // frame's title, however long a loaded machine takes to start it; the wait ends early only
+    // when the program ends. (Its lock is not tried meanwhile: a try holds the lock for a moment,
+    // and a program that finds it held then opens the board read-only.)
     std::optional<int> ended;
-    win::settleUntil(
-        [&] { return platform::isFileLocked(board) || (ended = platform::pollProcess(first.pid)).has_value(); },
-        std::chrono::minutes(5));
+    const auto opened = [&] {
+        for (const std::string& title : win::programWindowTitles(first.pid))
+            if (title.ends_with(" -- " + board))
+                return true;
+        return false;
+    };
+    win::settleUntil([&] { return opened() || (ended = platform::pollProcess(first.pid)).has_value(); },
+                     std::chrono::minutes(5));
     if (ended)
         firstProgram.pid = -1;
-    if (!platform::isFileLocked(board)) {
+    if (!opened() || !platform::isFileLocked(board)) {
         win::saveShot(win::grabScreen(wxRect(0, 0, 1280, 1024)), "nimbpcb_first_not_holding.png");
         FAIL() << "the first NimbPCB does not hold the board; "
                << (ended ? "it ended with " + std::to_string(*ended) : std::string("it still runs"));
@@ -347,10 +354,12 @@ TEST(NimbPCBWindow, SwitchesPIAndKPlaceTheBoardSaveItAndCloseTheProgram) {
     const std::string placed = (f.dir / "placed.qel").string();
     platform::ProcessOptions options;
     options.wait = false;
-    const platform::ProcessResult run = platform::runProcess({NIMBPCB_PROGRAM, "-p", "-i", "-k", board, placed}, options);
+    const platform::ProcessResult run =
+        platform::runProcess({NIMBPCB_PROGRAM, "-p", "-i", "-k", board, placed}, options);
     ASSERT_TRUE(run.started) << run.error;
     std::optional<int> ended;
-    win::settleUntil([&] { return (ended = platform::pollProcess(run.pid)).has_value(); }, std::chrono::minutes(5));
+    win::settleUntil([&] { return (ended = platform::pollProcess(run.pid)).has_value(); },
+                     std::chrono::minutes(5));
     if (!ended) {
         win::saveShot(win::grabScreen(wxRect(0, 0, 1280, 1024)), "nimbpcb_batch_placement_open.png");
         platform::stopProcess(run.pid, 60000);
@@ -360,7 +369,8 @@ TEST(NimbPCBWindow, SwitchesPIAndKPlaceTheBoardSaveItAndCloseTheProgram) {
     const auto check = tsn::test::runTool(
         {tsn::test::pythonProgram(),
          (tsn::test::projectDir() / "layout/placement/tests/placed_board_check.py").string(), placed});
-    EXPECT_EQ(check.output.substr(0, check.output.find(" connections")), "components 8 outside 0") << check.output;
+    EXPECT_EQ(check.output.substr(0, check.output.find(" connections")), "components 8 outside 0")
+        << check.output;
 }
 
 TEST(NimbPCBWindow, SelectGateTakesTheWindowToPlacementModeWhereItsPicksWork) {

@@ -50,15 +50,15 @@ TEST(ControlWindows, TypedKeysGoThroughTheFieldsRules) {
     row->Add(arrows, 0, wxALL, 8);
     panel->SetSizer(row);
     frame->Show();
-    win::settle();
+    // Keys typed before the X server shows the field go nowhere.
+    ASSERT_TRUE(win::settleUntil([&] { return win::viewable(*field); }));
     EXPECT_EQ(field->GetValue(), "1.50 mils");
 
-    field->SetFocus();
-    win::settle();
+    ASSERT_TRUE(win::giveFocus(*field));
     field->SetSelection(0, 4);
     win::typeText("12x.345");
-    win::settle();
-    EXPECT_EQ(field->GetValue(), "12.34 mils") << "a letter and a third decimal are refused";
+    EXPECT_TRUE(win::settleUntil([&] { return field->GetValue() == "12.34 mils"; }))
+        << field->GetValue() << ": a letter and a third decimal are refused";
     EXPECT_DOUBLE_EQ(thickness.value(), 12.34);
     EXPECT_GT(changes, 0);
 

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace capture {
 namespace {
 
@@ -114,82 +116,127 @@ TEST(OptionsWindow, EachPageShowsItsSettingsAndATypedGridIsStored) {
     EXPECT_EQ(stored, 25);
 }
 
-TEST(OptionsWindow, WireOptionsFromTheWindowReachTheSavedDesign) {
+// The program's window on a copy of the example, message boxes recorded; the Options dialog run
+// from the Display Options command with `drive` acting on its window, then OK clicked.
+struct programWithOptions {
     platform::ui::ToolkitSession session;
-    ASSERT_TRUE(session.ok()) << "no display";
-    wxImage::AddHandler(new wxPNGHandler);
     std::vector<std::string> boxes;
-    const platform::MessageBoxSink sinkWas =
-        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-            boxes.push_back(r.text);
-            return platform::unattendedAnswer(r);
-        });
-    const std::string backupWas = cfg::BACKUP.c_str();
+    platform::MessageBoxSink sinkWas;
+    std::string backupWas = cfg::BACKUP.c_str();
     tsn::test::TempDir dir;
     CVschedApp app;
     CMainFrame* frame = nullptr;
-    CChildFrame* child = openPreampWindow(app, dir.path(), frame);
-    ASSERT_NE(child, nullptr);
-    const std::filesystem::path file = dir.path() / "preamp.sch";
-    cfg::LIBPATH.set(platform::toStoredPath(dir.path()).c_str());
-    installWxDialogs();
+    CChildFrame* child = nullptr;
 
-    bool driven = false;
-    bool checkedBefore = true;
-    wxTimer driver;
-    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxDialog* dlg = modalOptions();
-        if (!dlg)
+    programWithOptions() {
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+        if (!session.ok())
             return;
-        driver.Stop();
-        driven = true;
+        child = openPreampWindow(app, dir.path(), frame);
+        cfg::LIBPATH.set(platform::toStoredPath(dir.path()).c_str());
+        installWxDialogs();
+    }
+    ~programWithOptions() {
+        if (frame) {
+            frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+            settle();
+        }
+        removeWxDialogs();
+        platform::setMessageBoxSink(sinkWas);
+        cfg::BACKUP.set(backupWas.c_str());
+    }
+    // True when the command opened the dialog.
+    bool runOptions(const std::function<void(wxDialog&)>& drive) {
+        bool driven = false;
+        wxTimer driver;
+        driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxDialog* dlg = modalOptions();
+            if (!dlg)
+                return;
+            driver.Stop();
+            driven = true;
+            settle(10);
+            drive(*dlg);
+            wxWindow* ok = dlg->FindWindow(dlgid::ok);
+            win::clickAt(*ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+            settle(10);
+        });
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            if (wxDialog* dlg = modalOptions())
+                dlg->EndModal(wxID_CANCEL);
+        });
+        driver.Start(200);
+        guard.StartOnce(20000);
+        frame->ProcessCommand(platform::ui::toolkitId(5377)); // Options > Display Options...
         settle(10);
+        driver.Stop();
+        guard.Stop();
+        return driven;
+    }
+};
+
+TEST(OptionsWindow, WireOptionsFromTheWindowReachTheSavedDesign) {
+    programWithOptions program;
+    ASSERT_TRUE(program.session.ok()) << "no display";
+    ASSERT_NE(program.child, nullptr);
+    wxImage::AddHandler(new wxPNGHandler);
+    const std::filesystem::path file = program.dir.path() / "preamp.sch";
+    bool checkedBefore = true;
+    const bool driven = program.runOptions([&](wxDialog& dlg) {
         // The designer opens the Wires tab.
-        if (wxWindow* tabs = dlg->FindWindow(optid::tabs); tabs && tabs->GetChildren().size() > 1) {
+        if (wxWindow* tabs = dlg.FindWindow(optid::tabs); tabs && tabs->GetChildren().size() > 1) {
             wxWindow* wires = tabs->GetChildren()[1];
             win::clickAt(*wires, wxPoint(wires->GetSize().x / 2, wires->GetSize().y / 2));
             settle(10);
         }
-        auto* via = dynamic_cast<wxCheckBox*>(dlg->FindWindow(1183));
-        if (via) {
+        if (auto* via = dynamic_cast<wxCheckBox*>(dlg.FindWindow(1183))) {
             checkedBefore = via->GetValue();
             clickOn(via);
         }
-        dlg->Update();
-        clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_options_wires_walk.png");
-        wxWindow* ok = dlg->FindWindow(dlgid::ok);
-        win::clickAt(*ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
-        settle(10);
+        dlg.Update();
+        clientShot(dlg, tsn::test::artefactDir() / "nimbcapture_options_wires_walk.png");
     });
-    wxTimer guard;
-    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (wxDialog* dlg = modalOptions())
-            dlg->EndModal(wxID_CANCEL);
-    });
-    driver.Start(200);
-    guard.StartOnce(20000);
-    frame->ProcessCommand(platform::ui::toolkitId(5377)); // Options > Display Options...
-    settle(10);
-    driver.Stop();
-    guard.Stop();
-
-    child->drawWindow().SetFocus();
+    program.child->drawWindow().SetFocus();
     settle(5);
     win::pressKey('S', wxMOD_CONTROL);
     settle();
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     const std::string saved = tsn::test::readFile(file);
 
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
-    settle();
-    removeWxDialogs();
-    platform::setMessageBoxSink(sinkWas);
-    cfg::BACKUP.set(backupWas.c_str());
-
     ASSERT_TRUE(driven) << "Display Options opened the Options dialog";
     EXPECT_FALSE(checkedBefore);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     EXPECT_NE(saved.find("connectViaLabel 1"), std::string::npos);
+}
+
+// Options with OK and nothing changed, on a design read from its file and then on one File > New
+// made: neither has anything to save, so closing the untitled one asks nothing.
+TEST(OptionsWindow, OkWithNothingChangedLeavesANewDesignWithNothingToSave) {
+    programWithOptions program;
+    ASSERT_TRUE(program.session.ok()) << "no display";
+    ASSERT_NE(program.child, nullptr);
+    // The example read from its file keeps no dimensions for its standard sheet.
+    ASSERT_TRUE(program.runOptions([](wxDialog&) {})) << "Display Options opened the Options dialog";
+    EXPECT_FALSE(program.child->document().isModified()) << "the example read from its file";
+    program.frame->ProcessCommand(platform::ui::toolkitId(framecmd::fileNew));
+    settle();
+    CChildFrame* fresh = program.frame->activeChild();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, program.child) << "File New opened no window";
+
+    ASSERT_TRUE(program.runOptions([](wxDialog&) {})) << "Display Options opened the Options dialog";
+    EXPECT_FALSE(fresh->document().isModified());
+    page* shown = fresh->view().currentPage();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->stateFlags & pageflag::modified, 0) << "the page keeps the size it had";
+    program.boxes.clear();
+    program.frame->ProcessCommand(platform::ui::toolkitId(framecmd::fileClose));
+    settle();
+    EXPECT_TRUE(program.boxes.empty()) << program.boxes.front();
 }
 
 // Editor Configuration, Library Settings and Printer Select as windows: each shows its state and

@@ -149,6 +149,7 @@ TEST(ControlWindows, AttributesGridShowsTheRowsAndTakesTypedValues) {
     win::saveShot(win::clientShot(*window), "capture_controls_attributes_grid.png");
     frame->Destroy();
     win::settle();
+    attrs.release(); // the list frees the attributes it owns only when told
 }
 
 TEST(ControlWindows, PinsGridEditsTheSelectedPinsAndAliasesStartEmpty) {

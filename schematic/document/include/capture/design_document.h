@@ -74,4 +74,8 @@ const designDocumentData* designDataIf(const schematic& sch);
 // error code. Without a hook no family has libraries and setFamily changes nothing.
 void setFamilyLibrariesHook(std::function<int(const char*, std::vector<std::string>&)> hook);
 
+// The two comment lines a new stimulus library starts with: the file's path and the time it was
+// written, and the program's version.
+std::string stimulusLibraryHeading(const std::string& path);
+
 } // namespace capture

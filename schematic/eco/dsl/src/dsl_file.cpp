@@ -168,17 +168,26 @@ bool dslFile::isPinQualifier(const std::string& word) {
 }
 
 const char* dslFile::pinTypeName(int type) {
+    // Only the lower-case letters are directions.
     switch (type) {
-    case 'i':
-        return "input";
-    case 'o':
-        return "output";
     case 'b':
-        return "bidirectional";
+        return "Bidir";
+    case 'c':
+        return "OC";
+    case 'e':
+        return "OE";
     case 'h':
-        return "high-impedance output";
+        return "HighZ";
+    case 'i':
+        return "Input";
+    case 'o':
+        return "Output";
+    case 'p':
+        return "Power";
+    case 'x':
+        return "Dontcare";
     default:
-        return "other";
+        return "Unknown";
     }
 }
 

@@ -92,6 +92,19 @@ TEST(DslFile, PinNamesBecomePortNames) {
         EXPECT_EQ(dslFile::dslName(c.pin, c.replace), c.port) << c.pin;
 }
 
+TEST(DslFile, DirectionNamesAndQualifierWords) {
+    const std::pair<int, const char*> names[] = {{'b', "Bidir"},   {'c', "OC"},       {'e', "OE"},
+                                                 {'h', "HighZ"},   {'i', "Input"},    {'o', "Output"},
+                                                 {'p', "Power"},   {'x', "Dontcare"}, {'I', "Unknown"},
+                                                 {'O', "Unknown"}, {'d', "Unknown"},  {0, "Unknown"}};
+    for (const auto& [letter, name] : names)
+        EXPECT_STREQ(dslFile::pinTypeName(letter), name) << letter;
+    for (const char* word : {"CLOCKED_BY", "latched_by", "Clock_Enabled_By", "NO_REDUCE", "both_edges_of"})
+        EXPECT_TRUE(dslFile::isPinQualifier(word)) << word;
+    for (const char* word : {"CLOCKED", "ENABLED", "ENABLED_BYX", "", " RESET_BY"})
+        EXPECT_FALSE(dslFile::isPinQualifier(word)) << word;
+}
+
 TEST(DslFile, TheCheckReportsEveryPinAndPortThatDoNotMatch) {
     tsn::test::TempDir dir;
     const auto path = (dir / "logic.dsl").string();
@@ -104,8 +117,8 @@ TEST(DslFile, TheCheckReportsEveryPinAndPortThatDoNotMatch) {
     ASSERT_EQ(log.records.size(), 2u);
     EXPECT_EQ(log.records[0].text, "Checking DSL Procedure  'top.sch'");
     EXPECT_EQ(log.records[1].text,
-              "DSL interface:   Pin/port direction mismatch: pin 'oe_q' (output) does not "
-              "match DSL port 'oe_q' (high-impedance output)");
+              "DSL interface:   Pin/port direction mismatch: pin 'oe_q' (Output) does not "
+              "match DSL port 'oe_q' (HighZ)");
     EXPECT_EQ(log.records[1].x, 100);
 
     log.records.clear();

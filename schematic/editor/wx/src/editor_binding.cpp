@@ -3,6 +3,7 @@
 
 #include "capture/shell/multi_edit_window.h"
 
+#include "capture/dialogs/help_and_files.h"
 #include "capture/draw_env.h"
 #include "capture/editor/context_menu.h"
 #include "capture/editor/sch_commands.h"
@@ -140,10 +141,7 @@ void wxEditorHost::closeWindow() {
 std::string wxEditorHost::chooseOpenFile(const std::string& title, const std::string& filter) {
     if (chooserOverride())
         return chooserOverride()(title, {});
-    const std::string pairs = toolkitFilter(filter);
-    wxFileDialog chooser(frame_, wxString::FromUTF8(title), wxEmptyString, wxEmptyString,
-                         wxString::FromUTF8(pairs), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
+    return chooseFileToOpen(title, filter, {});
 }
 
 std::string wxEditorHost::choosePart(const std::string& title, const std::vector<std::string>& names,

@@ -17,6 +17,7 @@
 #include "capture/shell/main_frame.h"
 #include "capture/shell/multi_edit_window.h"
 #include "capture/shell/ribbon.h"
+#include "capture/symdef.h"
 #include "capture/textbox.h"
 #include "capture/wx_draw_window.h"
 #include "platform/ui/ribbon.h"
@@ -34,6 +35,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -41,8 +43,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 namespace win = tsn::test::window;
 
@@ -102,6 +108,61 @@ struct editorWindowTest : ::testing::Test {
         child = openPreampWindow(app, dir.path(), frame);
         ASSERT_EQ(std::string(cfg::BACKUP.c_str()), (dir.path() / "backups").string());
         ASSERT_NE(child, nullptr);
+        hand.window = &child->drawWindow();
+    }
+    void key(int code, int modifiers) {
+        child->drawWindow().SetFocus();
+        win::settle(5);
+        win::pressKey(code, modifiers);
+        win::settle();
+    }
+    // Ctrl+S, the file read by the independent reader, then by our loader.
+    std::unique_ptr<schematic> savedAndChecked() {
+        key('S', wxMOD_CONTROL);
+        const auto run = test::checkSchematicFile(file.string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        auto reread = std::make_unique<schematic>();
+        EXPECT_EQ(reread->load(file.string().c_str()), 0);
+        return reread;
+    }
+    // The pins of the part in the saved first page that end no wire segment of the page.
+    static std::string loosePins(schematic& design, uint32_t id) {
+        page* first = nullptr;
+        EXPECT_EQ(design.loadPage(1, &first, 0), 0);
+        auto* p = first ? dynamic_cast<epart*>(first->findItemById(id)) : nullptr;
+        if (!p)
+            return std::string("part missing");
+        std::string loose;
+        for (int i = 0; i < 2; ++i) {
+            zpoint pin{};
+            p->pinPosition(i, &pin);
+            bool ends = false;
+            for (schitem* w : visibleItems(first->wires))
+                if (copper* c = w->getCopper())
+                    for (segment* sg : c->liveSegments())
+                        ends = ends || sg->hasEnd(pin);
+            if (!ends)
+                loose += " pin " + std::to_string(i + 1) + " at " + std::to_string(pin.x) + "," +
+                         std::to_string(pin.y);
+        }
+        return loose;
+    }
+    walkingHand hand;
+    schState& state() { return *editorOf(*child)->act().getState(); }
+    page& shownPage() { return *child->view().currentPage(); }
+    epart* partAt(uint32_t id) { return dynamic_cast<epart*>(shownPage().findItemById(id)); }
+    // A press at `from`, the pointer carried to `to` in steps, the release there.
+    void dragWithMouse(zpoint from, zpoint to, int steps = 6) {
+        hand.moveTo(from);
+        win::settle(3);
+        win::press();
+        win::settle(3);
+        for (int i = 1; i <= steps; ++i) {
+            hand.moveTo({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+            win::settle(3);
+        }
+        win::release();
+        win::settle();
     }
 };
 
@@ -119,12 +180,6 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
         return window.ClientToScreen(wxPoint(p.x, p.y));
     };
     const auto part3 = [&] { return dynamic_cast<epart*>(child->view().currentPage()->findItemById(3)); };
-    const auto key = [&](int code, int modifiers) {
-        window.SetFocus();
-        win::settle(5);
-        win::pressKey(code, modifiers);
-        win::settle();
-    };
     const auto saveAndRead = [&] {
         key('S', wxMOD_CONTROL);
         return savedPartLine(file);
@@ -237,42 +292,6 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
         window.env().logicalToDevice(p);
         return window.ClientToScreen(wxPoint(p.x, p.y));
     };
-    const auto key = [&](int code, int modifiers) {
-        window.SetFocus();
-        win::settle(5);
-        win::pressKey(code, modifiers);
-        win::settle();
-    };
-    const auto savedAndChecked = [&] {
-        key('S', wxMOD_CONTROL);
-        const auto run = test::checkSchematicFile(file.string());
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        auto reread = std::make_unique<schematic>();
-        EXPECT_EQ(reread->load(file.string().c_str()), 0);
-        return reread;
-    };
-    // Every pin of the part in the saved page ends a wire segment of the page.
-    const auto pinsOnWires = [&](schematic& design, uint32_t id) {
-        page* first = nullptr;
-        EXPECT_EQ(design.loadPage(1, &first, 0), 0);
-        auto* p = first ? dynamic_cast<epart*>(first->findItemById(id)) : nullptr;
-        if (!p)
-            return std::string("part missing");
-        std::string loose;
-        for (int i = 0; i < 2; ++i) {
-            zpoint pin{};
-            p->pinPosition(i, &pin);
-            bool ends = false;
-            for (schitem* w : visibleItems(first->wires))
-                if (copper* c = w->getCopper())
-                    for (segment* sg : c->liveSegments())
-                        ends = ends || sg->hasEnd(pin);
-            if (!ends)
-                loose += " pin " + std::to_string(i + 1) + " at " + std::to_string(pin.x) + "," +
-                         std::to_string(pin.y);
-        }
-        return loose;
-    };
 
     // Press on R1, drag it, press R, drag on, release.
     win::clickAtScreen(screenOf({320, 100}));
@@ -295,7 +314,7 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
     EXPECT_EQ(r1->getRotation(), 900);
     {
         const auto saved = savedAndChecked();
-        EXPECT_EQ(pinsOnWires(*saved, 3), "") << "R1 keeps its nets";
+        EXPECT_EQ(loosePins(*saved, 3), "") << "R1 keeps its nets";
     }
     win::saveShot(win::clientShot(window), "nimbcapture_turned_in_drag_client.png");
 
@@ -303,7 +322,7 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
     zpoint before, extentBefore;
     window.env().getVisibleArea(&before, &extentBefore);
     const int32_t zoomBefore = window.env().zoom();
-    frame->ProcessCommand(toolkitId(5122)); // Zoom In
+    frame->ProcessCommand(toolkitId(viewcmd::zoomInAtOnce)); // Page Up
     win::settle();
     EXPECT_GT(window.env().zoom(), zoomBefore);
     frame->ProcessCommand(toolkitId(5125));
@@ -433,7 +452,7 @@ TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
     win::settle(5);
     win::typeText("!");
     win::settle();
-    frame->ProcessCommand(toolkitId(viewcmd::zoomIn));
+    frame->ProcessCommand(toolkitId(viewcmd::zoomInAtOnce));
     win::settle();
     EXPECT_EQ(openEditor(), nullptr);
     EXPECT_EQ(textOfBox(), "Gain 20dB!");
@@ -667,6 +686,205 @@ TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     EXPECT_NE(tsn::test::readFile(file).find("d_info:"), std::string::npos);
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    win::settle();
+}
+
+// Editing gestures walked with the mouse and keys: a box dragged over empty page selects what it
+// encloses, the selection is carried by its body and the drag undone and redone.
+TEST_F(editorWindowTest, ABoxDraggedOverThePageSelectsAndTheDragOfItIsUndoneAndRedone) {
+    ASSERT_NO_FATAL_FAILURE(openExample());
+    // R2 stands at (300, 200); a box from empty page right above it to the left below it.
+    epart* r2 = nullptr;
+    for (schitem* item : visibleItems(shownPage().parts))
+        if (auto* p = dynamic_cast<epart*>(item); p && p->position == zpoint{300, 200})
+            r2 = p;
+    ASSERT_NE(r2, nullptr);
+    const uint32_t r2id = r2->id;
+    dragWithMouse({350, 175}, {275, 225});
+    EXPECT_EQ(state().mode, actmode::idle);
+    ASSERT_EQ(state().selection.items.size(), 1u) << "the box encloses R2 alone";
+    EXPECT_EQ(state().selection.items[0]->id, r2id);
+    win::saveShot(win::clientShot(*hand.window), "nimbcapture_box_selected_client.png");
+
+    // The selection carried down by its body; the wires on its pins follow.
+    const std::optional<zpoint> body = pointOnPart(*child, *r2);
+    ASSERT_TRUE(body);
+    dragWithMouse(*body, {body->x, body->y + 20});
+    ASSERT_NE(partAt(r2id), nullptr);
+    EXPECT_EQ(partAt(r2id)->position, (zpoint{300, 220}));
+    {
+        const auto saved = savedAndChecked();
+        EXPECT_EQ(loosePins(*saved, r2id), "");
+    }
+    key('Z', wxMOD_CONTROL);
+    ASSERT_NE(partAt(r2id), nullptr);
+    EXPECT_EQ(partAt(r2id)->position, (zpoint{300, 200}));
+    {
+        const auto saved = savedAndChecked();
+        EXPECT_EQ(loosePins(*saved, r2id), "");
+    }
+    key('Y', wxMOD_CONTROL);
+    ASSERT_NE(partAt(r2id), nullptr);
+    EXPECT_EQ(partAt(r2id)->position, (zpoint{300, 220}));
+    {
+        const auto saved = savedAndChecked();
+        EXPECT_EQ(loosePins(*saved, r2id), "");
+    }
+    win::saveShot(win::clientShot(*hand.window), "nimbcapture_box_drag_redone_client.png");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    win::settle();
+}
+
+// A wire drawn with the mouse whose drawing other commands interrupt: Zoom In (Page Up) leaves
+// the drawing going and the next click lands where the pointer shows it; Undo ends the drawing,
+// keeps what was committed before and takes back the last step; Redo brings it back.
+TEST_F(editorWindowTest, AWireWhoseDrawingAnotherCommandInterruptsLeavesASoundPage) {
+    ASSERT_NO_FATAL_FAILURE(openExample());
+    // The wire segments of the page, each as its two ends.
+    const auto segmentsNow = [&] {
+        std::set<std::array<int32_t, 4>> ends;
+        for (schitem* w : visibleItems(shownPage().wires))
+            if (copper* c = w->getCopper())
+                for (segment* sg : c->liveSegments()) {
+                    zpoint a = sg->startPoint(), b = sg->endPoint();
+                    if (std::tie(b.x, b.y) < std::tie(a.x, a.y))
+                        std::swap(a, b);
+                    ends.insert({a.x, a.y, b.x, b.y});
+                }
+        return ends;
+    };
+    const auto before = segmentsNow();
+    hand.moveTo({450, 300});
+    key('W', wxMOD_NONE);
+    ASSERT_EQ(state().mode, actmode::wireStart);
+    hand.clickAt({450, 300});
+    hand.moveTo({500, 300});
+    hand.clickAt({500, 300});
+    hand.moveTo({500, 330});
+    const int32_t zoomBefore = hand.window->env().zoom();
+    key(WXK_PAGEUP, wxMOD_NONE);
+    EXPECT_GT(hand.window->env().zoom(), zoomBefore);
+    EXPECT_EQ(state().mode, actmode::wireDraw) << "the zoom leaves the drawing going";
+    zpoint origin, extent;
+    hand.window->env().getVisibleArea(&origin, &extent);
+    EXPECT_NEAR(origin.x + extent.x / 2, 500, 5) << "the view zooms about the pointer";
+    EXPECT_NEAR(origin.y + extent.y / 2, 330, 5);
+    hand.moveTo({500, 340});
+    hand.clickAt({500, 340});
+    auto drawn = segmentsNow();
+    for (const auto& e : before)
+        drawn.erase(e);
+    EXPECT_EQ(drawn, (std::set<std::array<int32_t, 4>>{{450, 300, 500, 300}, {500, 300, 500, 340}}));
+    savedAndChecked();
+
+    hand.moveTo({540, 340});
+    key('Z', wxMOD_CONTROL);
+    EXPECT_EQ(state().mode, actmode::idle) << "Undo ends the drawing";
+    drawn = segmentsNow();
+    for (const auto& e : before)
+        drawn.erase(e);
+    EXPECT_EQ(drawn.size(), 1u) << "the leg committed last is taken back";
+    savedAndChecked();
+    key('Y', wxMOD_CONTROL);
+    drawn = segmentsNow();
+    for (const auto& e : before)
+        drawn.erase(e);
+    EXPECT_EQ(drawn.size(), 2u);
+    savedAndChecked();
+    win::saveShot(win::clientShot(*hand.window), "nimbcapture_wire_interrupted_client.png");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    win::settle();
+}
+
+// Insert Picture (Shift+I) asks for the picture in the toolkit's Open dialog, which the program
+// installed; the picture chosen floats under the pointer and a double-click puts it down.
+TEST_F(editorWindowTest, InsertPictureAsksInTheToolkitsOpenDialog) {
+    ASSERT_NO_FATAL_FAILURE(openExample());
+    installWxDialogs();
+    const std::filesystem::path picture = dir.path() / "logo.bmp";
+    wxImage logo(8, 6);
+    logo.SetRGB(wxRect(0, 0, 8, 6), 200, 30, 30);
+    wxImage::AddHandler(new wxBMPHandler);
+    ASSERT_TRUE(logo.SaveFile(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_BMP));
+    std::string title;
+    bool isOpenDialog = false;
+    hand.moveTo({500, 300});
+    {
+        win::DialogAnswer answer([&](wxDialog& shown) {
+            if (auto* chooser = dynamic_cast<wxFileDialog*>(&shown)) {
+                title = chooser->GetMessage().utf8_string();
+                isOpenDialog = (chooser->GetWindowStyle() & wxFD_OPEN) != 0;
+                // The toolkit's chooser takes the path once it has read the folder.
+                chooser->SetPath(wxString::FromUTF8(picture.string()));
+                win::settleUntil([&] { return !chooser->GetPath().empty(); });
+                shown.EndModal(wxID_OK);
+            }
+        });
+        key('I', wxMOD_SHIFT);
+        EXPECT_TRUE(answer.waitUntilAnswered());
+    }
+    EXPECT_EQ(title, "Insert Picture");
+    EXPECT_TRUE(isOpenDialog);
+    ASSERT_EQ(state().mode, actmode::placeItems) << "the picture follows the pointer";
+    hand.moveTo({520, 310});
+    hand.doubleClickAt({500, 300});
+    EXPECT_EQ(state().mode, actmode::idle);
+    savedAndChecked();
+    EXPECT_NE(tsn::test::readFile(file).find("i b "), std::string::npos) << "a bitmap on the page";
+    removeWxDialogs();
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    win::settle();
+}
+
+// Two designs open at once: R1 copied from the example and pasted into a new design; the
+// example's window closed; the new design saved under a name and read back keeps the part.
+TEST_F(editorWindowTest, APartCopiedIntoANewDesignOutlivesTheDesignItCameFrom) {
+    ASSERT_NO_FATAL_FAILURE(openExample());
+    CChildFrame* source = child;
+    hand.clickAt({320, 100});
+    ASSERT_EQ(state().selection.items.size(), 1u);
+    key('C', wxMOD_CONTROL);
+    frame->ProcessCommand(toolkitId(framecmd::fileNew));
+    win::settle();
+    CChildFrame* fresh = frame->activeChild();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, source);
+    child = fresh;
+    hand.window = &fresh->drawWindow();
+    hand.moveTo({200, 200});
+    key('V', wxMOD_CONTROL);
+    ASSERT_EQ(state().mode, actmode::placePasted);
+    hand.moveTo({220, 210});
+    hand.doubleClickAt({200, 200});
+    EXPECT_EQ(state().mode, actmode::idle);
+    ASSERT_EQ(visibleItems(shownPage().parts).size(), 1u);
+    source->Activate();
+    win::settle();
+    frame->ProcessCommand(toolkitId(framecmd::fileClose));
+    win::settle();
+    fresh->Activate();
+    win::settle();
+    fresh->drawWindow().Refresh();
+    win::settle();
+    file = dir.path() / "copied.sch";
+    setSaveFileChooser([&](const std::string&, const std::string&) { return file.string(); });
+    const auto saved = savedAndChecked();
+    setSaveFileChooser({});
+    EXPECT_NE(tsn::test::readFile(file).find("preamp\" [.slb,.plb]"), std::string::npos)
+        << "the example's library line";
+    page* first = nullptr;
+    ASSERT_EQ(saved->loadPage(1, &first, 0), 0);
+    int parts = 0;
+    for (schitem* item : visibleItems(first->parts)) {
+        ++parts;
+        ASSERT_NE(item->getSymbol(), nullptr);
+        EXPECT_EQ(item->getSymbol()->name(), std::string("R"));
+    }
+    EXPECT_EQ(parts, 1);
+    win::saveShot(win::clientShot(fresh->drawWindow()), "nimbcapture_pasted_into_new_client.png");
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     win::settle();
 }

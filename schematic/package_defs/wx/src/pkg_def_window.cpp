@@ -11,12 +11,12 @@
 #include "capture/package_defs/wx/pkg_legacy_window.h"
 #include "capture/package_defs/wx/pkg_pin_list_window.h"
 #include "capture/panes/wx/preview_window.h"
-#include "capture/pindef.h"
 #include "capture/part_editor/sym_editor.h"
 #include "capture/part_editor/sym_host.h"
-#include "capture/symlib.h"
+#include "capture/pindef.h"
 #include "capture/pkgdef.h"
 #include "capture/symdef.h"
+#include "capture/symlib.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -115,8 +115,8 @@ std::function<void(PackageDefinitionWindow&)>& PackageDefinitionWindow::shownHoo
 }
 
 PackageDefinitionWindow::PackageDefinitionWindow(wxWindow* parent, CPackageDefinitionDlg& logic)
-    : wxDialog(parent, wxID_ANY, ui(logic.title.empty() ? "Package Definition" : logic.title), wxDefaultPosition,
-               wxSize(900, 620), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : wxDialog(parent, wxID_ANY, ui(logic.title.empty() ? "Package Definition" : logic.title),
+               wxDefaultPosition, wxSize(900, 620), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       logic_(logic) {
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
@@ -254,9 +254,10 @@ wxPanel* PackageDefinitionWindow::buildFootprints(wxWindow* parent) {
     b->Add(assigned_, 1, wxEXPAND);
     lists->Add(b, 1, wxEXPAND);
     s->Add(lists, 1, wxEXPAND | wxALL, 4);
-    s->Add(new wxStaticText(p, wxID_ANY,
-                            "Tip: Footprints must be assigned to enable pin assignment. Unassign of all Footprints "
-                            "will remove all previous pin assignments."),
+    s->Add(new wxStaticText(
+               p, wxID_ANY,
+               "Tip: Footprints must be assigned to enable pin assignment. Unassign of all Footprints "
+               "will remove all previous pin assignments."),
            0, wxALL, 4);
     p->SetSizer(s);
 
@@ -384,6 +385,31 @@ wxPanel* PackageDefinitionWindow::buildPins(wxWindow* parent) {
             after();
         });
     });
+    // A click on a column title sorts the pin assignment or the pin sharing by that column,
+    // again the other way.
+    using order = CPackageDefinitionDlgPinsPage::rowOrder;
+    const auto sortOnTitleClick = [this](wxGrid* grid, order CPackageDefinitionDlgPinsPage::*kept,
+                                         void (CPackageDefinitionDlgPinsPage::*sort)(int, bool)) {
+        grid->Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [this, grid, kept, sort](wxGridEvent& e) {
+            if (e.GetRow() >= 0 || e.GetCol() < 0) {
+                e.Skip();
+                return;
+            }
+            auto& pp = logic_.pinsPage;
+            const order was = pp.*kept;
+            const bool ascending = was.column == e.GetCol() ? !was.ascending : true;
+            if (grid->IsCellEditControlEnabled())
+                grid->DisableCellEditControl();
+            (pp.*sort)(e.GetCol(), ascending);
+            pp.selectionChanged();
+            grid->SetSortingColumn(e.GetCol(), ascending);
+            after();
+        });
+    };
+    sortOnTitleClick(pins_, &CPackageDefinitionDlgPinsPage::pinOrder,
+                     &CPackageDefinitionDlgPinsPage::sortPins);
+    sortOnTitleClick(shared_, &CPackageDefinitionDlgPinsPage::sharedOrder,
+                     &CPackageDefinitionDlgPinsPage::sortShared);
     for (wxGrid* g : {pins_, shared_, swaps_})
         g->Bind(wxEVT_GRID_RANGE_SELECTED, [this](wxGridRangeSelectEvent& e) {
             e.Skip();
@@ -407,42 +433,80 @@ void PackageDefinitionWindow::onButton(int id, int pageIndex) {
     auto& pp = logic_.pinsPage;
     if (pageIndex == footprintsIndex) {
         switch (id) {
-        case 1445: fp.applyFilter(); break;
-        case 1450: fp.assign(); break;
-        case 1451: fp.unassign(); break;
-        default: break;
+        case 1445:
+            fp.applyFilter();
+            break;
+        case 1450:
+            fp.assign();
+            break;
+        case 1451:
+            fp.unassign();
+            break;
+        default:
+            break;
         }
     } else if (pageIndex == gatesIndex) {
         switch (id) {
-        case 1485: gp.deleteGates(); break;
-        case 1487: gp.moveUp(); break;
-        case 1488: gp.moveDown(); break;
-        case 1450: gp.assign(); break;
-        case 1461: gp.applyFilter(fromUi(partFilter_->GetValue())); break;
-        default: break;
+        case 1485:
+            gp.deleteGates();
+            break;
+        case 1487:
+            gp.moveUp();
+            break;
+        case 1488:
+            gp.moveDown();
+            break;
+        case 1450:
+            gp.assign();
+            break;
+        case 1461:
+            gp.applyFilter(fromUi(partFilter_->GetValue()));
+            break;
+        default:
+            break;
         }
     } else if (pageIndex == pinsIndex) {
         switch (id) {
-        case 1490: pp.setShared(); break;
-        case 1491: pp.setSwappable(); break;
-        case 1495: pp.unshare(); break;
-        case 1496: pp.removeSwapGroups(); break;
-        default: break;
+        case 1490:
+            pp.setShared();
+            break;
+        case 1491:
+            pp.setSwappable();
+            break;
+        case 1495:
+            pp.unshare();
+            break;
+        case 1496:
+            pp.removeSwapGroups();
+            break;
+        default:
+            break;
         }
     } else {
         switch (id) {
-        case idNew: logic_.newPackage(); break;
-        case idCopy: logic_.copyPackage(); break;
-        case idDelete: logic_.deletePackage(); break;
-        case 1461: logic_.applyFilter(fromUi(filter_->GetValue())); break;
-        case wxID_APPLY: logic_.apply(); break;
+        case idNew:
+            logic_.newPackage();
+            break;
+        case idCopy:
+            logic_.copyPackage();
+            break;
+        case idDelete:
+            logic_.deletePackage();
+            break;
+        case 1461:
+            logic_.applyFilter(fromUi(filter_->GetValue()));
+            break;
+        case wxID_APPLY:
+            logic_.apply();
+            break;
         case wxID_CLOSE:
             if (logic_.close()) {
                 EndModal(wxID_CLOSE);
                 return;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     after();
@@ -481,7 +545,7 @@ void PackageDefinitionWindow::refresh() {
 void PackageDefinitionWindow::toLogic() {
     logic_.filterText = fromUi(filter_->GetValue());
     auto& fp = logic_.footprintsPage;
-    fp.filterMode = byCount_->GetValue() ? CPackageDefinitionDlgFootprintsPage::filterBy::count
+    fp.filterMode = byCount_->GetValue()  ? CPackageDefinitionDlgFootprintsPage::filterBy::count
                     : byBoth_->GetValue() ? CPackageDefinitionDlgFootprintsPage::filterBy::both
                                           : CPackageDefinitionDlgFootprintsPage::filterBy::name;
     fp.namePattern = fromUi(pattern_->GetValue());
@@ -534,8 +598,8 @@ void PackageDefinitionWindow::fillFootprints() {
     byName_->SetValue(fp.filterMode == CPackageDefinitionDlgFootprintsPage::filterBy::name);
     byCount_->SetValue(fp.filterMode == CPackageDefinitionDlgFootprintsPage::filterBy::count);
     byBoth_->SetValue(fp.filterMode == CPackageDefinitionDlgFootprintsPage::filterBy::both);
-    for (wxWindow* w : std::initializer_list<wxWindow*>{library_, byName_, byCount_, byBoth_, available_, assigned_,
-                                                        pages_[footprintsIndex]->FindWindow(1445)})
+    for (wxWindow* w : std::initializer_list<wxWindow*>{library_, byName_, byCount_, byBoth_, available_,
+                                                        assigned_, pages_[footprintsIndex]->FindWindow(1445)})
         w->Enable(fp.controlsEnabled);
     pattern_->Set(wxArrayString());
     for (const std::string& h : CPackageDefinitionDlgFootprintsPage::history())
@@ -610,7 +674,8 @@ void PackageDefinitionWindow::fillPins() {
     resizeRows(swaps_, static_cast<int>(pp.swapRows.size()));
     for (size_t r = 0; r < pp.swapRows.size(); ++r) {
         swaps_->SetCellValue(static_cast<int>(r), 0, ui(pp.swapRows[r].names));
-        swaps_->SetCellValue(static_cast<int>(r), 1, ui(pp.swapRows[r].type ? pp.swapRows[r].type->name : ""));
+        swaps_->SetCellValue(static_cast<int>(r), 1,
+                             ui(pp.swapRows[r].type ? pp.swapRows[r].type->name : ""));
     }
     selectRows(swaps_, pp.swapsSelected);
     for (wxWindow* w : std::initializer_list<wxWindow*>{pins_, shared_, swaps_})

@@ -124,6 +124,14 @@ TEST(PackageDefinitionWindow, ShowsTheLibraryAndBuildsANewPackageThroughItsWidge
         auto* pins = dynamic_cast<wxGrid*>(w.page(2)->FindWindow(1499));
         EXPECT_EQ(pins->GetNumberRows(), 6);
         EXPECT_EQ(std::string(pins->GetCellValue(0, 2).utf8_str()), "A:OPAMP");
+        // A click on the Pin title sorts by the pin numbers; a second click the other way.
+        wxWindow* titles = pins->GetGridColLabelWindow();
+        for (int click = 0; click < 2; ++click) {
+            win::clickAt(*titles, wxPoint(pins->GetColSize(0) / 2, titles->GetSize().y / 2));
+            win::settle();
+        }
+        EXPECT_EQ(std::string(pins->GetCellValue(0, 0).utf8_str()), "7");
+        EXPECT_EQ(pins->GetSortingColumn(), 0);
         win::saveShot(win::clientShot(w), "package_definition_pins.png");
 
         // New, named through the prompt; DIP8 assigned; two gates of LM358; Apply; Close.

@@ -143,7 +143,7 @@ bool CNavigationPane::runCommand(int command) {
         return false;
     bool ran = false;
     if (command == navcmd::zoomIn || command == navcmd::zoomOut)
-        ran = child->runCommand(command == navcmd::zoomIn ? viewcmd::zoomIn : viewcmd::zoomOut);
+        ran = child->runCommand(command == navcmd::zoomIn ? viewcmd::zoomInAtOnce : viewcmd::zoomOutAtOnce);
     else if (viewCommandState(command, &child->view(), child->commandFacts()).enabled)
         ran = child->runCommand(command);
     refresh();

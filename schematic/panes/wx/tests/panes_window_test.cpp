@@ -518,14 +518,15 @@ TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
     settle(5);
     for (const auto& [shown, number] : {std::pair{child, 3}, std::pair{fresh, 1}, std::pair{child, 1}}) {
         wxTreeItemId item;
-        ASSERT_TRUE(win::settleUntil(
-            [&] { return (item = navigation->pageItem(&shown->document(), number)).IsOk(); }));
+        ASSERT_TRUE(win::settleUntil([&, shown = shown, number = number] {
+            return (item = navigation->pageItem(&shown->document(), number)).IsOk();
+        }));
         tree.EnsureVisible(item);
         settle(5);
         ASSERT_TRUE(tree.GetBoundingRect(item, rect, true));
         win::clickAtScreen(
             tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-        const auto shows = [&] {
+        const auto shows = [&, shown = shown, number = number] {
             return frame->activeChild() == shown && shown->view().currentPageNumber() == number;
         };
         ASSERT_TRUE(win::settleUntil(shows)) << "page " << number << " of " << shown->document().title();

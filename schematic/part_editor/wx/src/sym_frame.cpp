@@ -3,6 +3,7 @@
 #include "capture/capture_controls/pin_shape_palette.h"
 #include "capture/capture_controls/wx/pin_shape_gallery.h"
 #include "capture/cfg_keys.h"
+#include "capture/dialogs/help_and_files.h"
 #include "capture/draw_env.h"
 #include "capture/gr_wprint.h"
 #include "capture/part_editor/sym_draw.h"
@@ -78,9 +79,7 @@ std::string wxSymHost::chooseOpenFile(const std::string& title, const std::strin
                                       const std::string& folder) {
     if (fileOverride())
         return fileOverride()(title);
-    wxFileDialog dialog(&frame_, wxString::FromUTF8(title), wxString::FromUTF8(folder), wxEmptyString,
-                        toolkitFilter(filter), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    return dialog.ShowModal() == wxID_OK ? dialog.GetPath().utf8_string() : std::string();
+    return chooseFileToOpen(title, filter, folder);
 }
 
 std::string wxSymHost::chooseSaveFile(const std::string& title, const std::string& filter,

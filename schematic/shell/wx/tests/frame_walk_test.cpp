@@ -861,8 +861,8 @@ struct newDesignWalk : frameWalk {
 TEST_F(newDesignWalk, ScrollBarsAutoPanCursorsAndTheRightDoubleClick) {
     EXPECT_EQ(window->GetScrollRange(wxHORIZONTAL), 110) << "positions 0..100 and a thumb of 10";
     EXPECT_EQ(window->GetScrollRange(wxVERTICAL), 110);
-    command(viewcmd::zoomIn);
-    command(viewcmd::zoomIn);
+    command(viewcmd::zoomInAtOnce);
+    command(viewcmd::zoomInAtOnce);
     win::settle(10);
     // A click on the horizontal bar's trough, right of its thumb, pages to the right. The bar
     // stands below the client area, or over its bottom edge where the toolkit lays its bars over
@@ -917,10 +917,7 @@ TEST_F(newDesignWalk, ScrollBarsAutoPanCursorsAndTheRightDoubleClick) {
     const wxPoint empty{client.x / 2, client.y - 40};
     win::moveOn(*window, empty);
     win::settle(5);
-    {
-        wxUIActionSimulator hand; // both clicks straight after one another
-        hand.MouseDblClick(wxMOUSE_BTN_RIGHT);
-    }
+    win::doubleClick(wxMOUSE_BTN_RIGHT); // both clicks straight after one another
     EXPECT_TRUE(win::settleUntil([&] { return state().mode != actmode::idle; })) << "Box runs again";
     setContextMenuShower({});
     keyInDrawing(WXK_ESCAPE, 0);
@@ -1023,7 +1020,7 @@ TEST_F(newDesignWalk, AnAttributeTextMovesOnTheTextGrid) {
             r = item;
     ASSERT_NE(r, nullptr);
     for (int i = 0; i < 3; ++i)
-        frame->ProcessCommand(toolkitId(viewcmd::zoomIn));
+        frame->ProcessCommand(toolkitId(viewcmd::zoomInAtOnce));
     child->view().panTo(*r->getPos());
     win::settle(10);
     attribute* refdes = r->attrs->findByName("REFDES");
@@ -1067,8 +1064,8 @@ TEST_F(newDesignWalk, AnAttributeTextMovesOnTheTextGrid) {
 // renames it in Change Pin and Delete takes it off. The saved design is read by the independent
 // reader.
 TEST_F(newDesignWalk, AGrownBlockPinIsRenamedAndDeleted) {
-    command(viewcmd::zoomIn);
-    command(viewcmd::zoomIn);
+    command(viewcmd::zoomInAtOnce);
+    command(viewcmd::zoomInAtOnce);
     const wxSize client = window->GetClientSize();
     command(editcmd::drawBlock);
     click(pageOf({client.x / 2, client.y / 3}));
@@ -1334,7 +1331,7 @@ wxRect pixelsOfColour(wxDrawWindow& window, colorref colour) {
 // part's other texts where they were.
 TEST_F(newDesignWalk, AClickOnAJustPlacedPartsValueTextPicksTheText) {
     for (int i = 0; i < 3; ++i)
-        command(viewcmd::zoomIn);
+        command(viewcmd::zoomInAtOnce);
     const zpoint o = origin();
     placeParts("R", {{o.x + 100, o.y + 100}});
     const std::vector<schitem*> placed = partsNamed("R");

@@ -152,27 +152,50 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
     else
         ::unsetenv("XDG_CONFIG_HOME");
     ASSERT_TRUE(started.started) << started.error;
-    // However long a loaded machine takes to start the program and draw the page.
+    // However long a loaded machine takes to start the program and draw the page. The whole
+    // frame is drawn once it shows, with no window manager to resize it: the ribbon, the panes
+    // and the status bar, not a black window around the page; the program draws them in its own
+    // time, the page perhaps first.
     int32_t differing = area.width * area.height;
+    wxImage frameShown;
+    double ribbonBlack = 1, frameBlack = 1;
     win::settleUntil(
         [&] {
             differing = differingFromReference(win::grabScreen(area), reference, area.width, area.height);
             return differing <= area.width * area.height / 1000;
         },
         std::chrono::minutes(5));
+    win::settleUntil([&] {
+        frameShown = win::grabScreen(frameArea);
+        ribbonBlack = blackShare(frameShown.GetSubImage(wxRect(0, 0, frameArea.width, area.y - frameArea.y)));
+        frameBlack = blackShare(frameShown);
+        return ribbonBlack < 0.05 && frameBlack < 0.05;
+    });
     win::saveShot(win::grabScreen(area), "program_page1.png");
-    // The whole frame is drawn once it shows, with no window manager to resize it: the ribbon,
-    // the panes and the status bar, not a black window around the page.
-    const wxImage frameShown = win::grabScreen(frameArea);
     win::saveShot(frameShown, "program_main_frame.png");
-    EXPECT_LT(blackShare(frameShown.GetSubImage(wxRect(0, 0, frameArea.width, area.y - frameArea.y))), 0.05)
-        << "the ribbon is black";
-    EXPECT_LT(blackShare(frameShown), 0.05) << "the frame is black";
+    EXPECT_LT(ribbonBlack, 0.05) << "the ribbon is black";
+    EXPECT_LT(frameBlack, 0.05) << "the frame is black";
     EXPECT_LE(differing, area.width * area.height / 1000) << "the program shows the first page as drawn";
 
     // File > Exit: a click on the ribbon's File tab opens the backstage, a click on Exit ends.
+    // The program shows the backstage in its own time: Exit is clicked once the screen there
+    // has changed.
+    const wxRect exitArea(exitEntry.x - 20, exitEntry.y - 6, 40, 12);
+    const wxImage beforeBackstage = win::grabScreen(exitArea);
+    const auto changedPixels = [&](const wxImage& now) {
+        int n = 0;
+        for (int y = 0; y < exitArea.height; ++y)
+            for (int x = 0; x < exitArea.width; ++x)
+                n += std::abs(now.GetRed(x, y) - beforeBackstage.GetRed(x, y)) +
+                         std::abs(now.GetGreen(x, y) - beforeBackstage.GetGreen(x, y)) +
+                         std::abs(now.GetBlue(x, y) - beforeBackstage.GetBlue(x, y)) >
+                     30;
+        return n;
+    };
     win::clickAtScreen(fileTab);
-    win::settle(30);
+    EXPECT_TRUE(win::settleUntil([&] {
+        return changedPixels(win::grabScreen(exitArea)) > exitArea.width * exitArea.height / 4;
+    })) << "the backstage shows";
     win::saveShot(win::grabScreen(frameArea), "program_backstage.png");
     win::clickAtScreen(exitEntry);
     int status = -1;

@@ -51,6 +51,10 @@ wxPoint screenCentreOf(wxWindow& window);
 // The shown top-level window whose title is `title`, or null.
 wxTopLevelWindow* findWindow(const wxString& title);
 wxTopLevelWindow* waitForWindow(const wxString& title, std::chrono::milliseconds timeout = 30s);
+// The titles of the top-level windows another program (process `pid`) shows on the X server. A
+// program started by the test says this way that it has got somewhere: its frame's title names
+// the design once it has opened it.
+std::vector<std::string> programWindowTitles(int pid);
 // The modal dialog open now (the innermost when several are), or null.
 wxDialog* openModalDialog();
 wxDialog* waitForModalDialog(std::chrono::milliseconds timeout = 30s);
@@ -143,15 +147,23 @@ private:
 };
 
 // Input through the X server, as a designer gives it: the window is raised and focused first,
-// and laid out. Points are in the window's client coordinates.
+// laid out, and shown by the X server. Points are in the window's client coordinates.
 void moveTo(wxWindow& window, wxPoint client);
 void clickAt(wxWindow& window, wxPoint client, int button = 1 /* wxMOUSE_BTN_LEFT */);
 void doubleClickAt(wxWindow& window, wxPoint client);
+// A double-click where the pointer is: both clicks reach the X server in one burst. Sent an event
+// at a time with the toolkit's rounds between them (as wxUIActionSimulator does), the clicks of a
+// loaded machine may lie further apart than the toolkit's double-click time and count as two.
+void doubleClick(int button = 1);
 void dragFromTo(wxWindow& window, wxPoint from, wxPoint to);
 // The same at a point of the screen, nothing focused or waited for first: for a window of
 // another program (the test waits until that program shows what it clicks), or a point a test
 // takes from its own reckoning of where a window shows.
 void moveToScreen(wxPoint screen);
+// Called before a click at a point of the screen: when the last click fell within the toolkit's
+// double-click distance and time, the rest of that time passes first, so two single clicks at
+// one place stay two clicks on a fast machine instead of joining into a double click.
+void apartFromLastClick(wxPoint screen);
 void clickAtScreen(wxPoint screen, int button = 1);
 void doubleClickAtScreen(wxPoint screen);
 // The pointer moved on to a point of the window, nothing focused or waited for: the next point
@@ -167,10 +179,21 @@ void release(int button = 1);
 // knows the key's state at once, so a test may hold a key from inside a call-back.
 void holdKey(int keyCode);
 void releaseKey(int keyCode);
+// The test's X server repeats no key (run-with-display starts it so), so that a key whose
+// release a loaded machine delays is still pressed once. A test of what a held key does turns
+// repeating on for the object's lifetime, the first repeat `delay` after the press.
+class KeyRepeat {
+public:
+    explicit KeyRepeat(std::chrono::milliseconds delay = 100ms);
+    ~KeyRepeat();
+    KeyRepeat(const KeyRepeat&) = delete;
+    KeyRepeat& operator=(const KeyRepeat&) = delete;
+};
 // Gives the window the keyboard focus and settles until the toolkit has it there (on the window
 // or a window inside it); answers whether it came. Keys typed before then go elsewhere.
 bool giveFocus(wxWindow& window, std::chrono::milliseconds timeout = 30s);
-// A key with modifiers (wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT) to the focused window.
+// A key with modifiers (wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT) to the focused window, once the
+// X server shows it (text likewise).
 void pressKey(int keyCode, int modifiers = 0);
 void typeText(const std::string& text);
 

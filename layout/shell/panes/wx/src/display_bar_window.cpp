@@ -257,7 +257,7 @@ DisplayBarWindow::DisplayBarWindow(wxWindow* parent, CMainFrame& frame)
         e.Skip();
     });
     for (auto [grid, layers] : {std::pair{layerGrid_, true}, std::pair{colourGrid_, false}})
-        grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this, grid, layers](wxGridEvent& e) {
+        grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this, grid = grid, layers = layers](wxGridEvent& e) {
             onGridClick(*grid, layers, e.GetRow(), e.GetCol());
             e.Skip();
         });

@@ -672,7 +672,7 @@ TEST(NimbPCBPanes, APackagesPinTypeTypedInThePackagesPaneChangesThatPinAlone) {
     const std::string path = boardCopy(f.dir, "board.qel");
     ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
     // A package of two pins, as a netlist would bring it.
-    std::vector<uint8_t> rec(size_t(boarddb::PackRec::bufferSize));
+    std::vector<uint8_t> rec(size_t{boarddb::PackRec::bufferSize});
     boarddb::setField(rec.data(), boarddb::PackRec::name, int32_t(NameCreate("DIODE")));
     boarddb::setField(rec.data(), boarddb::PackRec::pinCount, int16_t(2));
     for (int i = 0; i < 2; ++i)

@@ -27,9 +27,6 @@ public:
     // Drops a file (one that could not be opened).
     void remove(const std::string& path);
     const std::vector<std::string>& files() const { return files_; }
-    // "1 name" ... for a menu: the number and the file name (the whole path when two share a
-    // name), '&' doubled so that the menu shows it.
-    std::vector<std::string> menuTexts() const;
 
     // Read and written as File1 ... FileN of section "Recent File List"; values with a line end
     // or too long for a path are left out.

@@ -14,6 +14,10 @@
 
 namespace capture {
 
+// The program's help file, beside the program: the dialogs' Help buttons ask for their topics
+// through it.
+inline constexpr const char* programHelpFile = "NimbCapture.hlp";
+
 class helpFile {
 public:
     // The record's path holds at most this many characters, its end included.
@@ -64,6 +68,10 @@ private:
     fileChooserRequest request_;
     std::string path_;
 };
+
+// An existing file chosen through an Open dialog with the title, the filter ("name|patterns|"
+// pairs) and the folder shown first; empty when cancelled or without a chooser.
+std::string chooseFileToOpen(const std::string& title, const std::string& filter, const std::string& folder);
 
 class XFileSave : public XFileOpen {
 public:

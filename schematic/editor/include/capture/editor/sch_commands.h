@@ -35,8 +35,10 @@ inline constexpr int save = 57603;
 inline constexpr int print = 57607;
 inline constexpr int printSelectedArea = 33009;
 inline constexpr int exportFile = 33015;
-inline constexpr int zoomInPoint = 33010;
-inline constexpr int zoomOutPoint = 33011;
+inline constexpr int zoomIn = 5122;        // View > Zoom > In: the point picked by the next click
+inline constexpr int zoomOut = 5123;       // View > Zoom > Out
+inline constexpr int zoomInPoint = 33010;  // Page Up, the ribbon's Zoom In: at once
+inline constexpr int zoomOutPoint = 33011; // Page Down, the ribbon's Zoom Out: at once
 inline constexpr int zoomArea = 5124;
 inline constexpr int panNewCenter = 5129;
 inline constexpr int redraw = 5128;
@@ -193,6 +195,9 @@ public:
     int startShapeMode(schAct& act, int mode, int prompt);
     // Zoom and pan modes: the next click picks the point or the area.
     int startViewPick(schAct& act, int mode, const char* prompt);
+    // Zoom In or Out at once (Page Up, Page Down): about the pointer during a gesture, else about
+    // the middle of the window.
+    int zoomAtOnce(schState& state, bool in);
 
     // ---- the properties of the selection (properties_commands.cpp) ----
     // The label of each selected wire or port: the automatic label (autolabel on, `ask`

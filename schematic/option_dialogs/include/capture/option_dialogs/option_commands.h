@@ -17,8 +17,10 @@ bool editAutoRepeat(char unit);
 // Auto Naming: reference designators, label increments, the label template and the first
 // designator number; `nextLabel` (the editor's next automatic label) takes the template.
 bool editAutoNaming(std::string& nextLabel);
-// Restricted Operations: the design's connection set-up flags, also kept as the defaults of a
-// new design.
-bool editRestrictedOperations(schematic* design);
+// Restricted Operations: the connection set-up flags, also kept as the defaults of a new design.
+// The two label switches belong to the schematic shown, the pin warnings and the stimulus
+// switches to its root (`root` null: the schematic shown is its own root). True when a flag
+// changed.
+bool editRestrictedOperations(schematic* shown, schematic* root);
 
 } // namespace capture

@@ -48,7 +48,8 @@ struct pkgListItem {
     int data = 0;
 };
 
-class CPackageDefinitionDlgFootprintsPage : public CPackageDefinitionDlgBasePage, public CFootprintPinExtractor {
+class CPackageDefinitionDlgFootprintsPage : public CPackageDefinitionDlgBasePage,
+                                            public CFootprintPinExtractor {
 public:
     enum class filterBy { name, count, both };
     static constexpr size_t historyLimit = 20;
@@ -206,6 +207,17 @@ public:
     // The texts a row of the pin assignment grid shows.
     std::string nameCell(int row) const;
     std::string gateCell(int row) const;
+    // A click on a column title of the pin assignment or pin sharing grid: its rows in that
+    // column's order (the pins by their numbers, U2 before 9 before 10), kept through later
+    // refreshes; ties keep the footprint's order. A column of -1 shows that order again.
+    struct rowOrder {
+        int column = -1;
+        bool ascending = true;
+    };
+    rowOrder pinOrder;
+    rowOrder sharedOrder;
+    void sortPins(int column, bool ascending);
+    void sortShared(int column, bool ascending);
 
 private:
     void markModified();

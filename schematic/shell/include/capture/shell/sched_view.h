@@ -22,8 +22,10 @@ class CVschedDoc;
 // Command numbers of the view's menus.
 namespace viewcmd {
 inline constexpr int zoomFit = 5121;
-inline constexpr int zoomIn = 5122;
+inline constexpr int zoomIn = 5122; // with an editor: the point picked by the next click
 inline constexpr int zoomOut = 5123;
+inline constexpr int zoomInAtOnce = 33010; // Page Up, the ribbon's Zoom In
+inline constexpr int zoomOutAtOnce = 33011;
 inline constexpr int zoomPrevious = 5125;
 inline constexpr int zoomEntirePage = 5126;
 inline constexpr int previousPage = 4865;

@@ -6,6 +6,8 @@
 
 #include <wx/dialog.h>
 
+#include <memory>
+
 class wxSimplebook;
 class wxGauge;
 class wxStaticText;
@@ -20,6 +22,7 @@ namespace pcb::ordering::wxui {
 class OrderingWizardWindow : public wxDialog {
 public:
     OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardDlg& wizard);
+    ~OrderingWizardWindow() override;
 
     // Runs a button or control as a click does (the control numbers of the wizard's pages).
     void runControl(int id);
@@ -27,6 +30,7 @@ public:
     CPCBOrderingWizardDlg& wizard() { return wizard_; }
 
 private:
+    class HeldEscape;
     void finishIfDone();
 
     CPCBOrderingWizardDlg& wizard_;
@@ -47,7 +51,7 @@ private:
     wxGauge* extractGauge_ = nullptr;
     wxStaticText* status_ = nullptr;
     bool syncing_ = false;
-    bool swallowEscape_ = false; // the Escape that stopped a check, still queued
+    std::unique_ptr<HeldEscape> heldEscape_; // the Escape that stopped a check, until it comes up
 };
 
 } // namespace pcb::ordering::wxui
