@@ -45,8 +45,9 @@ std::string nameText(int32_t id) {
 
 std::string sideText(int32_t layer) {
     const IdfExportRun& run = idfExportRun();
+    // The format's version 2.0 knows no ALL: a layer-0 object stands on both sides.
     if (layer == 0)
-        return "ALL";
+        return "BOTH";
     if (layer == run.top)
         return "TOP";
     if (layer == run.bottom)
@@ -390,17 +391,22 @@ std::string IdfOutDateText() {
            ":" + std::to_string(local.tm_sec);
 }
 
-void IdfOutLoop(const uint8_t* r, int label, bool relative) {
-    auto fx = [&](double x) { return relative ? IdfOutLength(x) : IdfOutX(int32_t(x)); };
-    auto fy = [&](double y) { return relative ? IdfOutLength(y) : IdfOutY(int32_t(y)); };
+namespace {
+
+// One loop record: a point and the sweep in degrees of the arc that ends there (0 a line).
+struct LoopPoint {
+    double x, y, sweep;
+};
+
+std::vector<LoopPoint> loopPoints(const uint8_t* r) {
+    std::vector<LoopPoint> out;
     const int32_t n = getField(r, ObsRec::cornerCount);
     if (isCircle(r)) {
         const CornerAt c = cornerOf(r, 1);
-        const int64_t radius = circleRadius(r);
-        writeLoopRecord(label, fx(double(c.x + radius)), fy(c.y), "0.00");
-        writeLoopRecord(label, fx(double(c.x - radius)), fy(c.y), "180.00");
-        writeLoopRecord(label, fx(double(c.x + radius)), fy(c.y), "180.00");
-        return;
+        const double radius = circleRadius(r);
+        return {{c.x + radius, double(c.y), 0},
+                {c.x - radius, double(c.y), 180},
+                {c.x + radius, double(c.y), 180}};
     }
     for (int32_t i = 0; i < n; ++i) {
         const CornerAt c = cornerOf(r, i);
@@ -418,11 +424,62 @@ void IdfOutLoop(const uint8_t* r, int label, bool relative) {
                     a0 += 2 * kPi;
                 sweep = -(a0 - a1);
             }
-            writeLoopRecord(label, fx(to.x), fy(to.y), TrFixed(sweep * 180.0 / kPi, 6));
+            out.push_back({double(to.x), double(to.y), sweep * 180.0 / kPi});
             ++i;
             continue;
         }
-        writeLoopRecord(label, fx(c.x), fy(c.y), "0.00");
+        out.push_back({double(c.x), double(c.y), 0});
+    }
+    return out;
+}
+
+// Twice the signed area the loop encloses (positive counter-clockwise), each arc counted by
+// the point halfway along it.
+double loopArea(const std::vector<LoopPoint>& pts) {
+    std::vector<std::pair<double, double>> ring;
+    for (size_t k = 0; k < pts.size(); ++k) {
+        if (k > 0 && pts[k].sweep != 0) {
+            const LoopPoint &p = pts[k - 1], &q = pts[k];
+            // The centre sits on the chord's perpendicular, the arc's midpoint beyond it.
+            const double half = pts[k].sweep * kPi / 360.0, dx = q.x - p.x, dy = q.y - p.y;
+            const double chord = std::hypot(dx, dy);
+            if (chord > 0) {
+                const double sag = chord / 2 * std::tan(half / 2);
+                ring.emplace_back((p.x + q.x) / 2 + sag * dy / chord, (p.y + q.y) / 2 - sag * dx / chord);
+            }
+        }
+        ring.emplace_back(pts[k].x, pts[k].y);
+    }
+    double area = 0;
+    for (size_t k = 0; k < ring.size(); ++k) {
+        const auto& [x1, y1] = ring[k];
+        const auto& [x2, y2] = ring[(k + 1) % ring.size()];
+        area += x1 * y2 - x2 * y1;
+    }
+    return area;
+}
+
+} // namespace
+
+void IdfOutLoop(const uint8_t* r, int label, bool relative) {
+    auto fx = [&](double x) { return relative ? IdfOutLength(x) : IdfOutX(int32_t(x)); };
+    auto fy = [&](double y) { return relative ? IdfOutLength(y) : IdfOutY(int32_t(y)); };
+    std::vector<LoopPoint> pts = loopPoints(r);
+    // A loop of label 0 (an outline) runs counter-clockwise and a cutout clockwise, as readers
+    // of the format require; a loop stored the other way round is written backwards.
+    const double area = loopArea(pts);
+    if ((label == 0 && area < 0) || (label > 0 && area > 0)) {
+        std::vector<LoopPoint> back;
+        for (size_t k = pts.size(); k-- > 0;)
+            back.push_back({pts[k].x, pts[k].y, k + 1 < pts.size() ? -pts[k + 1].sweep : 0});
+        pts = std::move(back);
+    }
+    for (const LoopPoint& p : pts) {
+        const bool circleStep = std::fabs(p.sweep) == 180;
+        const std::string angle = p.sweep == 0 ? "0.00"
+                                  : circleStep ? (p.sweep < 0 ? "-180.00" : "180.00")
+                                               : TrFixed(p.sweep, 6);
+        writeLoopRecord(label, fx(p.x), fy(p.y), angle);
     }
 }
 

@@ -76,9 +76,9 @@ API::ICADDataFlow* cadFlowOf(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* 
 }
 
 int layerFunctionCode(const std::string& text) {
-    static const std::map<std::string, int> aliases{{"SOLDER_MASK", 4}, {"SOLDER_PASTE", 6},
-                                                    {"SILK_SCREEN", 5}, {"PASTE_MASK", 7},
-                                                    {"ROUT", 11},       {"OTHER", 40}};
+    static const std::map<std::string, int> aliases{
+        {"SOLDER_MASK", 4}, {"SOLDER_PASTE", 6},  {"SILK_SCREEN", 5}, {"PASTE_MASK", 7},
+        {"ROUT", 11},       {"BOARD_OUTLINE", 8}, {"OTHER", 40}};
     if (auto found = aliases.find(text); found != aliases.end())
         return found->second;
     return CodeOfText(&S::LayerFunctionText, 1, 39, text);

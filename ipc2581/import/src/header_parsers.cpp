@@ -162,8 +162,14 @@ public:
             S::Certification c;
             if (Required(a, tag, "certificationStatus", text))
                 c.certificationStatus = CodeOfText(&S::CertificationStatusText, 1, 4, text);
-            if (Optional(a, "certificationCategory", text))
+            if (Optional(a, "certificationCategory", text)) {
                 c.certificationCategory = CodeOfText(&S::CertificationCategoryText, 1, 22, text);
+                // The two part-list categories as files without the schema's "S" spell them.
+                if (text == "MULTIBOARDPARTLIST")
+                    c.certificationCategory = 17;
+                else if (text == "SINGLEBOARDPARTLIST")
+                    c.certificationCategory = 20;
+            }
             revision_.softwarePackage.certifications.push_back(c);
             break;
         }

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
+#include <sstream>
 
 using namespace ipc2581_import_test;
 
@@ -282,6 +284,24 @@ TEST(BoardElementsTest, EveryPrimitiveFormAndFiducialMarkIsRead) {
     EXPECT_DOUBLE_EQ(flow.fiducials[1].location.x, 0.2);
     EXPECT_EQ(flow.fiducials[1].feature->GetShapeType(), S::Shape::SHAPE_RECT_CENTER);
     EXPECT_EQ(flow.fiducials[2].fiducialType, S::Fiducial::GOOD_PANEL_MARK);
+}
+
+// The schema's layer function names and the older spellings give the same codes.
+TEST(BoardElementsTest, LayerFunctionsAreReadInBothSpellings) {
+    RecordingFlow flow;
+    RecordingHandler handler;
+    std::string layers;
+    const std::pair<const char*, int> cases[] = {
+        {"BOARD_OUTLINE", 8}, {"BOARDOUTLINE", 8}, {"ROUT", 11}, {"ROUTE", 11}, {"PLANE", 24}};
+    for (const auto& [text, code] : cases)
+        layers += std::string("<Layer name=\"L") + text + "\" layerFunction=\"" + text +
+                  "\" side=\"NONE\" polarity=\"POSITIVE\"/>";
+    importText(flow, &handler,
+               document("<Ecad name=\"e\"><CadHeader units=\"INCH\"/><CadData>" + layers +
+                        "<Step name=\"s\"><Datum x=\"0\" y=\"0\"/></Step></CadData></Ecad>"));
+    ASSERT_EQ(flow.layers.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(flow.layers[i].layerFunction, cases[i].second) << cases[i].first;
 }
 
 TEST(BoardElementsTest, ElementsAndAttributesOfLaterRevisionsAreSkippedWithAWarning) {
@@ -687,6 +707,93 @@ TEST(GeometryBuildersTest, StandardPrimitivesCarryTheirExplicitGeometry) {
 
 // Elements and attributes the schema requires, left out: each is reported, and what lacks its
 // shape or its layer never reaches the client half made.
+namespace {
+
+// The area a polygon encloses, counter-clockwise positive: the chords by the shoelace formula,
+// and for each arc step the circular segment between its chord and its arc.
+double enclosedArea(const S::Polygon& polygon) {
+    double area = 0;
+    for (size_t i = 1; i < polygon.steps.size(); ++i) {
+        const S::PolyStep& from = *polygon.steps[i - 1];
+        const S::PolyStep& to = *polygon.steps[i];
+        area += (from.x * to.y - to.x * from.y) / 2;
+        if (!to.IsArc())
+            continue;
+        const S::Point c = to.GetArcCenter();
+        const double r = to.GetArcRadius();
+        double sweep = std::atan2(to.y - c.y, to.x - c.x) - std::atan2(from.y - c.y, from.x - c.x);
+        if (to.IsArcClockwise())
+            sweep = -sweep;
+        if (sweep <= 1e-12)
+            sweep += 2 * M_PI;
+        const double segment = r * r / 2 * (sweep - std::sin(sweep));
+        area += to.IsArcClockwise() ? -segment : segment;
+    }
+    return area;
+}
+
+} // namespace
+
+// Random sizes and corners of the primitives whose outlines have arcs or cut corners, read from
+// a dictionary: each outline closes, runs counter-clockwise and encloses the primitive's area as
+// its closed form gives it.
+TEST(GeometryBuildersTest, OutlinesEncloseThePrimitivesArea) {
+    std::mt19937 random(2581);
+    std::uniform_real_distribution<double> size(0.1, 5), fraction(0.05, 0.95);
+    std::bernoulli_distribution coin;
+    std::string entries;
+    std::vector<double> expected;
+    for (int i = 0; i < 60; ++i) {
+        const double w = size(random), h = size(random), c = fraction(random) * std::min(w, h) / 2;
+        const bool corners[4] = {coin(random), coin(random), coin(random), coin(random)};
+        const int cut = corners[0] + corners[1] + corners[2] + corners[3];
+        auto flags = [&] {
+            std::ostringstream text;
+            const char* names[] = {"upperRight", "upperLeft", "lowerLeft", "lowerRight"};
+            for (int k = 0; k < 4; ++k)
+                text << " " << names[k] << "=\"" << (corners[k] ? "true" : "false") << "\"";
+            return text.str();
+        };
+        std::ostringstream entry;
+        entry.precision(17);
+        switch (i % 4) {
+        case 0:
+            entry << "<Oval width=\"" << w << "\" height=\"" << h << "\"/>";
+            expected.push_back((std::max(w, h) - std::min(w, h)) * std::min(w, h) +
+                               M_PI * std::pow(std::min(w, h) / 2, 2));
+            break;
+        case 1:
+            entry << "<RectRound width=\"" << w << "\" height=\"" << h << "\" radius=\"" << c << "\""
+                  << flags() << "/>";
+            expected.push_back(w * h - cut * (1 - M_PI / 4) * c * c);
+            break;
+        case 2:
+            entry << "<RectCham width=\"" << w << "\" height=\"" << h << "\" chamfer=\"" << c << "\""
+                  << flags() << "/>";
+            expected.push_back(w * h - (cut ? cut : 4) * c * c / 2);
+            break;
+        default:
+            entry << "<Triangle base=\"" << w << "\" height=\"" << h << "\"/>";
+            expected.push_back(w * h / 2);
+            break;
+        }
+        entries += "<EntryStandard id=\"E" + std::to_string(i) + "\">" + entry.str() + "</EntryStandard>";
+    }
+    RecordingFlow flow;
+    RecordingHandler handler;
+    importText(flow, &handler,
+               document("<Content roleRef=\"x\"><DictionaryStandard units=\"INCH\">" + entries +
+                        "</DictionaryStandard></Content>"));
+    ASSERT_EQ(flow.standardEntries.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const S::Polygon& outline = onlyPolygon(*flow.standardEntries[i]);
+        ASSERT_GE(outline.steps.size(), 4u) << "entry " << i;
+        EXPECT_NEAR(outline.steps.front()->x, outline.steps.back()->x, 1e-12) << "entry " << i;
+        EXPECT_NEAR(outline.steps.front()->y, outline.steps.back()->y, 1e-12) << "entry " << i;
+        EXPECT_NEAR(enclosedArea(outline), expected[i], 1e-9 * expected[i]) << "entry " << i;
+    }
+}
+
 TEST(BoardRequiredTest, MissingRequiredPartsAreReported) {
     struct Case {
         const char* name;

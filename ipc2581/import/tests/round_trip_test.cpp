@@ -92,7 +92,8 @@ TEST_P(RoundTripTest, WhatArrivesIsWhatTheWriterWasGiven) {
     ASSERT_EQ(header.roles.size(), 1u);
     EXPECT_EQ(header.roles[0].id, "Owner");
     EXPECT_EQ(header.roles[0].roleFunction, 2);
-    ASSERT_EQ(header.enterprises.size(), 1u);
+    ASSERT_EQ(header.enterprises.size(), 2u);
+    EXPECT_EQ(header.enterprises[1].codeType, 1) << "DUNNS, as the schema spells it";
     EXPECT_EQ(header.enterprises[0].id, "Company");
     EXPECT_EQ(header.enterprises[0].name, "Board & Co");
     EXPECT_EQ(header.enterprises[0].code, "0000");
@@ -114,9 +115,12 @@ TEST_P(RoundTripTest, WhatArrivesIsWhatTheWriterWasGiven) {
     ASSERT_EQ(flow.revisions.size(), 1u);
     EXPECT_EQ(flow.revisions[0].fileRevisionId, "B");
     EXPECT_EQ(flow.revisions[0].comment, "test board");
-    ASSERT_EQ(flow.revisions[0].softwarePackage.certifications.size(), 1u);
-    EXPECT_EQ(flow.revisions[0].softwarePackage.certifications[0].certificationStatus, 2);
-    EXPECT_EQ(flow.revisions[0].softwarePackage.certifications[0].certificationCategory, 7);
+    const auto& certifications = flow.revisions[0].softwarePackage.certifications;
+    ASSERT_EQ(certifications.size(), 3u);
+    EXPECT_EQ(certifications[0].certificationStatus, 2);
+    EXPECT_EQ(certifications[0].certificationCategory, 7);
+    EXPECT_EQ(certifications[1].certificationCategory, 0) << "a category without a text is not written";
+    EXPECT_EQ(certifications[2].certificationCategory, 20);
     EXPECT_TRUE(flow.called("EndHistoryRecord"));
     EXPECT_TRUE(flow.called("EndImport"));
 

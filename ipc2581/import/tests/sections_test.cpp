@@ -51,6 +51,8 @@ TEST(HistoryRecordTest, RevisionsAndChangeRecordsEachCarryTheirOwnData) {
             "<FileRevision fileRevisionId=\"A\" comment=\"c\" label=\"L\"><SoftwarePackage name=\"S\" "
             "vendor=\"V\" revision=\"1\"><Certification certificationStatus=\"alpha\"/>"
             "<Certification certificationStatus=\"BETA\" certificationCategory=\"GLUEDOT\"/>"
+            "<Certification certificationStatus=\"BETA\" certificationCategory=\"SINGLEBOARDPARTSLIST\"/>"
+            "<Certification certificationStatus=\"BETA\" certificationCategory=\"MULTIBOARDPARTLIST\"/>"
             "</SoftwarePackage></FileRevision>"
             "<FileRevision fileRevisionId=\"B\" comment=\"d\"/>"
             "<ChangeRec datetime=\"2020-01-03T00:00:00Z\" personRef=\"P\" application=\"A\" change=\"x\">"
@@ -61,9 +63,12 @@ TEST(HistoryRecordTest, RevisionsAndChangeRecordsEachCarryTheirOwnData) {
     EXPECT_EQ(flow.histories[0].software, "Tool");
     EXPECT_FALSE(handler.received("Missing required XML tag attribute HistoryRecord->software"));
     ASSERT_EQ(flow.revisions.size(), 2u);
-    ASSERT_EQ(flow.revisions[0].softwarePackage.certifications.size(), 2u);
+    ASSERT_EQ(flow.revisions[0].softwarePackage.certifications.size(), 4u);
     EXPECT_EQ(flow.revisions[0].softwarePackage.certifications[0].certificationStatus, 0);
     EXPECT_EQ(flow.revisions[0].softwarePackage.certifications[1].certificationCategory, 15);
+    // The part-list categories in the schema's spelling and without its "S".
+    EXPECT_EQ(flow.revisions[0].softwarePackage.certifications[2].certificationCategory, 20);
+    EXPECT_EQ(flow.revisions[0].softwarePackage.certifications[3].certificationCategory, 17);
     EXPECT_EQ(flow.revisions[1].label, "");
     EXPECT_TRUE(flow.revisions[1].softwarePackage.certifications.empty());
     ASSERT_EQ(flow.changeBegins.size(), 1u);

@@ -33,6 +33,37 @@ bool CAttributeDataFlowManagerImpl::RunLogicalNetAttributes(INetDataFlow* flow, 
                                                [&] { flow->WriteLogicalNetAttributes(this, netName); });
 }
 
+namespace {
+
+// A revision A file takes the schema's names: the outline and rout layers are spelled as the
+// schema spells them, a power or ground layer is a plane, and the functions the schema does not
+// know are OTHER.
+std::string layerFunctionText(const CIPC2581ExportImpl& engine, int layerFunction) {
+    if (engine.RevisionA()) {
+        switch (layerFunction) {
+        case 2:
+            return "PLANE";
+        case 8:
+            return "BOARD_OUTLINE";
+        case 11:
+            return "ROUT";
+        case 32:
+        case 36:
+            return "OTHER";
+        default:
+            break;
+        }
+    }
+    return S::LayerFunctionText(layerFunction);
+}
+
+// The schema has no "not applicable" side: such a layer is on none.
+std::string layerSideText(const CIPC2581ExportImpl& engine, int side) {
+    return engine.RevisionA() && side == 6 ? "NONE" : S::LayerSideText(side);
+}
+
+} // namespace
+
 bool CLayerDataFlowManagerImpl::AddLayer(const S::Layer& layer) {
     if (layer.name.empty()) {
         Engine().Raise(CLayerExportErrExcpt("Missing Name"));
@@ -52,8 +83,8 @@ bool CLayerDataFlowManagerImpl::AddLayer(const S::Layer& layer) {
         w.StartTag("Layer");
         w.WriteAttribute("name", layer.name);
         // The layer context has no place in a revision A file.
-        w.WriteAttribute("layerFunction", S::LayerFunctionText(layer.layerFunction));
-        w.WriteAttribute("side", S::LayerSideText(layer.side));
+        w.WriteAttribute("layerFunction", layerFunctionText(Engine(), layer.layerFunction));
+        w.WriteAttribute("side", layerSideText(Engine(), layer.side));
         w.WriteAttribute("polarity", layer.polarity ? "NEGATIVE" : "POSITIVE");
         if (!layer.span.fromLayer.empty() || !layer.span.toLayer.empty()) {
             w.StartTag("Span");

@@ -145,8 +145,11 @@ bool CIPC2581ExportImpl::WriteLogisticHeader() {
             first = false;
             optional("name", e.name);
             writer_.WriteAttribute("code", e.code.empty() ? "NONE" : e.code);
+            // The revision A schema spells the DUNS code type "DUNNS".
             if (e.codeType != 0)
-                writer_.WriteAttribute("codeType", S::EnterpriseCodeTypeText(e.codeType));
+                writer_.WriteAttribute("codeType", e.codeType != 2 && format_ >= FORMAT_REVISION_A
+                                                       ? "DUNNS"
+                                                       : S::EnterpriseCodeTypeText(e.codeType));
             optional("address1", e.address1);
             optional("address2", e.address2);
             optional("city", e.city);

@@ -193,8 +193,10 @@ void WriteHoleAttributes(CIPC2581ExportImpl& engine, const S::Hole& hole) {
 bool WriteMarking(CIPC2581ExportImpl& engine, const S::Marking& marking) {
     CIPC2581XmlWriter& w = engine.Writer();
     w.StartTag("Marking");
-    if (marking.markingUsage != 0)
-        w.WriteAttribute("markingUsage", S::MarkingUsageText(marking.markingUsage));
+    // A usage the schema has no text for is left out, as an unset one is.
+    const std::string usage = marking.markingUsage != 0 ? S::MarkingUsageText(marking.markingUsage) : "";
+    if (!usage.empty())
+        w.WriteAttribute("markingUsage", usage);
     if (!marking.xform.IsIdentityMatrix())
         WriteXform(engine, marking.xform);
     if (marking.location.x != 0 || marking.location.y != 0)

@@ -43,6 +43,8 @@ public:
     IErrorHandler* Handler() const { return handler_; }
     CDataFlowManager* Face() { return this; }
     int Format() const { return format_; }
+    // True for revision A and later files, whose schema names some codes its own way.
+    bool RevisionA() const { return format_ >= FORMAT_REVISION_A; }
     int Units() const { return units_; }
     void SetUnits(int units) { units_ = units; }
     const S::ContentInfo& Info() const { return info_; }

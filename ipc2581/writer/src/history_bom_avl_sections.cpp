@@ -74,8 +74,10 @@ bool CIPC2581ExportImpl::WriteHistoryRecord() {
         for (const S::Certification& c : package.certifications) {
             writer_.StartTag("Certification");
             writer_.WriteAttribute("certificationStatus", S::CertificationStatusText(c.certificationStatus));
-            if (c.certificationCategory != 0)
-                writer_.WriteAttribute("certificationCategory", S::CertificationCategoryText(c.certificationCategory));
+            // A category the schema has no text for is left out, as category 0 is.
+            const std::string category = S::CertificationCategoryText(c.certificationCategory);
+            if (!category.empty())
+                writer_.WriteAttribute("certificationCategory", category);
             writer_.EndTag("Certification");
         }
         writer_.EndTag("SoftwarePackage");

@@ -46,7 +46,7 @@ bool CLogicalNetDataFlowManagerImpl::AddLogicalNet(const S::LogicalNetHeader& ne
         if (net.netClass != 0)
             w.WriteAttribute("netClass", S::NetClassText(net.netClass));
         CAttributeDataFlowManagerImpl(Engine(), w).RunLogicalNetAttributes(flow_, context_, net.name);
-        const bool revisionA = Engine().Format() >= CExportManager::FORMAT_REVISION_A;
+        const bool revisionA = Engine().RevisionA();
         for (const S::PinRef& pin : pins.Pins())
             WritePinRef(Engine(), pin, revisionA ? "PinRef" : "LogicalNetPin");
         w.EndTag("LogicalNet");

@@ -13,8 +13,6 @@ namespace {
 constexpr std::string_view PackageFailure = "Package export failure";
 constexpr const char* RevisionAOnly = "Unsupported begining from RevA";
 
-bool revisionA(const CIPC2581ExportImpl& engine) { return engine.Format() >= CExportManager::FORMAT_REVISION_A; }
-
 // A target's transform, location and standard shape.
 void writeTarget(CIPC2581ExportImpl& engine, const S::Target& target) {
     CIPC2581XmlWriter& w = engine.Writer();
@@ -71,8 +69,8 @@ std::string checkPin(CIPC2581ExportImpl& engine, S::Pin& pin, const std::string&
     if (!pin.feature)
         return package + "->" + pin.name + ": Missing Outline geometry";
     std::string message;
-    const bool valid = revisionA(engine) ? CheckStandardShape(*pin.feature, engine, message, false)
-                                         : ValidateOutline(&*pin.feature, message, engine);
+    const bool valid = engine.RevisionA() ? CheckStandardShape(*pin.feature, engine, message, false)
+                                          : ValidateOutline(&*pin.feature, message, engine);
     if (!valid)
         return package + "->" + pin.name + ": " + message;
     return std::string();
@@ -275,7 +273,7 @@ bool CSilkScreenDataFlowManagerImpl::AddSilkScreenOutline(S::Shape* outline) {
 
 bool CSilkScreenDataFlowManagerImpl::AddSilkScreenTarget(const S::Target& target) {
     // A revision A silkscreen holds outlines and markings only.
-    std::string message = revisionA(Engine()) ? RevisionAOnly : checkTarget(Engine(), target);
+    std::string message = Engine().RevisionA() ? RevisionAOnly : checkTarget(Engine(), target);
     if (!message.empty()) {
         Engine().Raise(CSilkScreenTargetExportErrExcpt(message));
         return false;
@@ -287,7 +285,7 @@ bool CSilkScreenDataFlowManagerImpl::AddSilkScreenTarget(const S::Target& target
 }
 
 bool CSilkScreenDataFlowManagerImpl::AddSilkScreenText(const S::Text& text) {
-    std::string message = revisionA(Engine()) ? RevisionAOnly : checkText(Engine(), text);
+    std::string message = Engine().RevisionA() ? RevisionAOnly : checkText(Engine(), text);
     if (!message.empty()) {
         Engine().Raise(CSilkScreenTextExportErrExcpt(message));
         return false;
@@ -349,7 +347,9 @@ bool CAssemblyDrawingDataFlowManagerImpl::AddAssemblyOutline(S::Shape* outline) 
 }
 
 bool CAssemblyDrawingDataFlowManagerImpl::AddAssemblyTarget(const S::Target& target) {
-    std::string message = revisionA(Engine()) ? RevisionAOnly : !outlineWritten_ ? OutlineFirst : checkTarget(Engine(), target);
+    std::string message = Engine().RevisionA() ? RevisionAOnly
+                          : !outlineWritten_   ? OutlineFirst
+                                               : checkTarget(Engine(), target);
     if (!message.empty()) {
         Engine().Raise(CAssemblyDrawingTargetExportErrExcpt(message));
         return false;
@@ -359,7 +359,9 @@ bool CAssemblyDrawingDataFlowManagerImpl::AddAssemblyTarget(const S::Target& tar
 }
 
 bool CAssemblyDrawingDataFlowManagerImpl::AddAssemblyText(const S::Text& text) {
-    std::string message = revisionA(Engine()) ? RevisionAOnly : !outlineWritten_ ? OutlineFirst : checkText(Engine(), text);
+    std::string message = Engine().RevisionA() ? RevisionAOnly
+                          : !outlineWritten_   ? OutlineFirst
+                                               : checkText(Engine(), text);
     if (!message.empty()) {
         Engine().Raise(CAssemblyDrawingTextExportErrExcpt(message));
         return false;

@@ -13,7 +13,7 @@ std::string CheckPadRecord(CIPC2581ExportImpl& engine, const S::Pad& pad) {
     std::string message;
     if (!CheckStandardShape(*pad.feature, engine, message, false))
         return message;
-    if (engine.Format() >= CExportManager::FORMAT_REVISION_A && !pad.pinRef.pin.empty()) {
+    if (engine.RevisionA() && !pad.pinRef.pin.empty()) {
         if (pad.pinRef.componentRef.empty())
             return "Missing RefDes value";
         if (!engine.IsComponentDefined(pad.pinRef.componentRef))
@@ -25,7 +25,7 @@ std::string CheckPadRecord(CIPC2581ExportImpl& engine, const S::Pad& pad) {
 // A pad's transform, location, shape and pin, in the order the schema gives a pad's children.
 void WritePadBody(CIPC2581ExportImpl& engine, const S::Pad& pad) {
     CIPC2581XmlWriter& w = engine.Writer();
-    const bool revisionA = engine.Format() >= CExportManager::FORMAT_REVISION_A;
+    const bool revisionA = engine.RevisionA();
     if (!pad.pinRef.pin.empty() && !revisionA)
         w.WriteAttribute("pin", pad.pinRef.componentRef.empty() ? pad.pinRef.pin
                                                                 : pad.pinRef.componentRef + "." + pad.pinRef.pin);

@@ -114,6 +114,29 @@ TEST(SectionsTest, NamesOutsideTheSchemasPatternAreKeptAndReportedOnce) {
             << report.description;
 }
 
+TEST(SectionsTest, LayerFunctionsAndSidesAreTheSchemasValues) {
+    TSN_REQUIRE_TOOL("xmllint");
+    struct Case {
+        int function, side;
+        const char* text;
+    };
+    for (const Case& c : {Case{2, 1, "layerFunction=\"PLANE\" side=\"TOP\""},
+                          Case{8, 6, "layerFunction=\"BOARD_OUTLINE\" side=\"NONE\""},
+                          Case{11, 3, "layerFunction=\"ROUT\" side=\"BOTH\""},
+                          Case{32, 4, "layerFunction=\"OTHER\" side=\"INTERNAL\""},
+                          Case{36, 0, "layerFunction=\"OTHER\" side=\"NONE\""},
+                          Case{39, 2, "layerFunction=\"COMPONENT_BOTTOM\" side=\"BOTTOM\""}}) {
+        S::Layer layer = layerNamed("X");
+        layer.layerFunction = c.function;
+        layer.side = c.side;
+        TestBoardOptions options;
+        options.extraLayers = {layer};
+        auto kept = runKept(options);
+        EXPECT_TRUE(kept->run.has(std::string("<Layer name=\"X\" ") + c.text)) << c.function;
+        EXPECT_EQ(lintErrors(kept->file(), true), "") << c.function;
+    }
+}
+
 TEST(SectionsTest, LayersAreCheckedRegisteredAndWrittenOnce) {
     S::Layer span = layerNamed("L9");
     span.context = 12;

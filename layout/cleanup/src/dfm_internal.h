@@ -3,9 +3,11 @@
 
 #include "pcb/route/map_updates.h"
 
+#include "boarddb/comp_rec.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_field.h"
 #include "boarddb/thru_rec.h"
@@ -16,6 +18,13 @@
 namespace pcb::dfmi {
 
 using namespace boarddb;
+
+// The pads of a component's footprint; none for a component that has no footprint (a part
+// added without one), whose footprint id the database would refuse.
+inline int compPads(const uint8_t* comp) {
+    const int fp = getField(comp, CompRec::footprint);
+    return fp > 0 ? SymPads(fp) : 0;
+}
 
 inline int32_t spX(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner::x); }
 inline int32_t spY(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner::y); }

@@ -163,7 +163,7 @@ DfmPad DfmPadShape(int comp, int pin, int layer) {
     uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
     uint8_t rec[CompRec::size];
     CompGet(comp, rec);
-    if (pin < 1 || pin > SymPads(getField(rec, CompRec::footprint)))
+    if (pin < 1 || pin > dfmi::compPads(rec))
         return p;
     CompPadLoc(comp, pin, layer, pad, loc);
     const DbBox b = getBox(loc, CompPadLocRec::box);

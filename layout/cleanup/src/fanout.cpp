@@ -7,6 +7,7 @@
 
 #include "pcb/colour_rules.h"
 #include "pcb/commands.h"
+#include "pcb/drc/checks.h"
 #include "pcb/drc/working_set.h"
 #include "pcb/engine_state.h"
 #include "pcb/messages.h"
@@ -132,7 +133,9 @@ int applyPattern(const uint8_t* pattern, int32_t a) {
         any = true;
     }
     MzQTreeUpdateAlt();
-    if (!any || CheckAlt(1) != 1) {
+    // The fail-fast check of what the level changed, without the pad checks and the nets' via
+    // rules: the search chose the via, by those rules unless the settings override them.
+    if (!any || CheckAltStrict(1) != 1) {
         AltPop(0);
         MzQTreeUpdateAlt();
         return 0;
@@ -171,7 +174,7 @@ bool patternPasses(const uint8_t* pattern, int32_t a) {
     AltPush();
     AltPut(DbKind::Conn, a, 0, d);
     MzQTreeUpdateAlt();
-    const bool ok = CheckAlt(1) == 1;
+    const bool ok = CheckAltStrict(1) == 1;
     AltPop(0);
     MzQTreeUpdateAlt();
     return ok;
@@ -313,7 +316,7 @@ int fanoutEscape(int32_t exampleConn, uint8_t* pattern) {
         return 0;
     uint8_t rec[CompRec::size], pad[SymPad::size];
     CompGet(comp, rec);
-    if (pin < 1 || pin > SymPads(getField(rec, CompRec::footprint)))
+    if (pin < 1 || pin > dfmi::compPads(rec))
         return 0;
     SymGetPad(rec, pin, pad);
     const int padstack = getField(pad, SymPad::padstack);
@@ -324,10 +327,17 @@ int fanoutEscape(int32_t exampleConn, uint8_t* pattern) {
     if (!layer)
         return 0;
     const FanoutSettings s = fanoutSettings();
-    int via = s.via;
-    if (via < 1 || via > h.viaPadstackCount || !ThruIsDefined(via, layer) || testPointPadstack(via))
-        via = 1;
-    if (via > h.viaPadstackCount || !ThruIsDefined(via, layer))
+    // The settings' via first (the net's via rule applies unless the settings override it),
+    // else the first via the rule allows.
+    const auto usable = [&](int v, bool ruled) {
+        return v >= 1 && v <= h.viaPadstackCount && ThruIsDefined(v, layer) && !testPointPadstack(v) &&
+               (!ruled || NetAllowsVia(net, v));
+    };
+    int via = usable(s.via, s.overrideViaRule == 0) ? s.via : 0;
+    for (int v = 1; via == 0 && v <= h.viaPadstackCount; ++v)
+        if (usable(v, true))
+            via = v;
+    if (via == 0)
         return 0;
     int32_t width = 0;
     if (net >= 1 && net <= h.netCount) {
@@ -482,7 +492,7 @@ void DispersionRank(int32_t comp) {
     };
     std::vector<Entry> entries;
     ConnBuffer cb;
-    const int pads = SymPads(getField(rec, CompRec::footprint));
+    const int pads = dfmi::compPads(rec);
     // The first connection at each pin (the lowest id, as ConnFind gives it), in one walk.
     std::vector<int32_t> firstAt(size_t(std::max(pads, 0)) + 1, 0);
     for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
@@ -548,7 +558,7 @@ void DispersionRank(int32_t comp) {
 int32_t fanoutKey(int32_t comp) {
     uint8_t rec[CompRec::size];
     CompGet(comp, rec);
-    const int pads = SymPads(getField(rec, CompRec::footprint));
+    const int pads = dfmi::compPads(rec);
     std::vector<std::pair<int32_t, int32_t>> at(size_t(std::max(pads, 0)));
     for (int p = 1; p <= pads; ++p) {
         uint8_t pad[SymPad::size];
@@ -774,7 +784,7 @@ int FanoutPickComp() {
             if (px < e.left || px > e.right || py < e.bottom || py > e.top)
                 continue;
             AltGet(DbKind::Comp, c, rec);
-            for (int p = SymPads(getField(rec, CompRec::footprint)); p >= 1; --p) {
+            for (int p = dfmi::compPads(rec); p >= 1; --p) {
                 uint8_t pad[SymPad::size];
                 SymGetPad(rec, p, pad);
                 const int32_t x = getField(pad, SymPad::x), y = getField(pad, SymPad::y);

@@ -45,7 +45,7 @@ struct PadRows {
         comp = c;
         uint8_t rec[CompRec::size];
         CompGet(c, rec);
-        const int pads = SymPads(getField(rec, CompRec::footprint));
+        const int pads = dfmi::compPads(rec);
         for (int p = 1; p <= pads; ++p) {
             uint8_t pad[SymPad::size];
             SymGetPad(rec, p, pad);

@@ -24,6 +24,8 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/footprints.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
@@ -72,9 +74,10 @@ class Fanout : public RouteFixture {
 protected:
     // The component at (15G, 10G), two rows of three pins 50 mil apart and 200 mil between
     // the rows; each pin joined by an unrouted connection to a pad of its own net.
-    void build() {
+    void build(int vias = 1) {
         BoardSpec spec;
         spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+        spec.vias = vias;
         start(spec, [&] {
             const int32_t ps = smtPadstack();
             std::vector<std::tuple<int32_t, int32_t, int32_t>> pads;
@@ -194,6 +197,18 @@ TEST_F(Fanout, TightComponentsComeFirstAndLonePadsLast) {
     EXPECT_EQ(pcb::FanoutCollect(list, 14 * G, 9 * G, 18 * G, 15 * G), 1);
 }
 
+// A part added without a footprint (Add Part with nothing selected makes one) has no pins to fan
+// out: the board's fanout passes it by and fans out the others, where the database's refusal of
+// footprint 0 ended the program.
+TEST_F(Fanout, APartWithoutAFootprintIsPassedBy) {
+    build();
+    const int32_t bare = placeComponent(0, 5 * G, 5 * G);
+    EXPECT_EQ(pcb::fanoutKey(bare), INT32_MAX);
+    pcb::FanoutAll();
+    for (const int32_t id : pinConn)
+        EXPECT_GT(pcb::connCount(conn(id).data()), 2) << "fanned out";
+}
+
 // The route menu's fanout of all components runs through the hook the clean-up library fills;
 // without it the command says that fan-out is not available and no pin is fanned out.
 TEST_F(Fanout, TheRouteMenuFansOutThroughTheInstalledHook) {
@@ -302,6 +317,37 @@ TEST_F(Fanout, PadExitDirectionsFollowTheRows) {
     EXPECT_EQ(dirs(comp, 1), 0x54) << "lower left corner";
     EXPECT_EQ(dirs(comp, 6), 0x45) << "upper right corner";
     EXPECT_EQ(dirs(1, 1), 0x55);
+}
+
+// Nets whose via rule names only the second via padstack: the fanout takes that via, unless the
+// settings say their via (the first) overrides the nets' via rules.
+TEST_F(Fanout, TheFanoutViaOverridesTheNetsViaRulesOnlyWhenTheSettingsSaySo) {
+    for (const uint8_t override : {uint8_t(0), uint8_t(1)}) {
+        build(2);
+        for (const int32_t id : pinConn) {
+            const int16_t net = getField(conn(id).data(), ConnRec::net);
+            uint8_t a[AttrRec::size] = {};
+            setField(a, AttrRec::key, AttrKeyNetVia);
+            setField(a, AttrRec::majorKind, uint8_t(11));
+            setField(a, AttrRec::majorId, net);
+            setField(a, AttrRec::minorId, int16_t(2));
+            setField(a, AttrRec::number, int32_t(1));
+            AttrPut(a);
+        }
+        pcb::FanoutDefaults();
+        pcb::FanoutSettings s = pcb::fanoutSettings();
+        s.via = 1;
+        s.overrideViaRule = override;
+        pcb::putFanoutSettings(s);
+        pcb::FanoutAll();
+        for (const int32_t id : pinConn) {
+            auto r = conn(id);
+            ASSERT_EQ(pcb::connCount(r.data()), 3) << "override " << int(override) << ", connection " << id;
+            EXPECT_EQ(getField(pcb::corner(r.data(), 1), ConnCorner::via), override ? 1 : 2)
+                << "override " << int(override) << ", connection " << id;
+        }
+        EXPECT_EQ(fanoutMarkers(), 0) << "override " << int(override);
+    }
 }
 
 // The fanout latches the stubs it makes; Cleanup Design leaves them where they are and clears

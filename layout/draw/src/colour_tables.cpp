@@ -550,8 +550,9 @@ void SelectPenFillBrush() {
 }
 
 int SelectHatch(int mode, int width, int32_t colour) {
-    // Hatched fills are drawn as outlines until the pour engine draws them.
-    return SelectPenBrush(PenSolid, width, colour, BrushNone, mode);
+    // The device has no pattern brushes: the painter that asks for the hatch draws its lines
+    // with this pen, and shapes take no fill meanwhile.
+    return SelectPenBrush(PenSolid, width, colour, BrushHatch, mode);
 }
 
 int currentBrushKind() {
@@ -565,7 +566,9 @@ int currentDrawMode() {
 // ---- lines ----
 
 void FastGraphicsInit() {
-    lineLayer().plainLines = 0;
+    // Wide tracks are drawn as polygons with round ends from the disc cache unless the
+    // designer's FASTGRAPHICS says no (a missing or empty key keeps fast graphics on).
+    lineLayer().plainLines = !UGetProfileBoolDefault("PREFERENCES", "FASTGRAPHICS", 1);
     lineLayer().discs.clear();
 }
 

@@ -486,6 +486,25 @@ void scanHatch(const std::vector<Polygon>& polys, int64_t spacing, bool swap, do
 
 } // namespace
 
+void PaintPourHatch(const void* pour, int32_t colour, int mode) {
+    EngineCanvas* c = currentCanvas();
+    if (!c || !paintPrologue())
+        return;
+    std::vector<Polygon> polys{polygonOf(straightCopy(pour).data())};
+    if (polys.front().corners.size() < 4)
+        return;
+    // Lines that run down from left to right: the scan runs along the outline turned by 45
+    // degrees the other way.
+    constexpr double angle = 2700;
+    for (auto& k : polys.front().corners) {
+        double x, y;
+        turned(angle, double(k.first), double(k.second), x, y);
+        k = {std::llround(x), std::llround(y)};
+    }
+    SelectHatch(mode, 1, colour);
+    scanHatch(polys, std::max<int64_t>(1, 6 * int64_t(c->unitsPerPixelX)), false, angle);
+}
+
 void PaintAreaHatch(const void* area, int mode) {
     EngineCanvas* cp = currentCanvas();
     if (!cp || !paintPrologue())

@@ -11,6 +11,7 @@
 #include "pcb/draw/colour_tables.h"
 #include "pcb/draw/engine_window.h"
 #include "pcb/draw/zoom.h"
+#include "pcb/messages.h"
 #include "pcb/preferences.h"
 
 #include "boarddb/args.h"
@@ -726,14 +727,41 @@ void pourStroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, v
     EngineLineTo(pixelX(c, x2), pixelY(c, y2));
 }
 
+// A fill that took so long that the designer stopped it with Escape offers fast pours once.
+void offerFastPour() {
+    static bool asked = false;
+    if (asked)
+        return;
+    asked = true;
+    if (UAskYesNo("Do you want to switch to Fast Fill Copper Pour?"))
+        preferences().FASTPOUR = 1;
+}
+
 bool paintPourFill(const void* obs, int mode, int32_t colour) {
     PourStrokeTarget target{mode, colour};
     PourSetSegmentOutput(pourStroke, &target);
     PourSetArcOutput(nullptr, nullptr);
+    AskInterruptReset();
     int interrupted = 0;
     const bool filled = drawfillzone(obs, &interrupted) == 0;
     PourSetSegmentOutput(nullptr, nullptr);
+    if (interrupted)
+        offerFastPour();
     return filled;
+}
+
+// Pours are drawn as their outline alone while pours are switched off, and hatched without a
+// fill (fast pours) when the designer chose them, in the footprint editor and while the window
+// shows origins.
+enum class PourLook { Filled, Fast, Outline };
+PourLook pourLook() {
+    const Preferences& p = preferences();
+    if (p.DISABLE_COPPER_POUR)
+        return PourLook::Outline;
+    const EngineWindow* w = currentWindowOfView();
+    if (p.FASTPOUR || dispatchState().footprintEditActive || (w && (w->flags & winflag::Origins)))
+        return PourLook::Fast;
+    return PourLook::Filled;
 }
 
 int PaintObsShape(const void* obs, int mode) {
@@ -792,6 +820,19 @@ int PaintObsShape(const void* obs, int mode) {
         } else {
             PaintAreaHatch(obs, mode);
         }
+        return 1;
+    }
+    const PourLook look = pour ? pourLook() : PourLook::Filled;
+    if (pour && look == PourLook::Outline) {
+        SelectPenBrush(PenSolid, pen, colour, BrushNone, mode);
+        paintOutline(obs, mode, false);
+        return 1;
+    }
+    if (pour && look == PourLook::Fast) {
+        if (mode != ModeXor && n > 2)
+            PaintPourHatch(obs, colour, mode);
+        SelectPenBrush(PenSolid, pen, colour, BrushNone, mode);
+        paintOutline(obs, mode, false);
         return 1;
     }
     // A pour shows its copper as the pour engine fills it; the outline stands for it while

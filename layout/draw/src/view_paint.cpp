@@ -14,6 +14,7 @@
 #include "pcb/pour_planes.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
+#include "pcb/screen_print.h"
 
 #include "boarddb/color_rec.h"
 #include "boarddb/colour_rules.h"
@@ -577,6 +578,51 @@ void PrintWindow() {
     if (const EngineWindow* w = currentWindowOfView(); w && w->mode == ModeDensity)
         uigraph_sendCommand(densityMapCommand(false));
     PaintGridDots();
+}
+
+bool PrintViewPage(capture::deviceContext& page, const PrintPage& layout, int32_t pixelsX, int32_t pixelsY) {
+    EngineCanvas* c = currentCanvas();
+    if (!c)
+        return false;
+    struct Kept {
+        capture::deviceContext* hdc;
+        int32_t originX, originY, unitsPerPixelX, unitsPerPixelY, clientWidth;
+        int16_t clientHeight;
+        int32_t viewLeft, viewRight, viewBottom, viewTop;
+    } const kept{c->hdc,         c->originX,      c->originY,  c->unitsPerPixelX, c->unitsPerPixelY,
+                 c->clientWidth, c->clientHeight, c->viewLeft, c->viewRight,      c->viewBottom,
+                 c->viewTop};
+    c->hdc = &page;
+    c->originX = layout.left;
+    c->originY = layout.bottom;
+    c->unitsPerPixelX = std::max(layout.transform.unitsPerPixelX, 1);
+    c->unitsPerPixelY = std::max(layout.transform.unitsPerPixelY, 1);
+    c->clientWidth = std::max(pixelsX, 1);
+    c->clientHeight = int16_t(std::clamp<int32_t>(pixelsY, 1, INT16_MAX));
+    c->viewLeft = layout.left;
+    c->viewRight = layout.right;
+    c->viewBottom = layout.bottom;
+    c->viewTop = layout.top;
+    page.setClip(capture::zbox{pixelX(*c, layout.clipLeft), pixelY(*c, layout.clipTop),
+                               pixelX(*c, layout.clipRight) + 1, pixelY(*c, layout.clipBottom) + 1});
+    DrawState& s = drawState();
+    const bool printing = s.printing;
+    s.printing = true;
+    page.fillSolid({0, 0, c->clientWidth, c->clientHeight}, 0xffffff);
+    PrintWindow();
+    s.printing = printing;
+    c->hdc = kept.hdc;
+    c->originX = kept.originX;
+    c->originY = kept.originY;
+    c->unitsPerPixelX = kept.unitsPerPixelX;
+    c->unitsPerPixelY = kept.unitsPerPixelY;
+    c->clientWidth = kept.clientWidth;
+    c->clientHeight = kept.clientHeight;
+    c->viewLeft = kept.viewLeft;
+    c->viewRight = kept.viewRight;
+    c->viewBottom = kept.viewBottom;
+    c->viewTop = kept.viewTop;
+    return true;
 }
 
 void ViewBlank() {

@@ -7,6 +7,8 @@
 
 #include "pcb/draw/painters.h"
 #include "pcb/draw/zoom.h"
+#include "pcb/pour_fill.h"
+#include "pcb/preferences.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -115,8 +117,10 @@ TEST_F(FlowBoardTest, EveryKindOfObjectIsDrawn) {
     EXPECT_GT(ink, 40) << "text strokes";
 }
 
-// A ground pour over the board shows the copper the pour engine fills, not just its outline.
-TEST_F(FlowBoardTest, APourShowsItsFilledCopper) {
+// A ground pour over the board shows the copper the pour engine fills, not just its outline; a
+// fast pour (FASTPOUR) is hatched without a fill being computed, and with pours switched off
+// (DISABLE_COPPER_POUR) only the outline shows.
+TEST_F(FlowBoardTest, APourShowsItsFilledCopperItsHatchOrItsOutline) {
     openFlowBoard();
     DbRec h;
     DbGet(&h);
@@ -139,12 +143,39 @@ TEST_F(FlowBoardTest, APourShowsItsFilledCopper) {
         boarddb::setField(boarddb::element(o.data(), boarddb::ObsRec::corners, k), boarddb::ObsCorner::y, pts[k][1]);
     }
     ObsPut(id, o.data());
+    const int32_t key = boarddb::getField(static_cast<const uint8_t*>(ObsGetPtr(id)), boarddb::ObsRec::uid);
+    pcb::Preferences& p = pcb::preferences();
+    const pcb::Preferences kept = p;
     auto& v = makeView(1600, 1000);
-    v.paint();
-    ASSERT_TRUE(v.writePng(tsn::test::artefactDir() / "flow_board_poured.png"));
-    const uint32_t pour = rgb(canvas().obstacles[boarddb::ObsKindCopperPour][1]);
-    EXPECT_TRUE(holds(pixelAt(h.minX - milsToBase(50), h.minY - milsToBase(50)), pour)) << "inside the pour, off its edge";
-    EXPECT_TRUE(holds(pixelAt((h.minX + h.maxX) / 2, h.minY - milsToBase(60)), pour)) << "between the parts and the edge";
+    const struct Case {
+        const char* look;
+        int32_t fast, off;
+        double least, most; // the share of pour pixels along a row between the parts and the edge
+        bool filled;        // the pour engine computed the copper
+    } cases[] = {
+        {"fast", 1, 0, 0.05, 0.5, false},
+        {"outline", 0, 1, 0.0, 0.01, false},
+        {"filled", 0, 0, 0.8, 1.0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        pcb::PourCacheClear();
+        p.FASTPOUR = c.fast;
+        p.DISABLE_COPPER_POUR = c.off;
+        v.paint();
+        ASSERT_TRUE(
+            v.writePng(tsn::test::artefactDir() / (std::string("flow_board_pour_") + c.look + ".png")));
+        const uint32_t pour = rgb(canvas().obstacles[boarddb::ObsKindCopperPour][1]);
+        const int32_t y = h.minY - milsToBase(60);
+        int shown = 0, all = 0;
+        for (int32_t x = h.minX; x < h.maxX; x += canvas().unitsPerPixelX, ++all)
+            shown += holds(pixelAt(x, y), pour);
+        EXPECT_GE(double(shown) / all, c.least) << shown << " of " << all;
+        EXPECT_LE(double(shown) / all, c.most) << shown << " of " << all;
+        EXPECT_EQ(pcb::PourCacheFind(key) != nullptr, c.filled);
+        EXPECT_TRUE(holds(pixelAt(h.minX - margin, (h.minY + h.maxY) / 2), pour)) << "the outline";
+    }
+    p = kept;
 }
 
 } // namespace

@@ -126,7 +126,9 @@ void DrcSpacingCheck(DrcProgress* p) {
             break;
         AltGet(DbKind::Obs, d, o.data());
         const int kind = getField(o.data(), ObsRec::obsKind);
-        if (!usableLayer(getField(o.data(), ObsRec::layer)))
+        // The drill chart's lines are documentation, whatever the type of the layer they stand on.
+        if (!usableLayer(getField(o.data(), ObsRec::layer)) ||
+            (getField(o.data(), ObsRec::flags) & ObsFlagNotCopied))
             continue;
         if (kind == ObsKindDetail ? (s.options & drcopt::NoDetailShapes) != 0
                                   : !(kind == ObsKindFreeTrace || kind == ObsKindCopper || kind == 19))
@@ -143,7 +145,7 @@ void DrcSpacingCheck(DrcProgress* p) {
         if (!progress(p, 10, h.textCount, i))
             break;
         AltGet(DbKind::Text, i, t);
-        if (!usableLayer(getField(t, TextRec::layer)))
+        if (!usableLayer(getField(t, TextRec::layer)) || (getField(t, TextRec::flags) & TextFlagNoExtents))
             continue;
         for (int32_t comp : placements(getField(t, TextRec::owner))) {
             uint8_t placedText[TextRec::size];

@@ -666,28 +666,6 @@ int ConnCheckJumpers(const void* c, int first, int last) {
     return 1;
 }
 
-// Whether the net's via restrictions allow the via.
-bool viaAllowed(int net, int via) {
-    uint8_t a[AttrRec::size];
-    if (AttrGet(AttrKeyNetVia, DbKind::Net, net, via, a))
-        return true;
-    const auto testPoint = [](int p) {
-        return p >= 1 && p <= header().padstackCount &&
-               (getField(static_cast<const uint8_t*>(ThruGetPtr(p)), ThruRec::flags) & ThruFlagTestPoint) !=
-                   0;
-    };
-    const bool vTest = testPoint(via);
-    AttrSearch(AttrKeyNetVia, DbKind::Net, net, 0);
-    while (AttrNext(a)) {
-        if (getField(a, AttrRec::key) != AttrKeyNetVia || getField(a, AttrRec::majorKind) != DbKind::Net ||
-            getField(a, AttrRec::majorId) != net)
-            continue;
-        if (testPoint(getField(a, AttrRec::minorId)) == vTest)
-            return false;
-    }
-    return true;
-}
-
 bool hasJumperLayer() {
     DrcRouteMap& map = drcRouteMap();
     for (int l = 1; l <= map.layerCount(); ++l)
@@ -745,6 +723,33 @@ void stretchNeighbours(const void* c, int first, int last, QTreeGatherList& out)
 }
 
 } // namespace
+
+int NetAllowsVia(int net, int via) {
+    // The design as it is now: callers outside a check run have not refreshed the check's tables.
+    DbRec h;
+    DbGet(&h);
+    if (net <= 0 || net > h.netCount ||
+        !(getField(static_cast<const uint8_t*>(NetGetPtr(net)), NetRec::flags) & NetFlagViaRule))
+        return 1;
+    uint8_t a[AttrRec::size];
+    if (AttrGet(AttrKeyNetVia, DbKind::Net, net, via, a))
+        return 1;
+    const auto testPoint = [&h](int p) {
+        return p >= 1 && p <= h.padstackCount &&
+               (getField(static_cast<const uint8_t*>(ThruGetPtr(p)), ThruRec::flags) & ThruFlagTestPoint) !=
+                   0;
+    };
+    const bool vTest = testPoint(via);
+    AttrSearch(AttrKeyNetVia, DbKind::Net, net, 0);
+    while (AttrNext(a)) {
+        if (getField(a, AttrRec::key) != AttrKeyNetVia || getField(a, AttrRec::majorKind) != DbKind::Net ||
+            getField(a, AttrRec::majorId) != net)
+            continue;
+        if (testPoint(getField(a, AttrRec::minorId)) == vTest)
+            return 0;
+    }
+    return 1;
+}
 
 int ViaCheckCopper(const void* c, int32_t obj, int via, int32_t x, int32_t y, int corner) {
     const ViaProbe probe = viaProbe(via, x, y);
@@ -806,7 +811,7 @@ int ConnCheckRange(int32_t obj, const void* c, int first, int last) {
     if (!cc.skipViaRules && (nflags & NetFlagViaRule)) {
         for (int i = first; i <= last; ++i) {
             const int v = cvia(c, i);
-            if (v == 0 || viaAllowed(net, v))
+            if (v == 0 || NetAllowsVia(net, v))
                 continue;
             if (s.mode == DrcFailFast || s.mode == DrcMarkMap)
                 return 0;

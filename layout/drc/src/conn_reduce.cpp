@@ -9,6 +9,8 @@
 #include "boarddb/conn_edit.h"
 #include "boarddb/connections.h"
 #include "boarddb/errors.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
@@ -27,13 +29,21 @@ void setVia(void* c, int i, int via) {
     setField(corner(c, i), ConnCorner::via, uint8_t(via));
 }
 
+// The design's header as it is now: the reduction and the width repair run from routing and
+// editing outside the checks, after padstacks were added or another design was opened, when the
+// checks' copy of the header and their layer tables are old. Read once per call.
+DbRec& now() {
+    static DbRec h{};
+    return h;
+}
+
 bool testPointVia(int via) {
-    return via >= 1 && via <= header().padstackCount &&
+    return via >= 1 && via <= now().padstackCount &&
            (getField(static_cast<const uint8_t*>(ThruGetPtr(via)), ThruRec::flags) & ThruFlagTestPoint) != 0;
 }
 
 bool definedOn(int via, int layer) {
-    return via >= 1 && via <= header().padstackCount && layer >= 0 && ThruIsDefined(via, layer);
+    return via >= 1 && via <= now().padstackCount && layer >= 0 && ThruIsDefined(via, layer);
 }
 
 int segLayer(const void* c, int i) {
@@ -80,7 +90,7 @@ bool coincident(void* c) {
             // The last two corners meet at the pin: the pin must have copper on the layer the
             // route arrives on (the last routed segment's layer).
             const int32_t to = getField(c, ConnRec::toComp);
-            if (b == n - 2 && to > 0 && to <= header().compCount) {
+            if (b == n - 2 && to > 0 && to <= now().compCount) {
                 const int arrive = lp != 0 ? lp : lb;
                 const int padstack = CompGetPinPadstack(to, getField(c, ConnRec::toPin));
                 if (arrive != 0 && !definedOn(padstack, arrive))
@@ -159,13 +169,16 @@ bool loops(void* c) {
     return changed;
 }
 
+int pairVia(int g, int l) {
+    return firstViaBetween(g, l, std::min<int>(now().viaPadstackCount, now().padstackCount));
+}
+
 // Step 4: the via at each change of layer is the via table's for the pair.
 bool layerChangeVias(void* c) {
     bool changed = false;
-    DrcRouteMap& map = drcRouteMap();
     for (int k = 1; k < cornerCount(c) - 1; ++k) {
         const int g = clayer(c, k - 1), l = clayer(c, k);
-        const int v = cvia(c, k), p = map.viaFor(g, l);
+        const int v = cvia(c, k), p = pairVia(g, l);
         if (v == p || g == 0 || l == 0)
             continue;
         if (g == l) {
@@ -191,6 +204,7 @@ bool layerChangeVias(void* c) {
 int connReduce(void* c) {
     if (cornerCount(c) < 2)
         return 0;
+    DbGet(&now());
     bool changed = false;
     for (;;) {
         bool pass = coincident(c);
@@ -254,14 +268,20 @@ void ConnFixWidth(void* c, int useNetWidth) {
     if (!(getField(c, ConnRec::flags) & ConnFlagNetAttribute))
         return;
     const int net = connNet(c);
-    if (net <= 0 || net > header().netCount)
+    DbGet(&now());
+    if (net <= 0 || net > now().netCount)
         return;
     uint8_t r[NetRec::size];
     NetGet(net, r);
     uint8_t a[AttrRec::size];
     for (int i = 0; i < cornerCount(c) - 1; ++i) {
         const int layer = clayer(c, i);
-        if (layer == 0 || !drcRouteMap().routingLayer(layer) || (locked(c, i) && locked(c, i + 1)))
+        if (layer == 0 || (locked(c, i) && locked(c, i + 1)))
+            continue;
+        // The layer record itself: the check's layer table may not have been read for this design.
+        uint8_t lev[LevRec::size];
+        LevGet(layer, lev);
+        if (getField(lev, LevRec::flags) & 0x36)
             continue;
         int32_t wanted;
         if (AttrGet(AttrKeyNetLayerWidth, DbKind::Net, net, layer, a))

@@ -89,9 +89,7 @@ void LayerTableMap::refresh() {
     const int vias = std::min<int>(h.viaPadstackCount, h.padstackCount);
     for (int g = 1; g <= layers_; ++g)
         for (int l = 1; l <= layers_; ++l)
-            for (int v = 1; v <= vias && via_[g][l] == 0; ++v)
-                if (g != l && ThruIsDefined(v, g) && ThruIsDefined(v, l))
-                    via_[g][l] = uint8_t(v);
+            via_[g][l] = uint8_t(firstViaBetween(g, l, vias));
 }
 
 int32_t LayerTableMap::layerFlags(int layer) {
@@ -130,6 +128,15 @@ int LayerTableMap::viaFor(int from, int to) {
     if (from < 1 || to < 1 || from > layers_ || to > layers_)
         return 0;
     return via_[from][to];
+}
+
+int firstViaBetween(int g, int l, int vias) {
+    if (g == l || g == 0 || l == 0)
+        return 0;
+    for (int v = 1; v <= vias; ++v)
+        if (ThruIsDefined(v, g) && ThruIsDefined(v, l))
+            return v;
+    return 0;
 }
 
 } // namespace pcb

@@ -6,6 +6,7 @@
 #include "pcb/drc/conn_reduce.h"
 
 #include "boarddb/conn_rec.h"
+#include "boarddb/names.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/thru_rec.h"
 
@@ -107,6 +108,22 @@ TEST_F(ConnReduce, TableOfRoutes) {
     std::vector<uint8_t> r = record({{0, 0, 1, W}, {10, 0, 1, W, 1}, {10, 20, 1, W}, {30, 20}});
     EXPECT_EQ(pcb::connReduce(r.data()), 0);
     EXPECT_EQ(describe(r), "0,0,1,0 10,0,1,1 10,20,1,0 30,20,0,0 ");
+}
+
+// Routing and editing reduce connections outside the checks: a test-point via padstack made
+// after the last check stays on its corner.
+TEST_F(ConnReduce, ReadsTheDesignAsItIsNowNotAsTheLastCheckSawIt) {
+    pcb::DrcRefresh();
+    uint8_t t[ThruRec::size] = {};
+    const int tp = ThruCreate();
+    setField(t, ThruRec::flags, int16_t(ThruFlagTestPoint));
+    setField(t, ThruRec::name, int32_t(NameCreate("TP")));
+    ThruPut(tp, t);
+    board.padstackPad(tp, kTop, ThruShapeRound, 20 * kMil, 20 * kMil, 20 * kMil, 20 * kMil);
+    const int W = 8;
+    std::vector<uint8_t> r = record({{0, 0, 1, W}, {10, 0, 1, W, tp}, {10, 20, 1, W}, {30, 20}});
+    EXPECT_EQ(pcb::connReduce(r.data()), 0);
+    EXPECT_EQ(describe(r), "0,0,1,0 10,0,1," + std::to_string(tp) + " 10,20,1,0 30,20,0,0 ");
 }
 
 TEST_F(ConnReduce, ThreeCornersEndingTwiceAtThePinAskTheLastSegmentsLayer) {

@@ -78,6 +78,16 @@ int makePadstack(const char* name, uint8_t shape, int32_t radius, const std::vec
 
 } // namespace
 
+// Each layer of the pair becomes the other when a component turns over to the other side.
+void pairLayers(int a, int b) {
+    for (const auto& [from, to] : {std::pair(a, b), std::pair(b, a)}) {
+        uint8_t r[LevRec::size];
+        LevGet(from, r);
+        setField(r, LevRec::mirror, uint8_t(to));
+        LevPut(from, r);
+    }
+}
+
 void Board::layerClearance(int layer, int32_t value) {
     uint8_t r[LevRec::size];
     LevGet(layer, r);
@@ -98,6 +108,8 @@ void Board::build() {
     nameLayer(kSilkTop, "SSTOP", 0x4);
     nameLayer(kSilkBot, "SSBOT", 0x4);
     nameLayer(kDrill, "DRL", 0x20);
+    pairLayers(kTop, kBot);
+    pairLayers(kSilkTop, kSilkBot);
     for (int l = 1; l <= 4; ++l)
         layerClearance(l, kClearance);
     // The via is drilled, so it joins the layers it has copper on.

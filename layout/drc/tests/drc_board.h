@@ -1,9 +1,8 @@
 // Small boards for the rule-check tests, built record by record in BoardDb's active design:
-// two copper layers (TOP, BOT) with 10 mil clearances, silkscreen layers, a drill layer (DRL),
-// a drilled via, a surface pad,
-// a through pad; nets, components of one or two pads, tracks, arcs, obstacles and texts. The
-// fixture binds BoardDb once, makes a fresh design per test and a headless engine host that
-// runs the checks' engine services.
+// two copper layers (TOP, BOT, each the other's mirror) with 10 mil clearances, silkscreen layers, a drill
+// layer (DRL), a drilled via, a surface pad, a through pad; nets, components of one or two pads, tracks,
+// arcs, obstacles and texts. The fixture binds BoardDb once, makes a fresh design per test and a headless
+// engine host that runs the checks' engine services.
 #pragma once
 
 #include "pcb/drc/drc_driver.h"

@@ -13,11 +13,15 @@
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/mirror.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
 #include "boarddb/thru_rec.h"
 
 #include <cmath>
@@ -125,6 +129,35 @@ const Case kCases[] = {
          const int c = track(b, b.net("N1"), {{1800 * M, y, kTop, 8 * M}, {2200 * M, y}});
          return near(2000 * M, 2000 * M, padShape(u, 1, kTop), trackShape(c, 0));
      }},
+    {"LockedTrackToPad",
+     0,
+     {2},
+     [](Board& b, bool planted) {
+         const int gap = planted ? 5 * M : 15 * M;
+         const int u = onePad(b, 2000 * M, 2600 * M);
+         const int y = 2600 * M + 20 * M + gap + 4 * M;
+         const int c = track(
+             b, b.net("N1"),
+             {{1800 * M, y, kTop, 8 * M, 0, ConnCornerLocked}, {2200 * M, y, 0, 0, 0, ConnCornerLocked}});
+         return near(2000 * M, 2600 * M, padShape(u, 1, kTop), trackShape(c, 0));
+     }},
+    // A part turned over to the bottom: its pad, 100 mil right of its origin on TOP, stands 100
+    // mil left of it on BOT, beside a BOT track; the track beside the pad's old place is clean.
+    {"MirroredPadToTrack",
+     0,
+     {2},
+     [](Board& b, bool planted) {
+         const int32_t x = 13000 * M, y0 = 13000 * M;
+         const int u = b.component(b.footprint({{100 * M, 0}}, b.smd), x, y0);
+         MirrorComp(u, 0);
+         const int32_t px = planted ? x - 100 * M : x + 100 * M;
+         const int32_t y = y0 + 20 * M + 5 * M + 4 * M;
+         const int c = track(b, b.net("N1"), {{px - 150 * M, y, kBot, 8 * M}, {px + 150 * M, y}});
+         Plant p = near(x - 100 * M, y0, padShape(u, 1, kBot), trackShape(c, 0));
+         if (!planted)
+             p.x1 = p.x2 = p.y1 = p.y2 = 0;
+         return p;
+     }},
     {"TrackToTrackOnOneLayer",
      0,
      {2},
@@ -218,6 +251,26 @@ const Case kCases[] = {
          two << "track " << 7500 * M << " " << y << " " << 7700 * M << " " << y << " " << 4 * M;
          Plant p{7490 * M, 7490 * M, 7710 * M, y + 10 * M, one.str(), two.str()};
          return p;
+     }},
+    {"DrillChartLinesAndTexts",
+     0,
+     {},
+     [](Board& b, bool) {
+         // The drill chart's doubled lines and its texts stand closer than any rule: they are
+         // documentation, also on a layer of no type.
+         for (const int32_t y : {7500 * M, 7505 * M}) {
+             const int id = b.obstacle(0, ObsKindDetail, kTop, 0, 4 * M, {{7500 * M, y}, {7700 * M, y}});
+             std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+             ObsGet(id, o.data());
+             setField(o.data(), ObsRec::flags, int16_t(getField(o.data(), ObsRec::flags) | ObsFlagNotCopied));
+             ObsPut(id, o.data());
+         }
+         const int t = b.text(0, kTop, 7550 * M, 7502 * M, "DRILL CHART");
+         uint8_t r[TextRec::size];
+         TextGet(t, r);
+         setField(r, TextRec::flags, uint8_t(getField(r, TextRec::flags) | TextFlagNoExtents));
+         TextPut(t, r);
+         return Plant{};
      }},
     {"CopperAreaWithoutItsNet",
      0x2,

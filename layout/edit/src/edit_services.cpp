@@ -6,9 +6,12 @@
 #include "pcb/edit/dimension_tool.h"
 #include "pcb/edit/find_goto.h"
 #include "pcb/edit/obstacle_tool.h"
+#include "pcb/edit/select_next_gather.h"
 #include "pcb/edit/small_tools.h"
 #include "pcb/edit/text_tool.h"
 #include "pcb/edit/track_tool.h"
+
+#include "pcb/selection.h"
 
 #include <memory>
 
@@ -80,7 +83,12 @@ void installEditing(bool on) {
             return;
         installedEditServices = std::make_unique<EditServices>(&services());
         setServices(installedEditServices.get());
+        setSelectNextSelector(ListTexts, textSelectById);
+        setSelectNextSelector(ListErrors, errorSelect);
+        setSelectNextSelector(ListObstacles, obstacleSelectNext);
     } else if (installedEditServices) {
+        for (const int list : {ListTexts, ListErrors, ListObstacles})
+            setSelectNextSelector(list, nullptr);
         if (&services() == installedEditServices.get())
             setServices(&installedEditServices->next());
         installedEditServices.reset();

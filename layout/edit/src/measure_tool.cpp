@@ -32,6 +32,7 @@ bool ownCallback() {
 void show(const std::string& text) {
     msState.text = text;
     status(text);
+    host().setFrameText(text);
 }
 
 std::string readout() {

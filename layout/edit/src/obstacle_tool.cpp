@@ -886,6 +886,32 @@ bool resizesBoard() {
     return v.kind == DbKind::Obs && getField(rec.data(), ObsRec::obsKind) == ObsKindBoardOutline;
 }
 
+namespace {
+
+// What follows a pick: the tool cursor, and the obstacle held at rest or, with the follow flag,
+// its outline's vertex editing.
+void takePicked() {
+    cursor(3);
+    obsState.anchor = pointerSnapped();
+    if (follow() == 0) {
+        installCallback(obstacleCallback);
+    } else {
+        AltPush();
+        if (resizesBoard())
+            vertexResizeStart(false);
+        else
+            vertexToolStart(tool::Obstacle);
+    }
+}
+
+} // namespace
+
+void obstacleSelectNext(int id) {
+    obstacleSelect(id);
+    if (depth() > 0)
+        takePicked();
+}
+
 int ObstacleSelectTool(int command) {
     if (otherToolTook(command, obstacleCallback))
         return 1;
@@ -947,17 +973,7 @@ int ObstacleSelectTool(int command) {
             picked = r;
         }
         if (picked) {
-            cursor(3);
-            obsState.anchor = pointerSnapped();
-            if (follow() == 0) {
-                installCallback(obstacleCallback);
-            } else {
-                AltPush();
-                if (resizesBoard())
-                    vertexResizeStart(false);
-                else
-                    vertexToolStart(tool::Obstacle);
-            }
+            takePicked();
             return 1;
         }
         // Auto Select takes a click that picked nothing, unless the tool draws shapes of one

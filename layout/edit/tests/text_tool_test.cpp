@@ -3,11 +3,13 @@
 #include "edit_fixture.h"
 
 #include "pcb/edit/text_tool.h"
+#include "pcb/selection.h"
 
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
 
 #include <cstring>
+#include <set>
 
 namespace edittest {
 namespace {
@@ -82,6 +84,31 @@ TEST_F(TextToolTest, ThePickTakesTheNearestTextTheLowerIdOnATieAndTheCurrentLaye
     escape();
     select(box.right + tolerance + 20, box.bottom);
     EXPECT_EQ(heldText(), 0);
+    EXPECT_EQ(depth(), 0);
+}
+
+// With the selection filter a pick offers every text near the pointer; the program's Select Next
+// (its menus and context menus) holds each of the others in turn as the tool's pick holds a
+// text, and comes back to the first after the last.
+TEST_F(TextToolTest, SelectNextFromTheMenusHoldsEachTextNearThePointerInTurn) {
+    const std::set<int> near{addText("A", {0, 0}), addText("B", {0, 400}), addText("C", {400, 0})};
+    addText("far", {20000, 20000});
+    pcb::preferences().SELECTION_FILTER = 1;
+    pcb::preferences().BESTDISTANCE = 1;
+    pcb::UWriteProfileString("PREFERENCES", "BESTDISTANCE", "1");
+    pcb::SelectNextRadiusUpdate();
+    ASSERT_GT(pcb::pickRadius(), 0);
+    select(200, 200);
+    ASSERT_TRUE(near.count(heldText()));
+    ASSERT_EQ(pcb::selectNextLists()[2].last, 2) << "the three texts near the pointer";
+    std::vector<int> seen{heldText()};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(command(pcb::cmd::SelectNextMenu), 1);
+        seen.push_back(heldText());
+    }
+    EXPECT_EQ(seen.back(), seen.front()) << "after the last, the first again";
+    EXPECT_EQ(std::set<int>(seen.begin(), seen.end()), near);
+    escape();
     EXPECT_EQ(depth(), 0);
 }
 

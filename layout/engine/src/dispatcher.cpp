@@ -415,6 +415,10 @@ int uigraph_initMenu(int c) {
         (w->tool == tool::Text || w->tool == tool::Obstacle || (heldParts && !gestureCancel)) &&
         e.toolCallback)
         e.toolCallback(cmd::Pick);
+    // With the selection filter, Select Next steps through the candidates of the last pick
+    // before the tool (or its call-back) takes the command as its own next-object step.
+    if (command == cmd::SelectNextMenu && SelectNextWalks())
+        return SelectNextCommand();
     if (e.toolCallback && !(win() && win()->mode == ModeDensity && win()->tool == tool::Dimension)) {
         if (e.toolCallback(command) == 1)
             return 1;

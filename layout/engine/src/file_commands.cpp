@@ -89,6 +89,9 @@ void afterLoad() {
     DbGet(&h);
     h.modified = 0;
     DbPut(&h);
+    // The pick distance is in the design's units: each design opened gets its own.
+    SelectNextReset();
+    SelectNextRadiusUpdate();
 }
 
 void postSave() {
@@ -190,9 +193,14 @@ void FileNew(const std::string& templ) {
     DbRec h;
     DbGet(&h);
     h.drillChartPos[0] = h.drillChartPos[1] = 0;
+    DbPut(&h);
+    // The new design's drill chart is part of it as made: nothing is left to save.
+    services().drillDrawingUpdate();
+    DbGet(&h);
     h.modified = 0;
     DbPut(&h);
-    services().drillDrawingUpdate();
+    SelectNextReset();
+    SelectNextRadiusUpdate();
 }
 
 int FileCommand() {

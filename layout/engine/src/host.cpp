@@ -34,8 +34,9 @@ uint32_t HeadlessHost::tickCount() {
     return now;
 }
 
-std::string HeadlessHost::fileDialog(bool, const std::string&, const std::string&, const std::string&,
+std::string HeadlessHost::fileDialog(bool, const std::string&, const std::string& filter, const std::string&,
                                      const std::string& proposed) {
+    fileFilter = filter;
     return fileAnswer ? *fileAnswer : proposed;
 }
 

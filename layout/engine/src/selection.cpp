@@ -77,9 +77,16 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
     return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
 }
 
-// Selects entry `index` of a list as the kind's tool would: it is announced and highlighted.
-void selectEntry(int list, int index) {
+std::array<SelectNextSelector, SelectNextLists> selectors{};
+
+// Selects entry `index` of a list as the kind's tool does (`byTool`); without the tool's
+// selector, and for the engine's own picks, it is announced and highlighted.
+void selectEntry(int list, int index, bool byTool = true) {
     const SelectNextEntry& e = lists[size_t(list)].entries[size_t(index)];
+    if (byTool && selectors[size_t(list)]) {
+        selectors[size_t(list)](e.id);
+        return;
+    }
     const int kind = list == 0 ? DbKind::Comp : list == 1 ? DbKind::Conn : list == 2 ? DbKind::Text
                      : list == 3 ? DbKind::Error : DbKind::Obs;
     SendProbe(kind, e.id, 0);
@@ -103,7 +110,7 @@ int fillAndSelect(int list, const std::vector<std::pair<int, int32_t>>& found) {
     SelectNextSort();
     if (found.empty())
         return 0;
-    selectEntry(list, 0);
+    selectEntry(list, 0, false);
     return 1;
 }
 
@@ -300,6 +307,36 @@ int SelectionFilterToggle() {
     return 1;
 }
 
+namespace {
+
+// The list of the window tool's kind, -1 for a tool that Select Next does not walk.
+int listOfTool(int t) {
+    for (int k = 0; k < SelectNextLists; ++k)
+        if (toolOfList(k) == t || (k == 0 && t == tool::Component2))
+            return k;
+    return -1;
+}
+
+} // namespace
+
+void setSelectNextSelector(int list, SelectNextSelector select) {
+    if (list >= 0 && list < SelectNextLists)
+        selectors[size_t(list)] = select;
+}
+
+bool SelectNextWalks() {
+    const EngineWindow* w = engine().currentWindow;
+    if (!w || preferences().SELECTION_FILTER == 0 || dispatchState().footprintEditActive || radius <= 0)
+        return false;
+    // Only a kind whose tool takes its candidates: one merely highlighted would leave the tool's
+    // own step (route next, next marker) out for nothing it could act on.
+    const int list = listOfTool(w->tool);
+    if (list < 0 || !selectors[size_t(list)])
+        return false;
+    const SelectNextList& l = lists[size_t(list)];
+    return l.last >= 1 && !l.entries.empty() && l.entries[0].distance != SelectNextFreeDistance;
+}
+
 int SelectNextCommand() {
     EngineWindow* w = nullptr;
     if (const int r = selectNextStart(w); r != 2)
@@ -307,10 +344,7 @@ int SelectNextCommand() {
     static const char* const empty[] = {"Select a component first.", "Select a track first.",
                                         "Select a text first.", "Select an error first.",
                                         "Select an obstacle first."};
-    int list = -1;
-    for (int k = 0; k < SelectNextLists; ++k)
-        if (toolOfList(k) == w->tool || (k == 0 && w->tool == tool::Component2))
-            list = k;
+    const int list = listOfTool(w->tool);
     if (list < 0)
         return 1;
     SelectNextList& l = lists[size_t(list)];

@@ -38,7 +38,11 @@ constexpr UnitsCode kUnitsCodes[] = {{57930, DisplayMils},         {57925, Displ
                                      {57940, DisplayMicrons},      {57935, DisplayMillimetres},
                                      {57920, DisplayCentimetres}};
 
-WorkspaceChoice choice;
+// The workspace page's kind and metric flag, kept from its filling to its apply.
+struct WorkspaceChoice {
+    int kind = 0;
+    bool metric = false;
+} choice;
 
 std::string gridPair(const int32_t v[2]) {
     return v[0] == v[1] ? FormatGridValue(v[0]) : FormatGridValue(v[0]) + "," + FormatGridValue(v[1]);
@@ -207,10 +211,6 @@ int SystemSettingsPageHandler(SettingsPage& page, int action) {
             return 0;
         }
     return action == PageApply ? applyPage(page) : 0;
-}
-
-WorkspaceChoice& workspaceChoice() {
-    return choice;
 }
 
 int WorkspacePageInit(SettingsPage& page) {

@@ -394,6 +394,20 @@ TEST_F(CommandSpine, PickAndSelectNextCycleTheCandidatesAtOnePoint) {
     EXPECT_EQ(seen.back(), first) << "Select Next wraps to the first candidate";
     EXPECT_EQ(std::set<int>(seen.begin(), seen.end()).size(), size_t(tracks.last + 1));
 
+    // The program's Select Next (its menus and context menus) walks the same candidates while
+    // the filter holds some and a tool takes them; otherwise it stays the tool's own command.
+    static int taken = 0;
+    ASSERT_EQ(host->pickAt(x, y), 1);
+    ASSERT_EQ(host->window().probeId, first);
+    EXPECT_FALSE(pcb::SelectNextWalks()) << "no tool takes the tracks here";
+    pcb::setSelectNextSelector(1, [](int id) { taken = id; });
+    ASSERT_EQ(host->command(pcb::cmd::SelectNextMenu), 1);
+    EXPECT_EQ(taken, seen[1]) << "the tool's own selection takes the candidate";
+    pcb::preferences().SELECTION_FILTER = 0;
+    EXPECT_FALSE(pcb::SelectNextWalks());
+    pcb::preferences().SELECTION_FILTER = 1;
+    pcb::setSelectNextSelector(1, nullptr);
+
     DbRec h;
     DbGet(&h);
     EXPECT_EQ(host->pickAt(h.maxX + 1000, h.maxY), 0);

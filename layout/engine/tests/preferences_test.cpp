@@ -130,6 +130,9 @@ TEST_F(Preferences, TheShippedSectionKeepsEveryDefaultWhenTheProgramWritesOneKey
     EXPECT_EQ(p.DFM_FLAGS, 574);
     EXPECT_EQ(p.MAX_APERTURES, 999);
     EXPECT_EQ(p.GERBER_FILENAME, "DOROVE.APP");
+    // The one value shipped off its default: without a pick distance, User Options' "By user
+    // selection" would filter no pick and Select Next would walk nothing.
+    EXPECT_EQ(p.BESTDISTANCE, 1);
 }
 
 TEST_F(Preferences, OutOfRangeValuesAreRefusedAndColoursSplit) {

@@ -1,8 +1,7 @@
-// Dialogs built at run time, run through the headless host, and the file dialogs' helpers.
+// Dialogs built at run time, run through the headless host, and the file dialogs' refusal of overlong names.
 #include "engine_fixture.h"
 
 #include "pcb/file_commands.h"
-#include "pcb/file_dialogs.h"
 #include "pcb/host.h"
 #include "pcb/preferences.h"
 #include "pcb/runtime_dialogs.h"
@@ -188,36 +187,9 @@ TEST_F(RuntimeDialogs, KnownGoodBoxGovernsItsDependants) {
     EXPECT_EQ(pcb::UDlgRun(), 1);
 }
 
-TEST_F(RuntimeDialogs, FileDialogHelpersKeepTheCase) {
-    using namespace std::string_literals;
-    EXPECT_EQ(pcb::FilterFromList("Board|*.qel|Library|*.llb"), "Board (*.qel)\0*.qel\0Library (*.llb)\0*.llb\0\0"s);
-    const struct {
-        const char* path;
-        const char* added;
-        const char* stripped;
-    } cases[] = {{"/work/Amp", "/work/Amp.qel", "/work/Amp"},
-                 {"/work/amp.Qel", "/work/amp.Qel", "/work/amp"},
-                 {"/work.d/amp", "/work.d/amp.qel", "/work.d/amp"}};
-    for (const auto& c : cases) {
-        std::string p = c.path;
-        pcb::PathAddExtension(p, ".qel");
-        EXPECT_EQ(p, c.added);
-        pcb::PathStripExtension(p);
-        EXPECT_EQ(p, c.stripped);
-    }
-
+// A chosen name longer than the name buffers is refused, not cut short.
+TEST_F(RuntimeDialogs, AFileNameTooLongForTheNameBuffersIsRefused) {
     std::strcpy(LoadFilename, "/work/Boards/amp.qel");
-    std::vector<std::string> names;
-    h().filesAnswer = std::vector<std::string>{"/lib/Parts.llb", "/lib/more.LIB"};
-    EXPECT_EQ(pcb::UAddLibraryDialog(names), 2);
-    EXPECT_EQ(names, *h().filesAnswer);
-    h().filesAnswer = std::vector<std::string>{};
-    EXPECT_EQ(pcb::UAddLibraryDialog(names), 0) << "cancelled";
-    h().filesAnswer = std::vector<std::string>(30, "/lib/" + std::string(80, 'x') + ".llb");
-    EXPECT_EQ(pcb::UAddLibraryDialog(names), 0);
-    EXPECT_EQ(h().boxes.back().text, "Buffer size of 2048 exceeded.\nSelect a smaller list.");
-
-    // A chosen name longer than the name buffers is refused, not cut short.
     h().fileAnswer = "/work/" + std::string(ArgNameSize, 'n') + ".qel";
     EXPECT_EQ(pcb::UFileOpenDialog("Open", "Board|*.qel", ".qel"), 0);
     EXPECT_STREQ(LoadFilename, "/work/Boards/amp.qel");

@@ -15,6 +15,7 @@
 #include "platform/atomic_file.h"
 #include "tsn_test/support.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,10 +42,13 @@ protected:
                                                       {mils(150), mils(50)}, {-mils(50), mils(50)}, {-mils(50), -mils(50)}},
                          mils(250), int16_t(-u1));
     }
-    void exportPair() {
+    // With `displayUnits` the design's display unit decides between thou and millimetres.
+    void exportPair(bool displayUnits = false) {
         pcb::TrBeginSession();
+        pcb::trState().overwriteAll = true;
         pcb::IdfExportOptions& o = pcb::idfExportOptions();
         o = pcb::IdfExportOptions{};
+        o.useDisplayUnits = displayUnits;
         o.inputDesign = (dir / "board.qel").string();
         o.boardFile = (dir / "board.emn").string();
         o.libraryFile = (dir / "board.emp").string();
@@ -183,6 +187,70 @@ TEST_F(IdfExportTest, WritingOverTheDesignIsRefused) {
     pcb::QelToIDF();
     EXPECT_NE(pcb::TrMessageBuffer().find("Old filename and New filename are the same"), std::string::npos);
     EXPECT_EQ(tsn::test::readFile(dir / "board.qel"), "design");
+}
+
+// The pair as another program reads it: idf2vrml builds its board model from both files (an
+// outline with rounded corners, a round cutout, keep-outs on every side, a part on the bottom,
+// names with blanks) in thou and in millimetres, and says nothing is wrong.
+TEST_F(IdfExportTest, AnOutsideReaderBuildsTheBoardFromThePair) {
+    TSN_REQUIRE_TOOL("idf2vrml");
+    // The outline's corners at (3000, 2000) and (0, 2000) become quarter arcs of 200 mil.
+    const std::vector<std::pair<int32_t, int32_t>> corners = {{0, 0},
+                                                              {mils(3000), 0},
+                                                              {mils(3000), mils(1800)},
+                                                              {mils(2800), mils(1800)},
+                                                              {mils(2800), mils(2000)},
+                                                              {mils(200), mils(2000)},
+                                                              {mils(200), mils(1800)},
+                                                              {0, mils(1800)},
+                                                              {0, 0}};
+    std::vector<uint8_t> r(ObsRec::bufferSize);
+    ObsGet(1, r.data());
+    ASSERT_EQ(getField(r.data(), ObsRec::obsKind), ObsKindBoardOutline);
+    setField(r.data(), ObsRec::flags, int16_t(getField(r.data(), ObsRec::flags) | ObsFlagArcs));
+    setField(r.data(), ObsRec::cornerCount, int16_t(corners.size()));
+    for (size_t k = 0; k < corners.size(); ++k) {
+        uint8_t* c = element(r.data(), ObsRec::corners, int32_t(k));
+        setField(c, ObsCorner::x, corners[k].first);
+        setField(c, ObsCorner::y, corners[k].second);
+        setField(c, ObsCorner::flags, int16_t(k == 3 || k == 6 ? ObsCornerCounterClockwise : 0));
+    }
+    ObsPut(1, r.data());
+    const int32_t hole = putBoardObstacle(
+        ObsKindCopperVoid, 0, {{mils(1600), mils(1000)}, {mils(1500), mils(1000)}, {mils(1600), mils(1000)}});
+    ObsGet(hole, r.data());
+    setField(r.data(), ObsRec::flags, int16_t(getField(r.data(), ObsRec::flags) | ObsFlagArcs));
+    setField(element(r.data(), ObsRec::corners, 1), ObsCorner::flags, ObsCornerClockwise);
+    ObsPut(hole, r.data());
+    putBoardObstacle(
+        ObsKindTraceViaKeepout, 0,
+        {{mils(2500), mils(100)}, {mils(2700), mils(100)}, {mils(2700), mils(300)}, {mils(2500), mils(100)}});
+    putBoardObstacle(
+        ObsKindViaKeepout, LevFind("BOT"),
+        {{mils(2500), mils(500)}, {mils(2700), mils(500)}, {mils(2700), mils(700)}, {mils(2500), mils(500)}});
+    putBoardObstacle(
+        ObsKindHeightKeepout, LevFind("TOP"),
+        {{mils(100), mils(1000)}, {mils(400), mils(1000)}, {mils(400), mils(1300)}, {mils(100), mils(1000)}},
+        mils(50));
+    const int32_t pad = putPadstack("PAD60", mils(30));
+    const int32_t conn = putFootprint("CONN 2", {{0, 0}, {mils(100), 0}}, pad);
+    putComponent("J 1", conn, mils(600), mils(400), -5400, CompStateMirrored);
+    for (const bool metric : {false, true}) {
+        DbRec h = header();
+        h.displayUnit = metric ? 4 : 1;
+        DbPut(&h);
+        exportPair(true);
+        ASSERT_EQ(pcb::trState().resultCode, 0) << pcb::TrMessageBuffer();
+        ASSERT_NE(tsn::test::readFile(dir / "board.emn").find(metric ? "     MM" : "     THOU"),
+                  std::string::npos);
+        std::filesystem::remove(dir / "board.wrl");
+        const auto result = tsn::test::runTool({"idf2vrml", "-f", (dir / "board.emn").string(), "-k"});
+        EXPECT_EQ(result.exitCode, 0) << result.output << tsn::test::readFile(dir / "board.emn");
+        EXPECT_EQ(result.output.find("Failed"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("rror"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("WARNING"), std::string::npos) << result.output;
+        EXPECT_TRUE(std::filesystem::exists(dir / "board.wrl")) << result.output;
+    }
 }
 
 } // namespace

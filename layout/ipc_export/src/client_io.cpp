@@ -170,22 +170,6 @@ std::string Ipc2581SchemaName(const std::string& name) {
     return out;
 }
 
-std::string Ipc2581DesignName(const std::string& schemaName) {
-    if (schemaName.rfind("Q_", 0) != 0)
-        return schemaName;
-    auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
-    std::string out;
-    for (size_t i = 2; i < schemaName.size(); ++i) {
-        if (schemaName[i] == '_' && i + 2 < schemaName.size()) {
-            out += char(digit(schemaName[i + 1]) * 16 + digit(schemaName[i + 2]));
-            i += 2;
-        } else {
-            out += schemaName[i];
-        }
-    }
-    return out;
-}
-
 std::string Ipc2581ContainerPath(const std::string& path) {
     const size_t slash = path.find_last_of("\\/");
     const size_t dot = path.find_last_of('.');

@@ -55,9 +55,10 @@ Ipc2581ExportResult runExport(const std::string& path, IPC2581ExportAPI::IIPC258
         if (!writer) {
             handler.HandleError("IPC2581 export", IErrorHandler::Critical, "Exporter creating failed");
         } else if (!root->FillContentInfo(info, designName, &handler)) {
-            handler.HandleError("Exporter initialization", IErrorHandler::Critical, "Exporter initialization is failed");
-        } else if (!writer->StartExport(path, designName, IPC2581ExportAPI::CExportManager::FORMAT_REVISION_A, info,
-                                        &output)) {
+            handler.HandleError("Exporter initialization", IErrorHandler::Critical,
+                                "Exporter initialization is failed");
+        } else if (!writer->StartExport(path, designName, IPC2581ExportAPI::CExportManager::FORMAT_REVISION_A,
+                                        info, &output)) {
             handler.HandleError("IPC2581 export", IErrorHandler::Critical, "Exporter is failed");
         } else {
             result.ok = handler.WorstSeverity() < IErrorHandler::Error;
@@ -98,8 +99,8 @@ Ipc2581ExportResult ExportIpc2581ToFile(const std::string& path, const Ipc2581Ex
     const std::string target = options.zip ? Ipc2581ContainerPath(path) : path;
     std::error_code ec;
     if (target != path && std::filesystem::exists(target, ec)) {
-        const int answer = host().messageBox(BoxKind::YesNo, target + " already exists.\nDo you want to replace it?",
-                                             "Export to IPC-2581");
+        const int answer = host().messageBox(
+            BoxKind::YesNo, target + " already exists.\nDo you want to replace it?", "Export to IPC-2581");
         if (answer != 1) {
             Ipc2581ExportResult r;
             r.messages.push_back("The export was cancelled: " + target + " was kept.");
@@ -116,7 +117,8 @@ Ipc2581ExportResult ExportIpc2581ToFile(const std::string& path, const Ipc2581Ex
     return r;
 }
 
-Ipc2581ExportResult ExportIpc2581ToMemory(CIPC2581OutputMemory& output, CIPC2581ExportProgressIndicator* progress,
+Ipc2581ExportResult ExportIpc2581ToMemory(CIPC2581OutputMemory& output,
+                                          CIPC2581ExportProgressIndicator* progress,
                                           const Ipc2581ExportOptions& options) {
     CIPC2581ExportErrorHandler handler("NimbDesign.xml");
     Ipc2581ExportResult r = runExport("NimbDesign.xml", output, progress, options, handler);
@@ -124,14 +126,6 @@ Ipc2581ExportResult ExportIpc2581ToMemory(CIPC2581OutputMemory& output, CIPC2581
         output.Reset();
     showResult(r);
     return r;
-}
-
-bool OnExportToIpc2581() {
-    const std::string path = host().fileDialog(true, "Export to IPC-2581",
-                                                "IPC-2581 Files (*.xml;*.cvg)|*.xml;*.cvg|All Files (*.*)|*.*||", "xml", "");
-    if (path.empty())
-        return false;
-    return ExportIpc2581ToFile(path).ok;
 }
 
 } // namespace pcb

@@ -3,8 +3,8 @@
 // checked by xmllint against the schema and by an lxml reader against the records; memory
 // against file output; bad designs; the question before a container replaces a file; the
 // memory output, error handler, progress sink and name mapping on their own.
-#include "pcb/host.h"
 #include "pcb/connectivity.h"
+#include "pcb/host.h"
 #include "pcb/ipc_export/ipc_export.h"
 #include "pcb/pour_fill.h"
 #include "pcb/pour_planes.h"
@@ -14,6 +14,7 @@
 #include "boarddb/args.h"
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
+#include "boarddb/color_rec.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -37,7 +38,6 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/reports.h"
 #include "boarddb/rpt_rec.h"
-#include "boarddb/color_rec.h"
 #include "boarddb/stackup_rec.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/texts.h"
@@ -69,6 +69,24 @@ namespace {
 using namespace boarddb;
 using namespace IPC2581ExportClient;
 namespace fs = std::filesystem;
+
+// The design's name back from the name the export wrote (the inverse of Ipc2581SchemaName), so
+// that what the reader returns can be compared with the design.
+std::string designName(const std::string& schemaName) {
+    if (schemaName.rfind("Q_", 0) != 0)
+        return schemaName;
+    auto digit = [](char c) { return c <= '9' ? c - '0' : c - 'A' + 10; };
+    std::string out;
+    for (size_t i = 2; i < schemaName.size(); ++i) {
+        if (schemaName[i] == '_' && i + 2 < schemaName.size()) {
+            out += char(digit(schemaName[i + 1]) * 16 + digit(schemaName[i + 2]));
+            i += 2;
+        } else {
+            out += schemaName[i];
+        }
+    }
+    return out;
+}
 
 std::vector<std::string>& madeDesigns() {
     static std::vector<std::string> names = {"IPCTEST"};
@@ -908,7 +926,8 @@ TEST_F(IpcExportTest, TheFilmsChooseWhatEachLayerShows) {
         << said;
     EXPECT_EQ(said.find("TOP are left out: the layer is not exported"), std::string::npos) << said;
     for (const char* what : {"pads", "vias", "features"})
-        EXPECT_EQ(figure(padsOnly, "BOTTOM", what), figure(before, "BOTTOM", what)) << what << " " << padsOnly;
+        EXPECT_EQ(figure(padsOnly, "BOTTOM", what), figure(before, "BOTTOM", what))
+            << what << " " << padsOnly;
 
     // TOP's film now shows everything of TOP and of the bottom but the obstacles, and excludes the
     // bottom's vias again.
@@ -917,23 +936,27 @@ TEST_F(IpcExportTest, TheFilmsChooseWhatEachLayerShows) {
             DbReportDelete(id);
         for (int32_t l = 1; l <= h.layerCount; ++l)
             if (l != gDrl)
-                film(l == gTop ? std::vector<std::array<uint32_t, 4>>{{ColorClassLayerDefault, 0, uint32_t(gTop), 0},
-                                                                      {ColorClassLayerDefault, 0, uint32_t(gBot), 0},
-                                                                      {ColorClassObstacle, ObsKindOther, 255,
-                                                                       ColorRec::hiddenBits},
-                                                                      {ColorClassVia, 0, uint32_t(gBot),
-                                                                       ColorRec::hiddenBits}}
-                               : std::vector<std::array<uint32_t, 4>>{});
+                film(
+                    l == gTop
+                        ? std::vector<std::array<uint32_t, 4>>{{ColorClassLayerDefault, 0, uint32_t(gTop), 0},
+                                                               {ColorClassLayerDefault, 0, uint32_t(gBot), 0},
+                                                               {ColorClassObstacle, ObsKindOther, 255,
+                                                                ColorRec::hiddenBits},
+                                                               {ColorClassVia, 0, uint32_t(gBot),
+                                                                ColorRec::hiddenBits}}
+                        : std::vector<std::array<uint32_t, 4>>{});
         return counts("top_everything");
     }();
-    EXPECT_EQ(figure(everything, "TOP", "pads"), figure(before, "TOP", "pads") + figure(before, "BOTTOM", "pads"))
+    EXPECT_EQ(figure(everything, "TOP", "pads"),
+              figure(before, "TOP", "pads") + figure(before, "BOTTOM", "pads"))
         << everything;
     EXPECT_EQ(figure(everything, "TOP", "vias"), figure(before, "TOP", "vias")) << everything;
-    EXPECT_EQ(figure(everything, "TOP", "features"), figure(before, "TOP", "features") +
-                                                       figure(before, "BOTTOM", "features"))
+    EXPECT_EQ(figure(everything, "TOP", "features"),
+              figure(before, "TOP", "features") + figure(before, "BOTTOM", "features"))
         << everything;
     for (const char* what : {"pads", "vias", "features"})
-        EXPECT_EQ(figure(everything, "BOTTOM", what), figure(before, "BOTTOM", what)) << what << " " << everything;
+        EXPECT_EQ(figure(everything, "BOTTOM", what), figure(before, "BOTTOM", what))
+            << what << " " << everything;
 }
 
 // The generated board's ground plane, with the plane connectivity set up as a load does: the pads
@@ -965,7 +988,8 @@ TEST_F(IpcExportTest, PadsJoiningThePlaneThroughAReliefAreWrittenAsThermals) {
             uint8_t pad[SymPad::size];
             SymGetPad(c, pin, pad);
             if (pcb::GeoThermLookup(comp, pin, plane, &net, &subnet))
-                pins.insert("PIN " + nameOf(getField(c, CompRec::name)) + " " + nameOf(getField(pad, SymPad::pinName)));
+                pins.insert("PIN " + nameOf(getField(c, CompRec::name)) + " " +
+                            nameOf(getField(pad, SymPad::pinName)));
         }
     }
     std::set<std::tuple<int32_t, int32_t, int32_t>> vias;
@@ -974,7 +998,8 @@ TEST_F(IpcExportTest, PadsJoiningThePlaneThroughAReliefAreWrittenAsThermals) {
         ConnGet(id, c.data());
         for (int i = 0; i < getField(c.data(), ConnRec::cornerCount); ++i) {
             const uint8_t* k = element(c.data(), ConnRec::corners, i);
-            const int32_t via = getField(k, ConnCorner::via), x = getField(k, ConnCorner::x), y = getField(k, ConnCorner::y);
+            const int32_t via = getField(k, ConnCorner::via), x = getField(k, ConnCorner::x),
+                          y = getField(k, ConnCorner::y);
             if (via && pcb::GeoThermViaMarked(via, x, y))
                 vias.insert({x, y, via});
         }
@@ -992,7 +1017,8 @@ TEST_F(IpcExportTest, PadsJoiningThePlaneThroughAReliefAreWrittenAsThermals) {
     EXPECT_EQ(xmllint(xml), "");
     uint8_t lev[LevRec::size];
     LevGet(plane, lev);
-    const tsn::test::ToolResult read = reader({"thermals", xml.string(), pcb::Ipc2581SchemaName(nameOf(getField(lev, LevRec::name)))});
+    const tsn::test::ToolResult read =
+        reader({"thermals", xml.string(), pcb::Ipc2581SchemaName(nameOf(getField(lev, LevRec::name)))});
     ASSERT_EQ(read.exitCode, 0) << read.output;
     std::set<std::string> gotPins;
     size_t gotVias = 0;
@@ -1021,8 +1047,8 @@ TEST_F(IpcExportTest, MemoryOutputHoldsTheFileOutputsDocument) {
     } progress;
     ASSERT_TRUE(pcb::ExportIpc2581ToMemory(memory, &progress).ok);
     EXPECT_EQ(progress.Percentage(), 100);
-    for (const char* stage : {"Export Standard Dictionary", "Export Layer Features", "Export Holes", "Export Pads",
-                              "Export Vias", "Export Traces"})
+    for (const char* stage : {"Export Standard Dictionary", "Export Layer Features", "Export Holes",
+                              "Export Pads", "Export Vias", "Export Traces"})
         EXPECT_TRUE(progress.texts.count(stage)) << stage;
     EXPECT_GT(memory.GetSize(), 0);
     tsn::test::writeFile(dir / "memory.zip", memory.Bytes());
@@ -1260,17 +1286,8 @@ TEST_F(IpcExportTest, EncipheredExportOpensOnlyWithItsPassword) {
     }
 }
 
-TEST_F(IpcExportTest, TheCommandAsksForANameAndAFailedMemoryExportLeavesNoPages) {
+TEST_F(IpcExportTest, AFailedMemoryExportLeavesNoPages) {
     buildSmallBoard();
-    tsn::test::TempDir dir;
-    pcb::headlessHost().fileAnswer = "";
-    EXPECT_FALSE(pcb::OnExportToIpc2581()); // cancelled: nothing runs
-    EXPECT_TRUE(pcb::headlessHost().boxes.empty());
-    pcb::headlessHost().fileAnswer = (dir / "board.xml").string();
-    EXPECT_TRUE(pcb::OnExportToIpc2581());
-    EXPECT_TRUE(fs::exists(dir / "board.zip"));
-    pcb::headlessHost().fileAnswer.reset();
-
     hideLayers();
     CIPC2581OutputMemory memory;
     EXPECT_FALSE(pcb::ExportIpc2581ToMemory(memory, nullptr).ok);
@@ -1337,7 +1354,7 @@ TEST(IpcExportClient, SchemaNamesMapBothWays) {
     };
     for (const auto& [name, mapped] : cases) {
         EXPECT_EQ(pcb::Ipc2581SchemaName(name), mapped);
-        EXPECT_EQ(pcb::Ipc2581DesignName(mapped), name);
+        EXPECT_EQ(designName(mapped), name);
     }
     EXPECT_EQ(pcb::Ipc2581ContainerPath("/a.b/board"), "/a.b/board.zip");
     EXPECT_EQ(pcb::Ipc2581ContainerPath("/a/board.v1.xml"), "/a/board.v1.zip");
@@ -1359,7 +1376,7 @@ TEST_F(IpcExportTest, TheReaderGetsBackWhatTheBoardHolds) {
 
     std::map<std::string, const IPC2581Structures::Component*> byName;
     for (const auto& c : flow.components)
-        byName[pcb::Ipc2581DesignName(c.refDes)] = &c;
+        byName[designName(c.refDes)] = &c;
     ASSERT_EQ(byName.size(), 4u);
     for (const char* name : {"K1", "K2", "K3", "B1"})
         ASSERT_TRUE(byName.count(name)) << name;
@@ -1381,8 +1398,7 @@ TEST_F(IpcExportTest, TheReaderGetsBackWhatTheBoardHolds) {
     std::map<std::string, std::set<std::string>> nets;
     for (const auto& n : flow.logicalNets)
         for (const auto& p : n.pins)
-            nets[pcb::Ipc2581DesignName(n.name)].insert(pcb::Ipc2581DesignName(p->componentRef) + "." +
-                                                        pcb::Ipc2581DesignName(p->pin));
+            nets[designName(n.name)].insert(designName(p->componentRef) + "." + designName(p->pin));
     EXPECT_EQ(nets["+5V"], (std::set<std::string>{"B1.1", "B1.2"}));
     EXPECT_EQ(nets["N1"], (std::set<std::string>{"K1.1", "K2.1", "K3.1"}));
     EXPECT_EQ(nets.count("UNUSED"), 0u) << "the empty net is left out";

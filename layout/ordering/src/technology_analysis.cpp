@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace pcb::ordering {
 namespace {
@@ -181,6 +182,41 @@ int AnalyzeDesignTechnology(const INimbConfig& preset, std::vector<AnalysisRow>&
 
     out.finish();
     return out.all() ? 1 : 0;
+}
+
+std::vector<TechSpecRow> StandardTechSpecRows(const INimbConfig* preset, bool metric) {
+    std::vector<TechSpecRow> rows;
+    if (!preset)
+        return rows;
+    // The label, and the preset's key where it is another.
+    static const std::pair<const char*, const char*> properties[] = {
+        {"Material", nullptr},
+        {"Min Finished Thickness", nullptr},
+        {"Copper Weight", nullptr},
+        {"Internal Slots and Cut Outs Allowed", nullptr},
+        {"Soldermask Color", nullptr},
+        {"Silkscreen Color", nullptr},
+        {"Surface Finish", nullptr},
+        {"Gold Fingers Allowed", nullptr},
+        {"Electrical Testing", nullptr},
+        {"Controlled Impeadance", "Controlled Impedance"},
+        {"Controlled Dielectric", nullptr},
+        {"Itar Compliant", nullptr},
+        {"UL Certification", nullptr},
+    };
+    for (const auto& [label, key] : properties) {
+        std::string value;
+        if (std::string_view(label) == "Min Finished Thickness") {
+            bool found = false;
+            const double inches = presetLength(*preset, label, false, found);
+            if (found)
+                value = FormatDesignValue(false, inches, metric, false);
+        } else {
+            preset->GetString(key ? key : label, value);
+        }
+        rows.push_back({label, value});
+    }
+    return rows;
 }
 
 } // namespace pcb::ordering

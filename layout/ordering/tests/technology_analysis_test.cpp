@@ -197,6 +197,33 @@ TEST(TechnologyPage, AdvancedViasAskBeforeGoingOn) {
     }
 }
 
+TEST(TechnologyPage, TheStandardSpecificationsListThePresetsPropertiesInTheDesignsUnits) {
+    FakePreset preset({{"Material", "FR-4"}, {"Min Finished Thickness", "62"}, {"Controlled Impedance", "No"}},
+                      nimbconfig::UnitsMils);
+    for (const auto& [metric, thickness] : {std::pair{false, "0.0620 in"}, {true, "1.575 mm"}}) {
+        const std::vector<TechSpecRow> rows = StandardTechSpecRows(&preset, metric);
+        ASSERT_EQ(rows.size(), 13u);
+        EXPECT_EQ(rows[0].property, "Material");
+        EXPECT_EQ(rows[0].value, "FR-4");
+        EXPECT_EQ(rows[1].property, "Min Finished Thickness");
+        EXPECT_EQ(rows[1].value, thickness);
+        EXPECT_EQ(rows[2].value, "") << "a property the preset lacks is empty";
+        EXPECT_EQ(rows[9].property, "Controlled Impeadance");
+        EXPECT_EQ(rows[9].value, "No");
+        EXPECT_EQ(rows[12].property, "UL Certification");
+    }
+    EXPECT_TRUE(StandardTechSpecRows(nullptr, false).empty());
+
+    // Offered while a standard technology is selected, not for the full-feature one.
+    Presets presets;
+    CPCBOrderingWizard_TechnologyPage page({"S2", "S4", "S6", "FF"}, presets.lookup());
+    ASSERT_TRUE(page.OnInitDialog(plainBoard()));
+    EXPECT_TRUE(page.standardSpecsOffered());
+    EXPECT_EQ(page.standardSpecRows().size(), 13u);
+    page.selectOffered(page.offered().size() - 1);
+    EXPECT_FALSE(page.standardSpecsOffered());
+}
+
 TEST(FormatDesignValue, InchesAndMillimetres) {
     EXPECT_EQ(FormatDesignValue(false, 0.008, false, false), "0.0080 in");
     EXPECT_EQ(FormatDesignValue(false, 0.008, true, false), "0.203 mm");

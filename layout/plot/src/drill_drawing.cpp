@@ -477,7 +477,8 @@ void DrillDrawingUpdate() {
     DrdFree();
     const int32_t layer = drillDrawingLayer();
     if (layer == 0) {
-        plotError("The design has no drill drawing layer (DRLDWG): no drill drawing is made.");
+        // Every design opened or made comes here: one without the layer is only noted in the log.
+        plotWarning("The design has no drill drawing layer (DRLDWG): no drill drawing is made.");
         return;
     }
     GeoDrd();

@@ -11,16 +11,21 @@
 
 #include "platform/atomic_file.h"
 
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/layers.h"
+#include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
-#include "boarddb/record_kinds.h"
 #include "boarddb/union_access.h"
 
 #include "tsn_test/support.h"
+
+#include "board_generator.h"
 
 #include <cstring>
 #include <set>
@@ -74,6 +79,39 @@ TEST_F(DxfPlotTest, FlowBoardEveryLayerReadsInEzdxfAndCopperLayersEqualTheBoard)
             EXPECT_GT(jsonInt(c.output, "area_expected_micro"), 0) << c.output;
         }
     }
+}
+
+// Arc tracks are plotted round their bend, the shorter way round when the centre carries no
+// direction: a clockwise and a counter-clockwise one added to the flow's board.
+TEST_F(DxfPlotTest, ArcTracksArePlottedRoundTheirBend) {
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
+    tsn::test::TempDir dir("plot-arcs-");
+    ASSERT_TRUE(loadFlowBoard(dir.path()));
+    DbRec h{};
+    DbGet(&h);
+    const int32_t top = LevFind("TOP"), x = h.maxX + mil(300), y = h.minY + mil(300);
+    for (const int turn : {1, -1}) {
+        const int32_t cx = x + (turn > 0 ? 0 : mil(600));
+        pcbgen::addConnection(NetCreate(), 0, 0, 0, 0,
+                              {{cx + mil(200), y, top, 0, mil(12)},
+                               {cx, y, top, 0, mil(12)},
+                               {cx, y + turn * mil(200), 0, 0, 0}});
+        DbGet(&h);
+        std::vector<uint8_t> c(ConnRec::bufferSize);
+        ConnGet(h.connCount, c.data());
+        uint8_t* centre = element(c.data(), ConnRec::corners, 1);
+        setField(centre, ConnCorner::flags,
+                 uint16_t(getField(centre, ConnCorner::flags) | ConnCornerArcCentre));
+        setField(c.data(), ConnRec::flags, uint16_t(getField(c.data(), ConnRec::flags) | ConnFlagArcs));
+        ConnPut(h.connCount, c.data());
+    }
+    pcb::ColourRulesKeeper keep;
+    pcb::plotShowLayers({{top, 0}});
+    const fs::path file = dir / "arcs.dxf";
+    ASSERT_TRUE(pcb::plotDxf(file.string(), 2));
+    const DxfCheck c = checkDxf(file, copperJson(top));
+    expectReadable(c);
+    EXPECT_EQ(jsonInt(c.output, "copper_equal"), 1) << c.output;
 }
 
 // With the pour engine's services a ground pour is plotted as the copper it fills, far more than

@@ -25,6 +25,7 @@
 #include "board_generator.h"
 
 #include <cmath>
+#include <numbers>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -266,10 +267,28 @@ std::string copperJson(int32_t layer) {
                 if (getField(def, ThruPad::shape) == ThruShapeRound)
                     circle(x, y, getField(def, ThruPad::extent(0)));
             }
-            if (i + 1 < n && getField(k, ConnCorner::layer) == layer) {
-                const uint8_t* m = element(cr.data(), ConnRec::corners, i + 1);
-                stroke(x, y, getField(m, ConnCorner::x), getField(m, ConnCorner::y), getField(k, ConnCorner::width));
+            if (i + 1 >= n || getField(k, ConnCorner::layer) != layer)
+                continue;
+            const uint8_t* m = element(cr.data(), ConnRec::corners, i + 1);
+            const int32_t w = getField(k, ConnCorner::width);
+            if (i + 2 < n && (getField(m, ConnCorner::flags) & ConnCornerArcCentre)) {
+                // An arc about corner i + 1 to corner i + 2, the shorter way round: short strokes
+                // along it.
+                const uint8_t* e = element(cr.data(), ConnRec::corners, i + 2);
+                const double cx = getField(m, ConnCorner::x), cy = getField(m, ConnCorner::y);
+                const double r = std::hypot(x - cx, y - cy), a0 = std::atan2(y - cy, x - cx);
+                const double sweep = std::remainder(
+                    std::atan2(getField(e, ConnCorner::y) - cy, getField(e, ConnCorner::x) - cx) - a0,
+                    2 * std::numbers::pi);
+                for (int s = 0; s < 64; ++s) {
+                    const double b0 = a0 + sweep * s / 64, b1 = a0 + sweep * (s + 1) / 64;
+                    stroke(cx + r * std::cos(b0), cy + r * std::sin(b0), cx + r * std::cos(b1),
+                           cy + r * std::sin(b1), w);
+                }
+                ++i;
+                continue;
             }
+            stroke(x, y, getField(m, ConnCorner::x), getField(m, ConnCorner::y), w);
         }
     }
     return "{\"circles\":[" + circles.str() + "],\"boxes\":[" + boxes.str() + "],\"strokes\":[" + strokes.str() + "]}";

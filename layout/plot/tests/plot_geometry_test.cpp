@@ -22,6 +22,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
+#include <random>
+#include <sstream>
 
 namespace {
 
@@ -101,6 +104,67 @@ TEST_F(PlotGeometryTest, ARectangleHatchesAtItsPitchInOneOrTwoDirections) {
     ASSERT_EQ(cut.size(), 2u);
     EXPECT_EQ(cut[0].x2, 40);
     EXPECT_EQ(cut[1].x1, 60);
+}
+
+// A star of `n` corners round (cx, cy) at radii lo..hi, its heights on multiples of half the
+// pitch, so that scan lines run through many of its corners; no edge is horizontal.
+pcb::HatchPolygon hatchStar(std::mt19937_64& rng, int32_t cx, int32_t cy, int n, int32_t lo, int32_t hi,
+                            int32_t pitch) {
+    std::uniform_int_distribution<int32_t> radius(lo, hi);
+    pcb::HatchPolygon p;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * std::numbers::pi * k / n;
+        for (int tries = 0; tries < 50; ++tries) {
+            const double r = radius(rng);
+            const int32_t x = cx + int32_t(std::lround(r * std::cos(a)));
+            const int32_t y = cy + int32_t(std::lround(r * std::sin(a) / (pitch / 2.0))) * (pitch / 2);
+            if ((p.corners.empty() || p.corners.back().y != y) && (k + 1 < n || p.corners.front().y != y)) {
+                p.corners.push_back({x, y});
+                break;
+            }
+        }
+    }
+    p.calcBox();
+    return p;
+}
+
+// Random outlines with reflex corners and a hole, many corners on the scan lines: each scan
+// line's strokes are the pieces of the line inside the area and outside the hole, as shapely
+// cuts them.
+TEST_F(PlotGeometryTest, HatchStrokesCoverRandomOutlinesAsShapelyCutsThem) {
+    TSN_REQUIRE_PYTHON("shapely");
+    const tsn::test::TempDir dir("hatch-check-");
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937_64 rng(seed);
+        const int32_t pitch = 20;
+        std::vector<pcb::HatchPolygon> polys{hatchStar(rng, 0, 0, 6 + int(rng() % 10), 400, 1000, pitch)};
+        if (seed % 3 != 0)
+            polys.push_back(hatchStar(rng, 0, 0, 3 + int(rng() % 5), 100, 350, pitch));
+        pcb::HatchStyle style;
+        style.style = 1;
+        style.pitch = pitch;
+        const std::vector<pcb::HatchStroke> strokes = pcb::hatchOneDir(polys, style, 1);
+        std::ostringstream in;
+        for (size_t i = 0; i < polys.size(); ++i) {
+            in << (i ? "HOLE" : "AREA");
+            for (const pcb::DevPoint& c : polys[i].corners)
+                in << ' ' << c.x << ' ' << c.y;
+            in << '\n';
+        }
+        for (int32_t y = polys[0].minY + pitch; y < polys[0].maxY; y += pitch) {
+            in << "LINE " << y << '\n';
+            for (const pcb::HatchStroke& st : strokes)
+                if (st.y1 == y)
+                    in << "S " << st.x1 << ' ' << st.x2 << '\n';
+        }
+        const auto input = dir.path() / ("hatch-" + std::to_string(seed) + ".txt");
+        tsn::test::writeFile(input, in.str());
+        const tsn::test::ToolResult r =
+            tsn::test::runTool({tsn::test::pythonProgram(),
+                                (tsn::test::sourceDir() / "check_hatch.py").string(), input.string()});
+        EXPECT_EQ(r.output.rfind("ok", 0), 0u) << r.output << "\n" << in.str().substr(0, 400);
+    }
 }
 
 TEST_F(PlotGeometryTest, DeviceKeysSetUnitsScaleAndPrecision) {

@@ -1,5 +1,6 @@
 #include "pour_internal.h"
 
+#include "pcb/conn_arcs.h"
 #include "pcb/pour_units.h"
 
 #include "boarddb/attr_rec.h"
@@ -285,10 +286,12 @@ Objects collectObjects(int layer, const int32_t window[4]) {
             std::vector<std::pair<double, double>> pts{{double(x), double(y)}};
             double sag = 0;
             if ((getField(b, ConnCorner::flags) & ConnCornerArcCentre) && i + 2 < n) {
-                const uint8_t* e = at(i + 2);
-                sag = appendArcPoints(pts, x, y, getField(b, ConnCorner::x), getField(b, ConnCorner::y),
-                                      getField(e, ConnCorner::x), getField(e, ConnCorner::y),
-                                      (getField(b, ConnCorner::flags) & ConnCornerClockwise) != 0);
+                // The arc as the engine measures it: the centre's direction flags, else the
+                // shorter way round (counter-clockwise, its ends swapped when it turns clockwise).
+                const DbArc arc = connArcAt(c.data(), i);
+                pts = {{double(arc.startX), double(arc.startY)}};
+                sag = appendArcPoints(pts, arc.startX, arc.startY, arc.centreX, arc.centreY, arc.endX,
+                                      arc.endY, false);
                 ++i;
             } else {
                 pts.emplace_back(getField(b, ConnCorner::x), getField(b, ConnCorner::y));

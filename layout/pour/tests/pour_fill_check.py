@@ -11,6 +11,7 @@ Input lines (board base units):
   L x1 y1 x2 y2 w | T x1 y1 x2 y2 w | A x1 y1 cx cy x2 y2 r w   the fill's strokes
   PAD net x1 y1 x2 y2 round clear     a pad's box (round: 1 for a disc), its required clearance
   TRACK net x1 y1 x2 y2 w clear       a track piece
+  ARC net x1 y1 cx cy x2 y2 w clear   an arc track about (cx, cy), the short way round
   BLOCK x1 y1 x2 y2 clear             other copper by its box (texts, outlines)
 Prints one line per fault and "ok" when there is none.
 """
@@ -71,6 +72,10 @@ def main(path):
         elif k == "TRACK":
             n, x1, y1, x2, y2, w, clear = v
             tracks.append((int(n), stroke([(x1, y1), (x2, y2)], w), clear))
+        elif k == "ARC":
+            n, x1, y1, cx, cy, x2, y2, w, clear = v
+            r = max(math.hypot(x1 - cx, y1 - cy), math.hypot(x2 - cx, y2 - cy))
+            tracks.append((int(n), stroke(arc_points(x1, y1, cx, cy, x2, y2, r), w), clear))
         elif k == "BLOCK":
             x1, y1, x2, y2, clear = v
             blocks.append((box(x1, y1, x2, y2), clear))

@@ -176,7 +176,19 @@ inline std::string describeBoard(int layer, int32_t clearance) {
                 out << "PAD " << net << ' ' << x - r << ' ' << y - r << ' ' << x + r << ' ' << y + r << " 1 "
                     << clearance << '\n';
             }
-            if (i + 1 < n && getField(a, ConnCorner::layer) == layer) {
+            const auto arcCentre = [&](int k) {
+                return (getField(element(c.data(), ConnRec::corners, k), ConnCorner::flags) &
+                        ConnCornerArcCentre) != 0;
+            };
+            if (i + 2 < n && arcCentre(i + 1) && getField(a, ConnCorner::layer) == layer) {
+                // An arc from corner i about corner i + 1 to corner i + 2, the short way round.
+                const uint8_t* m = element(c.data(), ConnRec::corners, i + 1);
+                const uint8_t* b = element(c.data(), ConnRec::corners, i + 2);
+                out << "ARC " << net << ' ' << x << ' ' << y << ' ' << getField(m, ConnCorner::x) << ' '
+                    << getField(m, ConnCorner::y) << ' ' << getField(b, ConnCorner::x) << ' '
+                    << getField(b, ConnCorner::y) << ' ' << getField(a, ConnCorner::width) << ' ' << clearance
+                    << '\n';
+            } else if (i + 1 < n && !arcCentre(i) && getField(a, ConnCorner::layer) == layer) {
                 const uint8_t* b = element(c.data(), ConnRec::corners, i + 1);
                 out << "TRACK " << net << ' ' << x << ' ' << y << ' ' << getField(b, ConnCorner::x) << ' '
                     << getField(b, ConnCorner::y) << ' ' << getField(a, ConnCorner::width) << ' ' << clearance

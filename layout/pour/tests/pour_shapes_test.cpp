@@ -74,10 +74,29 @@ void addGroundPad(const pcbgen::Board& board, int32_t x, int32_t y) {
     }
 }
 
+// Tracks laid from (x0, y0) under a pour of the ground net with a 10-mil clearance and four pads
+// of that net round them; the fill checked by shapely.
+class PourRound : public PourSmall {
+protected:
+    void fillAndCheck(int32_t x0, int32_t y0, int32_t width, const std::string& name) {
+        for (int k = 0; k < 4; ++k)
+            addGroundPad(board, x0 + (k % 2 ? 1500 : -200) * kMil, y0 + (k / 2 ? 1000 : -400) * kMil);
+        PourSpec s;
+        s.net = board.groundNet;
+        s.clearance = 10 * kMil;
+        s.width = width;
+        s.corners = rect(x0 - 400 * kMil, y0 - 600 * kMil, x0 + 1800 * kMil, y0 + 1200 * kMil);
+        pcb::PourFillRec* f = fill(addPour(s));
+        ASSERT_NE(f, nullptr) << (pcb::PourMessages().empty() ? "" : pcb::PourMessages().back());
+        const std::string out = shapelyCheck(*f, board.groundNet, 1, s.clearance, 8 * kMil, name);
+        EXPECT_EQ(out.rfind("ok", 0), 0u) << out;
+    }
+};
+
 // Round a bend between a straight and a 45-degree segment the copper stayed inside the other
 // segment's clearance: the connection of the report, then random bent tracks (at 45 degrees,
 // then at any angle).
-TEST_F(PourSmall, CopperKeepsItsClearanceFromTracksBentAtAnyAngle) {
+TEST_F(PourRound, CopperKeepsItsClearanceFromTracksBentAtAnyAngle) {
     TSN_REQUIRE_PYTHON("shapely");
     for (uint64_t seed = 0; seed <= 4; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -93,18 +112,52 @@ TEST_F(PourSmall, CopperKeepsItsClearanceFromTracksBentAtAnyAngle) {
                 addTrack(board, randomPath(rng, x0 + t * 300 * kMil, y0, 3 + int(rng() % 4), seed > 2, 500),
                          (8 + 4 * int(rng() % 3)) * kMil);
         }
-        for (int k = 0; k < 4; ++k)
-            addGroundPad(board, x0 + (k % 2 ? 1500 : -200) * kMil, y0 + (k / 2 ? 1000 : -400) * kMil);
-        PourSpec s;
-        s.net = board.groundNet;
-        s.clearance = 10 * kMil;
-        s.width = (seed ? 20 : 10) * kMil;
-        s.corners = rect(x0 - 400 * kMil, y0 - 600 * kMil, x0 + 1800 * kMil, y0 + 1200 * kMil);
-        pcb::PourFillRec* f = fill(addPour(s));
-        ASSERT_NE(f, nullptr) << (pcb::PourMessages().empty() ? "" : pcb::PourMessages().back());
-        const std::string out =
-            shapelyCheck(*f, board.groundNet, 1, s.clearance, 8 * kMil, "bends-" + std::to_string(seed));
-        EXPECT_EQ(out.rfind("ok", 0), 0u) << out;
+        fillAndCheck(x0, y0, (seed ? 20 : 10) * kMil, "bends-" + std::to_string(seed));
+    }
+}
+
+// A routed arc of a net of its own between two new pads on layer 1: from (x1, y1) about (cx, cy)
+// to the point at `degrees` (less than 180, either way round) from the start.
+void addArcTrack(const pcbgen::Board& board, int32_t x1, int32_t y1, int32_t cx, int32_t cy, double degrees,
+                 int32_t width) {
+    const double a = std::atan2(y1 - cy, x1 - cx) + degrees * std::numbers::pi / 180;
+    const double r = std::hypot(x1 - cx, y1 - cy);
+    const int32_t x2 = cx + int32_t(std::lround(r * std::cos(a))),
+                  y2 = cy + int32_t(std::lround(r * std::sin(a)));
+    addTrack(board, {{x1, y1}, {cx, cy}, {x2, y2}}, width);
+    DbRec hd;
+    DbGet(&hd);
+    std::vector<uint8_t> c(ConnRec::bufferSize);
+    ConnGet(hd.connCount, c.data());
+    uint8_t* centre = element(c.data(), ConnRec::corners, 1);
+    setField(centre, ConnCorner::flags, uint16_t(getField(centre, ConnCorner::flags) | ConnCornerArcCentre));
+    setField(c.data(), ConnRec::flags, uint16_t(getField(c.data(), ConnRec::flags) | ConnFlagArcs));
+    ConnPut(hd.connCount, c.data());
+}
+
+// Arc tracks of other nets across a pour keep their clearance round the whole bend, also where
+// the arc bulges away from its chord: a quarter circle, then random arcs either way round.
+TEST_F(PourRound, CopperKeepsItsClearanceFromArcTracks) {
+    TSN_REQUIRE_PYTHON("shapely");
+    for (uint64_t seed = 0; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TearDown();
+        SetUp();
+        const int32_t x0 = h.maxX + 300 * kMil, y0 = h.minY + 600 * kMil;
+        std::mt19937_64 rng(seed);
+        if (seed == 0) {
+            addArcTrack(board, x0 + 900 * kMil, y0, x0 + 500 * kMil, y0, -90, 12 * kMil);
+        } else {
+            std::uniform_int_distribution<int> radius(150, 450), start(0, 359), sweep(30, 170);
+            for (int t = 0; t < 2; ++t) {
+                const int32_t cx = x0 + (300 + 800 * t) * kMil, cy = y0 + 300 * kMil;
+                const double r = radius(rng) * kMil, a = start(rng) * std::numbers::pi / 180;
+                addArcTrack(board, cx + int32_t(std::lround(r * std::cos(a))),
+                            cy + int32_t(std::lround(r * std::sin(a))), cx, cy,
+                            (rng() % 2 ? 1 : -1) * sweep(rng), (8 + 4 * int(rng() % 3)) * kMil);
+            }
+        }
+        fillAndCheck(x0, y0, 10 * kMil, "arcs-" + std::to_string(seed));
     }
 }
 

@@ -939,8 +939,8 @@ int doOneReport(const std::string& section, const std::string& title) {
         const fs::path folder = set.designFolder || set.folder.empty() ? here : fs::path(set.folder);
         file = (folder / (stem + ".TXT")).string();
     } else if (s.kind != ReportKind::TwyBack) {
-        std::string filter = FilterListBuild("Text File|*.TXT|All files|*.*|");
-        file = host().fileDialog(true, "Save " + s.title + " As...", filter, ".TXT",
+        // The file chooser takes the "name|pattern|..." list as it is.
+        file = host().fileDialog(true, "Save " + s.title + " As...", "Text File|*.TXT|All files|*.*", ".TXT",
                                  s.kind == ReportKind::DrillLayers ? "*.TXT" : stem + ".TXT");
         if (file.empty())
             return 0;
@@ -1042,7 +1042,7 @@ int RptCreateReports(const std::vector<std::pair<std::string, std::string>>& cho
     ReportRun run;
     const int previousCursor = USetCursor(1);
     AskInterruptReset();
-    host().busyOpen("Generating Reports...", true);
+    UBusyOpen("Generating Reports...", 1);
     if (UGetPreferenceFlag(20))
         PourRefillAll();
     int ran = 0;
@@ -1055,7 +1055,7 @@ int RptCreateReports(const std::vector<std::pair<std::string, std::string>>& cho
         }
         ran += doOneReport(name, title);
     }
-    host().busyClose();
+    UBusyClose();
     USetCursor(previousCursor);
     return ran;
 }

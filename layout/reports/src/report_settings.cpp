@@ -29,28 +29,6 @@ std::string gCustomSelection = "0";
 
 } // namespace
 
-std::string FilterListBuild(std::string_view list) {
-    std::string out;
-    size_t i = 0;
-    while (i < list.size()) {
-        const size_t bar = list.find('|', i);
-        if (bar == std::string_view::npos)
-            break;
-        const std::string_view name = list.substr(i, bar - i);
-        size_t end = list.find('|', bar + 1);
-        if (end == std::string_view::npos)
-            end = list.size();
-        const std::string_view pattern = list.substr(bar + 1, end - bar - 1);
-        out += std::string(name) + " (" + std::string(pattern) + ")";
-        out += '\0';
-        out += pattern;
-        out += '\0';
-        i = end + 1;
-    }
-    out += '\0';
-    return out;
-}
-
 std::string ReportFolderTitle(std::string_view folder) {
     // A long folder shows from the first separator (either kind) within its last 21 characters,
     // or as its last 21 characters when its last name alone is longer.

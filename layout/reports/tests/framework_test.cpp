@@ -210,6 +210,8 @@ TEST_F(Framework, AsksForTheFileWithoutDefaultNames) {
     pcb::headlessHost().fileAnswer = ""; // cancelled: the report is skipped without a message
     EXPECT_EQ(RptCreateReports({{"STATS", "Statistics"}}), 0);
     EXPECT_TRUE(reportRunLog().messages.empty());
+    // The file chooser offers text files first, from the "name|pattern|..." list it reads.
+    EXPECT_EQ(pcb::headlessHost().fileFilter, "Text File|*.TXT|All files|*.*");
     const fs::path chosen = dir / "chosen.txt";
     pcb::headlessHost().fileAnswer = chosen.string();
     EXPECT_EQ(RptCreateReports({{"STATS", "Statistics"}}), 1);
@@ -394,10 +396,7 @@ TEST_F(Framework, ANarrowNetListNamesEveryNet) {
     }
 }
 
-TEST(ReportDialogs, BuildsFilterListsAndFolderTitles) {
-    using namespace std::string_literals;
-    EXPECT_EQ(FilterListBuild("Text File|*.TXT|All files|*.*|"), "Text File (*.TXT)\0*.TXT\0All files (*.*)\0*.*\0\0"s);
-    EXPECT_EQ(FilterListBuild("Text File|*.TXT|Dropped"), "Text File (*.TXT)\0*.TXT\0\0"s);
+TEST(ReportDialogs, TitlesTheFolderBrowserWithTheCurrentFolder) {
     // 40 characters whose last 21 hold one backslash, 15 from the end.
     const std::string folder = std::string(25, 'a') + "\\" + std::string(14, 'b');
     EXPECT_EQ(ReportFolderTitle(folder), "Select the folder where you want to save report(s)\n(Current folder is ..." +

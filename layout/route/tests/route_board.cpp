@@ -150,12 +150,12 @@ int32_t padFootprint(int32_t padstack, const std::vector<std::pair<int32_t, int3
     return footprint;
 }
 
-void startRoutingDesign(const char* file, int layers) {
+void startRoutingDesign(const char* file, int layers, int vias) {
     CreateDatabase(file);
     DbRec h;
     DbGet(&h);
-    h.viaPadstackCount = 1;
-    h.padstackCount = 1;
+    h.viaPadstackCount = int16_t(vias);
+    h.padstackCount = int16_t(vias);
     h.gridDiv = kGrid;
     DbPut(&h);
     DbInit();
@@ -175,10 +175,12 @@ void startRoutingDesign(const char* file, int layers) {
 
 RouteBoard buildRouteBoard(const BoardSpec& spec) {
     std::mt19937_64 rng(spec.seed);
-    startRoutingDesign("route.qel", spec.layers);
+    startRoutingDesign("route.qel", spec.layers, spec.vias);
     DbRec h;
     RouteBoard board;
     roundPadstack(1, "VIA24", kViaRadius, spec.layers);
+    for (int v = 2; v <= spec.vias; ++v)
+        roundPadstack(v, ("VIA24_" + std::to_string(v)).c_str(), kViaRadius, spec.layers);
     board.padstack = ThruCreate();
     roundPadstack(board.padstack, "PAD24", kPadRadius, spec.layers);
     DbGet(&h);

@@ -26,6 +26,7 @@ struct BoardSpec {
     int otherPads = 12;
     int retryCost = 100;      // 100: no rip-up
     int layerCost = 50;       // Cost(Low-High) of every layer
+    int vias = 1;             // via padstacks (1 VIA24, the others VIA24_2 ... alike)
 };
 
 struct RouteBoard {
@@ -37,9 +38,9 @@ struct RouteBoard {
 
 // Starts a fresh design (BoardDb must be bound) and builds the board into it.
 RouteBoard buildRouteBoard(const BoardSpec& spec);
-// Starts a fresh design named `file` with one via and one pad padstack slot, the routing grid
-// and `layers` routing layers L1..Ln keeping the spacing rule; the test boards build on it.
-void startRoutingDesign(const char* file, int layers);
+// Starts a fresh design named `file` with `vias` via padstack slots, the routing grid and
+// `layers` routing layers L1..Ln keeping the spacing rule; the test boards build on it.
+void startRoutingDesign(const char* file, int layers, int vias = 1);
 // A name record for the text; its id.
 int32_t nameId(const std::string& text);
 // A footprint of pads of one padstack at the given offsets from its origin, named 1, 2, ...;

@@ -12,6 +12,7 @@
 #include "pcb/board_edit/board_edit_services.h"
 #include "pcb/cleanup/cleanup_route_hooks.h"
 #include "pcb/commands.h"
+#include "pcb/draw/colour_tables.h"
 #include "pcb/draw/draw_route_hooks.h"
 #include "pcb/drc/drc_driver.h"
 #include "pcb/drc/drc_route_hooks.h"
@@ -21,9 +22,9 @@
 #include "pcb/file_commands.h"
 #include "pcb/messages.h"
 #include "pcb/plot/aperture_list.h"
+#include "pcb/plot/drill_drawing.h"
 #include "pcb/plot/pour_plot_services.h"
 #include "pcb/pour_fill.h"
-#include "pcb/shell/status_sources.h"
 #include "pcb/pour_route_hooks.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
@@ -31,6 +32,7 @@
 #include "pcb/route/edit/route_edit.h"
 #include "pcb/route/interactive/route_edit_hooks.h"
 #include "pcb/route/interactive/route_tool.h"
+#include "pcb/shell/status_sources.h"
 
 #include "boarddb/args.h"
 #include "boarddb/database.h"
@@ -71,7 +73,8 @@ void installTrackBoxUnroute(bool on) {
 // The rule checks as the program's engine services: the design checks (spacing, the enabled
 // checks, the connection check) from every mode and the batch check sweeps. Route mode keeps its
 // own way to the routing window's checks, which validates the router's objects first. The
-// photoplot outputs' aperture lists (File Load and Save of a .APP file) come from here too.
+// photoplot outputs' aperture lists (File Load and Save of a .APP file) come from here too, and
+// the drill drawing, drawn again when a design is opened or made and when its chart is moved.
 class ProgramChecks : public DrcServices {
 public:
     explicit ProgramChecks(EngineServices* next) : DrcServices(next), next_(next) {}
@@ -82,6 +85,7 @@ public:
     }
     int aperturesWriteList(std::string& path) override { return AperturesWriteList(path); }
     int aperturesReadList(const std::string& path) override { return AperturesReadList(path); }
+    void drillDrawingUpdate() override { DrillDrawingUpdate(); }
     EngineServices* below() const { return next_; }
 
 private:
@@ -280,6 +284,7 @@ bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
     engineHost_ = std::make_unique<ShellEngineHost>(host_);
     setHost(engineHost_.get());
     PreferencesLoad();
+    FastGraphicsInit();
     if (UiInit(nullptr, frame_.get(), "NimbPCB") != 1)
         return false;
     installDispatcher();

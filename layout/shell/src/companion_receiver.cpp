@@ -2,12 +2,17 @@
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/footprints.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/selection.h"
@@ -76,6 +81,36 @@ CrossProbeItem lookUp(const std::string& token) {
     return item;
 }
 
+// "<designator>.<pin name>" of the first pin of a part the net's connections end on; empty
+// when they end on none. The schematic finds the net by it: its own net names are not the
+// board's for nets it named itself.
+std::string firstPinOfNet(int32_t net) {
+    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    for (int32_t c = ConnNetFirst(net); c != 0; c = ConnNetNext(c)) {
+        ConnGet(c, conn.data());
+        const std::pair<int16_t, int16_t> ends[] = {
+            {boarddb::getField(conn.data(), boarddb::ConnRec::fromComp),
+             boarddb::getField(conn.data(), boarddb::ConnRec::fromPin)},
+            {boarddb::getField(conn.data(), boarddb::ConnRec::toComp),
+             boarddb::getField(conn.data(), boarddb::ConnRec::toPin)}};
+        for (const auto& [comp, pin] : ends) {
+            if (comp <= 0 || pin <= 0 || FrViaIsFreeVia(comp, FrViaMaskBoth) == 1)
+                continue;
+            uint8_t record[boarddb::CompRec::size] = {};
+            CompGet(comp, record);
+            const int16_t footprint = boarddb::getField(record, boarddb::CompRec::footprint);
+            const auto* pad = footprint > 0 && pin <= SymPads(footprint)
+                                  ? static_cast<const uint8_t*>(SymGetPadPtr(footprint, pin))
+                                  : nullptr;
+            const char* part = NameStr(boarddb::getField(record, boarddb::CompRec::name));
+            const char* pinName = pad ? NameStr(boarddb::getField(pad, boarddb::SymPad::pinName)) : nullptr;
+            if (part && *part && pinName && *pinName)
+                return std::string(part) + "." + pinName;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 void setSessionListReload(std::function<void()> reload) {
@@ -141,8 +176,15 @@ bool crossProbeToSchematic(int32_t kind, int32_t id) {
     GetActiveDatabaseName(board);
     std::string path = board;
     std::erase(path, '"');
-    const std::string request =
-        "Select \"" + path + "\" \"" + (kind == DbKind::Comp ? "COMPONENT " : "NET ") + name + "\" OK";
+    std::string request =
+        "Select \"" + path + "\" \"" + (kind == DbKind::Comp ? "COMPONENT " : "NET ") + name + "\"";
+    // A net is named with one of its pins as well, by which the schematic finds its wires.
+    if (kind == DbKind::Net)
+        if (std::string pin = firstPinOfNet(id); !pin.empty()) {
+            std::erase(pin, '"');
+            request += " \"PIN " + pin + "\"";
+        }
+    request += " OK";
     return cc::sendRequest("Brevane", request, std::chrono::seconds(2)).delivered;
 }
 

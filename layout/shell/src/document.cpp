@@ -343,7 +343,9 @@ int CPCBEditorDoc::saveUntitledFirst() {
     // The engine would save a design without a file under its placeholder name in whatever
     // folder is current: the same question here saves it through Save As, which asks the name.
     platform::MessageBoxRequest b;
-    b.text = std::string(LoadFilename) + engineText(31921);
+    // A design made by New has no file name yet; it is asked about under the name an import
+    // gives its new design.
+    b.text = std::string(LoadFilename[0] ? LoadFilename : "untitled.qel") + engineText(31921);
     b.caption = "NimbPCB";
     b.buttons = platform::MbButtons::YesNoCancel;
     b.icon = platform::MbIcon::Question;

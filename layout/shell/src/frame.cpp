@@ -13,6 +13,7 @@
 #include "pcb/file_commands.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
+#include "pcb/selection.h"
 
 #include "boarddb/args.h"
 #include "boarddb/comp_rec.h"
@@ -296,7 +297,12 @@ void CMainFrame::toolHandlerCommand(const FrameCommand& c) {
     int taken = 0;
     {
         EngineCommand bracket(*view);
-        taken = engineCalls().toolHandler(c.tool, c.engine);
+        // Select Next of the part and marker tools walks what the selection filter offered at the
+        // last pick, as the menus' Select Next does; otherwise it is the tool's next-object step.
+        if ((c.id == 32806 || c.id == 33156) && SelectNextWalks())
+            taken = engineCalls().initMenu(cmd::SelectNextMenu);
+        else
+            taken = engineCalls().toolHandler(c.tool, c.engine);
         if (taken && (c.flags & framecmd::Notify))
             UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     }

@@ -6,7 +6,6 @@
 
 #include "pcb/shell/hooks.h"
 #include "pcb/shell/placement_hook.h"
-#include "pcb/shell/vendor_settings.h"
 
 #include "boardwizard/board_wizard_exports.h"
 
@@ -52,17 +51,14 @@ int paneOfCommand(int id) {
     return paneIndexOfCommand(id);
 }
 
-// The technology template of a kind 1 to 4 (2, 4 and 6 layers, full feature) as the vendor
-// settings name it, below the program's folder; empty when unnamed.
+// The technology template of a kind 1 to 4 (2, 4 and 6 layers, full feature), as BoardWizard
+// finds it for the new-board wizard; empty for another kind.
 std::string templatePathOfKind(int kind) {
-    static const char* const keys[] = {"Standard_Technology_2Layer_File", "Standard_Technology_4Layer_File",
-                                       "Standard_Technology_6Layer_File", "Full_Feature_Technology_File"};
     if (kind < 1 || kind > 4)
         return {};
-    std::string file;
-    if (!VendorSetting(file, "TECHNOLOGIES", keys[kind - 1]))
-        return {};
-    return programFolder() + file;
+    char path[260] = {};
+    GetPCBTemplatePath(kind, path, int(sizeof path));
+    return path;
 }
 
 } // namespace
@@ -196,13 +192,15 @@ void CMainFrame::updateStatusBar() {
     if (CPCBEditorScalableView* view = getActiveView()) {
         EngineCommand bracket(*view);
         const EngineWindow& w = view->engineWindow();
+        // The active command's id picks the tool's cursor also while the measure tool's read-out
+        // stands in its place.
+        const ActiveCommandText a =
+            activeCommandText(w.tool, w.selectFilter, p.AUTORIP == 1, p.AUTOSEG == 1, m_shapeKind);
+        m_activeCommandText = a.stringId;
         std::string text;
         if (w.tool == 34498 && !m_measureText.empty()) {
             text = m_measureText;
         } else {
-            const ActiveCommandText a =
-                activeCommandText(w.tool, w.selectFilter, p.AUTORIP == 1, p.AUTOSEG == 1, m_shapeKind);
-            m_activeCommandText = a.stringId;
             text = a.text;
             if (p.AUTOTOOL == 1)
                 text += " (Auto Select On)";

@@ -1,4 +1,5 @@
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/pane_places.h"
 
 #include "pcb/shell/companion_receiver.h"
 
@@ -64,7 +65,9 @@ void USetFrameText(const std::string& text) {
 }
 
 void UShowLayersPane() {
-    // The layers pane and its docking container come with the panes.
+    // Its docking place shown, and its tab brought to the front of its group.
+    if (CMainFrame* f = UGetMainFrame())
+        f->showPane(paneIndexOfId(paneid::Layers));
 }
 
 int32_t UFileLockCallback(const char* path, int32_t lock) {
@@ -244,19 +247,22 @@ int ShellEngineHost::messageBox(BoxKind kind, const std::string& text, const std
     return r == platform::MbResult::Ok || r == platform::MbResult::Yes ? 1 : 0;
 }
 
-void ShellEngineHost::busyOpen(const std::string& title, bool) {
+void ShellEngineHost::busyOpen(const std::string& title, bool withCancel) {
     busy_ = true;
     shell_.setWaitCursor(true);
     USetStatusText(title);
+    shell_.openBusyBox(title, withCancel);
 }
 
 void ShellEngineHost::busySetText(const std::string& text) {
     USetStatusText(text);
+    shell_.setBusyBoxText(text);
 }
 
 void ShellEngineHost::busyClose() {
     busy_ = false;
     shell_.setWaitCursor(false);
+    shell_.closeBusyBox();
 }
 
 uint32_t ShellEngineHost::tickCount() {

@@ -1,6 +1,7 @@
 // "Price and Order PCBs": the ordering wizard over the active design, with the program's check,
 // rules dialog, extraction, presets and vendor settings behind it.
 #include "pcb/shell/price_and_order.h"
+#include "pcb/shell/technology.h"
 
 #include "pcb/dialogs/analyze_design.h"
 #include "pcb/dialogs/design_rules.h"
@@ -105,8 +106,8 @@ int runPriceAndOrder(ShellHost& host, const std::string& designPath) {
         return value;
     };
     env.server = orderServerSettings(general, programIniPath().value_or(std::filesystem::path()));
-    env.standardBoardType = general("Pricing_Board_Standard_Type");
-    env.fullFeatureBoardType = general("Pricing_Board_Full_Feature_Type");
+    env.standardBoardType = pricingBoardType(1);
+    env.fullFeatureBoardType = pricingBoardType(0);
     env.keepFolder = std::filesystem::path(designPath).parent_path().string();
     CPCBOrderingWizardDlg wizard(std::move(env));
     wizard.OnInitDialog();

@@ -15,6 +15,8 @@
 
 #include "pcb/autoroute/autorouter.h"
 #include "pcb/draw/canvas.h"
+#include "pcb/file_commands.h"
+#include "pcb/plot/drill_drawing.h"
 #include "pcb/plot/pour_plot_services.h"
 #include "pcb/preferences.h"
 
@@ -23,10 +25,17 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
+#include "boarddb/thru_rec.h"
 
 namespace pcbshell {
 namespace {
@@ -45,17 +54,40 @@ protected:
     }
     // A generated board with every connection routed, saved under `name` and opened.
     void openRoutedBoard(const std::string& name = "routed.qel") {
+        openRoutedBoard(name, false);
+        ASSERT_GT(routedSegments([](int32_t, int32_t) { return true; }), 0);
+    }
+    // With `drillDrawing` the board has a drill drawing layer on which every padstack drills a
+    // 20-mil hole.
+    void openRoutedBoard(const std::string& name, bool drillDrawing) {
         pcbgen::BoardShape shape;
         shape.components = 40;
         shape.seed = 7;
         shape.routedShare = 1;
         shape.gapShare = 0;
         pcbgen::newGeneratedBoard(shape);
+        if (drillDrawing) {
+            int32_t layer = LevFind("DRLDWG");
+            if (layer == 0) {
+                layer = LevCreate();
+                uint8_t lev[LevRec::size];
+                LevGet(layer, lev);
+                setField(lev, LevRec::name, int32_t(NameCreate("DRLDWG")));
+                LevPut(layer, lev);
+            }
+            std::vector<uint8_t> t(ThruRec::size);
+            for (int32_t p = 1; p <= header().padstackCount; ++p) {
+                ThruGet(p, t.data());
+                uint8_t* pad = element(t.data(), ThruRec::pads, layer);
+                setBox(pad, ThruPad::extents, {600, 600, 600, 600});
+                setField(pad, ThruPad::shape, ThruShapeRound);
+                ThruPut(p, t.data());
+            }
+        }
         const std::string path = (dir / name).string();
         ASSERT_EQ(pcb::BatchSave(path.c_str()), 1);
         DeleteActiveDatabase();
         ASSERT_EQ(open(path), 1) << lastBox();
-        ASSERT_GT(routedSegments([](int32_t, int32_t) { return true; }), 0);
     }
     // Routed segments of the design whose both ends satisfy `where`.
     template <typename Where> int routedSegments(Where where) {
@@ -234,6 +266,28 @@ TEST_F(DesignAreaCommands, TheApertureListIsSavedAndLoadedAndPlotsUseThePourEngi
     EXPECT_TRUE(std::filesystem::exists(list)) << list;
     EXPECT_EQ(pcb::services().aperturesReadList(list), 1);
     EXPECT_NE(dynamic_cast<pcb::PourPlotServices*>(&pcb::plotServices()), nullptr);
+}
+
+// A design opened in the program has its drill drawing: the chart on the drill drawing layer
+// and a symbol for each drill size, which the screen and the plots draw at the holes.
+int drillChartLines() {
+    int lines = 0;
+    std::vector<uint8_t> o(ObsRec::bufferSize);
+    for (int32_t id = 1; id <= header().obsCount; ++id) {
+        ObsGet(id, o.data());
+        lines += (getField(o.data(), ObsRec::flags) & pcb::DrillChartObstacleFlag) != 0;
+    }
+    return lines;
+}
+
+TEST_F(DesignAreaCommands, AnOpenedDesignHasItsDrillChartAndSymbols) {
+    openRoutedBoard("drilled.qel", true);
+    EXPECT_GT(drillChartLines(), 0);
+    EXPECT_FALSE(pcb::DrdSymbolGet(600, 0).segments.empty());
+    // File > New: the new design has its chart too, and nothing to save until it is edited.
+    pcb::FileNew("");
+    EXPECT_GT(drillChartLines(), 0);
+    EXPECT_EQ(header().modified, 0);
 }
 
 } // namespace

@@ -241,5 +241,29 @@ TEST_F(DocumentTest, SaveAsRenamesTheDesignInTheStackupDrawing) {
     EXPECT_EQ(texts.find("stacked"), std::string::npos) << texts;
 }
 
+// "Export To IPC2581": the save prompt, cancelled (nothing written), then a name whose
+// container an outside reader opens.
+TEST_F(DocumentTest, ExportToIpc2581AsksForANameAndWritesTheContainer) {
+    TSN_REQUIRE_PYTHON();
+    ASSERT_EQ(open(board()), 1) << lastBox();
+    EXPECT_EQ(frame->runCommand(pcb::ui::ExportIpc2581), 1);
+    ASSERT_EQ(host.prompts.size(), 1u);
+    EXPECT_EQ(host.prompts[0].title, "Export to IPC-2581");
+    EXPECT_FALSE(host.prompts[0].open);
+    EXPECT_NE(host.prompts[0].filter.find("*.xml;*.cvg"), std::string::npos) << host.prompts[0].filter;
+    EXPECT_FALSE(fs::exists(dir / "out.zip")) << "cancelled: nothing written";
+
+    host.fileAnswers.push_back((dir / "out.v1.xml").string());
+    EXPECT_EQ(frame->runCommand(pcb::ui::ExportIpc2581), 1);
+    ASSERT_TRUE(fs::exists(dir / "out.v1.zip")) << lastBox();
+    const auto listed =
+        tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                            "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nfor n in z.namelist():\n"
+                            "    print(n, z.read(n).lstrip()[:5] == b'<?xml')",
+                            (dir / "out.v1.zip").string()});
+    EXPECT_EQ(listed.exitCode, 0) << listed.output;
+    EXPECT_EQ(listed.output, "out.v1.xml True\n");
+}
+
 } // namespace
 } // namespace pcbshell

@@ -8,6 +8,7 @@
 
 #include "pcb/shell/app.h"
 #include "pcb/shell/frame_settings.h"
+#include "pcb/shell/pane_places.h"
 #include "pcb/shell/quick_access_editor.h"
 #include "pcb/shell/backstage.h"
 #include "pcb/shell/ribbon.h"
@@ -20,7 +21,10 @@
 #include "pcb/autoroute/autorouter.h"
 #include "pcb/autoroute/batch_setup.h"
 #include "pcb/engine_state.h"
+#include "pcb/messages.h"
 #include "pcb/preferences.h"
+#include "pcb/reports/report_framework.h"
+#include "pcb/selection.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -35,6 +39,7 @@
 #include "platform/registry.h"
 
 #include <cstdlib>
+#include <set>
 
 namespace pcbshell {
 namespace {
@@ -126,10 +131,20 @@ TEST_F(FrameParts, TheStatusBarShowsTheDesignsErrorsUnitsGridPointerAndActiveCom
     EXPECT_EQ(bar.find(pcb::statusid::ErrorCount)->text, "Errors: " + std::to_string(h.errorCount + 1));
     EXPECT_TRUE(bar.find(pcb::statusid::ErrorCount)->red);
     EXPECT_EQ(bar.find(pcb::statusid::ActiveCommand)->text, "Select Part (Auto Select On)");
-    design().engineWindow().tool = pcb::tool::Measure;
-    pcb::USetFrameText("1.25 in");
+    pcb::installSubsystems(true); // the editing tools, the measure tool among them
+    frame->runCommand(32922);     // Measure
+    ASSERT_EQ(design().engineWindow().tool, pcb::tool::Measure);
+    pcb::InputEvent click; // the first point picked on the board
+    click.x = 300;
+    click.y = 200;
+    click.kind = pcb::InputKind::LeftDown;
+    design().onInput(click);
+    click.kind = pcb::InputKind::LeftUp;
+    design().onInput(click);
     frame->updateStatusBar();
-    EXPECT_EQ(bar.find(pcb::statusid::ActiveCommand)->text, "1.25 in");
+    EXPECT_EQ(bar.find(pcb::statusid::ActiveCommand)->text, "Select Next Point, Distance: 0, Total: 0");
+    frame->runCommand(32813);
+    pcb::installSubsystems(false);
     p.AUTOTOOL = autoTool;
 }
 
@@ -587,6 +602,98 @@ TEST_F(FrameParts, TheColourSchemeIsRememberedAndSystemSettingsShowsTheDesigners
     frame.reset();
     const std::string ini = tsn::test::readFile(dir / "NimbPCB.ini");
     EXPECT_NE(ini.find("COLORSCHEME_FILENAME=" + scheme), std::string::npos) << ini;
+}
+
+} // namespace
+} // namespace pcbshell
+
+namespace pcbshell {
+namespace {
+
+// The engine's boxes of long runs reach the program's window: the reports' run shows "Busy" with
+// Cancel under its title, and a timed message the "Status" box with its text, each closed after.
+TEST_F(FrameParts, TheReportsRunAndATimedMessageShowTheirBoxes) {
+    ASSERT_EQ(open(board()), 1);
+    pcb::reports::RptCreateReports({});
+    ASSERT_EQ(host.busyBoxes.size(), 1u);
+    EXPECT_EQ(host.busyBoxes[0], std::make_pair(std::string("Generating Reports..."), true));
+    EXPECT_EQ(host.busyBoxText, "Working ...");
+    EXPECT_EQ(host.busyBoxesClosed, 1);
+    pcb::UStatusBeepTimed(0, "Select a component first.");
+    ASSERT_EQ(host.busyBoxes.size(), 2u);
+    EXPECT_EQ(host.busyBoxes[1], std::make_pair(std::string("NimbPCB"), false));
+    EXPECT_EQ(host.busyBoxText, "Select a component first.");
+    EXPECT_EQ(host.busyBoxesClosed, 2);
+    EXPECT_EQ(host.status, "Select a component first.");
+}
+
+} // namespace
+} // namespace pcbshell
+
+namespace pcbshell {
+namespace {
+
+// Jumpers set-up on a board without a jumper layer asks for one and brings the layers pane to
+// the front of its group, where the layer is designated.
+// With User Options' selection by the user and the shipped pick distance, a click of the marker
+// tool offers the markers near the pointer; the tool's Select Next (its context menu) steps
+// through those, not through every marker of the design in turn.
+TEST_F(FrameParts, TheMarkerToolsSelectNextStepsThroughTheMarkersUnderThePointer) {
+    ASSERT_EQ(open(board()), 1);
+    ASSERT_GT(pcb::pickRadius(), 0) << "the shipped BESTDISTANCE";
+    pcb::installSubsystems(true);
+    pcb::Preferences& p = pcb::preferences();
+    const pcb::Preferences saved = p;
+    pcb::PreferencesLoad();   // the shipped settings, as the program starts with them
+    p.SELECTION_FILTER = 1;   // User Options' "By user selection"
+    frame->runCommand(32805); // Enable error marker selection
+    ASSERT_EQ(design().engineWindow().tool, pcb::tool::Error);
+    pcb::InputEvent move;
+    move.x = 300, move.y = 200;
+    move.kind = pcb::InputKind::Move;
+    design().onInput(move);
+    const int32_t x = design().engineWindow().snapX, y = design().engineWindow().snapY;
+    std::set<int> near;
+    const auto marker = [&](int32_t mx, int32_t my) {
+        const int id = DbErrorCreate();
+        uint8_t rec[boarddb::ErrorRec::size] = {};
+        boarddb::setField(rec, boarddb::ErrorRec::x, mx);
+        boarddb::setField(rec, boarddb::ErrorRec::y, my);
+        boarddb::setField(rec, boarddb::ErrorRec::errorType, uint8_t(3));
+        boarddb::setField(rec, boarddb::ErrorRec::layer, uint8_t(1));
+        DbErrorPut(id, rec);
+        return id;
+    };
+    const int32_t step = pcb::pickRadius() / 8;
+    near.insert(marker(x, y));
+    marker(x + 40 * pcb::pickRadius(), y); // far away, between the near ones in number
+    near.insert(marker(x + step, y));
+    near.insert(marker(x, y + step));
+    pcb::InputEvent click = move;
+    click.kind = pcb::InputKind::LeftDown;
+    design().onInput(click);
+    click.kind = pcb::InputKind::LeftUp;
+    design().onInput(click);
+    std::vector<int> seen{design().engineWindow().probeId};
+    ASSERT_TRUE(near.count(seen.front())) << seen.front();
+    for (int i = 0; i < 3; ++i) {
+        frame->runCommand(33156); // Select Next of the marker tool's context menu
+        seen.push_back(design().engineWindow().probeId);
+    }
+    EXPECT_EQ(std::set<int>(seen.begin(), seen.end()), near);
+    EXPECT_EQ(seen.back(), seen.front());
+    frame->runCommand(32813);
+    p = saved;
+    pcb::installSubsystems(false);
+}
+
+TEST_F(FrameParts, JumpersSetupWithoutAJumperLayerShowsTheLayersPane) {
+    ASSERT_EQ(open(board()), 1);
+    frame->showPane(pcb::paneIndexOfId(pcb::paneid::Parts));
+    ASSERT_EQ(frame->panes().front(true), pcb::paneIndexOfId(pcb::paneid::Parts));
+    frame->runCommand(32861);
+    EXPECT_EQ(host.dialogHost.messages, std::vector<std::string>{"Please designate a jumper layer, then continue setup."});
+    EXPECT_EQ(frame->panes().front(true), pcb::paneIndexOfId(pcb::paneid::Layers));
 }
 
 } // namespace

@@ -32,11 +32,15 @@
 #include "boarddb/colour_rules.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
+#include "boarddb/connections.h"
 #include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
 #include "boarddb/errors.h"
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
@@ -513,13 +517,31 @@ TEST_F(AppTest, APartPickedOnTheBoardIsNamedToTheSchematicProgramAndNotEchoed) {
     EXPECT_TRUE(pcb::crossProbeToSchematic(boarddb::DbKind::Comp, 1));
     EXPECT_FALSE(pcb::crossProbeToSchematic(boarddb::DbKind::Error, 1)) << "markers are not the schematic's";
     EXPECT_EQ(pcb::handleCompanionRequest("Select \"x.sch\" \"COMPONENT " + name + "\" OK").code, 0);
+    // A net is named with a pin of a part it joins, by which the schematic finds its wires.
+    int32_t net = 1;
+    DbRec h;
+    DbGet(&h);
+    while (net <= h.netCount && ConnNetFirst(net) == 0)
+        ++net;
+    ASSERT_LE(net, h.netCount) << "a net with connections";
+    uint8_t netRecord[boarddb::NetRec::size] = {};
+    NetGet(net, netRecord);
+    const std::string netName = NameStr(boarddb::getField(netRecord, boarddb::NetRec::name));
+    EXPECT_TRUE(pcb::crossProbeToSchematic(boarddb::DbKind::Net, net));
     pcb::setCrossProbeSending(false);
     stop = true;
     listening.join();
     char path[1024] = {};
     GetActiveDatabaseName(path);
-    EXPECT_EQ(heard, (std::vector<std::string>{"Select \"" + std::string(path) + "\" \"COMPONENT " + name +
-                                               "\" OK"}));
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], "Select \"" + std::string(path) + "\" \"COMPONENT " + name + "\" OK");
+    const std::string head = "Select \"" + std::string(path) + "\" \"NET " + netName + "\" \"PIN ";
+    ASSERT_EQ(heard[1].rfind(head, 0), 0u) << heard[1];
+    const std::string pin = heard[1].substr(head.size(), heard[1].size() - head.size() - 4);
+    EXPECT_EQ(heard[1].substr(heard[1].size() - 4), "\" OK");
+    const size_t dot = pin.rfind('.');
+    ASSERT_NE(dot, std::string::npos) << pin;
+    EXPECT_GT(CompFind(pin.substr(0, dot).c_str()), 0) << "a part of the board: " << pin;
 }
 
 // Parts probed from the schematic one after another: each is drawn highlighted (with the pads
@@ -620,7 +642,8 @@ TEST(NimbPCBProgram, SwitchesPIAndKPlaceTheBoardAndSaveItUnderTheSecondName) {
     const auto check = tsn::test::runTool(
         {tsn::test::pythonProgram(),
          (tsn::test::projectDir() / "layout/placement/tests/placed_board_check.py").string(), placed});
-    EXPECT_EQ(check.output.substr(0, check.output.find(" connections")), "components 8 outside 0") << check.output;
+    EXPECT_EQ(check.output.substr(0, check.output.find(" connections")), "components 8 outside 0")
+        << check.output;
 }
 
 // Switches i and k without a window and without p: route mode's start routes the placed board by
@@ -635,7 +658,8 @@ TEST(NimbPCBProgram, SwitchesIAndKRouteTheBoardAndSaveItUnderTheSecondNameOrFail
     const auto boardState = [](const std::filesystem::path& path) {
         const auto check = tsn::test::runTool(
             {tsn::test::pythonProgram(),
-             (tsn::test::projectDir() / "layout/placement/tests/placed_board_check.py").string(), path.string()});
+             (tsn::test::projectDir() / "layout/placement/tests/placed_board_check.py").string(),
+             path.string()});
         return check.output;
     };
     ASSERT_NE(boardState(board).find("unrouted 10"), std::string::npos) << boardState(board);
@@ -653,7 +677,8 @@ TEST(NimbPCBProgram, SwitchesIAndKRouteTheBoardAndSaveItUnderTheSecondNameOrFail
     const std::filesystem::path unwritable = dir / "blocked" / "routed.qel";
     const auto refused = nimbpcb({"-b", "-i", "-k", board.string(), unwritable.string()});
     EXPECT_EQ(refused.exitCode, 1) << refused.output;
-    EXPECT_NE(refused.output.find("the routed design was not saved as " + unwritable.string()), std::string::npos)
+    EXPECT_NE(refused.output.find("the routed design was not saved as " + unwritable.string()),
+              std::string::npos)
         << refused.output;
     EXPECT_FALSE(std::filesystem::exists(unwritable));
     EXPECT_EQ(tsn::test::readFile(board), opened);
@@ -680,8 +705,10 @@ TEST_F(AppTest, SwitchVBesideAMarkerScriptListsAndChecksTheBoardsPours) {
     boarddb::setField(o.data(), boarddb::ObsRec::fillStyle, uint8_t(4));
     boarddb::setField(o.data(), boarddb::ObsRec::cornerCount, int16_t(5));
     for (int k = 0; k < 5; ++k) {
-        boarddb::setField(boarddb::element(o.data(), boarddb::ObsRec::corners, k), boarddb::ObsCorner::x, corners[k][0]);
-        boarddb::setField(boarddb::element(o.data(), boarddb::ObsRec::corners, k), boarddb::ObsCorner::y, corners[k][1]);
+        boarddb::setField(boarddb::element(o.data(), boarddb::ObsRec::corners, k), boarddb::ObsCorner::x,
+                          corners[k][0]);
+        boarddb::setField(boarddb::element(o.data(), boarddb::ObsRec::corners, k), boarddb::ObsCorner::y,
+                          corners[k][1]);
     }
     UnionPut(boarddb::DbKind::Obs, id, o.data());
     const std::string board = (dir / "poured.qel").string();

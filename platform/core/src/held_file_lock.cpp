@@ -14,6 +14,8 @@ namespace platform {
 
 namespace {
 
+constexpr std::chrono::milliseconds kOpenPatience(250);
+
 std::string fullPathOf(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
@@ -57,7 +59,9 @@ int HeldFileLock::lock(const std::string& path, bool readOnlyAllowed) {
     const std::string full = fullPathOf(path);
     if (lock_ && holds(full))
         return 1;
-    std::unique_ptr<FileLock> taken = FileLock::acquire(full);
+    // A check by another program (is the file locked?) holds the lock for a moment; the wait
+    // keeps that moment from being taken for another editor.
+    std::unique_ptr<FileLock> taken = FileLock::acquire(full, kOpenPatience);
     int readFd = -1;
     if (!taken && readOnlyAllowed)
         readFd = ::open(full.c_str(), O_RDONLY | O_CLOEXEC);

@@ -67,13 +67,13 @@ fs::path FileLock::lockPathFor(const fs::path& file) {
 FileLock::FileLock(fs::path file, std::unique_ptr<detail::HeldLockFile> held, int fd)
     : file_(std::move(file)), held_(std::move(held)), fileFd_(fd) {}
 
-std::unique_ptr<FileLock> FileLock::acquire(const fs::path& file) {
+std::unique_ptr<FileLock> FileLock::acquire(const fs::path& file, std::chrono::milliseconds patience) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0)
         return nullptr;
     const fs::path lockFile = lockPathFor(file);
     std::string error;
-    if (auto held = detail::HeldLockFile::acquire(lockFile, std::chrono::milliseconds(0), error))
+    if (auto held = detail::HeldLockFile::acquire(lockFile, patience, error))
         return std::unique_ptr<FileLock>(new FileLock(file, std::move(held), -1));
     struct stat existing {};
     if (::lstat(lockFile.c_str(), &existing) == 0 || ::access(lockFile.parent_path().c_str(), W_OK) == 0)

@@ -1,9 +1,11 @@
 #include "platform/atomic_file.h"
+#include "platform/held_file_lock.h"
 #include "platform/locks.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "tsn_test/support.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform;
@@ -41,6 +44,34 @@ TEST(FileLock, OnlyOneHolderAtATime) {
     first.reset();
     EXPECT_TRUE(FileLock::acquire(file));
     EXPECT_FALSE(FileLock::acquire(dir / "missing.qel"));
+}
+
+// A program that only asks whether a file is locked takes the lock for a moment; an editor
+// opening the file at that moment was told it was in use and offered it read-only.
+TEST(FileLock, AnEditorOpeningAFileIsNotRefusedByAnotherProgramsLockCheck) {
+    tsn::test::TempDir dir("platform-test-");
+    const auto file = dir / "board.qel";
+    tsn::test::writeFile(file, "x");
+    std::atomic<bool> done{false};
+    std::atomic<int> checks{0};
+    std::thread checker([&] {
+        while (!done) {
+            (void)isFileLocked(file.string());
+            ++checks;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    });
+    while (checks < 10)
+        std::this_thread::yield();
+    int refused = 0;
+    for (int i = 0; i < 300; ++i) {
+        HeldFileLock editor;
+        if (!editor.lock(file.string(), false))
+            ++refused;
+    }
+    done = true;
+    checker.join();
+    EXPECT_EQ(refused, 0);
 }
 
 namespace {

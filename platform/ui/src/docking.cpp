@@ -64,6 +64,26 @@ void layoutTree(wxWindow* window) {
             layoutTree(child);
 }
 
+// The frame drawn no sooner than its new layout: the notebooks force a paint of the whole frame
+// while pages come and go, and the toolkit then drew other notebooks of the frame (the tabs of
+// the design views, changed just before) at sizes it had not yet given them.
+class FrozenFrame {
+public:
+    explicit FrozenFrame(wxWindow* window) : frame_(wxGetTopLevelParent(window)) {
+        if (frame_)
+            frame_->Freeze();
+    }
+    ~FrozenFrame() {
+        if (frame_)
+            frame_->Thaw();
+    }
+    FrozenFrame(const FrozenFrame&) = delete;
+    FrozenFrame& operator=(const FrozenFrame&) = delete;
+
+private:
+    wxWindow* frame_;
+};
+
 } // namespace
 
 struct DockingLayout::Group {
@@ -206,6 +226,7 @@ void DockingLayout::fitted(int id) {
 }
 
 void DockingLayout::update() {
+    const FrozenFrame frozen(managed_);
     manager_->Update();
     // The pages take the size their group now has at once, laid out: the toolkit lays a window
     // out before its parent's new size reaches it, and warns of one given less than it needs.
@@ -270,19 +291,30 @@ int DockingLayout::front(const std::string& group) const {
 }
 
 void DockingLayout::rebuild(Group& g) {
+    const FrozenFrame frozen(managed_);
     g.syncing = true;
-    while (g.book->GetPageCount() > 0)
-        g.book->RemovePage(0);
-    int selection = -1;
+    // Pages come and go one by one, the ones to show first: a book emptied on the way lays out
+    // and draws its frame again, and the panes' own notebooks were then drawn without a size.
+    // Pages always stand in the order of the group's panes.
+    size_t position = 0;
     for (size_t i = 0; i < g.panes.size(); ++i) {
-        if (!g.shown[i]) {
-            g.panes[i]->Hide();
+        if (!g.shown[i])
             continue;
-        }
-        g.book->AddPage(g.panes[i], g.panes[i]->GetName(), false);
-        if (int(i) == g.front)
-            selection = int(g.book->GetPageCount()) - 1;
+        const int at = g.book->GetPageIndex(g.panes[i]);
+        if (at == wxNOT_FOUND)
+            g.book->InsertPage(position, g.panes[i], g.panes[i]->GetName(), false);
+        position = size_t(g.book->GetPageIndex(g.panes[i])) + 1;
     }
+    for (size_t i = 0; i < g.panes.size(); ++i) {
+        if (g.shown[i])
+            continue;
+        if (const int at = g.book->GetPageIndex(g.panes[i]); at != wxNOT_FOUND)
+            g.book->RemovePage(size_t(at));
+        g.panes[i]->Hide();
+    }
+    int selection = -1;
+    if (size_t(g.front) < g.panes.size() && g.shown[size_t(g.front)])
+        selection = g.book->GetPageIndex(g.panes[size_t(g.front)]);
     if (g.book->GetPageCount() > 0)
         g.book->SetSelection(size_t(std::max(selection, 0)));
     wxAuiPaneInfo& info = manager_->GetPane(g.book);

@@ -131,7 +131,7 @@ protected:
     }
     // The designator typed in the properties pane.
     bool renameTo(uint32_t id, const std::string& refdes) {
-        return edit(id, [&](part& p) { return p.setRefdes(refdes.c_str()) == 0; });
+        return edit(id, [&](part& p) { return p.typeRefdes(refdes.c_str()) == 0; });
     }
     // A value typed in the properties pane: the part takes a copy of its attribute.
     bool setValue(uint32_t id, const std::string& value) {
@@ -306,6 +306,32 @@ TEST_F(PackagedDesign, ADesignatorTypedOnAPackagedPartBelongsToItsPage) {
     }
 }
 
+// A designator typed and saved, then undone (and redone) before the next save: the page shows
+// the version the history brought back, and the next save and a new read give that value, not
+// the one the first save handed to the design.
+TEST_F(PackagedDesign, ADesignatorTypedUndoneAcrossASaveIsWhatTheNextSaveKeeps) {
+    const uint32_t id = kResistors[1];
+    for (const bool redoToo : {false, true}) {
+        SCOPED_TRACE(redoToo ? "undone and redone" : "undone");
+        const std::string before = test::valueOf(live(id)->attrs, akREFDES);
+        const std::string typed = before + "0";
+        ASSERT_TRUE(renameTo(id, typed));
+        ASSERT_EQ(fx.sch.save(host.path.c_str()), 0);
+        ASSERT_EQ(stepHistory(false), 1);
+        EXPECT_EQ(test::valueOf(live(id)->attrs, akREFDES), before);
+        if (redoToo) {
+            ASSERT_EQ(stepHistory(true), 1);
+            EXPECT_EQ(test::valueOf(live(id)->attrs, akREFDES), typed);
+        }
+        const std::string page = shown();
+        ASSERT_EQ(fx.sch.save(host.path.c_str()), 0);
+        fx.sch.unloadPage(1);
+        ASSERT_EQ(fx.sch.loadPage(1, &fx.pg, 0), 0);
+        EXPECT_EQ(shown(), page);
+        EXPECT_EQ(test::valueOf(live(id)->attrs, akREFDES), redoToo ? typed : before);
+    }
+}
+
 // Replace Part keeping the values, on packaged resistors after a pin swap run and a designator
 // typed (one moved first, so that its version borrows the design's values): each keeps the
 // designator and the pins its instance has, also after a save and a new read, and the design's
@@ -448,9 +474,7 @@ TEST_F(PackagedDesign, RandomSessionsOfEditsUndoAndChangeFiles) {
             // version whose value the save already replaced in the design, and one across a pin
             // swap run a version without the run's swaps: the page shows the version, the file
             // the design.
-            if (!historyCrossedSave) {
-                ASSERT_EQ(shown(), before) << "step " << step << ":" << trail;
-            }
+            ASSERT_EQ(shown(), before) << "step " << step << ":" << trail;
             typedSinceSave = typedAndSaved = swapsMade = historyCrossedSave = false;
             trail = " (reopened)"; // what follows is what a failure names
             break;

@@ -63,7 +63,8 @@ void markPackagingUndone(schematic& sch) {
         record->setTime(0);
         record->number = docerr::packagingUndone;
     } else {
-        root->revisions.add(std::make_unique<revRecord>(0, nullptr, 'p', docerr::packagingUndone, nullptr, 0));
+        root->revisions.add(
+            std::make_unique<revRecord>(0, nullptr, 'p', docerr::packagingUndone, nullptr, 0));
     }
 }
 
@@ -200,6 +201,7 @@ int schematic::commitPendingTargets() {
             dropped.push_back(a);
     }
     pendingTargets.clear();
+    rootsPendingValues.clear();
     for (attribute* a : dropped)
         releaseTarget(a);
     return 0;
@@ -213,7 +215,8 @@ int schematic::setTargetByKind(const char* target, int kind, const char* value) 
 
 int schematic::setTargetByName(const char* target, const char* name, const char* value) {
     return setDesignTarget(
-        *this, target, value, [name](const targetAttr& t) { return strcasecmp(t.name(), name ? name : "") == 0; },
+        *this, target, value,
+        [name](const targetAttr& t) { return strcasecmp(t.name(), name ? name : "") == 0; },
         [&] { return new targetAttr(target, name, value); });
 }
 
@@ -247,7 +250,8 @@ int schematic::removeTargets(int mode, page* pg) {
 int schematic::removePackagingTargets() {
     auto isPackagingValue = [](const attribute* a) {
         const int kind = kindOf(a);
-        return (a->flags & targetorigin::fromPackaging) && (kind == akPKGREF || kind == akPKGTYPE || kind == akGATE);
+        return (a->flags & targetorigin::fromPackaging) &&
+               (kind == akPKGREF || kind == akPKGTYPE || kind == akGATE);
     };
     for (list2pNode* n = pendingTargets.head; n;) {
         list2pNode* next = n->next;

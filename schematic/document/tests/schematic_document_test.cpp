@@ -173,6 +173,35 @@ TEST_F(DocumentDesign, TargetValuesAreSetOnceAndAnInstanceEditOnlyCommitsThem) {
     EXPECT_EQ(reread.targets.count(), 1);
 }
 
+// A value the design holds that an instance's editing hands in again waits in the instance's
+// pending list too: the instance closing before the save leaves it to the design, and the
+// instance frees only what it made itself.
+TEST_F(DocumentDesign, AnInstanceClosingFreesOnlyTheValuesItMade) {
+    struct watchedTarget : targetAttr {
+        watchedTarget(const char* path, const char* value, bool& freed)
+            : targetAttr(path, "VALUE", value), freed_(freed) {}
+        ~watchedTarget() override { freed_ = true; }
+        bool& freed_;
+    };
+    bool heldFreed = false, ownFreed = false;
+    schematic design;
+    ASSERT_EQ(design.load(file.c_str()), 0);
+    auto* held = new watchedTarget("2;7:", "47k", heldFreed);
+    design.targets.append(held);
+    {
+        schematic instance;
+        instance.parent = &design;
+        instance.addPendingTarget(held);
+        instance.addPendingTarget(new watchedTarget("3;10:", "4u7", ownFreed));
+        EXPECT_TRUE(instance.pendingTargets.contains(held));
+    }
+    EXPECT_FALSE(heldFreed) << "the design's value outlives the instance";
+    EXPECT_TRUE(ownFreed) << "what the instance made and never committed goes with it";
+    ASSERT_TRUE(design.targets.contains(held));
+    ASSERT_EQ(design.save(file.c_str()), 0);
+    EXPECT_NE(section(tsn::test::readFile(file), "@targets").find("VALUE=47k"), std::string::npos);
+}
+
 TEST_F(DocumentDesign, APageCopiedFromAnotherDesignTakesNewIdsAndLeavesTheSourceAlone) {
     const std::string sourceText = tsn::test::readFile(file);
     schematic source;

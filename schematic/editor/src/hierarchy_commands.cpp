@@ -1,10 +1,16 @@
 // Push, Pop and Top: the windows of a descent into the hierarchy and their levels.
+#include "capture/attr_list.h"
+#include "capture/cfg_keys.h"
+#include "capture/companion/ipc_sched.h"
+#include "capture/eco/dsl_file.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/where_dialog.h"
 #include "capture/error_reporter.h"
+#include "capture/name_checks.h"
 #include "capture/page.h"
 #include "capture/part.h"
+#include "capture/pindef.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
 #include "capture/zpath.h"
@@ -12,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/paths.h"
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -151,6 +158,8 @@ int schCommands::pushIntoPart(schState& state) {
         }
         if (!view || !*view || std::strcmp(view, "*") == 0)
             continue;
+        if (isDslFileName(view))
+            return pushIntoDslBlock(state, *p, view);
         zpath child;
         if (!p->childSchematicPath(view, child, state.currentSchematic())) {
             errorReporter::showError(kNoChildSchematic, 0, (std::string(" ") + view).c_str());
@@ -195,6 +204,69 @@ int schCommands::pushIntoPart(schState& state) {
         return 0;
     }
     return 1;
+}
+
+int schCommands::pushIntoDslBlock(schState& state, part& p, const std::string& view) {
+    schematic* design = state.currentSchematic();
+    page* pg = state.currentPage();
+    if (!design || !pg)
+        return 1;
+    registerDslStrings();
+    // The procedure the part names, else one named after the file, which the part takes.
+    std::string procedure;
+    for (int kind : {int(akPLMODEL), int(akMODEL)})
+        if (const char* v = p.attrs ? p.attrs->valueOfKind(kind) : nullptr; procedure.empty() && v && *v)
+            procedure = v;
+    if (procedure.empty()) {
+        procedure = std::filesystem::path(view).stem().string();
+        for (char& c : procedure)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        p.setAttribute(new attribute(akPLMODEL, procedure.c_str(), LAYER_ATTRIBUTES));
+        pg->markModified(1);
+        design->markModified(1);
+    }
+    // The file beside the design, else along LIBPATH; a new one is made beside the design.
+    std::filesystem::path file(view);
+    if (!file.has_extension())
+        file += ".dsl";
+    if (file.is_relative()) {
+        const std::filesystem::path folder = platform::toNativePath(design->filePath).parent_path();
+        std::vector<std::filesystem::path> folders{folder};
+        const std::string paths = cfg::LIBPATH.value;
+        for (size_t at = 0; at < paths.size();) {
+            const size_t end = std::min(paths.find(';', at), paths.size());
+            if (end > at)
+                folders.push_back(platform::toNativePath(paths.substr(at, end - at)));
+            at = end + 1;
+        }
+        const std::filesystem::path name = file;
+        file = folder / name;
+        std::error_code ec;
+        for (const std::filesystem::path& f : folders)
+            if (std::filesystem::is_regular_file(f / name, ec)) {
+                file = f / name;
+                break;
+            }
+    }
+    std::vector<dslPin> pins;
+    if (const symdef* symbol = p.getSymbol())
+        for (int i = 0; i < symbol->getPinCount(); ++i)
+            if (const pindef* pin = symbol->pinDefAt(i); pin && pin->getName())
+                pins.push_back({pin->getName(), symbol->pinErcLetter(i)});
+    dslFile dsl(file.string());
+    const std::string where = design->filePath;
+    const int rc = dsl.findProcedure(procedure)
+                       ? dsl.checkProcedure(procedure, pins, design->getMessageLog(), where.c_str(),
+                                            pg->pageNumber(), p.position.x, p.position.y)
+                       : dsl.appendProcedure(procedure, pins, design->getMessageLog(), where.c_str(),
+                                             pg->pageNumber(), p.position.x, p.position.y);
+    if (rc != 0) {
+        errorReporter::showError(rc);
+        return rc;
+    }
+    return ipcSched::instance().showInTextEditor(cfg::TEXTEDITCMD.value, file.string(),
+                                                 static_cast<unsigned>(dsl.editorLine() + 1));
 }
 
 void schState::setPathSeparator(const hierPath& shown) {

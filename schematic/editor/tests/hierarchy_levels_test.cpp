@@ -8,12 +8,13 @@
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/where_dialog.h"
-#include "capture/error_reporter.h"
 #include "capture/editor/window_input.h"
+#include "capture/error_reporter.h"
 #include "capture/gr_window.h"
 #include "capture/item_dialogs.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
+#include "capture/pindef.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_doc.h"
@@ -29,6 +30,8 @@
 #include <tsn_test/support.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <list>
 #include <map>
@@ -163,6 +166,49 @@ TEST_F(hierarchyLevels, PushPopAndTopFollowTheLevels) {
 
 // A part picked by its designator's text is the part Push descends from, as the ribbon's Push
 // Down offers it; the text of a part with no schematic behind it offers nothing.
+// Push on a part whose view is a DSL file: no schematic window; the procedure, named after the
+// file and given to the part, is appended to a new file from the symbol's pins, found there
+// and checked by the next Push, and a port renamed in the file is a mismatch that is shown.
+TEST_F(hierarchyLevels, PushIntoADslBlockAppendsThenChecksItsProcedure) {
+    levelWindowHarness& top = window(0);
+    schitem* r9 = top.part("R9");
+    ASSERT_NE(r9, nullptr);
+    ASSERT_NE(r9->getSymbol(), nullptr);
+    r9->getSymbol()->setDefaultView("filter.dsl");
+    // An input and an output, as a programmable-logic symbol's pins are.
+    ASSERT_GE(r9->getSymbol()->getPinCount(), 2);
+    r9->getSymbol()->pinDefAt(0)->setErcType('i');
+    r9->getSymbol()->pinDefAt(1)->setErcType('o');
+    const auto push = [&] {
+        top.st().selection.clear();
+        top.st().selection.selectItem(r9);
+        asked.clear();
+        (void)commands.run(*top.act, editcmd::push);
+    };
+    push();
+    EXPECT_TRUE(top.host.lastPush.empty()) << "no schematic is opened: " << top.host.lastPush;
+    EXPECT_STREQ(r9->attrs->valueOfKind(akPLMODEL), "filter");
+    const std::filesystem::path dsl = dir.path() / "filter.dsl";
+    const std::string made = tsn::test::readFile(dsl);
+    EXPECT_NE(made.find("PROCEDURE filter"), std::string::npos) << made;
+    for (const pindef* pin : {r9->getSymbol()->pinDefAt(0), r9->getSymbol()->pinDefAt(1)}) {
+        ASSERT_NE(pin, nullptr);
+        EXPECT_NE(made.find(pin->getName()), std::string::npos) << pin->getName() << " in " << made;
+    }
+    push();
+    EXPECT_EQ(tsn::test::readFile(dsl), made) << "found and checked, not appended again";
+    for (const std::string& box : asked)
+        EXPECT_EQ(box.find("Mismatch"), std::string::npos) << box;
+    std::string renamed = made;
+    const std::string first = r9->getSymbol()->pinDefAt(0)->getName();
+    renamed.replace(renamed.find(first, renamed.find("PROCEDURE")), first.size(), "zz9");
+    tsn::test::writeFile(dsl, renamed);
+    push();
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](const std::string& b) {
+        return b.find("Mismatch between DSL procedure interface nodes and DSL pins.") != std::string::npos;
+    })) << ::testing::PrintToString(asked);
+}
+
 TEST_F(hierarchyLevels, PushDescendsIntoThePartWhoseTextIsPicked) {
     levelWindowHarness& top = window(0);
     schitem* x1 = top.x1();

@@ -535,8 +535,10 @@ std::vector<std::string> genericLib::listNames(bool includeHidden) const {
 
 void genericLib::deleteEntry(const char* name) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (indexlib* e = index_->find(name))
+    if (indexlib* e = index_->find(name)) {
+        entryRemoving(*e);
         index_->remove(e);
+    }
 }
 
 int genericLib::attachDefinitionFile(libdef& def, std::unique_ptr<zfile> file, int32_t length,

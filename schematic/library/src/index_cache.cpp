@@ -7,6 +7,7 @@
 
 #include "platform/atomic_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <strings.h>
 
@@ -26,6 +27,15 @@ bool scanCacheLine(const std::string& line, indexCacheRecord& out) {
     out.fileTime = static_cast<uint32_t>(time);
     out.path = path.data();
     return true;
+}
+
+// The definition texts stand back to back from the start of the definition area to the end of
+// the file, so an index that still describes the file ends exactly there.
+bool indexFillsDefinitionArea(genericLib& lib, uint32_t areaStart, int64_t fileSize) {
+    int64_t end = 0;
+    for (const auto& e : lib.index())
+        end = std::max(end, int64_t(e->offset()) + e->length());
+    return int64_t(areaStart) + end == fileSize;
 }
 
 } // namespace
@@ -85,14 +95,19 @@ int liblist::readIndexCache(zfile* cache, const std::vector<std::string>& names,
                 current = lib->readIndexLinesFrom(*cache, err);
                 code = err ? err : lib->openFile(resolved, "rb");
             }
-            if (!code) {
+            // A library rewritten within the second its cached time names has an index that
+            // moved on: the cached one would read definitions at the wrong places.
+            const bool matchesFile =
+                !code && indexFillsDefinitionArea(*lib, record.areaStart, resolved.fileSize());
+            if (matchesFile) {
                 lib->index().rebase(record.areaStart, lib->file());
                 append(lib);
                 continue;
             }
             // A cache that cannot be used costs only time: this and the remaining libraries
             // come from their files, and the cache is written anew.
-            reportProblem(code, name);
+            if (code)
+                reportProblem(code, name);
             if (lib)
                 dropOpened(lib.get());
             stale = true;

@@ -392,21 +392,27 @@ int pkgdef::copyFrom(const pkgdef& other, genericLib* library) {
     loaded_ = other.loaded_;
     state = other.state;
     totalGates = other.totalGates;
+    int result = 0;
     if (other.base_) {
-        return setAko(other.getName(), library ? library : other.base_->library(),
-                      static_cast<pkgdef*>(other.base_));
+        result = setAko(other.getName(), library ? library : other.base_->library(),
+                        static_cast<pkgdef*>(other.base_));
+    } else {
+        dropOwnContent();
+        for (const gateDesc* g : other.gateTypes_) {
+            ownGates_.push_back(std::make_unique<gateDesc>(*g));
+            gateTypes_.push_back(ownGates_.back().get());
+        }
+        std::string message;
+        for (const auto& t : other.pinOuts_) {
+            pinOuts_.push_back(std::make_unique<pinOutType>(*t, true));
+            pinOuts_.back()->resolveGates(gateTypes_, message);
+        }
     }
-    dropOwnContent();
-    for (const gateDesc* g : other.gateTypes_) {
-        ownGates_.push_back(std::make_unique<gateDesc>(*g));
-        gateTypes_.push_back(ownGates_.back().get());
-    }
-    std::string message;
-    for (const auto& t : other.pinOuts_) {
-        pinOuts_.push_back(std::make_unique<pinOutType>(*t, true));
-        pinOuts_.back()->resolveGates(gateTypes_, message);
-    }
-    return 0;
+    // The loaded packages derived from this one shared the gate types just replaced: they take
+    // the new ones. A copy outside the library (a dialog's working copy) has no children.
+    if (auto* lib = dynamic_cast<pkglib*>(library_); lib && entry() && lib->index().find(name()) == entry())
+        lib->rebindAkoChildren(name(), this);
+    return result;
 }
 
 int pkgdef::validate(std::string* message) {
@@ -545,6 +551,10 @@ int pkglib::getPackage(const char* name, pkgdef** out, int* loadedNow) {
         }
     }
     return result;
+}
+
+void pkglib::entryRemoving(indexlib& entry) {
+    rebindAkoChildren(entry.name().c_str(), nullptr);
 }
 
 int pkglib::rebindAkoChildren(const char* name, pkgdef* newBase) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 #include <utime.h>
 
@@ -245,6 +246,25 @@ TEST_F(IndexCache, IsReusedWhileNothingChangedAndMarkedStaleWhenALibraryChanges)
     auto reordered = readThroughCache({"b.slb", "a.slb", "c.slb"});
     EXPECT_TRUE(reordered->cacheStale);
     EXPECT_EQ(reordered->count(), 3u);
+}
+
+// A library saved again within the second the cache recorded keeps its time stamp; its index
+// moved, and the cached one must not be used to read it.
+TEST_F(IndexCache, ALibraryRewrittenWithinTheCachedSecondIsReadFromItsFile) {
+    writeCache(*readThroughCache({"a.slb", "b.slb"}));
+    managersReset{};
+    struct stat before = {};
+    ASSERT_EQ(::stat((dir / "b.slb").c_str(), &before), 0);
+    writeFile(dir / "b.slb", libraryText({{"LONGER_NAME", symbolRecord("S", "a longer description")},
+                                          {"BSYM", symbolRecord("S", "rewritten")}}));
+    const struct utimbuf same = {before.st_mtime, before.st_mtime};
+    ASSERT_EQ(::utime((dir / "b.slb").c_str(), &same), 0);
+    auto list = readThroughCache({"a.slb", "b.slb"});
+    EXPECT_TRUE(list->cacheStale);
+    ASSERT_EQ(list->count(), 2u);
+    ASSERT_NE(list->findDefinition("BSYM", false), nullptr);
+    EXPECT_EQ(list->findDefinition("BSYM", false)->description, "rewritten");
+    EXPECT_EQ(list->findDefinition("ASYM", false)->description, "a.slb");
 }
 
 TEST_F(IndexCache, ADamagedCacheCostsOnlyTime) {

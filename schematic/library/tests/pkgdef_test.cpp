@@ -99,6 +99,37 @@ TEST(PackageBody, HeaderWordsAndDerivation) {
     EXPECT_TRUE(k1->gateTypes().empty());
 }
 
+// A derived package shares its base's gate types. When the base's content is replaced (the
+// package definition dialog's OK copies the edited package into it) or the base is deleted, a
+// loaded child follows the new content or lets go of what it shared, never keeping gate types
+// the base has freed.
+TEST(PackageBody, LoadedChildrenFollowTheirBaseWhenItIsReplacedOrDeleted) {
+    packageFixture f({{"QUAD2IN", kQuad}, {"K1:QUAD2IN", "*package K1 ako QUAD2IN\n"}});
+    pkgdef* base = f.get("QUAD2IN");
+    pkgdef* k1 = f.get("K1");
+    ASSERT_NE(k1, nullptr);
+    ASSERT_EQ(k1->ako(), base);
+
+    pkgdef edited(*base, nullptr);
+    ASSERT_EQ(edited.setGateName("NAND", "G1", 0), 0);
+    edited.pinOutTypes()[0]->setNames("DIP8");
+    ASSERT_EQ(base->copyFrom(edited, &f.lib), 0);
+    ASSERT_EQ(k1->ako(), base);
+    ASSERT_EQ(k1->gateTypes().size(), base->gateTypes().size());
+    EXPECT_EQ(k1->gateTypes()[0], base->gateTypes()[0]);
+    EXPECT_EQ(k1->gateTypes()[0]->gates[0], "G1");
+    ASSERT_EQ(k1->pinOutTypes().size(), 1u);
+    EXPECT_EQ(k1->pinOutTypes()[0]->names, "DIP8");
+    std::string pin;
+    EXPECT_EQ(k1->findPkgPin("DIP8", "G1", "IN1", pin, "NAND"), 0);
+    EXPECT_EQ(pin, "1");
+
+    f.lib.deleteEntry("QUAD2IN");
+    EXPECT_EQ(k1->ako(), nullptr);
+    EXPECT_TRUE(k1->gateTypes().empty());
+    EXPECT_TRUE(k1->pinOutTypes().empty());
+}
+
 struct badBody {
     const char* what;
     std::string body;

@@ -368,6 +368,12 @@ int epart::setRefdes(const char* textValue) {
     return 0;
 }
 
+int epart::typeRefdes(const char* textValue) {
+    attribute* a = setAnnotatedValue(akREFDES, textValue);
+    a->flags = (a->flags | afChanged) & ~uint32_t(afAnnotated);
+    return 0;
+}
+
 int epart::pinPosition(int i, zpoint* out) const {
     if (!symbol || i < 0)
         return -1;

@@ -36,6 +36,20 @@ bool isConsumed(const attribute* a) {
     return a->isTargetAttr() && static_cast<const targetAttr*>(a)->consumed != 0;
 }
 
+// Every item the page shows: no version kept for undo, no deleted twin.
+template <class Visit> void forEachLiveItem(pageStore& pg, Visit visit) {
+    partiter parts_(&pg.parts);
+    for (schitem* item = parts_.first(1); item; item = parts_.next(1))
+        visit(*item);
+    pageItemList* const others[] = {&pg.graphics,    &pg.wires,      &pg.buses,  &pg.ports,
+                                    &pg.annotations, &pg.viewPoints, &pg.markers};
+    for (pageItemList* l : others) {
+        pageItemListIter it(l);
+        for (schitem* item = it.first(1); item; item = it.next(1))
+            visit(*item);
+    }
+}
+
 } // namespace
 
 bool pageStore::ownsAppliedTarget(const attribute* a) {
@@ -64,13 +78,18 @@ int pageStore::retireTarget(attribute* a) {
     return 0;
 }
 
-int pageStore::addInstanceTarget(uint32_t itemId, attribute* a) {
-    if (!a)
-        return 0;
+std::string pageStore::instanceTargetOf(uint32_t itemId) const {
     std::string target = owner ? owner->instancePath : std::string();
     if (target.size() > 1024)
         target.resize(1024);
     appendIdField(target, pageNumber(), itemId);
+    return target;
+}
+
+int pageStore::addInstanceTarget(uint32_t itemId, attribute* a) {
+    if (!a)
+        return 0;
+    const std::string target = instanceTargetOf(itemId);
     for (list2pNode* n = createdTargets.head; n; n = n->next) {
         auto* other = static_cast<attribute*>(n->item);
         if (other != a && other->isTargetAttr() && static_cast<targetAttr*>(other)->isForTarget(target) &&
@@ -120,6 +139,13 @@ int pageStore::handTargetsToSchematic() {
             owner->root()->addPendingTarget(static_cast<attribute*>(n->item));
         l->clear();
     }
+    // What the items show is the design's value for their instances: an undo or redo since the
+    // last hand-in may have brought back a version whose value the design replaced then.
+    forEachLiveItem(*this, [&](schitem& item) {
+        for (attribute* a : snapshotOf(item.attrs))
+            if (a->isTargetAttr() && (a->flags & targetflag::heldByDesign))
+                owner->keepTargetCurrent(a);
+    });
     return 0;
 }
 
@@ -146,18 +172,11 @@ int pageStore::clearTargetLists() {
 }
 
 int pageStore::dropInstanceTargets() {
-    partiter parts_(&parts);
-    for (schitem* item = parts_.first(1); item; item = parts_.next(1)) {
-        item->removeTargetAttributes();
-        if (auto* p = dynamic_cast<epart*>(item))
+    forEachLiveItem(*this, [](schitem& item) {
+        item.removeTargetAttributes();
+        if (auto* p = dynamic_cast<epart*>(&item))
             p->syncRefdesAndPkgRef(0);
-    }
-    pageItemList* const others[] = {&graphics, &wires, &buses, &ports, &annotations, &viewPoints, &markers};
-    for (pageItemList* l : others) {
-        pageItemListIter it(l);
-        for (schitem* item = it.first(1); item; item = it.next(1))
-            item->removeTargetAttributes();
-    }
+    });
     return clearTargetLists();
 }
 

@@ -451,7 +451,7 @@ void pageStore::refreshKeptVersions() {
     for (list2pNode* n = kept.head; n; n = n->next)
         if (auto* item = static_cast<schitem*>(n->item);
             item && !item->hasFlag(itemflag::removed) && !item->hasFlag(itemflag::deletedTwin))
-            item->refreshDerivedValues();
+            item->refreshDerivedValues(this);
 }
 
 // ---- the transaction object ----

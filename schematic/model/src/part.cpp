@@ -113,6 +113,14 @@ int part::setRefdes(const char* textValue) {
     return 0;
 }
 
+int part::typeRefdes(const char* textValue) {
+    attribute* a = setAnnotatedValue(akPKGREF, textValue);
+    a->flags = (a->flags | afChanged) & ~uint32_t(afAnnotated);
+    // The designator follows whatever gave it before: it is the user's now too.
+    syncRefdesAndPkgRef(0);
+    return 0;
+}
+
 // ---- page membership ----
 
 int part::addToPage(pageStore* pgArg, list2p* deleted) {
@@ -299,9 +307,26 @@ attribute* part::attributeToChange(attribute* a) {
     return copy;
 }
 
-void part::refreshDerivedValues() {
+void part::refreshDerivedValues(pageStore* pgArg) {
+    retakeBoardPinSwaps(pgArg);
     applyPinSwaps(0);
     syncRefdesAndPkgRef(0);
+}
+
+void part::retakeBoardPinSwaps(pageStore* pgArg) {
+    if (!pgArg || !pgArg->owner || !attrs)
+        return;
+    schematic* top = pgArg->owner->root();
+    for (attribute* a : snapshotOf(attrs))
+        if (isBoardPinSwap(*a) && top->isReleasedTarget(a))
+            attrs->detach(a);
+    const std::string target = pgArg->instanceTargetOf(id);
+    for (list2pNode* n = top->targets.head; n; n = n->next) {
+        auto* a = static_cast<attribute*>(n->item);
+        if (isBoardPinSwap(*a) && !static_cast<targetAttr*>(a)->superseded &&
+            static_cast<targetAttr*>(a)->isForTarget(target) && attrs->indexOf(a) < 0)
+            setAttribute(a);
+    }
 }
 
 int part::checkAttributeValue(attribute* a, schitem*, int* out) {

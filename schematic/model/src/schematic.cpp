@@ -11,6 +11,7 @@
 #include "capture/target_attr.h"
 #include "capture/unknown_symbol.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <strings.h>
@@ -24,11 +25,16 @@ schematic::~schematic() {
     pages.clear();
     pageIndex.clear();
     // A pending value that a target list also holds is freed with that list. An instance's
-    // targets are its root's: only its own lines are its to free.
-    for (list2pNode* n = pendingTargets.head; n; n = n->next)
-        if (!targets.contains(n->item) && !releasedTargets.count(static_cast<attribute*>(n->item)))
-            delete static_cast<attribute*>(n->item);
+    // targets are its root's, and so are the pending values it was handed that its root held:
+    // only its own lines are its to free (its parent may be gone already).
+    for (list2pNode* n = pendingTargets.head; n; n = n->next) {
+        auto* a = static_cast<attribute*>(n->item);
+        if (!targets.contains(a) && !releasedTargets.count(a) &&
+            std::find(rootsPendingValues.begin(), rootsPendingValues.end(), a) == rootsPendingValues.end())
+            delete a;
+    }
     pendingTargets.clear();
+    rootsPendingValues.clear();
     if (!parent)
         for (list2pNode* n = targets.head; n; n = n->next)
             delete static_cast<attribute*>(n->item);
@@ -44,6 +50,10 @@ schematic::~schematic() {
 void schematic::addPendingTarget(attribute* a) {
     if (!a)
         return;
+    if (schematic* design = root();
+        design != this && (design->targets.contains(a) || design->pendingTargets.contains(a) ||
+                           design->releasedTargets.count(a)))
+        rootsPendingValues.push_back(a);
     auto* added = a->isTargetAttr() ? static_cast<targetAttr*>(a) : nullptr;
     if (!(a->flags & targetflag::heldByDesign)) {
         bool present = false;
@@ -82,6 +92,38 @@ void schematic::releaseTarget(attribute* a) {
 
 bool schematic::isReleasedTarget(const attribute* a) const {
     return root()->releasedTargets.count(a) != 0;
+}
+
+void schematic::keepTargetCurrent(attribute* a) {
+    if (!a || !a->isTargetAttr() || static_cast<targetAttr*>(a)->superseded)
+        return;
+    const auto& shown = *static_cast<targetAttr*>(a);
+    schematic* top = root();
+    bool cameBack = false;
+    if (const auto released = top->releasedTargets.find(a); released != top->releasedTargets.end()) {
+        if (isBoardPinSwap(*a))
+            return;
+        released->second.release();
+        top->releasedTargets.erase(released);
+        top->targets.append(a);
+        cameBack = true;
+    } else if (!top->targets.contains(a) && !top->pendingTargets.contains(a)) {
+        return;
+    }
+    std::vector<attribute*> rivals;
+    for (list2p* l : {&top->targets, &top->pendingTargets})
+        for (list2pNode* n = l->head; n; n = n->next)
+            if (auto* other = static_cast<attribute*>(n->item); other != a && other->isTargetAttr()) {
+                const auto& t = *static_cast<targetAttr*>(other);
+                if (!t.superseded && t.sameTargetAndName(shown))
+                    rivals.push_back(other);
+            }
+    for (attribute* other : rivals)
+        releaseTarget(other);
+    if (cameBack || !rivals.empty()) {
+        top->stateBits |= stateHeaderChanged;
+        top->viewFilesStale = 1;
+    }
 }
 
 void schematic::markModified(int timeFlag) {

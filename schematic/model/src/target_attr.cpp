@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace capture {
 
@@ -91,6 +92,10 @@ bool namesEqual(std::string_view a, std::string_view b) {
 
 std::string targetPathPrefix(std::string_view sourcePath) {
     return std::string(sourcePath.substr(0, std::min(sourcePath.size(), targetPathMax)));
+}
+
+bool isBoardPinSwap(const attribute& a) {
+    return a.isTargetAttr() && a.name() && std::strstr(a.name(), "SWAPPIN") != nullptr;
 }
 
 targetAttr::targetAttr(const char* path, const char* name, const char* value) : attribute(name, value) {

@@ -4,6 +4,7 @@
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_source.h"
 #include "capture/netlist/netlist_status.h"
+#include "capture/package_class_settings.h"
 
 #include <map>
 
@@ -20,6 +21,10 @@ int flattenDesign(sourceSchematic& root, const flattenOptions& options, flatDesi
     ctx.run.kind = options.kind;
     ctx.run.hierarchicalRoot = root.hierarchicalFormat();
     ctx.run.subcircuitParameters = root.subcircuitParameters();
+    packageClassSettings packaging;
+    packaging.load();
+    ctx.run.packageClassOrder = std::move(packaging.order);
+    ctx.run.packageClassOf = packaging.classMap();
     ctx.reportUnmodeled = options.kind == 1 || options.kind == 2 || options.kind == 7;
     ctx.unmodeledPins.clear();
     ctx.markers.clear();
@@ -36,8 +41,8 @@ int flattenDesign(sourceSchematic& root, const flattenOptions& options, flatDesi
     if (status != nlcode::aborted) {
         mergeStatus(status, ctx.joinPinNamedNets(out.parts));
         mergeStatus(status, ctx.classifyPins(out.parts));
-        mergeStatus(status, assignNetNames(ctx.nets, netNameTemplateOfKind(options.kind), cfg::nlpltemplate.c_str(),
-                                           ctx.names, ctx.progress));
+        mergeStatus(status, assignNetNames(ctx.nets, netNameTemplateOfKind(options.kind),
+                                           cfg::nlpltemplate.c_str(), ctx.names, ctx.progress));
     }
     if (status == 0 && log.warned)
         status = nlcode::warnings;

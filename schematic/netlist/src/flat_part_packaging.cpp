@@ -19,7 +19,9 @@ constexpr int kAttrFlagSetOnInstance = 0x20;
 // The attribute is the symbol's (a target attribute with it is the design's own).
 constexpr int kAttrFlagFromSymbol = 0x10;
 
-const sourceAttr* sourceNamed(const sourceItem& item, const char* name) { return item.findAttribute(name); }
+const sourceAttr* sourceNamed(const sourceItem& item, const char* name) {
+    return item.findAttribute(name);
+}
 
 } // namespace
 
@@ -71,7 +73,11 @@ int flatPart::buildPackagingAttributes(const sourceItem& source, int mode) {
         attrs[3] = flatAttr("PKGTYPE", type->value);
     } else {
         std::string chosen;
-        if (packageDef && packageDef->chooseType(chosen, 100, nullptr, true) == 0 && !chosen.empty()) {
+        const std::vector<std::string>* preferred =
+            run && !run->packageClassOrder.empty() ? &run->packageClassOrder : nullptr;
+        if (packageDef &&
+            packageDef->chooseType(chosen, 100, preferred, true, run ? &run->packageClassOf : nullptr) == 0 &&
+            !chosen.empty()) {
             attrs[3] = flatAttr("PKGTYPE", chosen);
             extraAttrs.emplace_back("PKGTYPE", chosen);
         } else {
@@ -102,8 +108,8 @@ int flatPart::buildPackagingAttributes(const sourceItem& source, int mode) {
             continue;
         }
         std::string mappedGate, mappedPin;
-        int r = packageDef->mapPin(attrs[3].value->c_str(), attrs[4].value->c_str(), a.value.c_str(), mappedGate,
-                                   mappedPin);
+        int r = packageDef->mapPin(attrs[3].value->c_str(), attrs[4].value->c_str(), a.value.c_str(),
+                                   mappedGate, mappedPin);
         if (r != 0) {
             netlistLog::instance().report(r, who.c_str(), x, y, page);
             if (!result)
@@ -134,9 +140,8 @@ int flatPart::addSharedPins() {
     int result = 0;
     for (const std::string& pin : names) {
         if (busMemberCount(pin.c_str()) >= 2) {
-            netlistLog::instance().report(nlcode::sharedBusPin, attrs.size() > 6 && attrs[6].value
-                                                                    ? attrs[6].value->c_str()
-                                                                    : "",
+            netlistLog::instance().report(nlcode::sharedBusPin,
+                                          attrs.size() > 6 && attrs[6].value ? attrs[6].value->c_str() : "",
                                           x, y, page);
             result = nlcode::sharedBusPin;
             continue;

@@ -1,3 +1,4 @@
+#include "capture/cfg_registry.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_status.h"
@@ -5,6 +6,7 @@
 #include "netlist_fixture.h"
 
 #include <gtest/gtest.h>
+#include <tsn_test/support.h>
 
 namespace capture {
 namespace {
@@ -92,6 +94,45 @@ TEST_F(Packaging, StoredValuesKeptByMode) {
         EXPECT_EQ(p->attribute("COMPONENT").value_or(""), "7400");
         EXPECT_EQ(p->attribute("SYMREF").value_or(""), "U");
     }
+}
+
+// A part without a package type takes the package's type in the class packaging prefers, by
+// the configuration's PACKAGE TYPES and PACKAGE CLASS ORDER; without them the first type.
+TEST_F(Packaging, TheDefaultPackageTypeFollowsTheConfiguredClassOrder) {
+    ASSERT_EQ(pkg.addPinOutType("SO14"), 0);
+    ASSERT_EQ(pkg.setPinNumbers("IN1", {"1", "4"}, "NAND", "SO14"), 0);
+    set("REFDES", "U?");
+    set("PART", "7400");
+    set("PKGREF", "U?");
+    tsn::test::TempDir dir("capture-package-classes-");
+    const std::string was = cfgRegistry::global().filePath();
+    const struct {
+        const char* settings;
+        const char* chosen;
+    } cases[] = {
+        {"[PACKAGE TYPES]\nDIP14=THT\nSO14=SMD\n[PACKAGE CLASS ORDER]\nSMD=\nTHT=\n", "SO14"},
+        {"[PACKAGE TYPES]\nDIP14=THT\nSO14=SMD\n[PACKAGE CLASS ORDER]\nTHT=\nSMD=\n", "DIP14"},
+        {"[PACKAGE TYPES]\nso14=THT\nSO14=SMD\n[PACKAGE CLASS ORDER]\nTHT=\n", "SO14"}, // first pair
+        {"", "DIP14"},
+    };
+    for (const auto& c : cases) {
+        const auto file = dir.path() / "NimbCapture.ini";
+        tsn::test::writeFile(file, c.settings);
+        cfgRegistry::global().load(file.string().c_str(), "Brevane");
+        memDesign d;
+        d.addFile("top.sch").addPage().partItems.push_back(&item);
+        flattenOptions options;
+        options.kind = 0;
+        options.log = &log;
+        flatDesign flat;
+        flattenDesign(d.root(), options, flat);
+        ASSERT_EQ(flat.parts.size(), 1u) << c.settings;
+        EXPECT_EQ(flat.parts.parts.front()->attribute("PKGTYPE").value_or(""), c.chosen) << c.settings;
+    }
+    if (was.empty())
+        cfgRegistry::global().init();
+    else
+        cfgRegistry::global().load(was.c_str(), "Brevane");
 }
 
 TEST_F(Packaging, PinAttributesImplyTheGate) {

@@ -11,12 +11,12 @@
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_status.h"
-#include "capture/simulation/simulator_lines.h"
 #include "capture/netlist_writers/simulator_netlist.h"
 #include "capture/schematic.h"
 #include "capture/signal_integrity/parasitics_file.h"
 #include "capture/simulation/analysis_set.h"
 #include "capture/simulation/si_settings.h"
+#include "capture/simulation/simulator_lines.h"
 #include "capture/translator_def.h"
 #include "platform/paths.h"
 
@@ -57,12 +57,13 @@ bool subcircuitSettingOn(const char* key) {
 // The parasitics step of a signal-integrity run in native mode: the design's extraction file
 // for the signals chosen for simulation (all of them when none is chosen); its messages go to
 // the netlist log.
-std::function<int(flatDesign&, const std::filesystem::path&)> parasiticsStep(const siSettings& si) {
+std::function<int(flatDesign&, const std::filesystem::path&, std::string&)>
+parasiticsStep(const siSettings& si) {
     std::vector<si::signalEntry> entries;
     for (const std::string& name : si.simulateSignals)
         entries.push_back({name, true});
     const std::string minLength = si.mindelay;
-    return [entries, minLength](flatDesign& flat, const std::filesystem::path& ptp) {
+    return [entries, minLength](flatDesign& flat, const std::filesystem::path& ptp, std::string& text) {
         si::parasiticsRequest request;
         request.schematicPath = std::filesystem::path(ptp).replace_extension(".sch");
         request.entries = entries.empty() ? nullptr : &entries;
@@ -72,13 +73,15 @@ std::function<int(flatDesign&, const std::filesystem::path&)> parasiticsStep(con
         const int rc = si::writeParasiticsFile(request, flat, messages);
         for (const si::siMessage& m : messages.list)
             netlistLog::instance().reportText(m.code, m.text.c_str(), -1, -1);
+        if (rc != -1)
+            si::appendParasitics(text, ptp);
         return rc;
     };
 }
 
 // The writer's settings for a run on the root: its files, set-ups and settings.
-simulatorWriterSettings settingsOfRoot(schematic& root, const translatorDef& def, const std::filesystem::path& output,
-                                       analysisSet& analysis) {
+simulatorWriterSettings settingsOfRoot(schematic& root, const translatorDef& def,
+                                       const std::filesystem::path& output, analysisSet& analysis) {
     simulatorWriterSettings settings;
     if (!output.empty())
         settings.designPath = output;
@@ -108,8 +111,9 @@ simulatorWriterSettings settingsOfRoot(schematic& root, const translatorDef& def
     settings.analysis = &analysis;
     settings.largeResistor = cfg::LargeResistor.c_str();
     settings.sortPins = subcircuitSettingOn("SortPin");
-    settings.localizeHiddenPins = !settingValue("SUBCKT SETTING", "LocalizeHiddenPin").empty() &&
-                                  strcasecmp(settingValue("SUBCKT SETTING", "LocalizeHiddenPin").c_str(), "no") != 0;
+    settings.localizeHiddenPins =
+        !settingValue("SUBCKT SETTING", "LocalizeHiddenPin").empty() &&
+        strcasecmp(settingValue("SUBCKT SETTING", "LocalizeHiddenPin").c_str(), "no") != 0;
     settings.multiDeviceSubcircuits = subcircuitSettingOn("CreateSubcktForMultDevice");
     settings.iniPath = cfgRegistry::global().filePath();
     settings.iniLines = netlistSectionLines();
@@ -166,8 +170,8 @@ public:
         zuduziNetlist writer(context.def, std::move(settings));
         aliasMapper closed;
         closed.closeAliasFile(); // a mapper without its object ignores every write
-        const int status = writer.writeSchematic(context.flat, nodeSettings, context.aliases ? *context.aliases : closed,
-                                                 netlist);
+        const int status = writer.writeSchematic(context.flat, nodeSettings,
+                                                 context.aliases ? *context.aliases : closed, netlist);
         if (nodeSettings.isRoot)
             run.equivalences = std::move(nodeSettings.equivalences);
         for (const std::string& line : nodeSettings.topLevelLines)
@@ -193,8 +197,9 @@ public:
         const std::string& netlist = run.netlist;
         if (context.def.kind == nlkind::lvs)
             return writer.commitHierFiles(netlist);
-        const int status = writer.writeHierCircuitFile(root.globalNetlistLines, root.circuitIncludes, root.probeMarkers,
-                                                       run.equivalences, context.aliasSource);
+        const int status =
+            writer.writeHierCircuitFile(root.globalNetlistLines, root.circuitIncludes, root.probeMarkers,
+                                        run.equivalences, context.aliasSource);
         if (status && status != nlcode::warnings)
             return status;
         if (int rc = writer.commitHierFiles(netlist))

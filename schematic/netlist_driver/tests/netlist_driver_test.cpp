@@ -262,10 +262,16 @@ TEST(NetlistDriver, UnsavedDesignIsNamedNew) {
 
 // A flat design for the real writers: R1 and R2 in series from J1, C1 across, each with its
 // component and footprint.
+// Each bench has a settings folder of its own. The test program's folder is shared by the tests
+// that run at once, and the first of them to read a settings file after the shipped one changed
+// brings the user's copy up to it: a save that a test counting saves (AtomicWriteFault with a
+// skip) would take for one of its own.
 struct flatWriterBench {
     memDesign source;
     schematic doc;
     tsn::test::TempDir dir;
+    tsn::test::TempDir config{"netlist-bench-config-"};
+    tsn::test::ScopedEnv configHome{"XDG_CONFIG_HOME", config.path().string()};
 
     flatWriterBench() {
         memPage& pg = source.addFile("flat.sch").addPage();
@@ -404,6 +410,12 @@ TEST(NetlistDriver, NetlistAndCrossReferenceAreWrittenBothOrNeither) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(c.at) << " after " << c.skip);
+        // The settings folder of the process holds a copy of NimbPCB.ini older than the shipped
+        // file, as after an update of the installation: its first reader brings it up to date.
+        tsn::test::TempDir shared{"netlist-shared-config-"};
+        tsn::test::writeFile(shared / "Tessarine" / "1.1" / "NimbPCB.ini", "[LIBRARY]\n");
+        tsn::test::writeFile(shared / "Tessarine" / "1.1" / ".NimbPCB.ini.shipped", "1 1 1\n");
+        tsn::test::ScopedEnv sharedHome("XDG_CONFIG_HOME", shared.path().string());
         flatWriterBench bench;
         tsn::test::writeFile(bench.dir / "flat.asc", "old netlist\n");
         tsn::test::writeFile(bench.dir / "flat.xrf", "old cross-reference\n");

@@ -21,10 +21,10 @@
 #include "platform/paths.h"
 
 #include <algorithm>
-#include <map>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <strings.h>
 
@@ -36,12 +36,15 @@ void registerSimulatorStrings() {
     static const bool registered = [] {
         static const resString texts[] = {
             {simcode::cannotOpen, "Cannot open file "},
-            {simcode::siSameName, "In Kestrin external mode, schematic and layout file names cannot be the same"},
+            {simcode::siSameName,
+             "In Kestrin external mode, schematic and layout file names cannot be the same"},
             {simcode::noModel, "Part '%s' does not have a simulation model"},
-            {simcode::modelNoTemplate, "Part '%s' not included in simulation.  Has a MODEL but no TEMPLATE attribute."},
+            {simcode::modelNoTemplate,
+             "Part '%s' not included in simulation.  Has a MODEL but no TEMPLATE attribute."},
             {simcode::noTemplate, "Part '%s' not included in simulation. Template attribute is undefined."},
             {simcode::optParamTwice, "OPTPARAM symbol already found.  Ignoring this OPTPARAM symbol"},
-            {simcode::optParamNotTop, "OPTPARAM symbol must be in top schematic.  Ignoring this OPTARAM symbol"},
+            {simcode::optParamNotTop,
+             "OPTPARAM symbol must be in top schematic.  Ignoring this OPTARAM symbol"},
             {simcode::notAvailable, "This netlist format is not available: "},
         };
         addResStrings(texts);
@@ -178,7 +181,9 @@ void zuduziNetlist::writeExternalPorts(std::string& out, const flatConnectorList
         std::string direction = c->external.value_or("");
         if (!c->external) {
             const char erc = c->group.erc;
-            direction = std::strchr("ceho", erc) ? "OUTPUT" : std::strchr("ip", erc) ? "INPUT" : "BIDIRECTIONAL";
+            direction = std::strchr("ceho", erc) ? "OUTPUT"
+                        : std::strchr("ip", erc) ? "INPUT"
+                                                 : "BIDIRECTIONAL";
         }
         for (const memberPin& m : c->group.members) {
             const flatNet* net = m.ref ? static_cast<const flatNet*>(m.ref->net) : nullptr;
@@ -283,16 +288,17 @@ int zuduziNetlist::writeImplementationSubckts(flatDesign& flat) {
                     {part.attribute("IMPL").value_or(""), file.string(), part.locationText(), part.path});
             std::string call, element, hier;
             flatPart::pinLists lists;
-            keepFirstCode(result, part.expandDefaultTemplate(call, makeIdentifier(model.stem().string()), &element,
-                                                             &hier, &lists));
+            keepFirstCode(result, part.expandDefaultTemplate(call, makeIdentifier(model.stem().string()),
+                                                             &element, &hier, &lists));
             writeWrappedLine(netlist_, call);
             writeIncludeLine(netlist_, model.string());
         }
         return result;
     }
     if (settings_.implementations) {
-        settings_.implementations->push_back({settings_.schematicImplementation, settings_.designPath.string(),
-                                              settings_.instancePath, std::string()});
+        settings_.implementations->push_back({settings_.schematicImplementation,
+                                              settings_.designPath.string(), settings_.instancePath,
+                                              std::string()});
         writeIncludeLine(netlist_, fs::path(settings_.designPath).replace_extension(".sub").string());
     }
     return 0;
@@ -328,7 +334,8 @@ fs::path zuduziNetlist::circuitFile() const {
     return fs::path(settings_.designPath).replace_extension(settings_.circuitExtension);
 }
 fs::path zuduziNetlist::netlistFile() const {
-    return fs::path(settings_.designPath).replace_extension(settings_.subcircuitMode ? ".sub" : settings_.netlistExtension);
+    return fs::path(settings_.designPath)
+        .replace_extension(settings_.subcircuitMode ? ".sub" : settings_.netlistExtension);
 }
 fs::path zuduziNetlist::aliasFile() const {
     return fs::path(settings_.designPath).replace_extension(settings_.aliasExtension);
@@ -379,7 +386,8 @@ bool zuduziNetlist::makeMultiDeviceSubckt(const std::string& expanded, const fla
     std::string key = partName;
     std::replace(key.begin(), key.end(), '.', '_');
     instanceLines_.clear();
-    const std::string owner = node ? node->subcircuitName : makeIdentifier(settings_.designPath.stem().string());
+    const std::string owner =
+        node ? node->subcircuitName : makeIdentifier(settings_.designPath.stem().string());
     const std::string name = owner + "_" + key;
 
     std::string parameters, passThrough;
@@ -451,13 +459,15 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
             if (pld) {
                 pldSeen = true; // the PLD device stands for it
             } else if (equalsNoCase(part.attribute("Model"), "*NOMODEL*")) {
-                part.reportAt(simcode::noModel, "Part '" + refdes + "' does not have a simulation model", true);
+                part.reportAt(simcode::noModel, "Part '" + refdes + "' does not have a simulation model",
+                              true);
             } else if (auto templ = part.attribute(templateName)) {
                 if (settings_.progress && partCount)
                     settings_.progress->setPercent(static_cast<int>(100 * position / partCount));
                 std::string expanded, line, pinMap, element, hier;
                 flatPart::pinLists lists;
-                keepFirstCode(result, part.expandTemplate(*templ, expanded, kTemplateBuffer, nullptr, nullptr));
+                keepFirstCode(result,
+                              part.expandTemplate(*templ, expanded, kTemplateBuffer, nullptr, nullptr));
                 keepFirstCode(result, part.expandPinList(expanded, line, pinMap, &element, &hier, &lists,
                                                          &flat.nets(), &flat.parts));
                 if (isCommandText(line) && lvs) {
@@ -487,11 +497,13 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
             } else if (!equalsNoCase(part.attribute("Model"), "*IGNORE*")) {
                 if (part.hasValue("Model"))
                     part.reportAt(simcode::modelNoTemplate,
-                                  "Part '" + refdes + "' not included in simulation.  Has a MODEL but no TEMPLATE attribute.",
+                                  "Part '" + refdes +
+                                      "' not included in simulation.  Has a MODEL but no TEMPLATE attribute.",
                                   true);
                 else
                     part.reportAt(simcode::noTemplate,
-                                  "Part '" + refdes + "' not included in simulation. Template attribute is undefined.",
+                                  "Part '" + refdes +
+                                      "' not included in simulation. Template attribute is undefined.",
                                   true);
             }
         }
@@ -508,9 +520,10 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
                 // The block's instance of its child schematic's subcircuit.
                 std::string call, callElement, callHier;
                 flatPart::pinLists callLists;
-                const std::string subcircuit = makeIdentifier(platform::toNativePath(part.implementation).stem().string());
-                keepFirstCode(result, part.expandDefaultTemplate(call, subcircuit, &callElement, &callHier, &callLists,
-                                                                 part.subcircuitParameterList()));
+                const std::string subcircuit =
+                    makeIdentifier(platform::toNativePath(part.implementation).stem().string());
+                keepFirstCode(result, part.expandDefaultTemplate(call, subcircuit, &callElement, &callHier,
+                                                                 &callLists, part.subcircuitParameterList()));
                 writeWrappedLine(netlist_, call);
                 // A block of a child schematic is an instance of that schematic's alias block, so
                 // that names inside it are found under the instance's name. (Each schematic of a
@@ -563,7 +576,8 @@ void zuduziNetlist::checkLibraries() const {
             std::error_code ec;
             if (!fs::exists(file.is_absolute() ? file : folder / file, ec))
                 netlistLog::instance().warningText(
-                    simcode::cannotOpen, (std::string("Cannot open file ") + name + " (a library of the analysis set-up)").c_str(),
+                    simcode::cannotOpen,
+                    (std::string("Cannot open file ") + name + " (a library of the analysis set-up)").c_str(),
                     -1, -1);
         }
 }
@@ -613,7 +627,8 @@ int zuduziNetlist::writeFiles(const std::vector<std::pair<fs::path, const std::s
     }
     for (size_t i = 0; i < writers.size(); ++i)
         if (!writers[i]->commit()) {
-            log.report(simcode::cannotOpen, (files[i].first.string() + ": " + writers[i]->error()).c_str(), -1, -1);
+            log.report(simcode::cannotOpen, (files[i].first.string() + ": " + writers[i]->error()).c_str(),
+                       -1, -1);
             return simcode::cannotOpen;
         }
     return 0;
@@ -625,21 +640,11 @@ std::string zuduziNetlist::nativeParasitics(flatDesign& flat, int& result) {
     if (settings_.progress)
         settings_.progress->setPrompt("Processing Parasitics...");
     const fs::path ptp = fs::path(settings_.designPath).replace_extension(".ptp");
-    const int rc = settings_.parasitics(flat, ptp);
-    if (rc > 0)
-        keepFirstCode(result, rc);
     // Without an extraction file (-1) the netlist goes on without parasitics.
     std::string parasitics;
-    std::ifstream in(ptp, std::ios::binary);
-    if (rc != -1 && in) {
-        parasitics = "\n** Kestrin Parasitics **\n";
-        for (std::string line; std::getline(in, line);) {
-            while (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            parasitics += line + "\n";
-        }
-    }
-    in.close();
+    const int rc = settings_.parasitics(flat, ptp, parasitics);
+    if (rc > 0)
+        keepFirstCode(result, rc);
     std::error_code ec;
     fs::remove(ptp, ec);
     return parasitics;
@@ -770,7 +775,8 @@ void zuduziNetlist::removeStalePldSignature(const fs::path& base) const {
     fs::remove(fs::path(base).replace_extension(".cnl"), ec);
 }
 
-int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, aliasMapper& aliases, std::string& netlist) {
+int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, aliasMapper& aliases,
+                                  std::string& netlist) {
     registerSimulatorStrings();
     netlist_.clear();
     subcircuitDefinitions_.clear();
@@ -830,7 +836,8 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
     if (result == 0 || result == nlcode::warnings)
         removeStalePldSignature(node.schematicPath);
     if (!optimizerParams_.empty())
-        if (int rc = writeFiles({{fs::path(settings_.designPath).replace_extension(".par"), &optimizerParams_}}))
+        if (int rc =
+                writeFiles({{fs::path(settings_.designPath).replace_extension(".par"), &optimizerParams_}}))
             keepFirstCode(result, rc);
     return result;
 }
@@ -846,7 +853,8 @@ int zuduziNetlist::writeHierCircuitFile(const std::vector<std::string>& topLevel
     aliasMapper aliases;
     const fs::path source = aliasSource.empty() ? aliasFile() : aliasSource;
     if (settings_.designPath.empty() || !aliases.openAliasFile(source.string(), "r")) {
-        log.report(simcode::cannotOpen, settings_.designPath.empty() ? "<new>" : aliasFile().string().c_str(), -1, -1);
+        log.report(simcode::cannotOpen, settings_.designPath.empty() ? "<new>" : aliasFile().string().c_str(),
+                   -1, -1);
         return simcode::cannotOpen;
     }
     circuit_ = circuitFileHeader(settings_.designPath.string(), 1, settings_.timeStamp);

@@ -2,77 +2,12 @@
 
 #include "capture/package_defs/pkg_classes.h"
 
-#include "capture/cfg_registry.h"
 #include "capture/package_defs/pkg_def_messages.h"
 
 #include <algorithm>
 #include <strings.h>
 
 namespace capture {
-
-namespace {
-
-constexpr const char* classesSection = "PACKAGE CLASSES";
-constexpr const char* typesSection = "PACKAGE TYPES";
-constexpr const char* orderSection = "PACKAGE CLASS ORDER";
-
-// The key names of a section. The buffer is large enough for any section this program writes:
-// a short read would drop classes from the file at the next save.
-std::vector<std::string> sectionKeys(const char* section) {
-    std::vector<char> buffer(1 << 16, '\0');
-    std::vector<std::string> out;
-    if (!cfgRegistry::global().readSectionKeys(section, buffer.data(), buffer.size() - 1, 0))
-        return out;
-    // Keys separated by NULs, the list ended by an empty one.
-    for (size_t at = 0; at < buffer.size() && buffer[at];) {
-        std::string key(&buffer[at]);
-        at += key.size() + 1;
-        out.push_back(std::move(key));
-    }
-    return out;
-}
-
-void writeSection(const char* section, const std::vector<std::pair<std::string, std::string>>& entries) {
-    cfgRegistry& cfg = cfgRegistry::global();
-    cfg.deleteSection(section, 0);
-    for (const auto& [key, value] : entries)
-        cfg.writeKey(section, key.c_str(), value.c_str(), value.size() + 1, 0);
-}
-
-} // namespace
-
-void packageClassSetup::load() {
-    classes = sectionKeys(classesSection);
-    types.clear();
-    for (const std::string& type : sectionKeys(typesSection)) {
-        char value[100] = "";
-        cfgRegistry::global().readKey(typesSection, type.c_str(), value, sizeof value, 0);
-        types.emplace_back(type, value);
-    }
-    order = sectionKeys(orderSection);
-}
-
-void packageClassSetup::save() {
-    auto keysOnly = [](const std::vector<std::string>& names) {
-        std::vector<std::pair<std::string, std::string>> out;
-        for (const std::string& n : names)
-            out.emplace_back(n, "");
-        return out;
-    };
-    if (classesChanged)
-        writeSection(classesSection, keysOnly(classes));
-    if (typesChanged)
-        writeSection(typesSection, types);
-    if (orderChanged)
-        writeSection(orderSection, keysOnly(order));
-}
-
-int packageClassSetup::typeHasClass(const std::string& type, const std::string& className) const {
-    for (const auto& [t, c] : types)
-        if (pkgmsg::sameNoCase(t, type))
-            return pkgmsg::sameNoCase(c, className) ? 1 : 0;
-    return 0;
-}
 
 bool packageClassSetup::runDialog(const std::function<bool(mgrPackageClasses&)>& run) {
     std::vector<std::unique_ptr<packageClassEntry>> owned;
@@ -104,7 +39,8 @@ bool packageClassSetup::runDialog(const std::function<bool(mgrPackageClasses&)>&
 
 // ---- Configure Package Classes ----
 
-mgrPackClasses::mgrPackClasses(std::vector<packageClassEntry*> classEntries, std::vector<std::string> classNames)
+mgrPackClasses::mgrPackClasses(std::vector<packageClassEntry*> classEntries,
+                               std::vector<std::string> classNames)
     : entries(std::move(classEntries)), names(std::move(classNames)) {
     select(static_cast<int>(names.size()));
 }
@@ -130,7 +66,8 @@ void mgrPackClasses::add() {
 }
 
 void mgrPackClasses::change() {
-    if (field.empty() || current >= static_cast<int>(names.size()) || field == names[static_cast<size_t>(current)])
+    if (field.empty() || current >= static_cast<int>(names.size()) ||
+        field == names[static_cast<size_t>(current)])
         return;
     for (size_t i = 0; i < names.size(); ++i)
         if (static_cast<int>(i) != current && pkgmsg::sameNoCase(names[i], field)) {
@@ -189,8 +126,9 @@ void mgrPackageClasses::selectClass(int index) {
 void mgrPackageClasses::selectType(int row) {
     const int count = static_cast<int>(typeRows().size()) - 1;
     currentType = std::clamp(row, 0, count);
-    field = currentType < count ? classes[static_cast<size_t>(currentClass)]->types[static_cast<size_t>(currentType)]
-                                : std::string();
+    field = currentType < count
+                ? classes[static_cast<size_t>(currentClass)]->types[static_cast<size_t>(currentType)]
+                : std::string();
 }
 
 void mgrPackageClasses::add() {
@@ -202,8 +140,9 @@ void mgrPackageClasses::add() {
             pkgmsg::show(1013);
             return;
         }
-    const int at = currentType < 0 || currentType >= static_cast<int>(list.size()) ? static_cast<int>(list.size())
-                                                                                   : currentType;
+    const int at = currentType < 0 || currentType >= static_cast<int>(list.size())
+                       ? static_cast<int>(list.size())
+                       : currentType;
     list.insert(list.begin() + at, field);
     currentType = at;
     field.clear();
@@ -213,7 +152,8 @@ void mgrPackageClasses::change() {
     if (!enabled || currentType < 0)
         return;
     auto& list = classes[static_cast<size_t>(currentClass)]->types;
-    if (currentType >= static_cast<int>(list.size()) || field.empty() || field == list[static_cast<size_t>(currentType)])
+    if (currentType >= static_cast<int>(list.size()) || field.empty() ||
+        field == list[static_cast<size_t>(currentType)])
         return;
     for (size_t i = 0; i < list.size(); ++i)
         if (static_cast<int>(i) != currentType && pkgmsg::sameNoCase(list[i], field)) {
@@ -270,11 +210,13 @@ bool mgrPackageClasses::ok() {
     ask.caption = "Save";
     ask.buttons = platform::MbButtons::YesNoCancel;
     switch (platform::messageBox(ask)) {
-    case platform::MbResult::Cancel: return false;
+    case platform::MbResult::Cancel:
+        return false;
     case platform::MbResult::Yes:
         onRow ? change() : add();
         return false;
-    default: return true;
+    default:
+        return true;
     }
 }
 

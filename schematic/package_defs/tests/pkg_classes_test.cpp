@@ -39,8 +39,8 @@ TEST(PackageClasses, EditedInTheDialogsAndWrittenBackOnlyWhenChanged) {
     setup.load();
     EXPECT_EQ(setup.classes, (Names{"DIP", "SMD"}));
     EXPECT_EQ(setup.order, (Names{"SMD", "DIP"}));
-    EXPECT_EQ(setup.typeHasClass("dip14", "dip"), 1);
-    EXPECT_EQ(setup.typeHasClass("SO14", "DIP"), 0);
+    EXPECT_EQ(setup.classMap(),
+              (std::map<std::string, std::string>{{"DIP14", "DIP"}, {"SO14", "SMD"}, {"ORPHAN", "GONE"}}));
 
     // Cancel: nothing changes, nothing is written.
     EXPECT_FALSE(setup.runDialog([](mgrPackageClasses&) { return false; }));

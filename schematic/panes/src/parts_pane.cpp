@@ -512,10 +512,6 @@ std::string partsPaneModel::libraryEntryText(const std::string& folder, const st
     return stem;
 }
 
-int partsPaneModel::firstFreeLibraryKey() {
-    return static_cast<int>(readLibraryEntries().size()) + 1;
-}
-
 int partsPaneModel::addLibraryFile(const std::string& chosen) {
     const std::filesystem::path path(chosen);
     const std::string folder = path.parent_path().string();

@@ -262,7 +262,7 @@ TEST(partsPaneTest, AddLibraryWritesTheConfigurationAndRefusesADuplicate) {
     EXPECT_EQ(readLib(3), "later [.slb]");
     EXPECT_EQ(readLib(4), "digital [.slb]");
     EXPECT_EQ(std::string(cfg::LIBPATH.c_str()), ";" + folder);
-    EXPECT_EQ(partsPaneModel::firstFreeLibraryKey(), 5);
+    EXPECT_EQ(readLib(5), "") << "nothing past the new entry";
 
     boxRecorder boxes(platform::MbResult::Ok);
     EXPECT_EQ(model.addLibraryFile((dir.path() / "Libs/preamp.slb").string()), 0);

@@ -13,6 +13,7 @@
 #include "capture/part_editor/sym_messages.h"
 #include "capture/pkgdef.h"
 #include "capture/string_table.h"
+#include "capture/wizards/sym_wiz_model_pages.h"
 #include "capture/wizards/sym_wiz_pages.h"
 #include "capture/wizards/sym_wiz_state.h"
 #include "platform/message_box.h"
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace capture {
 
@@ -256,12 +258,31 @@ int symbolWizardForEditor(symEditor& editor) {
     const fs::path scratchLibrary = scratch / "wizard.slb";
     fs::remove(scratchLibrary, ec);
     fs::remove(fs::path(scratchLibrary).replace_extension(".plb"), ec);
-    editorSymbolWizard wizard(state.libraryPath(), scratchLibrary.string());
+    const std::string edited = state.libraryPath();
+    auto owned = std::make_unique<editorSymbolWizard>(edited, scratchLibrary.string());
+    editorSymbolWizard& wizard = *owned;
     // The editor shows the symbol being built: every change a page makes is drawn at once, and
     // the pins of the page's selected rows are selected there.
     wizard.state.redraw = [&editor, &wizard] {
         editor.showWizardSymbol(wizard.state.symbol.get(), wizard.state.editorSelection);
     };
+    // The model-library chain writes its target library itself, perhaps the edited one: the
+    // editor lets go of it meanwhile (its changes were offered for saving first) and then
+    // shows the library written, or the one it had when none was.
+    wizard.state.releaseEditorLibrary = [&editor] { editor.commands.newSymbolLibrary(editor.state, false); };
+    wizard.state.openInEditor = [&editor, edited](const std::string& written) {
+        std::error_code exists;
+        const std::string shown = fs::is_regular_file(written, exists) ? written : edited;
+        if (!shown.empty() && fs::is_regular_file(shown, exists))
+            editor.commands.openSymbolLibrary(editor.state, shown);
+    };
+    // A library the save page writes is configured, and the open designs take its symbols.
+    std::function<void(const std::string&)>& saved = modelSymbolsSavedHook();
+    const auto savedWas = std::exchange(saved, [&editor](const std::string& written) {
+        configureSymbolLibrary(written);
+        if (editor.commands.libraryWritten)
+            editor.commands.libraryWritten(written);
+    });
     wizard.run();
     wizard.state.redraw = nullptr;
     editor.showWizardSymbol(nullptr, {});
@@ -294,6 +315,10 @@ int symbolWizardForEditor(symEditor& editor) {
                 storePackageCopy(*state.packages, *package, packageName);
         }
     }
+    // The pages go before the scratch library: a model-library page hands the editor its
+    // library back as it closes.
+    owned.reset();
+    saved = savedWas;
     fs::remove_all(scratch, ec);
     editor.commands.updateTitle(state);
     editor.commands.host().redraw();

@@ -267,6 +267,12 @@ void offerConfiguredLibrary(symState& state) {
     box.batchAnswer = platform::MbResult::No;
     if (platform::messageBox(box) != platform::MbResult::Yes)
         return;
+    configureSymbolLibrary(path);
+}
+
+void configureSymbolLibrary(const std::string& path) {
+    if (path.empty() || symbolLibraryManager().findByPath(platform::toStoredPath(path)))
+        return;
     const fs::path library(path);
     fs::path packages = library;
     packages.replace_extension(".plb");

@@ -14,6 +14,7 @@
 #include "capture/symlib.h"
 #include "capture/wizards/wizard.h"
 
+#include "configured_libraries.h"
 #include "part_editor_fixture.h"
 
 #include <gtest/gtest.h>
@@ -368,6 +369,55 @@ TEST_F(pinDialogsTest, TheSymbolWizardGivesTheEditorANewUnsavedSymbolAndTheLibra
     EXPECT_NE(tsn::test::readFile(fs::path(library()).replace_extension(".plb")).find("OPTO"),
               std::string::npos)
         << "the package made in the wizard is saved with it";
+}
+
+// The model-library chain may write into the library the editor has open: the editor lets go
+// of it while the wizard writes, then shows it with the new symbols, so saving from the editor
+// keeps them.
+TEST_F(pinDialogsTest, TheModelLibraryChainWritesIntoTheEditedLibraryAndTheEditorShowsIt) {
+    const fs::path model = dir / "diodes.lib";
+    tsn::test::writeFile(model, ".MODEL D1N4148 D(IS=2.52n RS=.568 N=1.752)\r\n");
+    const configuredLibraries configured(dir.path());
+    std::vector<std::string> told;
+    editor.commands.libraryWritten = [&](const std::string& path) { told.push_back(path); };
+    auto press = [](int button) { return [button](dialog& d) { d.command(button); }; };
+    dialogs.push([](dialog& d) {
+        d.command(201);
+        d.command(wizid::next);
+    });
+    dialogs.push([&](dialog& d) {
+        d.setItemText(301, model.string());
+        d.command(wizid::next);
+    });
+    dialogs.push([this](dialog& d) {
+        EXPECT_EQ(editor.state.library->listNames(false).size(), 0u) << "the editor let go of its library";
+        d.setItemText(301, library());
+        d.command(wizid::next);
+    });
+    dialogs.push([](dialog& d) {
+        d.command(201); // replace namesakes
+        d.command(wizid::next);
+    });
+    dialogs.push(press(wizid::next)); // no subcircuits
+    dialogs.push(press(wizid::finish));
+    editor.runCommand(symcmd::symbolWizard);
+    EXPECT_EQ(errorReporter::takeLastShown(), "");
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown.back(), "Symbol Wizard: Save the symbol library");
+    EXPECT_EQ(editor.state.libraryPath(), library());
+    EXPECT_EQ(told, std::vector<std::string>{library()}) << "the open designs are told";
+    const std::string first = configuredLibraries::entry("LIB1");
+    EXPECT_EQ(first.rfind("\"" + (dir / "sample").string() + "\"", 0), 0u) << first;
+    const auto names = editor.state.library->listNames(false);
+    EXPECT_NE(std::find(names.begin(), names.end(), "D1N4148"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "LM358"), names.end());
+    ASSERT_EQ(editor.runCommand(symcmd::save), 0);
+    symlib written;
+    zpath where;
+    where.constructFromString(library());
+    ASSERT_EQ(written.load(where), 0);
+    symdef* diode = nullptr;
+    EXPECT_EQ(written.findSymbol("D1N4148", &diode), 0) << "saving from the editor keeps the wizard's symbol";
 }
 
 } // namespace

@@ -32,10 +32,13 @@ std::string footprintLibraryText(const std::vector<std::pair<std::string, std::s
 class footprintBrowserTest : public ::testing::Test {
 protected:
     footprintBrowserTest() : was(setDialogHost(&dialogs)) {
-        tsn::test::writeFile(dir / "smd.flb", footprintLibraryText({{"SOIC14", "14 SMT"}, {"SO8", "8 SMT"},
-                                                                   {"R0805", "2 smt"}, {"TESTPAD", "0 SMT"}}));
-        tsn::test::writeFile(dir / "thru.flb",
-                             footprintLibraryText({{"DIP14", "14 THRU"}, {"DIP8", "8 THRU"}, {"SO14T", "14 THRU"}}));
+        tsn::test::writeFile(
+            dir / "smd.flb",
+            footprintLibraryText(
+                {{"SOIC14", "14 SMT"}, {"SO8", "8 SMT"}, {"R0805", "2 smt"}, {"TESTPAD", "0 SMT"}}));
+        tsn::test::writeFile(
+            dir / "thru.flb",
+            footprintLibraryText({{"DIP14", "14 THRU"}, {"DIP8", "8 THRU"}, {"SO14T", "14 THRU"}}));
         tsn::test::writeFile(dir / "NimbCapture.ini", "[Brevane]\n[WENDARO FOOTPRINTS]\nLIB1=\"" +
                                                           (dir / "smd").string() + "\"\nLIB2=\"" +
                                                           (dir / "thru").string() + "\"\n");
@@ -58,37 +61,72 @@ TEST_F(footprintBrowserTest, FiltersNarrowTheListAndOkTakesTheChosenFootprint) {
         int result;
         const char* chosen;
     } cases[] = {
-        {"a pattern applied by OK keeps the dialog", [](dialog& d) {
+        {"a pattern applied by OK keeps the dialog",
+         [](dialog& d) {
              d.setItemText(fpbid::name, "so*");
              d.command(dlgid::ok);
              EXPECT_FALSE(d.ended());
-         }, {"SO14T", "SO8", "SOIC14"}, "Partial List - so*", 2, ""},
-        {"14 pins through the hole", [](dialog& d) {
+         },
+         {"SO14T", "SO8", "SOIC14"},
+         "Partial List - so*",
+         2,
+         ""},
+        {"14 pins through the hole",
+         [](dialog& d) {
              d.setItemText(fpbid::pinFilter, "14");
              d.selectListString(fpbid::technologyFilter, "THRU");
              d.command(fpbid::technologyFilter, notifycode::selectionChange);
-         }, {"DIP14", "SO14T"}, "Partial List - *", 2, ""},
-        {"a negative pin count is 0", [](dialog& d) {
+         },
+         {"DIP14", "SO14T"},
+         "Partial List - *",
+         2,
+         ""},
+        {"a negative pin count is 0",
+         [](dialog& d) {
              d.setItemText(fpbid::pinFilter, "-3");
              d.command(dlgid::ok);
-         }, {"TESTPAD"}, "Partial List - *", 2, ""},
-        {"no library searched", [](dialog& d) { d.command(fpbid::unselectAll); }, {}, "Partial List - *", 2, ""},
-        {"one library searched", [](dialog& d) {
+         },
+         {"TESTPAD"},
+         "Partial List - *",
+         2,
+         ""},
+        {"no library searched",
+         [](dialog& d) { d.command(fpbid::unselectAll); },
+         {},
+         "Partial List - *",
+         2,
+         ""},
+        {"one library searched",
+         [](dialog& d) {
              d.command(fpbid::unselectAll);
              d.listSetSelected(fpbid::libraries, 1, true);
              d.command(fpbid::libraries, notifycode::selectionChange);
-         }, {"DIP14", "DIP8", "SO14T"}, "Partial List - *", 2, ""},
-        {"a double click chooses", [](dialog& d) {
+         },
+         {"DIP14", "DIP8", "SO14T"},
+         "Partial List - *",
+         2,
+         ""},
+        {"a double click chooses",
+         [](dialog& d) {
              d.listSelect(fpbid::list, 1);
              d.command(fpbid::list, notifycode::doubleClick);
-         }, {"DIP14", "DIP8", "R0805", "SO14T", "SO8", "SOIC14", "TESTPAD"}, "Full List", 1, "DIP8"},
-        {"a chosen row then OK", [](dialog& d) {
+         },
+         {"DIP14", "DIP8", "R0805", "SO14T", "SO8", "SOIC14", "TESTPAD"},
+         "Full List",
+         1,
+         "DIP8"},
+        {"a chosen row then OK",
+         [](dialog& d) {
              d.listSelect(fpbid::list, 2);
              d.command(fpbid::list, notifycode::selectionChange);
              EXPECT_EQ(d.getItemText(fpbid::pins), "2");
              EXPECT_EQ(d.getItemText(fpbid::technology), "SMT");
              d.command(dlgid::ok);
-         }, {"DIP14", "DIP8", "R0805", "SO14T", "SO8", "SOIC14", "TESTPAD"}, "Full List", 1, "R0805"},
+         },
+         {"DIP14", "DIP8", "R0805", "SO14T", "SO8", "SOIC14", "TESTPAD"},
+         "Full List",
+         1,
+         "R0805"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

@@ -18,6 +18,7 @@
 #include "capture/symlib.h"
 #include "platform/paths.h"
 
+#include "configured_libraries.h"
 #include "part_editor_fixture.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,8 @@ protected:
     std::string readBack(const std::filesystem::path& file) const {
         const auto r = tsn::test::runTool(
             {tsn::test::pythonProgram(),
-             (tsn::test::projectDir() / "schematic" / "part_editor" / "tests" / "read_symbol_library.py").string(),
+             (tsn::test::projectDir() / "schematic" / "part_editor" / "tests" / "read_symbol_library.py")
+                 .string(),
              file.string()});
         EXPECT_EQ(r.exitCode, 0) << r.output;
         return r.output;
@@ -46,7 +48,9 @@ protected:
     dialogHost* was;
 };
 
-std::string fileText(const std::filesystem::path& p) { return tsn::test::readFile(p); }
+std::string fileText(const std::filesystem::path& p) {
+    return tsn::test::readFile(p);
+}
 
 // The lines of one symbol in the independent reader's output.
 std::string symbolLines(const std::string& readBack, const std::string& name) {
@@ -72,53 +76,107 @@ TEST_F(partDialogsTest, TheDefinitionDialogRefusesBadNamesAndKeepsWhatItWasGiven
         const char* base;
         char type;
     } cases[] = {
-        {"ok at once keeps two aliases", [](dialog& d) { d.command(dlgid::ok); }, 1, "", {"A1", "A2"}, "", 'p'},
-        {"every alias deleted", [](dialog& d) {
+        {"ok at once keeps two aliases",
+         [](dialog& d) { d.command(dlgid::ok); },
+         1,
+         "",
+         {"A1", "A2"},
+         "",
+         'p'},
+        {"every alias deleted",
+         [](dialog& d) {
              static_cast<mgrDesc&>(d).aliasesGrid().select({0, 1});
              d.command(descid::deleteAlias);
              d.command(dlgid::ok);
-         }, 1, "", {}, "", 'p'},
-        {"the middle one of three deleted", [](dialog& d) {
+         },
+         1,
+         "",
+         {},
+         "",
+         'p'},
+        {"the middle one of three deleted",
+         [](dialog& d) {
              CAliasesGrid& grid = static_cast<mgrDesc&>(d).aliasesGrid();
              d.command(descid::addAlias);
              grid.itemChanged(grid.editing(), "A3", "<empty>");
              grid.select({1});
              d.command(descid::deleteAlias);
              d.command(dlgid::ok);
-         }, 1, "", {"A1", "A3"}, "", 'p'},
-        {"an added alias typed", [](dialog& d) {
+         },
+         1,
+         "",
+         {"A1", "A3"},
+         "",
+         'p'},
+        {"an added alias typed",
+         [](dialog& d) {
              CAliasesGrid& grid = static_cast<mgrDesc&>(d).aliasesGrid();
              d.command(descid::addAlias);
              EXPECT_EQ(grid.editing(), 2) << "the new row is open for typing";
              grid.itemChanged(grid.editing(), "A3", "<empty>");
              d.command(dlgid::ok);
-         }, 1, "", {"A1", "A2", "A3"}, "", 'p'},
-        {"an added alias left empty", [](dialog& d) {
+         },
+         1,
+         "",
+         {"A1", "A2", "A3"},
+         "",
+         'p'},
+        {"an added alias left empty",
+         [](dialog& d) {
              CAliasesGrid& grid = static_cast<mgrDesc&>(d).aliasesGrid();
              d.command(descid::addAlias);
              EXPECT_FALSE(grid.itemChanged(grid.editing(), "", "<empty>"));
              EXPECT_EQ(grid.cellText(2, 0), "<empty>");
              d.command(dlgid::ok);
-         }, 1, "", {"A1", "A2"}, "", 'p'},
-        {"an alias with a blank put back in the grid", [](dialog& d) {
+         },
+         1,
+         "",
+         {"A1", "A2"},
+         "",
+         'p'},
+        {"an alias with a blank put back in the grid",
+         [](dialog& d) {
              CAliasesGrid& grid = static_cast<mgrDesc&>(d).aliasesGrid();
              EXPECT_FALSE(grid.itemChanged(0, "A 1", "A1"));
              d.command(dlgid::ok);
-         }, 1, "", {"A1", "A2"}, "", 'p'},
-        {"its own name as base", [](dialog& d) {
+         },
+         1,
+         "",
+         {"A1", "A2"},
+         "",
+         'p'},
+        {"its own name as base",
+         [](dialog& d) {
              d.selectListString(descid::base, "74LS00");
              d.command(dlgid::ok);
-         }, 2, "The AKO name cannot be the same as the part name", {"A1", "A2"}, "", 'z'},
-        {"a base chosen", [](dialog& d) {
+         },
+         2,
+         "The AKO name cannot be the same as the part name",
+         {"A1", "A2"},
+         "",
+         'z'},
+        {"a base chosen",
+         [](dialog& d) {
              d.selectListString(descid::base, "RBASE");
              d.command(descid::base, notifycode::selectionChange);
              EXPECT_NE(static_cast<mgrDesc&>(d).previewDefinition(), nullptr);
              d.command(dlgid::ok);
-         }, 1, "", {"A1", "A2"}, "RBASE", 'p'},
-        {"an empty name", [](dialog& d) {
+         },
+         1,
+         "",
+         {"A1", "A2"},
+         "RBASE",
+         'p'},
+        {"an empty name",
+         [](dialog& d) {
              d.setItemText(descid::name, "");
              d.command(dlgid::ok);
-         }, 2, "No name specified", {"A1", "A2"}, "", 'z'},
+         },
+         2,
+         "No name specified",
+         {"A1", "A2"},
+         "",
+         'z'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -222,7 +280,8 @@ TEST_F(partDialogsTest, CopyWarnsOnceOfANameTheLibraryHasAndRemoveReleasesDerive
         d.command(dlgid::ok);
     });
     EXPECT_EQ(editor.runCommand(symcmd::copyPart), 1) << "the library's C is kept unless the user says Yes";
-    EXPECT_NE(errorReporter::takeLastShown().find("appears previously in the current library"), std::string::npos);
+    EXPECT_NE(errorReporter::takeLastShown().find("appears previously in the current library"),
+              std::string::npos);
 
     const std::string before = symbolLines(readBack(library()), "RBASE");
     dialogs.push([](dialog& d) {
@@ -241,7 +300,8 @@ TEST_F(partDialogsTest, CopyWarnsOnceOfANameTheLibraryHasAndRemoveReleasesDerive
     EXPECT_EQ(editor.runCommand(symcmd::removePart), 0);
     const std::string shown = errorReporter::takeLastShown();
     size_t warnings = 0;
-    for (size_t at = shown.find("AKO base part"); at != std::string::npos; at = shown.find("AKO base part", at + 1))
+    for (size_t at = shown.find("AKO base part"); at != std::string::npos;
+         at = shown.find("AKO base part", at + 1))
         ++warnings;
     EXPECT_EQ(warnings, 2u) << shown;
     EXPECT_NE(shown.find("Part not found"), std::string::npos);
@@ -331,26 +391,14 @@ TEST_F(partDialogsTest, ASavedLibraryThatAnOpenSchematicNamesIsNotOffered) {
 }
 
 TEST_F(partDialogsTest, ASavedLibraryIsOfferedOnceForTheConfiguredLibraries) {
-    tsn::test::writeFile(dir / "NimbCapture.ini", "[Brevane]\n[PART LIBS]\nLIB1=\"old\"  [.slb]\n");
-    cfgRegistry::global().load((dir / "NimbCapture.ini").string().c_str(), "Brevane");
-    struct unload {
-        std::string symbols, packages;
-        ~unload() {
-            symbolLibraryManager().unloadLibrary(symbols);
-            packageLibraryManager().unloadLibrary(packages);
-        }
-    } loaded{library(), (dir / "sample.plb").string()};
+    const configuredLibraries configured(dir.path());
     editor.state.symbol->description = "changed";
     editor.state.symbol->markModified();
     boxes.answers = {platform::MbResult::Yes};
     ASSERT_EQ(editor.runCommand(symcmd::save), 0);
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "Add to list of Brevane' configured libraries?");
-    const auto entry = [](const char* key) {
-        char value[1024] = "";
-        cfgRegistry::global().readKey("PART LIBS", key, value, sizeof value, 0);
-        return std::string(value);
-    };
+    const auto entry = configuredLibraries::entry;
     const std::string first = entry("LIB1");
     EXPECT_EQ(first.rfind("\"" + (dir / "sample").string() + "\"", 0), 0u) << first;
     EXPECT_NE(first.find(".plb"), std::string::npos) << first;
@@ -513,13 +561,14 @@ TEST_F(partDialogsTest, TheDxfExportChoosesItsPartsAndEzdxfReadsTheFile) {
         d.command(dlgid::ok);
     });
     ASSERT_EQ(editor.runCommand(symcmd::exportDxf), 0);
-    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), "-c",
-                                       "import sys, ezdxf\n"
-                                       "doc = ezdxf.readfile(sys.argv[1])\n"
-                                       "a = doc.audit()\n"
-                                       "texts = [e.dxf.text for e in doc.modelspace() if e.dxftype() == 'TEXT']\n"
-                                       "print(len(a.errors), '74LS00' in ' '.join(texts), 'LM358' in ' '.join(texts))\n",
-                                       out.string()});
+    const auto r =
+        tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                            "import sys, ezdxf\n"
+                            "doc = ezdxf.readfile(sys.argv[1])\n"
+                            "a = doc.audit()\n"
+                            "texts = [e.dxf.text for e in doc.modelspace() if e.dxftype() == 'TEXT']\n"
+                            "print(len(a.errors), '74LS00' in ' '.join(texts), 'LM358' in ' '.join(texts))\n",
+                            out.string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output, "0 True True\n");
 }

@@ -14,10 +14,12 @@
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/pindef.h"
 #include "capture/sheet_dialogs/part_print.h"
+#include "capture/symlib.h"
 #include "capture/wx_draw_window.h"
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
 #include "tsn_test/window.h"
+#include "window_driver.h"
 
 #include <tsn_test/support.h>
 
@@ -379,6 +381,65 @@ TEST_F(partDialogWindows, TheFootprintBrowserFiltersByThePatternTyped) {
     browser.run();
     EXPECT_TRUE(answer.answered()) << "the browser never showed";
     EXPECT_EQ(shown, filtered);
+}
+
+// Part > Symbol Wizard from a model library into the library the editor has open, clicked and
+// typed page by page: the editor then shows that library with the new symbol, and the file
+// holds it beside the library's own symbols.
+TEST_F(partDialogWindows, TheSymbolWizardBuildsModelSymbolsIntoTheEditedLibrary) {
+    TSN_REQUIRE_PYTHON();
+    const fs::path model = dir / "diodes.lib";
+    tsn::test::writeFile(model, ".MODEL D1N4148 D(IS=2.52n RS=.568 N=1.752)\r\n");
+    const std::string library = (dir / "sample.slb").string();
+    CSymFrame* frame = openPartEditorWindow(nullptr, library, "74LS00");
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 900, 640);
+    win::settle(20);
+    wxtest::pageDriver driver;
+    auto next = [](wxDialog& p) { wxtest::clickOn(p, wizid::next); };
+    driver.steps = {
+        {"Symbol Wizard",
+         [](wxDialog& p) {
+             wxtest::clickOn(p, 201);
+             wxtest::clickOn(p, wizid::next);
+         }},
+        {"Symbol Wizard: Select a model library",
+         [&](wxDialog& p) {
+             wxtest::typeInto(p, 301, model.string());
+             wxtest::clickOn(p, wizid::next);
+         }},
+        {"Symbol Wizard: Select a symbol library",
+         [&](wxDialog& p) {
+             wxtest::typeInto(p, 301, library);
+             wxtest::clickOn(p, wizid::next);
+         }},
+        {"Symbol Wizard: Replace the existing symbols?", next},
+        {"Symbol Wizard: Create subcircuit symbols", next},
+        {"Symbol Wizard: Save the symbol library",
+         [](wxDialog& p) {
+             win::saveShot(win::clientShot(p), "part_symbol_wizard_save.png");
+             wxtest::clickOn(p, wizid::finish);
+         }},
+    };
+    driver.start();
+    frame->runCommand(symcmd::symbolWizard);
+    driver.stop();
+    EXPECT_FALSE(driver.gaveUp);
+    EXPECT_EQ(driver.seen.size(), driver.steps.size());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(frame->editor().state.libraryPath(), library);
+    const auto names = frame->editor().state.library->listNames(false);
+    EXPECT_NE(std::find(names.begin(), names.end(), "D1N4148"), names.end());
+    win::settle(10);
+    win::saveShot(win::clientShot(*frame), "part_symbol_wizard_after.png");
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(), library});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("symbol D1N4148"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("symbol 74LS00"), std::string::npos) << r.output;
+    frame->Close(true);
+    win::settle(10);
 }
 
 } // namespace

@@ -18,9 +18,9 @@
 #include "capture/symdef.h"
 #include "capture/symlib.h"
 #include "capture/text.h"
-#include "sym_store.h"
 #include "platform/held_file_lock.h"
 #include "platform/message_box.h"
+#include "sym_store.h"
 
 #include <cstring>
 #include <filesystem>
@@ -478,8 +478,16 @@ int symCommands::drawCircle(symState& state) {
 int symCommands::placePin(symState& state) {
     if (startTool(state, symMode::pinPlacing))
         return 1;
-    const std::string number = state.nextPinNumber.empty() ? "0" : state.nextPinNumber;
-    state.floatingPin = std::make_unique<pindef>(state.nextPinName.c_str(), state.pinShape, number.c_str());
+    // The new pin continues from the symbol's highest pin number; the first pin is pin1.
+    std::string name, number;
+    if (!state.symbol || state.symbol->highestPinNumber(name, &number) != 0 || name.empty() ||
+        number.empty()) {
+        name = "pin1";
+        number = "1";
+    }
+    state.nextPinName = name;
+    state.nextPinNumber = number;
+    state.floatingPin = std::make_unique<pindef>(name.c_str(), state.pinShape, number.c_str());
     return 0;
 }
 

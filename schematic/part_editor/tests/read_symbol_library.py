@@ -8,6 +8,10 @@ and with --attributes first, after the box line, each attribute of the symbol it
 each pin line the pin's own (its number, ERC, FLOAT, ...):
     attribute <name>=<value> layer <value's display layer, 0 hidden>
     pin-attribute <name>=<value>
+and with --styles, after those, how each attribute of the symbol and of its pins is drawn (its
+markers: s/u/x/a, p when it cannot be changed in a schematic, r when it keeps its orientation
+relative to the part):
+    style <name> markers <m> layers <value layer> <name layer> place <orientation, h, v just> size <percent>
 Exits 1 when the file is damaged."""
 import os
 import subprocess
@@ -38,9 +42,10 @@ def records(path):
         yield name, area[offset:offset + length].decode("latin-1")
 
 
-def describe(name, text, attributes=False):
+def describe(name, text, attributes=False, styles=False):
     out = []
     own = []
+    drawn = []
     pin = None
     section = None
     box = ("?", "?")
@@ -51,6 +56,10 @@ def describe(name, text, attributes=False):
                 f = line.split()
                 box = (f[1], f[2])
             continue
+        if line.startswith("a ") and section in ("@attributes", "@pins"):
+            f = line.split(None, 9)
+            drawn.append("style %s markers %s layers %s %s place %s size %s"
+                         % (f[9].split("=", 1)[0], f[2], f[3], f[4], f[7], f[8]))
         if section == "@attributes" and line.startswith("a "):
             f = line.split(None, 9)
             own.append("attribute %s layer %s" % (f[9], f[3]))
@@ -78,17 +87,20 @@ def describe(name, text, attributes=False):
             if attributes:
                 for a in item["attributes"]:
                     print("pin-attribute " + a)
+    if styles:
+        for line in drawn:
+            print(line)
 
 
-def main(path, attributes=False):
+def main(path, attributes=False, styles=False):
     check = subprocess.run([sys.executable, CHECKER, path], capture_output=True, text=True)
     if check.returncode != 0:
         print(check.stdout + check.stderr)
         sys.exit(1)
     for name, text in records(path):
-        describe(name, text, attributes)
+        describe(name, text, attributes, styles)
 
 
 if __name__ == "__main__":
-    args = [a for a in sys.argv[1:] if a != "--attributes"]
-    main(args[0], "--attributes" in sys.argv[1:])
+    args = [a for a in sys.argv[1:] if a not in ("--attributes", "--styles")]
+    main(args[0], "--attributes" in sys.argv[1:], "--styles" in sys.argv[1:])

@@ -4,13 +4,13 @@
 #include "capture/arc.h"
 #include "capture/cfg_keys.h"
 #include "capture/circle.h"
+#include "capture/display_layer.h"
+#include "capture/gr_window.h"
+#include "capture/part_editor/sym_draw.h"
 #include "capture/pindef.h"
 #include "capture/polyline.h"
 #include "capture/symdef.h"
 #include "capture/zrect.h"
-#include "capture/display_layer.h"
-#include "capture/gr_window.h"
-#include "capture/part_editor/sym_draw.h"
 
 namespace capture::test {
 namespace {
@@ -30,15 +30,24 @@ TEST_F(gestures, EachDrawingGestureEndsAsTheTableSays) {
         size_t graphics;                            // left in the symbol
     };
     const row cases[] = {
-        {"polyline cancelled after its first click", symcmd::polyline,
-         {{symevent::release, {0, 0}}, {symevent::cancel, {0, 0}}}, 0},
-        {"polyline cancelled after two clicks keeps two vertices", symcmd::polyline,
-         {{symevent::release, {0, 0}}, {symevent::release, {20, 10}}, {symevent::cancel, {0, 0}}}, 1},
-        {"rectangle of zero width", symcmd::box, {{symevent::release, {10, 0}}, {symevent::release, {10, 20}}}, 0},
+        {"polyline cancelled after its first click",
+         symcmd::polyline,
+         {{symevent::release, {0, 0}}, {symevent::cancel, {0, 0}}},
+         0},
+        {"polyline cancelled after two clicks keeps two vertices",
+         symcmd::polyline,
+         {{symevent::release, {0, 0}}, {symevent::release, {20, 10}}, {symevent::cancel, {0, 0}}},
+         1},
+        {"rectangle of zero width",
+         symcmd::box,
+         {{symevent::release, {10, 0}}, {symevent::release, {10, 20}}},
+         0},
         {"rectangle", symcmd::box, {{symevent::release, {10, 0}}, {symevent::release, {30, 20}}}, 1},
         {"circle", symcmd::circle, {{symevent::release, {20, 10}}, {symevent::release, {30, 10}}}, 1},
-        {"arc through three points", symcmd::arc,
-         {{symevent::release, {0, 10}}, {symevent::release, {40, 10}}, {symevent::release, {20, 0}}}, 1},
+        {"arc through three points",
+         symcmd::arc,
+         {{symevent::release, {0, 10}}, {symevent::release, {40, 10}}, {symevent::release, {20, 0}}},
+         1},
         {"arc cancelled", symcmd::arc, {{symevent::release, {0, 10}}, {symevent::cancel, {0, 0}}}, 0},
     };
     for (const row& c : cases) {
@@ -51,7 +60,8 @@ TEST_F(gestures, EachDrawingGestureEndsAsTheTableSays) {
         }
         EXPECT_EQ(sym().graphics.size(), c.graphics);
         EXPECT_EQ(editor.state.mode, symMode::select);
-        if (c.graphics == 1 && std::string(c.id) == "polyline cancelled after two clicks keeps two vertices") {
+        if (c.graphics == 1 &&
+            std::string(c.id) == "polyline cancelled after two clicks keeps two vertices") {
             EXPECT_EQ(static_cast<polyline*>(lastGraphic())->vertexCount(), 2);
         }
     }
@@ -79,9 +89,10 @@ TEST_F(gestures, PinsPlacedOneAfterAnotherTakeTheNextNameAndNumber) {
     click(at(0, 33)); // snapped to the grid
     editor.act.doAction(symevent::cancel, at(0, 0));
     ASSERT_EQ(sym().pins.size(), 3u);
-    EXPECT_STREQ(sym().pins[0]->getName(), "pin0");
-    EXPECT_STREQ(sym().pins[1]->getName(), "pin1");
-    EXPECT_STREQ(sym().pins[2]->getPinNumber(), "2");
+    EXPECT_STREQ(sym().pins[0]->getName(), "pin1");
+    EXPECT_STREQ(sym().pins[0]->getPinNumber(), "1");
+    EXPECT_STREQ(sym().pins[1]->getName(), "pin2");
+    EXPECT_STREQ(sym().pins[2]->getPinNumber(), "3");
     EXPECT_EQ(sym().pins[2]->pos, (zpoint{0, 30}));
     // Cancel selects the last placed pin.
     ASSERT_EQ(editor.state.selection.pins.size(), 1u);
@@ -90,6 +101,18 @@ TEST_F(gestures, PinsPlacedOneAfterAnotherTakeTheNextNameAndNumber) {
     ASSERT_EQ(editor.runCommand(33157), 0); // Clock
     EXPECT_EQ(sym().pins[2]->getShape(), 'c');
     EXPECT_EQ(editor.state.pinShape, 'c');
+    // The next Pin command continues from the highest pin number, after a new library too.
+    editor.runCommand(symcmd::pin);
+    ASSERT_NE(editor.state.floatingPin, nullptr);
+    EXPECT_STREQ(editor.state.floatingPin->getName(), "pin4");
+    EXPECT_STREQ(editor.state.floatingPin->getPinNumber(), "4");
+    editor.act.doAction(symevent::cancel, at(0, 0));
+    boxes.answers = {platform::MbResult::No, platform::MbResult::No}; // the work is let go
+    ASSERT_EQ(editor.runCommand(symcmd::newLibrary), 0);
+    editor.runCommand(symcmd::pin);
+    ASSERT_NE(editor.state.floatingPin, nullptr);
+    EXPECT_STREQ(editor.state.floatingPin->getName(), "pin1");
+    EXPECT_STREQ(editor.state.floatingPin->getPinNumber(), "1");
 }
 
 // Add Pin of the pin palette: before any choice the editor's shape stands; an entry chosen
@@ -212,8 +235,9 @@ TEST_F(gestures, ADerivedSymbolKeepsItsPinsAndGraphics) {
     ASSERT_EQ(editor.open(library(), "R"), 0);
     ASSERT_TRUE(sym().isDerived());
     // The status line says why the drawing commands are off, and where the drawing is edited.
-    EXPECT_EQ(host.prompt, "R is an alias of RBASE: its pins and graphics are RBASE's. Open RBASE to edit them; "
-                           "here only R's properties change.");
+    EXPECT_EQ(host.prompt,
+              "R is an alias of RBASE: its pins and graphics are RBASE's. Open RBASE to edit them; "
+              "here only R's properties change.");
     EXPECT_FALSE(editor.enabled(symcmd::pin));
     EXPECT_NE(editor.runCommand(symcmd::box), 0);
     editor.runCommand(symcmd::selectAll);
@@ -282,7 +306,8 @@ TEST_F(gestures, ZoomAreaShowsTheDraggedRectangleAndEntirePageTheBox) {
     EXPECT_TRUE(host.zoomedTo.isZero());
     ASSERT_EQ(editor.runCommand(symcmd::zoomAll), 0);
     const symdef& sym = *editor.state.symbol;
-    EXPECT_EQ(host.zoomedTo, (zbox{0, 0, sym.width + editor.state.origin.x + 10, sym.height + editor.state.origin.y + 20}));
+    EXPECT_EQ(host.zoomedTo,
+              (zbox{0, 0, sym.width + editor.state.origin.x + 10, sym.height + editor.state.origin.y + 20}));
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST_F(libraryCommands, AnEditedSymbolIsSavedAndAnIndependentReaderSeesItsPinsAn
     const std::string symbolC = out.substr(c, out.find("symbol", c + 1) - c);
     EXPECT_NE(symbolC.find("pin 1 1 z 0 10 h"), std::string::npos) << symbolC;
     EXPECT_NE(symbolC.find("pin 2 2 z 40 10 u"), std::string::npos) << symbolC;
-    EXPECT_NE(symbolC.find("pin pin0 0 n 20 0 h"), std::string::npos) << symbolC;
+    EXPECT_NE(symbolC.find("pin 3 3 n 20 0 h"), std::string::npos) << symbolC;
     EXPECT_NE(symbolC.find("graphic r"), std::string::npos) << symbolC;
     // The other symbols are written as they were.
     EXPECT_NE(out.find("symbol LM358 box 60 40"), std::string::npos);
@@ -56,7 +56,11 @@ TEST_F(libraryCommands, PinFaultsAreToldAndAnsweringNoWritesNothing) {
     const row cases[] = {
         {"duplicate name", [](symdef& s) { s.pins[1]->setName("1"); }, "Duplicate pin name (1)"},
         {"duplicate number", [](symdef& s) { s.pins[1]->setPinNumber("1"); }, "Duplicate pin number (1)"},
-        {"off the grid", [](symdef& s) { s.pins[1]->pos = {40, 13}; }, "Pins not integral grids"},
+        {"off the grid",
+         [](symdef& s) {
+             s.pins[1]->pos = {40, 13};
+         },
+         "Pins not integral grids"},
     };
     const std::string before = tsn::test::readFile(dir / "sample.slb");
     for (const row& c : cases) {
@@ -234,11 +238,13 @@ TEST_F(libraryCommands, TheSymbolExportsAsDxfThatAnOutsideReaderAudits) {
                                "c=Counter(e.dxftype() for e in doc.modelspace())\n"
                                "print(' '.join('%s=%d'%kv for kv in sorted(c.items())))\n";
     tsn::test::writeFile(dir / "audit.py", script);
-    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), (dir / "audit.py").string(), file.string()});
+    const auto r =
+        tsn::test::runTool({tsn::test::pythonProgram(), (dir / "audit.py").string(), file.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("errors 0"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("TEXT="), std::string::npos) << r.output; // pin names and numbers
-    EXPECT_TRUE(r.output.find("LINE=") != std::string::npos || r.output.find("POLYLINE=") != std::string::npos)
+    EXPECT_TRUE(r.output.find("LINE=") != std::string::npos ||
+                r.output.find("POLYLINE=") != std::string::npos)
         << r.output;
 }
 

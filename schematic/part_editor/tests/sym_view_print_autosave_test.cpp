@@ -59,7 +59,8 @@ TEST_F(viewPrintAutosave, FitShowsTheSymbolsExtentAndPreviousStepsBackThroughThe
     EXPECT_EQ(fitWith(10).x2, half.x2);
     EXPECT_GT(half.x2, exact.x2);
     const double w = std::max(extent.x2, editor.state.symbol->width) - std::min(extent.x1, 0);
-    EXPECT_NEAR(half.x2 - exact.x2, w / std::sqrt(0.5) - w - std::trunc((1 - std::sqrt(0.5)) * std::trunc(w / 2)), 2);
+    EXPECT_NEAR(half.x2 - exact.x2,
+                w / std::sqrt(0.5) - w - std::trunc((1 - std::sqrt(0.5)) * std::trunc(w / 2)), 2);
 
     // Previous walks back through the views in the order they were left.
     ASSERT_EQ(editor.runCommand(symcmd::zoomAll), 0);
@@ -132,12 +133,31 @@ TEST(symPrintLayoutTest, FitIsOneBelowTheExactShareAndLargeReportsAreTiledColumn
     const row rows[] = {
         {"small symbol fitted", 100, 50, true, false, 200, 749, {{0, 0, 100, 50}}},
         {"fits one sheet at 100%", 700, 900, false, false, 100, 100, {{0, 0, 700, 900}}},
-        {"twice the sheet across", 1500, 500, false, false, 100, 100, {{0, 0, 750, 500}, {750, 0, 1500, 500}}},
+        {"twice the sheet across",
+         1500,
+         500,
+         false,
+         false,
+         100,
+         100,
+         {{0, 0, 750, 500}, {750, 0, 1500, 500}}},
         {"200% doubles it", 750, 400, false, false, 200, 200, {{0, 0, 375, 400}, {375, 0, 750, 400}}},
-        {"four tiles, column by column", 1500, 2000, false, false, 100, 100,
+        {"four tiles, column by column",
+         1500,
+         2000,
+         false,
+         false,
+         100,
+         100,
          {{0, 0, 750, 1000}, {0, 1000, 750, 2000}, {750, 0, 1500, 1000}, {750, 1000, 1500, 2000}}},
         {"landscape turns the sheet", 1000, 700, false, true, 100, 100, {{0, 0, 1000, 700}}},
-        {"a percentage past the limits is held to them", 100, 100, false, false, 5000, 1000,
+        {"a percentage past the limits is held to them",
+         100,
+         100,
+         false,
+         false,
+         5000,
+         1000,
          {{0, 0, 75, 100}, {75, 0, 100, 100}}},
     };
     for (const row& r : rows) {
@@ -284,7 +304,8 @@ TEST_F(viewPrintAutosave, AutosaveCopiesTheUnsavedWorkAndASaveOrACloseRemovesIt)
     const std::string out = readBack(dir / "seen" / "sample.slb");
     const size_t c = out.find("symbol C box");
     ASSERT_NE(c, std::string::npos) << out;
-    EXPECT_NE(out.substr(c, out.find("symbol", c + 1) - c).find("pin pin0 0 n 20 0 h"), std::string::npos) << out;
+    EXPECT_NE(out.substr(c, out.find("symbol", c + 1) - c).find("pin 3 3 n 20 0 h"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("symbol LM358"), std::string::npos) << "the rest of the library is in the copy";
     // The library itself is untouched and the work is still unsaved.
     EXPECT_EQ(bytesOf(dir / "sample.slb"), before);

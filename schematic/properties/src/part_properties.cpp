@@ -1,5 +1,6 @@
 #include "capture/properties/part_properties.h"
 
+#include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/error_reporter.h"
 #include "capture/option_dialogs/code_tables.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <strings.h>
 
 namespace capture {
@@ -83,6 +85,15 @@ bool refused(const std::string& value) {
     return true;
 }
 
+// The attribute of the edited symbol (or of one of its pins) that an edit may change. The edited
+// symbol owns its attributes, those marked as coming from a symbol included, so they are changed
+// where they stand; only one the list shares with another holder is copied first.
+attribute* changeableAttribute(attrList& list, attribute* a) {
+    if (!a)
+        return nullptr;
+    return list.isShared(a) ? list.replaceWithOwnCopy(a) : a;
+}
+
 std::vector<pindef*> selectedPins(const symState& state) {
     std::vector<pindef*> pins = state.selection.pins;
     // A pin's name text or property selected alone stands for its pin.
@@ -155,7 +166,85 @@ bool partPropertiesModel::refresh() {
                          !std::equal(rows.begin(), rows.end(), rows_.begin(), same);
     rows_ = std::move(rows);
     heading_ = std::move(heading);
-    return changed;
+    // The panel follows the symbol (an Undo, a dialog); a row that went takes it along.
+    if (std::none_of(rows_.begin(), rows_.end(),
+                     [&](const propertyRow& r) { return r.record.name == current_; }))
+        current_.clear();
+    const showOnPartPanel before = panel_;
+    fillPanel();
+    return changed || !(before == panel_);
+}
+
+void partPropertiesModel::chooseProperty(const std::string& name) {
+    current_ = name;
+    fillPanel();
+}
+
+std::vector<attribute*> partPropertiesModel::currentAttributes() const {
+    std::vector<attribute*> out;
+    symdef* symbol = state_ ? state_->symbol.get() : nullptr;
+    if (!symbol || current_.empty())
+        return out;
+    const std::vector<pindef*> pins = selectedPins(*state_);
+    if (!pins.empty()) {
+        // The pin rows of their own (name, number, type, shape) are no property of the pins.
+        for (const char* own : {partprop::name, partprop::number, partprop::type, partprop::shape})
+            if (current_ == own)
+                return out;
+        for (pindef* p : pins)
+            if (attribute* a = p->attrs.findByName(current_.c_str()); a && !isPinCodeAttribute(*a))
+                out.push_back(a);
+    } else if (!state_->selection.texts.empty() && !state_->selection.texts.front().pin) {
+        if (current_ == partprop::text && state_->selection.texts.front().item)
+            out.push_back(state_->selection.texts.front().item);
+    } else if (current_ != partprop::partName && current_ != partprop::description) {
+        if (attribute* a = symbol->attrs.findByName(current_.c_str()))
+            out.push_back(a);
+    }
+    return out;
+}
+
+void partPropertiesModel::fillPanel() {
+    panel_ = showOnPartPanel{};
+    const std::vector<attribute*> shown = currentAttributes();
+    if (!shown.empty())
+        fillPanelFrom(shown.front());
+}
+
+bool partPropertiesModel::panelEnabled() const {
+    return state_ && state_->editable() && !currentAttributes().empty();
+}
+
+void partPropertiesModel::panelChange(int propertyChange::*field, int value) {
+    if (!panelEnabled())
+        return;
+    propertyChange change;
+    change.*field = value;
+    std::vector<attribute*> targets = currentAttributes();
+    // Tried on copies first, so that a change that alters nothing leaves no step of Undo.
+    const bool alters = std::any_of(targets.begin(), targets.end(), [&](const attribute* a) {
+        std::unique_ptr<attribute> probe(a->cloneAttribute());
+        return applyDisplayChange(*probe, change);
+    });
+    if (alters) {
+        state_->remember();
+        symdef* symbol = state_->symbol.get();
+        const std::vector<pindef*> pins = selectedPins(*state_);
+        for (attribute* a : targets) {
+            // The attribute the symbol or pin may change: one it shares is copied first, and a
+            // selected text follows its copy.
+            attrList* owner = &symbol->attrs;
+            for (pindef* p : pins)
+                if (p->attrs.indexOf(a) >= 0)
+                    owner = &p->attrs;
+            attribute* own = changeableAttribute(*owner, a);
+            if (own != a && state_->selection.removeText(a))
+                state_->selection.addText(own);
+            applyDisplayChange(*own, change);
+        }
+        symbol->markModified();
+    }
+    fillPanel();
 }
 
 int partPropertiesModel::edit(const std::string& name, const std::string& value) {
@@ -187,7 +276,7 @@ int partPropertiesModel::edit(const std::string& name, const std::string& value)
             } else if (attribute* a = p->attrs.findByName(name.c_str()); a && !isPinCodeAttribute(*a)) {
                 if (a->value() != value)
                     changes.push_back([p, name, value] {
-                        if (attribute* own = p->attrs.privatize(p->attrs.findByName(name.c_str())))
+                        if (attribute* own = changeableAttribute(p->attrs, p->attrs.findByName(name.c_str())))
                             own->setValue(value.c_str());
                     });
             }
@@ -200,7 +289,8 @@ int partPropertiesModel::edit(const std::string& name, const std::string& value)
         } else if (attribute* a = symbol->attrs.findByName(name.c_str())) {
             if (a->value() != value)
                 changes.push_back([symbol, name, value] {
-                    if (attribute* own = symbol->attrs.privatize(symbol->attrs.findByName(name.c_str())))
+                    if (attribute* own =
+                            changeableAttribute(symbol->attrs, symbol->attrs.findByName(name.c_str())))
                         own->setValue(value.c_str());
                 });
         }

@@ -14,48 +14,6 @@
 
 namespace capture {
 
-const std::vector<panelEntry>& showEntries() {
-    static const std::vector<panelEntry> e = {{showmode::value, "Value"},
-                                              {showmode::name, "Name"},
-                                              {showmode::nameAndValue, "Name and Value"},
-                                              {showmode::nameAndValueIfDefined, "Name and Value (if defined)"},
-                                              {showmode::none, "None"}};
-    return e;
-}
-const std::vector<panelEntry>& orientationEntries() {
-    static const std::vector<panelEntry> e = {{391, "Horizontal"}, {392, "Vertical"}, {393, "Down"}, {394, "Upside down"}};
-    return e;
-}
-const std::vector<panelEntry>& hJustEntries() {
-    static const std::vector<panelEntry> e = {{395, "Left"}, {396, "Center"}, {397, "Right"}};
-    return e;
-}
-const std::vector<panelEntry>& vJustEntries() {
-    static const std::vector<panelEntry> e = {{398, "Top"}, {399, "Normal"}, {421, "Bottom"}};
-    return e;
-}
-
-namespace {
-
-int entryOfLetter(char letter, const char* letters, const std::vector<panelEntry>& entries) {
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (letters[i] == letter)
-            return entries[i].id;
-    return -1;
-}
-constexpr const char* orientationLetters = "hvdu";
-constexpr const char* hJustLetters = "lcr";
-constexpr const char* vJustLetters = "tnb";
-
-char letterOfEntry(int id, const char* letters, const std::vector<panelEntry>& entries, char fallback) {
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].id == id)
-            return letters[i];
-    return fallback;
-}
-
-} // namespace
-
 propertiesPaneModel::propertiesPaneModel() {
     registerPropertyMessages();
 }
@@ -150,33 +108,11 @@ void propertiesPaneModel::fillPanel() {
     panel_ = showOnPartPanel{};
     if (current_.empty() || !state_)
         return;
-    panel_.filled = true;
-    int showMode = showmode::none, type = 13, fontScale = 100;
-    char vJust = 'n', hJust = 'c', orientation = 'h';
-    for (schitem* item : currentItems()) {
-        if (const attribute* a = attributeNamed(*item, current_)) {
-            showMode = showModeOf(*a);
-            type = currentTypeOf(*a);
-            int32_t size = 100;
-            a->getStyle(nullptr, nullptr, &orientation, &hJust, &vJust, &size);
-            fontScale = size;
-            panel_.changeable = (a->flags & afEditable) != 0;
-            panel_.keepOrientation = (a->flags & afTurnsWithOwner) != 0;
+    const attribute* shown = nullptr;
+    for (schitem* item : currentItems())
+        if ((shown = attributeNamed(*item, current_)))
             break;
-        }
-    }
-    fontScaleGuard_ = false;
-    panel_.fontScale = std::to_string(fontScale);
-    fontScaleGuard_ = true;
-    panel_.showMode = showMode;
-    panel_.hJust = entryOfLetter(hJust, hJustLetters, hJustEntries());
-    panel_.vJust = entryOfLetter(vJust, vJustLetters, vJustEntries());
-    panel_.orientation = entryOfLetter(orientation, orientationLetters, orientationEntries());
-    panel_.types = typeChoices(type);
-    panel_.type = std::any_of(panel_.types.begin(), panel_.types.end(),
-                              [&](const layerChoice& c) { return c.layer == type; })
-                      ? type
-                      : -1;
+    fillPanelFrom(shown);
 }
 
 void propertiesPaneModel::afterEdit() {
@@ -283,51 +219,13 @@ void propertiesPaneModel::panelChange(int propertyChange::*field, int value) {
     notify(false);
 }
 
-void propertiesPaneModel::chooseShowMode(int id) {
-    if (id < 0)
-        return;
-    panelChange(&propertyChange::showMode, id);
-}
-void propertiesPaneModel::chooseOrientation(int id) {
-    panelChange(&propertyChange::orientation, letterOfEntry(id, orientationLetters, orientationEntries(), 'd'));
-}
-void propertiesPaneModel::chooseType(int layer) {
-    panelChange(&propertyChange::type, layer);
-}
-void propertiesPaneModel::chooseHJust(int id) {
-    panelChange(&propertyChange::hJust, letterOfEntry(id, hJustLetters, hJustEntries(), 'l'));
-}
-void propertiesPaneModel::chooseVJust(int id) {
-    panelChange(&propertyChange::vJust, letterOfEntry(id, vJustLetters, vJustEntries(), 'n'));
-}
 void propertiesPaneModel::setChangeable(bool on) {
-    panelChange(&propertyChange::changeable, on ? 1 : 0);
+    showOnPartLogic::setChangeable(on);
     if (!state_)
         return;
     for (propertyRow& row : selected_)
         if (row.record.name == current_)
             row.enabled = on;
-}
-void propertiesPaneModel::setKeepOrientation(bool on) {
-    panelChange(&propertyChange::keepOrientation, on ? 1 : 0);
-}
-
-void propertiesPaneModel::typeFontScale(const std::string& text) {
-    if (!fontScaleGuard_)
-        return;
-    fontScaleGuard_ = false;
-    const auto blank = [](unsigned char ch) { return std::isspace(ch) != 0; };
-    const auto first = std::find_if_not(text.begin(), text.end(), blank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-    const std::string trimmed = first < last ? std::string(first, last) : std::string();
-    const bool digits = !trimmed.empty() && trimmed.size() <= 9 &&
-                        std::all_of(trimmed.begin(), trimmed.end(), [](unsigned char ch) { return std::isdigit(ch); });
-    if (digits) {
-        const int scale = std::stoi(trimmed);
-        if (scale > 0)
-            panelChange(&propertyChange::fontScale, scale);
-    }
-    fontScaleGuard_ = true;
 }
 
 bool propertiesPaneModel::allSelectedShown() const {

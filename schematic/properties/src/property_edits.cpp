@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 namespace capture {
 
@@ -45,8 +46,7 @@ bool sameNoCase(std::string_view a, std::string_view b) {
 bool fitsTheFile(const attribute& a) {
     if (a.value().size() > kLongestPropertyValue)
         return false;
-    const std::string line =
-        a.isTargetAttr() ? static_cast<const targetAttr&>(a).lineText() : a.lineText();
+    const std::string line = a.isTargetAttr() ? static_cast<const targetAttr&>(a).lineText() : a.lineText();
     return a.checkFileLine(line) == 0;
 }
 
@@ -139,7 +139,8 @@ bool setLabel(propertyEdit& edit, schitem& item, const std::string& value) {
 }
 
 // A reference designator through the part's own logic: it becomes the package reference, so it
-// is checked first as the part checks a typed package reference (no blanks).
+// is checked first as the part checks a typed package reference (no blanks). It is the user's,
+// which numbering by "All Except User-Assigned" keeps.
 bool setRefdes(propertyEdit& edit, epart& p, const std::string& value) {
     attribute probe(akPKGREF, value.c_str(), LAYER_ATTRIBUTES);
     int prompt = 0;
@@ -151,7 +152,7 @@ bool setRefdes(propertyEdit& edit, epart& p, const std::string& value) {
         refuseValue(value);
         return false;
     }
-    p.setRefdes(value.c_str());
+    p.typeRefdes(value.c_str());
     edit.changed();
     return true;
 }
@@ -202,31 +203,7 @@ void editDisplay(propertyEdit& edit, schitem& item, attribute& shared, const pro
     attribute* a = item.ownCopyOf(&shared);
     if (!a)
         return;
-    int32_t valueLayer = 0, nameLayer = 0;
-    char orientation = 'h', hJust = 'l', vJust = 'b';
-    int32_t size = 100;
-    a->getStyle(&valueLayer, &nameLayer, &orientation, &hJust, &vJust, &size);
-    if (c.type != -1)
-        valueLayer = c.type;
-    layersForShowMode(c.showMode, nameLayer, valueLayer);
-    if (c.hJust != -1)
-        hJust = static_cast<char>(c.hJust);
-    if (c.vJust != -1)
-        vJust = static_cast<char>(c.vJust);
-    if (c.orientation != -1)
-        orientation = static_cast<char>(c.orientation);
-    if (c.fontScale >= 0)
-        size = c.fontScale < 1 ? 100 : std::min(c.fontScale, 1000);
-    const uint32_t flagsBefore = a->flags;
-    a->setStyle(valueLayer, nameLayer, orientation, hJust, vJust, size);
-    // setStyle makes the attribute the item's own; its other flags stay as they were.
-    a->flags = (a->flags & ~uint32_t(afEditable | afTurnsWithOwner)) |
-               (flagsBefore & (afEditable | afTurnsWithOwner));
-    if (c.changeable != -1)
-        a->flags = c.changeable ? (a->flags | afEditable) : (a->flags & ~uint32_t(afEditable));
-    if (c.keepOrientation != -1)
-        a->flags = c.keepOrientation ? (a->flags | afTurnsWithOwner) : (a->flags & ~uint32_t(afTurnsWithOwner));
-    a->updateExtent();
+    applyDisplayChange(*a, c);
     edit.changed();
 }
 
@@ -238,6 +215,39 @@ void registerPropertyMessages() {
         return true;
     }();
     (void)once;
+}
+
+bool applyDisplayChange(attribute& a, const propertyChange& c) {
+    int32_t valueLayer = 0, nameLayer = 0;
+    char orientation = 'h', hJust = 'l', vJust = 'b';
+    int32_t size = 100;
+    a.getStyle(&valueLayer, &nameLayer, &orientation, &hJust, &vJust, &size);
+    constexpr uint32_t shownFlags = afEditable | afTurnsWithOwner;
+    const auto before =
+        std::tuple(valueLayer, nameLayer, orientation, hJust, vJust, size, a.flags & shownFlags);
+    if (c.type != -1)
+        valueLayer = c.type;
+    layersForShowMode(c.showMode, nameLayer, valueLayer);
+    if (c.hJust != -1)
+        hJust = static_cast<char>(c.hJust);
+    if (c.vJust != -1)
+        vJust = static_cast<char>(c.vJust);
+    if (c.orientation != -1)
+        orientation = static_cast<char>(c.orientation);
+    if (c.fontScale >= 0)
+        size = c.fontScale < 1 ? 100 : std::min(c.fontScale, 1000);
+    const uint32_t flagsBefore = a.flags;
+    a.setStyle(valueLayer, nameLayer, orientation, hJust, vJust, size);
+    // setStyle makes the attribute the item's own; its other flags stay as they were.
+    a.flags = (a.flags & ~uint32_t(afEditable | afTurnsWithOwner)) |
+              (flagsBefore & (afEditable | afTurnsWithOwner));
+    if (c.changeable != -1)
+        a.flags = c.changeable ? (a.flags | afEditable) : (a.flags & ~uint32_t(afEditable));
+    if (c.keepOrientation != -1)
+        a.flags = c.keepOrientation ? (a.flags | afTurnsWithOwner) : (a.flags & ~uint32_t(afTurnsWithOwner));
+    a.updateExtent();
+    a.getStyle(&valueLayer, &nameLayer, &orientation, &hJust, &vJust, &size);
+    return before != std::tuple(valueLayer, nameLayer, orientation, hJust, vJust, size, a.flags & shownFlags);
 }
 
 int applyPropertyChange(schState& state, const propertyChange& change) {

@@ -117,5 +117,76 @@ TEST_F(partPropertiesTest, WithoutAPinThePartAndRefusedValues) {
     }
 }
 
+// The Show On Part panel in the part editor: the part's property restyled field by field, each
+// change one step of Undo (none for a change that alters nothing), a bad font scale ignored, and
+// the saved library read by the outside reader draws the property as chosen.
+TEST_F(partPropertiesTest, TheShowOnPartPanelRestylesThePartsPropertiesAndTheLibraryKeepsIt) {
+    editor.state.selection.clear();
+    model.refresh();
+    for (const char* notAProperty : {partprop::partName, partprop::description}) {
+        model.chooseProperty(notAProperty);
+        EXPECT_FALSE(model.panelEnabled()) << notAProperty;
+    }
+    model.chooseProperty("REFDES");
+    ASSERT_TRUE(model.panelEnabled());
+    EXPECT_TRUE(model.flagsEnabled());
+    const showOnPartPanel& panel = model.panel();
+    EXPECT_EQ(panel.showMode, showmode::value);
+    EXPECT_EQ(panel.type, 9);
+    EXPECT_EQ(panel.orientation, 391);
+    EXPECT_EQ(panel.hJust, 395);
+    EXPECT_EQ(panel.fontScale, "100");
+    EXPECT_TRUE(panel.changeable);
+    EXPECT_FALSE(panel.keepOrientation);
+
+    model.chooseOrientation(392);
+    model.chooseHJust(397);
+    model.typeFontScale(" 150 ");
+    for (const char* ignored : {"15x", "0", "-3", ""})
+        model.typeFontScale(ignored);
+    model.setChangeable(false);
+    model.setKeepOrientation(true);
+    EXPECT_EQ(panel.orientation, 392);
+    EXPECT_EQ(panel.hJust, 397);
+    EXPECT_EQ(panel.fontScale, "150");
+    EXPECT_FALSE(panel.changeable);
+    EXPECT_TRUE(panel.keepOrientation);
+    EXPECT_TRUE(editor.state.symbolModified());
+
+    // One step back takes the last change only; a change that alters nothing is no step.
+    model.chooseHJust(397);
+    ASSERT_EQ(editor.runCommand(symcmd::undo), 0);
+    EXPECT_TRUE(model.refresh());
+    EXPECT_FALSE(model.panel().keepOrientation);
+    EXPECT_FALSE(model.panel().changeable);
+    ASSERT_EQ(editor.runCommand(symcmd::redo), 0);
+    model.refresh();
+    EXPECT_TRUE(model.panel().keepOrientation);
+
+    // A hidden property shown by its value goes to the properties' layer.
+    model.chooseProperty("GATETYPE");
+    EXPECT_EQ(model.panel().showMode, showmode::none);
+    model.chooseShowMode(showmode::value);
+    EXPECT_EQ(model.panel().showMode, showmode::value);
+    EXPECT_EQ(model.panel().type, 13);
+    // Its value typed into the grid keeps the style chosen.
+    EXPECT_EQ(model.edit("GATETYPE", "NAND3"), 0);
+    EXPECT_EQ(model.panel().showMode, showmode::value);
+
+    ASSERT_EQ(editor.runCommand(symcmd::save), 0);
+    const auto read = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(),
+         "--styles", (dir / "sample.slb").string()});
+    ASSERT_EQ(read.exitCode, 0) << read.output;
+    const std::string& text = read.output;
+    const size_t symbol = text.find("symbol 74LS00 ");
+    ASSERT_NE(symbol, std::string::npos) << text;
+    const std::string mine = text.substr(symbol, text.find("symbol ", symbol + 1) - symbol);
+    EXPECT_NE(mine.find("style REFDES markers spr layers 9 0 place vrn size 150"), std::string::npos) << mine;
+    EXPECT_NE(mine.find("style GATETYPE markers s layers 13 0 place hln size 100"), std::string::npos)
+        << mine;
+}
+
 } // namespace
 } // namespace capture

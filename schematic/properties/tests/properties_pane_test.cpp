@@ -13,6 +13,8 @@
 #include "editor_session.h"
 #include "schematic_file_check.h"
 
+#include <sstream>
+
 namespace capture {
 namespace {
 
@@ -135,6 +137,21 @@ TEST_F(paneSession, ValueEditsGoThroughTheItemsOwnRules) {
     EXPECT_EQ(pane.editSelected("REFDES", "R9"), 1);
     EXPECT_EQ(valueOf(3, "REFDES"), "R9");
     EXPECT_EQ(valueOf(3, "PKGREF"), "R9");
+    // Typed, it is the user's: the page file marks it changed ('x'), not numbered ('a'), the
+    // mark by which numbering by "All Except User-Assigned" keeps it.
+    {
+        std::istringstream page(savedPage());
+        std::string line, marker;
+        int found = 0;
+        while (std::getline(page, line))
+            if (line.rfind("a ", 0) == 0 && line.find("PKGREF=R9") != std::string::npos) {
+                std::istringstream words(line);
+                words >> marker >> marker >> marker;
+                EXPECT_EQ(marker.substr(0, 1), "x") << line;
+                ++found;
+            }
+        EXPECT_EQ(found, 1);
+    }
     errorReporter::takeLastShown();
     EXPECT_EQ(pane.editSelected("REFDES", "R 10"), 0);
     EXPECT_FALSE(errorReporter::takeLastShown().empty());
@@ -224,7 +241,8 @@ TEST_F(paneSession, ShowOnPartWritesTheDisplayOfTheCurrentProperty) {
     for (const auto& c : scales) {
         pane.typeFontScale(c.typed);
         int32_t size = 0;
-        attributeNamed(*pg().findItemById(3), "VALUE")->getStyle(nullptr, nullptr, nullptr, nullptr, nullptr, &size);
+        attributeNamed(*pg().findItemById(3), "VALUE")
+            ->getStyle(nullptr, nullptr, nullptr, nullptr, nullptr, &size);
         EXPECT_EQ(size, c.stored) << '"' << c.typed << '"';
     }
     pane.chooseHJust(397);

@@ -198,13 +198,6 @@ bool askCopy(const std::string& sourceLibraryFile, const std::string& proposedNa
 
 } // namespace
 
-int copyPartCommand(const std::string& sourcePath, const std::string& partName) {
-    copyPartChoice choice;
-    if (!askCopy(fs::path(sourcePath).filename().string(), partName + "_1", choice))
-        return 1;
-    return copyPartIntoLibrary(sourcePath, partName, choice.libraryPath, choice.name) == 0 ? 0 : 1;
-}
-
 void installCopyPartDialog() {
     copyPartDialog() = {askCopy, copyPartIntoLibrary};
 }

@@ -113,7 +113,12 @@ TEST(copyPartStore, ThePartAndItsPackageGoIntoTheChosenLibrary) {
         d.setItemText(copypartid::name, "OPAMP2");
         d.command(dlgid::ok);
     });
-    EXPECT_EQ(copyPartCommand(f.preamp.string(), "LM358"), 0);
+    const copyPartHooks hooksWas = copyPartDialog();
+    installCopyPartDialog();
+    copyPartChoice choice;
+    ASSERT_TRUE(copyPartDialog().ask("preamp.slb", "LM358_1", choice));
+    EXPECT_EQ(copyPartDialog().copyInto(f.preamp.string(), "LM358", choice.libraryPath, choice.name), 0);
+    copyPartDialog() = hooksWas;
     setDialogHost(old);
     EXPECT_TRUE(f.boxes.empty()) << f.boxes.front();
 

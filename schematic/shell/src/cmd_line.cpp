@@ -36,6 +36,7 @@ void CVschedCmdLineInfo::ParseParam(const std::string& param, bool isFlag, bool 
     } else {
         if (fileName.empty())
             fileName = param;
+        fileNames.push_back(param);
         if (isLast && command == shellCommand::fileNew && !fileName.empty())
             command = shellCommand::fileOpen;
     }

@@ -18,8 +18,10 @@ int runHeadless(const std::vector<std::string>& givenArgs) {
     }
     int status = 0;
     const CVschedCmdLineInfo& line = app.commandLine();
-    if (line.command == CVschedCmdLineInfo::shellCommand::fileOpen && !app.findDocument(line.fileName))
-        status = 2;
+    if (line.command == CVschedCmdLineInfo::shellCommand::fileOpen)
+        for (const std::string& named : line.fileNames)
+            if (!app.findDocument(named))
+                status = 2;
     // A back annotation has nobody to save it afterwards: what it applied is saved here.
     if (!line.swapFile.empty() && status == 0) {
         CVschedDoc* annotated = app.findDocument(line.fileName);

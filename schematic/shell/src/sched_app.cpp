@@ -111,12 +111,20 @@ bool CVschedApp::InitInstance(const std::vector<std::string>& args) {
 }
 
 bool CVschedApp::processCommandLine() {
+    // Every file named opens, in the order given; one that cannot be opened has given its
+    // message and the program goes on without it.
+    const auto openNamedFrom = [this](size_t first) {
+        for (size_t i = first; i < cmdLine_.fileNames.size(); ++i)
+            OpenDocumentFile(cmdLine_.fileNames[i]);
+    };
     // The sym switch starts the part editor: on the symbol library named, else on a new one.
     if (cmdLine_.partEditor && partEditorStartHook()) {
         const std::string& file = cmdLine_.fileName;
         const bool library = file.size() > 4 && strcasecmp(file.c_str() + file.size() - 4, ".slb") == 0;
-        if (partEditorStartHook()(library ? file : std::string()) && (library || file.empty()))
+        if (partEditorStartHook()(library ? file : std::string()) && (library || file.empty())) {
+            openNamedFrom(1);
             return true;
+        }
     }
     // A schematic with the layout program's swap file: the schematic opens and is back-annotated
     // from the file; the program goes on with it open, or without it when it could not be opened.
@@ -124,11 +132,11 @@ bool CVschedApp::processCommandLine() {
         cmdLine_.command = CVschedCmdLineInfo::shellCommand::fileOpen;
         if (CVschedDoc* opened = OpenDocumentFile(cmdLine_.fileName))
             startupBackAnnotation_ = backAnnotate(*opened, cmdLine_.swapFile, "TORVY");
+        openNamedFrom(1);
         return true;
     }
     if (cmdLine_.command == CVschedCmdLineInfo::shellCommand::fileOpen) {
-        // A file that cannot be opened has given its message; the program goes on without it.
-        OpenDocumentFile(cmdLine_.fileName);
+        openNamedFrom(0);
         return true;
     }
     onFileNew();

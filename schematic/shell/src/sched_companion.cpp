@@ -1,27 +1,27 @@
 #include "capture/shell/sched_companion.h"
 
 #include "capture/attr_list.h"
+#include "capture/backannotate/eco_translator.h"
 #include "capture/companion/ipc_sched.h"
 #include "capture/companion/link.h"
+#include "capture/eco/eco_file.h"
+#include "capture/epart.h"
 #include "capture/error_reporter.h"
+#include "capture/liblist.h"
+#include "capture/list2p.h"
 #include "capture/page.h"
 #include "capture/part.h"
+#include "capture/rev_record.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
 #include "capture/shell/companion_search.h"
+#include "capture/shell/flow_strings.h"
+#include "capture/shell/fpga_models.h"
 #include "capture/shell/layout_back_annotation.h"
 #include "capture/shell/part_libraries.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/tool_table.h"
-#include "capture/shell/flow_strings.h"
-#include "capture/shell/fpga_models.h"
-#include "capture/epart.h"
-#include "capture/liblist.h"
-#include "capture/list2p.h"
-#include "capture/backannotate/eco_translator.h"
-#include "capture/eco/eco_file.h"
-#include "capture/rev_record.h"
 #include "capture/string_table.h"
 
 #include "platform/message_box.h"
@@ -181,6 +181,25 @@ std::vector<companionHit> schedCompanion::partsOfReference(const std::string& re
              }))
             found.push_back(hit);
     return found;
+}
+
+std::vector<companionHit> schedCompanion::copperAtPin(const std::string& pin) {
+    std::vector<companionHit> hits;
+    const size_t dot = pin.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == pin.size())
+        return hits;
+    const std::string reference = pin.substr(0, dot), pinText = pin.substr(dot + 1);
+    for (const auto& doc : app_.documents()) {
+        schematic* design = doc->getSchematic();
+        for (int number = 1; design && number <= design->pageCount(); ++number) {
+            page* pg = nullptr;
+            if (design->loadPage(number, &pg, 0) != 0 || !pg)
+                continue;
+            if (schitem* copper = pg->findCopperAtPin(reference.c_str(), pinText.c_str()))
+                hits.push_back({doc.get(), number, copper});
+        }
+    }
+    return hits;
 }
 
 void schedCompanion::select(const std::vector<companionHit>& hits) {
@@ -404,7 +423,8 @@ int schedCompanion::applyBackwardEcoFile(CVschedDoc& doc, const std::string& cha
     frsimECOReader reader;
     if (reader.openFile(changeFile, "rt") != 0)
         return 0;
-    const int read = reader.read("backwardECO", static_cast<uint32_t>(std::clamp<int64_t>(since, 0, UINT32_MAX)));
+    const int read =
+        reader.read("backwardECO", static_cast<uint32_t>(std::clamp<int64_t>(since, 0, UINT32_MAX)));
     reader.closeFile();
     for (const ecoFileMessage& m : reader.messages())
         reportEco(root, ecomsg::syntaxError, m.text + " " + ecoMessageText(m.number));
@@ -422,7 +442,8 @@ int schedCompanion::applyBackwardEcoFile(CVschedDoc& doc, const std::string& cha
             link->secondTime = reader.lastTimeStamp();
             link->number = 0;
         } else {
-            root.revisions.add(std::make_unique<revRecord>(now, nullptr, 'b', 0, "WENDARO", reader.lastTimeStamp()));
+            root.revisions.add(
+                std::make_unique<revRecord>(now, nullptr, 'b', 0, "WENDARO", reader.lastTimeStamp()));
         }
         root.markModified(1);
         return 0;
@@ -482,10 +503,26 @@ int schedCompanion::clearSelectionsIn(const std::string& path) {
 
 int schedCompanion::selectByNames(const std::string&, const std::vector<std::string>& names, int& found) {
     std::vector<companionHit> hits;
+    const auto add = [&](const companionHit& hit) {
+        if (std::none_of(hits.begin(), hits.end(), [&](const companionHit& h) { return h.item == hit.item; }))
+            hits.push_back(hit);
+    };
     for (const std::string& name : names) {
+        if (name.rfind("PIN ", 0) == 0) {
+            for (const companionHit& hit : copperAtPin(name.substr(4)))
+                add(hit);
+            continue;
+        }
+        if (name.rfind("NET ", 0) == 0) {
+            // A net the schematic names itself; the board names the others by a pin.
+            for (const auto& doc : app_.documents())
+                for (const companionHit& hit : netItems(*doc, name.substr(4)))
+                    add(hit);
+            continue;
+        }
         const std::string reference = name.rfind("COMPONENT ", 0) == 0 ? name.substr(10) : name;
         for (const companionHit& hit : partsOfReference(reference))
-            hits.push_back(hit);
+            add(hit);
     }
     found = static_cast<int>(hits.size());
     if (hits.empty())

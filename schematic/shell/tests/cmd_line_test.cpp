@@ -11,6 +11,7 @@ struct cmdLineCase {
     CVschedCmdLineInfo::shellCommand command;
     std::string file, ini, swap;
     int partEditor, maintenance;
+    std::vector<std::string> files{};
 };
 
 TEST(CommandLine, SwitchesAndFiles) {
@@ -27,7 +28,16 @@ TEST(CommandLine, SwitchesAndFiles) {
         {{"-SYM"}, sc::fileNew, "", "", "", 1, 0},
         {{"-symbol"}, sc::fileNew, "", "", "", 0, 0},
         {{"-symgen", "b.sch"}, sc::fileOpen, "b.sch", "", "", 0, 1},
-        {{"a.sch", "b.sch"}, sc::fileOpen, "a.sch", "", "", 0, 0},
+        {{"a.sch", "b.sch"}, sc::fileOpen, "a.sch", "", "", 0, 0, {"a.sch", "b.sch"}},
+        {{"a.sch", "-i", "my.ini", "b.sch", "c.sch"},
+         sc::fileOpen,
+         "a.sch",
+         "my.ini",
+         "",
+         0,
+         0,
+         {"a.sch", "b.sch", "c.sch"}},
+        {{"a.sch", "-e", "a.swp", "b.sch"}, sc::fileOpen, "a.sch", "", "a.swp", 0, 0, {"a.sch", "b.sch"}},
     };
     for (const cmdLineCase& c : cases) {
         CVschedCmdLineInfo info;
@@ -42,6 +52,11 @@ TEST(CommandLine, SwitchesAndFiles) {
         EXPECT_EQ(info.swapFile, c.swap);
         EXPECT_EQ(info.partEditor, c.partEditor);
         EXPECT_EQ(info.maintenance, c.maintenance);
+        if (!c.files.empty())
+            EXPECT_EQ(info.fileNames, c.files);
+        else
+            EXPECT_EQ(info.fileNames,
+                      info.fileName.empty() ? std::vector<std::string>{} : std::vector{info.fileName});
     }
 }
 

@@ -27,6 +27,18 @@ TEST(NimbCaptureProgram, OpensASchematicHeadless) {
     const auto r = runHeadlessProgram({copyOfPreampForProgram(dir.path()).string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("preamp.sch: 3 page(s)"), std::string::npos) << r.output;
+    // Every file named opens, not only the first; one that cannot be opened fails the run.
+    tsn::test::TempDir second;
+    const std::filesystem::path other = second.path() / "other.sch";
+    std::filesystem::copy_file(dir.path() / "preamp.sch", other);
+    const auto both = runHeadlessProgram({(dir.path() / "preamp.sch").string(), other.string()});
+    EXPECT_EQ(both.exitCode, 0) << both.output;
+    EXPECT_NE(both.output.find("preamp.sch: 3 page(s)"), std::string::npos) << both.output;
+    EXPECT_NE(both.output.find("other.sch: 3 page(s)"), std::string::npos) << both.output;
+    const auto missing =
+        runHeadlessProgram({(dir.path() / "preamp.sch").string(), (dir.path() / "gone.sch").string()});
+    EXPECT_EQ(missing.exitCode, 2) << missing.output;
+    EXPECT_NE(missing.output.find("preamp.sch: 3 page(s)"), std::string::npos) << missing.output;
 }
 
 TEST(NimbCaptureProgram, ABadFileGivesItsMessage) {

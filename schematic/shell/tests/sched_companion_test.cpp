@@ -9,9 +9,11 @@
 #include "capture/simulation/optimizer_params.h"
 #include "item_fixture.h"
 
+#include "capture/attr_list.h"
 #include "capture/backannotate/backward_eco_translator.h"
 #include "capture/cfg_keys.h"
 #include "capture/eco/eco_file.h"
+#include "capture/epart.h"
 #include "capture/message_log.h"
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/page.h"
@@ -186,6 +188,45 @@ TEST_F(companionRequests, FindAndTheLayoutsSelectionReachPartsBelowBlocks) {
     EXPECT_TRUE(windows.shown.empty());
 }
 
+// A net picked on the board comes named with a pin of a part it joins ("PIN <designator>.<pin>"):
+// the wire at that pin is selected; a pin with no wire, or a part nowhere, selects nothing.
+TEST_F(companionRequests, ANetOfTheBoardSelectsTheWireAtItsPin) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, work.path() / f);
+    const fs::path preamp = work.path() / "preamp.sch";
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    CVschedDoc* doc = app.OpenDocumentFile(preamp.string());
+    ASSERT_NE(doc, nullptr);
+    page* pg = nullptr;
+    ASSERT_EQ(doc->getSchematic()->loadPage(1, &pg, 0), 0);
+    // A pin of a packaged part with a wire at it, and one without.
+    std::string wired, bare;
+    for (schitem* item : visibleItems(pg->parts)) {
+        auto* p = dynamic_cast<epart*>(item);
+        const char* pkgref = item->attrs ? item->attrs->valueOfKind(akPKGREF) : nullptr;
+        for (int i = 0; p && pkgref && *pkgref && i < p->pinCount(); ++i)
+            if (const char* shown = p->pinDisplayName(i); shown && *shown)
+                (pg->findCopperAtPin(pkgref, shown) ? wired : bare) = std::string(pkgref) + "." + shown;
+    }
+    ASSERT_FALSE(wired.empty());
+    recordedWindows windows;
+    schedCompanion target(app, &windows);
+    companion::dispatchResult r = companion::dispatchCommand(
+        "Select " + q(preamp) + " \"NET N00042\" \"PIN " + wired + "\" OK", &target);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.reply, "1");
+    ASSERT_EQ(windows.hits.size(), 1u);
+    EXPECT_NE(windows.hits[0].item->getCopper(), nullptr) << "a wire or bus";
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"preamp.sch p1: 1"}));
+    for (const std::string& none : {bare, std::string("R999.1"), std::string("R1")}) {
+        if (none.empty())
+            continue;
+        r = companion::dispatchCommand("Select " + q(preamp) + " \"PIN " + none + "\" OK", &target);
+        EXPECT_EQ(r.code, companion::kNoPartsFound) << none;
+    }
+}
+
 TEST_F(companionRequests, AChildWithoutTheNameIsNotOpened) {
     CVschedApp app;
     ASSERT_TRUE(app.InitInstance({}));
@@ -222,7 +263,8 @@ TEST_F(companionRequests, ALibraryChangedByAnotherProgramIsReadAgain) {
     std::string text = tsn::test::readFile(library);
     text.replace(text.find("d Resistor\n"), 10, "d RESISTOR");
     tsn::test::writeFile(library, text);
-    EXPECT_EQ(companion::dispatchCommand("LibraryChange " + q(work.path() / "twolevel.slb"), &target).code, 0);
+    EXPECT_EQ(companion::dispatchCommand("LibraryChange " + q(work.path() / "twolevel.slb"), &target).code,
+              0);
     EXPECT_EQ(windows.redraws, 0) << "nobody holds that library";
     EXPECT_EQ(companion::dispatchCommand("LibraryChange " + q(library), &target).code, 0);
     EXPECT_EQ(resistorDescription(), "RESISTOR");

@@ -158,7 +158,9 @@ modelCommandResult editModelCommand(schematic& current, page& pg, const std::vec
             continue;
         }
         const std::string modelName = model->value();
-        const bool instanceModel = (model->flags & afFromSymbol) != 0;
+        // The symbol's model is copied for the instance; a target value has the same bit (the
+        // design holds it) and is the instance's own.
+        const bool instanceModel = (model->flags & afFromSymbol) != 0 && !model->isTargetAttr();
         mgrModel choice(modelName, false);
         const int button = choice.run();
         std::string newName;

@@ -14,6 +14,7 @@
 #include "capture/schitem.h"
 #include "capture/simulation/analysis_set.h"
 #include "capture/simulation/batch_run.h"
+#include "capture/target_attr.h"
 #include "capture/translator_def.h"
 #include "platform/message_box.h"
 
@@ -167,6 +168,24 @@ TEST_F(ModelCommand, AnInstanceModelIsSavedUnderANewNameThatThePartTakes) {
     EXPECT_NEAR(middleVoltage(), 10 * 9.4 / 19.4, 1e-3);
 }
 
+// A model the design holds for the part's instance (a target value) is the instance's own: its
+// definition is edited under its name, not copied for the instance as a symbol's model is.
+TEST_F(ModelCommand, AnInstancesOwnModelIsEditedUnderItsName) {
+    schitem* r2 = part("R2");
+    ASSERT_TRUE(r2);
+    auto* held = new targetAttr("1;2:", akMODEL, "RFILM");
+    held->flags |= targetflag::heldByDesign;
+    design->targets.append(held);
+    r2->setAttribute(held);
+    editText("TC1=0", "TC1=0.01\nTNOM=-73");
+    const modelCommandResult done = editModelCommand(*design, firstPage(), {r2});
+    EXPECT_TRUE(done.replaced.empty()) << "the part keeps the model's name";
+    EXPECT_EQ(modelOf(part("R2")), "RFILM");
+    const std::string lib = tsn::test::readFile(work.path() / "analog.lib");
+    EXPECT_NE(lib.find("TNOM=-73"), std::string::npos) << lib;
+    EXPECT_EQ(lib.find("RFILM-X"), std::string::npos) << lib;
+}
+
 TEST_F(ModelCommand, ReferencesCancelsAndMissingModelsLeaveWhatTheyShould) {
     schitem* r1 = part("R1");
     schitem* r2 = part("R2");
@@ -190,7 +209,8 @@ TEST_F(ModelCommand, ReferencesCancelsAndMissingModelsLeaveWhatTheyShould) {
 
     // Cancel changes nothing and leaves no undo step.
     const std::string lib = tsn::test::readFile(work.path() / "analog.lib");
-    const modelCommandResult cancelled = editModelCommand(*design, firstPage(), {done.replaced.front().second});
+    const modelCommandResult cancelled =
+        editModelCommand(*design, firstPage(), {done.replaced.front().second});
     EXPECT_TRUE(cancelled.replaced.empty());
     EXPECT_EQ(tsn::test::readFile(work.path() / "analog.lib"), lib);
 }
@@ -214,7 +234,8 @@ TEST_F(ModelCommand, TheTextEditorRefusesWhatItCannotSave) {
         std::string text;
         std::string message; // the first box, empty when saved
     } cases[] = {
-        {"no statement name", "* only a comment\n.model \n", "Can not find a valid model or subcircuit name."},
+        {"no statement name", "* only a comment\n.model \n",
+         "Can not find a valid model or subcircuit name."},
         {"the base edited for an instance", ".model RFILM RES (R=2)\n",
          "Can not change base model definition, use symbol editor instead"},
         {"no AKO to expand", "", "Definition does not have an AKO reference in it."},

@@ -113,11 +113,6 @@ void pinMatchTable::matchDefaults(const symdef& symbol) {
             match(i, pinNames[i]);
 }
 
-int pinMatchTable::matchedCount() const {
-    return static_cast<int>(std::count_if(
-        rows.begin(), rows.end(), [](const std::string& r) { return r.find('\t') != std::string::npos; }));
-}
-
 int pinMatchTable::writeTemplate(symdef& symbol) const {
     std::string text = "X^@REFDES";
     int count = 0;

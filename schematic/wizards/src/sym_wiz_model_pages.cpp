@@ -163,12 +163,20 @@ mgrWizChooseSymLib::mgrWizChooseSymLib(std::string modelPath, symWizState* state
     : modelPath_(std::move(modelPath)), state_(state) {
     helpTopic = 53778;
     symbolPath = (fs::path(modelPath_).replace_extension(".slb")).string();
+    if (state_ && state_->releaseEditorLibrary) {
+        state_->releaseEditorLibrary();
+        state_->symbol.reset();
+        state_->package.reset();
+    }
 }
 
 mgrWizChooseSymLib::~mgrWizChooseSymLib() {
     index_.reset();
+    std::error_code ec;
     if (!workPath.empty())
-        fs::remove(workPath);
+        fs::remove(workPath, ec);
+    if (state_ && state_->openInEditor)
+        state_->openInEditor(symbolPath);
 }
 
 // Folded, the page shows the library name and the first row of wizard buttons; unfolded, the
@@ -758,6 +766,11 @@ void genericSubWiz::onFinish() {
 
 // ---- save page ----
 
+std::function<void(const std::string&)>& modelSymbolsSavedHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 mgrWizSaveSymLib::mgrWizSaveSymLib(modLib* index, std::string workPath, std::string symbolPath)
     : index_(index), workPath_(std::move(workPath)), symbolPath_(std::move(symbolPath)) {
     registerModelChainStrings();
@@ -804,6 +817,8 @@ int mgrWizSaveSymLib::checkFinish() {
             saved = storeWizardSymbols(symbols, symbolPath_);
             if (saved != 0)
                 return 1; // reported; the page stays and nothing is lost
+            if (modelSymbolsSavedHook())
+                modelSymbolsSavedHook()(symbolPath_);
         }
     }
     if (saved == 0)

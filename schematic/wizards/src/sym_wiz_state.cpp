@@ -95,7 +95,8 @@ int openForWriting(genericLib& lib, const std::string& libraryPath, platform::He
 }
 
 // The definition in place of its namesake, written into the library's work area.
-int replaceDefinition(genericLib& lib, std::unique_ptr<libdef> def, const std::string& name, const refuser& refuse) {
+int replaceDefinition(genericLib& lib, std::unique_ptr<libdef> def, const std::string& name,
+                      const refuser& refuse) {
     def->markModified();
     libdef* stored = lib.adoptDefinition(std::move(def));
     if (!stored)
@@ -146,18 +147,16 @@ int storeWizardSymbols(const std::vector<const symdef*>& symbols, const std::str
     symlib lib;
     if (const int err = openForWriting(lib, libraryPath, held, refuse))
         return err;
-    const symWizardData spacers;
     for (const symdef* symbol : symbols) {
         const std::string name = symbol->name();
         lib.deleteEntry(name.c_str());
         auto def = std::make_unique<symdef>(name.c_str());
         def->assignFlattened(*symbol);
         // Space pins hold places in the wizard only.
-        pindefArray kept;
-        for (const auto& p : def->pins)
-            if (!spacers.isSpacer(p.get()))
-                kept.push_back(p->clone());
-        def->setPins(std::move(kept), &lib);
+        symWizardData spacers;
+        spacers.symbol = def.get();
+        spacers.library = &lib;
+        spacers.stripSpacers();
         if (const int err = replaceDefinition(lib, std::move(def), name, refuse))
             return err;
     }

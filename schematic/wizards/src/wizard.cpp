@@ -114,7 +114,10 @@ int mgrEmbeddedWiz::run() {
 
 wizMgr::wizMgr(int back, int next, int flag) : exitOnBack(back), exitOnNext(next), third(flag) {}
 wizMgr::~wizMgr() {
-    // Later pages go first: they may point into the pages below them.
+    closePages();
+}
+
+void wizMgr::closePages() {
     while (!stack_.empty())
         stack_.pop_back();
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace capture {
 namespace {
 
@@ -81,7 +83,9 @@ TEST(SymbolWizardPinMatching, MatchesByKindMovesPinsAndWritesTheTemplate) {
     // An ordinary terminal never takes a hidden pin, an optional one never a visible pin.
     EXPECT_FALSE(t.match(0, ">VR"));
     EXPECT_FALSE(t.match(2, "IN"));
-    EXPECT_EQ(t.matchedCount(), 0);
+    EXPECT_TRUE(std::none_of(t.rows.begin(), t.rows.end(), [](const std::string& r) {
+        return r.find('\t') != std::string::npos;
+    })) << "no terminal holds a pin";
     // A pin matched again leaves the terminal it had.
     EXPECT_TRUE(t.match(0, "IN"));
     EXPECT_TRUE(t.match(1, "IN"));

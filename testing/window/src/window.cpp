@@ -67,24 +67,75 @@ bool laidOut(wxWindow& window) {
     return true;
 }
 
-bool viewable(wxWindow& window) {
-    // The toolkit's calls, looked up in the running program rather than compiled against its
-    // headers: the widget's window, and that window's number at the X server.
+namespace {
+
+Display* serverDisplay() {
+    static Display* const display = XOpenDisplay(nullptr);
+    return display;
+}
+
+// The window's number at the X server, 0 when it has none yet. The toolkit's calls are looked
+// up in the running program rather than compiled against its headers.
+Window serverWindow(wxWindow& window) {
     using WindowOf = void* (*)(void*);
     using XidOf = unsigned long (*)(void*);
     static const auto windowOf = reinterpret_cast<WindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
     static const auto xidOf = reinterpret_cast<XidOf>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-    static Display* const display = XOpenDisplay(nullptr);
+    if (!windowOf || !xidOf)
+        return 0;
+    void* shown = window.GetHandle() ? windowOf(window.GetHandle()) : nullptr;
+    return shown ? static_cast<Window>(xidOf(shown)) : 0;
+}
+
+} // namespace
+
+bool viewable(wxWindow& window) {
     if (!window.IsShown())
         return false;
-    if (!windowOf || !xidOf || !display)
+    if (!serverDisplay() || !dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"))
         return true;
-    void* shown = window.GetHandle() ? windowOf(window.GetHandle()) : nullptr;
+    const Window shown = serverWindow(window);
     if (!shown)
         return false;
     XWindowAttributes attributes{};
-    return XGetWindowAttributes(display, static_cast<Window>(xidOf(shown)), &attributes) != 0 &&
+    return XGetWindowAttributes(serverDisplay(), shown, &attributes) != 0 &&
            attributes.map_state == IsViewable;
+}
+
+bool standsAbove(wxWindow& upper, wxWindow& lower) {
+    Display* display = serverDisplay();
+    if (!display)
+        return false;
+    // The top-level windows at the X server, bottom first (a window manager's frames hold the
+    // programs' windows, so each window is found through the child of the root it stands in).
+    const auto rootChildOf = [display](Window w) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        while (w && XQueryTree(display, w, &root, &parent, &children, &count)) {
+            if (children)
+                XFree(children);
+            if (parent == root)
+                return w;
+            w = parent;
+        }
+        return Window(0);
+    };
+    const Window up = rootChildOf(serverWindow(*wxGetTopLevelParent(&upper)));
+    const Window down = rootChildOf(serverWindow(*wxGetTopLevelParent(&lower)));
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!up || !down || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return false;
+    int upAt = -1, downAt = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == up)
+            upAt = int(i);
+        if (children[i] == down)
+            downAt = int(i);
+    }
+    if (children)
+        XFree(children);
+    return upAt >= 0 && downAt >= 0 && upAt > downAt;
 }
 
 bool showsPoint(wxWindow& window, wxPoint client) {

@@ -4,6 +4,7 @@
 
 #include "interchange/converter.h"
 #include "platform/process.h"
+#include "platform/ui/splash_window.h"
 #include "platform/ui/toolkit.h"
 
 #include "boarddb/database.h"
@@ -24,19 +25,23 @@ public:
             return false;
         }
         if (const std::string problem = launcher::launcherSettingsProblem(); !problem.empty()) {
-            wxMessageBox("INI file is missing or its format is incorrect\n\n" + wxString::FromUTF8(problem), "NimbDesign",
-                         wxOK | wxICON_ERROR);
+            wxMessageBox("INI file is missing or its format is incorrect\n\n" + wxString::FromUTF8(problem),
+                         "NimbDesign", wxOK | wxICON_ERROR);
             return false;
         }
-        launcher::LaunchHost host{[](const std::vector<std::string>& command) { return platform::startDetached(command).started; },
-                                  [](const std::string& text) {
-                                      wxMessageBox(wxString::FromUTF8(text), "NimbDesign", wxOK | wxICON_WARNING);
-                                  },
-                                  [](const std::string& text) {
-                                      wxMessageBox(wxString::FromUTF8(text), "NimbDesign", wxOK | wxICON_INFORMATION);
-                                  },
-                                  [](const std::string& target) { return platform::openWithDefaultProgram(target); }};
-        auto* frame = new launcher::wxui::LauncherFrame(host, [this]() -> interchange::Converter& { return converter_; });
+        // The splash stands until the main window shows; without its picture there is none.
+        const auto splash = launcher::wxui::showSplash();
+        launcher::LaunchHost host{
+            [](const std::vector<std::string>& command) { return platform::startDetached(command).started; },
+            [](const std::string& text) {
+                wxMessageBox(wxString::FromUTF8(text), "NimbDesign", wxOK | wxICON_WARNING);
+            },
+            [](const std::string& text) {
+                wxMessageBox(wxString::FromUTF8(text), "NimbDesign", wxOK | wxICON_INFORMATION);
+            },
+            [](const std::string& target) { return platform::openWithDefaultProgram(target); }};
+        auto* frame = new launcher::wxui::LauncherFrame(
+            host, [this]() -> interchange::Converter& { return converter_; });
         frame->Show();
         return true;
     }

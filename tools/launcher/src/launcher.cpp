@@ -27,7 +27,8 @@ std::vector<std::string> recentOf(const std::string& editor, const std::string& 
     if (!key)
         return out;
     for (const std::string& name : key->registry.valueNames("Recent File List"))
-        if (auto value = key->registry.readString("Recent File List", name); value && endsWithNoCase(*value, extension))
+        if (auto value = key->registry.readString("Recent File List", name);
+            value && endsWithNoCase(*value, extension))
             out.push_back(*value);
     return out;
 }
@@ -98,13 +99,18 @@ bool halfStyle() {
     return lower(vendorGeneral("Dashboard_Style")) == "half";
 }
 
+std::filesystem::path splashPicture() {
+    return std::filesystem::path(pcb::programFolder()) / "Splash" / "Dashboard.dat";
+}
+
 std::string launcherSettingsProblem() {
     if (!pcb::checkVendorSettings())
         return pcb::vendorSettingsProblem().empty() ? "INI file is missing or its format is incorrect"
                                                     : pcb::vendorSettingsProblem();
-    for (const char* key : {"INI_Installation", "Installation_Applications", "Vendor_Comp_IDs", "Dash_Board_URL",
-                            "Pricing_Board_Standard_Type", "Pricing_Board_Full_Feature_Type", "FTPFolder",
-                            "FTP_Host_Name", "HTTP_URL_Start"})
+    for (const char* key :
+         {"INI_Installation", "Installation_Applications", "Vendor_Comp_IDs", "Dash_Board_URL",
+          "Pricing_Board_Standard_Type", "Pricing_Board_Full_Feature_Type", "FTPFolder", "FTP_Host_Name",
+          "HTTP_URL_Start"})
         if (vendorGeneral(key).empty())
             return std::string("The vendor settings lack ") + key + ".";
     const std::string style = lower(vendorGeneral("Dashboard_Style"));

@@ -240,6 +240,10 @@ bool TestBoard::GetLogisticHeader(API::CDataFlowManager* mgr, S::LogisticHeader&
     company.code = "0000";
     company.codeType = 2;
     header.enterprises.push_back(company);
+    S::Enterprise supplier; // the default code type
+    supplier.id = "Supplier";
+    supplier.code = "123456789";
+    header.enterprises.push_back(supplier);
     S::Person designer;
     designer.name = "Designer";
     designer.enterpriseRef = "Company";
@@ -260,6 +264,10 @@ bool TestBoard::GetFileRevision(API::CDataFlowManager* mgr, S::FileRevision& rev
     S::Certification certification;
     certification.certificationStatus = 2;
     certification.certificationCategory = 7;
+    revision.softwarePackage.certifications.push_back(certification);
+    certification.certificationCategory = 30; // no such category: written without one
+    revision.softwarePackage.certifications.push_back(certification);
+    certification.certificationCategory = 20; // in the schema's spelling
     revision.softwarePackage.certifications.push_back(certification);
     return true;
 }

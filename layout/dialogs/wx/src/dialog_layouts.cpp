@@ -169,10 +169,10 @@ DialogLayout systemSettingsLayout() {
          {W::Radio, SsWorkspace1000in, "1000 X 1000 Inches"}},
         {{W::Check, SsConvert, "Convert database upon execution"}},
         {{W::Page, 0, "Backup"}},
-        {{W::Label, 0, "Backup interval (minutes):", 200}, {W::Edit, SsBackupInterval, "", 80}},
-        {{W::Label, 0, "Number of backup copies:", 200}, {W::Edit, SsBackupCopies, "", 80}},
+        {{W::Label, 0, "Backup Time Intervals (minutes):", 220}, {W::Edit, SsBackupInterval, "", 80}},
+        {{W::Label, 0, "Number of Backup Copies to Maintain:", 220}, {W::Edit, SsBackupCopies, "", 80}},
         {{W::Check, SsBackupAfterPass, "Make backup copy after each autorouter pass"}},
-        {{W::Label, 0, "Backup folder:", 200}, {W::Edit, SsBackupFolder, ""}},
+        {{W::Label, 0, "Backup Folder:", 220}, {W::Edit, SsBackupFolder, ""}},
         {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
     };
 }

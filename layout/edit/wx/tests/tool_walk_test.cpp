@@ -336,7 +336,9 @@ TEST_F(ToolWalk, ATextAddedThroughItsDialogIsPlacedByAClickAndSaved) {
     shot("edit_walk_text_added.png");
     EXPECT_EQ(AltGetDepth(), 0);
     key('s', wxMOD_CONTROL);
-    EXPECT_EQ(saved("[(t['text'], t['rot'], t['layer']) for t in b['texts'] if t['owner'] == 0]"),
+    // The board's texts but the drill chart's (flag 0x40), which the design draws anew as it opens.
+    EXPECT_EQ(saved("[(t['text'], t['rot'], t['layer']) for t in b['texts'] if t['owner'] == 0 and not "
+                    "t['flags'] & 0x40]"),
               "[('WALK 1', 5400, 2)]\n");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }

@@ -32,6 +32,8 @@ inline constexpr int ContextMenu = 30061, CloseProgram = 30116, Undo = 30254;
 inline constexpr int RouteBoard = 30278, ResumeRouting = 30280, BatchCheck = 30286, BatchCheckCde = 30288;
 inline constexpr int MinimiseConnections = 30368, DropToggle = 30402, LayerVisibility = 30496, RouteArtwork = 30446, PlaceMode = 30448;
 inline constexpr int SelectionFilter = 30724, SelectNext = 44048, SelectNextKind = 44050;
+// The program's Select Next (its menus and context menus); each tool's next-object step.
+inline constexpr int SelectNextMenu = 34442;
 inline constexpr int ConnectPins = 30392, DeleteConnection = 30394, DisconnectPin = 30396, NameNet = 30398;
 } // namespace cmd
 

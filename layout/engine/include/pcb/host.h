@@ -31,6 +31,9 @@ public:
     // boxes: the default writes it to the process's log.
     virtual void logMessage(const std::string& text, const std::string& caption);
     virtual void setStatusText(const std::string& text) = 0;
+    // The main frame's read-out of the measure tool, shown as its active command while the tool
+    // is current; nothing without a frame.
+    virtual void setFrameText(const std::string& text) { (void)text; }
     virtual void beep() = 0;
     // Whether the key was pressed since the last call for it; the call clears that state.
     virtual bool keyPressedSincePoll(PollKey key) = 0;
@@ -64,10 +67,6 @@ public:
     // Runs a dialog built at run time (runtime_dialogs.h) until it ends; the default presses
     // OK (Cancel when the owner keeps the dialog open).
     virtual void runDialog(RuntimeDialog& dialog);
-    // An open dialog that chooses several existing files; the paths chosen, none when cancelled.
-    // The default offers the single-file dialog.
-    virtual std::vector<std::string> fileDialogMulti(const std::string& title, const std::string& filter,
-                                                     const std::string& extension, const std::string& proposed);
     // The print dialog (screen_print.h): false when cancelled, else the printer in `job`. Then
     // one page drawn through the printer; false when it could not be printed. The defaults
     // have no printer.
@@ -120,6 +119,7 @@ public:
     std::string fileDialog(bool save, const std::string& title, const std::string& filter,
                            const std::string& extension, const std::string& proposed) override;
     std::optional<std::string> fileAnswer;
+    std::string fileFilter; // the filter list of the last file dialog
 
     void pressKey(PollKey key) { pressed_[static_cast<int>(key)] = true; }
     // Boxes answer this for OK/Cancel and Yes/No questions (1 unless changed).
@@ -145,10 +145,6 @@ public:
     void runDialog(RuntimeDialog& dialog) override;
     std::deque<DialogStep> dialogSteps;
     std::vector<std::string> dialogTitles;
-    // The multiple-file dialog answers these (empty: the proposed name).
-    std::optional<std::vector<std::string>> filesAnswer;
-    std::vector<std::string> fileDialogMulti(const std::string& title, const std::string& filter,
-                                             const std::string& extension, const std::string& proposed) override;
 };
 
 // The engine's host: a HeadlessHost until the program installs its own. The engine does not

@@ -61,6 +61,15 @@ void SelectNextRadiusUpdate();
 int SelectionFilterToggle();
 int SelectNextCommand();
 int SelectNextKindCommand();
+// True when the selection filter holds further candidates of the window tool's kind, and that
+// tool takes them (setSelectNextSelector): the program's own Select Next (34442, its menus and
+// context menus) then walks them (44048) instead of the tool's next-object step.
+bool SelectNextWalks();
+// How a tool selects an object of a Select Next list (0 components ... 4 obstacles) as its own
+// pick does, installed by the tool's subsystem; without one the object is only announced and
+// highlighted.
+using SelectNextSelector = void (*)(int id);
+void setSelectNextSelector(int list, SelectNextSelector select);
 
 // The component and connection picks at the window's pick point (snapX, snapY): they fill the
 // candidate lists (components whose extents hold the point, connections whose segments pass

@@ -40,12 +40,6 @@ int BackupPageApply(SettingsPage& page, int action);
 // field before it writes any (0 with the message and the focus on the first refused one).
 int SystemSettingsPageHandler(SettingsPage& page, int action);
 
-// The workspace page: the kind and metric flag it works on, kept from its filling to its apply.
-struct WorkspaceChoice {
-    int kind = 0;
-    bool metric = false;
-};
-WorkspaceChoice& workspaceChoice();
 // Fills the page's text of the current workspace; the radio button to check.
 int WorkspacePageInit(SettingsPage& page);
 // With PageApply and the conversion box checked: the warning (Cancel: 0), then the design is

@@ -1,4 +1,5 @@
 #include "pcb/ordering/wx/ordering_wizard_window.h"
+#include "pcb/ordering/wx/std_tech_spec_dialog.h"
 #include "pcb/settings/wx/board_preview_window.h"
 
 #include <wx/button.h>
@@ -19,10 +20,28 @@ namespace pcb::ordering::wxui {
 namespace {
 
 enum Ids : int {
-    IdPrev = 2666, IdNext = 2667, IdAccept = 2676, IdRescan = 2682, IdOpenErrors = 2678, IdDrcSettings = 2680,
-    IdDrcResult = 2683, IdDrcGauge = 2686, IdAgainst = 2687, IdTechRescan = 2688, IdRows = 2689, IdQuantity = 2690,
-    IdLead = 2691, IdResults = 2692, IdStandard = 2693, IdFull = 2694, IdQuantityVerdict = 2699,
-    IdLeadVerdict = 2700, IdExtractGauge = 2653, IdPreview = 2671, IdStatus = 2672,
+    IdPrev = 2666,
+    IdNext = 2667,
+    IdAccept = 2676,
+    IdRescan = 2682,
+    IdOpenErrors = 2678,
+    IdDrcSettings = 2680,
+    IdDrcResult = 2683,
+    IdDrcGauge = 2686,
+    IdAgainst = 2687,
+    IdTechRescan = 2688,
+    IdRows = 2689,
+    IdQuantity = 2690,
+    IdLead = 2691,
+    IdResults = 2692,
+    IdStandard = 2693,
+    IdFull = 2694,
+    IdStdSpecs = 2698,
+    IdQuantityVerdict = 2699,
+    IdLeadVerdict = 2700,
+    IdExtractGauge = 2653,
+    IdPreview = 2671,
+    IdStatus = 2672,
 };
 
 wxString u8(const std::string& s) {
@@ -69,27 +88,42 @@ private:
 };
 
 OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardDlg& wizard)
-    : wxDialog(parent, wxID_ANY, "Tessarine PCB Ordering Wizard", wxDefaultPosition, wxSize(780, 620)),
+    : wxDialog(parent, wxID_ANY, "Tessarine PCB Ordering Wizard", wxDefaultPosition, wxSize(780, 660)),
       wizard_(wizard) {
     auto* top = new wxBoxSizer(wxVERTICAL);
+    // The themed header: the current page's caption in large bold italic blue, at the place
+    // wizardCaptionOrigin gives (higher for a caption of two lines).
+    auto* header = new wxBoxSizer(wxVERTICAL);
+    captionTop_ = header->AddSpacer(0);
+    auto* captionRow = new wxBoxSizer(wxHORIZONTAL);
+    captionLeft_ = captionRow->AddSpacer(0);
     title_ = new wxStaticText(this, wxID_ANY, "");
-    title_->SetFont(title_->GetFont().Bold().Larger());
-    top->Add(title_, 0, wxALL, 10);
+    title_->SetFont(wxFont(wxFontInfo(wxSize(0, 20)).FaceName("Arial").Bold().Italic()));
+    title_->SetForegroundColour(wxColour(WizardCaptionColour & 0xFF, (WizardCaptionColour >> 8) & 0xFF,
+                                         (WizardCaptionColour >> 16) & 0xFF));
+    captionRow->Add(title_);
+    header->Add(captionRow);
+    top->Add(header, 0, wxBOTTOM, 10);
     book_ = new wxSimplebook(this);
 
     auto* agreement = new wxPanel(book_);
     agreement->SetBackgroundColour(*wxWHITE);
     auto* a = new wxBoxSizer(wxVERTICAL);
+    a->Add(
+        text(
+            agreement, wxID_ANY,
+            "The Tessarine PCB Order Wizard will guide you through the process of preparing the design for "
+            "submittal to fabrication and getting a quote on fabrication cost. The Wizard will help you to:"),
+        0, wxALL, 8);
     a->Add(text(agreement, wxID_ANY,
-                "The Tessarine PCB Order Wizard will guide you through the process of preparing the design for "
-                "submittal to fabrication and getting a quote on fabrication cost. The Wizard will help you to:"),
+                "- Scan the design for DRC errors\n\n- Analyze the design for compliance with the desired "
+                "PCB technology"),
            0, wxALL, 8);
     a->Add(text(agreement, wxID_ANY,
-                "- Scan the design for DRC errors\n\n- Analyze the design for compliance with the desired PCB technology"),
-           0, wxALL, 8);
-    a->Add(text(agreement, wxID_ANY,
-                "- Extract and Preview an encrypted IPC-2581 manufacturing file and upload it to the secure Tessarine "
-                "website\n\n- Open a secure web based order form to finalize the PCB order and initiate credit card "
+                "- Extract and Preview an encrypted IPC-2581 manufacturing file and upload it to the secure "
+                "Tessarine "
+                "website\n\n- Open a secure web based order form to finalize the PCB order and initiate "
+                "credit card "
                 "payment"),
            0, wxALL, 8);
     a->Add(text(agreement, 2675, CPCBOrderingWizardDlg::termsText()), 0, wxALL, 8);
@@ -113,12 +147,15 @@ OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardD
     drcText_ = text(drc, IdDrcResult, "");
     drcText_->SetFont(drcText_->GetFont().Bold());
     d->Add(drcText_, 0, wxALL, 8);
-    d->Add(text(drc, wxID_ANY,
-                "Notes: Pricing and ordering cannot proceed until all design rule errors are resolved.\n\nDesign rule "
-                "errors are resolved by correcting the error or by setting the DRC error as known good in the Errors "
-                "pane.\n\nUse the DRC settings to configure the type of checks performed during a design rule "
-                "checking operation."),
-           0, wxALL, 8);
+    d->Add(
+        text(drc, wxID_ANY,
+             "Notes: Pricing and ordering cannot proceed until all design rule errors are "
+             "resolved.\n\nDesign rule "
+             "errors are resolved by correcting the error or by setting the DRC error as known good in the "
+             "Errors "
+             "pane.\n\nUse the DRC settings to configure the type of checks performed during a design rule "
+             "checking operation."),
+        0, wxALL, 8);
     drc->SetSizer(d);
     book_->AddPage(drc, "");
 
@@ -157,6 +194,10 @@ OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardD
     full_ = new wxRadioButton(tech, IdFull, "Order PCBs with Full Feature Technology");
     t->Add(standard_, 0, wxLEFT | wxTOP, 6);
     t->Add(full_, 0, wxLEFT | wxTOP, 6);
+    auto* specs = new wxButton(tech, IdStdSpecs, "Show Standard Technology Specifications", wxDefaultPosition,
+                               wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+    specs->SetForegroundColour(wxColour(0, 102, 204));
+    t->Add(specs, 0, wxLEFT | wxTOP, 6);
     results_ = text(tech, IdResults, "", 700);
     t->Add(new wxStaticText(tech, wxID_ANY, "Results:"), 0, wxLEFT | wxTOP, 6);
     t->Add(results_, 0, wxALL, 6);
@@ -178,7 +219,8 @@ OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardD
     });
     e->Add(preview, 0, wxALL, 8);
     e->Add(text(extract, wxID_ANY,
-                "When you 'click' Finish, your PCB Design will be uploaded to Tessarine. Tessarine will then open in "
+                "When you 'click' Finish, your PCB Design will be uploaded to Tessarine. Tessarine will then "
+                "open in "
                 "your browser to complete the ordering process."),
            0, wxALL, 8);
     extract->SetSizer(e);
@@ -195,7 +237,7 @@ OrderingWizardWindow::OrderingWizardWindow(wxWindow* parent, CPCBOrderingWizardD
     SetSizer(top);
 
     for (int id : {int(IdPrev), int(IdNext), int(IdRescan), int(IdOpenErrors), int(IdDrcSettings), int(IdTechRescan),
-                   int(wxID_OK), int(wxID_CANCEL)})
+                   int(IdStdSpecs), int(wxID_OK), int(wxID_CANCEL)})
         Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { runControl(id); }, id);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { runControl(IdAccept); }, IdAccept);
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { runControl(IdAgainst); }, IdAgainst);
@@ -261,6 +303,11 @@ void OrderingWizardWindow::runControl(int id) {
         tech.Analyze();
         wizard_.technologyChanged();
         break;
+    case IdStdSpecs: {
+        StdTechSpecDialog specs(this, !tech.selectedName().empty(), tech.standardSpecRows());
+        specs.ShowModal();
+        break;
+    }
     default:
         break;
     }
@@ -282,7 +329,10 @@ void OrderingWizardWindow::finishIfDone() {
 void OrderingWizardWindow::fromLogic() {
     syncing_ = true;
     const WizardPage page = wizard_.page();
-    title_->SetLabel(u8(CPCBOrderingWizardDlg::pageTitle(page)));
+    title_->SetLabel(u8(wizard_.getCaption()));
+    const CaptionOrigin at = wizardCaptionOrigin(wizard_.getCaption());
+    captionLeft_->AssignSpacer(at.x, 0);
+    captionTop_->AssignSpacer(0, at.y);
     book_->SetSelection(size_t(page));
     FindWindow(IdPrev)->Enable(wizard_.prevEnabled());
     FindWindow(IdNext)->Show(!wizard_.finishShown());
@@ -320,6 +370,7 @@ void OrderingWizardWindow::fromLogic() {
     standard_->Enable(tech.orderStandard());
     full_->SetValue(tech.orderFullFeature());
     full_->Enable(tech.orderFullFeature());
+    FindWindow(IdStdSpecs)->Enable(tech.standardSpecsOffered());
     quantityVerdict_->SetLabel(u8(tech.quantityVerdict()));
     leadVerdict_->SetLabel(u8(tech.leadTimeVerdict()));
     results_->SetLabel(u8(tech.resultsText()));

@@ -2,6 +2,7 @@
 // first visit, the technology page shows the analysis and Finish orders through the program.
 #include "pcb/engine_host.h"
 #include "pcb/ordering/wx/ordering_wizard_window.h"
+#include "pcb/ordering/wx/std_tech_spec_dialog.h"
 #include "pcb/settings/wx/board_preview_window.h"
 #include "tsn_test/window.h"
 
@@ -16,9 +17,13 @@
 #include <wx/dcmemory.h>
 #include <wx/eventfilter.h>
 #include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace win = tsn::test::window;
 
@@ -51,6 +56,16 @@ TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
     window->Move(0, 0);
     window->Show();
     win::settle(30);
+    // The caption in the themed header: blue, at (120, 40); a caption of two lines at (120, 20).
+    const auto captionAt = [&] {
+        for (wxWindow* c : window->GetChildren())
+            if (auto* label = dynamic_cast<wxStaticText*>(c);
+                label && label->GetLabel() == wizard.getCaption())
+                return std::pair{label->GetPosition(), label->GetForegroundColour()};
+        return std::pair{wxPoint(-1, -1), wxColour()};
+    };
+    EXPECT_EQ(captionAt().first, wxPoint(120, 40)) << wizard.getCaption();
+    EXPECT_EQ(captionAt().second, wxColour(0, 139, 215));
     EXPECT_FALSE(window->FindWindow(2667)->IsEnabled());
     click(*window, 2676, wxEVT_CHECKBOX);
     EXPECT_TRUE(window->FindWindow(2667)->IsEnabled());
@@ -62,11 +77,33 @@ TEST(OrderingWizardWindow, PagesFollowTheLogicUpToTheTechnologyVerdict) {
     auto* rows = dynamic_cast<wxDataViewListCtrl*>(window->FindWindow(2689));
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->GetItemCount(), 15);
+    ASSERT_NE(wizard.getCaption().find('\n'), std::string::npos);
+    EXPECT_EQ(captionAt().first, wxPoint(120, 20)) << wizard.getCaption();
     EXPECT_FALSE(window->FindWindow(2667)->IsEnabled()) << "quantity 1 is below the preset's minimum";
     dynamic_cast<wxTextCtrl*>(window->FindWindow(2690))->SetValue("25");
     EXPECT_TRUE(window->FindWindow(2667)->IsEnabled());
     win::settle(30);
     wizardShot(*window, "ordering_wizard_technology.png");
+    // The link under the radios lists the standard technology's properties; Cancel closes it.
+    wxWindow* specsLink = window->FindWindow(2698);
+    ASSERT_NE(specsLink, nullptr);
+    EXPECT_TRUE(specsLink->IsEnabled());
+    int specRows = -1;
+    wxString specCaption;
+    {
+        win::DialogAnswer answer([&](wxDialog& d) {
+            if (auto* specs = dynamic_cast<pcb::ordering::wxui::StdTechSpecDialog*>(&d)) {
+                specRows = specs->list()->GetItemCount();
+                specCaption = specs->GetTitle();
+                wizardShot(*specs, "ordering_wizard_standard_specs.png");
+                win::clickAt(*specs->FindWindow(wxID_CANCEL), wxPoint(5, 5));
+            }
+        });
+        win::clickAt(*specsLink, wxPoint(5, 5));
+        EXPECT_TRUE(answer.waitUntilAnswered());
+    }
+    EXPECT_EQ(specRows, 13);
+    EXPECT_EQ(specCaption, "Standard Technology Specifications");
     click(*window, 2667);
     EXPECT_EQ(wizard.page(), WizardPage::Ipc2581);
     EXPECT_TRUE(window->FindWindow(wxID_OK)->IsShown());

@@ -16,6 +16,7 @@
 #include "pcb/messages.h"
 #include "pcb/placement/batch_place.h"
 #include "pcb/placement/placer_error.h"
+#include "pcb/selection.h"
 
 #include "boarddb/edit_store.h"
 
@@ -90,8 +91,10 @@ void installInteractivePlacement(bool on) {
         installed = std::make_unique<PlaceServices>(&services());
         setServices(installed.get());
         setComponentPickCollector(collectCompPicksForTools);
+        setSelectNextSelector(ListComponents, [](int id) { pickById(id); });
     } else if (installed) {
         setComponentPickCollector(nullptr);
+        setSelectNextSelector(ListComponents, nullptr);
         if (&services() == installed.get())
             setServices(installed->nextServices());
         installed.reset();

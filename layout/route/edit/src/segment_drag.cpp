@@ -7,6 +7,7 @@
 #include "route_tool_internal.h"
 
 #include "pcb/commands.h"
+#include "pcb/drc/conn_reduce.h"
 #include "pcb/drc/working_set.h"
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
@@ -390,8 +391,12 @@ int dragLayerSet(int L) {
     const char* why = "This segment cannot be moved to that layer.";
     const bool allowed = layerEnabledForRouting(L) && redit::netAllowsLayer(netOf(base[0].data()), L);
     bool changed = allowed;
-    for (size_t i = 0; changed && i < drag.group.size(); ++i)
+    for (size_t i = 0; changed && i < drag.group.size(); ++i) {
         changed = changeLayer(drag.group[i].atStart.data(), drag.group[i].seg, L, &why);
+        // The copper on its new layer takes the net's width for that layer.
+        if (changed)
+            ConnFixWidth(drag.group[i].atStart.data(), 1);
+    }
     if (!changed || DragStep() != 1) {
         restore();
         UBeep();

@@ -9,10 +9,13 @@
 #include "pcb/route/edit/corner_move.h"
 #include "pcb/route/edit/segment_drag.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/units.h"
 #include "pcb/runtime_dialogs.h"
 
@@ -228,6 +231,31 @@ TEST_F(SegmentDrag, ALayerCommandMovesTheDraggedRunAndALayerTheNetMayNotUseIsRef
         EXPECT_EQ(after[i].layer, 2) << "segment " << i;
     EXPECT_EQ(after[0].via, 0);
     EXPECT_NE(networkx(conns[0]).find("joined"), std::string::npos);
+    host->command(pcb::cmd::Undo);
+
+    // A net with a width of its own on the new layer: the moved copper takes it.
+    ConnBuffer held;
+    ConnGet(conns[0], held.data());
+    const int16_t net = getField(held.data(), ConnRec::net);
+    uint8_t rule[AttrRec::size] = {};
+    setField(rule, AttrRec::key, uint8_t(AttrKeyNetLayerWidth));
+    setField(rule, AttrRec::majorKind, uint8_t(DbKind::Net));
+    setField(rule, AttrRec::minorKind, uint8_t(DbKind::Lev));
+    setField(rule, AttrRec::majorId, net);
+    setField(rule, AttrRec::minorId, int16_t(2));
+    setField(rule, AttrRec::number, int32_t(before[2].width + g / 4));
+    AttrPut(rule);
+    uint8_t n[NetRec::size];
+    NetGet(net, n);
+    setField(n, NetRec::flags, uint16_t(getField(n, NetRec::flags) | NetFlagLayerWidths));
+    NetPut(net, n);
+    startDrag(8 * g, 7 * g);
+    ASSERT_TRUE(pcb::dragActive());
+    host->command(30640 + 2);
+    after = cornersOf(conns[0]);
+    ASSERT_EQ(after[2].layer, 2);
+    EXPECT_EQ(after[2].width, before[2].width + g / 4) << "the net's width on layer 2";
+    EXPECT_EQ(after[1].width, before[1].width) << "layer 1 keeps the width it had";
     host->command(pcb::cmd::Undo);
 
     netOnLayers(conns[0], 1);

@@ -49,6 +49,39 @@ namespace {
 
 namespace pui = platform::ui;
 
+// Whether an edit box edits its text by this key with Ctrl held: select all, the clipboard, undo
+// and redo, and the moves and deletions by words.
+bool editsText(int code) {
+    switch (code) {
+    case 'A':
+    case 'C':
+    case 'V':
+    case 'X':
+    case 'Y':
+    case 'Z':
+    case 'a':
+    case 'c':
+    case 'v':
+    case 'x':
+    case 'y':
+    case 'z':
+    case WXK_LEFT:
+    case WXK_RIGHT:
+    case WXK_UP:
+    case WXK_DOWN:
+    case WXK_HOME:
+    case WXK_END:
+    case WXK_BACK:
+    case WXK_DELETE:
+    case WXK_INSERT:
+    case WXK_NUMPAD_DELETE:
+    case WXK_NUMPAD_INSERT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The key table's name of a key, 0 when it has none.
 int frameKeyOf(int code) {
     if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
@@ -475,13 +508,27 @@ void MainFrameWindow::onKey(wxKeyEvent& event) {
             view->GetEventHandler()->ProcessEvent(down);
             return;
         }
+    const int key = frameKeyOf(event.GetKeyCode());
     const bool inGrid = grid && !event.ControlDown();
     if (inGrid || dynamic_cast<wxTextCtrl*>(focus) ||
         (dynamic_cast<wxComboBox*>(focus) && !(focus->GetWindowStyle() & wxCB_READONLY))) {
-        event.Skip();
+        // Ctrl with a key an edit box does not edit by (Ctrl+S, Ctrl+P ...) is the program's: a
+        // cell being edited keeps what was typed into it before the command runs, so that Ctrl+S
+        // saves the value that shows.
+        const int command =
+            event.ControlDown() && !event.AltDown() && !editsText(event.GetKeyCode()) && key &&
+                    !backstageShown()
+                ? frameCommandOfKey(FrameKey::Ctrl | (event.ShiftDown() ? FrameKey::Shift : 0), key)
+                : 0;
+        if (!command) {
+            event.Skip();
+            return;
+        }
+        if (grid && grid->IsCellEditControlShown())
+            grid->DisableCellEditControl();
+        runMenuCommand(command);
         return;
     }
-    const int key = frameKeyOf(event.GetKeyCode());
     if (backstageShown()) {
         if (key == FrameKey::Escape)
             frame_.closeBackstage();

@@ -13,7 +13,15 @@
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/menus.h"
 
+#include "pcb/messages.h"
+
 #include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/weakref.h>
 
 #include "graphics/cursor_images.h"
 #include <chrono>
@@ -47,13 +55,97 @@ std::vector<platform::ui::MenuEntry> entriesOf(const ContextMenu& menu) {
 
 } // namespace
 
+// The engine's busy box: modeless over the main window, its caption the run's title, one
+// centred line of text and, for a run that may be stopped, Cancel. Closing it only takes it off
+// the screen; Cancel interrupts the run at its next poll.
+class WxShellHost::BusyBox : public wxDialog {
+public:
+    BusyBox(wxWindow* owner, const std::string& title, bool withCancel)
+        : wxDialog(owner, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxDefaultSize,
+                   wxCAPTION | wxCLOSE_BOX),
+          withCancel_(withCancel) {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        text_ = new wxStaticText(this, wxID_ANY, withCancel ? "Working ..." : "Working...", wxDefaultPosition,
+                                 wxSize(260, -1), wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
+        column->Add(text_, 0, wxEXPAND | wxALL, 12);
+        if (withCancel) {
+            auto* cancel = new wxButton(this, wxID_CANCEL, "Cancel");
+            column->Add(cancel, 0, wxALIGN_CENTRE_HORIZONTAL | wxBOTTOM, 10);
+            cancel->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { UBusyCancelled(); });
+        }
+        SetSizerAndFit(column);
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Hide(); });
+        CentreOnParent();
+    }
+    bool withCancel() const { return withCancel_; }
+    void setText(const std::string& text) {
+        text_->SetLabel(wxString::FromUTF8(text));
+        Layout();
+    }
+
+private:
+    bool withCancel_;
+    wxStaticText* text_ = nullptr;
+};
+
 WxShellHost::WxShellHost() = default;
 
 WxShellHost::~WxShellHost() {
+    closeBusyBox();
     while (busy_ > 0) {
         wxEndBusyCursor();
         --busy_;
     }
+}
+
+void WxShellHost::openBusyBox(const std::string& title, bool withCancel) {
+    if (busyBox_)
+        return;
+    busyBox_ = new BusyBox(frame_, title, withCancel);
+    // While a run that may be cancelled goes on, only its box takes the pointer.
+    if (withCancel)
+        busyDisabler_ = std::make_unique<wxWindowDisabler>(busyBox_);
+    busyBox_->Show();
+    busyBox_->Raise();
+    pumpBusyBox();
+}
+
+void WxShellHost::setBusyBoxText(const std::string& text) {
+    if (!busyBox_)
+        return;
+    busyBox_->setText(text);
+    pumpBusyBox();
+}
+
+void WxShellHost::closeBusyBox() {
+    if (!busyBox_)
+        return;
+    busyDisabler_.reset();
+    busyBox_->Destroy();
+    busyBox_ = nullptr;
+}
+
+wxDialog* WxShellHost::busyBox() const {
+    return busyBox_ && busyBox_->IsShown() ? busyBox_ : nullptr;
+}
+
+void WxShellHost::pumpBusyBox() {
+    // The window system's own events only (the box drawn and laid out; for a box with Cancel
+    // also the pointer's clicks, which reach the box alone while the other windows are
+    // disabled): none of the program's queued events and no idle time run inside the run, and
+    // the keys and clicks meant for other windows wait until the run has ended.
+    if (!busyBox_)
+        return;
+    const long events = busyBox_->withCancel() ? long(wxEVT_CATEGORY_NATIVE_EVENTS) : long(wxEVT_CATEGORY_UI);
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) {
+        if (!loop->IsYielding())
+            loop->YieldFor(events);
+        return;
+    }
+    // Outside the program's loop (a run started before it or from a test's hand).
+    wxGUIEventLoop temporary;
+    wxEventLoopActivator active(&temporary);
+    temporary.YieldFor(events);
 }
 
 std::string WxShellHost::promptFile(const FilePrompt& prompt) {
@@ -163,6 +255,8 @@ bool WxShellHost::keyPressedSincePoll(PollKey key) {
     if (now - last < std::chrono::milliseconds(30))
         return false;
     last = now;
+    if (key == PollKey::Escape)
+        pumpBusyBox();
     wxKeyCode code = WXK_ESCAPE;
     switch (key) {
     case PollKey::Escape:

@@ -103,7 +103,7 @@ TEST(DxfImportWalk, ADrawingBecomesAnUntitledDesignAndTheOpenBoardIsNeverWritten
         ASSERT_TRUE(f.window().Close());
         settleWindows();
         ASSERT_FALSE(f.boxes.empty()) << "closing asks about the changed design";
-        EXPECT_NE(f.boxes.front().find("has changed"), std::string::npos) << f.boxes.front();
+        EXPECT_EQ(f.boxes.front(), "untitled.qel has changed. Save the changes?");
         EXPECT_TRUE(tsn::test::readFile(board) == bytes) << "the open board's file was written by the close";
         EXPECT_EQ(fs::exists(saved), answer == platform::MbResult::Yes);
         if (answer == platform::MbResult::Yes) {

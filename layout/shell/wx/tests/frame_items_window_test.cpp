@@ -28,10 +28,12 @@
 
 #include "platform/ui/command_ids.h"
 #include "platform/ui/ribbon.h"
+#include "tsn_test/toolkit_warnings.h"
 
 #include <wx/checkbox.h>
 #include <wx/notebook.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +94,8 @@ TEST(NimbPCBWindowItems, TheFootprintEditorsCloseBringsTheDesignViewBack) {
     const std::string board = boardCopy(f.dir, "close.qel");
     ASSERT_TRUE(f.start({board}));
     MainFrameWindow& w = f.window();
+    // The view tabs and the panes change together; the toolkit draws none of them unsized.
+    win::ToolkitWarnings warnings;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         ASSERT_TRUE(clickRibbonButton(w, ribboncat::View, 32786)); // View > Footprint Libraries
@@ -107,6 +111,7 @@ TEST(NimbPCBWindowItems, TheFootprintEditorsCloseBringsTheDesignViewBack) {
         EXPECT_FALSE(blank(*w.viewWindow(0).window())) << "the design view shows the board";
         f.artefact(w, "nimbpcb_after_footprint_close_" + std::to_string(round) + ".png");
     }
+    EXPECT_EQ(warnings.count(), 0) << warnings.last();
     w.viewWindow(0).window()->SetFocus();
     settleWindows();
     win::pressKey('s', wxMOD_CONTROL);
@@ -239,6 +244,79 @@ TEST(NimbPCBWindowItems, CheckDesignMarkersAndUnrouteBoardReachTheSavedBoardAndT
     settleWindows();
     dialogHost.whileShown = nullptr;
     EXPECT_EQ(titles.size(), 2u) << ::testing::PrintToString(titles);
+}
+
+// A designer prices the board: the ordering wizard's terms ticked, Next runs the rule check,
+// whose box (the toolkit's own) is answered with Enter; the Errors pane opened and a rescan
+// with its box. No window manager keeps the wizard in front of the main frame: after each of
+// these it still stands there. Cancel closes it.
+TEST(NimbPCBWindowItems, TheOrderingWizardStaysInFrontOfTheFrameAfterItsCheckBox) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "order.qel")}));
+    MainFrameWindow& w = f.window();
+    settleWindows(30);
+    // The toolkit's own box, which is no window of ours: Enter over the middle of the window it
+    // stands in front of, until it has gone.
+    wxDialog* wizardWindow = nullptr;
+    std::vector<std::string> boxes;
+    struct Enter : wxTimer {
+        wxWindow* over = nullptr;
+        void Notify() override {
+            const wxPoint back = wxGetMousePosition();
+            win::moveToScreen(
+                over->ClientToScreen({over->GetClientSize().x / 2, over->GetClientSize().y / 2}));
+            win::pressKey(WXK_RETURN);
+            win::moveToScreen(back);
+        }
+    } enter;
+    const platform::MessageBoxSink recording =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            enter.over = wizardWindow ? static_cast<wxWindow*>(wizardWindow) : &w;
+            enter.Start(300);
+            const platform::MbResult answer = f.before(r);
+            enter.Stop();
+            return answer;
+        });
+    bool wizardShown = false, inFrontBefore = false;
+    std::vector<bool> inFront;
+    win::DialogAnswer wizard([&](wxDialog& d) {
+        wizardShown = d.GetTitle() == "Tessarine PCB Ordering Wizard";
+        if (!wizardShown)
+            return;
+        wizardWindow = &d;
+        inFrontBefore = win::standsAbove(d, w);
+        win::clickAt(*d.FindWindow(2676), {6, 6}); // the terms accepted
+        win::settleUntil([&] { return d.FindWindow(2667)->IsEnabled(); });
+        // Next, the pointer then off to the frame: the rule check and its box.
+        {
+            wxUIActionSimulator hand;
+            hand.MouseMove(win::screenPointOf(*d.FindWindow(2667), {8, 8}));
+            hand.MouseClick();
+            hand.MouseMove(w.ClientToScreen({w.GetClientSize().x - 20, w.GetClientSize().y - 60}));
+        }
+        win::settleUntil([&] { return !boxes.empty(); });
+        settleWindows(20);
+        inFront.push_back(win::standsAbove(d, w));
+        win::clickAt(*d.FindWindow(2678), {8, 8}); // Open Errors Pane
+        settleWindows(20);
+        inFront.push_back(win::standsAbove(d, w));
+        win::clickAt(*d.FindWindow(2682), {8, 8}); // Rescan, and its box
+        win::settleUntil([&] { return boxes.size() > 1; });
+        settleWindows(20);
+        inFront.push_back(win::standsAbove(d, w));
+        win::saveShot(win::grabScreen(wxRect(0, 0, 1270, 900)), "nimbpcb_ordering_wizard_after_check.png");
+        win::clickAt(*d.FindWindow(wxID_CANCEL), {8, 8});
+    });
+    ASSERT_TRUE(clickRibbonButton(w, ribboncat::Home, 32949)); // Price and Order PCBs
+    wizard.waitUntilAnswered();
+    platform::setMessageBoxSink(recording);
+    EXPECT_TRUE(wizardShown);
+    EXPECT_TRUE(inFrontBefore);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].find("Verify Board Design"), std::string::npos) << boxes[0];
+    EXPECT_EQ(inFront, (std::vector<bool>{true, true, true})) << "after the box, the Errors pane, the rescan";
 }
 
 } // namespace

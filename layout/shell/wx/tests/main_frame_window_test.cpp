@@ -24,6 +24,7 @@
 #include "pcb/commands.h"
 #include "pcb/draw/board_view.h"
 #include "pcb/engine_state.h"
+#include "pcb/messages.h"
 
 #include "boarddb/edit_store.h"
 #include "unrouted_board.h"
@@ -515,6 +516,101 @@ TEST(NimbPCBMainFrame, CtrlPOpensPrintPlotAndTheTypedFileIsAPrintOfTheBoard) {
     const auto info = tsn::test::runTool({"pdfinfo", printed.string()});
     EXPECT_EQ(info.exitCode, 0) << info.output;
     EXPECT_NE(info.output.find("Pages:"), std::string::npos) << info.output;
+}
+
+// "Current view only" in Print/Plot prints what the design view shows on one page: the PDF
+// reader finds one page, and its picture holds the board drawn on white.
+TEST(NimbPCBMainFrame, PrintPlotsCurrentViewOnlyPrintsTheViewOnOnePage) {
+    TSN_REQUIRE_TOOL("pdfinfo");
+    TSN_REQUIRE_TOOL("pdftoppm");
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "viewed.qel")}));
+    dialogs::printPlotResetPending() = true;
+    auto& dialogHost = dynamic_cast<dialogs::wxui::WxLayoutDialogHost&>(f.host->layoutDialogs());
+    dialogHost.whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        settleWindows(5);
+        auto* toFile = dynamic_cast<wxCheckBox*>(d.widget(dialogs::PpToFile));
+        auto* view = dynamic_cast<wxCheckBox*>(d.widget(dialogs::PpCurrentView));
+        auto* file = dynamic_cast<wxTextCtrl*>(d.widget(dialogs::PpFile));
+        auto* ok = d.FindWindow(wxID_OK);
+        if (!toFile || !view || !file || !ok) {
+            ADD_FAILURE() << "the dialog lacks its widgets";
+            d.EndModal(wxID_CANCEL);
+            return;
+        }
+        for (wxCheckBox* box : {toFile, view}) {
+            box->SetValue(true);
+            wxCommandEvent checked(wxEVT_CHECKBOX, box->GetId());
+            checked.SetEventObject(box);
+            box->ProcessWindowEvent(checked);
+        }
+        file->SetValue("view.prn");
+        wxCommandEvent pressed(wxEVT_BUTTON, wxID_OK);
+        pressed.SetEventObject(ok);
+        ok->ProcessWindowEvent(pressed);
+    };
+    f.design().window()->SetFocus();
+    settleWindows(5);
+    win::pressKey('P', wxMOD_CONTROL);
+    settleWindows();
+    dialogHost.whileShown = nullptr;
+    const fs::path printed = f.dir / "view.prn";
+    ASSERT_TRUE(fs::exists(printed)) << "nothing printed the view: "
+                                     << (f.boxes.empty() ? "" : f.boxes.back());
+    fs::copy_file(printed, tsn::test::artefactDir() / "nimbpcb_view_print.pdf",
+                  fs::copy_options::overwrite_existing);
+    const auto info = tsn::test::runTool({"pdfinfo", printed.string()});
+    EXPECT_NE(info.output.find("Pages:           1"), std::string::npos) << info.output;
+    const auto page = tsn::test::runTool({"pdftoppm", "-r", "12", "-gray", printed.string()});
+    ASSERT_EQ(page.exitCode, 0);
+    // The page's grey picture (a PGM): some of its pixels are the board's, not the paper's.
+    const std::string& pgm = page.output;
+    size_t header = 0;
+    for (int lines = 0; header < pgm.size() && lines < 3; ++header)
+        lines += pgm[header] == '\n';
+    const size_t drawn = size_t(std::count_if(pgm.begin() + long(header), pgm.end(),
+                                              [](char c) { return static_cast<unsigned char>(c) < 245; }));
+    EXPECT_GT(drawn, 20u) << "a blank page";
+    EXPECT_TRUE(f.boxes.empty()) << f.boxes.front();
+}
+
+// The reports' busy box stands over the main window while their run goes on, the main window
+// taking no input; the designer's click on its Cancel button reaches the run at its next poll
+// (the run polls without going back to the program's loop), and the box goes when the run ends.
+TEST(NimbPCBMainFrame, TheBusyBoxsCancelInterruptsTheRun) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "busy.qel")}));
+    AskInterruptReset();
+    UBusyOpen("Generating Reports...", 1);
+    wxDialog* box = f.host->busyBox();
+    ASSERT_NE(box, nullptr);
+    auto* cancel = dynamic_cast<wxButton*>(box->FindWindow(wxID_CANCEL));
+    ASSERT_NE(cancel, nullptr);
+    // The run's polls alone draw the box: no settling of the program's loop here.
+    const auto polls = [](int n) {
+        int r = 0;
+        for (int i = 0; i < n && r == 0; ++i) {
+            r = AskInterrupt();
+            wxMilliSleep(10);
+        }
+        return r;
+    };
+    EXPECT_EQ(polls(40), 0);
+    EXPECT_EQ(box->GetTitle().utf8_string(), "Generating Reports...");
+    EXPECT_FALSE(f.window().IsEnabled()) << "the main window waits for the run";
+    const wxImage shown = win::grabScreen(box->GetScreenRect());
+    win::saveShot(shown, "nimbpcb_busy_box.png");
+    wxUIActionSimulator sim;
+    sim.MouseMove(cancel->GetScreenRect().GetPosition() + cancel->GetSize() / 2);
+    sim.MouseClick();
+    EXPECT_EQ(polls(300), 1) << "Cancel stops the run at its next poll";
+    UBusyClose();
+    settleWindows();
+    EXPECT_EQ(f.host->busyBox(), nullptr);
+    EXPECT_TRUE(f.window().IsEnabled());
+    AskInterruptReset();
 }
 
 // From the View tab a designer zooms to 200 %, then prints the first layer alone: the layer list

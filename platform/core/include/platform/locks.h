@@ -1,6 +1,7 @@
 #pragma once
 // Named mutexes and the deny-write lock on an open design, as advisory file locks.
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,8 +48,12 @@ private:
 // across any number of atomic saves of the file.
 class FileLock {
 public:
-    // Null when the file does not exist or another holder has the lock.
-    static std::unique_ptr<FileLock> acquire(const std::filesystem::path& file);
+    // Null when the file does not exist or another holder has the lock. `patience` is how long
+    // a lock another holder has is waited for: an editor opening a file waits a moment, since a
+    // program that only checks whether the file is locked holds the lock for that long.
+    static std::unique_ptr<FileLock>
+    acquire(const std::filesystem::path& file,
+            std::chrono::milliseconds patience = std::chrono::milliseconds(0));
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -73,6 +73,8 @@ public:
     virtual int preSaveHook() { return 0; }
     // The extension of the files its definitions are exported to (".sym", ".pkg").
     virtual const char* definitionExtension() const = 0;
+    // Called by deleteEntry before the entry and its loaded definition go.
+    virtual void entryRemoving(indexlib& /*entry*/) {}
 
     // Binds the library to a file opened with the mode: 0, or 1028.
     int openFile(const zpath& path, const char* mode);

@@ -171,6 +171,10 @@ public:
     int getPackage(const char* name, pkgdef** out, int* loadedNow = nullptr);
     // Loaded packages derived from the name follow the new base, or drop their shared content.
     int rebindAkoChildren(const char* name, pkgdef* newBase);
+
+protected:
+    // A deleted base takes its gate types with it: its loaded children drop what they shared.
+    void entryRemoving(indexlib& entry) override;
 };
 
 } // namespace capture

@@ -82,6 +82,9 @@ public:
                                nameCounters* counters) override;
     // ---- epart branch ----
     virtual int setRefdes(const char* textValue);
+    // A designator the user typed: as setRefdes, but set on the instance (afChanged), so that
+    // numbering other than "All" keeps it.
+    virtual int typeRefdes(const char* textValue);
     virtual int connectPinsTo(schitem* other, pageStore* pg);
     virtual int meetWire(copper* c, pageStore* pg, list2p* deleted);
     virtual int meetBus(copper* c, pageStore* pg, list2p* deleted);
@@ -117,7 +120,8 @@ protected:
     void destroyPins();
     void buildPins();
     // A copy of the attribute of that kind (a new one when there is none) takes its place with
-    // the value, flagged annotated: what numbering and setRefdes give an item.
+    // the value, flagged annotated: what numbering and setRefdes give an item (typeRefdes flags
+    // it changed in its place).
     attribute* setAnnotatedValue(int kind, const char* value);
     // The attribute to change in place of one the item holds, and who owns it: one the item
     // owns as it is; for any other a copy that replaces it. A plain attribute's copy is the

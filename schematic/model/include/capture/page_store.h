@@ -90,6 +90,8 @@ inline bool readPageUsable(int rc) {
 
 // Bits of a target attribute's flag word that the page reads.
 namespace targetflag {
+// heldByDesign is the bit of afFromSymbol: an item's list shares such a value as it shares a
+// symbol's attribute. A reader that means "the symbol's" tests isTargetAttr() first.
 inline constexpr uint32_t heldByDesign = 0x10;  // the design's target list holds (and frees) it
 inline constexpr uint32_t resetPending = 0x400; // cleared when the page's undo history is reset
 } // namespace targetflag
@@ -191,9 +193,14 @@ public:
     int releaseRetiredTarget(attribute* a);
     int keepReplacedTarget(attribute* a);
     int releaseReplacedTarget(attribute* a);
+    // Hands the applied and created target attributes to the design, and makes the values the
+    // page's items show the design's (schematic::keepTargetCurrent).
     int handTargetsToSchematic();
     int clearTargetLists();
     int dropInstanceTargets();
+    // The target path of an item of this page in the design's instance (at most 1024 characters
+    // of the instance's path, then the page and the item).
+    std::string instanceTargetOf(uint32_t itemId) const;
 
     // ---- undo levels and edit transactions ----
     void stampUndoLevel(schitem* item) const;

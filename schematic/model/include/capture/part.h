@@ -43,8 +43,12 @@ public:
     // A target attribute's copy is a target value of the part's page, which owns it, as it owns
     // a value typed for a target attribute (assignAttributes).
     attribute* attributeToChange(attribute* a) override;
-    // Its pin numbers and designator from its package reference, gate and pin swaps.
-    void refreshDerivedValues() override;
+    // Its pin numbers and designator from its package reference, gate and pin swaps; the pin
+    // swaps are those the design holds for its instance now (retakeBoardPinSwaps).
+    void refreshDerivedValues(pageStore* pg) override;
+    // Pins swapped on the board are no edit of the page: the part lets go of the swaps the design
+    // replaced since and takes those it made since for the part's instance on that page.
+    void retakeBoardPinSwaps(pageStore* pg);
     int setAttribute(attribute* a) override;
     int removeTargetAttributes() override;
     int keepTargetAttributes() override;
@@ -72,6 +76,7 @@ public:
     int syncPageAttributeIndex(pageStore* pg) override;
     int revertVersion(pageStore* pg) override;
     int setRefdes(const char* textValue) override;
+    int typeRefdes(const char* textValue) override;
     void pinDrawAttribute(pinInst* pin, attribute* a, const zbox* clip) override;
     void pinDrawAttributeNow(pinInst* pin, attribute* a) override;
     // ---- part branch ----

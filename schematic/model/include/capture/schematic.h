@@ -4,16 +4,16 @@
 // hierarchy (the schematic it was opened from, and its instance path).
 
 #include "capture/bias_point_cache.h"
-#include "capture/sim_name_map.h"
 #include "capture/hier_path.h"
+#include "capture/liblist.h"
 #include "capture/list2p.h"
 #include "capture/message_log.h"
 #include "capture/name_counters.h"
-#include "capture/liblist.h"
 #include "capture/page_loc.h"
 #include "capture/pin_entry.h"
 #include "capture/probe_marker.h"
 #include "capture/rev_record.h"
+#include "capture/sim_name_map.h"
 #include "capture/subckt_params.h"
 
 #include <cstdint>
@@ -60,11 +60,11 @@ inline constexpr int autoStimulus = 16;         // make stimuli for external por
 
 // The simulation results of a design, as its revision records tell.
 enum simResults : int {
-    simResultsNone = 0,       // none recorded
-    simResultsProduced = 1,   // produced by the last simulation, not yet located
-    simResultsNotFound = 2,   // could not be found
-    simResultsLocated = 3,    // located in the output file (or to be located)
-    simResultsOutOfDate = 4,  // the design changed after they were made
+    simResultsNone = 0,      // none recorded
+    simResultsProduced = 1,  // produced by the last simulation, not yet located
+    simResultsNotFound = 2,  // could not be found
+    simResultsLocated = 3,   // located in the output file (or to be located)
+    simResultsOutOfDate = 4, // the design changed after they were made
 };
 
 // The modification state a page's undo keeps and puts back.
@@ -107,7 +107,6 @@ struct blockInstance {
     std::string name;
     hierPath path;
 };
-
 
 // The class of page item that a symbol's type letter selects.
 enum class itemKind { none, annotation, part, marker, port, viewPoint };
@@ -152,6 +151,11 @@ public:
     // Whether the design let go of the target attribute (releaseTarget): it never comes back
     // into its lists, whatever page hands it in again.
     bool isReleasedTarget(const attribute* a) const;
+    // Makes a target attribute that an item on a page shows the design's value for its target
+    // and name: one the design let go of comes back (an undo or redo brought back the version
+    // that holds it), and any other value of that target and name is let go of. Pins swapped
+    // on the board never come back this way: only a change-file run makes or replaces them.
+    void keepTargetCurrent(attribute* a);
 
     // ---- hierarchy ----
     // The top of the instance chain (a schematic that is its own parent is a top).
@@ -268,7 +272,7 @@ public:
     const char* translatorValue(const char* name) const;
 
     schematic* parent = nullptr;
-    pageLocList pageIndex;    // the page index; each entry owns its loaded page
+    pageLocList pageIndex;         // the page index; each entry owns its loaded page
     std::vector<pageStore*> pages; // the pages, in page order (the entries' pages, as stores)
     uint32_t nextItemId = 1;
     nameCounters counters;
@@ -352,8 +356,8 @@ public:
     int createNew(const char* path);
     int writeCopy(const char* path, const char* xrefPath, const list2p* extraTargets,
                   const std::vector<xrfEntry>* extraXref);
-    int writeViewFiles(const char* viewExtension, const char* xrefExtension, int force, const list2p* extraTargets,
-                       const std::vector<xrfEntry>* extraXref);
+    int writeViewFiles(const char* viewExtension, const char* xrefExtension, int force,
+                       const list2p* extraTargets, const std::vector<xrfEntry>* extraXref);
     // -- design state
     void markHeaderChanged();
     int isDocumentModified() const;
@@ -375,8 +379,8 @@ public:
     int loadPageChecked(int number, page** out, int withResults);
     int scanPage(int number, std::unique_ptr<page>& out);
     int unloadPage(int number);
-    int parkPageText(int number, std::unique_ptr<zfile> text, int32_t length, std::unique_ptr<pageLoc> newEntry,
-                     int bits);
+    int parkPageText(int number, std::unique_ptr<zfile> text, int32_t length,
+                     std::unique_ptr<pageLoc> newEntry, int bits);
     int rebuildPageIndex();
     std::vector<std::string> pageNames() const;
     page* insertPage(int number, const char* name);
@@ -457,28 +461,31 @@ public:
     // the numbering error (nothing stored), or the flattening's result (0 or 2453).
     int package(int mode, const translatorDef* layoutTranslator);
 
-    std::unique_ptr<zfile> file;           // the open ".sch" file, or none
-    uint32_t pageAreaChecksum = 0;         // of the page area as last assembled
-    uint32_t storedChecksum = 0;           // the version line's checksum as read (0: none)
-    bool pageAreaStale = false;            // the area did not match the checksum it was read with
-    int fileMajor = 0;                     // version of the program that wrote the file read
+    std::unique_ptr<zfile> file;   // the open ".sch" file, or none
+    uint32_t pageAreaChecksum = 0; // of the page area as last assembled
+    uint32_t storedChecksum = 0;   // the version line's checksum as read (0: none)
+    bool pageAreaStale = false;    // the area did not match the checksum it was read with
+    int fileMajor = 0;             // version of the program that wrote the file read
     int fileMinor = 0;
     int filePatch = 0;
-    int64_t pageAreaStart = 0;             // file offset of the first page section
-    int netlistHierarchical = 0;           // netlist settings: hierarchical or flat
-    int paramsGlobal = 0;                  // netlist settings: parameters made global
+    int64_t pageAreaStart = 0;   // file offset of the first page section
+    int netlistHierarchical = 0; // netlist settings: hierarchical or flat
+    int paramsGlobal = 0;        // netlist settings: parameters made global
     std::string templateChoice = "template";
-    int modifiedSinceNetlist = 1;          // changed since its netlist was made
-    int64_t modificationTime = 0;          // of the last change
+    int modifiedSinceNetlist = 1; // changed since its netlist was made
+    int64_t modificationTime = 0; // of the last change
     int simResultState = simResultsNone;
-    std::string simOutputFile;             // the output file whose bias solution was found
-    int64_t biasSolutionOffset = 0;        // where the bias solution starts in it
-    int setupFlags = 0;                    // setupflag bits
-    int refCount = 0;                      // references held through the list of open designs
-    std::string instanceKey;               // names the instance from the root; empty for a root
-    list2p ownTargets;                     // an instance's own "@targets" lines (owned)
-    list2p pendingTargets;                 // made while editing, not yet committed (owned)
+    std::string simOutputFile;      // the output file whose bias solution was found
+    int64_t biasSolutionOffset = 0; // where the bias solution starts in it
+    int setupFlags = 0;             // setupflag bits
+    int refCount = 0;               // references held through the list of open designs
+    std::string instanceKey;        // names the instance from the root; empty for a root
+    list2p ownTargets;              // an instance's own "@targets" lines (owned)
+    list2p pendingTargets;          // made while editing, not yet committed (owned)
     std::unordered_map<const attribute*, std::unique_ptr<attribute>> releasedTargets; // root only
+    // An instance's pending values that its root held when they were handed in: the root's
+    // to free, not the instance's.
+    std::vector<const attribute*> rootsPendingValues;
     std::optional<std::vector<std::string>> libraryLines; // the "@libraries" lines as read
     std::unique_ptr<schematicDocumentData> documentData;
 
@@ -496,8 +503,8 @@ public:
     // when there is none. `letter` receives the kind's letter.
     revRecord* findNetlistRevision(const translatorDef& def, char* letter, int64_t time);
     // Stores the result in the record, or appends a new record; marks the header modified.
-    void recordNetlistRevision(const translatorDef& def, revRecord* record, char letter, int64_t time, int result,
-                               const std::vector<std::string>* pldList);
+    void recordNetlistRevision(const translatorDef& def, revRecord* record, char letter, int64_t time,
+                               int result, const std::vector<std::string>* pldList);
     // The hierarchical path of the simulator and logic netlisters.
     int writeHierarchicalNetlist(const translatorDef& def, int refdesMode, int64_t time, int allNodes,
                                  hierTree* tree);

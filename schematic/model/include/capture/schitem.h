@@ -193,8 +193,8 @@ public:
         return kNoLowerLevel;
     }
     virtual int hasDefaultView() const { return 0; }
-    virtual int hitTestPins(const zpoint& /*point*/, int /*tolerance*/, schitem** /*itemOut*/, pindef** /*pinOut*/,
-                            int /*flag*/, int* /*distance*/, hitRecord* /*hit*/) {
+    virtual int hitTestPins(const zpoint& /*point*/, int /*tolerance*/, schitem** /*itemOut*/,
+                            pindef** /*pinOut*/, int /*flag*/, int* /*distance*/, hitRecord* /*hit*/) {
         return 0;
     }
     // A block's pin edited in the pin dialog: 1 when it changed, 0 on Cancel.
@@ -221,9 +221,9 @@ public:
     virtual schitem* markerNetOf(pageStore* /*pg*/) { return nullptr; }
     virtual int setMarkerNode(const char* /*node*/) { return 0; }
     virtual int updateProbeVar(pageStore* /*pg*/, int /*flag*/) { return 0; }
-    // A version that undo or redo brings back shows what its values give now: a change-file run
-    // changes a part's package reference, gate and pin swaps outside the history.
-    virtual void refreshDerivedValues() {}
+    // A version that undo or redo brings back onto the page shows what its values give now: a
+    // change-file run changes a part's package reference, gate and pin swaps outside the history.
+    virtual void refreshDerivedValues(pageStore* /*pg*/) {}
     virtual int nearestDevicePin(const zpoint& /*point*/, pageStore* /*pg*/) { return 0; }
     virtual char* pinRange(int /*index*/, char* /*buffer*/, int /*size*/) { return nullptr; }
     virtual int bindSymbol(schematic* /*sch*/, pageStore* /*pg*/, int /*report*/) { return 0; }

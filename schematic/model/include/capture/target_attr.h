@@ -25,6 +25,9 @@ bool namesEqual(std::string_view a, std::string_view b);
 // The prefix with which the target attributes below one instance are collected: the
 // instance's whole path.
 std::string targetPathPrefix(std::string_view sourcePath);
+// A pin swap made on the board: a target attribute named "SWAPPIN(...)", which only a
+// change-file run makes or replaces.
+bool isBoardPinSwap(const attribute& a);
 
 class targetAttr : public attribute {
 public:

@@ -2,6 +2,7 @@
 
 #include "capture/page.h"
 #include "capture/page_item_list.h"
+#include "capture/part_editor/wx/sym_frame.h"
 #include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/msg_view_pane.h"
@@ -9,6 +10,7 @@
 #include "capture/shell/sched_view.h"
 #include "capture/shell/view_commands.h"
 #include "capture/shell/window_input.h"
+#include "capture/symdef.h"
 #include "capture/wx_draw_window.h"
 
 #include <wx/artprov.h>
@@ -297,9 +299,17 @@ void CNavigationPane::onIdle(wxIdleEvent& event) {
         rebuildTree();
         return;
     }
-    // The active window, its page, zoom and scroll position.
+    // The active window, its page (or the part editor's symbol), zoom and scroll position.
     std::string active = "none";
-    if (CChildFrame* child = frame_->activeChild()) {
+    if (CSymFrame* editor = world_->shownPartEditor()) {
+        zpoint origin{}, extent{};
+        editor->drawWindow().env().getVisibleArea(&origin, &extent);
+        const symdef* symbol = editor->editor().state.symbol.get();
+        active = "part:" + std::to_string(reinterpret_cast<uintptr_t>(symbol)) + ":" +
+                 std::to_string(symbol->width) + "," + std::to_string(symbol->height) + "," +
+                 std::to_string(symbol->pins.size()) + ":" + std::to_string(origin.x) + "," +
+                 std::to_string(origin.y) + ":" + std::to_string(extent.x) + "," + std::to_string(extent.y);
+    } else if (CChildFrame* child = frame_->activeChild()) {
         zpoint origin{}, extent{};
         child->drawWindow().env().getVisibleArea(&origin, &extent);
         active = std::to_string(reinterpret_cast<uintptr_t>(child)) + ":" +

@@ -3,8 +3,11 @@
 #include "capture/page.h"
 #include "capture/panes/world_view.h"
 #include "capture/panes/wx/navigation_window.h"
+#include "capture/part_editor/sym_draw.h"
+#include "capture/part_editor/wx/sym_frame.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/sched_view.h"
+#include "capture/symdef.h"
 #include "capture/wx_draw_window.h"
 
 #include <wx/dcbuffer.h>
@@ -63,10 +66,32 @@ CWorldView::CWorldView(wxWindow* parent, CMainFrame& frame)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
         dragging_ = false;
         handle_ = worldhandle::outside;
+        pressedEditor_ = nullptr;
     });
+    // The program's window activated again makes its schematic window the active view.
+    mainActivatedAt_ = nextActivation();
+    frame.Bind(wxEVT_ACTIVATE, &CWorldView::onMainActivate, this);
 }
 
-CWorldView::~CWorldView() = default;
+CWorldView::~CWorldView() {
+    frame_->Unbind(wxEVT_ACTIVATE, &CWorldView::onMainActivate, this);
+}
+
+void CWorldView::onMainActivate(wxActivateEvent& event) {
+    event.Skip();
+    // A press into the world view activates the program's window too; it drives the editor it
+    // shows rather than taking the view back to the schematic.
+    if (event.GetActive() && !GetScreenRect().Contains(wxGetMousePosition()))
+        mainActivatedAt_ = nextActivation();
+}
+
+CSymFrame* CWorldView::shownPartEditor() const {
+    if (pressedEditor_)
+        return pressedEditor_;
+    CSymFrame* editor = activePartEditorWindow();
+    return editor && editor->activatedAt() > mainActivatedAt_ && editor->editor().state.symbol ? editor
+                                                                                               : nullptr;
+}
 
 void CWorldView::invalidateUnlessPainting() {
     if (!painting_)
@@ -89,20 +114,32 @@ void CWorldView::onPaint(wxPaintEvent&) {
     const int w = std::max(size.x, 4), h = std::max(size.y, 4);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
-    CChildFrame* child = frame_->activeChild();
+    CSymFrame* editor = shownPartEditor();
+    CChildFrame* child = editor ? nullptr : frame_->activeChild();
     page* pg = child ? child->view().currentPage() : nullptr;
-    if (!pg) {
+    if (!pg && !editor) {
         env_.reset();
         painting_ = false;
         return;
     }
-    // The whole page, fitted into the view, through an environment of the view's own.
+    // The whole page or symbol, fitted into the view, through an environment of the view's own.
     env_ = std::make_unique<grImage>(w, h);
-    int pw = 0, ph = 0;
-    pg->getSize(&pw, &ph, nullptr, nullptr);
-    grWindow& shown = child->drawWindow().env();
-    const zbox pageBox{0, 0, shown.unitsToDevice(pw), shown.unitsToDevice(ph)};
-    {
+    grWindow& shown = editor ? editor->drawWindow().env() : child->drawWindow().env();
+    if (editor) {
+        // The symbol from the editor's top left, with room to spare at the right and below.
+        const symState& state = editor->editor().state;
+        const zbox symbolBox{0, 0, state.origin.x + state.symbol->width + 10,
+                             state.origin.y + state.symbol->height + 20};
+        currentDrawenv scope(env_.get());
+        env_->render([&] {
+            env_->zoomToRect(symbolBox);
+            env_->fillBackground(nullptr);
+            drawSymbolAt(state, state.origin);
+        });
+    } else {
+        int pw = 0, ph = 0;
+        pg->getSize(&pw, &ph, nullptr, nullptr);
+        const zbox pageBox{0, 0, shown.unitsToDevice(pw), shown.unitsToDevice(ph)};
         currentDrawenv scope(env_.get());
         env_->render([&] {
             env_->zoomToRect(pageBox);
@@ -139,6 +176,7 @@ void CWorldView::setCursorFor(int handle) {
 }
 
 void CWorldView::onLeftDown(wxMouseEvent& event) {
+    pressedEditor_ = shownPartEditor();
     press_ = {event.GetX(), event.GetY()};
     handle_ = worldHitTest(framePixels_, press_);
     frameAtPress_ = framePixels_;
@@ -159,30 +197,65 @@ void CWorldView::onMotion(wxMouseEvent& event) {
     event.Skip();
 }
 
-void CWorldView::onLeftUp(wxMouseEvent& event) {
-    CChildFrame* child = frame_->activeChild();
-    if (child && env_) {
-        schView& view = child->view();
-        if (dragging_ && handle_ == worldhandle::inside) {
-            const zbox f = orderedBox(dragged_);
-            zpoint centre{(f.x1 + f.x2) >> 1, (f.y1 + f.y2) >> 1};
-            if (toPage(centre, centre))
-                view.panTo(centre);
-        } else if (dragging_) {
-            const zbox f = orderedBox(dragged_);
-            zpoint a{f.x1, f.y1}, b{f.x2, f.y2};
-            if (toPage(a, a) && toPage(b, b) && b.x > a.x && b.y > a.y)
-                view.zoomArea(orderedBox({a.x, a.y, b.x, b.y}));
-        } else {
-            zpoint at{event.GetX(), event.GetY()};
-            if (toPage(at, at))
-                view.panTo(at);
-        }
-        child->drawWindow().Refresh(false);
-        frame_->updateStatusBar();
+void CWorldView::driveSchematic(CChildFrame& child, wxMouseEvent& event) {
+    schView& view = child.view();
+    if (dragging_ && handle_ == worldhandle::inside) {
+        const zbox f = orderedBox(dragged_);
+        zpoint centre{(f.x1 + f.x2) >> 1, (f.y1 + f.y2) >> 1};
+        if (toPage(centre, centre))
+            view.panTo(centre);
+    } else if (dragging_) {
+        const zbox f = orderedBox(dragged_);
+        zpoint a{f.x1, f.y1}, b{f.x2, f.y2};
+        if (toPage(a, a) && toPage(b, b) && b.x > a.x && b.y > a.y)
+            view.zoomArea(orderedBox({a.x, a.y, b.x, b.y}));
+    } else {
+        zpoint at{event.GetX(), event.GetY()};
+        if (toPage(at, at))
+            view.panTo(at);
     }
+    child.drawWindow().Refresh(false);
+    frame_->updateStatusBar();
+}
+
+void CWorldView::drivePartEditor(CSymFrame& editor, wxMouseEvent& event) {
+    wxDrawWindow& canvas = editor.drawWindow();
+    grWindow& env = canvas.env();
+    const auto centreOn = [&](zpoint centre) {
+        currentDrawenv scope(&env);
+        env.setZoom(0, &centre);
+    };
+    if (dragging_ && handle_ == worldhandle::inside) {
+        const zbox f = orderedBox(dragged_);
+        zpoint centre{(f.x1 + f.x2) >> 1, (f.y1 + f.y2) >> 1};
+        if (toPage(centre, centre))
+            centreOn(centre);
+    } else if (dragging_) {
+        const zbox f = orderedBox(dragged_);
+        zpoint a{f.x1, f.y1}, b{f.x2, f.y2};
+        if (toPage(a, a) && toPage(b, b) && b.x > a.x && b.y > a.y) {
+            currentDrawenv scope(&env);
+            env.zoomToRect(orderedBox({a.x, a.y, b.x, b.y}));
+        }
+    } else {
+        zpoint at{event.GetX(), event.GetY()};
+        if (toPage(at, at))
+            centreOn(at);
+    }
+    canvas.invalidate(nullptr, true);
+    canvas.Refresh(false);
+}
+
+void CWorldView::onLeftUp(wxMouseEvent& event) {
+    CSymFrame* editor = pressedEditor_;
+    CChildFrame* child = editor ? nullptr : frame_->activeChild();
+    if (env_ && editor)
+        drivePartEditor(*editor, event);
+    else if (env_ && child)
+        driveSchematic(*child, event);
     dragging_ = false;
     handle_ = worldhandle::outside;
+    pressedEditor_ = nullptr;
     if (HasCapture())
         ReleaseMouse();
     Refresh(false);

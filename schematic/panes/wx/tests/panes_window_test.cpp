@@ -426,6 +426,52 @@ TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
         << "the editor's library listed";
     clientShot(*parts, tsn::test::artefactDir() / "nimbcapture_parts_pane_part_editor.png");
 
+    // The world view shows the part editor's symbol with the frame of its window; zoomed in, a
+    // click on the symbol's far corner in the world view centres the editor's window there.
+    ASSERT_EQ(findPane<CNavigationPane>(*frame), navigation);
+    CWorldView& world = navigation->worldView();
+    ASSERT_TRUE(win::settleUntil([&] { return world.shownPartEditor() == editorWindow; }));
+    const symState& symbol = editorWindow->editor().state;
+    const zpoint corner{symbol.origin.x + symbol.symbol->width, symbol.origin.y + symbol.symbol->height};
+    ASSERT_TRUE(win::settleUntil([&] { return world.framePixels().x2 > world.framePixels().x1; }));
+    const int wholeWidth = world.framePixels().x2 - world.framePixels().x1;
+    editorWindow->editor().commands.host().zoomToArea({0, 0, symbol.origin.x + 10, symbol.origin.y + 10});
+    const auto visibleCentre = [&] {
+        zpoint o{}, e{};
+        editorWindow->drawWindow().env().getVisibleArea(&o, &e);
+        return zpoint{o.x + e.x / 2, o.y + e.y / 2};
+    };
+    const zpoint before = visibleCentre();
+    ASSERT_TRUE(win::settleUntil([&] {
+        const zbox f = world.framePixels();
+        return f.x2 - f.x1 > 2 && f.x2 - f.x1 < wholeWidth;
+    })) << "the frame shows the zoomed window: "
+        << world.framePixels().x2 - world.framePixels().x1 << " of " << wholeWidth;
+    zpoint target{};
+    ASSERT_TRUE(world.toPage({0, 0}, target));
+    // The corner's pixel: the world view maps the symbol's box onto its client area.
+    wxPoint cornerPixel;
+    for (int x = 0; x < world.GetClientSize().x && !cornerPixel.x; ++x)
+        if (zpoint at{}; world.toPage({x, 0}, at) && at.x >= corner.x)
+            cornerPixel.x = x;
+    for (int y = 0; y < world.GetClientSize().y && !cornerPixel.y; ++y)
+        if (zpoint at{}; world.toPage({0, y}, at) && at.y >= corner.y)
+            cornerPixel.y = y;
+    ASSERT_GT(cornerPixel.x, 0);
+    ASSERT_GT(cornerPixel.y, 0);
+    win::clickAt(world, cornerPixel);
+    ASSERT_TRUE(win::settleUntil([&] {
+        const zpoint now = visibleCentre();
+        return std::abs(now.x - corner.x) <= 4 && std::abs(now.y - corner.y) <= 4;
+    })) << "centre "
+        << visibleCentre().x << "," << visibleCentre().y << " before " << before.x << "," << before.y;
+    EXPECT_EQ(world.shownPartEditor(), editorWindow) << "the click drives the editor it shows";
+    world.Refresh();
+    world.Update();
+    settle(5);
+    clientShot(*navigation, tsn::test::artefactDir() / "nimbcapture_world_view_part_editor.png");
+    ASSERT_EQ(findPane<CPartsPane>(*frame), parts);
+
     // New Part: the editor starts an empty part.
     ASSERT_EQ(editorWindow->editor().state.symbolName(), "R");
     wxCommandEvent click(wxEVT_BUTTON, newPart->GetId());
@@ -436,8 +482,10 @@ TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
 
     // Back in the program's window: the schematic is the active view again.
     wxActivateEvent back(wxEVT_ACTIVATE, true);
+    win::moveTo(child->drawWindow(), wxPoint(50, 50));
     frame->GetEventHandler()->ProcessEvent(back);
     ASSERT_TRUE(win::settleUntil([&] { return !savePart->IsEnabled() && !parts->model().searching(); }));
+    EXPECT_EQ(navigation->worldView().shownPartEditor(), nullptr) << "the world view shows the page again";
     EXPECT_EQ(parts->activeView(), activeViewKind::schematic);
     editorWindow->Destroy();
     settle();

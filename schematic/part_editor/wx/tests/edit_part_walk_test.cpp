@@ -121,7 +121,7 @@ TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
          (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(),
          (dir.path() / "preamp.slb").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("pin pin0 0 n 20 0 h"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("pin 3 3 n 20 0 h"), std::string::npos) << r.output;
     // The design's capacitors take the new symbol.
     schitem* again = nullptr;
     for (schitem* item : visibleItems(child->view().currentPage()->parts))

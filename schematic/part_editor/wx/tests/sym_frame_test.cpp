@@ -55,7 +55,7 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
     symdef& sym = *frame->editor().state.symbol;
     ASSERT_EQ(sym.pins.size(), 4u);
     EXPECT_EQ(sym.pins[2]->pos, (zpoint{10, 0}));
-    EXPECT_STREQ(sym.pins[3]->getName(), "pin1");
+    EXPECT_STREQ(sym.pins[3]->getName(), "4"); // continuing from the highest pin, 2
     EXPECT_EQ(sym.graphics.size(), 5u);
     EXPECT_EQ(frame->GetTitle(), "*sample.slb: C");
     // The second new pin (selected when the placement ended) is renamed with Ctrl+H and
@@ -88,7 +88,7 @@ TEST_F(partEditorWindow, MouseAndKeysDrawTheSymbolAndTheSavedLibraryFollows) {
     const size_t c = r.output.find("symbol C box 40 20");
     ASSERT_NE(c, std::string::npos) << r.output;
     const std::string symbolC = r.output.substr(c, r.output.find("symbol", c + 1) - c);
-    EXPECT_NE(symbolC.find("pin pin0 0 n 10 0 h"), std::string::npos) << symbolC;
+    EXPECT_NE(symbolC.find("pin 3 3 n 10 0 h"), std::string::npos) << symbolC;
     EXPECT_NE(symbolC.find("pin CLK 9 c 30 0 h"), std::string::npos) << symbolC;
     EXPECT_NE(symbolC.find("graphic r"), std::string::npos) << symbolC;
 

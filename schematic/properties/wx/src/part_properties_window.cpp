@@ -20,9 +20,18 @@ CPartPropertiesPane::CPartPropertiesPane(CSymFrame& frame) : wxPanel(&frame, wxI
     column->Add(title, 0, wxLEFT | wxTOP | wxRIGHT, 6);
     column->Add(heading_, 0, wxALL, 6);
     column->Add(grid_, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    showOnPart_ = std::make_unique<showOnPartBox>(this, model_, [this] { afterEdit(); });
+    column->Add(showOnPart_->sizer(), 0, wxEXPAND | wxALL, 4);
     SetSizer(column);
     SetMinSize(FromDIP(wxSize(250, -1)));
     grid_->Bind(wxEVT_PG_CHANGED, &CPartPropertiesPane::onChanged, this);
+    grid_->Bind(wxEVT_PG_SELECTED, [this](wxPropertyGridEvent& e) {
+        if (syncing_)
+            return;
+        wxPGProperty* p = e.GetProperty();
+        model_.chooseProperty(p ? p->GetName().utf8_string() : std::string());
+        showOnPart_->fill();
+    });
     // The selection, the symbol and its values change through the drawing, the menus and the
     // dialogs: the rows are compared with them when the program is idle.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
@@ -31,8 +40,20 @@ CPartPropertiesPane::CPartPropertiesPane(CSymFrame& frame) : wxPanel(&frame, wxI
             sync();
     });
     model_.follow(&frame_.editor().state);
-    fillPropertyGrid(*grid_, model_.rows(), true);
+    refill(true);
+}
+
+void CPartPropertiesPane::refill(bool rebuild) {
+    syncing_ = true;
+    fillPropertyGrid(*grid_, model_.rows(), rebuild);
     heading_->SetLabel(wxString::FromUTF8(model_.heading()));
+    // The current row stays current over a refill, as the panel shows it.
+    if (!model_.currentProperty().empty())
+        if (wxPGProperty* p = grid_->GetPropertyByName(wxString::FromUTF8(model_.currentProperty())))
+            if (grid_->GetSelection() != p)
+                grid_->SelectProperty(p, false);
+    showOnPart_->fill();
+    syncing_ = false;
 }
 
 void CPartPropertiesPane::sync() {
@@ -43,25 +64,33 @@ void CPartPropertiesPane::sync() {
     for (size_t i = 0; sameNames && i < before.size(); ++i)
         sameNames = before[i].record.name == model_.rows()[i].record.name &&
                     before[i].options == model_.rows()[i].options;
-    fillPropertyGrid(*grid_, model_.rows(), !sameNames);
-    heading_->SetLabel(wxString::FromUTF8(model_.heading()));
+    refill(!sameNames);
 }
 
 void CPartPropertiesPane::onChanged(wxPropertyGridEvent& event) {
     wxPGProperty* p = event.GetProperty();
     if (!p)
         return;
+    if (syncing_)
+        return;
     model_.edit(p->GetName().utf8_string(), p->GetValueAsString().utf8_string());
+    afterEdit();
+}
+
+void CPartPropertiesPane::afterEdit() {
     symEditor& editor = frame_.editor();
     editor.commands.updateTitle(editor.state);
     editor.commands.host().redraw();
-    // The grid takes the model's rows once its own change event is over (a refused value
-    // shows the symbol's again).
+    // The widgets take the model's state once the event that changed it is over (a grid may
+    // not lose its properties inside its own change event; a refused value shows the
+    // symbol's again).
+    if (refillPending_)
+        return;
     refillPending_ = true;
     CallAfter([this] {
         refillPending_ = false;
-        fillPropertyGrid(*grid_, model_.rows(), false);
-        heading_->SetLabel(wxString::FromUTF8(model_.heading()));
+        model_.refresh();
+        refill(false);
     });
 }
 

@@ -14,16 +14,13 @@
 #include <wx/aui/framemanager.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/choice.h>
 #include <wx/notebook.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 namespace capture {
 
@@ -39,24 +36,6 @@ std::string fromWx(const wxString& s) {
 schState* stateOf(CChildFrame* child) {
     editorBinding* editor = child ? editorOf(*child) : nullptr;
     return editor ? editor->act().getState() : nullptr;
-}
-
-void fillChoice(wxChoice& choice, const std::vector<panelEntry>& entries) {
-    for (const panelEntry& e : entries)
-        choice.Append(e.text);
-}
-
-void selectEntry(wxChoice& choice, const std::vector<panelEntry>& entries, int id) {
-    int at = wxNOT_FOUND;
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].id == id)
-            at = static_cast<int>(i);
-    choice.SetSelection(at);
-}
-
-int chosenEntry(const wxChoice& choice, const std::vector<panelEntry>& entries) {
-    const int at = choice.GetSelection();
-    return at >= 0 && static_cast<size_t>(at) < entries.size() ? entries[static_cast<size_t>(at)].id : -1;
 }
 
 } // namespace
@@ -105,43 +84,9 @@ void CPropertiesPane::build() {
     listBox->Add(changeableOnly_, 0, wxALL, 2);
     listBox->Add(systemDefined_, 0, wxALL, 2);
 
-    auto* showBox = new wxStaticBoxSizer(wxVERTICAL, s, "Show On Part");
-    wxWindow* box = showBox->GetStaticBox();
-    auto* rows = new wxFlexGridSizer(2, 4, 6);
-    rows->AddGrowableCol(1);
-    const auto labelled = [&](const char* text, wxWindow* control) {
-        rows->Add(new wxStaticText(box, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL);
-        rows->Add(control, 1, wxEXPAND);
-    };
-    show_ = new wxChoice(box, 1137);
-    fillChoice(*show_, showEntries());
-    orientation_ = new wxChoice(box, 1138);
-    fillChoice(*orientation_, orientationEntries());
-    type_ = new wxChoice(box, 1139);
-    hJust_ = new wxChoice(box, 1140);
-    fillChoice(*hJust_, hJustEntries());
-    vJust_ = new wxChoice(box, 1141);
-    fillChoice(*vJust_, vJustEntries());
-    labelled("Show:", show_);
-    labelled("Orientation:", orientation_);
-    labelled("Type:", type_);
-    labelled("H Justification:", hJust_);
-    labelled("V Justification:", vJust_);
-    auto* scaleRow = new wxBoxSizer(wxHORIZONTAL);
-    fontScale_ = new wxTextCtrl(box, 1142, "");
-    fontSpin_ =
-        new wxSpinButton(box, 1143, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    fontSpin_->SetRange(0, 66536);
-    fontSpin_->SetValue(100);
-    scaleRow->Add(fontScale_, 1, wxEXPAND);
-    scaleRow->Add(fontSpin_, 0, wxEXPAND);
-    rows->Add(new wxStaticText(box, wxID_ANY, "Font scale:"), 0, wxALIGN_CENTER_VERTICAL);
-    rows->Add(scaleRow, 1, wxEXPAND);
-    showBox->Add(rows, 0, wxEXPAND | wxALL, 4);
-    changeable_ = new wxCheckBox(box, 1146, "Changeable in schematic");
-    keepOrientation_ = new wxCheckBox(box, 1147, "Keep relative orientation");
-    showBox->Add(changeable_, 0, wxALL, 2);
-    showBox->Add(keepOrientation_, 0, wxALL, 2);
+    // The model tells the pane of every change it makes; the box needs nothing after it.
+    showOnPart_ = std::make_unique<showOnPartBox>(s, model_);
+    wxStaticBoxSizer* showBox = showOnPart_->sizer();
 
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(add_, 1, wxRIGHT, 4);
@@ -195,32 +140,6 @@ void CPropertiesPane::build() {
         wxPGProperty* p = e.GetProperty();
         model_.chooseProperty(p ? fromWx(p->GetName()) : std::string());
     });
-    show_->Bind(wxEVT_CHOICE,
-                [this](wxCommandEvent&) { model_.chooseShowMode(chosenEntry(*show_, showEntries())); });
-    orientation_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        model_.chooseOrientation(chosenEntry(*orientation_, orientationEntries()));
-    });
-    hJust_->Bind(wxEVT_CHOICE,
-                 [this](wxCommandEvent&) { model_.chooseHJust(chosenEntry(*hJust_, hJustEntries())); });
-    vJust_->Bind(wxEVT_CHOICE,
-                 [this](wxCommandEvent&) { model_.chooseVJust(chosenEntry(*vJust_, vJustEntries())); });
-    type_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        const int at = type_->GetSelection();
-        const auto& types = model_.panel().types;
-        if (at >= 0 && static_cast<size_t>(at) < types.size())
-            model_.chooseType(types[static_cast<size_t>(at)].layer);
-    });
-    fontScale_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-        if (!syncing_)
-            model_.typeFontScale(fromWx(fontScale_->GetValue()));
-    });
-    fontSpin_->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) {
-        fontScale_->SetValue(wxString::Format("%d", e.GetPosition()));
-    });
-    changeable_->Bind(wxEVT_CHECKBOX,
-                      [this](wxCommandEvent&) { model_.setChangeable(changeable_->GetValue()); });
-    keepOrientation_->Bind(
-        wxEVT_CHECKBOX, [this](wxCommandEvent&) { model_.setKeepOrientation(keepOrientation_->GetValue()); });
 }
 
 void CPropertiesPane::onGridChanged(wxPropertyGridEvent& event, bool all) {
@@ -260,7 +179,6 @@ void CPropertiesPane::fromLogic(bool rebuild) {
         if (wxPGProperty* p = selectedGrid_->GetPropertyByName(toWx(model_.currentProperty())))
             if (selectedGrid_->GetSelection() != p)
                 selectedGrid_->SelectProperty(p, false);
-    fillPanel();
     // The All Selected tab is there only while more than one item is selected.
     const bool wantAll = model_.allSelectedShown();
     if (wantAll != allShown_) {
@@ -277,37 +195,12 @@ void CPropertiesPane::fromLogic(bool rebuild) {
     syncing_ = false;
 }
 
-void CPropertiesPane::fillPanel() {
-    const showOnPartPanel& panel = model_.panel();
-    selectEntry(*show_, showEntries(), panel.showMode);
-    selectEntry(*orientation_, orientationEntries(), panel.orientation);
-    selectEntry(*hJust_, hJustEntries(), panel.hJust);
-    selectEntry(*vJust_, vJustEntries(), panel.vJust);
-    type_->Clear();
-    int typeAt = wxNOT_FOUND;
-    for (size_t i = 0; i < panel.types.size(); ++i) {
-        type_->Append(toWx(panel.types[i].caption));
-        if (panel.types[i].layer == panel.type)
-            typeAt = static_cast<int>(i);
-    }
-    type_->SetSelection(typeAt);
-    if (fromWx(fontScale_->GetValue()) != panel.fontScale)
-        fontScale_->ChangeValue(toWx(panel.fontScale));
-    changeable_->SetValue(panel.changeable);
-    keepOrientation_->SetValue(panel.keepOrientation);
-}
-
 void CPropertiesPane::updateEnabling() {
     add_->Enable(model_.canAdd());
     delete_->Enable(model_.canDelete());
     previous_->Enable(model_.canStep());
     next_->Enable(model_.canStep());
-    const bool panel = model_.panelEnabled();
-    for (wxWindow* w :
-         std::initializer_list<wxWindow*>{show_, orientation_, type_, hJust_, vJust_, fontScale_, fontSpin_})
-        w->Enable(panel);
-    changeable_->Enable(model_.flagsEnabled());
-    keepOrientation_->Enable(model_.flagsEnabled());
+    showOnPart_->fill();
 }
 
 std::string CPropertiesPane::selectionSignature(std::string* pageState) const {

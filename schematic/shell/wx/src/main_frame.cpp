@@ -1162,6 +1162,7 @@ void CMainFrame::showCommandMode(int id) {
         text = text.substr(0, text.find('\t'));
         std::erase(text, '&');
     }
+    modeCommand_ = id;
     statusBar_->model().setModeText(text);
 }
 

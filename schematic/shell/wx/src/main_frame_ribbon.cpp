@@ -450,6 +450,12 @@ void CMainFrame::onRibbonDropdown(int command, wxWindow* window, wxPoint at) {
 
 void CMainFrame::followPartEditors() {
     const bool open = partEditors_.open && partEditors_.open();
+    // A command that opens the part editor is the mode only while a part editor is open.
+    if (!open && (modeCommand_ == framecmd::editLibrary || modeCommand_ == framecmd::editInstance ||
+                  modeCommand_ == framecmd::editDefinition)) {
+        modeCommand_ = 0;
+        statusBar_->model().setModeText("");
+    }
     if (open == partEditorShown_)
         return;
     partEditorShown_ = open;

@@ -22,7 +22,6 @@
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/scalar_array.h"
-#include "capture/page_item_list.h"
 #include "capture/schitem.h"
 #include "capture/shell/document_area.h"
 #include "capture/shell/main_frame.h"
@@ -30,6 +29,7 @@
 #include "capture/shell/page_setup.h"
 #include "capture/shell/pane_layout.h"
 #include "capture/shell/ribbon.h"
+#include "capture/shell/wx_status_bar.h"
 #include "capture/sim_dialogs/optimizer_dialog.h"
 #include "capture/wx_draw_window.h"
 
@@ -502,8 +502,9 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
     ASSERT_TRUE(win::settleUntil([&] { return frame->ribbon().pageShown(ribboncat::partEditor); }))
         << "no part editor";
     shot("frame_walk_part_editor_category.png");
+    EXPECT_EQ(frame->statusBar().model().modeText(), "Part Editor");
     // Closed as its window is closed (a click on the frame's Close Editor is left to the
-    // category's own test); the category goes with it.
+    // category's own test); the category goes with it, and the status line's Active Command.
     ASSERT_NE(activePartEditorWindow(), nullptr);
     activePartEditorWindow()->Close();
     EXPECT_TRUE(win::settleUntil([&] {
@@ -511,6 +512,7 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
         return activePartEditorWindow() == nullptr;
     }));
     EXPECT_TRUE(win::settleUntil([&] { return !frame->ribbon().pageShown(ribboncat::partEditor); }));
+    EXPECT_EQ(frame->statusBar().model().modeText(), "");
 
     // Saved with Ctrl+S and read by the independent reader.
     frame->Raise();
@@ -760,7 +762,6 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
     EXPECT_NE(info.output.find("Pages:           1"), std::string::npos) << info.output;
 }
 
-
 } // namespace
 } // namespace capture
 
@@ -894,7 +895,8 @@ TEST_F(newDesignWalk, ScrollBarsAutoPanCursorsAndTheRightDoubleClick) {
     const wxPoint edge = clientOf({drawn.x1, (drawn.y1 + drawn.y2) / 2});
     win::moveOn(*window, edge);
     win::settle(10);
-    EXPECT_EQ(programCursors().currentIndex(), 13) << "zone " << programAutoPan().zone() << " mode " << state().mode;
+    EXPECT_EQ(programCursors().currentIndex(), 13)
+        << "zone " << programAutoPan().zone() << " mode " << state().mode;
 
     // Dragged to the right edge and held there: the view pans until the button is let go.
     const zpoint before = origin();
@@ -903,14 +905,16 @@ TEST_F(newDesignWalk, ScrollBarsAutoPanCursorsAndTheRightDoubleClick) {
         win::moveOn(*window, {x, edge.y});
     win::moveOn(*window, {client.x - 2, edge.y});
     EXPECT_TRUE(win::settleUntil([&] { return origin().x > before.x; })) << "the page panned";
-    EXPECT_EQ(programCursors().currentIndex(), 8) << "the arrow pointing east; zone " << programAutoPan().zone();
+    EXPECT_EQ(programCursors().currentIndex(), 8)
+        << "the arrow pointing east; zone " << programAutoPan().zone();
     win::release();
     win::settle(20);
     EXPECT_EQ(state().mode, actmode::idle);
     EXPECT_NE(programCursors().currentIndex(), 8) << "the arrow goes once the pan is over";
     schitem* moved = pg().findItemById(box);
     ASSERT_NE(moved, nullptr);
-    EXPECT_GT(moved->getPos()->x, boxAt.x + (client.x - 2 - edge.x) / 2) << "dropped where the panned page was";
+    EXPECT_GT(moved->getPos()->x, boxAt.x + (client.x - 2 - edge.x) / 2)
+        << "dropped where the panned page was";
 
     // A right double-click repeats the last repeatable command, Box.
     setContextMenuShower([](wxWindow&, wxMenu&, const wxPoint&) { return int(wxID_NONE); });
@@ -961,8 +965,8 @@ TEST_F(newDesignWalk, SeveralBoxesAndAGlobalAttributeEdit) {
         win::moveOn(*window, at);
         win::doubleClickAt(*window, at);
         EXPECT_TRUE(win::settleUntil([&] { return walk.done(); }, std::chrono::seconds(5)))
-            << ::testing::PrintToString(walk.seen) << " selected " << state().selection.items.size() << " kind "
-            << state().selection.commonGraphicKind();
+            << ::testing::PrintToString(walk.seen) << " selected " << state().selection.items.size()
+            << " kind " << state().selection.commonGraphicKind();
     }
     EXPECT_EQ(opened, std::vector<std::string>{"Options"});
 
@@ -984,8 +988,9 @@ TEST_F(newDesignWalk, SeveralBoxesAndAGlobalAttributeEdit) {
         EXPECT_TRUE(win::settleUntil([&] { return walk.done(); }));
         EXPECT_FALSE(walk.gaveUp);
     }
-    EXPECT_NE(std::find(boxes.texts.begin(), boxes.texts.end(), "Globally edit attributes of all selected items?"),
-              boxes.texts.end());
+    EXPECT_NE(
+        std::find(boxes.texts.begin(), boxes.texts.end(), "Globally edit attributes of all selected items?"),
+        boxes.texts.end());
     for (schitem* each : partsNamed("R"))
         EXPECT_EQ(each->attrs->findByName("VALUE")->value(), "22k");
 
@@ -1001,13 +1006,13 @@ TEST_F(newDesignWalk, SeveralBoxesAndAGlobalAttributeEdit) {
     EXPECT_EQ(values, 3u) << file;
 }
 
-
 // On the preamp as the program opens it: R1's reference text dragged 5 units lands 5 units away,
 // on the half grid the text grid allows; the saved file, read by the independent reader, keeps it.
 TEST_F(newDesignWalk, AnAttributeTextMovesOnTheTextGrid) {
     child = nullptr;
     for (wxWindow* page : frame->documents().GetChildren())
-        if (auto* c = dynamic_cast<CChildFrame*>(page); c && c->document().pathName() == install.design.string())
+        if (auto* c = dynamic_cast<CChildFrame*>(page);
+            c && c->document().pathName() == install.design.string())
             child = c;
     ASSERT_NE(child, nullptr);
     child->Activate();
@@ -1016,7 +1021,8 @@ TEST_F(newDesignWalk, AnAttributeTextMovesOnTheTextGrid) {
     editor = editorOf(*child);
     schitem* r = nullptr;
     for (schitem* item : visibleItems(pg().parts))
-        if (const attribute* a = item->attrs ? item->attrs->findByName("REFDES") : nullptr; a && a->value() == "R1")
+        if (const attribute* a = item->attrs ? item->attrs->findByName("REFDES") : nullptr;
+            a && a->value() == "R1")
             r = item;
     ASSERT_NE(r, nullptr);
     for (int i = 0; i < 3; ++i)
@@ -1057,7 +1063,6 @@ TEST_F(newDesignWalk, AnAttributeTextMovesOnTheTextGrid) {
     const tsn::test::ToolResult checked = test::checkSchematicFile(install.design);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
 }
-
 
 // A block put down from the Block command grows a pin where a wire drawn from the left ends on
 // its edge; a click just inside the block beside the pin picks the pin alone, Edit > Attributes
@@ -1120,7 +1125,6 @@ TEST_F(newDesignWalk, AGrownBlockPinIsRenamedAndDeleted) {
     EXPECT_EQ(tsn::test::readFile(saved).find(" CLK "), std::string::npos);
 }
 
-
 // File > Save As of a new design under a name with another ending, beside a file of the name the
 // design would take with ".sch": the file is written as typed and the other one is left as it
 // was. Save As under the name without an ending, which the design writes as that other file,
@@ -1135,15 +1139,17 @@ TEST_F(newDesignWalk, SaveAsUnderAnotherEndingLeavesTheFileBesideItAlone) {
     keyInDrawing(WXK_ESCAPE, 0);
 
     fs::path answer = typed;
-    const fileChooser chooserWas = setFileChooser([&](const fileChooserRequest& request) -> std::optional<std::string> {
-        EXPECT_TRUE(request.save);
-        return answer.string();
-    });
+    const fileChooser chooserWas =
+        setFileChooser([&](const fileChooserRequest& request) -> std::optional<std::string> {
+            EXPECT_TRUE(request.save);
+            return answer.string();
+        });
     clickFileCommand(framecmd::fileSaveAs);
     ASSERT_TRUE(fs::exists(typed)) << "written under the name typed";
     EXPECT_EQ(tsn::test::readFile(other), otherBytes) << "other.sch untouched";
     EXPECT_EQ(child->document().pathName(), typed.string());
-    EXPECT_NE(child->GetTitle().utf8_string().find("other.bak"), std::string::npos) << child->GetTitle().utf8_string();
+    EXPECT_NE(child->GetTitle().utf8_string().find("other.bak"), std::string::npos)
+        << child->GetTitle().utf8_string();
     const tsn::test::ToolResult checked = test::checkSchematicFile(typed);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     const std::string typedBytes = tsn::test::readFile(typed);
@@ -1173,15 +1179,18 @@ TEST_F(frameWalk, AnOlderDesignOpenedFromFileOpenIsConverted) {
     tsn::test::writeFile(old, text);
 
     std::vector<std::string> asked;
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        asked.push_back(r.text);
-        return r.text.find("was created by an earlier version") != std::string::npos ? platform::MbResult::Yes
-                                                                                     : platform::unattendedAnswer(r);
-    });
-    const fileChooser chooserWas = setFileChooser([&](const fileChooserRequest& request) -> std::optional<std::string> {
-        EXPECT_FALSE(request.save);
-        return old.string();
-    });
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            asked.push_back(r.text);
+            return r.text.find("was created by an earlier version") != std::string::npos
+                       ? platform::MbResult::Yes
+                       : platform::unattendedAnswer(r);
+        });
+    const fileChooser chooserWas =
+        setFileChooser([&](const fileChooserRequest& request) -> std::optional<std::string> {
+            EXPECT_FALSE(request.save);
+            return old.string();
+        });
     CChildFrame* preamp = frame->activeChild();
     clickFileCommand(framecmd::fileOpen);
     setFileChooser(chooserWas);
@@ -1192,7 +1201,8 @@ TEST_F(frameWalk, AnOlderDesignOpenedFromFileOpenIsConverted) {
     ASSERT_EQ(asked.size(), 2u) << ::testing::PrintToString(asked);
     EXPECT_NE(asked[0].find("older.sch"), std::string::npos) << asked[0];
     EXPECT_NE(asked[0].find("was created by an earlier version"), std::string::npos) << asked[0];
-    EXPECT_EQ(asked[1], "Conversion complete.  Changes will be made permanent the next time the schematic is saved.");
+    EXPECT_EQ(asked[1],
+              "Conversion complete.  Changes will be made permanent the next time the schematic is saved.");
     EXPECT_TRUE(opened->document().isModified()) << "kept for the next save";
     EXPECT_EQ(tsn::test::readFile(old), text) << "nothing written before the save";
 
@@ -1359,7 +1369,8 @@ TEST_F(newDesignWalk, AClickOnAJustPlacedPartsValueTextPicksTheText) {
     EXPECT_EQ(state().selection.entries.front()->attr, value) << "the text is picked alone, not the part";
     EXPECT_TRUE(state().selection.items.empty());
     // The window frames the text two units out, in the selection's colour.
-    const wxPoint corner1 = clientOf({text.x1 - 2, text.y1 - 2}), corner2 = clientOf({text.x2 + 2, text.y2 + 2});
+    const wxPoint corner1 = clientOf({text.x1 - 2, text.y1 - 2}),
+                  corner2 = clientOf({text.x2 + 2, text.y2 + 2});
     const wxRect frameShown = pixelsOfColour(*window, kSelectionColor);
     const wxRect textFrame(wxPoint(std::min(corner1.x, corner2.x), std::min(corner1.y, corner2.y)),
                            wxPoint(std::max(corner1.x, corner2.x), std::max(corner1.y, corner2.y)));
@@ -1404,7 +1415,7 @@ TEST_F(newDesignWalk, AClickOnAJustPlacedPartsValueTextPicksTheText) {
     const std::string movedValue =
         "R1 VALUE " + std::to_string(valueAt.x + 20) + " " + std::to_string(valueAt.y) + "\n";
     EXPECT_EQ(was.output.find("R1 VALUE"), std::string::npos) << "the value stood where its symbol puts it\n"
-                                                             << was.output;
+                                                              << was.output;
     ASSERT_NE(is.output.find(movedValue), std::string::npos) << is.output;
     std::string others = is.output;
     others.erase(others.find(movedValue), movedValue.size());
@@ -1419,9 +1430,8 @@ TEST_F(frameWalk, TheAnalogExampleOpensWithEveryPartInTheWindow) {
     for (const char* f : {"analog.sch", "analog.slb", "analog.lib", "filter.sch"})
         fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, install.work / f);
     const fs::path analog = install.work / "analog.sch";
-    const fileChooser chooserWas = setFileChooser([&](const fileChooserRequest&) -> std::optional<std::string> {
-        return analog.string();
-    });
+    const fileChooser chooserWas = setFileChooser(
+        [&](const fileChooserRequest&) -> std::optional<std::string> { return analog.string(); });
     CChildFrame* preamp = frame->activeChild();
     clickFileCommand(framecmd::fileOpen);
     setFileChooser(chooserWas);
@@ -1454,8 +1464,8 @@ TEST_F(frameWalk, TheAnalogExampleOpensWithEveryPartInTheWindow) {
             SCOPED_TRACE(::testing::Message() << shotName << ": the part at " << box.x1 << "," << box.y1
                                               << ", zoom " << opened->view().zoomLevel());
             EXPECT_TRUE(wxRect(client).Contains(onScreen))
-                << onScreen.x << "," << onScreen.y << " " << onScreen.width << "x" << onScreen.height << " in "
-                << client.x << "x" << client.y;
+                << onScreen.x << "," << onScreen.y << " " << onScreen.width << "x" << onScreen.height
+                << " in " << client.x << "x" << client.y;
             int ink = 0;
             const wxRect inside = onScreen.Intersect(wxRect(client));
             for (int y = inside.y; y < inside.GetBottom(); ++y)

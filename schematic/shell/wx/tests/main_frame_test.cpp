@@ -548,20 +548,30 @@ TEST_F(frameTest, RunErcListsItsFindingsInTheMessagesPane) {
     frame->SetSize(0, 0, 1000, 760);
     frame->Show();
     const platform::MessageBoxSink oldSink = platform::setMessageBoxSink(platform::unattendedAnswer);
-    ASSERT_TRUE(app.InitInstance({(dir.path() / "opamp.sch").string()}));
+    // Both files of the command line open, each in its window; the last one is active.
+    tsn::test::TempDir other;
+    const std::filesystem::path preamp = copyOfPreampForFrame(other.path());
+    ASSERT_TRUE(app.InitInstance({preamp.string(), (dir.path() / "opamp.sch").string()}));
     win::settle(30);
+    ASSERT_EQ(app.documents().size(), 2u);
+    for (const auto& document : app.documents())
+        EXPECT_EQ(frame->windowsOf(*document).size(), 1u) << document->pathName();
     ASSERT_NE(frame->activeChild(), nullptr);
+    EXPECT_EQ(std::filesystem::path(frame->activeChild()->document().pathName()).filename(), "opamp.sch");
     CMsgViewPane& pane = frame->messagesPane();
     frame->ProcessCommand(toolkitId(framecmd::electricalRuleCheck));
     win::settle(30);
-    wxDataViewListCtrl* list = pane.listOf(0);
-    ASSERT_NE(list, nullptr);
     bool listed = false;
     std::string rows;
-    for (unsigned i = 0; i < static_cast<unsigned>(list->GetItemCount()); ++i) {
-        const std::string message = list->GetTextValue(i, 2).utf8_string();
-        rows += message + "\n";
-        listed = listed || message.find("Signal name is being used for different signals") != std::string::npos;
+    for (int tab = 0; tab < static_cast<int>(pane.model().tabs().size()); ++tab) {
+        wxDataViewListCtrl* list = pane.listOf(tab);
+        ASSERT_NE(list, nullptr);
+        for (unsigned i = 0; i < static_cast<unsigned>(list->GetItemCount()); ++i) {
+            const std::string message = list->GetTextValue(i, 2).utf8_string();
+            rows += message + "\n";
+            listed = listed ||
+                     message.find("Signal name is being used for different signals") != std::string::npos;
+        }
     }
     EXPECT_TRUE(listed) << rows;
     saveScreenshot(*frame, "nimbcapture_erc_messages.png");

@@ -37,6 +37,9 @@ bool laidOut(wxWindow& window);
 // stands in. A window the toolkit has just shown reaches the screen later, and keys sent to it
 // before then are lost.
 bool viewable(wxWindow& window);
+// Whether the top-level window of `upper` stands above that of `lower` at the X server (covers
+// it where the two overlap).
+bool standsAbove(wxWindow& upper, wxWindow& lower);
 // Whether the point of the window's client area shows: inside the window and every window it
 // stands in (a window whose parent has not been given its size yet lies outside it).
 bool showsPoint(wxWindow& window, wxPoint client);

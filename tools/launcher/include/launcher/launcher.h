@@ -3,6 +3,7 @@
 // editors are started (by argument vector, never through a shell), the recent designs of both
 // editors, the start-up check of the vendor settings and the main window's place.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,5 +55,7 @@ std::string launcherSettingsProblem();
 bool halfStyle();
 // The home page (Dash_Board_URL), the vendor's name and the update source.
 std::string vendorGeneral(const char* key);
+// The picture of the start-up splash: "Splash/Dashboard.dat" in the program folder.
+std::filesystem::path splashPicture();
 
 } // namespace launcher

@@ -3,18 +3,21 @@
 #include "launcher/launcher_commands.h"
 
 #include "boardwizard/board_wizard_exports.h"
+#include "pcb/shell/splash.h"
 #include "pcb/shell/vendor_settings.h"
 #include "platform/process.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/ribbon.h"
+#include "platform/ui/splash_window.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/filefn.h>
-#include <wx/listbox.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/html/htmlwin.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -45,7 +48,14 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
-enum ImportIds : int { IdPath = 1057, IdBrowse = 1053, IdStart = 1058, IdOpenLog = 1561, IdAdd = 1562, IdView = 2338 };
+enum ImportIds : int {
+    IdPath = 1057,
+    IdBrowse = 1053,
+    IdStart = 1058,
+    IdOpenLog = 1561,
+    IdAdd = 1562,
+    IdView = 2338
+};
 
 } // namespace
 
@@ -54,10 +64,14 @@ ImportLibrariesDialog::ImportLibrariesDialog(wxWindow* parent, interchange::Conv
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       logic_(converter) {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, 1054, "Use this utility to import footprints created by other library providers into NimbPCB."),
+    top->Add(new wxStaticText(
+                 this, 1054,
+                 "Use this utility to import footprints created by other library providers into NimbPCB."),
              0, wxALL, 8);
-    top->Add(new wxStaticText(this, 1055, "Browse to and select one *.min file or all *.min files contained within a folder."),
-             0, wxLEFT | wxRIGHT, 8);
+    top->Add(
+        new wxStaticText(this, 1055,
+                         "Browse to and select one *.min file or all *.min files contained within a folder."),
+        0, wxLEFT | wxRIGHT, 8);
     top->Add(new wxStaticText(this, 2335, "Footprint Library File or Folder to Import"), 0, wxALL, 8);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, 1056, "Name:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
@@ -82,13 +96,17 @@ ImportLibrariesDialog::ImportLibrariesDialog(wxWindow* parent, interchange::Conv
         fromLogic();
     });
     for (int id : {IdBrowse, IdStart, IdOpenLog, IdAdd})
-        Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { runButton(id); }, id);
+        Bind(
+            wxEVT_BUTTON, [this, id](wxCommandEvent&) { runButton(id); }, id);
     host.askContinue = [this](const std::string& text) {
         return wxMessageBox(u8(text), "NimbDesign", wxOK | wxCANCEL | wxICON_WARNING, this) == wxOK;
     };
-    host.info = [this](const std::string& text) { wxMessageBox(u8(text), "NimbDesign", wxOK | wxICON_INFORMATION, this); };
+    host.info = [this](const std::string& text) {
+        wxMessageBox(u8(text), "NimbDesign", wxOK | wxICON_INFORMATION, this);
+    };
     browse = [this] {
-        wxFileDialog d(this, "Select", "", "", "Qel Interchange Files (*.min)|*.min", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        wxFileDialog d(this, "Select", "", "", "Qel Interchange Files (*.min)|*.min",
+                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         return d.ShowModal() == wxID_OK ? d.GetPath().ToStdString(wxConvUTF8) : std::string();
     };
     openFile = [](const std::string& file) { platform::openWithDefaultProgram(file); };
@@ -137,7 +155,8 @@ void ImportLibrariesDialog::fromLogic() {
     }
     html += "</font></body></html>";
     messages_->SetPage(u8(html));
-    const int lines = messages_->GetInternalRepresentation() ? messages_->GetInternalRepresentation()->GetHeight() : 0;
+    const int lines =
+        messages_->GetInternalRepresentation() ? messages_->GetInternalRepresentation()->GetHeight() : 0;
     messages_->Scroll(0, lines); // new text is appended at the end
 }
 
@@ -198,7 +217,8 @@ LauncherFrame::LauncherFrame(LaunchHost host, std::function<interchange::Convert
     ribbon_->onStyle = [this](wxWindow* window, wxPoint at) {
         wxMenu menu;
         for (const auto& [command, label] : {std::pair<int, const char*>{CmdLookBlue, "&Blue"},
-                                             {CmdLookSilver, "&Silver"}, {CmdLookBlack, "Bla&ck"}})
+                                             {CmdLookSilver, "&Silver"},
+                                             {CmdLookBlack, "Bla&ck"}})
             menu.AppendRadioItem(platform::ui::toolkitId(command), label)->Check(command == look_);
         menu.Bind(wxEVT_MENU, [this](wxCommandEvent& e) { runCommand(platform::ui::commandOf(e.GetId())); });
         window->PopupMenu(&menu, at);
@@ -225,10 +245,11 @@ LauncherFrame::LauncherFrame(LaunchHost host, std::function<interchange::Convert
     });
     runDialog = [](wxDialog& d) { d.ShowModal(); };
     chooseDesign = [this] {
-        wxFileDialog d(this, "Open", "", "",
-                       "All supported(*.qel;*.sch;)|*.qel;*.sch|PCB Designs (*.qel)|*.qel|Schematics (*.sch)|*.sch|All "
-                       "Files (*.*)|*.*",
-                       wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        wxFileDialog d(
+            this, "Open", "", "",
+            "All supported(*.qel;*.sch;)|*.qel;*.sch|PCB Designs (*.qel)|*.qel|Schematics (*.sch)|*.sch|All "
+            "Files (*.*)|*.*",
+            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
         return d.ShowModal() == wxID_OK ? d.GetPath().ToStdString(wxConvUTF8) : std::string();
     };
     setLook(LoadApplicationLook());
@@ -250,8 +271,8 @@ void LauncherFrame::refresh() {
     if (recent_.empty())
         html += "<p>No recent designs.</p>";
     for (size_t i = 0; i < recent_.size(); ++i)
-        html += "<p><a href=\"recent:" + std::to_string(i) + "\">" + escaped(recentFileText(recent_[i])) + "</a> &nbsp; " +
-                escaped(recent_[i]) + "</p>";
+        html += "<p><a href=\"recent:" + std::to_string(i) + "\">" + escaped(recentFileText(recent_[i])) +
+                "</a> &nbsp; " + escaped(recent_[i]) + "</p>";
     html += "</body></html>";
     page_->SetPage(u8(html));
     ribbon_->updateButtons();
@@ -358,7 +379,8 @@ void LauncherFrame::openTarget(const std::string& target) {
 }
 
 OptionsDialog::OptionsDialog(wxWindow* parent, const std::vector<std::pair<int, std::string>>& ribbonCommands)
-    : wxDialog(parent, wxID_ANY, "Options", wxDefaultPosition, wxSize(560, 380), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+    : wxDialog(parent, wxID_ANY, "Options", wxDefaultPosition, wxSize(560, 380),
+               wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       ribbon_(ribbonCommands) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     categories_ = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxSize(124, -1));
@@ -398,6 +420,16 @@ void OptionsDialog::showCategory(int category) {
     commands_->Clear();
     for (const std::string& name : commandsOf(category))
         commands_->Append(u8(name));
+}
+
+std::unique_ptr<platform::ui::SplashWindow> showSplash() {
+    wxInitAllImageHandlers();
+    return std::make_unique<platform::ui::SplashWindow>(splashPicture(), pcb::CSplash::Title, [](int width) {
+        std::vector<platform::ui::SplashLine> lines;
+        for (const pcb::SplashText& t : pcb::CSplash::texts(width))
+            lines.push_back({t.text, t.face, t.height, t.y, t.left, t.right, t.wrap});
+        return lines;
+    });
 }
 
 } // namespace launcher::wxui

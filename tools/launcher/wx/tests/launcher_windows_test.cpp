@@ -9,6 +9,7 @@
 #include "interchange/converter.h"
 #include "platform/registry.h"
 #include "platform/ui/ribbon.h"
+#include "platform/ui/splash_window.h"
 #include "platform/ui/toolkit.h"
 
 #include "boarddb/database.h"
@@ -209,6 +210,24 @@ TEST_F(LauncherWindow, LookOptionsAboutAndTheMakersPages) {
     }
     frame->Destroy();
     win::settle();
+}
+
+// The start-up splash shows the shipped picture, with the version line drawn over it in white.
+TEST_F(LauncherWindow, TheSplashShowsTheShippedPictureWithItsLines) {
+    ASSERT_TRUE(session.ok());
+    ASSERT_TRUE(fs::is_regular_file(splashPicture())) << splashPicture();
+    const auto splash = wxui::showSplash();
+    ASSERT_NE(splash->window(), nullptr) << "the picture reads";
+    win::settle(20);
+    EXPECT_TRUE(splash->window()->IsShown());
+    EXPECT_EQ(splash->window()->GetClientSize(), wxSize(520, 460));
+    const wxImage shot = win::clientShot(*splash->window());
+    win::saveShot(shot, "nimbdesign_splash.png");
+    int white = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+            white += shot.GetRed(x, y) > 240 && shot.GetGreen(x, y) > 240 && shot.GetBlue(x, y) > 240;
+    EXPECT_GT(white, 20) << "the lines are drawn in white";
 }
 
 } // namespace

@@ -48,6 +48,9 @@ void PaintPadsLayer();
 void PaintDrillSymbol(int mode, int32_t y, int32_t x, int32_t halfSize, int nonPlated, int32_t colour);
 void PaintPinName(int quarterTurns, const void* pad, const int32_t sides[4], int mode);
 void PaintAreaHatch(const void* area, int mode);
+// A fast pour's copper: its outline hatched with one-pixel lines down from left to right, six
+// pixels apart, in `colour` (no fill is computed).
+void PaintPourHatch(const void* pour, int32_t colour, int mode);
 
 // The placement view's connection lines: a line that lies along a pixel row or column is moved
 // across it, a step at a time, until it overlaps no line drawn before on that row or column.

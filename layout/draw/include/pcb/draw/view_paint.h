@@ -6,7 +6,13 @@
 
 #include <cstdint>
 
+namespace capture {
+class deviceContext;
+}
+
 namespace pcb {
+
+struct PrintPage;
 
 // Working set.
 void PaintAlt();
@@ -18,6 +24,11 @@ void DrawAltLevel(int mode);
 // View.
 void ViewPaint();
 void PrintWindow();
+// The current view's whole window drawn on a printer's page of `pixelsX` x `pixelsY` pixels:
+// for the time of the page the view's canvas draws on `page` with the page's transform (the
+// design's rectangle the page shows, clipped to the view's own rectangle), and gets its device,
+// transform and rectangle back afterwards. False without a current view.
+bool PrintViewPage(capture::deviceContext& page, const PrintPage& layout, int32_t pixelsX, int32_t pixelsY);
 int ViewCommand(int command);
 int ViewOpen();
 void ViewClose();

@@ -37,6 +37,8 @@ int SegDirection(int32_t dx, int32_t dy);
 // Connections.
 int ConnCheckRange(int32_t connId, const void* conn, int first, int last);
 int ConnCheckEdited(int32_t connId, const void* conn, int first, int last, int skipPads, int skipViaRules);
+// 1 when the net's via rule (the via padstacks its attributes name) lets it use the via.
+int NetAllowsVia(int net, int via);
 // Routing commands set it around their checks: vias of the connection's own net are not compared.
 extern int DrcSkipSameNetVias;
 

@@ -18,6 +18,8 @@ int obstacleCallback(int command);
 int obstaclePickNearest();
 int obstacleSelectInBox(int withComponents);
 void obstacleSelect(int id);
+// Select Next's obstacle: selected and held as a pick of the tool holds it.
+void obstacleSelectNext(int id);
 // Appends the obstacles near the pointer to the Select Next list of obstacles; 1 when any.
 int obstacleGatherCandidates();
 void obstacleNew(int form);

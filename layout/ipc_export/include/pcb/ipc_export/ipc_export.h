@@ -133,8 +133,6 @@ Ipc2581ExportResult ExportIpc2581ToFile(const std::string& path, const Ipc2581Ex
 Ipc2581ExportResult ExportIpc2581ToMemory(IPC2581ExportClient::CIPC2581OutputMemory& output,
                                           IPC2581ExportClient::CIPC2581ExportProgressIndicator* progress,
                                           const Ipc2581ExportOptions& options = {});
-// The document command "Export To IPC2581": asks the host for a file name and exports to it.
-bool OnExportToIpc2581();
 
 // The film (report record, from 1) that chooses what the export writes on each layer of the
 // active design, by layer id (0 for none, and at index 0): the films go to the layers in layer
@@ -151,7 +149,5 @@ std::string Ipc2581ContainerPath(const std::string& path);
 // other becomes "Q_" followed by its bytes, letters, digits and "-" kept and every other byte
 // as "_" and two upper-case hex digits ("r0.06" -> "Q_r0_2E06", "1" -> "Q_1").
 std::string Ipc2581SchemaName(const std::string& name);
-// The inverse of Ipc2581SchemaName.
-std::string Ipc2581DesignName(const std::string& schemaName);
 
 } // namespace pcb

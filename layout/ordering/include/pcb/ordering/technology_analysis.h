@@ -62,4 +62,14 @@ int AnalyzeDesignTechnology(const INimbConfig& preset, std::vector<AnalysisRow>&
 // A preset text made lower case and stripped of blanks, as the rows compare them.
 std::string presetWord(const INimbConfig& preset, const char* key);
 
+// One row of the Standard Technology Specifications dialog: the property and its value.
+struct TechSpecRow {
+    std::string property, value;
+};
+
+// The properties a standard technology's preset states, in the dialog's order: the finished
+// thickness in the design's units, the others as the preset writes them, empty where the preset
+// lacks one. No rows without a preset.
+std::vector<TechSpecRow> StandardTechSpecRows(const INimbConfig* preset, bool metric);
+
 } // namespace pcb::ordering

@@ -58,6 +58,12 @@ public:
     int quantity() const { return quantity_; }
     int leadTime() const { return leadTime_; }
     const std::string& selectedName() const;
+    // "Show Standard Technology Specifications" is offered while a standard technology is
+    // selected; its dialog lists the selected technology's properties.
+    bool standardSpecsOffered() const { return selected_ >= 0 && selected_ < fullFeatureIndex(); }
+    std::vector<TechSpecRow> standardSpecRows() const {
+        return StandardTechSpecRows(preset(selected_), design_.metric);
+    }
 
 private:
     int fullFeatureIndex() const { return int(names_.size()) - 1; }

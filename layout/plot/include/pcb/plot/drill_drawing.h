@@ -43,7 +43,7 @@ inline constexpr uint8_t DrillChartTextFlag = 0x40;
 
 // Rebuilds the symbol table, the chart entries and the chart graphics of the active design.
 // Nothing while the library manager is open; a design without a drill drawing layer gets no
-// drill drawing and a message says so.
+// drill drawing and a line in the log says so.
 void DrillDrawingUpdate();
 // The symbol of a drill size (radius in base units) and plating: a size not in the table draws
 // as the smallest size's symbol; radius 0 and an empty table give nothing.

@@ -13,11 +13,6 @@
 
 namespace pcb::reports {
 
-// "name|pattern|name|pattern|" as the file dialogs' double-terminated filter list: each pair
-// gives "name (pattern)\0pattern\0"; the list ends with one more '\0'. A trailing name without
-// its pattern is dropped.
-std::string FilterListBuild(std::string_view list);
-
 // The folder browser's title for the current report folder.
 std::string ReportFolderTitle(std::string_view folder);
 // Shows the browser through `choose` (given the title; std::nullopt when cancelled) and stores

@@ -10,6 +10,7 @@
 #include "pcb/shell/shell_host.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace pcb {
@@ -53,6 +54,7 @@ public:
     explicit ShellEngineHost(ShellHost& shell) : shell_(shell) {}
     int messageBox(BoxKind kind, const std::string& text, const std::string& caption) override;
     void setStatusText(const std::string& text) override { USetStatusText(text); }
+    void setFrameText(const std::string& text) override { USetFrameText(text); }
     void beep() override { shell_.beep(); }
     bool keyPressedSincePoll(PollKey key) override { return shell_.keyPressedSincePoll(key); }
     bool engineHasFocus() override { return true; }
@@ -72,10 +74,17 @@ public:
     std::string fileDialog(bool save, const std::string& title, const std::string& filter,
                            const std::string& extension, const std::string& proposed) override;
     void runDialog(RuntimeDialog& dialog) override;
+    // The screen print (Print/Plot's "current view only"): the print dialog of the print manager,
+    // and the page drawn by the view painter into the printer's document.
+    bool printDialog(ScreenPrintJob& job) override;
+    bool printPage(const ScreenPrintJob& job, const PrintPage& page) override;
 
 private:
     ShellHost& shell_;
     bool busy_ = false;
+    std::filesystem::path printFile_;
+    double pageWidthMm_ = 0, pageHeightMm_ = 0;
+    int32_t printDpi_ = 0, printOffsetX_ = 0, printOffsetY_ = 0;
 };
 
 } // namespace pcb

@@ -76,6 +76,12 @@ public:
     virtual bool runEngineDialog(RuntimeDialog&) { return false; }
     // The host of the layout dialogs (print/plot, design rules ...).
     virtual dialogs::LayoutDialogHost& layoutDialogs() = 0;
+    // The engine's modeless box of a long run: "Busy" with a Cancel button (a click on it
+    // interrupts the run at its next poll, UBusyCancelled) or "Status" without one, its window
+    // text `title` and one line of text; at most one at a time.
+    virtual void openBusyBox(const std::string& title, bool withCancel) { (void)title, (void)withCancel; }
+    virtual void setBusyBoxText(const std::string& text) { (void)text; }
+    virtual void closeBusyBox() {}
 };
 
 // The host of tests and batch runs: choosers answer from a queue (cancelled when it is empty),
@@ -104,12 +110,22 @@ public:
     void setWaitCursor(bool on) override { waitCursor = on; }
     bool keyPressedSincePoll(PollKey) override { return false; }
     dialogs::LayoutDialogHost& layoutDialogs() override { return dialogHost; }
+    void openBusyBox(const std::string& caption, bool withCancel) override {
+        busyBoxes.push_back({caption, withCancel});
+        busyBoxText.clear();
+    }
+    void setBusyBoxText(const std::string& text) override { busyBoxText = text; }
+    void closeBusyBox() override { ++busyBoxesClosed; }
 
     // The layout dialogs: scripts in turn, a dialog without one is cancelled.
     dialogs::ScriptedLayoutDialogHost dialogHost;
     std::deque<std::string> fileAnswers;
     std::deque<int> menuAnswers;
     std::vector<FilePrompt> prompts;
+    // The busy boxes opened (title, with Cancel), the last text of the open one, and how many closed.
+    std::vector<std::pair<std::string, bool>> busyBoxes;
+    std::string busyBoxText;
+    int busyBoxesClosed = 0;
     std::vector<ContextMenu> menus;
     std::vector<int> posted;
     struct Message {

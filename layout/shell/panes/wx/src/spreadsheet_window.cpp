@@ -118,7 +118,9 @@ void SpreadsheetWindow::fitFindMask() {
 SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : wxPanel(parent), pane_(pane) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     auto* bar = new wxBoxSizer(wxHORIZONTAL);
-    auto* findButton = new wxButton(this, wxID_ANY, "Find", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    const SpreadsheetPane::ToolbarTexts texts = pane_.toolbarTexts();
+    auto* findButton = new wxButton(this, wxID_ANY, wxString::FromUTF8(texts.find), wxDefaultPosition, wxDefaultSize,
+                                    wxBU_EXACTFIT);
     mask_ = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(160, -1), wxTE_PROCESS_ENTER);
     auto* all = new wxButton(this, wxID_ANY, "Select All", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
     auto* none =
@@ -144,8 +146,8 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
         if (c.inMenu)
             menuCommands.push_back(c);
     if (!menuCommands.empty()) {
-        auto* options =
-            new wxButton(this, wxID_ANY, "Options...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        auto* options = new wxButton(this, wxID_ANY, wxString::FromUTF8(texts.options), wxDefaultPosition,
+                                     wxDefaultSize, wxBU_EXACTFIT);
         bar->Add(options, 0, wxALL, 2);
         options->Bind(wxEVT_BUTTON, [this, options, menuCommands](wxCommandEvent&) {
             wxMenu menu;
@@ -223,6 +225,14 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
             // A click into a selected row keeps a multi-row selection and edits the cell.
             pane_.cellClicked(row, e.GetCol());
             grid_->SetGridCursor(e.GetRow(), e.GetCol());
+            return;
+        }
+        // The grid's cursor cell (the first one of a grid just filled) is not moved to by a
+        // click, so the grid would select nothing and start editing it: what was typed then went
+        // to no record. The click selects its row, as a click on any other cell does.
+        if (e.GetRow() >= 0 && !e.ControlDown() && !e.ShiftDown() &&
+            e.GetRow() == grid_->GetGridCursorRow() && e.GetCol() == grid_->GetGridCursorCol()) {
+            grid_->SelectRow(e.GetRow());
             return;
         }
         e.Skip();

@@ -18,6 +18,7 @@
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
 #include "pcb/panes/shape_fields.h"
+#include "pcb/panes/text_fields.h"
 #include "pcb/panes/text_pane.h"
 #include "pcb/panes/wx/attachment_dialog.h"
 #include "pcb/panes/wx/pane_windows.h"
@@ -84,6 +85,19 @@ std::vector<std::string> componentLines(const std::string& path) {
 }
 
 // The independent reader's lines of one record kind ("Text", "Error", "Comp").
+bool drillChartRecord(const std::string& kind, const std::string& line) {
+    const size_t flagsField = kind == "Text" ? 10 : kind == "Obs" ? 8 : 0;
+    if (flagsField == 0)
+        return false;
+    size_t at = 0;
+    for (size_t k = 0; k < flagsField && at != std::string::npos; ++k)
+        at = line.find('|', at + 1);
+    if (at == std::string::npos)
+        return false;
+    const long flags = std::atol(line.c_str() + at + 1);
+    return (flags & (kind == "Text" ? 0x40 : 0x800)) != 0;
+}
+
 std::vector<std::string> recordLines(const std::string& path, const std::string& kind) {
     const auto r = tsn::test::runTool(
         {tsn::test::pythonProgram(),
@@ -96,7 +110,9 @@ std::vector<std::string> recordLines(const std::string& path, const std::string&
         if (end == std::string::npos)
             end = r.output.size();
         const std::string line = r.output.substr(at, end - at);
-        if (line.rfind(kind + "|", 0) == 0)
+        // The drill chart's texts and lines are drawn anew whenever the design opens; they come
+        // after the design's own records.
+        if (line.rfind(kind + "|", 0) == 0 && !drillChartRecord(kind, line))
             out.push_back(line);
         at = end + 1;
     }
@@ -141,6 +157,16 @@ void typeAndEnter(const std::string& text) {
     settleWindows(5);
     win::pressKey(WXK_RETURN);
     settleWindows();
+}
+
+// A copy of the flow's board opened in the started program with the pane's tab in front; the
+// copy's path.
+std::string openBoardInPane(ProgramFixture& f, int paneId) {
+    const std::string path = boardCopy(f.dir, "board.qel");
+    EXPECT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneId));
+    settleWindows();
+    return path;
 }
 
 // A click on a row's label (a group's "+" or "-").
@@ -204,6 +230,22 @@ TEST(NimbPCBPanes, AValueTypedIntoTheComponentsPaneIsSavedAndOnlyThatFieldChange
     EXPECT_EQ(changed, 1);
 }
 
+// The saved text records against those before: text `id` alone changed, to `mils` high.
+void expectTextHeightSaved(const std::vector<std::string>& before, const std::vector<std::string>& after,
+                           int id, long mils) {
+    ASSERT_EQ(after.size(), before.size());
+    DbRec h;
+    DbGet(&h);
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (int(i) + 1 == id) {
+            EXPECT_EQ(std::stol(a[6]), mils * h.resolution) << "the height typed in mils";
+            a[6] = b[6];
+        }
+        EXPECT_EQ(a, b) << i;
+    }
+}
+
 TEST(NimbPCBPanes, AHeightTypedIntoTheTextPaneIsSavedForThatTextAlone) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
@@ -216,7 +258,8 @@ TEST(NimbPCBPanes, AHeightTypedIntoTheTextPaneIsSavedForThatTextAlone) {
     settleWindows();
     panes::CTextPane& pane = f.window().paneWindows().texts();
     panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().textsWindow();
-    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), before.size());
+    // The pane lists the drill chart's texts too, after the design's own.
+    ASSERT_GE(size_t(window->grid()->GetNumberRows()), before.size());
     clickCell(*window->grid(), 0, panes::CTextPane::Height);
     ASSERT_EQ(pane.selection().size(), 1u);
     const size_t row = *pane.selection().begin();
@@ -225,18 +268,43 @@ TEST(NimbPCBPanes, AHeightTypedIntoTheTextPaneIsSavedForThatTextAlone) {
     // Ctrl+S with the focus still in the pane saves the edit.
     win::pressKey('s', wxMOD_CONTROL);
     settleWindows(40);
-    const std::vector<std::string> after = recordLines(path, "Text");
-    ASSERT_EQ(after.size(), before.size());
-    DbRec h;
-    DbGet(&h);
-    for (size_t i = 0; i < after.size(); ++i) {
-        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
-        if (int(i) + 1 == pane.row(row).id) {
-            EXPECT_EQ(std::stol(a[6]), 60 * h.resolution) << "the height typed in mils";
-            a[6] = b[6];
-        }
-        EXPECT_EQ(a, b) << i;
-    }
+    expectTextHeightSaved(before, recordLines(path, "Text"), pane.row(row).id, 60);
+}
+
+// A text picked in the Text pane (its first cell clicked) shows in the properties bar; a height
+// typed there, then a click on the Parts pane's tab (the next pane), and Ctrl+S from the design:
+// the saved file holds the height for that text alone.
+TEST(NimbPCBPanes, AHeightTypedIntoThePropertiesBarForATextIsSavedForThatTextAlone) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Text");
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Text));
+    settleWindows();
+    panes::CTextPane& pane = f.window().paneWindows().texts();
+    // The first cell of the pane's grid is its cursor cell: a click there selects the row too.
+    clickCell(*f.window().paneWindows().textsWindow()->grid(), 0, panes::CTextPane::Text);
+    ASSERT_EQ(pane.selection().size(), 1u);
+    EXPECT_FALSE(f.window().paneWindows().textsWindow()->grid()->IsCellEditControlShown());
+    const int id = pane.row(*pane.selection().begin()).id;
+    f.frame().showPane(paneIndexOfId(paneid::Properties));
+    settleWindows();
+    panes::CPropertiesBar& bar = f.window().paneWindows().properties();
+    ASSERT_EQ(bar.shownKind(), panes::propkind::Texts);
+    int heightRow = -1;
+    for (size_t i = 0; i < bar.items().size(); ++i)
+        if (bar.items()[i].cell.field == panes::textfield::Height)
+            heightRow = int(i);
+    ASSERT_GE(heightRow, 0);
+    clickCell(*f.window().paneWindows().propertiesWindow()->grid(), heightRow, 1);
+    typeAndEnter("75");
+    f.frame().showPane(paneIndexOfId(paneid::Parts));
+    settleWindows();
+    clickDesignAndSave(f);
+    expectTextHeightSaved(before, recordLines(path, "Text"), id, 75);
 }
 
 TEST(NimbPCBPanes, AClickOnAnErrorSelectsTheMarkerAndCentresTheDesignOnIt) {
@@ -803,10 +871,7 @@ TEST(NimbPCBPanes, AFixedCheckBoxEditsWithoutAssertionAndAKeyOverTheBoardGoesToT
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
     ASSERT_TRUE(f.start({}));
-    const std::string path = boardCopy(f.dir, "board.qel");
-    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
-    f.frame().showPane(paneIndexOfId(paneid::Parts));
-    settleWindows();
+    const std::string path = openBoardInPane(f, paneid::Parts);
     CComponentsPane& pane = f.window().paneWindows().components();
     panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().componentsWindow();
     ASSERT_NE(window, nullptr);
@@ -832,7 +897,7 @@ TEST(NimbPCBPanes, AFixedCheckBoxEditsWithoutAssertionAndAKeyOverTheBoardGoesToT
     EXPECT_EQ(wxWindow::FindFocus(), view);
 }
 
-// A pane's Options... menu opens through the X server with the pane's commands, each given an id
+// A pane's options menu (Part options... of the Parts pane) opens through the X server with the pane's commands, each given an id
 // the toolkit takes (a raw command number raised its assertion before the menu showed), and the
 // item chosen runs its command: Opposite Side turns the part of the picked row over, saved so.
 TEST(NimbPCBPanes, APanesOptionsMenuOpensAndTheItemChosenRunsItsCommand) {
@@ -849,7 +914,7 @@ TEST(NimbPCBPanes, APanesOptionsMenuOpensAndTheItemChosenRunsItsCommand) {
     ASSERT_NE(window, nullptr);
     wxButton* options = nullptr;
     for (wxWindow* child : window->GetChildren())
-        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == "Options...")
+        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == "Part options...")
             options = b;
     ASSERT_NE(options, nullptr);
     clickCell(*window->grid(), 0, CComponentsPane::Value);
@@ -905,6 +970,60 @@ TEST(NimbPCBPanes, ThePartsPaneShowsThePositionsAutoplaceGaveThePartsAtOnce) {
     f.window().paneWindows().components().refill();
     settleWindows();
     EXPECT_EQ(shown, positions());
+}
+
+} // namespace
+} // namespace pcb::wxui
+
+namespace pcb::wxui {
+namespace {
+
+// The saved value of a part's Value field, as the independent reader reads the file.
+std::string savedValue(const std::string& path, const std::string& name) {
+    for (const std::string& l : componentLines(path))
+        if (l.rfind("Comp " + name + "|", 0) == 0)
+            return l.substr(l.rfind('|') + 1);
+    return "(no such part)";
+}
+
+// Ctrl+S while a value is still being typed into a cell of the Parts pane saves the value that
+// shows; and a value typed while the route editing tool is active is saved with the next Ctrl+S
+// as well.
+TEST(NimbPCBPanes, CtrlSWhileACellIsBeingTypedSavesTheTypedValue) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = openBoardInPane(f, paneid::Parts);
+    CComponentsPane& pane = f.window().paneWindows().components();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().componentsWindow();
+    ASSERT_NE(window, nullptr);
+    pane.sortBy(CComponentsPane::RefDes, false);
+    settleWindows();
+    const std::string first = pane.row(pane.displayRow(0)).cells[CComponentsPane::RefDes].text;
+    const std::string second = pane.row(pane.displayRow(1)).cells[CComponentsPane::RefDes].text;
+
+    clickCell(*window->grid(), 0, CComponentsPane::Value);
+    win::pressKey('4');
+    settleWindows(10);
+    win::typeText("7k");
+    settleWindows(5);
+    ASSERT_TRUE(window->grid()->IsCellEditControlShown()) << "the value is still being typed";
+    win::pressKey('s', wxMOD_CONTROL);
+    settleWindows(40);
+    EXPECT_FALSE(window->grid()->IsCellEditControlShown());
+    EXPECT_EQ(f.frame().statusBar().find(statusid::Message)->text, "Design saved.");
+    EXPECT_EQ(savedValue(path, first), "47k");
+
+    // The route editing tool stays active while the pane takes the next value.
+    ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Design, 32928));
+    const int tool = f.design().view().engineWindow().tool;
+    EXPECT_NE(tool, 0);
+    clickCell(*window->grid(), 1, CComponentsPane::Value);
+    typeAndEnter("10n");
+    win::pressKey('s', wxMOD_CONTROL);
+    settleWindows(40);
+    EXPECT_EQ(savedValue(path, second), "10n");
+    EXPECT_EQ(savedValue(path, first), "47k");
 }
 
 } // namespace

@@ -246,6 +246,11 @@ public:
     // without one), found beside its library or the design, opens in a window of its own:
     // 0; 1 when nothing selected has one or it cannot be found (2876).
     int pushIntoPart(schState& state);
+    // Push into a part whose view is a DSL file (DSLEXT): its procedure (PLMODEL, else MODEL,
+    // else the file's name, then given to the part as PLMODEL) is checked against the symbol's
+    // pins, or appended to the file from them when the file lacks it; then the file opens in the
+    // text editor at the procedure. The check's or the editor's code, 0 when both went well.
+    int pushIntoDslBlock(schState& state, part& p, const std::string& view);
     // A block without a schematic yet: its set-up, and the child made when missing (Push).
     int setUpBlockChild(schState& state, part& blockItem);
     // Pop: the window pushed from comes to the front (1 when it is gone, 2602 without a level).

@@ -21,12 +21,12 @@ class sourceItem;
 class flatPartList;
 
 namespace partflag {
-inline constexpr int netlisted = 0x1;    // a netlisted part
-inline constexpr int packaged = 0x2;     // a packaged part (not a hierarchical block)
-inline constexpr int pld = 0x4;          // programmable-logic part
-inline constexpr int typeDin = 0x8;      // symbol type d, i or n
-inline constexpr int fpga = 0x10;        // IMPL names an FPGA library
-inline constexpr int viewFromImpl = 0x20; // the view came from the IMPL attribute
+inline constexpr int netlisted = 0x1;         // a netlisted part
+inline constexpr int packaged = 0x2;          // a packaged part (not a hierarchical block)
+inline constexpr int pld = 0x4;               // programmable-logic part
+inline constexpr int typeDin = 0x8;           // symbol type d, i or n
+inline constexpr int fpga = 0x10;             // IMPL names an FPGA library
+inline constexpr int viewFromImpl = 0x20;     // the view came from the IMPL attribute
 inline constexpr int expandedNoLibver = 0x40; // block expanded without LIBVER in a non-FPGA schematic
 } // namespace partflag
 
@@ -39,11 +39,17 @@ struct flatRunSettings {
     bool sortPins = false;           // subcircuit setting SortPin
     // The value of a schematic parameter (upper-case name, without '@' or '&') of the named
     // schematic in the root's parameter table; empty when there is none.
-    std::function<std::optional<std::string>(const std::string& schematic, const std::string& name)> parameter;
+    std::function<std::optional<std::string>(const std::string& schematic, const std::string& name)>
+        parameter;
     // The root's subcircuit parameter table, copied at the start of the run: for each schematic
     // (its key, `subcircuitParameterKey`), the parameters its SUBPARAM parts define, in order
     // (upper-case name, value). Consulted when `parameter` is not set.
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> subcircuitParameters;
+    // The packaging settings, read at the start of the run: the package classes in the order
+    // packaging prefers them, and the class of each package type (upper case). A part without
+    // a package type of its own takes the first of its package's types in the best class.
+    std::vector<std::string> packageClassOrder;
+    std::map<std::string, std::string> packageClassOf;
 
     // The value of a schematic parameter by `parameter`, else from the table.
     std::optional<std::string> parameterOf(const std::string& schematic, const std::string& name) const;
@@ -55,17 +61,17 @@ std::string subcircuitParameterKey(const std::string& schematicName);
 
 // One signal of a pin.
 struct memberPin {
-    std::string name;             // the signal's name, symbols spelled out, without brackets
-    std::string pinNumber = "*";  // the item's pin display text
-    std::unique_ptr<netRef> ref;  // the net the member sits on
+    std::string name;            // the signal's name, symbols spelled out, without brackets
+    std::string pinNumber = "*"; // the item's pin display text
+    std::unique_ptr<netRef> ref; // the net the member sits on
     int visited = 0;
 };
 
 // One symbol pin.
 struct pinGroup {
     int x = 0, y = 0;
-    char kind = 'n'; // pin kind letter: 'n', 'r', 'u', ...
-    char erc = 'x';  // ERC letter: b c e h i o p x
+    char kind = 'n';                      // pin kind letter: 'n', 'r', 'u', ...
+    char erc = 'x';                       // ERC letter: b c e h i o p x
     std::optional<std::string> groupName; // the pin name when it stands for 2 or more signals
     std::vector<memberPin> members;
     std::vector<flatAttr> attributes;
@@ -97,8 +103,8 @@ public:
     std::vector<flatAttr> attrs;
     std::vector<pinGroup> groups;
     std::vector<flatAttr> extraAttrs;
-    std::string implementation; // the child schematic of a block; else the root schematic's name
-    std::string path;           // hierarchy path text of the schematic that holds the part
+    std::string implementation;          // the child schematic of a block; else the root schematic's name
+    std::string path;                    // hierarchy path text of the schematic that holds the part
     std::optional<std::string> location; // instance location text, absent at the root
     const flatRunSettings* run = nullptr;
 
@@ -144,9 +150,9 @@ public:
     // Turns the pin references of an expanded template into node names: the netlist line(s) of
     // the part, and its pin map when the first word carries the '!' of a '^'. The net and part
     // lists serve the V() and I() references of expressions in braces (either may be null).
-    int expandPinList(const std::string& expanded, std::string& line, std::string& pinMap, std::string* elementName,
-                      std::string* hierName, pinLists* lists, const netList* nets = nullptr,
-                      const flatPartList* parts = nullptr) const;
+    int expandPinList(const std::string& expanded, std::string& line, std::string& pinMap,
+                      std::string* elementName, std::string* hierName, pinLists* lists,
+                      const netList* nets = nullptr, const flatPartList* parts = nullptr) const;
     // Rewrites the V(...) and I(...) references of an expression; 0, or -1 on a syntax error.
     int translateExpression(const std::string& expression, std::string& out, const netList* nets,
                             const flatPartList* parts) const;
@@ -154,7 +160,8 @@ public:
                     pinLists* lists, bool recordAlways) const;
     // The device call of a hierarchical block: "X^@REFDES" and its pins in sorted order.
     int expandDefaultTemplate(std::string& result, const std::string& extra, std::string* elementName,
-                              std::string* hierName, pinLists* lists, const std::string& parameterList = {}) const;
+                              std::string* hierName, pinLists* lists,
+                              const std::string& parameterList = {}) const;
     bool pinNamedNet(const flatNet& net, std::string& nameOut) const;
     // The pin map line of a programmable-logic or FPGA device: "_UPL   <path><refdes>(pin=node ...)";
     // 0 or 2528.

@@ -32,14 +32,14 @@ class dslSource;
 struct pldTexts;
 
 namespace simcode {
-inline constexpr int cannotOpen = 2533;     // "Cannot open file "
-inline constexpr int siSameName = 2458;     // external-mode file named like the schematic
-inline constexpr int noModel = 2525;        // "Part '%s' does not have a simulation model"
+inline constexpr int cannotOpen = 2533; // "Cannot open file "
+inline constexpr int siSameName = 2458; // external-mode file named like the schematic
+inline constexpr int noModel = 2525;    // "Part '%s' does not have a simulation model"
 inline constexpr int modelNoTemplate = 2502;
 inline constexpr int noTemplate = 2531;
 inline constexpr int optParamTwice = 2448;
 inline constexpr int optParamNotTop = 2449;
-inline constexpr int notAvailable = 2538;   // "This netlist format is not available: "
+inline constexpr int notAvailable = 2538; // "This netlist format is not available: "
 } // namespace simcode
 
 // Registers the writer's message texts (once).
@@ -55,20 +55,20 @@ struct implementationEntry {
 };
 
 struct simulatorWriterSettings {
-    std::filesystem::path designPath;  // the schematic's native path: the files lie beside it
+    std::filesystem::path designPath; // the schematic's native path: the files lie beside it
     std::string circuitExtension = ".cir", netlistExtension = ".net", aliasExtension = ".als";
-    bool subcircuitMode = false;       // the whole design as one ".SUBCKT" in a ".sub" file
-    std::string templateList;          // the root's UseTemplates: attribute names, comma separated
+    bool subcircuitMode = false; // the whole design as one ".SUBCKT" in a ".sub" file
+    std::string templateList;    // the root's UseTemplates: attribute names, comma separated
     const analysisSet* analysis = nullptr;
-    bool siExternal = false;           // signal-integrity settings in external mode
-    std::string siFile;                // and the layout file they name
+    bool siExternal = false; // signal-integrity settings in external mode
+    std::string siFile;      // and the layout file they name
     std::string largeResistor = "{1/GMIN}";
-    bool sortPins = true;              // SUBCKT SETTING SortPin
-    bool localizeHiddenPins = false;   // SUBCKT SETTING LocalizeHiddenPin
+    bool sortPins = true;               // SUBCKT SETTING SortPin
+    bool localizeHiddenPins = false;    // SUBCKT SETTING LocalizeHiddenPin
     bool multiDeviceSubcircuits = true; // SUBCKT SETTING CreateSubcktForMultDevice
-    std::string iniPath;               // the settings file named in the circuit file
-    std::vector<std::string> iniLines; // LINE1, LINE2, ... of its section "ZUDUZI NETLIST"
-    int64_t timeStamp = 0;             // the local time written in the header
+    std::string iniPath;                // the settings file named in the circuit file
+    std::vector<std::string> iniLines;  // LINE1, LINE2, ... of its section "ZUDUZI NETLIST"
+    int64_t timeStamp = 0;              // the local time written in the header
     netlistProgress* progress = nullptr;
     // The schematic netlisted is itself implemented by an FPGA library (its IMPL), and where it
     // stands in the hierarchy; the implementation entries of the run go to `implementations`.
@@ -77,19 +77,19 @@ struct simulatorWriterSettings {
     std::vector<implementationEntry>* implementations = nullptr;
     const dslSource* dsl = nullptr; // the DSL procedure check of PLD blocks (null: the plain reader)
     // The parasitics step of the signal-integrity netlist (kind 2, native mode): writes the
-    // parasitics file at the path and moves the extracted pins onto its network; 0, -1 without
-    // an extraction file, or an error code.
-    std::function<int(flatDesign&, const std::filesystem::path&)> parasitics;
+    // parasitics file at the path, moves the extracted pins onto its network and appends the
+    // file's block to the text; 0, -1 without an extraction file, or an error code.
+    std::function<int(flatDesign&, const std::filesystem::path&, std::string&)> parasitics;
 };
 
 // One schematic of a hierarchical run, and what its writer hands back to the root.
 struct hierNodeSettings {
     bool isRoot = true;
-    std::filesystem::path schematicPath; // of the schematic: kind 7 writes its ".sub" file beside it
-    std::string subcircuitName;    // of the schematic: its file's base name as an identifier
-    std::string parameters;        // "PARAMS: ..." of its subcircuit, or empty
-    bool paramGlobal = false;      // the root's MakeDotParamGlobal: .PARAM lines go to the top level
-    std::vector<std::string> topLevelLines;  // dot commands moved out of the subcircuit
+    std::filesystem::path schematicPath;    // of the schematic: kind 7 writes its ".sub" file beside it
+    std::string subcircuitName;             // of the schematic: its file's base name as an identifier
+    std::string parameters;                 // "PARAMS: ..." of its subcircuit, or empty
+    bool paramGlobal = false;               // the root's MakeDotParamGlobal: .PARAM lines go to the top level
+    std::vector<std::string> topLevelLines; // dot commands moved out of the subcircuit
     std::vector<std::string> circuitIncludes; // files the circuit file includes
     std::vector<std::string> equivalences;    // the root's equivalent node groups (".equal")
 };
@@ -158,7 +158,7 @@ protected:
     std::string circuit_, netlist_, aliasText_;
     std::vector<std::string> subcircuitDefinitions_;
     std::vector<std::string> instanceLines_;
-    std::string optimizerParams_; // the ".par" file, when an OPTPARAM part was met
+    std::string optimizerParams_;        // the ".par" file, when an OPTPARAM part was met
     std::unique_ptr<pldTexts> pldTexts_; // the ".edf" and ".cnl" files, when PLD parts were met
     // The PLD files to write with the others; without PLD parts the old ".cnl" goes.
     void addPldFiles(std::vector<std::pair<std::filesystem::path, const std::string*>>& files,
@@ -171,8 +171,9 @@ protected:
     int writeOptimizerParamFile(const flatPart& part, hierNodeSettings* node);
     // A part whose template gives several device lines, as one generated subcircuit: its
     // instance lines in instanceLines_, its alias line, its definition kept for the end.
-    bool makeMultiDeviceSubckt(const std::string& expanded, const flatPart::pinLists& lists, const std::string& partName,
-                               const flatPart& part, flatDesign& flat, std::string& aliasLine, const hierNodeSettings* node);
+    bool makeMultiDeviceSubckt(const std::string& expanded, const flatPart::pinLists& lists,
+                               const std::string& partName, const flatPart& part, flatDesign& flat,
+                               std::string& aliasLine, const hierNodeSettings* node);
     // The subcircuits of blocks implemented by an FPGA library (an instance and ".INC" of the
     // model made from the FPGA tools' output), or ".INC" of the schematic's own model when the
     // schematic itself is implemented by one; the entries go to the settings' list.

@@ -5,6 +5,8 @@
 // (mgrPackageClasses) edits the types of each class, and from it Configure Package Classes
 // (mgrPackClasses) the list of classes.
 
+#include "capture/package_class_settings.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,21 +61,18 @@ public:
     bool enabled = true;
 };
 
-class packageClassSetup {
+// The package classes for Configure Package Types: the settings as read, with what changed.
+class packageClassSetup : public packageClassSettings {
 public:
-    void load();
-    void save();
+    // Writes back the sections that changed.
+    void save() { write(classesChanged, typesChanged, orderChanged); }
     // Configure Package Types: true when the dialog ended with OK.
     bool runDialog(const std::function<bool(mgrPackageClasses&)>& run);
     void markOrderChanged() { orderChanged = true; }
-    int typeHasClass(const std::string& type, const std::string& className) const;
 
-    std::vector<std::pair<std::string, std::string>> types; // {type, class}
     bool classesChanged = false;
     bool typesChanged = false;
     bool orderChanged = false;
-    std::vector<std::string> classes;
-    std::vector<std::string> order;
 };
 
 } // namespace capture

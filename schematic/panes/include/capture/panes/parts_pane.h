@@ -180,8 +180,6 @@ public:
     // Add Library with a chosen path: 1 when added.
     int addLibraryFile(const std::string& path);
     void removeSelectedLibrary();
-    // The first free "PART LIBS" key's number (reading stops at the first empty key).
-    static int firstFreeLibraryKey();
     // The entry text of a library: its name and the kinds of files beside it.
     static std::string libraryEntryText(const std::string& folder, const std::string& stem);
     // ---- the part editor's commands (the active view is a part editor) ----

@@ -42,6 +42,9 @@ class symState;
 // After a save: a library that is not configured yet is offered once for the configured part
 // libraries ("PART LIBS"); Yes puts it first there and into the library lists.
 void offerConfiguredLibrary(symState& state);
+// Puts the library first among the configured part libraries and into the library lists (with
+// its ".plb" when that holds packages); nothing when it is listed already.
+void configureSymbolLibrary(const std::string& path);
 
 void installPartDialogCommands();
 

@@ -6,6 +6,7 @@
 
 #include "capture/properties/property_edits.h"
 #include "capture/properties/property_records.h"
+#include "capture/properties/show_on_part.h"
 
 #include <functional>
 #include <string>
@@ -30,32 +31,7 @@ struct propertyRow {
     std::vector<std::string> options; // the values every item allows
 };
 
-// One entry of a drop-down list: its string id (or layer) and text.
-struct panelEntry {
-    int id;
-    const char* text;
-};
-// The entries of Show, Orientation, H and V Justification, in list order.
-const std::vector<panelEntry>& showEntries();
-const std::vector<panelEntry>& orientationEntries();
-const std::vector<panelEntry>& hJustEntries();
-const std::vector<panelEntry>& vJustEntries();
-
-// What the "Show On Part" panel shows; -1 selects no entry.
-struct showOnPartPanel {
-    bool filled = false;
-    int showMode = -1;
-    int orientation = -1;
-    int type = -1;
-    int hJust = -1;
-    int vJust = -1;
-    std::string fontScale;
-    bool changeable = false;
-    bool keepOrientation = false;
-    std::vector<layerChoice> types;
-};
-
-class propertiesPaneModel {
+class propertiesPaneModel : public showOnPartLogic {
 public:
     propertiesPaneModel();
 
@@ -74,7 +50,6 @@ public:
     // The grid's current property ("" for none); choosing one fills the panel.
     const std::string& currentProperty() const { return current_; }
     void chooseProperty(const std::string& name);
-    const showOnPartPanel& panel() const { return panel_; }
     // A value typed into the Selected grid: the current item's property.
     int editSelected(const std::string& name, const std::string& value);
     void previous();
@@ -82,15 +57,8 @@ public:
     // Add Property runs the dialog; Delete Property removes the current property.
     int addProperty();
     int deleteProperty();
-    // The panel's controls, each written at once to the current property.
-    void chooseShowMode(int id);
-    void chooseOrientation(int id);
-    void chooseType(int layer);
-    void chooseHJust(int id);
-    void chooseVJust(int id);
-    void typeFontScale(const std::string& text);
-    void setChangeable(bool on);
-    void setKeepOrientation(bool on);
+    // The grid's current property follows the box (its row enabled or disabled).
+    void setChangeable(bool on) override;
 
     // ---- the All Selected tab ----
     bool allSelectedShown() const;
@@ -101,9 +69,9 @@ public:
     bool canAdd() const;
     bool canDelete() const;
     bool canStep() const;
-    bool panelEnabled() const;
+    bool panelEnabled() const override;
     // The two flags are the part editor's; in a schematic view they stay disabled.
-    bool flagsEnabled() const { return false; }
+    bool flagsEnabled() const override { return false; }
 
     // Called after the rows or the panel changed (rebuilt: the names changed).
     std::function<void(bool rebuilt)> changed;
@@ -115,7 +83,7 @@ private:
     void fillTab(std::vector<propertyRow>& rows, int index, bool changeableOnly, bool systemDefined,
                  bool& rebuild);
     void fillPanel();
-    void panelChange(int propertyChange::*field, int value);
+    void panelChange(int propertyChange::*field, int value) override;
     void afterEdit();
     void notify(bool rebuilt);
 
@@ -123,11 +91,9 @@ private:
     int currentIndex_ = 0;
     bool changeableOnly_ = false;
     bool systemDefined_ = true;
-    bool fontScaleGuard_ = true;
     std::string current_;
     std::vector<propertyRow> selected_;
     std::vector<propertyRow> all_;
-    showOnPartPanel panel_;
 };
 
 } // namespace capture

@@ -38,6 +38,12 @@ struct propertyChange {
     int fontScale = -1;   // percent
 };
 
+class attribute;
+
+// The display fields of a change written to one attribute the caller may change (its show mode,
+// layer, justification, orientation, font scale and the two flags); whether it differs after.
+bool applyDisplayChange(attribute& a, const propertyChange& change);
+
 // 1 when the page changed (one undo level), else 0.
 int applyPropertyChange(schState& state, const propertyChange& change);
 int addProperty(schState& state, int itemIndex, const std::string& name, const std::string& value);

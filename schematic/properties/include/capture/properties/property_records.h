@@ -66,6 +66,8 @@ void layersForShowMode(int mode, int& nameLayer, int& valueLayer);
 struct layerChoice {
     int layer = 0;
     std::string caption;
+
+    bool operator==(const layerChoice&) const = default;
 };
 std::vector<layerChoice> typeChoices(int current);
 

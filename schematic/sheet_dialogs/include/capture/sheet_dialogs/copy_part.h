@@ -50,10 +50,6 @@ private:
 int copyPartIntoLibrary(const std::string& sourcePath, const std::string& partName, const std::string& targetPath,
                         const std::string& newName);
 
-// Copy Part: the dialog over the open libraries (the source's selected, "<part>_1" proposed),
-// then the copy. 0 when copied, 1 when cancelled or refused.
-int copyPartCommand(const std::string& sourcePath, const std::string& partName);
-
 // The Parts pane's Copy Part runs this dialog and copies into another library through
 // `copyPartIntoLibrary`.
 void installCopyPartDialog();

@@ -24,7 +24,9 @@ public:
     void parse(const std::vector<std::string>& args);
 
     shellCommand command = shellCommand::fileNew;
+    // The first file named, and every file named in the order given (the first among them).
     std::string fileName;
+    std::vector<std::string> fileNames;
     int partEditor = 0;
     std::string iniFile;
     std::string swapFile;

@@ -96,6 +96,9 @@ public:
     // The parts of every open schematic and the schematics below them whose cross-probe text is
     // "COMPONENT <reference>".
     std::vector<companionHit> partsOfReference(const std::string& reference);
+    // The wire or bus at the pin "<package reference>.<pin>" on the pages of every open
+    // schematic: how the board names a net of its own (a "PIN" name of a Select request).
+    std::vector<companionHit> copperAtPin(const std::string& pin);
 
     // The selection a request made: "<schematic path>: <reference>" per item, in order.
     const std::vector<std::string>& selection() const { return selection_; }

@@ -34,7 +34,6 @@ struct pinMatchTable {
     bool match(size_t row, const std::string& pinName);
     // By the TEMPLATE's "%" words in order when each names a listed pin, else row i to pin i.
     void matchDefaults(const symdef& symbol);
-    int matchedCount() const;
     // Writes TEMPLATE ("X^@REFDES %pin ... @MODEL") and the hidden pins' "ipin(...)" defaults;
     // TEMPLATE is removed again when not every listed pin is matched. Answers the matches.
     int writeTemplate(symdef& symbol) const;

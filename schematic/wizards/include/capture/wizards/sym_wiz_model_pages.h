@@ -11,6 +11,7 @@
 #include "capture/wizards/sym_wiz_state.h"
 #include "capture/wizards/wizard.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,10 @@ protected:
     modLib* index_;
     std::string workPath_;
 };
+
+// Told the symbol library the save page has written: the program configures it and brings
+// what holds the library up to date. Empty: nobody is told.
+std::function<void(const std::string& libraryPath)>& modelSymbolsSavedHook();
 
 class mgrWizSaveSymLib : public mgrWiz {
 public:

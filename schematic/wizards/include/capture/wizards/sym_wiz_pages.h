@@ -213,6 +213,8 @@ private:
 class symCreateWiz : public wizMgr {
 public:
     symCreateWiz();
+    // The pages hold the state: they end while it stands.
+    ~symCreateWiz() override { closePages(); }
     std::unique_ptr<mgrWizIf> firstPage() override;
     void onFinish() override;
     symWizState state;

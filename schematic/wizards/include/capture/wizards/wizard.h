@@ -125,6 +125,11 @@ public:
     const int exitOnNext;
     const int third;
 
+protected:
+    // Ends the pages, later ones first (they may point into the pages below them). A wizard
+    // whose pages point into its own members calls it in its destructor.
+    void closePages();
+
 private:
     void push(std::unique_ptr<mgrWizIf> page);
     std::vector<std::unique_ptr<mgrWizIf>> stack_;

@@ -16,6 +16,7 @@ namespace pcb::panes {
 
 class CComponentsPane : public SpreadsheetPane {
 public:
+    ToolbarTexts toolbarTexts() const override { return {"Find Part", "Part options..."}; }
     CComponentsPane();
     void onGridSelectionChanged() override;
     // Cells can be edited only while the component selection tool is active.

@@ -22,6 +22,7 @@ std::string describeErrorObjects(const uint8_t* marker);
 
 class CErrorsPane : public SpreadsheetPane {
 public:
+    ToolbarTexts toolbarTexts() const override { return {"Find Error", "Error options..."}; }
     CErrorsPane();
     void onGridSelectionChanged() override;
     // 30050 and 30056 mirror the working set.

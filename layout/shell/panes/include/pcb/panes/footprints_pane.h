@@ -21,6 +21,7 @@ bool SetPadPadstackFromText(uint8_t* footprint, int pad, const std::string& text
 
 class CFootprintsPane : public SpreadsheetPane {
 public:
+    ToolbarTexts toolbarTexts() const override { return {"Find Footprint", "Select..."}; }
     CFootprintsPane();
     void fill() override;
     void onCommand(int command) override;

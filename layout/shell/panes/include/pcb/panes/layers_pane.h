@@ -17,6 +17,7 @@ std::string FormatLayerLabel(const std::string& text, int layer);
 
 class CLayersPane : public SpreadsheetPane {
 public:
+    ToolbarTexts toolbarTexts() const override { return {"Find Layer", "Layer options..."}; }
     CLayersPane();
     void fill() override;
     void onCommand(int command) override;

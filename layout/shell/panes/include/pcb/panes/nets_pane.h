@@ -24,6 +24,7 @@ bool colourFromText(const std::string& text, int32_t& rgb);
 
 class CNetsPane : public SpreadsheetPane {
 public:
+    ToolbarTexts toolbarTexts() const override { return {"Find Net", "Net options..."}; }
     CNetsPane();
     void onCommand(int command) override;
     void onGridSelectionChanged() override;

@@ -11,6 +11,7 @@ namespace pcb::panes {
 
 class CObstaclesPane : public SpreadsheetPane {
 public:
+    ToolbarTexts toolbarTexts() const override { return {"Find Obstacle", "Shape options..."}; }
     CObstaclesPane();
     void onGridSelectionChanged() override;
     // The toolbar: Add Obstacle (the design view's new shape, after the pending edit is ended)

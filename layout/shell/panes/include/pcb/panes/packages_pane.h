@@ -10,6 +10,7 @@ namespace pcb::panes {
 
 class CPackagesPane : public SpreadsheetPane {
 public:
+    ToolbarTexts toolbarTexts() const override { return {"Find Package", "Select..."}; }
     CPackagesPane();
     void fill() override;
     void onCommand(int command) override;

@@ -30,6 +30,7 @@ int drillLayer();
 
 class CPadstacksPane : public SpreadsheetPane {
 public:
+    ToolbarTexts toolbarTexts() const override { return {"Find Padstack", "Padstack options..."}; }
     CPadstacksPane();
     void fill() override;
     void onCommand(int command) override;

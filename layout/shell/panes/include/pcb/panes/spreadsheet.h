@@ -120,6 +120,13 @@ public:
     // The pane's own toolbar and options-menu commands (Select All, Clear Selection and Find are
     // every pane's), whether one may run now, and running one.
     virtual std::vector<PaneCommand> commands() const { return {}; }
+    // The toolbar's texts: its find button and its options menu button ("Find Part", "Part
+    // options..."); every pane has its own.
+    struct ToolbarTexts {
+        std::string find = "Find";
+        std::string options = "Options...";
+    };
+    virtual ToolbarTexts toolbarTexts() const { return {}; }
     virtual bool commandEnabled(int) { return true; }
     // Whether an options-menu command shows ticked (a switch that is on).
     virtual bool commandChecked(int) const { return false; }

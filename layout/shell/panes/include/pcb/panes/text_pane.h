@@ -10,6 +10,7 @@ namespace pcb::panes {
 
 class CTextPane : public SpreadsheetPane {
 public:
+    ToolbarTexts toolbarTexts() const override { return {"Find Text", "Text options..."}; }
     CTextPane();
     void onGridSelectionChanged() override;
     // Add Text: the frame's Insert Text in the design view. Delete Text: the frame's Delete on

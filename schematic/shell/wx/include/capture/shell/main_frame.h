@@ -348,6 +348,7 @@ private:
     std::unique_ptr<platform::ui::DockingLayout> panes_;
     partEditorLink partEditors_;
     bool partEditorShown_ = false;
+    int modeCommand_ = 0; // the command whose text the status line shows as the mode
     packageViewer packageViewer_;
     popupChooser popupChooser_;
     pageSetupDialog pageSetupDialog_;

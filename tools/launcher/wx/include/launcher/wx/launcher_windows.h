@@ -21,7 +21,8 @@ class wxListBox;
 
 namespace platform::ui {
 class RibbonWindow;
-}
+class SplashWindow;
+} // namespace platform::ui
 
 namespace launcher::wxui {
 
@@ -114,5 +115,9 @@ private:
     void inform(const std::string& text);
     void openTarget(const std::string& target);
 };
+
+// The start-up splash: the launcher's picture (splashPicture) with the suite's version and
+// vendor lines; no window when the picture cannot be read.
+std::unique_ptr<platform::ui::SplashWindow> showSplash();
 
 } // namespace launcher::wxui

@@ -16,6 +16,7 @@ class wxChoice;
 class wxTextCtrl;
 class wxRadioButton;
 class wxDataViewListCtrl;
+class wxSizerItem;
 
 namespace pcb::ordering::wxui {
 
@@ -35,6 +36,8 @@ private:
 
     CPCBOrderingWizardDlg& wizard_;
     wxStaticText* title_ = nullptr;
+    wxSizerItem* captionLeft_ = nullptr; // the spacers that put the caption at its themed place
+    wxSizerItem* captionTop_ = nullptr;
     wxSimplebook* book_ = nullptr;
     wxCheckBox* accept_ = nullptr;
     wxStaticText* drcText_ = nullptr;

@@ -19,6 +19,7 @@ class wxCursor;
 class wxDialog;
 class wxFrame;
 class wxWindow;
+class wxWindowDisabler;
 
 namespace pcb::wxui {
 
@@ -50,6 +51,11 @@ public:
     void showStatistics(const std::vector<std::vector<std::string>>& rows) override;
     bool runEngineDialog(RuntimeDialog& dialog) override;
     dialogs::LayoutDialogHost& layoutDialogs() override { return dialogHost_; }
+    void openBusyBox(const std::string& title, bool withCancel) override;
+    void setBusyBoxText(const std::string& text) override;
+    void closeBusyBox() override;
+    // The busy box on screen, null when none.
+    wxDialog* busyBox() const;
 
     int makeFromIcon(int iconId, int hotX, int hotY) override;
     void destroy(int cursor) override;
@@ -74,6 +80,10 @@ private:
     std::map<int, std::unique_ptr<wxCursor>> cursors_;
     int nextCursor_ = 1;
     int busy_ = 0;
+    class BusyBox;
+    BusyBox* busyBox_ = nullptr;
+    std::unique_ptr<wxWindowDisabler> busyDisabler_;
+    void pumpBusyBox();
     std::array<std::chrono::steady_clock::time_point, 7> lastPoll_{};
 };
 

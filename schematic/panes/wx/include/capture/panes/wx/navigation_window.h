@@ -11,6 +11,8 @@
 #include "graphics/geometry.h"
 
 #include <wx/panel.h>
+
+#include <cstdint>
 #include <wx/treectrl.h>
 
 #include <map>
@@ -25,6 +27,7 @@ namespace capture {
 
 class CMainFrame;
 class CChildFrame;
+class CSymFrame;
 class grImage;
 
 class CWorldView : public wxWindow {
@@ -36,6 +39,10 @@ public:
     const zbox& framePixels() const { return framePixels_; }
     // The page point under a world-view pixel (none before the first paint of a page).
     bool toPage(const zpoint& pixel, zpoint& out);
+    // The part editor window whose symbol the view shows: one activated after the program's
+    // own window (a click into the world view itself does not count); null while a schematic
+    // window is the active view.
+    CSymFrame* shownPartEditor() const;
 
 private:
     void onPaint(wxPaintEvent& event);
@@ -44,6 +51,11 @@ private:
     void onMotion(wxMouseEvent& event);
     void onLeave(wxMouseEvent& event);
     void setCursorFor(int handle);
+    void onMainActivate(wxActivateEvent& event);
+    // The editing window's drawing after a drag or a click ended: centred on the frame's centre
+    // or the point, or zoomed to the frame dragged larger or smaller.
+    void driveSchematic(CChildFrame& child, wxMouseEvent& event);
+    void drivePartEditor(CSymFrame& editor, wxMouseEvent& event);
 
     CMainFrame* frame_;
     std::unique_ptr<grImage> env_;
@@ -54,6 +66,9 @@ private:
     zbox framePixels_{};
     zbox frameAtPress_{};
     zbox dragged_{};
+    uint64_t mainActivatedAt_ = 0;
+    // The part editor the press was on, kept until the release.
+    CSymFrame* pressedEditor_ = nullptr;
 };
 
 class CNavigationPane : public wxPanel {

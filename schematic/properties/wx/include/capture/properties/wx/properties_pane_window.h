@@ -5,19 +5,18 @@
 // when the program is idle.
 
 #include "capture/properties/properties_pane.h"
+#include "capture/properties/wx/show_on_part_box.h"
 
 #include <wx/panel.h>
 
+#include <memory>
 #include <string>
 
 class wxButton;
 class wxCheckBox;
-class wxChoice;
 class wxNotebook;
 class wxPropertyGrid;
 class wxPropertyGridEvent;
-class wxSpinButton;
-class wxTextCtrl;
 
 namespace capture {
 
@@ -41,14 +40,13 @@ public:
     wxPropertyGrid& allGrid() { return *allGrid_; }
     wxButton& addButton() { return *add_; }
     wxButton& deleteButton() { return *delete_; }
-    wxChoice& showChoice() { return *show_; }
-    wxTextCtrl& fontScaleText() { return *fontScale_; }
+    wxChoice& showChoice() { return showOnPart_->show(); }
+    wxTextCtrl& fontScaleText() { return showOnPart_->fontScale(); }
 
 private:
     void build();
     // The model's state into the widgets; the grids are made anew when the names changed.
     void fromLogic(bool rebuild);
-    void fillPanel();
     void updateEnabling();
     void onIdle(wxIdleEvent& event);
     void onGridChanged(wxPropertyGridEvent& event, bool all);
@@ -76,15 +74,7 @@ private:
     wxButton* next_ = nullptr;
     wxCheckBox* changeableOnly_ = nullptr;
     wxCheckBox* systemDefined_ = nullptr;
-    wxChoice* show_ = nullptr;
-    wxChoice* orientation_ = nullptr;
-    wxChoice* type_ = nullptr;
-    wxChoice* hJust_ = nullptr;
-    wxChoice* vJust_ = nullptr;
-    wxTextCtrl* fontScale_ = nullptr;
-    wxSpinButton* fontSpin_ = nullptr;
-    wxCheckBox* changeable_ = nullptr;
-    wxCheckBox* keepOrientation_ = nullptr;
+    std::unique_ptr<showOnPartBox> showOnPart_;
 };
 
 // Docks the properties pane at the frame's right edge and lets a double-click show it.
