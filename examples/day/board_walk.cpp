@@ -33,7 +33,6 @@
 #include <cmath>
 #include <set>
 #include <sstream>
-#include <utility>
 
 namespace pcb::wxui {
 namespace {
@@ -351,41 +350,24 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
     ASSERT_TRUE(chooseDrcMode(f, "DRC Warn Mode"));
     ASSERT_TRUE(ribbon(32964)) << "Add Follow";
     const std::string ground = groundNet(placed);
-    // A click on a pad that two ratsnest lines leave picks either of them, and a route that ends
-    // on such a pad ends beside the other line: the designer routes, with a bend, a line that is
-    // alone at both of its pads and, through a via, one that is alone at least where it starts.
-    const auto linesAt = [&](int32_t x, int32_t y) {
-        int n = 0;
-        for (const Conn& k : placed.conns)
-            n += !k.routed && ((k.x1 == x && k.y1 == y) || (k.x2 == x && k.y2 == y));
-        return n;
-    };
+    // The pads clicked may lie under other nets' ratsnest lines (the placed parts stand in rows):
+    // a click on a pad picks the line that leaves it.
     std::vector<Conn> candidates;
-    for (Conn c : placed.conns) {
-        if (c.routed || c.net == ground || c.length() < 12000)
-            continue;
-        if (linesAt(c.x1, c.y1) > 1) {
-            std::swap(c.x1, c.x2);
-            std::swap(c.y1, c.y2);
-        }
-        if (linesAt(c.x1, c.y1) == 1)
+    for (const Conn& c : placed.conns)
+        if (!c.routed && c.net != ground && c.length() >= 12000)
             candidates.push_back(c);
-    }
     std::sort(candidates.begin(), candidates.end(),
               [](const Conn& a, const Conn& b) { return a.length() < b.length(); });
     Conn bent, throughVia;
     std::vector<P> bentClicks, viaClicks;
     for (const Conn& c : candidates)
-        if (bentClicks.empty() && linesAt(c.x2, c.y2) == 1 &&
-            !(bentClicks = bentRoute(placed, c, {})).empty())
+        if (bentClicks.empty() && !(bentClicks = bentRoute(placed, c, {})).empty())
             bent = c;
     ASSERT_FALSE(bentClicks.empty()) << "a connection the designer can route with one bend";
     const std::vector<Stretch> taken = {{bentClicks[0], bentClicks[1]}, {bentClicks[1], bentClicks[2]}};
-    for (const bool aloneAtBoth : {true, false})
-        for (const Conn& c : candidates)
-            if (c.id != bent.id && viaClicks.empty() && (linesAt(c.x2, c.y2) == 1) == aloneAtBoth &&
-                !(viaClicks = viaRoute(placed, c, taken)).empty())
-                throughVia = c;
+    for (const Conn& c : candidates)
+        if (c.id != bent.id && viaClicks.empty() && !(viaClicks = viaRoute(placed, c, taken)).empty())
+            throughVia = c;
     ASSERT_FALSE(viaClicks.empty()) << "a second connection the designer can route through a via";
 
     // One with a bend: the pad, a corner, the far pad.
