@@ -107,6 +107,7 @@ struct Nearest {
     int32_t conn = 0;
     int seg = -1;
     double dist = 1e300;
+    bool routed = false;
 };
 
 // Whether segment i leaves an end pad of the connection that holds the point: on the layer, or
@@ -135,11 +136,11 @@ void nearestOf(const uint8_t* c, int32_t id, int32_t x, int32_t y, int layer, bo
         if (d == INT_MAX)
             continue;
         if (d < best.dist)
-            best = {id, i, double(d)};
+            best = {id, i, double(d), clayer(c, i) != 0};
         if (viaBest && cvia(c, i) && d < viaBest->dist)
-            *viaBest = {id, i, double(d)};
+            *viaBest = {id, i, double(d), clayer(c, i) != 0};
         if (atPad && d <= reach && d < atPad->dist && leavesPadAt(c, i, x, y, layer))
-            *atPad = {id, i, double(d)};
+            *atPad = {id, i, double(d), clayer(c, i) != 0};
     }
 }
 
@@ -188,8 +189,8 @@ int grab(int32_t x, int32_t y, int layer, bool listed) {
     }
     g.connId = 0;
     g.objIndex = 0;
-    // A click on a pad means the connection that leaves the pad.
-    if (atPad.seg >= 0)
+    // A click on a pad means a line that leaves the pad, unless the nearest is copper.
+    if (atPad.seg >= 0 && !best.routed)
         best = atPad;
     Nearest pick = best;
     if (best.seg < 0 || best.dist > tolerance) {
