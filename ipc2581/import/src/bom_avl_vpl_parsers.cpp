@@ -450,6 +450,8 @@ public:
         if (child->GetParserKind() == KIND_PIN) {
             if (std::unique_ptr<S::Pin> pin = TakeChildPin(child))
                 package_.pins.push_back(pin.release());
+            else
+                Raise(CIPC2581VplParserErrorExcpt("Missing VplPackage Pin data - ignored"));
             return true;
         }
         if (child->GetParserKind() == KIND_GEOMETRY) {

@@ -412,7 +412,8 @@ private:
             std::unique_ptr<S::PolyStep> step;
             if (id == PATH_POLY_CURVE) {
                 const S::Point center(number("centerX"), number("centerY"));
-                const bool clockwise = Optional(a, "clockwise", text) && StringToBool(text);
+                // The schema makes a curved step clockwise unless it says otherwise.
+                const bool clockwise = !Optional(a, "clockwise", text) || StringToBool(text);
                 step.reset(S::PolyStepArc::Create(at, center, std::hypot(at.x - center.x, at.y - center.y),
                                                   clockwise));
             } else {

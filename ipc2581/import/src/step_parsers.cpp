@@ -689,10 +689,11 @@ public:
             familyState_ > 7)
             return true;
         std::unique_ptr<S::Shape> shape = TakeAnyShape(child);
+        // A shape that yields nothing leaves the pad out; its parent hears of it at the pad's end
+        // and reports it, as for a pad without a shape.
         if (!shape) {
             target_.reset();
-            padKind_ = 0;
-            return false;
+            return true;
         }
         // A later shape replaces the earlier one, which is released.
         target_->feature = shape.release();
@@ -805,11 +806,12 @@ public:
         if (!pin_ || (kind != KIND_GEOMETRY && kind != KIND_COMPLEX_GEOMETRY))
             return true;
         std::unique_ptr<S::Shape> shape = TakeAnyShape(child);
-        if (!shape) {
+        // A pin whose shape yields nothing is left out; the package hears of it at the pin's end
+        // and reports it, so that no pin goes missing unannounced.
+        if (!shape)
             pin_.reset();
-            return false;
-        }
-        pin_->feature = shape.release();
+        else
+            pin_->feature = shape.release();
         return true;
     }
 

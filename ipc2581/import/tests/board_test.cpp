@@ -2,6 +2,7 @@
 // define, and shapes whose sizes would make the reader's clients loop.
 
 #include "import_run.h"
+#include "polygon_area.h"
 
 #include "tsn_test/support.h"
 
@@ -410,7 +411,8 @@ TEST(BoardSizeTest, OutOfRangeNumbersAreErrors) {
     };
     const auto hole = [](const std::string& attributes) {
         return "<LayerFeature layerRef=\"TOP\"><Set><Hole name=\"H1\" platingStatus=\"PLATED\" x=\"1\" "
-               "y=\"1\" " + attributes + "/></Set></LayerFeature>";
+               "y=\"1\" " +
+               attributes + "/></Set></LayerFeature>";
     };
     const auto repeat = [](const std::string& attributes) {
         return "<StepRepeat stepRef=\"s\" x=\"0\" y=\"0\" " + attributes + " mirror=\"false\"/>";
@@ -445,7 +447,8 @@ TEST(BoardSizeTest, OutOfRangeNumbersAreErrors) {
         RecordingFlow flow;
         RecordingHandler handler;
         EXPECT_TRUE(importText(flow, &handler, boardWith(c.body)).answer) << c.name;
-        EXPECT_EQ(reportsIn(handler, "IPC2581 data parser errors"), std::vector<std::string>{c.report}) << c.name;
+        EXPECT_EQ(reportsIn(handler, "IPC2581 data parser errors"), std::vector<std::string>{c.report})
+            << c.name;
         c.check(flow);
         EXPECT_TRUE(flow.called("EndStep")) << c.name;
     }
@@ -705,35 +708,6 @@ TEST(GeometryBuildersTest, StandardPrimitivesCarryTheirExplicitGeometry) {
                                         "Incorrect Donut shape diameters 3 2"}));
 }
 
-// Elements and attributes the schema requires, left out: each is reported, and what lacks its
-// shape or its layer never reaches the client half made.
-namespace {
-
-// The area a polygon encloses, counter-clockwise positive: the chords by the shoelace formula,
-// and for each arc step the circular segment between its chord and its arc.
-double enclosedArea(const S::Polygon& polygon) {
-    double area = 0;
-    for (size_t i = 1; i < polygon.steps.size(); ++i) {
-        const S::PolyStep& from = *polygon.steps[i - 1];
-        const S::PolyStep& to = *polygon.steps[i];
-        area += (from.x * to.y - to.x * from.y) / 2;
-        if (!to.IsArc())
-            continue;
-        const S::Point c = to.GetArcCenter();
-        const double r = to.GetArcRadius();
-        double sweep = std::atan2(to.y - c.y, to.x - c.x) - std::atan2(from.y - c.y, from.x - c.x);
-        if (to.IsArcClockwise())
-            sweep = -sweep;
-        if (sweep <= 1e-12)
-            sweep += 2 * M_PI;
-        const double segment = r * r / 2 * (sweep - std::sin(sweep));
-        area += to.IsArcClockwise() ? -segment : segment;
-    }
-    return area;
-}
-
-} // namespace
-
 // Random sizes and corners of the primitives whose outlines have arcs or cut corners, read from
 // a dictionary: each outline closes, runs counter-clockwise and encloses the primitive's area as
 // its closed form gives it.
@@ -794,6 +768,8 @@ TEST(GeometryBuildersTest, OutlinesEncloseThePrimitivesArea) {
     }
 }
 
+// Elements and attributes the schema requires, left out: each is reported, and what lacks its
+// shape or its layer never reaches the client half made.
 TEST(BoardRequiredTest, MissingRequiredPartsAreReported) {
     struct Case {
         const char* name;
@@ -833,6 +809,26 @@ TEST(BoardRequiredTest, MissingRequiredPartsAreReported) {
          "</LayerFeature>",
          "Missing Feature geometry - ignored",
          [](const RecordingFlow& f) { EXPECT_TRUE(f.features.empty()); }},
+        {"pad whose shape yields nothing",
+         "<LayerFeature layerRef=\"TOP\"><Set><Pad><Location x=\"0\" "
+         "y=\"0\"/><Arc/></Pad></Set></LayerFeature>",
+         "Missing Pad geometry - ignored", [](const RecordingFlow& f) { EXPECT_TRUE(f.pads.empty()); }},
+        {"land pattern pad whose shape yields nothing",
+         "<Package name=\"Q\" type=\"CHIP\"><Outline><Polygon><PolyBegin x=\"0\" y=\"0\"/>"
+         "<PolyStepSegment x=\"1\" y=\"0\"/></Polygon><LineDesc lineWidth=\"1\" lineEnd=\"NONE\"/></Outline>"
+         "<LandPattern><Pad><Location x=\"0\" y=\"0\"/><Arc/></Pad></LandPattern></Package>",
+         "Missing LandPattern Pad data - ignored",
+         [](const RecordingFlow& f) {
+             ASSERT_EQ(f.landPatterns.size(), 1u);
+             EXPECT_TRUE(f.landPatterns[0].pads.empty());
+         }},
+        {"layer pad whose shape yields nothing",
+         "<PadStack><LayerPad layerRef=\"TOP\"><Location x=\"0\" y=\"0\"/><Arc/></LayerPad></PadStack>",
+         "Missing required XML element LayerPad->geometry - the layer pad is left out",
+         [](const RecordingFlow& f) {
+             ASSERT_EQ(f.padStacks.size(), 1u);
+             EXPECT_TRUE(f.padStacks[0].layerPads.empty());
+         }},
         {"layer pad without shape",
          "<PadStack><LayerPad layerRef=\"TOP\"><Location x=\"0\" y=\"0\"/></LayerPad></PadStack>",
          "Missing required XML element LayerPad->geometry - the layer pad is left out",
@@ -849,6 +845,21 @@ TEST(BoardRequiredTest, MissingRequiredPartsAreReported) {
          "<PolyStepSegment x=\"1\" y=\"0\"/></Polygon><LineDesc lineWidth=\"1\" lineEnd=\"NONE\"/></Outline>"
          "<Pin type=\"THRU\"><Location x=\"0\" y=\"0\"/><Circle diameter=\"1\"/></Pin></Package>",
          "Missing required XML tag attribute Pin->number", nothing},
+        {"package pin whose shape yields nothing",
+         "<Package name=\"Q\" type=\"CHIP\"><Outline><Polygon><PolyBegin x=\"0\" y=\"0\"/>"
+         "<PolyStepSegment x=\"1\" y=\"0\"/></Polygon><LineDesc lineWidth=\"1\" lineEnd=\"NONE\"/></Outline>"
+         "<Pin number=\"P1\" type=\"THRU\"><Location x=\"0\" y=\"0\"/><Arc/></Pin></Package>",
+         "Missing Package Pin data - ignored",
+         [](const RecordingFlow& f) { EXPECT_TRUE(f.packagePins.empty()); }},
+        {"vendor package pin whose shape yields nothing",
+         "<VplPackage name=\"V\" type=\"CHIP\"><Outline><Polygon><PolyBegin x=\"0\" y=\"0\"/>"
+         "<PolyStepSegment x=\"1\" y=\"0\"/></Polygon><LineDesc lineWidth=\"1\" lineEnd=\"NONE\"/></Outline>"
+         "<Pin number=\"P1\" type=\"THRU\"><Location x=\"0\" y=\"0\"/><Arc/></Pin></VplPackage>",
+         "Missing VplPackage Pin data - ignored",
+         [](const RecordingFlow& f) {
+             ASSERT_EQ(f.vplPackages.size(), 1u);
+             EXPECT_TRUE(f.vplPackages[0].pins.empty());
+         }},
         {"physical net point without layer",
          "<PhyNetGroup name=\"G\"><PhyNet name=\"N\"><PhyNetPoint x=\"0\" y=\"0\" netNode=\"END\" "
          "exposure=\"EXPOSED\"><Circle diameter=\"1\"/></PhyNetPoint></PhyNet></PhyNetGroup>",

@@ -259,16 +259,17 @@ TEST(DictionaryTest, LineDescriptionsDefinedLaterResolveEarlierReferences) {
         fontWidth = tables.fonts.at("F")->lineDesc.lineWidth;
     };
     const std::string polyline = "<Polyline><PolyBegin x=\"0\" y=\"0\"/><PolyStepSegment x=\"1\" y=\"0\"/>";
-    importText(flow, &handler,
-               content("<DictionaryUser units=\"INCH\"><EntryUser id=\"U\">" + polyline +
-                       "<LineDescRef id=\"W\"/></Polyline></EntryUser><EntryUser id=\"V\">" + polyline +
-                       "<LineDescRef id=\"NOWHERE\"/></Polyline></EntryUser><EntryUser id=\"X\">" + polyline +
-                       "<LineDescRef id=\"NOWHERE\"/></Polyline></EntryUser></DictionaryUser>"
-                       "<DictionaryFont units=\"INCH\"><EntryFont id=\"F\"><FontDefEmbedded name=\"S\">"
-                       "<LineDescRef id=\"W\"/><Glyph charCode=\"41\" lowerLeftX=\"0\" lowerLeftY=\"0\" "
-                       "upperRightX=\"1\" upperRightY=\"1\"/></FontDefEmbedded></EntryFont></DictionaryFont>"
-                       "<DictionaryLineDesc units=\"INCH\"><EntryLineDesc id=\"W\"><LineDesc lineWidth=\"0.25\" "
-                       "lineEnd=\"ROUND\"/></EntryLineDesc></DictionaryLineDesc>"));
+    importText(
+        flow, &handler,
+        content("<DictionaryUser units=\"INCH\"><EntryUser id=\"U\">" + polyline +
+                "<LineDescRef id=\"W\"/></Polyline></EntryUser><EntryUser id=\"V\">" + polyline +
+                "<LineDescRef id=\"NOWHERE\"/></Polyline></EntryUser><EntryUser id=\"X\">" + polyline +
+                "<LineDescRef id=\"NOWHERE\"/></Polyline></EntryUser></DictionaryUser>"
+                "<DictionaryFont units=\"INCH\"><EntryFont id=\"F\"><FontDefEmbedded name=\"S\">"
+                "<LineDescRef id=\"W\"/><Glyph charCode=\"41\" lowerLeftX=\"0\" lowerLeftY=\"0\" "
+                "upperRightX=\"1\" upperRightY=\"1\"/></FontDefEmbedded></EntryFont></DictionaryFont>"
+                "<DictionaryLineDesc units=\"INCH\"><EntryLineDesc id=\"W\"><LineDesc lineWidth=\"0.25\" "
+                "lineEnd=\"ROUND\"/></EntryLineDesc></DictionaryLineDesc>"));
     EXPECT_DOUBLE_EQ(userWidth, 0.25);
     EXPECT_DOUBLE_EQ(fontWidth, 0.25);
     int unresolved = 0;

@@ -2,24 +2,38 @@
 // it with xmllint before the reader sees it.
 
 #include "import_run.h"
+#include "polygon_area.h"
 
 #include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 using namespace ipc2581_import_test;
 
-TEST(ForeignFileTest, ASchemaValidFileOfAnotherWriterIsReadWhole) {
-    const std::filesystem::path file = tsn::test::sourceDir() / "fixtures" / "foreign_board.xml";
-    TSN_REQUIRE_TOOL("xmllint");
+namespace {
+
+// Reads a fixture after xmllint has found it valid against the schema.
+void importValidFixture(const char* name, RecordingFlow& flow, RecordingHandler& handler) {
+    const std::filesystem::path file = tsn::test::sourceDir() / "fixtures" / name;
     const tsn::test::ToolResult lint =
         tsn::test::runTool({"xmllint", "--noout", "--schema", IPC2581_SCHEMA, file.string()});
     ASSERT_EQ(lint.exitCode, 0) << lint.output;
-
-    RecordingFlow flow;
-    RecordingHandler handler;
     const ImportResult result = importFile(flow, &handler, file);
     ASSERT_TRUE(result.answer) << result.thrownText;
+}
+
+} // namespace
+
+TEST(ForeignFileTest, ASchemaValidFileOfAnotherWriterIsReadWhole) {
+    TSN_REQUIRE_TOOL("xmllint");
+    RecordingFlow flow;
+    RecordingHandler handler;
+    importValidFixture("foreign_board.xml", flow, handler);
+    if (HasFatalFailure())
+        return;
     EXPECT_EQ(flow.revision, 1);
 
     ASSERT_EQ(flow.contentInfos.size(), 1u);
@@ -141,4 +155,75 @@ TEST(ForeignFileTest, ASchemaValidFileOfAnotherWriterIsReadWhole) {
     EXPECT_DOUBLE_EQ(flow.components[2].location.x, 5);
     EXPECT_TRUE(reportsIn(handler, "IPC2581 data parser warnings").empty());
     EXPECT_TRUE(reportsIn(handler, "IPC2581 data parser errors").empty());
+}
+
+// Another program's two-sided board: outlines with arcs, one curved step leaving its direction to
+// the schema's default (clockwise), a part on the bottom mirrored and turned, a designator of over
+// a thousand characters referenced by a net, and names and texts outside plain ASCII.
+TEST(ForeignFileTest, ATwoSidedBoardWithArcsAndAMirroredBottomPartIsReadAsWritten) {
+    TSN_REQUIRE_TOOL("xmllint");
+    RecordingFlow flow;
+    RecordingHandler handler;
+    importValidFixture("foreign_two_sided.xml", flow, handler);
+    if (HasFatalFailure())
+        return;
+    for (const auto& report : handler.reports)
+        ADD_FAILURE() << report.category << ": " << report.description;
+    EXPECT_EQ(flow.cadUnits, std::vector<int>{S::UNITS_INCH});
+
+    // The board outline: three corners rounded with radius 0.1, and a round cutout of radius 0.1
+    // drawn clockwise.
+    ASSERT_EQ(flow.profiles.size(), 1u);
+    ASSERT_EQ(flow.profiles[0]->geometries.size(), 1u);
+    ASSERT_EQ(flow.profiles[0]->geometries[0]->GetGeomType(), S::Geometry::GEOM_CONTOUR);
+    const auto& contour = static_cast<const S::Contour&>(*flow.profiles[0]->geometries[0]);
+    const double r = 0.1;
+    EXPECT_NEAR(enclosedArea(*contour.polygon), 2 - 3 * (r * r - std::numbers::pi * r * r / 4), 1e-12);
+    ASSERT_EQ(contour.cutouts.size(), 1u);
+    ASSERT_EQ(contour.cutouts[0]->GetGeomType(), S::Geometry::GEOM_POLYGON);
+    const auto& cutout = static_cast<const S::Polygon&>(*contour.cutouts[0]);
+    EXPECT_TRUE(cutout.steps[1]->IsArcClockwise()) << "the schema's default direction is clockwise";
+    EXPECT_NEAR(enclosedArea(cutout), -std::numbers::pi * r * r, 1e-12);
+
+    ASSERT_EQ(flow.packages.size(), 1u);
+    EXPECT_EQ(flow.packages[0].name, "SOT-23:reflow");
+    ASSERT_EQ(flow.packageOutlines.size(), 1u);
+    const auto& outline = static_cast<const S::ShapeSimple&>(*flow.packageOutlines[0]);
+    ASSERT_EQ(outline.geometries.size(), 1u);
+    const auto& body = static_cast<const S::Polygon&>(*outline.geometries[0]);
+    EXPECT_NEAR(enclosedArea(body), 0.12 * 0.06 + std::numbers::pi * 0.03 * 0.03, 1e-12);
+    ASSERT_EQ(flow.landPatterns.size(), 1u);
+    ASSERT_EQ(flow.landPatterns[0].pads.size(), 2u);
+    EXPECT_DOUBLE_EQ(flow.landPatterns[0].pads[1]->xform.GetRotation(), 180);
+
+    ASSERT_EQ(flow.padStacks.size(), 1u);
+    ASSERT_TRUE(flow.padStacks[0].hole);
+    EXPECT_EQ(flow.padStacks[0].hole->name, "via:v1");
+    ASSERT_EQ(flow.padStacks[0].layerPads.size(), 2u);
+    EXPECT_FALSE(flow.padStacks[0].layerPads[0]->xform.GetMirror());
+    EXPECT_EQ(flow.padStacks[0].layerPads[1]->layerRef, "Bot-Cu");
+    EXPECT_TRUE(flow.padStacks[0].layerPads[1]->xform.GetMirror());
+
+    ASSERT_EQ(flow.components.size(), 2u);
+    const S::Component& bottom = flow.components[0];
+    EXPECT_GT(bottom.refDes.size(), 1000u);
+    EXPECT_EQ(bottom.refDes.substr(0, 21), "U_bottom-side-regulat");
+    EXPECT_EQ(bottom.refDes.substr(bottom.refDes.size() - 4), "-039");
+    EXPECT_EQ(bottom.part, "R\u00e9gulateur 3,3 V \u2013 1 \u00b5A <bottom>");
+    EXPECT_EQ(bottom.layerRef, "Bot-Cu");
+    EXPECT_TRUE(bottom.xform.GetMirror());
+    EXPECT_DOUBLE_EQ(bottom.xform.GetRotation(), 90);
+    EXPECT_DOUBLE_EQ(bottom.xform.GetOffset().x, 0.5);
+    EXPECT_DOUBLE_EQ(bottom.xform.GetOffset().y, -0.25);
+    EXPECT_DOUBLE_EQ(bottom.location.x, 1.5);
+    EXPECT_FALSE(flow.components[1].xform.GetMirror());
+
+    ASSERT_EQ(flow.logicalNets.size(), 1u);
+    ASSERT_EQ(flow.logicalNets[0].pins.size(), 2u);
+    EXPECT_EQ(flow.logicalNets[0].pins[0]->componentRef, bottom.refDes);
+    EXPECT_EQ(flow.logicalNets[0].pins[0]->pin, "P2");
+
+    ASSERT_EQ(flow.vplPackages.size(), 1u);
+    EXPECT_EQ(flow.vplPackages[0].name, "SOT-23:vendor");
+    EXPECT_EQ(flow.vplPackages[0].pins.size(), 1u);
 }

@@ -249,3 +249,29 @@ TEST(ReaderFrameTest, DetectLooksAtTheFirstElementOnly) {
     EXPECT_FALSE(IAPI::CImportManager::Detect((dir / "other.xml").string()));
     EXPECT_FALSE(IAPI::CImportManager::Detect((dir / "missing.xml").string()));
 }
+
+// A client that reads a second file from inside a call of the first (a board and the file it
+// names): each reader keeps its own tables, and the outer run's later references still resolve.
+TEST(ReaderFrameTest, AReaderStartedInsideAnotherRunLeavesThatRunWhole) {
+    const std::filesystem::path fixtures = tsn::test::sourceDir() / "fixtures";
+    RecordingFlow alone;
+    RecordingHandler aloneHandler;
+    ASSERT_TRUE(importFile(alone, &aloneHandler, fixtures / "board_elements.xml").answer);
+
+    RecordingFlow outer;
+    RecordingHandler outerHandler;
+    RecordingFlow inner;
+    RecordingHandler innerHandler;
+    ImportResult innerResult;
+    outer.onEndContent = [&](IAPI::CDataFlowManager*) {
+        innerResult = importFile(inner, &innerHandler, fixtures / "foreign_two_sided.xml");
+    };
+    const ImportResult outerResult = importFile(outer, &outerHandler, fixtures / "board_elements.xml");
+    ASSERT_TRUE(innerResult.answer) << innerResult.thrownText;
+    ASSERT_TRUE(outerResult.answer) << outerResult.thrownText;
+    EXPECT_EQ(inner.components.size(), 2u);
+    EXPECT_TRUE(inner.called("EndImport"));
+    EXPECT_EQ(outer.calls, alone.calls);
+    EXPECT_EQ(outerHandler.reports.size(), aloneHandler.reports.size());
+    EXPECT_TRUE(innerHandler.reports.empty());
+}

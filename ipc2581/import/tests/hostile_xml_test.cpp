@@ -258,3 +258,47 @@ TEST(HostileXmlTest, NonFiniteAndHugeNumbersAreRefusedWithTheirElementAndLine) {
     runText(tiny, whole.substr(0, value) + "1e-400" + whole.substr(end));
     EXPECT_TRUE(tiny.result.answer) << testing::PrintToString(tiny.xmlErrors());
 }
+
+// Files of another writer, damaged: each decimal value in turn made NaN stops the reading with an
+// error naming it, and the file cut anywhere answers false with one XML error; no report is lost
+// and nothing crashes.
+TEST(HostileXmlTest, AnotherWritersFilesDamagedAnywhereEndInAClearError) {
+    for (const char* name : {"foreign_board.xml", "foreign_two_sided.xml", "board_elements.xml"}) {
+        SCOPED_TRACE(name);
+        const std::string whole = tsn::test::readFile(tsn::test::sourceDir() / "fixtures" / name);
+        // Texts that look like numbers: revisions and the values of specs and text attributes.
+        const auto isText = [&](std::size_t at) {
+            const std::size_t nameStart = whole.rfind(' ', at) + 1;
+            const std::string attribute = whole.substr(nameStart, at - nameStart);
+            const std::size_t open = whole.rfind('<', at);
+            const std::string element = whole.substr(open + 1, whole.find(' ', open) - open - 1);
+            return attribute == "revision" ||
+                   (attribute == "value" && (element == "Spec" || element == "TextAttribute"));
+        };
+        std::size_t values = 0;
+        for (std::size_t at = whole.find("=\"", whole.find("?>")); at != std::string::npos;
+             at = whole.find("=\"", at + 1)) {
+            const std::size_t value = at + 2, end = whole.find('"', value);
+            const std::string text = whole.substr(value, end - value);
+            if (text.find('.') == std::string::npos ||
+                text.find_first_not_of("-0123456789.") != std::string::npos || isText(at))
+                continue;
+            ++values;
+            HostileRun run;
+            runText(run, whole.substr(0, value) + "NaN" + whole.substr(end));
+            EXPECT_FALSE(run.result.answer) << "value " << text << " at " << value;
+            EXPECT_FALSE(run.result.threw) << "value " << text << " at " << value;
+            EXPECT_TRUE(anyContains(run.xmlErrors(), "The number 'NaN' of "))
+                << "value " << text << " at " << value << ": " << testing::PrintToString(run.xmlErrors());
+        }
+        EXPECT_GE(values, 10u);
+        const std::size_t end = whole.rfind('>') + 1;
+        for (std::size_t length = 0; length < end; length += 61) {
+            HostileRun run;
+            runText(run, whole.substr(0, length));
+            EXPECT_FALSE(run.result.answer) << "cut at " << length;
+            EXPECT_FALSE(run.result.threw) << "cut at " << length;
+            EXPECT_EQ(run.xmlErrors().size(), 1u) << "cut at " << length;
+        }
+    }
+}

@@ -1,8 +1,12 @@
 #include "trace_fixture.h"
 
+#include "tsn_test/support.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <random>
+#include <sstream>
 
 using namespace wavestore;
 using wavestore_test::Trace;
@@ -226,4 +230,107 @@ TEST(SignalSearch, ComplexSignalsAreSearchedByMagnitude) {
     SimPoint result, next;
     ASSERT_EQ(t.signal.search(criteriaOf(SearchCriteria::eMaximum), result, next), 0u);
     EXPECT_EQ(result, SimPoint(0, 5));
+}
+
+// Random signals searched for level crossings, values at an x and extremes in an x window, and cut
+// to x ranges, each answer checked against numpy's (search_reference.py).
+TEST(SignalSearch, RandomSignalsAgreeWithAnIndependentComputation) {
+    TSN_REQUIRE_PYTHON("numpy");
+    std::mt19937 random(2581);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int round = 0; round < 4; ++round) {
+        const std::size_t n = 50 + random() % 400;
+        std::vector<double> x(n), y(n);
+        double at = unit(random) * 10 - 5;
+        for (std::size_t i = 0; i < n; ++i) {
+            at += 0.01 + unit(random);
+            x[i] = at;
+            y[i] = unit(random) * 4 - 2;
+        }
+        struct Query {
+            SearchCriteria criteria;
+            double x1, x2;
+        };
+        std::vector<Query> queries;
+        for (int q = 0; q < 40; ++q) {
+            SearchCriteria c = criteriaOf(SearchCriteria::eLevelCrossing);
+            c.value = unit(random) * 3 - 1.5;
+            c.sign = static_cast<SearchCriteria::ePositiveNegative>(1 + random() % 3);
+            c.repetitions = 1 + static_cast<std::uint32_t>(random() % 6);
+            c.forward = random() % 2 == 0;
+            c.startX = c.forward ? -kUnbounded : kUnbounded;
+            queries.push_back({c, 0, 0});
+        }
+        for (int q = 0; q < 20; ++q) {
+            SearchCriteria c = criteriaOf(SearchCriteria::ePointAtX);
+            c.value = x.front() + unit(random) * (x.back() - x.front());
+            queries.push_back({c, 0, 0});
+        }
+        for (int q = 0; q < 20; ++q) {
+            SearchCriteria c = criteriaOf(q % 2 ? SearchCriteria::eMinimum : SearchCriteria::eMaximum);
+            double x1 = x.front() + unit(random) * (x.back() - x.front());
+            double x2 = x.front() + unit(random) * (x.back() - x.front());
+            if (x1 > x2)
+                std::swap(x1, x2);
+            c.range = SimRectangle(x1, -kUnbounded, x2, kUnbounded);
+            queries.push_back({c, x1, x2});
+        }
+        // Range copies (kind -1 to the reference), the limits in either order and partly or
+        // wholly beyond the signal.
+        for (int q = 0; q < 10; ++q) {
+            SearchCriteria c = criteriaOf(-1);
+            const double span = x.back() - x.front();
+            queries.push_back({c, x.front() - 0.2 * span + unit(random) * 1.4 * span,
+                               x.front() - 0.2 * span + unit(random) * 1.4 * span});
+        }
+
+        tsn::test::TempDir dir;
+        std::ostringstream text;
+        text.precision(17);
+        for (double v : x)
+            text << v << ' ';
+        text << '\n';
+        for (double v : y)
+            text << v << ' ';
+        text << '\n';
+        for (const Query& q : queries)
+            text << q.criteria.kind << ' ' << q.criteria.forward << ' ' << q.criteria.value << ' '
+                 << q.criteria.sign << ' ' << q.criteria.repetitions << ' ' << q.x1 << ' ' << q.x2 << '\n';
+        tsn::test::writeFile(dir / "searches.txt", text.str());
+        const tsn::test::ToolResult answers = tsn::test::runTool(
+            {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "search_reference.py").string(),
+             (dir / "searches.txt").string()});
+        ASSERT_EQ(answers.exitCode, 0) << answers.output;
+
+        Trace trace(x, y);
+        std::istringstream expected(answers.output);
+        for (std::size_t q = 0; q < queries.size(); ++q) {
+            std::uint32_t code = 0;
+            SimPoint want;
+            const SearchCriteria& c = queries[q].criteria;
+            if (c.kind == -1) {
+                std::size_t count = 0;
+                ASSERT_TRUE(expected >> code >> count) << "query " << q;
+                SimSignal part;
+                ASSERT_EQ(part.copyRange(trace.signal, queries[q].x1, queries[q].x2), code) << "query " << q;
+                if (code != 0)
+                    continue;
+                ASSERT_EQ(part.xData().size(), count) << "query " << q;
+                ASSERT_EQ(part.yData().size(), count) << "query " << q;
+                for (std::size_t i = 0; i < count; ++i) {
+                    ASSERT_TRUE(expected >> want.x >> want.y);
+                    EXPECT_NEAR(part.xData()[i], want.x, 1e-9) << "query " << q << " point " << i;
+                    EXPECT_NEAR(part.yData()[i], want.y, 1e-9) << "query " << q << " point " << i;
+                }
+                continue;
+            }
+            ASSERT_TRUE(expected >> code >> want.x >> want.y) << "query " << q;
+            SimPoint result, next;
+            ASSERT_EQ(trace.signal.search(c, result, next), code) << "round " << round << " query " << q;
+            if (code != 0)
+                continue;
+            EXPECT_NEAR(result.x, want.x, 1e-9) << "round " << round << " query " << q << " kind " << c.kind;
+            EXPECT_NEAR(result.y, want.y, 1e-9) << "round " << round << " query " << q << " kind " << c.kind;
+        }
+    }
 }

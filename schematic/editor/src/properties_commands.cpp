@@ -360,6 +360,10 @@ int schCommands::showProperties(schAct& act) {
     if (!s.onSelectionPage())
         return 0;
     const std::vector<schitem*> items = selectionVector(s.selection);
+    // An optimizer part's properties are its parameters: their own dialog, not the pane.
+    if (items.size() == 1 && s.selection.entries.empty() && items.front()->getSymbol() &&
+        items.front()->getSymbol()->typeLetter == 'r')
+        return editAttributesInTurn(s);
     if (std::any_of(items.begin(), items.end(), [](schitem* i) { return i->attrs != nullptr; })) {
         s.host().showPropertiesPane();
         return 0;

@@ -69,7 +69,8 @@ TEST_F(LibraryFile, SampleIsFoundAlongThePathListsItsNamesAndLoadsOnFirstUse) {
     EXPECT_EQ(names, (std::vector<std::string>{"R",     "C",      "74LS00",    "7400",    "74HC00",
                                                "LM358", "VCC",    "GND",       "OFFPAGE", "HPORT",
                                                "NC",    "TITLE",  "VSRC",      "ISRC",    "GND_ANALOG",
-                                               "IF_IN", "IF_OUT", "interface", "CONN4",   "REG3"}));
+                                               "IF_IN", "IF_OUT", "interface", "CONN4",   "REG3",
+                                               "OPTPARAM"}));
 
     symdef* gate = list.findDefinition("74hc00", false);
     ASSERT_NE(gate, nullptr);

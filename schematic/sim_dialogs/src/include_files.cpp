@@ -89,11 +89,12 @@ bool writeNetlistLines(const std::vector<std::string>& before, const std::vector
 
 mgrIncl::mgrIncl(includeSetup& setup) : s_(setup) {
     registerSimDialogStrings();
+    helpTopic = 53251;
 }
 
 const dialogTemplate& mgrIncl::getTemplate() const {
     static const dialogTemplate t = [] {
-        dialogTemplate d{"DLGINCL", "Library and Include Files", 330, 230, {}};
+        dialogTemplate d{"DLGINCL", "Library and Include Files", 330, 248, {}};
         d.controls.push_back(templateControl(-1, K::label, "&File Name:", 7, 8, 60, 8));
         d.controls.push_back(templateControl(301, K::edit, "", 7, 18, 250, 12));
         const char* titles[3] = {"Li&brary Files", "Incl&ude Files", "Sti&mulus Library Files"};
@@ -106,11 +107,12 @@ const dialogTemplate& mgrIncl::getTemplate() const {
                                   "&Delete",       "&Change",       "&Browse..."};
         for (int i = 0; i < 9; ++i)
             d.controls.push_back(templateControl(501 + i, K::button, buttons[i], 264, 46 + 16 * i, 60, 14));
-        d.controls.push_back(templateControl(250, K::label, "* = use in all schematics", 7, 208, 150, 8));
+        d.controls.push_back(templateControl(250, K::label, "* = use in all schematics", 7, 214, 150, 8));
         d.controls.push_back(
-            templateControl(201, K::check, "Create &globally unique instance model names.", 7, 218, 200, 10));
+            templateControl(201, K::check, "Create &globally unique instance model names.", 7, 228, 200, 10));
         d.controls.push_back(templateControl(dlgid::ok, K::defaultButton, "OK", 264, 196, 60, 14));
         d.controls.push_back(templateControl(dlgid::cancel, K::button, "Cancel", 264, 212, 60, 14));
+        d.controls.push_back(templateControl(dlgid::help, K::button, "&Help", 264, 228, 60, 14));
         return d;
     }();
     return t;

@@ -246,6 +246,7 @@ TEST_F(SimDialogs, LibraryAndIncludeFilesKeepTheDesignsAndTheGlobalLinesApart) {
             shown.push_back(d.listText(401, i));
         d.command(501); // Add Library* with an empty name adds nothing
         EXPECT_EQ(d.listCount(401), 4);
+        d.command(dlgid::help);
         // The global stimulus library changed: it stays global.
         d.listSelect(403, 0);
         d.command(403, notifycode::selectionChange);
@@ -262,8 +263,12 @@ TEST_F(SimDialogs, LibraryAndIncludeFilesKeepTheDesignsAndTheGlobalLinesApart) {
         d.command(dlgid::ok);
     });
     const int searchWas = cfg::SearchLocalLibs.value;
+    std::vector<int> topics;
+    setHelpViewer([&](int topic) { topics.push_back(topic); });
     setupDialogRunner runner;
     EXPECT_EQ(set.editAnalysis(analysisSet::kIncl, runner), 1);
+    setHelpViewer(nullptr);
+    EXPECT_EQ(topics, std::vector<int>{53251});
     EXPECT_EQ(shown, (std::vector<std::string>{"a.lib", "b.lib", "c.lib*", "old.lib*"}));
     EXPECT_EQ(set.incl.libraries, (std::vector<std::string>{"a.lib", "b.lib"}));
     EXPECT_EQ(set.incl.includes, (std::vector<std::string>{"my models.inc"}));

@@ -59,6 +59,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/vlbox.h>
 
 #include <gtest/gtest.h>
 
@@ -1004,6 +1005,78 @@ TEST_F(newDesignWalk, SeveralBoxesAndAGlobalAttributeEdit) {
     for (size_t at = file.find("VALUE=22k\n"); at != std::string::npos; at = file.find("VALUE=22k\n", at + 1))
         ++values;
     EXPECT_EQ(values, 3u) << file;
+}
+
+// The shipped library's optimizer part placed on a new design: a double-click on it opens
+// Optimizer Parameters, where two parameters are typed and added with the mouse, then OK; the
+// next command, Simulate > Library and Include Files, takes a library of the design's own. The
+// saved design, read by the independent reader, carries both parameters in the part and the
+// library in its analysis section.
+TEST_F(newDesignWalk, OptimizerParametersAndTheDesignsLibraryTypedInTheirDialogsAreSaved) {
+    const auto clickButton = [](wxTopLevelWindow& dialog, int id) {
+        wxWindow* button = dialog.FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        win::clickAt(*button, {button->GetSize().x / 2, button->GetSize().y / 2});
+        win::settle(5);
+    };
+    const zpoint o = origin();
+    placeParts("OPTPARAM", {{o.x + 60, o.y + 60}});
+    const std::vector<schitem*> placed = partsNamed("OPTPARAM");
+    ASSERT_EQ(placed.size(), 1u) << "the shipped library has the optimizer part";
+    size_t rows = 0;
+    bool addEnabled = false;
+    {
+        windowSteps walk({{"Optimizer Parameters", [&](wxTopLevelWindow& w) {
+                               typeInto(w, 301, "RLOAD");
+                               typeInto(w, 302, "1k");
+                               typeInto(w, 303, "2k");
+                               clickButton(w, 501);
+                               typeInto(w, 301, "CF");
+                               typeInto(w, 302, "10n");
+                               typeInto(w, 303, "");
+                               win::pressKey(WXK_DELETE); // left empty: stored as 0
+                               clickButton(w, 501);
+                               if (auto* list = dynamic_cast<wxVListBox*>(w.FindWindow(401)))
+                                   rows = list->GetItemCount();
+                               addEnabled = w.FindWindow(501) && w.FindWindow(501)->IsEnabled();
+                               win::saveShot(win::grabWindow(w), "frame_walk_optimizer_parameters.png");
+                               clickOk(w);
+                           }}});
+        const zpoint at = *placed.front()->getPos();
+        const wxPoint edge = clientOf({at.x + 40, at.y}); // on the body's top line
+        win::moveOn(*window, edge);
+        win::doubleClickAt(*window, edge);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); },
+                                     std::chrono::seconds(10)))
+            << ::testing::PrintToString(walk.seen) << " selected " << state().selection.items.size() << " at "
+            << at.x << "," << at.y;
+        EXPECT_FALSE(walk.gaveUp);
+    }
+    EXPECT_EQ(rows, 2u);
+    EXPECT_TRUE(addEnabled) << "two of eight parameters";
+    {
+        windowSteps walk({{"Library and Include Files", [&](wxTopLevelWindow& w) {
+                               typeInto(w, 301, "models.lib");
+                               clickButton(w, 504); // Add Library: the design's own
+                               win::saveShot(win::grabWindow(w), "frame_walk_library_and_include_files.png");
+                               clickOk(w);
+                           }}});
+        clickTab(ribboncat::simulate);
+        clickRibbonButton(ribboncat::simulate, 5637);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); },
+                                     std::chrono::seconds(10)))
+            << ::testing::PrintToString(walk.seen);
+        EXPECT_FALSE(walk.gaveUp);
+    }
+    const fs::path saved = install.work / "optimizer.sch";
+    saveAs(saved);
+    ASSERT_TRUE(fs::exists(saved));
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    const std::string file = tsn::test::readFile(saved);
+    for (const char* value : {"name1=RLOAD\n", "initval1=1k\n", "curval1=2k\n", "name2=CF\n",
+                              "initval2=10n\n", "curval2=0\n", "\n.LIB models.lib\n"})
+        EXPECT_NE(file.find(value), std::string::npos) << value << "\n" << file;
 }
 
 // On the preamp as the program opens it: R1's reference text dragged 5 units lands 5 units away,
