@@ -331,7 +331,9 @@ void DesignLoader::onName(const uint8_t* r, int32_t length) {
     if (length > 256)
         throw LoadFailure{kLoadBadName};
     const DbBlock* db = activeDb();
-    if (!names_.add(reinterpret_cast<const char*>(r), db && db->header.initialised))
+    // DbRead passed the record only as a text of length - 1 with its one NUL at the end.
+    const std::string_view text(reinterpret_cast<const char*>(r), size_t(std::max(length - 1, 0)));
+    if (!names_.add(text, db && db->header.initialised))
         throw LoadFailure{kLoadTooManyNames};
 }
 

@@ -66,6 +66,25 @@ int32_t footprintOriginal(int32_t fp) {
 }
 
 // Components by footprint id, built once per step.
+std::vector<std::vector<int32_t>> componentsByFootprint();
+
+// The components of each footprint, built when a step first asks: most boards have no graphic
+// owned by a footprint, and their steps never do. The steps change no component's footprint.
+class FootprintUsers {
+public:
+    // The users of footprint `fp`, or null when it lies outside the table.
+    const std::vector<int32_t>* of(int32_t fp) {
+        if (fp < 1 || fp > activeHeader().footprintCount)
+            return nullptr;
+        if (users_.empty())
+            users_ = componentsByFootprint();
+        return size_t(fp) < users_.size() ? &users_[size_t(fp)] : nullptr;
+    }
+
+private:
+    std::vector<std::vector<int32_t>> users_;
+};
+
 std::vector<std::vector<int32_t>> componentsByFootprint() {
     std::vector<std::vector<int32_t>> users(size_t(activeHeader().footprintCount) + 1);
     uint8_t c[CompRec::size];
@@ -195,7 +214,7 @@ namespace {
 void spreadFootprintObstacles() {
     if (!kindUsable(DbKind::Obs))
         return;
-    const auto users = componentsByFootprint();
+    FootprintUsers users;
     std::vector<uint8_t> r = unionBuffer();
     for (int32_t id = rec::kindCount(DbKind::Obs); id >= 1; --id) {
         if (id > rec::kindCount(DbKind::Obs))
@@ -209,14 +228,15 @@ void spreadFootprintObstacles() {
             setField(r.data(), ObsRec::obsKind, owner != 0 ? kObsKindDetail : kObsKindFreeTrack);
             UnionPut(DbKind::Obs, id, r.data());
         }
-        if (owner <= 0 || size_t(owner) >= users.size())
+        const std::vector<int32_t>* comps = owner > 0 ? users.of(owner) : nullptr;
+        if (!comps)
             continue;
         if (footprintOriginal(owner) > 0) {
             UnionDelete(DbKind::Obs, id);
-            for (int32_t comp : users[size_t(owner)])
+            for (int32_t comp : *comps)
                 removeDuplicateOutlines(comp);
         } else if (rec::kindCount(DbKind::Obs) < kObjectLimit) {
-            copyToUsers(DbKind::Obs, r.data(), users[size_t(owner)]);
+            copyToUsers(DbKind::Obs, r.data(), *comps);
         }
     }
 }
@@ -224,7 +244,7 @@ void spreadFootprintObstacles() {
 void spreadFootprintTexts() {
     if (!kindUsable(DbKind::Text))
         return;
-    const auto users = componentsByFootprint();
+    FootprintUsers users;
     uint8_t t[TextRec::size];
     bool warned = false;
     for (int32_t id = rec::kindCount(DbKind::Text); id >= 1; --id) {
@@ -240,12 +260,15 @@ void spreadFootprintTexts() {
         }
         UnionGet(DbKind::Text, id, t);
         const int32_t owner = getField(t, TextRec::owner);
-        if (owner <= 0 || size_t(owner) >= users.size() || rec::kindCount(DbKind::Text) >= kObjectLimit)
+        if (owner <= 0 || rec::kindCount(DbKind::Text) >= kObjectLimit)
+            continue;
+        const std::vector<int32_t>* comps = users.of(owner);
+        if (!comps)
             continue;
         if (footprintOriginal(owner) > 0)
             UnionDelete(DbKind::Text, id);
         else
-            copyToUsers(DbKind::Text, t, users[size_t(owner)]);
+            copyToUsers(DbKind::Text, t, *comps);
     }
 }
 

@@ -1,14 +1,15 @@
 #include "files/pending_names.h"
 
 #include "boarddb/names.h"
+#include "frame/frame_internal.h"
 
 namespace boarddb::files {
 
-bool PendingNames::add(const char* text, bool asId) {
+bool PendingNames::add(std::string_view text, bool asId) {
     if (count() >= kMax)
         return false;
     if (asId)
-        ids_.push_back(int32_t(NameCreate(text)));
+        ids_.push_back(int32_t(createName(text)));
     else
         texts_.emplace_back(text);
     return true;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace boarddb::files {
@@ -15,7 +16,7 @@ public:
     static constexpr int32_t kMax = 9603;
 
     // Adds a name: an id at once when `asId`, else the text. False when too many wait.
-    bool add(const char* text, bool asId);
+    bool add(std::string_view text, bool asId);
     int32_t count() const { return int32_t(texts_.size() + ids_.size()); }
     // The ids in order; waiting texts become ids of the active design first.
     const std::vector<int32_t>& ids();

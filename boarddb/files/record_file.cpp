@@ -56,9 +56,11 @@ struct RecordFileSlots {
     int16_t lastMinor = 0;
 };
 
+// Made at compile time, so that reaching it (twice a record) asks no guard.
+constinit RecordFileSlots g_slots;
+
 RecordFileSlots& slots() {
-    static RecordFileSlots s;
-    return s;
+    return g_slots;
 }
 
 void countError() {
@@ -137,9 +139,10 @@ int32_t readFailure(int32_t* kind, int32_t code) {
     return code;
 }
 
-// The next n bytes of the file being read, or null (and the rest passed over) when fewer are left.
-const uint8_t* readExactly(RecordFileSlots& s, size_t n) {
-    if (s.chunkSize - s.readAt < n) {
+// readExactly when the buffer holds fewer than n bytes: the rest moves to the front and the
+// next piece of the file is read behind it.
+const uint8_t* refillAndRead(RecordFileSlots& s, size_t n) {
+    {
         const size_t rest = s.chunkSize - s.readAt;
         if (s.chunk.size() < kReadBuffer)
             s.chunk.resize(kReadBuffer);
@@ -153,6 +156,15 @@ const uint8_t* readExactly(RecordFileSlots& s, size_t n) {
             return nullptr;
         }
     }
+    const size_t at = s.readAt;
+    s.readAt += n;
+    return s.chunk.data() + at;
+}
+
+// The next n bytes of the file being read, or null (and the rest passed over) when fewer are left.
+inline const uint8_t* readExactly(RecordFileSlots& s, size_t n) {
+    if (s.chunkSize - s.readAt < n) [[unlikely]]
+        return refillAndRead(s, n);
     const size_t at = s.readAt;
     s.readAt += n;
     return s.chunk.data() + at;

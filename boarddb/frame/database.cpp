@@ -18,10 +18,16 @@
 
 namespace boarddb {
 
+DbBlock* detail::activeBlock = nullptr;
+
+void detail::noActiveDb(int32_t code) {
+    ComErrVoid(code);
+}
+
 namespace {
 
 DbBlock* registry = nullptr;
-DbBlock* active = nullptr;
+DbBlock*& active = detail::activeBlock;
 uint8_t databaseHeap = 0;
 // Blocks of deleted databases, taken again by the next CreateDatabase: slices of the database
 // heap are never returned to it, so without reuse every database made and deleted (each load,
@@ -66,16 +72,6 @@ void dropActive(DbBlock* db) {
 }
 
 } // namespace
-
-DbBlock* activeDb() {
-    return active;
-}
-
-DbBlock& requireActiveDb(int32_t code) {
-    if (!active)
-        ComErrVoid(code);
-    return *active;
-}
 
 DbBlock& requireInitialisedDb(int32_t noDbCode, int32_t notInitialisedCode) {
     DbBlock& db = requireActiveDb(noDbCode);

@@ -29,10 +29,24 @@ struct DbBlock {
     void* extendedRoot = nullptr; // root of the extended records
 };
 
+namespace detail {
+// The active database, or null (set by database.cpp only). Record access asks for it on every
+// get and put, so the two functions below are inline.
+extern DbBlock* activeBlock;
+// The fatal error `code` of a call made while no database is active.
+void noActiveDb(int32_t code);
+} // namespace detail
+
 // The active database, or null.
-DbBlock* activeDb();
+inline DbBlock* activeDb() {
+    return detail::activeBlock;
+}
 // The active database; the fatal error `code` when none is active.
-DbBlock& requireActiveDb(int32_t code);
+inline DbBlock& requireActiveDb(int32_t code) {
+    if (!detail::activeBlock) [[unlikely]]
+        detail::noActiveDb(code);
+    return *detail::activeBlock;
+}
 // The active database, which must also be initialised (`notInitialisedCode` otherwise).
 DbBlock& requireInitialisedDb(int32_t noDbCode, int32_t notInitialisedCode);
 // Marks the active database's design modified.

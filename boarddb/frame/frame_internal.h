@@ -2,9 +2,11 @@
 // Links between the frame's own modules that are not part of the exported interface.
 
 #include "boarddb/db_rec.h"
+#include "boarddb/names.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace boarddb {
 
@@ -19,5 +21,7 @@ void heapShutdown();
 void langClose();
 // The path of layout.log, in the work folder.
 std::string logFilePath();
+// NameCreate of a text whose length the caller knows (the loader's Name records).
+NameId createName(std::string_view text);
 
 } // namespace boarddb

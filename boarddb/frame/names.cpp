@@ -7,6 +7,7 @@
 #include "boarddb/heap.h"
 #include "boarddb/memory.h"
 #include "frame/db_block.h"
+#include "frame/frame_internal.h"
 #include "frame/record_modules.h"
 
 #include <algorithm>
@@ -120,23 +121,24 @@ void closeTable(boarddb::DbBlock& db) {
 
 // The id of a name that needs no table: empty, a small number or up to four packed characters.
 bool encodeDirect(std::string_view s, NameId& id) {
-    if (s.empty()) {
+    const size_t n = s.size();
+    if (n == 0) {
         id = 0;
         return true;
     }
-    if (s.size() <= 6 && s != "-") {
-        bool digits = true;
-        for (char c : s)
-            digits = digits && boarddb::isAsciiDigit(c);
-        if (s == "0") {
-            id = kNumberBase;
-            return true;
-        }
-        if (digits && s[0] != '0') {
-            long value = 0;
-            for (char c : s)
-                value = value * 10 + (c - '0');
-            if (value <= 30000) {
+    // "0", or up to six digits without a leading zero that make at most 30000.
+    if (n <= 6 && boarddb::isAsciiDigit(s[0])) {
+        if (s[0] == '0') {
+            if (n == 1) {
+                id = kNumberBase;
+                return true;
+            }
+        } else {
+            uint32_t value = 0;
+            size_t i = 0;
+            for (; i < n && boarddb::isAsciiDigit(s[i]); ++i)
+                value = value * 10 + uint32_t(s[i] - '0');
+            if (i == n && value <= 30000) {
                 id = kNumberBase + static_cast<NameId>(value);
                 return true;
             }
@@ -194,13 +196,12 @@ std::string_view pageText(const NameTable& t, NameId id) {
     return t.buckets[(id >> 16) - 1]->page + (id & 0xFFFF);
 }
 
-NameId findInTable(const NameTable& t, std::string_view s, int32_t hashCode) {
+// The name of text `s` whose textHash is `hash`, or 0. (The bucket's hashOf needs no check: a
+// remainder of kHashBuckets always names a bucket.)
+NameId findInTable(const NameTable& t, std::string_view s, uint32_t hash) {
     if (t.highest < 0)
         return 0;
-    const int hash = hashOf(s);
-    if (hash < 0 || hash >= kHashBuckets)
-        ComErrInt(hashCode, hash);
-    return t.index->find(s, textHash(s), [&](NameId id) { return pageText(t, id); });
+    return t.index->find(s, hash, [&](NameId id) { return pageText(t, id); });
 }
 
 void countUp(char* s, size_t lastDigit, size_t limit) {
@@ -225,18 +226,22 @@ NameId NameFind(const char* text) {
     NameId id;
     if (encodeDirect(text, id))
         return id;
-    return findInTable(t, text, 5221056);
+    return findInTable(t, text, textHash(text));
 }
 
-NameId NameCreate(const char* text) {
+namespace {
+
+// NameCreate's work. (It stays in this file's scope: within namespace boarddb, kNameMax would be
+// the frame's longest database name rather than the longest name text.)
+NameId createStoredName(std::string_view s) {
     NameTable& t = table(5221303);
     if (t.highest < 0)
         createTable(t);
-    const std::string_view s(text);
     NameId id;
     if (encodeDirect(s, id))
         return id;
-    if ((id = findInTable(t, s, 5221055)) != 0)
+    const uint32_t indexHash = textHash(s);
+    if ((id = findInTable(t, s, indexHash)) != 0)
         return id;
     const int hash = hashOf(s);
     int bucket = hash;
@@ -261,8 +266,18 @@ NameId NameCreate(const char* text) {
     b->page[b->nextOffset + s.size()] = '\0';
     id = static_cast<NameId>((bucket + 1) * 65536 + b->nextOffset);
     b->nextOffset = static_cast<int16_t>(b->nextOffset + need);
-    t.index->add(textHash(s), id);
+    t.index->add(indexHash, id);
     return id;
+}
+
+} // namespace
+
+NameId NameCreate(const char* text) {
+    return createStoredName(text);
+}
+
+NameId boarddb::createName(std::string_view text) {
+    return createStoredName(text);
 }
 
 char* NameLoad(NameId id, int32_t limit, char* buffer) {

@@ -41,20 +41,39 @@ void setCompCount(int32_t n) {
 bool compPadExtents(const uint8_t* comp, Box& box) {
     const int32_t fp = getField(comp, CompRec::footprint);
     const int32_t layers = std::min<int32_t>(dbHeader().layerCount, LevRec::maxLayers);
-    bool any = false;
+    const int32_t n = SymPads(fp);
+    if (n < 1)
+        return false;
+    const uint8_t* pads = symPads(activeState(5226254), fp);
+    if (!pads)
+        fatal(5226074, 1);
+    const int32_t x = getField(comp, CompRec::x), y = getField(comp, CompRec::y);
     const int32_t rotation = getField(comp, CompRec::rotation);
+    bool any = false;
     // Pads of a footprint mostly share their padstack: its layers are read once for a run of them.
     // When every layer's pad turns by quarter turns, the union of their boxes is the pad centre
-    // moved by the largest reach of each side, which one box per pad gives.
+    // moved by the largest reach of each side; and since the move is held at the ends of the
+    // range, which keeps the order, the union over a run is the box of the run's centres moved.
     uint8_t defs[LevRec::maxLayers + 1][ThruPad::size];
     int32_t defsOf = 0;
     bool quarter = false, shaped = false;
     int32_t reach[4] = {};
-    for (int32_t i = 1, n = SymPads(fp); i <= n; ++i) {
-        uint8_t pad[SymPad::size];
-        SymGetPad(comp, i, pad);
+    Box centres{}; // of the pads of the current run, while quarter
+    bool inRun = false;
+    const auto endRun = [&] {
+        if (!inRun)
+            return;
+        const Box low = reachBox(centres.left, centres.bottom, reach);
+        const Box high = reachBox(centres.right, centres.top, reach);
+        widen(box, Box{low.left, low.bottom, high.right, high.top});
+        inRun = false;
+        any = true;
+    };
+    for (int32_t i = 1; i <= n; ++i) {
+        const uint8_t* pad = pads + size_t(SymPad::size) * size_t(i - 1);
         const int32_t thru = getField(pad, SymPad::padstack);
         if (thru != defsOf || i == 1) {
+            endRun();
             quarter = true;
             shaped = false;
             std::fill(std::begin(reach), std::end(reach), INT32_MIN);
@@ -75,19 +94,24 @@ bool compPadExtents(const uint8_t* comp, Box& box) {
         }
         if (!shaped)
             continue;
+        int32_t px, py;
+        placeOffset(x, y, rotation, getField(pad, SymPad::x), getField(pad, SymPad::y), px, py);
         if (quarter) {
-            widen(box, reachBox(getField(pad, SymPad::x), getField(pad, SymPad::y), reach));
-            any = true;
+            if (!inRun)
+                centres = Box{px, py, px, py};
+            widen(centres, Box{px, py, px, py});
+            inRun = true;
             continue;
         }
         for (int32_t lev = 1; lev <= layers; ++lev) {
             const uint8_t* def = defs[lev];
             if (getField(def, ThruPad::shape) == ThruShapeNone)
                 continue;
-            widen(box, padBox(getField(pad, SymPad::x), getField(pad, SymPad::y), def, rotation));
+            widen(box, padBox(px, py, def, rotation));
             any = true;
         }
     }
+    endRun();
     return any;
 }
 

@@ -20,17 +20,6 @@ bool dbActive() {
     return activeDb() != nullptr && recordsStateOf(*activeDb()) != nullptr;
 }
 
-DbRec& dbHeader(int32_t noDbCode) {
-    return requireActiveDb(noDbCode).header;
-}
-
-RecordsState& activeState(int32_t noDbCode) {
-    RecordsState* s = recordsStateOf(requireActiveDb(noDbCode));
-    if (!s)
-        ComErrInt(noDbCode, 0);
-    return *s;
-}
-
 int32_t& bulkUpdate() {
     return requireActiveDb(5220201).bulkUpdate;
 }

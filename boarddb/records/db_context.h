@@ -4,6 +4,7 @@
 #pragma once
 
 #include "boarddb/db_rec.h"
+#include "records_module.h"
 
 #include <cstdint>
 #include <string>
@@ -12,17 +13,26 @@ namespace boarddb::rec {
 
 struct RecordsState;
 
+// Fatal paths of the frame. They do not return.
+[[noreturn]] void fatal(int32_t code, int32_t value);
+
 bool dbActive();
 // The active database's design header, or the fatal error with the code when none is active.
-// The record modules keep its counts current; DbPut never changes them.
-DbRec& dbHeader(int32_t noDbCode = 5220201);
+// The record modules keep its counts current; DbPut never changes them. (Every get and put asks
+// for the header or the state: both are inline.)
+inline DbRec& dbHeader(int32_t noDbCode = 5220201) {
+    return requireActiveDb(noDbCode).header;
+}
 // The record modules' state of the active database (fatal with the code when none is active).
-RecordsState& activeState(int32_t noDbCode);
+inline RecordsState& activeState(int32_t noDbCode) {
+    RecordsState* s = recordsStateOf(requireActiveDb(noDbCode));
+    if (!s) [[unlikely]]
+        fatal(noDbCode, 0);
+    return *s;
+}
 // The control block's bulk-update word: while set, puts keep the derived values the caller gave.
 int32_t& bulkUpdate();
 
-// Fatal paths of the frame. They do not return.
-[[noreturn]] void fatal(int32_t code, int32_t value);
 [[noreturn]] void fatalRam(int32_t code);
 // The fatal error of a record kind at its most records: the report names the kind, the limit
 // and the count the design asked for.

@@ -26,24 +26,7 @@ double arcMinutesToRadians(int32_t a) {
 
 } // namespace
 
-void placeOffset(int32_t x, int32_t y, int32_t r, int32_t dx, int32_t dy, int32_t& ox, int32_t& oy) {
-    if (r % 5400 == 0) {
-        const int64_t px = x, py = y;
-        switch ((r / 5400) & 3) {
-        case 0:
-            ox = clamp32(px + dx), oy = clamp32(py + dy);
-            return;
-        case 1:
-            ox = clamp32(px - dy), oy = clamp32(py + dx);
-            return;
-        case 2:
-            ox = clamp32(px - dx), oy = clamp32(py - dy);
-            return;
-        default:
-            ox = clamp32(px + dy), oy = clamp32(py - dx);
-            return;
-        }
-    }
+void placeOffsetTurned(int32_t x, int32_t y, int32_t r, int32_t dx, int32_t dy, int32_t& ox, int32_t& oy) {
     const double a = arcMinutesToRadians(r);
     const double c = std::cos(a), s = std::sin(a);
     ox = clamp32(int64_t(x) + int64_t(std::trunc(dx * c - dy * s)));

@@ -23,9 +23,35 @@ inline void widen(Box& b, const Box& o) {
         b.top = o.top;
 }
 
-// The board position of a pad offset (dx, dy) of a component at (x, y) under rotation r.
-void placeOffset(int32_t x, int32_t y, int32_t rotation, int32_t dx, int32_t dy, int32_t& outX,
-                 int32_t& outY);
+// placeOffset under a rotation that is no quarter turn.
+void placeOffsetTurned(int32_t x, int32_t y, int32_t rotation, int32_t dx, int32_t dy, int32_t& outX,
+                       int32_t& outY);
+
+// The board position of a pad offset (dx, dy) of a component at (x, y) under rotation r, held at
+// the ends of the coordinate range. (Inline: it runs for every pad a put or a connection end
+// places, and nearly every component stands at a quarter turn.)
+inline void placeOffset(int32_t x, int32_t y, int32_t r, int32_t dx, int32_t dy, int32_t& ox, int32_t& oy) {
+    if (r % 5400 != 0) {
+        placeOffsetTurned(x, y, r, dx, dy, ox, oy);
+        return;
+    }
+    const auto clamp32 = [](int64_t v) { return int32_t(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v); };
+    const int64_t px = x, py = y;
+    switch ((r / 5400) & 3) {
+    case 0:
+        ox = clamp32(px + dx), oy = clamp32(py + dy);
+        return;
+    case 1:
+        ox = clamp32(px - dy), oy = clamp32(py + dx);
+        return;
+    case 2:
+        ox = clamp32(px - dx), oy = clamp32(py - dy);
+        return;
+    default:
+        ox = clamp32(px + dy), oy = clamp32(py - dx);
+        return;
+    }
+}
 
 // The box of the pad definition (ThruPad) around the pad centre (x, y) for a component
 // rotation; the angle used (the full one when the box was rotated freely, else 0) goes to *angle.

@@ -30,6 +30,18 @@
 #include "small_stores_internal.h"
 #include "texts_internal.h"
 
+// Under AddressSanitizer the arena keeps a block's padding and a gap after it poisoned, so that a
+// record written past its end is found as it was when each record had a heap block of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define TSN_ARENA_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TSN_ARENA_POISONS 1
+#endif
+#endif
+#ifdef TSN_ARENA_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -38,10 +50,45 @@
 
 namespace boarddb::rec {
 
+namespace {
+
+#ifdef TSN_ARENA_POISONS
+constexpr size_t kRedZone = 16;
+void poison(const uint8_t* p, size_t n) {
+    __asan_poison_memory_region(p, n);
+}
+void unpoison(const uint8_t* p, size_t n) {
+    __asan_unpoison_memory_region(p, n);
+}
+#else
+constexpr size_t kRedZone = 0;
+void poison(const uint8_t*, size_t) {}
+void unpoison(const uint8_t*, size_t) {}
+#endif
+
+} // namespace
+
 uint8_t* Arena::alloc(size_t n) {
-    blocks_.push_back(std::make_unique<uint8_t[]>(n == 0 ? 1 : n));
-    std::memset(blocks_.back().get(), 0, n == 0 ? 1 : n);
-    return blocks_.back().get();
+    n = std::max<size_t>(n, 1);
+    const size_t bytes = (n + kRedZone + kAlign - 1) & ~(kAlign - 1);
+    if (bytes > kChunkBytes / 4) {
+        // make_unique value-initialises: the block comes zero-filled.
+        blocks_.push_back(std::make_unique<uint8_t[]>(n));
+        return blocks_.back().get();
+    }
+    if (bytes > left_) {
+        // Each block is cleared as it is handed out, so a chunk's unused end is never written.
+        blocks_.push_back(std::make_unique_for_overwrite<uint8_t[]>(kChunkBytes));
+        next_ = blocks_.back().get();
+        left_ = kChunkBytes;
+        poison(next_, kChunkBytes);
+    }
+    uint8_t* block = next_;
+    unpoison(block, n);
+    std::memset(block, 0, n);
+    next_ += bytes;
+    left_ -= bytes;
+    return block;
 }
 
 void missingPage(int32_t id) {
@@ -296,6 +343,9 @@ const bool g_registered = [] {
 
 } // namespace
 
+// After g_slot, which is made first (the same file, earlier).
+int detail::recordsSlotIndex = g_slot;
+
 namespace {
 
 struct SideModule {
@@ -365,10 +415,6 @@ void* activeSideState(int slot, int32_t noDbCode) {
     if (!s)
         fatal(noDbCode, 0);
     return s;
-}
-
-RecordsState* recordsStateOf(DbBlock& db) {
-    return static_cast<RecordsState*>(db.moduleState.at(size_t(g_slot)));
 }
 
 int recordsSlot() {

@@ -11,8 +11,15 @@ namespace boarddb::rec {
 
 struct RecordsState;
 
+namespace detail {
+// The control block's slot of the record modules' state (set once, when the library loads).
+extern int recordsSlotIndex;
+} // namespace detail
+
 // The record modules' state of a database, or null before it was initialised.
-RecordsState* recordsStateOf(DbBlock& db);
+inline RecordsState* recordsStateOf(DbBlock& db) {
+    return static_cast<RecordsState*>(db.moduleState.at(size_t(detail::recordsSlotIndex)));
+}
 // The control block's slot of the record modules' state.
 int recordsSlot();
 // Copies of the side states (side_state.h) of a database, by slot; dropped with dropSideState.

@@ -30,7 +30,9 @@
 namespace boarddb::rec {
 
 // Zero-filled blocks that live as long as the database. Nothing is freed on its own, so a
-// pointer handed out into a replaced block still points at memory the database owns.
+// pointer handed out into a replaced block still points at memory the database owns. Small
+// blocks are cut from shared chunks (a load makes tens of thousands of them, one per record);
+// a block larger than a quarter chunk gets memory of its own.
 class Arena {
 public:
     Arena() = default;
@@ -40,7 +42,11 @@ public:
     uint8_t* alloc(size_t n);
 
 private:
+    static constexpr size_t kChunkBytes = 64 * 1024;
+    static constexpr size_t kAlign = 16;
     std::vector<std::unique_ptr<uint8_t[]>> blocks_;
+    uint8_t* next_ = nullptr; // the free rest of the newest chunk
+    size_t left_ = 0;
 };
 
 [[noreturn]] void missingPage(int32_t id);

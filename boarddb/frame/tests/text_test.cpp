@@ -168,6 +168,9 @@ TEST_F(FrameTest, NameIdsEncodeNumbersAndShortNamesDirectly) {
     EXPECT_EQ(NameCreate("VCC1"), 0x56434331u);
     EXPECT_EQ(NameCreate("-5"), 0x2D350000u);
     EXPECT_EQ(NameCreate("00"), 0x30300000u);
+    EXPECT_EQ(NameCreate("-"), 0x2D000000u);
+    EXPECT_EQ(NameCreate("12A"), 0x31324100u) << "digits then a letter: packed, not a number";
+    EXPECT_GE(NameCreate("100000"), 0x10000u) << "six digits beyond 30000: stored";
     const NameId big = NameCreate("30001"); // not a number id: stored
     EXPECT_GE(big, 0x10000u);
     EXPECT_LT(big, 0x1000000u);

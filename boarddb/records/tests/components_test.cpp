@@ -6,6 +6,8 @@
 #include "boarddb/padstacks.h"
 #include "records_fixture.h"
 
+#include <random>
+
 namespace records_test {
 namespace {
 
@@ -128,6 +130,52 @@ TEST_F(RecordsComponents, ExtentsTakeEachPadsOwnPadstackWhenPadstacksAlternate) 
     const int32_t id = CompCreate();
     CompPut(id, c.data());
     EXPECT_EQ(compExtents(id), (DbBox{-520, -10, 505, 10}));
+}
+
+TEST_F(RecordsComponents, ExtentsAreTheUnionOfEveryPadsBoxOnEveryLayer) {
+    // Runs of pads on round, square-turned and freely turned padstacks (and one without pads),
+    // components at quarter and other turns: the extents a put derives are the union of the
+    // boxes CompPadLoc gives pad by pad and layer by layer.
+    auto round = roundPadstack("R", 30, 2);
+    const int32_t padstacks[] = {ThruCreate(), rectanglePadstack(0), rectanglePadstack(5400),
+                                 rectanglePadstack(1800), ThruCreate()};
+    ThruPut(padstacks[0], round.data());
+    DbRec h;
+    DbGet(&h);
+    std::mt19937 random(11);
+    const int32_t turns[] = {0, 5400, 10800, 16200, 900, 2700, 20000};
+    for (int32_t trial = 0; trial < 60; ++trial) {
+        std::vector<std::pair<int32_t, int32_t>> at;
+        for (int32_t i = 0, n = 1 + int32_t(random() % 12); i < n; ++i)
+            at.emplace_back(int32_t(random() % 4001) - 2000, int32_t(random() % 4001) - 2000);
+        auto fp = footprint(("F" + std::to_string(trial)).c_str(), at, padstacks[0]);
+        for (size_t i = 0; i < at.size(); ++i) // runs: a pad keeps the padstack before it half the time
+            setField(elementOf(fp, SymRec::pads, int32_t(i)), SymPad::padstack,
+                     int16_t(i > 0 && random() % 2
+                                 ? getField(elementOf(fp, SymRec::pads, int32_t(i - 1)), SymPad::padstack)
+                                 : padstacks[random() % 5]));
+        const int32_t fpId = SymCreate();
+        SymPut(fpId, fp.data());
+        auto c = component("U", fpId, int32_t(random() % 20001) - 10000, int32_t(random() % 20001) - 10000,
+                           turns[random() % 7]);
+        const int32_t id = CompCreate();
+        CompPut(id, c.data());
+        DbBox expected{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        std::vector<uint8_t> pad(SymPad::size), loc(CompPadLocRec::size);
+        for (int32_t pin = 1; pin <= int32_t(at.size()); ++pin)
+            for (int32_t layer = 1; layer <= h.layerCount; ++layer) {
+                CompPadLoc(id, pin, layer, pad.data(), loc.data());
+                if (getField(loc, CompPadLocRec::shape) == ThruShapeNone)
+                    continue;
+                const DbBox b = getBox(loc.data(), CompPadLocRec::box);
+                expected = {std::min(expected.left, b.left), std::min(expected.bottom, b.bottom),
+                            std::max(expected.right, b.right), std::max(expected.top, b.top)};
+            }
+        if (expected.left > expected.right) // no pad on any layer: the origin
+            expected = {getField(c, CompRec::x), getField(c, CompRec::y), getField(c, CompRec::x),
+                        getField(c, CompRec::y)};
+        EXPECT_EQ(compExtents(id), expected) << "trial " << trial;
+    }
 }
 
 TEST_F(RecordsComponents, RotatedPadBoxUsesTheTableTrigonometry) {
