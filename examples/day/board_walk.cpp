@@ -333,7 +333,8 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
     hand.key(WXK_HOME);
     ASSERT_TRUE(ribbon(32797)) << "Move Part";
     const int32_t margin = (start.right - start.left) / 50;
-    ASSERT_TRUE(hand.drag(start.left - margin, start.bottom - margin, start.right + margin, start.top + margin));
+    ASSERT_TRUE(
+        hand.drag(start.left - margin, start.bottom - margin, start.right + margin, start.top + margin));
     size_t held = 0;
     DbRec h{};
     DbGet(&h);
@@ -349,6 +350,8 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
     ASSERT_TRUE(chooseDrcMode(f, "DRC Warn Mode"));
     ASSERT_TRUE(ribbon(32964)) << "Add Follow";
     const std::string ground = groundNet(placed);
+    // The pads clicked may lie under other nets' ratsnest lines (the placed parts stand in rows):
+    // a click on a pad picks the line that leaves it.
     std::vector<Conn> candidates;
     for (const Conn& c : placed.conns)
         if (!c.routed && c.net != ground && c.length() >= 12000)
@@ -466,7 +469,8 @@ TEST_F(DayBoard, PlacedRoutedPouredCheckedAndSaved) {
     ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33020)) << "Insert > Copper Pour";
     hand.key('1'); // on the top layer
     // Clear of the outline's edge, so that no click there picks the outline instead.
-    const int32_t inset = std::max<int32_t>(3000, std::min(start.right - start.left, start.top - start.bottom) / 12);
+    const int32_t inset =
+        std::max<int32_t>(3000, std::min(start.right - start.left, start.top - start.bottom) / 12);
     const std::vector<P> pourCorners = {{start.left + inset, start.bottom + inset},
                                         {start.left + inset, start.top - inset},
                                         {start.right - inset, start.top - inset},

@@ -2,6 +2,7 @@
 
 #include "autoroute_internal.h"
 #include "pcb/autoroute/pick.h"
+#include "pcb/autoroute/pick_nearest.h"
 
 #include "pcb/engine_state.h"
 #include "pcb/route/clearance.h"
@@ -106,11 +107,28 @@ struct Nearest {
     int32_t conn = 0;
     int seg = -1;
     double dist = 1e300;
+    bool routed = false;
 };
 
-// The nearest segment of one connection; `unroutedToo` lets unrouted segments compete.
+// Whether segment i leaves an end pad of the connection that holds the point: on the layer, or
+// on either outer layer for a surface pad on the other side.
+bool leavesPadAt(const uint8_t* c, int i, int32_t x, int32_t y, int layer) {
+    const int n = ccount(c);
+    for (int atEnd = 0; atEnd <= 1; ++atEnd) {
+        if (atEnd ? i + 2 != n : i != 0)
+            continue;
+        for (int l : {layer, 1, 2})
+            if (PadContains(x, y, l, c, atEnd))
+                return true;
+    }
+    return false;
+}
+
+// The nearest segment of one connection; `unroutedToo` lets unrouted segments compete. `atPad`
+// keeps the nearest of the segments within `reach` that leave an end pad under the point: a line
+// of another net may run across that pad as near to the point as the pad's own line.
 void nearestOf(const uint8_t* c, int32_t id, int32_t x, int32_t y, int layer, bool unroutedToo, Nearest& best,
-               Nearest* viaBest) {
+               Nearest* viaBest, Nearest* atPad = nullptr, int32_t reach = 0) {
     for (int i = 0; i + 1 < ccount(c); ++i) {
         if (!unroutedToo && clayer(c, i) == 0)
             continue;
@@ -118,9 +136,11 @@ void nearestOf(const uint8_t* c, int32_t id, int32_t x, int32_t y, int layer, bo
         if (d == INT_MAX)
             continue;
         if (d < best.dist)
-            best = {id, i, double(d)};
+            best = {id, i, double(d), clayer(c, i) != 0};
         if (viaBest && cvia(c, i) && d < viaBest->dist)
-            *viaBest = {id, i, double(d)};
+            *viaBest = {id, i, double(d), clayer(c, i) != 0};
+        if (atPad && d <= reach && d < atPad->dist && leavesPadAt(c, i, x, y, layer))
+            *atPad = {id, i, double(d), clayer(c, i) != 0};
     }
 }
 
@@ -150,11 +170,12 @@ int grab(int32_t x, int32_t y, int layer, bool listed) {
     readHeader();
     const DbRec& h = header();
     ConnBuffer c;
-    Nearest best, viaBest;
+    Nearest best, viaBest, atPad;
+    const int32_t tolerance = pickTolerance();
     auto consider = [&](int32_t id, bool unroutedToo) {
         AltGet(DbKind::Conn, id, c.data());
         if (!skippedConn(c.data(), h))
-            nearestOf(c.data(), id, x, y, layer, unroutedToo, best, &viaBest);
+            nearestOf(c.data(), id, x, y, layer, unroutedToo, best, &viaBest, &atPad, tolerance);
     };
     if (listed) {
         if (!urObjValid())
@@ -168,8 +189,11 @@ int grab(int32_t x, int32_t y, int layer, bool listed) {
     }
     g.connId = 0;
     g.objIndex = 0;
+    // A click on a pad means a line that leaves the pad, unless the nearest is copper.
+    if (atPad.seg >= 0 && !best.routed)
+        best = atPad;
     Nearest pick = best;
-    if (best.seg < 0 || best.dist > pickTolerance()) {
+    if (best.seg < 0 || best.dist > tolerance) {
         pick = {};
         if (viaBest.seg >= 0) {
             AltGet(DbKind::Conn, viaBest.conn, c.data());

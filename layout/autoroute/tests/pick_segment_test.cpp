@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace autoroutetest {
@@ -229,6 +230,41 @@ TEST_F(PickSegments, TheGrabTakesTheNearestRoutedSegmentWithinTheTolerance) {
     ASSERT_EQ(pcb::PickConnAt(id, 1), 1);
     EXPECT_EQ(corner(id, 0), b) << "the cursor lies at the far end";
     EXPECT_EQ(pcb::PickConnAt(id, 7), 0) << "no such segment";
+}
+
+// A click on a pad with another net's ratsnest line running straight across it: the pad's own
+// line is meant, however the connections are ordered, and beside the pad the line across it is
+// picked as before.
+TEST_F(PickSegments, AClickOnAPadPicksTheLineThatLeavesItNotOneAcrossIt) {
+    BoardSpec spec;
+    spec.connections = 8;
+    buildAutorouteBoard(spec);
+    DbRec h;
+    DbGet(&h);
+    int32_t across = 0;
+    std::array<int32_t, 2> p{}, q{};
+    for (int32_t c = 1; c <= h.connCount && !across; ++c) {
+        p = corner(c, 0), q = corner(c, 1);
+        if (std::abs(q[0] - p[0]) + std::abs(q[1] - p[1]) >= 8 * kPadRadius)
+            across = c;
+    }
+    ASSERT_NE(across, 0);
+    // A pad of a net of its own halfway along the line, joined to a pad off to one side.
+    const std::array<int32_t, 2> mid = {(p[0] + q[0]) / 2, (p[1] + q[1]) / 2};
+    addBlockingPad(mid[0], mid[1], mid[0] + (q[1] - p[1]) / 2, mid[1] - (q[0] - p[0]) / 2);
+    DbGet(&h);
+    const int32_t own = h.connCount;
+    startHost();
+    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+    pcb::MzGoal& g = pcb::mzGoal();
+    ASSERT_EQ(pcb::grabSomethingPick(mid[0], mid[1], 1), 1);
+    EXPECT_EQ(g.connId, own) << "the line that leaves the clicked pad";
+    EXPECT_EQ(corner(own, 0), mid) << "and the route starts at that pad";
+    g.connId = 0;
+    const std::array<int32_t, 2> beside = {(p[0] + mid[0]) / 2, (p[1] + mid[1]) / 2};
+    ASSERT_EQ(pcb::grabSomethingPick(beside[0], beside[1], 1), 1);
+    EXPECT_EQ(g.connId, across) << "away from the pad the line across it";
+    g.connId = 0;
 }
 
 // Turning the picked connection round or dropping its idle corners changes no copper: with no

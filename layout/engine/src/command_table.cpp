@@ -91,9 +91,12 @@ int batchPlacement() {
     UStatusLineUpdate();
     uigraph_sendCommand(cmd::Cancel);
     waitCursor();
-    if (EngineWindow* w = window(); w && w->mode != ModePlaceReconnect)
+    // The window enters placement for the batch and, when the batch has let go of it, returns to
+    // the mode it left (the value tells the batch so).
+    const bool entered = window() && window()->mode != ModePlaceReconnect;
+    if (entered)
         uigraph_initMenu(cmd::PlaceMode);
-    return delegate(kBatchPlacement);
+    return delegate(kBatchPlacement, entered ? 1 : 0);
 }
 
 int placementCheck() {

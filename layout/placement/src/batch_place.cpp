@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace pcb::placement {
 
@@ -52,6 +53,7 @@ struct BatchState {
     std::array<uint8_t, PsRec::size> copy{};
     uint32_t start = 0;
     int32_t baseDepth = 0;
+    bool leavePlacement = false; // the start took the window into placement from another mode
     std::vector<std::string> messages;
     std::vector<std::string> setAside; // components that found no place in this batch, and why
 };
@@ -101,6 +103,20 @@ void clearSwitches() {
     Flags['p' - 'a'] = 0;
 }
 
+// The window goes back to the mode the batch's start took it from, through placement's own switch,
+// which turns the instantaneous reconnection back off: the view shows the board as it stands,
+// ratsnest and all, instead of staying in placement's view of clusters.
+void returnFromPlacement() {
+    if (!std::exchange(batch.leavePlacement, false))
+        return;
+    const EngineWindow* w = engine().currentWindow;
+    if (!w || w->mode != ModePlaceReconnect || !engine().initMenu)
+        return;
+    uigraph_initMenu(cmd::PlaceMode);
+    // Placement drew no connections: the view is drawn again with them.
+    host().invalidateView();
+}
+
 void endBatch() {
     USetCursor(2);
     trace("autoBusy: Batch complete");
@@ -110,10 +126,15 @@ void endBatch() {
     engine().idleStep = nullptr;
     engine().toolCallback = nullptr;
     batch.running = false;
-    if (engine().currentWindow && engine().initMenu) {
+    if (batch.leavePlacement) {
+        returnFromPlacement();
+    } else if (engine().currentWindow && engine().initMenu) {
         uigraph_initMenu(CmdModeEnd);
         uigraph_initMenu(CmdModeStart);
     }
+    // The panes were told after each pass while the batch held the window; now that it has let
+    // go they take the placed board whole (the display bar's overview with them).
+    UNotifyPanes(cmd::Refresh);
     autoSummary();
     if (Flags['k' - 'a'] && !batch.setAside.empty()) {
         // Parts that found no place stand beside the board: the design is not written over
@@ -240,6 +261,7 @@ int autoChoice(int command) {
     engine().toolCallback = nullptr;
     batch.running = false;
     UStatusShow(placerText(52702));
+    returnFromPlacement();
     USetCursor(2);
     return 1;
 }
@@ -379,7 +401,10 @@ int autoBusy() {
 
 int PlacementServices::tableCommand(int command, int32_t value) {
     if (command == BatchPlacement) {
+        batch.leavePlacement = value & 1;
         UpStartBatch();
+        if (!batch.running)
+            returnFromPlacement();
         return 1;
     }
     if (command == RenameCommand) {

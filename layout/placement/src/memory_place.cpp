@@ -34,7 +34,6 @@ constexpr uint16_t MemoryPlacedMark = 0x100;
 struct MemoryRun {
     std::vector<uint8_t> selection;
     int32_t xStep = 1, yStep = 1;
-    MatrixShape shape;
 };
 
 MemoryRun mem;
@@ -106,10 +105,6 @@ int placeMemoryCluster(int k, int32_t outerDepth) {
 
 } // namespace
 
-MatrixShape lastMatrixShape() {
-    return mem.shape;
-}
-
 int insideBoard(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const PlaceUnits& u = placer().units;
     return x1 >= u.bxMin && y1 >= u.byMin && x2 <= u.bxMax && y2 <= u.byMax ? 1 : 0;
@@ -180,7 +175,6 @@ int calcMemoryMatrix(int k, int count) {
         placerFault(3626241, 399);
     if (cols < 1)
         placerFault(3626242, 400);
-    mem.shape = {rows, cols};
     const int32_t d = s.units.divisor;
     const int32_t obsId = designHeader().obsCount + 1;
     const int corners = std::max(rows, cols) + 2;

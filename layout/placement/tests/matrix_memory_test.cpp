@@ -105,8 +105,6 @@ TEST_F(MatrixPlacement, EightWideMemoriesGoInFourColumnsOfTwoRows) {
     openEdit();
     ASSERT_EQ(pl::MemoryPlace(nullptr, 0), 1);
     AltPop(1);
-    EXPECT_EQ(pl::lastMatrixShape().columns, 4);
-    EXPECT_EQ(pl::lastMatrixShape().rows, 2);
     std::set<int32_t> xs, ys;
     for (int32_t p : parts) {
         xs.insert(compX(p));

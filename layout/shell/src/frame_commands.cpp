@@ -255,7 +255,9 @@ const std::vector<FrameCommand> theFrameCommands = {
     {32966, "Heads Up", F::Empty, 0, R::None},
     {33009, "Group", F::Empty, 0, R::None},
     {33010, "Clusters", F::Empty, 0, R::None},
-    {33012, "Automatic Placement", F::Empty, 0, R::Parts1},
+    // Its Autoplace places the whole board and needs no selection: the drop-down opens whatever
+    // is selected, and its items follow the view's allowed commands.
+    {33012, "Automatic Placement", F::Empty, 0, R::None},
     {33013, "Fanout", F::Empty, 0, R::None},
     {33014, "Automatic Routing", F::Empty, 0, R::None},
     {33015, "Jumpers", F::Empty, 0, R::None},

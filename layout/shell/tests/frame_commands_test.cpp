@@ -310,6 +310,7 @@ TEST_F(FrameCommandsTest, UpdateRulesEnableAndCheckFromTheEnginesState) {
         {32999, with([](auto& f) { f.parts = 1, f.partsInCluster = 1; }), false, false},
         {33000, with([](auto& f) { f.parts = 1, f.partsInCluster = 1; }), true, false},
         {32790, idle, false, false},
+        {33012, idle, true, false}, // the Place drop-down: its Autoplace needs no selection
         {32790, with([](auto& f) { f.storeCount = 3; }), true, false},
         {33003,
          with([](auto& f) { f.storeCount = 1, f.tool = 34348, f.dragging = true, f.ALLOW_COMP_EDITS = 1; }),

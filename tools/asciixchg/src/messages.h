@@ -132,12 +132,4 @@ using toolshell::catalogueText;
 ASCIIXCHG_MESSAGE_LIST(ASCIIXCHG_DECLARE_MESSAGE)
 #undef ASCIIXCHG_DECLARE_MESSAGE
 
-struct CatalogueUse {
-    int32_t number;
-    std::string signature;
-};
-
-// Every message above, for the check against the catalogue's source.
-std::vector<CatalogueUse> catalogueUses();
-
 } // namespace asciixchg

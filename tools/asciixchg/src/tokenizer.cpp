@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace asciixchg {
 
@@ -41,14 +40,6 @@ bool NetlistInput::open(const std::filesystem::path& path) {
     pushBack_ = -1;
     lineCount_ = 0;
     return true;
-}
-
-void NetlistInput::openText(std::string text) {
-    stream_ = std::make_unique<std::istringstream>(std::move(text));
-    line_.clear();
-    position_ = 0;
-    pushBack_ = -1;
-    lineCount_ = 0;
 }
 
 void NetlistInput::close() {

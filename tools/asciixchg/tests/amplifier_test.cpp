@@ -187,6 +187,19 @@ TEST_F(AmplifierTest, TheBinaryNetlistFileLoadsBackThroughBoardDb) {
     DeleteNamedDatabase("AMPLIFIER");
 }
 
+// Every message the tool declares, with the classes of its arguments.
+struct CatalogueUse {
+    int32_t number;
+    std::string signature;
+};
+std::vector<CatalogueUse> catalogueUses() {
+    std::vector<CatalogueUse> uses;
+#define ASCIIXCHG_LIST_MESSAGE(name, code, ...) uses.push_back({name.number, decltype(name)::signature()});
+    ASCIIXCHG_MESSAGE_LIST(ASCIIXCHG_LIST_MESSAGE)
+#undef ASCIIXCHG_LIST_MESSAGE
+    return uses;
+}
+
 TEST(AsciiXchgCatalogue, EveryMessageIsInTheCatalogueWithItsArguments) {
     std::map<int32_t, std::string> declared;
     std::istringstream lines(tsn::test::readFile(tsn::test::projectDir() / "data/layout/messages.txt"));

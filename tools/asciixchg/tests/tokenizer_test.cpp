@@ -22,9 +22,17 @@ struct Tokens {
     std::vector<std::string> errors;
 };
 
+// The text as a netlist file the input opens.
+void openWith(NetlistInput& input, const std::string& text) {
+    static tsn::test::TempDir dir{"asciixchg-tokens-"};
+    const std::filesystem::path file = dir.path() / "text.asc";
+    tsn::test::writeFile(file, text);
+    ASSERT_TRUE(input.open(file));
+}
+
 Tokens tokensOf(const std::string& text, int32_t mask) {
     NetlistInput input;
-    input.openText(text);
+    openWith(input, text);
     Tokens out;
     Tokenizer tok(input, [&](const std::string& message) { out.errors.push_back(message); });
     for (;;) {
@@ -71,7 +79,7 @@ TEST_F(TokenizerTest, TokensOfTheGrammar) {
 
 TEST_F(TokenizerTest, ContinuationJoinsLinesWithOneBlank) {
     NetlistInput input;
-    input.openText("AB&\nCD\n");
+    openWith(input, "AB&\nCD\n");
     std::string chars;
     for (int c = input.getChar(); c >= 0; c = input.getChar())
         chars += char(c);

@@ -34,8 +34,6 @@ namespace pcb::place {
 
 using namespace boarddb;
 
-void drawPairs(const placement::PairList& list); // place_mode.cpp
-
 namespace {
 
 DragState drag;

@@ -3,6 +3,7 @@
 #include "pcb/placement/interactive/footprint_pads.h"
 
 #include "pcb/placement/interactive/pad_edit.h"
+#include "pcb/placement/interactive/pin_tool.h"
 #include "pcb/placement/interactive/place_commit.h"
 #include "pcb/placement/interactive/place_mode.h"
 #include "place_internal.h"
@@ -276,6 +277,11 @@ void paintPicked(int mode) {
 } // namespace
 
 void UpHighlightPins(int type) {
+    // Without pads in the pick list, the pin tool's pick in the design (its pad, its gate's pads,
+    // the connections it took).
+    const bool design = picks.count() == 0;
+    if (design)
+        erasePickedPinLines();
     int mode = -1;
     switch (type) {
     case 1:
@@ -305,7 +311,9 @@ void UpHighlightPins(int type) {
         return;
     }
     if (mode >= 0)
-        paintPicked(mode);
+        design ? paintPickedPin(mode) : paintPicked(mode);
+    if (design && (type == 0 || type == 3 || type == 5))
+        drawPickedPinLines();
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "pcb/board_edit/pin_net_dialog.h"
 #include "pcb/commands.h"
+#include "pcb/draw/painters.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/host.h"
@@ -27,14 +28,23 @@
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
+#include "boarddb/footprints.h"
 #include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -48,6 +58,8 @@ PickedPin picked;
 
 // The working set's entry flag of a picked pin.
 constexpr uint16_t kPickedPinEntry = 0x4;
+// The pin attribute that marks a pad a copper pour's seed (the pour fills from it).
+constexpr int kSeedKey = 25;
 
 struct PinInfo {
     int32_t gate = 0;
@@ -173,16 +185,49 @@ PickedPin pickSwap() {
     return target;
 }
 
-void pinPrompt() {
-    if (!picked.comp) {
-        USetPrompt("");
-        return;
-    }
-    const CompBuf c = altComp(picked.comp);
-    USetPrompt("Pin \"" + compName(c.data()) + "." + std::to_string(picked.pin) + "\"");
+// The pins a pick stands for: the pin, and with the gate tool every other pin of its gate.
+std::vector<int32_t> pinGroup(int32_t comp, int32_t pin) {
+    std::vector<int32_t> pins{pin};
+    const PinInfo mine = packagePin(comp, pin);
+    if (!gateTool() || !mine.packaged || mine.gate == 0)
+        return pins;
+    for (int32_t p = 1, n = PackPads(packageOf(comp)); p <= n; ++p)
+        if (p != pin && packagePin(comp, p).gate == mine.gate)
+            pins.push_back(p);
+    return pins;
 }
 
+bool endsAt(const uint8_t* conn, int32_t comp, int32_t pin) {
+    return (getField(conn, ConnRec::fromComp) == comp && getField(conn, ConnRec::fromPin) == pin) ||
+           (getField(conn, ConnRec::toComp) == comp && getField(conn, ConnRec::toPin) == pin);
+}
+
+// The connections that end at the picked pin (at its gate's pins with the gate tool) and are not
+// held yet, into the open level: route and artwork modes show and tidy them with the pin.
+void UpTakePinConns(int32_t comp, int32_t pin) {
+    const std::vector<int32_t> pins = pinGroup(comp, pin);
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
+        if (AltFind(DbKind::Conn, id) != 0)
+            continue;
+        ConnGet(id, c.data());
+        if (std::any_of(pins.begin(), pins.end(), [&](int32_t p) { return endsAt(c.data(), comp, p); }))
+            AltPut(DbKind::Conn, id, 0, c.data());
+    }
+}
+
+// Placement mode's pair lines of the pick as they were drawn (exclusive-or: drawing them again
+// takes them off).
+placement::PairList shownLines;
+bool linesShown = false;
+
 void endPinEdit() {
+    // The design setting's pick drawn as the design has it again before its level goes.
+    if (!edit::footprintEditor() && AltGetDepth() > 0 && picked.comp) {
+        UpHighlightPins(4);
+        PaintOriginal();
+    }
+    erasePickedPinLines();
     while (AltGetDepth() > 0)
         AltPop(0);
     placeState().count = 0;
@@ -190,6 +235,8 @@ void endPinEdit() {
     engine().toolCallback = nullptr;
     USetPrompt("");
 }
+
+int w0Tool();
 
 int pickPin() {
     if (UpInit() != 1)
@@ -205,8 +252,19 @@ int pickPin() {
     picked = p;
     placeState().count = 1;
     SendProbe(10, p.comp, int(p.pin));
-    pinPrompt();
+    UpPinPrompt();
+    // Pads of a placed part are edited with ALLOW_COMP_EDITS, and a free via or test point has
+    // none to edit.
+    if (w0Tool() == tool::Component2 && preferences().ALLOW_COMP_EDITS == 1 &&
+        isFreeViaOrTestPoint(altComp(p.comp).data())) {
+        endPinEdit();
+        UBeep();
+        return 0;
+    }
+    if (routeOrArtworkMode())
+        UpTakePinConns(p.comp, p.pin);
     engine().toolCallback = UpPinSelectTool;
+    UpHighlightPins(5);
     return 1;
 }
 
@@ -281,6 +339,155 @@ int w0Tool() {
 
 PickedPin pickedPin() {
     return picked;
+}
+
+int32_t UpPinNet(int32_t comp, int32_t pin) {
+    int32_t net = 0;
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
+        ConnGet(id, c.data());
+        if (!endsAt(c.data(), comp, pin))
+            continue;
+        const int32_t n = getField(c.data(), ConnRec::net);
+        if (net != 0 && n != net)
+            return -1;
+        net = n;
+    }
+    return net;
+}
+
+void UpPinPrompt() {
+    if (!picked.comp) {
+        USetPrompt("");
+        return;
+    }
+    const CompBuf c = altComp(picked.comp);
+    const std::string part = compName(c.data());
+    if (picked.pin < 1 || picked.pin > padCount(picked.comp)) {
+        USetPrompt(placement::placerFormat(52679, part.c_str()));
+        UStatusLineUpdate();
+        return;
+    }
+    uint8_t pad[SymPad::size] = {};
+    SymGetPad(c.data(), picked.pin, pad);
+    const std::string pin = NameStr(getField(pad, SymPad::pinName));
+    std::string padstack;
+    if (const int16_t t = getField(pad, SymPad::padstack); t >= 1 && t <= designHeader().padstackCount) {
+        std::vector<uint8_t> thru(size_t(ThruRec::size));
+        ThruGet(t, thru.data());
+        padstack = NameStr(getField(thru.data(), ThruRec::name));
+    }
+    const int32_t net = UpPinNet(picked.comp, picked.pin);
+    std::string netText;
+    if (net < 0) {
+        netText = "Multiple net pin";
+    } else if (net == 0 || net > designHeader().netCount) {
+        netText = "No net";
+    } else {
+        std::vector<uint8_t> n(size_t(NetRec::size));
+        NetGet(net, n.data());
+        netText = std::string("Net  ") + NameStr(getField(n.data(), NetRec::name));
+    }
+    USetPrompt(placement::placerFormat(52673, part.c_str(), pin.c_str(), netText.c_str(), padstack.c_str())
+                   .substr(0, 255));
+    UStatusLineUpdate();
+}
+
+void paintPickedPin(int mode) {
+    if (!picked.comp || picked.comp > compCount() || AltGetDepth() == 0)
+        return;
+    const CompBuf c = altComp(picked.comp);
+    for (const int32_t pin : pinGroup(picked.comp, picked.pin))
+        PaintPad(int(pin), mode, c.data(), int(picked.comp));
+    std::vector<uint8_t> r(size_t(std::max(ObsRec::bufferSize, ConnRec::bufferSize)));
+    for (int32_t at = AltGetMax(); at >= 1; --at) {
+        AltView v{};
+        if (!GetAltView(at, &v) || (v.flags & kAltViewDelete))
+            continue;
+        if (v.kind == DbKind::Obs) {
+            AltLoad(at, &v, r.data());
+            PaintObs(r.data(), mode, 0);
+        } else if (v.kind == DbKind::Conn && routeOrArtworkMode()) {
+            AltLoad(at, &v, r.data());
+            const int last = getField(r.data(), ConnRec::cornerCount) - 1;
+            if (mode == 0)
+                PaintConn(r.data());
+            else if (last >= 1)
+                PaintConnSegs(r.data(), mode == 2 ? 1 : 0, 0, last - 1, mode == 5 ? 1 : 0);
+        }
+    }
+}
+
+void drawPickedPinLines() {
+    const EngineWindow* w = win();
+    if (linesShown || !picked.comp || !w || w->mode != ModePlaceReconnect)
+        return;
+    shownLines.pairs.clear();
+    // The gate's pins with the gate tool (a part without a package: the pin's own).
+    if (gateTool())
+        placement::PairGateCollect(picked.comp, picked.pin, shownLines);
+    if (shownLines.pairs.empty())
+        placement::PairPinCollect(picked.comp, picked.pin, shownLines);
+    drawPairs(shownLines);
+    linesShown = true;
+}
+
+void erasePickedPinLines() {
+    if (!linesShown)
+        return;
+    drawPairs(shownLines);
+    shownLines.pairs.clear();
+    linesShown = false;
+}
+
+namespace {
+
+// The seed mark's record of a pin as the edit levels hold it (else as stored): set when the mark
+// is on.
+std::array<uint8_t, AttrRec::size> seedRecord(int32_t comp, int32_t pin, bool& set) {
+    std::array<uint8_t, AttrRec::size> a{};
+    AltGetAttr(kSeedKey, DbKind::Comp, comp, pin, a.data());
+    set = getField(a.data(), AttrRec::number) != 0 || getField(a.data(), AttrRec::text) != 0;
+    return a;
+}
+
+} // namespace
+
+int UpPinHasAttr() {
+    bool set = false;
+    if (picked.comp > 0 && picked.pin > 0)
+        seedRecord(picked.comp, picked.pin, set);
+    return set ? 1 : 0;
+}
+
+int UpTogglePinAttr() {
+    if (!picked.comp || picked.pin < 1 || AltGetDepth() == 0) {
+        UBeep();
+        return 0;
+    }
+    UpHighlightPins(2);
+    bool set = false;
+    std::array<uint8_t, AttrRec::size> a = seedRecord(picked.comp, picked.pin, set);
+    a.fill(0);
+    setField(a.data(), AttrRec::key, uint8_t(kSeedKey));
+    setField(a.data(), AttrRec::majorKind, uint8_t(DbKind::Comp));
+    setField(a.data(), AttrRec::majorId, int16_t(picked.comp));
+    setField(a.data(), AttrRec::minorKind, uint8_t(23));
+    setField(a.data(), AttrRec::minorId, int16_t(picked.pin));
+    // The part's unique id beside the value, as the mark is written; an empty value takes the
+    // mark off.
+    const int32_t uid = getField(altComp(picked.comp).data(), CompRec::uid);
+    std::memcpy(a.data() + AttrRec::reserved12.offset, &uid, sizeof uid);
+    setField(a.data(), AttrRec::number, set ? 0 : 1);
+    AltPut(DbKind::Attr, picked.pin, 0, a.data());
+    // One undo step: the pick's level and the mark kept together.
+    while (AltGetDepth() > 0)
+        AltPop(1);
+    UNotifyPanes(cmd::Refresh);
+    endPinEdit();
+    host().invalidateView();
+    UStatusShow(set ? "The pad is no copper pour seed any more." : "The pad is a copper pour seed.");
+    return 1;
 }
 
 std::vector<PickedPin> swapCandidates() {
@@ -598,7 +805,16 @@ int UpPinSelectTool(int command) {
     case cmd::FollowPointer:
         engine().toolCallback = UpPinSelectTool;
         return 1;
+    case cmd::RedrawTemp:
+        UpHighlightPins(3);
+        return 1;
+    case cmd::EraseTemp:
+        // The view is drawn whole next (the highlight comes back with 30036); the lines drawn
+        // exclusive-or go first, so that none is left drawn twice.
+        erasePickedPinLines();
+        return 1;
     case 30156:
+        UpHighlightPins(4);
         return UpSwap(cmd::RedrawTemp);
     case 30224:
     case 31208:
@@ -608,10 +824,25 @@ int UpPinSelectTool(int command) {
             picked = {};
         return r;
     }
-    case cmd::ContextMenu:
-        host().contextMenuAdd(30204);
-        host().contextMenuAdd(30156);
+    case cmd::ContextMenu: {
+        const bool pinTool = w0Tool() == tool::Component2;
+        if (pinTool)
+            host().contextMenuAdd(30204);
+        if (pinTool && preferences().ALLOW_COMP_EDITS == 1) {
+            for (const int c : {31210, 31208, 30402, 0, 30224})
+                host().contextMenuAdd(c);
+            return 1;
+        }
+        if (!picked.comp || !isFreeViaOrTestPoint(altComp(picked.comp).data()))
+            host().contextMenuAdd(30156);
+        if (pinTool) {
+            if (UpPinHasAttr())
+                host().contextMenuAddChecked(30188);
+            else
+                host().contextMenuAdd(30188);
+        }
         return 1;
+    }
     case 30038:
     case 30204:
         return pinNetCommand();
@@ -688,9 +919,26 @@ int PinSelectTool(int command) {
         host().contextMenuAdd(30254);
         return 1;
     case 30156:
-        if (placeState().count >= 1 && picked.comp)
+        if (placeState().count >= 1 && picked.comp) {
+            UpHighlightPins(4);
             return UpSwap(cmd::RedrawTemp);
+        }
         UBeep();
+        return 1;
+    case 30188:
+        if (placeState().count >= 1 && picked.comp && !edit::footprintEditor())
+            return UpTogglePinAttr();
+        UBeep();
+        return 1;
+    case 30038:
+    case 30204:
+        // Nothing held yet: the pin under the pointer, then its properties.
+        if (w0Tool() != tool::Component2 && w0Tool() != tool::ComponentFootprint) {
+            UStatusBeepTimed(2, askText(52604));
+            return 1;
+        }
+        if (!edit::footprintEditor() && pickPin() == 1)
+            return pinNetCommand();
         return 1;
     case 30640:
         if (AltGetDepth() > 0) {

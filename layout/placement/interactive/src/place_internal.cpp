@@ -112,6 +112,11 @@ bool placementMode() {
     return w && (w->mode == ModePlaceReconnect || w->mode == ModePlace);
 }
 
+bool routeOrArtworkMode() {
+    const EngineWindow* w = win();
+    return w && (w->mode == ModeRoute || w->mode == ModeArtwork);
+}
+
 std::vector<CompEntry> workingComps() {
     std::vector<CompEntry> out;
     if (AltGetDepth() == 0)

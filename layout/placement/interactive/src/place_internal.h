@@ -14,7 +14,15 @@
 #include <functional>
 #include <vector>
 
+namespace pcb::placement {
+struct PairList;
+}
+
 namespace pcb::place {
+
+// Draws a pair list in exclusive-or fashion (twice takes it away), in placement mode only
+// (place_mode.cpp).
+void drawPairs(const placement::PairList& list);
 
 using CompBuf = std::array<uint8_t, boarddb::CompRec::size>;
 
@@ -22,6 +30,7 @@ EngineWindow* win();
 DbRec designHeader();
 int32_t compCount();
 bool placementMode(); // the window is in 30880 or 30840
+bool routeOrArtworkMode(); // the window is in route or artwork mode
 
 // The component entries of the working set that are not deleted, in order.
 struct CompEntry {

@@ -11,6 +11,7 @@
 #include "place_internal.h"
 
 #include "pcb/commands.h"
+#include "pcb/drc/place_check.h"
 #include "pcb/edit/select_next_gather.h"
 #include "pcb/messages.h"
 #include "pcb/placement/batch_place.h"
@@ -24,12 +25,6 @@
 namespace pcb::place {
 
 namespace {
-
-// The component tool moves parts in route and artwork modes too; the commit judges the move.
-bool routeOrArtworkMode() {
-    const EngineWindow* w = win();
-    return w && (w->mode == ModeRoute || w->mode == ModeArtwork);
-}
 
 // A broken invariant of the placer's tables ends the operation, not the program: the edit is
 // dropped and the user told.
@@ -63,13 +58,20 @@ public:
             return guarded([&] { return CompSelectTool(command); });
         if (t == tool::RowColumn && placementMode())
             return guarded([&] { return MatrixTool(command); });
-        if ((t == tool::Component2 || t == tool::ComponentFootprint) && placementMode())
+        // The pin and gate tools pick pins in route and artwork modes too (with the pin's
+        // connections).
+        if ((t == tool::Component2 || t == tool::ComponentFootprint) &&
+            (placementMode() || routeOrArtworkMode()))
             return guarded([&] { return PinSelectTool(command); });
         return PlacementServices::toolCommand(t, command);
     }
     int tableCommand(int command, int32_t value) override {
         if (command == 30148)
             return guarded([&] { return CircArrayRun(), 1; });
+        // The placement check: the engine cleared the placement markers; every part is judged
+        // again.
+        if (command == 30178)
+            return guarded([] { return CheckPlace(1, nullptr), 1; });
         return PlacementServices::tableCommand(command, value);
     }
     EngineServices* nextServices() const { return next_; }

@@ -20,8 +20,6 @@ namespace pcb::place {
 
 using namespace boarddb;
 
-void drawPairs(const placement::PairList& list); // place_mode.cpp
-
 namespace {
 
 std::vector<placement::Pair> table;
@@ -30,11 +28,6 @@ bool sameLine(const placement::Pair& a, const placement::Pair& b) {
     const bool forward = a.fromComp == b.fromComp && a.fromPin == b.fromPin && a.toComp == b.toComp && a.toPin == b.toPin;
     const bool backward = a.fromComp == b.toComp && a.fromPin == b.toPin && a.toComp == b.fromComp && a.toPin == b.fromPin;
     return forward || backward;
-}
-
-bool routeOrArtwork() {
-    const EngineWindow* w = win();
-    return w && (w->mode == ModeRoute || w->mode == ModeArtwork);
 }
 
 // The connections ending at the pin, highlighted in mode 5, else drawn normally (erased in 2).
@@ -63,7 +56,7 @@ void showPin(int32_t comp, int32_t pin, int mode) {
         UpCollectChoiceLines(lines);
         drawPairs(lines);
     }
-    if (routeOrArtwork())
+    if (routeOrArtworkMode())
         paintPinConns(comp, pin, mode);
 }
 

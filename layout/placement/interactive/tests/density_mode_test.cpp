@@ -106,13 +106,7 @@ TEST_F(PlaceSession, EveryPaintOfTheDensityViewEndsWithItsMap) {
     pcb::ImageView view(320, 240, host->window());
     view.open();
     view.paint();
-    const auto pixels = [&view] {
-        std::vector<uint32_t> out;
-        for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 320; ++x)
-                out.push_back(view.image().pixel(x, y));
-        return out;
-    };
+    const auto pixels = [&view] { return viewPixels(view, 320, 240); };
     const std::vector<uint32_t> painted = pixels();
     ASSERT_EQ(pcb::uigraph_sendCommand(30192), 1);
     EXPECT_EQ(pixels(), painted) << "the medium map was already drawn";

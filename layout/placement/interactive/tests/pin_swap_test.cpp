@@ -4,12 +4,16 @@
 #include "place_session.h"
 
 #include "pcb/board_edit/pin_net_dialog.h"
+#include "pcb/draw/board_view.h"
+#include "pcb/draw/canvas.h"
+#include "pcb/draw/colour_tables.h"
 #include "pcb/edit/edit_dialogs.h"
 #include "pcb/pad_outlines.h"
 #include "pcb/placement/interactive/pin_tool.h"
 #include "pcb/placement/interactive/swap_choices.h"
 
 #include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/conn_edit.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
@@ -21,6 +25,9 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
 
 #include <map>
 #include <regex>
@@ -563,6 +570,169 @@ TEST_F(PinSwap, APinsPropertiesMoveItToAnotherNetAsOneUndoStep) {
     EXPECT_EQ(netsAt(r1, 1), two) << "pin 1 joined pin 2's net";
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(netsAt(r1, 1), one);
+}
+
+} // namespace
+} // namespace placetest
+
+namespace placetest {
+namespace {
+
+// The names of a pin as the prompt gives them: its net's and its padstack's.
+std::string padstackOf(int32_t comp, int pin) {
+    uint8_t c[CompRec::size], p[SymPad::size];
+    CompGet(comp, c);
+    SymGetPad(c, pin, p);
+    std::vector<uint8_t> t(size_t(ThruRec::size));
+    ThruGet(getField(p, SymPad::padstack), t.data());
+    return NameStr(getField(t.data(), ThruRec::name));
+}
+
+// A picked pin is named on the prompt with its net (or none, or several) and its padstack, is
+// drawn highlighted while held, and is drawn as the design has it again when let go.
+TEST_F(PinSwap, APickedPinIsNamedWithItsNetAndPadstackAndShownHighlightedWhileHeld) {
+    openFlow();
+    hideDisplayGrid();
+    const int32_t r1 = comp("R1");
+    dragTo(r1, boardX(700), boardY(1150)); // placed parts are drawn
+    const std::set<std::string> nets = netNamesAt(r1, 1);
+    ASSERT_EQ(nets.size(), 1u);
+    pcb::ImageView view(800, 600, host->window());
+    view.open();
+    view.paint();
+    const auto image = [&view] { return viewPixels(view, 800, 600); };
+    const std::vector<uint32_t> before = image();
+    host->command(pcb::tool::Component2);
+    // The view takes the pointer as it stands, not snapped.
+    const auto [x, y] = pad(r1, 1);
+    view.view().pointer.cursorX = x, view.view().pointer.cursorY = y;
+    pointAt(r1, 1);
+    ASSERT_EQ(host->command(pcb::cmd::Pick), 1) << host->lastMessage();
+    const std::string prompt = host->window().textBlock->prompt.data();
+    EXPECT_EQ(prompt, "Pin R1.1  Net  " + *nets.begin() + "  Padstack " + padstackOf(r1, 1));
+    const pcb::EngineCanvas& c = view.view().canvas;
+    // The pad's ring (the pads are drawn hollow here), in the highlight colour, not the pads'.
+    const int px = pcb::pixelX(c, x), py = pcb::pixelY(c, y);
+    const size_t layer = size_t(host->window().layer);
+    int ring = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx)
+            ring += view.image().pixel(px + dx, py + dy) == pcb::paletteRgb(c.highlight[layer].colour) &&
+                    before[size_t(py + dy) * 800 + size_t(px + dx)] == pcb::paletteRgb(c.pads[layer].colour);
+    EXPECT_GT(ring, 8) << "the held pin's pad in the highlight colour";
+    host->command(pcb::cmd::Cancel);
+    EXPECT_EQ(image(), before) << "let go, the pin is drawn as before";
+
+    // The net text: a pin whose connections carry two nets, and one without connections.
+    std::vector<uint8_t> k(size_t(ConnRec::bufferSize));
+    std::vector<int32_t> at;
+    for (int32_t id = ConnCompFirst(r1); id > 0; id = ConnCompNext(r1, id)) {
+        ConnGet(id, k.data());
+        if ((getField(k.data(), ConnRec::fromComp) == r1 && getField(k.data(), ConnRec::fromPin) == 1) ||
+            (getField(k.data(), ConnRec::toComp) == r1 && getField(k.data(), ConnRec::toPin) == 1))
+            at.push_back(id);
+    }
+    ASSERT_FALSE(at.empty());
+    const int other = *netsAt(r1, 2).begin();
+    ConnGet(at.front(), k.data());
+    setField(k.data(), ConnRec::net, int16_t(other));
+    ConnPut(at.front(), k.data());
+    const auto promptOfPin1 = [&] {
+        pointAt(r1, 1);
+        host->command(pcb::cmd::Pick);
+        const std::string p = host->window().textBlock->prompt.data();
+        host->command(pcb::cmd::Cancel);
+        return p;
+    };
+    if (at.size() > 1) {
+        EXPECT_NE(promptOfPin1().find("  Multiple net pin  "), std::string::npos);
+    }
+    for (const int32_t id : at) {
+        ConnGet(id, k.data());
+        for (const auto end : {ConnEnd::From, ConnEnd::To})
+            if (getField(k.data(), ConnRec::comp(end)) == r1 && getField(k.data(), ConnRec::pin(end)) == 1)
+                setField(k.data(), ConnRec::pin(end), int16_t(2));
+        ConnPut(id, k.data());
+    }
+    EXPECT_NE(promptOfPin1().find("  No net  "), std::string::npos);
+}
+
+// Toggle Copper Pour Seed (30188) on a held pin marks its pad as a pour's seed, one undo step;
+// the pin's menu shows the mark checked, and a second toggle takes it off.
+TEST_F(PinSwap, TheCopperPourSeedOfAHeldPinIsToggledAsOneUndoStep) {
+    openFlow();
+    const int32_t r1 = comp("R1");
+    const auto seeded = [&] {
+        uint8_t a[AttrRec::size] = {};
+        return AttrGet(25, DbKind::Comp, r1, 1, a) != 0 && getField(a, AttrRec::number) == 1;
+    };
+    const auto pickAndMenu = [&] {
+        host->command(pcb::tool::Component2);
+        pointAt(r1, 1);
+        EXPECT_EQ(host->command(pcb::cmd::Pick), 1);
+        host->menu.clear();
+        host->checkedMenu.clear();
+        host->command(pcb::cmd::ContextMenu);
+    };
+    pickAndMenu();
+    EXPECT_NE(std::find(host->menu.begin(), host->menu.end(), 30188), host->menu.end())
+        << "the menu offers it";
+    EXPECT_TRUE(host->checkedMenu.empty());
+    EXPECT_EQ(host->command(30188), 1);
+    EXPECT_TRUE(seeded());
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr) << "the pin is let go";
+    pickAndMenu();
+    EXPECT_EQ(host->checkedMenu, std::vector<int>{30188}) << "checked while set";
+    host->command(30188);
+    EXPECT_FALSE(seeded());
+    uint8_t a[AttrRec::size] = {};
+    EXPECT_EQ(AttrGet(25, DbKind::Comp, r1, 1, a), 0) << "the mark taken off leaves no attribute";
+    host->command(pcb::cmd::Undo);
+    EXPECT_TRUE(seeded()) << "undo puts the mark back";
+    // Nothing held: a beep, nothing set.
+    host->command(pcb::cmd::Undo);
+    host->command(30188);
+    EXPECT_FALSE(seeded());
+}
+
+// In artwork mode the gate tool's pick takes the connections of every pin of the gate into the
+// edit, and the pin tool's those of its one pin.
+TEST_F(PinSwap, InArtworkModeAPickTakesTheConnectionsOfThePinOrOfItsWholeGate) {
+    const auto [r1, r2] = twoPartsOfOnePackage();
+    (void)r2;
+    host->window().mode = pcb::ModeArtwork;
+    const auto heldConnections = [] {
+        std::set<int> ids;
+        for (int32_t at = 1, n = AltGetMax(); at <= n; ++at) {
+            AltView v{};
+            if (GetAltView(at, &v) && v.kind == DbKind::Conn)
+                ids.insert(v.id);
+        }
+        return ids;
+    };
+    const auto connectionsAt = [&](std::initializer_list<int> pins) {
+        std::set<int> ids;
+        std::vector<uint8_t> k(size_t(ConnRec::bufferSize));
+        for (int32_t id = ConnCompFirst(r1); id > 0; id = ConnCompNext(r1, id)) {
+            ConnGet(id, k.data());
+            for (const int pin : pins)
+                for (const auto end : {ConnEnd::From, ConnEnd::To})
+                    if (getField(k.data(), ConnRec::comp(end)) == r1 &&
+                        getField(k.data(), ConnRec::pin(end)) == pin)
+                        ids.insert(id);
+        }
+        return ids;
+    };
+    for (const int t : {pcb::tool::Component2, pcb::tool::ComponentFootprint}) {
+        SCOPED_TRACE(t);
+        host->window().tool = t;
+        pointAt(r1, 1);
+        ASSERT_EQ(host->command(pcb::cmd::Pick), 1) << host->lastMessage();
+        EXPECT_EQ(heldConnections(), t == pcb::tool::Component2 ? connectionsAt({1}) : connectionsAt({1, 2}));
+        host->command(pcb::cmd::Cancel);
+        EXPECT_EQ(AltGetDepth(), 0);
+    }
 }
 
 } // namespace

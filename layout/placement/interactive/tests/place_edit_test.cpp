@@ -3,10 +3,11 @@
 // refusals (the workspace, fixed and locked parts) and a drag interrupted by another command.
 #include "place_session.h"
 
+#include "pcb/board_edit/verify_board.h"
+#include "pcb/placement/anneal.h"
 #include "pcb/placement/interactive/comp_drag.h"
 #include "pcb/placement/interactive/comp_swap.h"
 #include "pcb/placement/interactive/selection_ops.h"
-#include "pcb/placement/anneal.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
@@ -120,6 +121,35 @@ TEST_F(PlaceSession, RotateAndFlipWhileHeldThenTheCheckNamesExactlyTheOverlapAnd
     for (const char* name : {"R1", "R2", "R3"})
         EXPECT_TRUE(check.count(name)) << name << " in " << joined(check);
     EXPECT_FALSE(check.count("C1"));
+}
+
+// The placement check command (30178, which Verify Board Design runs after the enabled checks)
+// marks the parts that overlap anew: its clearing of the old markers is not the whole command.
+TEST_F(PlaceSession, ThePlacementCheckCommandMarksThePartsThatOverlap) {
+    openFlow();
+    const int32_t r1 = comp("R1"), r2 = comp("R2");
+    dragTo(r1, boardX(700), boardY(1150));
+    pickAndMove(r2, boardX(700), boardY(1150));
+    host->command(30224);
+    host->command(pcb::cmd::Pick);
+    const std::set<std::string> overlapping = placeCheck();
+    ASSERT_TRUE(overlapping.count("R1") && overlapping.count("R2")) << joined(overlapping);
+    ASSERT_EQ(host->command(30178), 1);
+    EXPECT_EQ(joined(placeMarkers()), joined(overlapping));
+    // Verify Board Design with the placement check counts them.
+    pcb::verifyOptions() = {};
+    pcb::verifyOptions().first = false; // the spacing sweep is route mode's idle step
+    pcb::verifyOptions().second = true;
+    const std::string verdict = pcb::VerifyBoardDesign();
+    EXPECT_NE(verdict.find("errors found"), std::string::npos) << verdict;
+    EXPECT_EQ(joined(placeMarkers()), joined(overlapping));
+    // Parted again, the command takes their markers away (the parts beside the board keep
+    // theirs).
+    dragTo(r2, boardX(1300), boardY(700));
+    host->command(30178);
+    const std::set<std::string> after = placeMarkers();
+    EXPECT_FALSE(after.count("R1") || after.count("R2")) << joined(after);
+    EXPECT_TRUE(after.count("C1")) << joined(after);
 }
 
 TEST_F(PlaceSession, RandomPlacementsGetTheVerdictsShapelyGives) {

@@ -7,6 +7,7 @@
 #include "placement_fixture.h"
 
 #include "pcb/commands.h"
+#include "pcb/draw/board_view.h"
 #include "pcb/drc/place_check.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/engine_state.h"
@@ -43,6 +44,15 @@ inline Placed placedOf(int32_t comp) {
     CompGet(comp, c);
     return {getField(c, CompRec::x), getField(c, CompRec::y), getField(c, CompRec::rotation),
             getField(c, CompRec::state)};
+}
+
+// Every pixel of a view's picture of `width` by `height`, row by row.
+inline std::vector<uint32_t> viewPixels(pcb::ImageView& view, int width, int height) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.push_back(view.image().pixel(x, y));
+    return out;
 }
 
 class PlaceSession : public PlacementFixture {
@@ -139,6 +149,10 @@ protected:
     std::set<std::string> placeCheck() {
         pcb::ClearPlaceErrors();
         pcb::CheckPlace(1, nullptr);
+        return placeMarkers();
+    }
+    // The components that carry a placement marker (type 10).
+    std::set<std::string> placeMarkers() {
         std::set<std::string> out;
         DbRec h;
         DbGet(&h);

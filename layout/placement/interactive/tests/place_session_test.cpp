@@ -5,6 +5,7 @@
 #include "pcb/placement/interactive/comp_drag.h"
 
 #include "pcb/placement/batch_place.h"
+#include "pcb/preferences.h"
 
 #include "pcb/draw/board_view.h"
 #include "pcb/draw/canvas.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <map>
+#include <utility>
 
 namespace placetest {
 namespace {
@@ -67,13 +69,7 @@ TEST_F(PlaceSession, TheFanDisplaySpreadsLinesOnOneRowAndASecondTakesItAway) {
     view.open();
     view.paint();
     const pcb::EngineCanvas& c = view.view().canvas;
-    const auto image = [&] {
-        std::vector<uint32_t> p;
-        for (int y = 0; y < 600; ++y)
-            for (int x = 0; x < 800; ++x)
-                p.push_back(view.image().pixel(x, y));
-        return p;
-    };
+    const auto image = [&view] { return viewPixels(view, 800, 600); };
     const std::vector<uint32_t> before = image();
     host->command(30640);
     const std::vector<uint32_t> fan = image();
@@ -117,6 +113,46 @@ TEST_F(PlaceSession, SwitchesPIAndKPlaceTheBoardSaveItAndCloseWithoutABox) {
     for (const auto& b : host->boxes)
         ADD_FAILURE() << "a box: " << b.text;
     EXPECT_EQ(Flags['b' - 'a'], 1) << "still a batch run when the program closes";
+}
+
+// Autoplace started in another mode takes the window into placement for the batch and brings it
+// back when the batch ends or is let go: instantaneous reconnection off again and the connections
+// drawn, so the view shows the placed board with its ratsnest (not placement's view of clusters).
+TEST_F(PlaceSession, AutoplaceFromAnotherModeEndsBackInItWithTheRatsnestDrawn) {
+    // Placement's own switch turns reconnection on as it enters and off as it leaves.
+    struct Restore {
+        int32_t was = std::exchange(pcb::preferences().INSTANTANEOUS_RECONN_MODE, 0);
+        ~Restore() { pcb::preferences().INSTANTANEOUS_RECONN_MODE = was; }
+    } restore;
+    openFlow();
+    pcb::placement::installPlacement(true);
+    host->command(pcb::cmd::PlaceMode);
+    const int16_t mode = host->window().mode;
+    ASSERT_NE(mode, pcb::ModePlaceReconnect);
+    ASSERT_EQ(pcb::preferences().INSTANTANEOUS_RECONN_MODE, 0);
+    Flags['b' - 'a'] = 1;
+    for (const bool letGo : {false, true}) {
+        SCOPED_TRACE(letGo ? "let go" : "ended");
+        pcb::placement::setProximityPass();
+        host->command(30174);
+        EXPECT_EQ(host->window().mode, pcb::ModePlaceReconnect) << "placement runs the batch";
+        if (letGo)
+            EXPECT_EQ(host->command(pcb::cmd::Cancel), 1);
+        else
+            runBatch();
+        EXPECT_EQ(pcb::engine().idleStep, nullptr);
+        EXPECT_EQ(host->window().mode, mode);
+        EXPECT_EQ(pcb::preferences().INSTANTANEOUS_RECONN_MODE, 0);
+        EXPECT_EQ(host->window().flags & 0x1, 0) << "connections are drawn";
+    }
+    EXPECT_EQ(placeCheck().size(), 0u) << "the ended batch placed every part";
+    // Started in placement, the batch leaves the window there.
+    host->command(pcb::cmd::PlaceMode);
+    pcb::placement::setProximityPass();
+    host->command(30174);
+    runBatch();
+    EXPECT_EQ(host->window().mode, pcb::ModePlaceReconnect);
+    EXPECT_EQ(pcb::preferences().INSTANTANEOUS_RECONN_MODE, 1);
 }
 
 // make run's program: the plan placed through placement mode, saved, and the saved board judged

@@ -238,8 +238,10 @@ int CDisplayBar::selectedLayer() const {
 
 void CDisplayBar::refreshOverview(bool discard, bool onlyIfStale) {
     if (discard) {
-        const EngineWindow* w = engine().currentWindow;
-        if (designOpen() && AltGetDepth() == 0 && !(w && w->tool != 0 && w->operationActive)) {
+        // A tool is active while its call-back holds a gesture (or a batch holds the window); a
+        // tool merely chosen, as placement mode's component tool is, keeps nothing from the
+        // picture.
+        if (designOpen() && AltGetDepth() == 0 && !engine().toolCallback) {
             pictureValid_ = false;
             overviewStale_ = true;
         }

@@ -292,6 +292,42 @@ inline bool clickRibbonButton(MainFrameWindow& w, int category, int command) {
     return true;
 }
 
+// Whether a menu has opened since the object was made (the ribbon's drop-down lists are menus).
+struct MenuOpened final : wxEventFilter {
+    MenuOpened() { wxEvtHandler::AddFilter(this); }
+    ~MenuOpened() override { wxEvtHandler::RemoveFilter(this); }
+    MenuOpened(const MenuOpened&) = delete;
+    MenuOpened& operator=(const MenuOpened&) = delete;
+    int FilterEvent(wxEvent& e) override {
+        if (e.GetEventType() == wxEVT_MENU_OPEN)
+            open = true;
+        return Event_Skip;
+    }
+    bool open = false;
+};
+
+// A ribbon button's drop-down list opened with a click and its `item`-th entry (from 1) chosen
+// with the keys, as a designer does; false when no list opened (a greyed button opens none).
+// The keys go in once the list has opened and had a moment to take the keyboard, however late a
+// loaded machine opens it.
+inline bool chooseFromRibbonList(MainFrameWindow& w, int category, int command, int item) {
+    MenuOpened list;
+    wxTimer keys;
+    int ticksOpen = 0;
+    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!list.open || ++ticksOpen != 3)
+            return;
+        for (int i = 0; i < item; ++i)
+            win::pressKey(WXK_DOWN);
+        win::pressKey(WXK_RETURN);
+    });
+    keys.Start(100);
+    const bool clicked = clickRibbonButton(w, category, command);
+    keys.Stop();
+    settleWindows();
+    return clicked && list.open;
+}
+
 // The DRC box of the status bar, and an item of it chosen as its drop-down list chooses it.
 inline wxComboBox* drcBox(ProgramFixture& f) {
     return dynamic_cast<wxComboBox*>(f.window().statusBar().widgetOf(statusid::DrcMode));

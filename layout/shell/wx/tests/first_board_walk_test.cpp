@@ -4,6 +4,14 @@
 #include "program_hand.h"
 
 #include "pcb/engine_state.h"
+#include "pcb/panes/wx/display_bar_window.h"
+#include "pcb/preferences.h"
+
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/record_field.h"
 
 namespace pcb::wxui {
 namespace {
@@ -33,6 +41,65 @@ int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     return n;
 }
 
+// The unrouted connections whose line the design view shows: at a quarter, a half or three
+// quarters of its way, a pixel (or one beside it) that is neither the black background nor a
+// white grid dot.
+int ratsnestLinesShown(ProgramFixture& f) {
+    wxEngineWindow& view = *f.design().window();
+    const EngineCanvas& canvas = f.design().engineView().canvas;
+    DbRec h;
+    DbGet(&h);
+    std::vector<uint8_t> c(size_t(boarddb::ConnRec::bufferSize));
+    int shown = 0;
+    for (int id = 1; id <= h.connCount; ++id) {
+        ConnGet(id, c.data());
+        const uint8_t* a = boarddb::element(c.data(), boarddb::ConnRec::corners, 0);
+        const uint8_t* b = boarddb::element(c.data(), boarddb::ConnRec::corners, 1);
+        if (boarddb::getField(c.data(), boarddb::ConnRec::cornerCount) != 2 ||
+            boarddb::getField(a, boarddb::ConnCorner::layer) != 0)
+            continue;
+        bool seen = false;
+        for (const int quarter : {1, 2, 3}) {
+            const auto along = [&](auto field) {
+                const int64_t from = boarddb::getField(a, field), to = boarddb::getField(b, field);
+                return int32_t(from + (to - from) * quarter / 4);
+            };
+            const int px = pixelX(canvas, along(boarddb::ConnCorner::x)),
+                      py = pixelY(canvas, along(boarddb::ConnCorner::y));
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const uint32_t p = view.backing().pixel(px + dx, py + dy) & 0xffffff;
+                    seen = seen || (p != 0 && p != 0xffffff);
+                }
+        }
+        shown += seen;
+    }
+    return shown;
+}
+
+// After Autoplace the view shows the board as it stands: reconnection off again (the ribbon's
+// Reconnection button says so), the ratsnest drawn, and a redraw changes nothing.
+void expectTheBoardAsItStands(ProgramFixture& f, const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(preferences().INSTANTANEOUS_RECONN_MODE, 0) << "Reconnection On";
+    EXPECT_NE(f.design().view().engineWindow().mode, ModePlaceReconnect)
+        << "left in placement's view of clusters";
+    EXPECT_GE(ratsnestLinesShown(f), 8) << "of the board's 10 ratsnest lines";
+    // The display bar's overview shows the parts where they now stand, on the board.
+    const panes::OverviewPicture& overview = f.window().displayBar()->bar().overview();
+    ASSERT_EQ(overview.outlines.size(), 1u);
+    const panes::OverviewBox& board = overview.outlines[0];
+    int outside = 0;
+    for (const panes::OverviewBox& p : overview.parts)
+        outside +=
+            p.left < board.left || p.right > board.right || p.bottom < board.bottom || p.top > board.top;
+    EXPECT_EQ(outside, 0) << "parts the overview shows off the board";
+    const std::vector<uint32_t> ended = viewPixels(f);
+    ASSERT_TRUE(f.window().runMenuCommand(32819)) << "Redraw";
+    settleWindows();
+    EXPECT_EQ(differing(ended, viewPixels(f)), 0) << "pixels the redraw changed";
+}
+
 TEST(FirstBoard, AutoplaceAndAutorouteBoardFromTheRibbonPlaceAndRouteIt) {
     TSN_REQUIRE_PYTHON("struct");
     // Current while it runs: the copies the passes write after themselves land here.
@@ -45,7 +112,15 @@ TEST(FirstBoard, AutoplaceAndAutorouteBoardFromTheRibbonPlaceAndRouteIt) {
         ProgramFixture f;
         ASSERT_TRUE(f.session.ok()) << "no display";
         ASSERT_TRUE(f.start({board}));
-        ASSERT_TRUE(runBatchCommand(f, 32893)) << "Autoplace";
+        // Nothing selected: the Place drop-down opens. Its first item places the held parts
+        // into the matrix and says so when none are held; its second is Autoplace.
+        MainFrameWindow& w = f.window();
+        ASSERT_TRUE(chooseFromRibbonList(w, categoryOf(w, 33012), 33012, 1)) << "the Place drop-down";
+        EXPECT_EQ((Hand{f, {}}.status()), "Select one or more components first.") << "Autoplace On Matrix";
+        EXPECT_EQ(AltGetDepth(), 0);
+        ASSERT_TRUE(chooseFromRibbonList(w, categoryOf(w, 33012), 33012, 2)) << "the Place drop-down";
+        ASSERT_TRUE(batchEnded()) << "Autoplace";
+        expectTheBoardAsItStands(f, "Autoplace from the Place drop-down");
         saveWithCtrlS(f);
         f.artefact(f.window(), "nimbpcb_first_board_autoplaced.png");
         EXPECT_EQ(boardCheck(board), "components 8 outside 0 connections 10 unrouted 10\n")
@@ -84,6 +159,7 @@ TEST(FirstBoard, AutoplaceAfterABoxDraggedOverThePartsPlacesEveryPart) {
     ASSERT_TRUE(hand.drag(120000, 130000, 270000, 205000));
     ASSERT_NE(engine().toolCallback, nullptr) << "the box holds the parts";
     ASSERT_TRUE(runBatchCommand(f, 32893)) << "Autoplace";
+    expectTheBoardAsItStands(f, "Autoplace after a box");
     saveWithCtrlS(f);
     f.artefact(f.window(), "nimbpcb_first_board_boxed_autoplaced.png");
     EXPECT_EQ(boardCheck(board), "components 8 outside 0 connections 10 unrouted 10\n")
@@ -115,6 +191,42 @@ TEST(FirstBoard, TheFirstPartPickedInANewWindowFollowsThePointer) {
          "c = board_records.read(sys.argv[2])['comps'][0]\nprint(c['name'], c['x'], c['y'], c['rot'])\n",
          (tsn::test::projectDir() / "layout/edit/tests").string(), board});
     EXPECT_EQ(r.output, "C1 324000 198000 5400\n") << "C1 dropped in the outline, turned";
+}
+
+// Select Pin, a click on R1's pad: the prompt names the pin with its net and padstack; the pin's
+// menu marks the pad a copper pour seed, and the saved board carries the mark (read outside the
+// suite).
+TEST(FirstBoard, APinPickedWithSelectPinIsNamedAndMarkedACopperPourSeedFromItsMenu) {
+    TSN_REQUIRE_PYTHON("struct");
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = (f.dir / "seed.qel").string();
+    fs::copy_file(TSN_FLOW_BOARD_PLACED, board);
+    ASSERT_TRUE(f.start({board}));
+    Hand hand{f, {}};
+    hand.key(WXK_HOME);
+    ASSERT_TRUE(f.window().runMenuCommand(32799)) << "Select Pin";
+    // SIG leaves R1 at (33000, 69000).
+    hand.click(33000, 69000);
+    f.artefact(f.window(), "nimbpcb_pin_picked.png");
+    const std::string prompt = f.design().view().engineWindow().textBlock->prompt.data();
+    EXPECT_EQ(prompt.rfind("Pin R1.", 0), 0u) << prompt;
+    EXPECT_NE(prompt.find("  Net  SIG  Padstack "), std::string::npos) << prompt;
+    EXPECT_TRUE(hand.menuChoice(33000, 69000, "Toggle Copper Pour Seed")) << hand.lastMenu;
+    EXPECT_TRUE(savedWithCtrlS(f, board));
+    const auto r =
+        tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                            "import struct, sys\nsys.path.insert(0, sys.argv[1])\nimport board_records\nfrom "
+                            "record_walk import records\n"
+                            "comps = [c['name'] for c in board_records.read(sys.argv[2])['comps']]\n"
+                            "for kind, p in records(open(sys.argv[2], 'rb').read()):\n"
+                            "    if kind == 17 and p[0] == 25 and p[1] == 10:\n"
+                            "        comp, pin = struct.unpack_from('<hh', p, 4)\n"
+                            "        print(comps[comp - 1], pin, struct.unpack_from('<i', p, 16)[0])\n",
+                            (tsn::test::projectDir() / "layout/edit/tests").string(), board});
+    EXPECT_EQ(r.output.rfind("R1 ", 0), 0u) << r.output;
+    EXPECT_EQ(r.output.substr(r.output.size() >= 2 ? r.output.size() - 2 : 0), "1\n")
+        << "one mark, set: " << r.output;
 }
 
 // The flow's placed board copied as `name` and opened, shown whole, in the mode that routes (the

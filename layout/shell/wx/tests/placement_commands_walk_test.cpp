@@ -22,7 +22,6 @@
 #include "boarddb/record_kinds.h"
 
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 
 #include <set>
 
@@ -78,20 +77,6 @@ Place heldPlaceOf(int comp) {
     return {getField(c, CompRec::x), getField(c, CompRec::y)};
 }
 
-// Whether a menu has opened since the object was made (the ribbon's drop-down lists are menus).
-struct MenuOpened final : wxEventFilter {
-    MenuOpened() { wxEvtHandler::AddFilter(this); }
-    ~MenuOpened() override { wxEvtHandler::RemoveFilter(this); }
-    MenuOpened(const MenuOpened&) = delete;
-    MenuOpened& operator=(const MenuOpened&) = delete;
-    int FilterEvent(wxEvent& e) override {
-        if (e.GetEventType() == wxEVT_MENU_OPEN)
-            open = true;
-        return Event_Skip;
-    }
-    bool open = false;
-};
-
 // The pointer carries what is held from one board point to another in steps, then clicks. With
 // `comp`: how far the component's moves between the first and the last step stray from the
 // pointer's (board units); a part that stays behind strays by the whole way.
@@ -143,21 +128,7 @@ TEST(NimbPCBPlacementWalk, TheQueueListPlaceByFilterMoveOnOffMovePartAndMoveStac
 
     // The list's first part, chosen with the keys while the list is open, leaves the queue and
     // follows the pointer to where a click drops it.
-    // The keys go in once the list has opened (and had a moment to take the keyboard), however
-    // late a loaded machine opens it.
-    MenuOpened list;
-    wxTimer keys;
-    int ticksOpen = 0;
-    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (!list.open || ++ticksOpen != 3)
-            return;
-        win::pressKey(WXK_DOWN);
-        win::pressKey(WXK_RETURN);
-    });
-    keys.Start(100);
-    ASSERT_TRUE(clickRibbonButton(w, category, 32963));
-    keys.Stop();
-    settleWindows();
+    ASSERT_TRUE(chooseFromRibbonList(w, category, 32963, 1));
     ASSERT_EQ(held().size(), 1u) << "the chosen part is picked";
     const int chosen = *held().begin();
     EXPECT_NE(engine().toolCallback, nullptr) << "and follows the pointer";

@@ -44,8 +44,6 @@ class NetlistInput {
 public:
     // Opens a file (text mode); false when it cannot be opened.
     bool open(const std::filesystem::path& path);
-    // Reads from text in memory.
-    void openText(std::string text);
     void close();
     bool isOpen() const { return stream_ != nullptr; }
 

@@ -16,7 +16,8 @@ int PinFindInFootprint(int pinName, const void* footprintRec);
 std::vector<std::string> CompPinsMissing(int comp, int footprint);
 
 // Replaces the component's footprint by (a private copy of) `footprint` in one undo step. When
-// the new footprint has another number of pads the designer confirms first. A free via or test
+// the new footprint has another number of pads the designer confirms first. A via or test point
+// footprint converts a one-pad part (`CompConvertToVia`). A free via or test
 // point becomes a part after the designer's OK ("~FV3" is named "FV3", or the next free name
 // of that form), its pin on pad 1; a free via or test point footprint converts the component
 // (`CompConvertToVia`). A part whose old base is replaced remembers that base (key 1

@@ -16,11 +16,7 @@ int MemoryPlace(const uint8_t* selection, int passFlags);
 int64_t matrixCost(int cluster, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 int insideBoard(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Chooses the shape for `count` members and creates the matrix obstacle in the open edit level;
-// 1 when created. The rows and columns chosen, for the tests.
+// 1 when created.
 int calcMemoryMatrix(int cluster, int count);
-struct MatrixShape {
-    int rows = 0, columns = 0;
-};
-MatrixShape lastMatrixShape();
 
 } // namespace pcb::placement

@@ -18,6 +18,23 @@ struct PickedPin {
 PickedPin pickedPin();
 
 int PinSelectTool(int command);
+
+// The net of a pin from the stored connections that end there: 0 none, -1 two nets or more.
+int32_t UpPinNet(int32_t comp, int32_t pin);
+// The prompt of the picked pin: its part, pin name, net and padstack.
+void UpPinPrompt();
+// The picked pin's pad (with the gate tool every pad of its gate) drawn in a drawing mode, with
+// the obstacles and, in route and artwork modes, the connections its pick took; the pad
+// editor's pick list is drawn by `UpHighlightPins` itself.
+void paintPickedPin(int mode);
+// Placement mode's pair lines of the picked pin (its gate's with the gate tool): drawn (once)
+// and taken off again.
+void drawPickedPinLines();
+void erasePickedPinLines();
+// Whether the picked pin carries the copper pour seed mark (key 25); the mark turned on or off
+// as one undo step.
+int UpPinHasAttr();
+int UpTogglePinAttr();
 // The call-back while a pin is held; the swap's call-back.
 int UpPinSelectTool(int command);
 int UpSwap(int command);
