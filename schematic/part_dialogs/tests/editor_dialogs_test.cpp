@@ -356,7 +356,7 @@ TEST_F(pinDialogsTest, TheSymbolWizardGivesTheEditorANewUnsavedSymbolAndTheLibra
         d.command(wizid::next);
     });
     dialogs.push(press(wizid::finish));
-    ASSERT_EQ(editor.runCommand(symcmd::symbolWizard), 0) << errorReporter::takeLastShown();
+    ASSERT_EQ(editor.symbolWizard(), 0) << errorReporter::takeLastShown();
     EXPECT_EQ(editor.state.wizardSymbol, nullptr) << "the editor shows its own symbol again";
     EXPECT_EQ(editor.state.symbolName(), "OPTO");
     EXPECT_EQ(editor.state.symbol->pins.size(), 4u);
@@ -402,7 +402,7 @@ TEST_F(pinDialogsTest, TheModelLibraryChainWritesIntoTheEditedLibraryAndTheEdito
     });
     dialogs.push(press(wizid::next)); // no subcircuits
     dialogs.push(press(wizid::finish));
-    editor.runCommand(symcmd::symbolWizard);
+    editor.symbolWizard();
     EXPECT_EQ(errorReporter::takeLastShown(), "");
     ASSERT_FALSE(dialogs.shown.empty());
     EXPECT_EQ(dialogs.shown.back(), "Symbol Wizard: Save the symbol library");

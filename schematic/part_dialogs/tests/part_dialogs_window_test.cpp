@@ -188,7 +188,6 @@ TEST_F(partDialogWindows, EachLibraryDialogOpensFromItsCommand) {
         {symcmd::attributes, "Properties table", "part_attributes_dialog.png"},
         {symcmd::print, " Print", "part_print_dialog.png"},
         {symcmd::pinType, "Pin Type", "pin_type_dialog.png"},
-        {symcmd::symbolWizard, "Symbol Wizard", "part_symbol_wizard.png"},
     };
     for (const auto& c : dialogs) {
         SCOPED_TRACE(c.title);
@@ -466,7 +465,7 @@ TEST_F(partDialogWindows, TheSymbolWizardBuildsModelSymbolsIntoTheEditedLibrary)
          }},
     };
     driver.start();
-    frame->runCommand(symcmd::symbolWizard);
+    frame->editor().symbolWizard();
     driver.stop();
     EXPECT_FALSE(driver.gaveUp);
     EXPECT_EQ(driver.seen.size(), driver.steps.size());

@@ -601,9 +601,6 @@ int symEditor::runCommand(int id) {
     case symcmd::zoomPrevious:
         result = commands.zoomPrevious(state);
         break;
-    case symcmd::symbolWizard:
-        result = symbolWizard();
-        break;
     case symcmd::partWizard:
         result = partWizard();
         break;

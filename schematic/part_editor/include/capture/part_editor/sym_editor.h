@@ -76,7 +76,6 @@ inline constexpr int zoomFit = 5121;
 inline constexpr int zoomPrevious = 5125;
 inline constexpr int attributes = 32925;
 inline constexpr int partWizard = 33035;   // the ribbon's "Part Wizard"
-inline constexpr int symbolWizard = 33036; // the page-by-page Symbol Wizard
 inline constexpr int pan = 5129;
 inline constexpr int packageDefinition = 33142;
 inline constexpr int editPackage = 33141;
@@ -184,6 +183,9 @@ public:
     symState state;
     symCommands commands;
     symAct act;
+    // The page-by-page symbol creation wizard over a new symbol of the window. No command starts
+    // it: the Part menu's Symbol Wizard is the one-dialog Part Wizard.
+    int symbolWizard();
 
 private:
     std::unique_ptr<CAddPinListButton> pinPalette_;
@@ -197,7 +199,6 @@ private:
     // A double click on the selection: Graphics Properties for shapes, else Change.
     int properties();
     int repeat();
-    int symbolWizard();
     int partWizard();
 };
 
