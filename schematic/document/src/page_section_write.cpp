@@ -208,7 +208,12 @@ int page::write(zfile* file, int32_t* lengthOut) {
         path.removeFile();
         return rc;
     }
-    location->adoptTempFile(std::move(temp), end < 0 ? 0 : static_cast<int32_t>(end));
+    // The design's index now points at a text outside its file: its header is to be rewritten.
+    const int32_t length = end < 0 ? 0 : static_cast<int32_t>(end);
+    if (owner && owner->findPageEntry(pageNumber()) == location)
+        owner->parkPageText(pageNumber(), std::move(temp), length, nullptr, stateHeaderChanged);
+    else
+        location->adoptTempFile(std::move(temp), length);
     stateFlags = pageflag::parked;
     return 0;
 }

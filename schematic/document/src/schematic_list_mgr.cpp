@@ -49,8 +49,9 @@ vSchedSchematicListMgr::vSchedSchematicListMgr() = default;
 
 vSchedSchematicListMgr::~vSchedSchematicListMgr() {
     // Instances before their roots: an instance's target subset refers to its root's.
-    std::stable_sort(designs_.begin(), designs_.end(),
-                     [](const auto& a, const auto& b) { return a->parent != nullptr && b->parent == nullptr; });
+    std::stable_sort(designs_.begin(), designs_.end(), [](const auto& a, const auto& b) {
+        return a->parent != nullptr && b->parent == nullptr;
+    });
     designs_.clear();
 }
 
@@ -80,42 +81,11 @@ schematic* vSchedSchematicListMgr::findByPath(const std::string& path) {
     return nullptr;
 }
 
-schematic* vSchedSchematicListMgr::findEditableByPath(const std::string& path) const {
-    const zpath wanted = designPathOf(path);
-    for (const auto& d : designs_)
-        if (samePathAs(*d, wanted) && !d->instanceEdit)
-            return d.get();
-    return nullptr;
-}
-
-schematic* vSchedSchematicListMgr::findWithInstances(const std::string& path, std::vector<schematic*>& out) const {
-    schematic* root = findOpen(path, nullptr);
-    if (!root)
-        return nullptr;
-    out.push_back(root);
-    for (const auto& d : designs_)
-        if (d.get() != root && d->root() == root)
-            out.push_back(d.get());
-    return root;
-}
-
 int vSchedSchematicListMgr::countOpenByFile(const std::string& path, std::vector<schematic*>* out) const {
     const zpath wanted = designPathOf(path);
     int n = 0;
     for (const auto& d : designs_) {
         if (!samePathAs(*d, wanted))
-            continue;
-        ++n;
-        if (out)
-            out->push_back(d.get());
-    }
-    return n;
-}
-
-int vSchedSchematicListMgr::countChildren(const schematic* root, std::vector<schematic*>* out) const {
-    int n = 0;
-    for (const auto& d : designs_) {
-        if (d.get() == root || d->root() != root)
             continue;
         ++n;
         if (out)
@@ -138,8 +108,9 @@ int vSchedSchematicListMgr::addRefChecked(schematic* design) {
     return 0;
 }
 
-int vSchedSchematicListMgr::openSchematic(const std::string& path, schematic* parent, const char* instanceText,
-                                          const hierPath* instancePath, schematic** out, int noShare) {
+int vSchedSchematicListMgr::openSchematic(const std::string& path, schematic* parent,
+                                          const char* instanceText, const hierPath* instancePath,
+                                          schematic** out, int noShare) {
     registerDocumentStrings();
     if (out)
         *out = nullptr;
@@ -179,7 +150,8 @@ int vSchedSchematicListMgr::openSchematic(const std::string& path, schematic* pa
 
     int result = 0;
     const bool existing = designPath.isRegularFile() && designPath.fileSize() > 0;
-    result = existing ? design->load(designPath.fullPathText()) : design->createNew(designPath.fullPathText());
+    result =
+        existing ? design->load(designPath.fullPathText()) : design->createNew(designPath.fullPathText());
     design->refCount = 1;
     schematic* made = design.get();
     designs_.push_back(std::move(design));
@@ -192,16 +164,6 @@ int vSchedSchematicListMgr::openSchematic(const std::string& childPath, schemati
                                           const std::string& instancePathText, const hierPath& path,
                                           schematic** out) {
     return openSchematic(childPath, parent, instancePathText.c_str(), &path, out, 0);
-}
-
-int vSchedSchematicListMgr::newUntitled(schematic** out) {
-    auto design = std::make_unique<schematic>(nullptr);
-    const int result = design->createNew(nullptr);
-    design->refCount = 1;
-    if (out)
-        *out = design.get();
-    designs_.push_back(std::move(design));
-    return result;
 }
 
 void vSchedSchematicListMgr::release(schematic* design, int closeLog) {
@@ -227,7 +189,8 @@ void vSchedSchematicListMgr::release(schematic* design, int closeLog) {
     design->targetsClosing();
     releaseFile(path);
     (void)closeLog; // the message log lives in the design; the pane keeps its own copy
-    auto it = std::find_if(designs_.begin(), designs_.end(), [design](const auto& d) { return d.get() == design; });
+    auto it =
+        std::find_if(designs_.begin(), designs_.end(), [design](const auto& d) { return d.get() == design; });
     designs_.erase(it);
 
     if (rebuild && tree_ && parentNode) {
@@ -255,52 +218,6 @@ int vSchedSchematicListMgr::reapplyTargets(schematic* root) {
         }
     }
     return 0;
-}
-
-int vSchedSchematicListMgr::resetInstances(schematic* root) {
-    if (!root)
-        return 0;
-    for (const auto& d : designs_) {
-        schematic* design = d.get();
-        if (design->root() != root)
-            continue;
-        for (auto& entry : design->pageIndex)
-            if (page* pg = entry->loaded())
-                pg->dropInstanceTargets();
-        if (design != root)
-            design->clearTargets();
-    }
-    return 0;
-}
-
-int vSchedSchematicListMgr::refreshLibraries() {
-    int first = 0;
-    for (const auto& d : designs_) {
-        const int rc = d->reopenListedLibraries();
-        if (rc && (!first || first == docerr::symbolChanged))
-            first = rc;
-    }
-    return first;
-}
-
-int vSchedSchematicListMgr::addLibraryToAll(const std::shared_ptr<genericLib>& symbolLibrary,
-                                            const std::shared_ptr<genericLib>& packageLibrary) {
-    for (const auto& d : designs_)
-        d->addLibraries(symbolLibrary, packageLibrary);
-    return 0;
-}
-
-schematic* vSchedSchematicListMgr::findBySiPath(const std::string& path) const {
-    const zpath wanted = designPathOf(path);
-    for (const auto& d : designs_) {
-        const designDocumentData* data = designDataIf(*d);
-        if (!data || !data->si)
-            continue;
-        const std::string named = data->si->schematicPath();
-        if (!named.empty() && designPathOf(named).equals(wanted))
-            return d.get();
-    }
-    return nullptr;
 }
 
 } // namespace capture

@@ -2,9 +2,9 @@
 // file, or in a parked page file of its own); pages are read when asked for, parked when they
 // change and are unloaded, and gathered into one page area by a save.
 #include "capture/annotation.h"
-#include "capture/basepart.h"
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/basepart.h"
 #include "capture/cfg_keys.h"
 #include "capture/copper.h"
 #include "capture/design_document.h"
@@ -59,12 +59,6 @@ uint32_t highestItemId(const page& pg) {
     return highest;
 }
 
-void setDecimalAttribute(page& pg, int kind, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
-    pg.setAttributeValue(kind, text);
-}
-
 // The title-block symbol the configuration names, from the design's own libraries or else the
 // application's; null when none is configured or found.
 symdef* configuredTitleSymbol(const schematic& sch) {
@@ -100,9 +94,13 @@ void schematic::refreshLoadedPages() {
     for (auto& entry : pageIndex)
         if (entry->loaded())
             order.push_back(entry.get());
-    std::sort(order.begin(), order.end(), [](const pageLoc* a, const pageLoc* b) { return a->number < b->number; });
+    std::sort(order.begin(), order.end(),
+              [](const pageLoc* a, const pageLoc* b) { return a->number < b->number; });
     for (pageLoc* entry : order)
         pages.push_back(entry->loaded());
+    // Pages put in or taken out renumber the others: their title blocks follow.
+    for (pageStore* pg : pages)
+        pg->refreshPageNumbers();
 }
 
 bool schematic::textInDesignFile(const pageLoc& entry) const {
@@ -167,8 +165,7 @@ int schematic::loadPage(int number, page** out, int withResults) {
         pg->clearPartAndWireValues();
         (void)withResults; // bias-point results are shown by the simulation front end
     }
-    setDecimalAttribute(*pg, akPAGECOUNT, pageCount());
-    setDecimalAttribute(*pg, akPAGENO, number);
+    pg->refreshPageNumbers();
     if (out)
         *out = pg;
     return result;
@@ -180,7 +177,8 @@ int schematic::loadPageChecked(int number, page** out, int withResults) {
         return result;
     rebuildPageIndex();
     schematicErrorHandler().report(errInvalidPageOffset, nullptr, instanceLocation(), number,
-                                   schErrHandler::kNoPosition, schErrHandler::kNoPosition, getMessageLog(), true);
+                                   schErrHandler::kNoPosition, schErrHandler::kNoPosition, getMessageLog(),
+                                   true);
     // The page read with the damaged index may hold another page's text: it is read again from
     // the corrected index unless it was changed in the meantime.
     if (pageLoc* entry = findPageEntry(number)) {
@@ -473,7 +471,8 @@ int schematic::convertOldPages() {
                 showInfoText(resText(doctext::checkWarnings), 0);
             } else if (!pageerr::readPageUsable(rc) || !pg) {
                 char extra[600];
-                std::snprintf(extra, sizeof extra, "Skipping conversion of this page %s %d", filePath.c_str(), n);
+                std::snprintf(extra, sizeof extra, "Skipping conversion of this page %s %d", filePath.c_str(),
+                              n);
                 schematicErrorHandler().report(rc, extra, nullptr, n, schErrHandler::kNoPosition,
                                                schErrHandler::kNoPosition, getMessageLog());
                 if (!first)

@@ -86,23 +86,13 @@ void schematic::setModifiedSinceNetlist(int flag) {
         modificationTime = std::time(nullptr);
 }
 
-schematicStateRecord schematic::getStateRecord() const {
-    return {modifiedSinceNetlist, stateBits, viewFilesStale, modificationTime};
-}
-
-void schematic::setStateRecord(const schematicStateRecord& record) {
-    modifiedSinceNetlist = record.modifiedSinceNetlist;
-    stateBits = record.stateBits;
-    viewFilesStale = record.viewFilesStale;
-    modificationTime = record.modificationTime;
-}
-
 int schematic::isNetlistCurrent(const char* tool) const {
     const schematic* top = root();
     if (tool && *tool) {
         if (parent)
             if (const revRecord* own = revisions.find('i', tool))
-                return (own->number == 0 || own->number == docerr::ercWarning) && own->time >= top->modificationTime;
+                return (own->number == 0 || own->number == docerr::ercWarning) &&
+                       own->time >= top->modificationTime;
         const revRecord* record = top->revisions.find('i', tool);
         return record && (record->number == 0 || record->number == docerr::ercWarning) &&
                        record->time >= top->modificationTime

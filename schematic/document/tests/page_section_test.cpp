@@ -63,12 +63,14 @@ TEST_F(DocumentPageSection, EveryItemKindReadsBackToTheSameLines) {
         {"graphic: arc", "@graphics", "a 7 a 0 10 0 0 -10 -10 0 \n", 7},
         {"graphic: line", "@graphics", "v 8 v 0 1 2\n3 4\n5 6\n;\n", 8},
         {"marker", "@parts",
-         "part 10 PROBE 20 30 h\na 0 s 0 0 0 0 hln 100 MARKERTYPE=CURRENT\na 0 s 0 0 0 0 hln 100 PROBEVAR=I(R1)\n"
+         "part 10 PROBE 20 30 h\na 0 s 0 0 0 0 hln 100 MARKERTYPE=CURRENT\na 0 s 0 0 0 0 hln 100 "
+         "PROBEVAR=I(R1)\n"
          "a 0 ar 3 0 0 0 hln 100 LABEL=M1\n",
          10},
         {"view point", "@parts", "part 11 VIEW 50 60 h\na 0 s 0 0 0 0 hln 100 PROBEVAR=\n", 11},
         {"block", "@parts",
-         "block 12 blocksym12 100 100 h\na 0 a 13 0 0 0 hln 100 PKGREF=HB1\na 0 ap 9 0 0 0 hln 100 REFDES=HB1\n"
+         "block 12 blocksym12 100 100 h\na 0 a 13 0 0 0 hln 100 PKGREF=HB1\na 0 ap 9 0 0 0 hln 100 "
+         "REFDES=HB1\n"
          "*symbol blocksym12\nd \n@type p\n@attributes\n@views\na 0 u 13 0 0 0 hln 100 DEFAULT=child.sch\n"
          "@pins\np 2 2 25 hlb 100 IN l 0 20 h\na 0 s 13 0 0 0 hln 100 ERC=i\na 0 s 13 0 0 0 hln 100 FLOAT=n\n"
          "@graphics 40 40 0 0 10\nr 0 0 0 40 40\n*end blocksym\n",
@@ -127,7 +129,8 @@ TEST_F(DocumentPageSection, AHandWrittenConnectedPageReadsJoinsValidatesAndWrite
         "@parts\n"
         "part 3 R 0 0 h\na 0 s 9 0 0 0 hln 100 PKGREF=R1\na 0 ap 9 0 0 0 hln 100 REFDES=R1\n"
         "part 22 BP 200 200 h\na 0 s 13 0 0 0 hln 100 PKGREF=\n"
-        "block 12 blocksym12 100 -20 h\na 0 a 13 0 0 0 hln 100 PKGREF=HB1\na 0 ap 9 0 0 0 hln 100 REFDES=HB1\n"
+        "block 12 blocksym12 100 -20 h\na 0 a 13 0 0 0 hln 100 PKGREF=HB1\na 0 ap 9 0 0 0 hln 100 "
+        "REFDES=HB1\n"
         "*symbol blocksym12\nd \n@type p\n@attributes\n@views\na 0 u 13 0 0 0 hln 100 DEFAULT=child.sch\n"
         "@pins\np 2 2 25 hlb 100 IN l 0 20 h\na 0 s 13 0 0 0 hln 100 ERC=i\na 0 s 13 0 0 0 hln 100 FLOAT=n\n"
         "@graphics 40 40 0 0 10\nr 0 0 0 40 40\n*end blocksym\n"
@@ -273,7 +276,8 @@ TEST_F(DocumentPageSection, DamagedSectionsGiveTheirErrorAndLeaveThePageEmpty) {
          pageerr::invalidPartFormat},
         {"coordinate beyond the drawable range", header + "@parts\npart 5 R 2000000000 0 h\n",
          pageerr::invalidPartFormat},
-        {"block record cut before its symbol", header + "@parts\nblock 5 B 0 0 h\n", blockerr::invalidBlockFormat},
+        {"block record cut before its symbol", header + "@parts\nblock 5 B 0 0 h\n",
+         blockerr::invalidBlockFormat},
         {"graphic line too short", header + "@graphics\nl\n", pageerr::invalidFormat},
     };
     for (const row& r : rows) {
@@ -545,8 +549,11 @@ TEST_F(DocumentPageSection, AParkedPageLivesInItsOwnTemporaryFile) {
     const std::string inFile = writeSection(*pg);
     pageLoc* entry = pg->location;
     ASSERT_NE(entry, nullptr);
+    sch.headerModified = 0;
+    sch.stateBits = 0;
     ASSERT_EQ(pg->write(nullptr, nullptr), 0);
     EXPECT_EQ(pg->stateFlags, pageflag::parked);
+    EXPECT_EQ(sch.isModified(), 1) << "a page whose text lies outside the file needs the design saved";
     EXPECT_EQ(entry->ownsFile(), 1);
     EXPECT_EQ(entry->offset, 0);
     EXPECT_EQ(entry->length, static_cast<int32_t>(inFile.size()));

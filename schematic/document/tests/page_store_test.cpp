@@ -129,13 +129,19 @@ TEST_F(DocumentPageStore, WhatEachAdditionMarks) {
 TEST_F(DocumentPageStore, SavedStateComesBack) {
     pg->stateFlags = pageflag::readIn;
     sch.headerModified = 0;
+    sch.modifiedSinceNetlist = 0; // its netlist is current
+    sch.modificationTime = 1700000000;
     pageStateRecord record;
     pg->saveState(record);
     (new part("R", resistor, "h", 0, 0, 1, pg))->addToPage(pg, nullptr);
+    sch.markModified(1);
     EXPECT_EQ(sch.headerModified, 1);
+    ASSERT_EQ(sch.isNetlistCurrent(nullptr), 0);
     pg->restoreState(record);
     EXPECT_EQ(pg->stateFlags, pageflag::readIn);
     EXPECT_EQ(sch.headerModified, 0);
+    EXPECT_EQ(sch.isNetlistCurrent(nullptr), 1) << "a change that does not count leaves the netlist current";
+    EXPECT_EQ(sch.modificationTime, 1700000000);
 }
 
 TEST_F(DocumentPageStore, PageValuesReachTheTitleBlock) {

@@ -2,6 +2,8 @@
 // back page by page, saved again byte for byte; pages inserted and deleted; a damaged page
 // index; failed saves at every step of the atomic writer; missing symbols; and viewing a
 // design without touching its folder.
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
 #include "capture/basepart.h"
 #include "capture/cfg_keys.h"
 #include "capture/design_document.h"
@@ -255,8 +257,16 @@ TEST_F(DocumentSchematicFile, InsertingAndDeletingPagesRenumbersEntriesAndTarget
         design.targets.append(t);
     }
 
+    page* output = nullptr;
+    ASSERT_EQ(design.loadPage(3, &output, 0), 0);
+    const auto numbers = [&output] {
+        return output->pageAttrs->findByKind(akPAGENO)->value() + " of " +
+               output->pageAttrs->findByKind(akPAGECOUNT)->value();
+    };
+    ASSERT_EQ(numbers(), "3 of 3");
     ASSERT_NE(design.insertPage(2, "Filter"), nullptr);
     EXPECT_EQ(design.pageNames(), (std::vector<std::string>{"Input", "Filter", "Gain", "Output"}));
+    EXPECT_EQ(numbers(), "4 of 4") << "a loaded page's title block follows the new numbering";
     EXPECT_EQ(onThird->targetPath(), "4;7:");
     EXPECT_EQ(onFirst->targetPath(), "1;4:");
     EXPECT_EQ(partCount(design, 4), 3) << "a renumbered entry still finds its text";
@@ -264,6 +274,7 @@ TEST_F(DocumentSchematicFile, InsertingAndDeletingPagesRenumbersEntriesAndTarget
     ASSERT_EQ(design.deletePage(1), 0);
     EXPECT_EQ(design.pageNames(), (std::vector<std::string>{"Filter", "Gain", "Output"}));
     EXPECT_EQ(onThird->targetPath(), "3;7:");
+    EXPECT_EQ(numbers(), "3 of 3");
     EXPECT_EQ(design.deletePage(9), docerr::pageDoesNotExist);
 
     ASSERT_EQ(design.save(path.c_str()), 0) << logText();
@@ -641,7 +652,8 @@ TEST_F(DocumentSchematicFile, OversizedBinaryOrCutInputIsReadWithoutHarm) {
         {"a page name of 3000 characters", std::string(good).replace(good.find(" Gain\n") + 1, 4, longName),
          true},
         {"a design attribute of 5000 characters",
-         std::string(good).insert(good.find("@translators"), "a LONG=" + std::string(5000, 'v') + "\n"), true},
+         std::string(good).insert(good.find("@translators"), "a LONG=" + std::string(5000, 'v') + "\n"),
+         true},
         {"binary bytes in the header",
          std::string(good).insert(good.find("@setup"), std::string("\0\xff\x1a\n", 4)), false},
         {"the file cut inside page 2", good.substr(0, good.find("*page 2") + 20), false},

@@ -162,16 +162,6 @@ void attrList::privatizeBorrowed() {
     }
 }
 
-void attrList::addMissingCopies(const attrList& other) {
-    for (const attribute* a : other.items_) {
-        if (findLike(*a, 0))
-            continue;
-        attribute* copy = a->cloneAttribute();
-        copy->flags |= afNotWritten;
-        items_.push_back(copy);
-    }
-}
-
 void attrList::unlinkAt(size_t index) {
     if (index >= items_.size())
         return;

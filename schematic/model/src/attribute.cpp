@@ -257,12 +257,6 @@ bool attribute::sameKindOrName(const attribute& other) const {
     return other.hasString() && equalNoCase(str(), other.str());
 }
 
-bool attribute::sameLook(const attribute& other) const {
-    return valueLayer == other.valueLayer && layer == other.layer && origin == other.origin &&
-           orientation == other.orientation && hJust == other.hJust && vJust == other.vJust &&
-           size == other.size && extent == other.extent;
-}
-
 void attribute::getStyle(int32_t* valueLayerOut, int32_t* nameLayerOut, char* orientationOut, char* hJustOut,
                          char* vJustOut, int32_t* sizeOut) const {
     if (valueLayerOut)
@@ -397,8 +391,8 @@ std::string attribute::lineText() const {
 
 int32_t attribute::checkFileLine(std::string_view line) const {
     const std::string_view name = str();
-    const bool nameFits = name.size() <= kLongestAttributeField &&
-                          name.find_first_of("=\r\n") == std::string_view::npos;
+    const bool nameFits =
+        name.size() <= kLongestAttributeField && name.find_first_of("=\r\n") == std::string_view::npos;
     if (!nameFits || value_.find_first_of("\r\n") != std::string::npos || line.size() > kLongestFileLine)
         return errAttributeFormat;
     return 0;
@@ -558,13 +552,6 @@ void attribute::drawTurned(const zpoint& translation, const zpoint* symbolOrigin
         text::draw(&translation, symbolOrigin, rot, mirrored, true, false, true, nullptr);
     else
         text::erase(&translation, symbolOrigin, rot, mirrored);
-}
-
-void attribute::drawHighlighted(const zpoint& p, const zbox* clip) {
-    if (!isShown())
-        return;
-    displayScope scope(*this);
-    drawSelected(&p, clip);
 }
 
 void attribute::invalidatePlaced(const zpoint& position, const zpoint* symbolOrigin, int32_t rot,

@@ -432,7 +432,8 @@ int basepart::drawDragImageFor(int flag) {
         return 0;
     }
     (void)flag;
-    symbol->drawClipped(position, rotation, mirrored, &layerTable::instance().getLayer(LAYER_SYMBOLS).info, nullptr);
+    symbol->drawClipped(position, rotation, mirrored, &layerTable::instance().getLayer(LAYER_SYMBOLS).info,
+                        nullptr);
     return 0;
 }
 
@@ -562,8 +563,7 @@ void basepart::getExtent(zbox* out) const {
         extent.extend(graphicsBox);
     if (attrs) {
         zbox attrBox;
-        if (attrs->unionPlacedBox(position, symbolOrigin(), rotation, mirrored != 0,
-                                                         attrBox))
+        if (attrs->unionPlacedBox(position, symbolOrigin(), rotation, mirrored != 0, attrBox))
             extent.extend(attrBox);
     }
     *out = extent;
@@ -699,14 +699,6 @@ bool basepart::boxIntersects(const zbox& other) const {
 
 bool basepart::boxContains(const zpoint& p) const {
     return box.contains(p);
-}
-
-int basepart::matchesFilter(char typeLetterFilter, attrList* patterns) {
-    if (typeLetterFilter != 0 && (!symbol || symbol->typeLetter != typeLetterFilter))
-        return 0;
-    if (patterns && !matchAttributes(patterns, nullptr))
-        return 0;
-    return 1;
 }
 
 int basepart::drawWithDisplay(const displayInfo& info, const zbox* clip) {

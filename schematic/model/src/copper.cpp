@@ -82,14 +82,6 @@ bool copper::holdsLive(const segment* s) const {
     return s && !s->hasFlag(itemflag::removed) && segments.contains(s);
 }
 
-void copper::collectSegments(list2p* list) {
-    for (segment* s : liveSegments()) {
-        s->setDragState(dragstate::selected);
-        if (list)
-            list->addUnique(s, nullptr);
-    }
-}
-
 int copper::intersectsBox(const zbox& other) const {
     zbox mine = box;
     mine.normalize();
@@ -403,15 +395,6 @@ segment* copper::touchingSegments(const copper* other, segment** otherOut, int* 
     return nullptr;
 }
 
-segment* copper::collinearPartner(const segment* s) const {
-    if (!s)
-        return nullptr;
-    for (segment* t : liveSegments())
-        if (t != s && s->overlapsOrTouches(*t))
-            return t;
-    return nullptr;
-}
-
 copper* copper::ancestorWithJunction(const junction* j, uint32_t otherId) const {
     if (!ancestors)
         return nullptr;
@@ -428,13 +411,6 @@ int copper::allSegmentsSelected() const {
         if (s->dragState() != dragstate::selected)
             return 0;
     return 1;
-}
-
-int copper::hasSelectedSegment() const {
-    for (const segment* s : liveSegments())
-        if (s->dragState() == dragstate::selected)
-            return 1;
-    return 0;
 }
 
 void copper::collectInsideBox(const zbox& area, list2p* list) {

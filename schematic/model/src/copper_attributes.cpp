@@ -143,50 +143,6 @@ void copper::setSimValue(const attribute* a, int add) {
             static_cast<copper*>(n->item)->setSimValue(a, 0);
 }
 
-void copper::drawSegmentAttributes(const zbox* clip) {
-    for (segment* s : liveSegments()) {
-        if (s->hasFlag(itemflag::moving))
-            continue;
-        for (attribute* a : snapshotOf(s->attrs))
-            s->drawAttribute(a, clip);
-    }
-}
-
-void copper::drawSimValues(const zbox* clip) {
-    for (segment* s : liveSegments()) {
-        if (s->hasFlag(itemflag::moving))
-            continue;
-        for (attribute* a : snapshotOf(s->attrs))
-            if (a->savedValueLayer == LAYER_SIM_CURRENTS || a->savedValueLayer == LAYER_SIM_VOLTAGES)
-                s->drawAttribute(a, clip);
-    }
-}
-
-void copper::clearSimValues() {
-    for (attribute* a : snapshotOf(attrs))
-        if (a->showsSimResult())
-            attrs->remove(a);
-    for (segment* s : liveSegments()) {
-        bool any = false;
-        for (attribute* a : snapshotOf(s->attrs)) {
-            if (!a->showsSimResult())
-                continue;
-            s->drawAttributeNow(a);
-            s->attrs->remove(a);
-            any = true;
-        }
-        if (any)
-            s->invalidateExtent();
-    }
-}
-
-void copper::clearAllAttributes() {
-    for (segment* s : liveSegments())
-        if (s->attrs)
-            s->attrs->release();
-    attrs->release();
-}
-
 void copper::collectLabelConflicts(std::vector<attribute*>& firstValues,
                                    std::vector<attribute*>& conflicts) const {
     for (attribute* a : *attrs) {

@@ -214,7 +214,8 @@ void layerTable::load(const std::string& file, const platform::IniFile& ini, con
         if (file.empty() || !isStoredLayer(i))
             continue;
         char value[1024];
-        if (readProfileListFrom(ini, layerSectionName, e.layer.key.c_str(), "", value, sizeof value) && value[0])
+        if (readProfileListFrom(ini, layerSectionName, e.layer.key.c_str(), "", value, sizeof value) &&
+            value[0])
             e.layer.fromText(value);
     }
 }
@@ -358,10 +359,6 @@ bool hasFontSettings(int32_t index) {
     if (index < 4 || index > 34)
         return true;
     return !inList(index, {4, 10, 12, 17, 19, 20, 21, 22, 23, 25, 28, 31, 34});
-}
-
-bool hasFrameSettings(int32_t index) {
-    return hasFontSettings(index);
 }
 
 bool hasLineColor(int32_t index) {

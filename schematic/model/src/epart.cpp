@@ -341,14 +341,6 @@ int epart::hasPinAt(int32_t x, int32_t y) const {
     return 0;
 }
 
-int epart::listJunctions(list2p& out) const {
-    int n = 0;
-    jctsIter it(const_cast<jnlist*>(&junctions));
-    for (schitem* j = it.first(); j; j = it.next(), ++n)
-        out.append(j);
-    return n;
-}
-
 void epart::setPinAttribute(int i, const attribute& a) {
     if (!symbol || i < 0 || i >= pinCount())
         return;

@@ -331,11 +331,6 @@ void gprim::fillHitInfo(hitRecord* hit, const zpoint& p, const zpoint* offset, c
     hit->shapeDistance = distanceTo(p, offset, pivot, rot, mirrored);
 }
 
-int gprim::resetDisplayToLayer() {
-    display.resetToLayer();
-    return 1;
-}
-
 std::string gprim::layerName() const {
     return layerTable::instance().layerNameOf(display.layerInfo());
 }

@@ -79,11 +79,6 @@ void hierPath::pushLevel(const char* name) {
     levels_.push_back({name, lastSeparator()});
 }
 
-void hierPath::pushCopy(const hierLevel* level) {
-    if (level)
-        levels_.push_back(*level);
-}
-
 void hierPath::popLevel() {
     if (!levels_.empty())
         levels_.pop_back();
@@ -171,13 +166,6 @@ hierPath hierPath::parentPath() const {
     hierPath out(this);
     out.popLevel();
     return out;
-}
-
-const hierPath* findPathInList(const std::vector<hierPath>& list, const hierPath& path) {
-    for (const hierPath& p : list)
-        if (p.equals(&path))
-            return &p;
-    return nullptr;
 }
 
 int countPathSeparators(const char* text) {

@@ -158,8 +158,7 @@ int pageStore::saveState(pageStateRecord& record) const {
     if (owner) {
         record.headerModified = owner->headerModified;
         record.changed = owner->changed;
-        record.stateBits = owner->stateBits;
-        record.viewFilesStale = owner->viewFilesStale;
+        record.design = owner->getStateRecord();
     }
     return 0;
 }
@@ -169,8 +168,7 @@ int pageStore::restoreState(const pageStateRecord& record) {
     if (owner) {
         owner->headerModified = record.headerModified;
         owner->changed = record.changed;
-        owner->stateBits = record.stateBits;
-        owner->viewFilesStale = record.viewFilesStale;
+        owner->setStateRecord(record.design);
     }
     return 0;
 }

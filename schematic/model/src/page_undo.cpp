@@ -74,11 +74,6 @@ void pageStore::nextUndoLevel() {
         highestLevel = undoLevel;
 }
 
-int pageStore::resetUndoLevels() {
-    undoLevel = highestLevel = 1;
-    return 1;
-}
-
 void pageStore::freeFromTail(pageItemList& list) {
     while (list.items.tail) {
         auto* item = static_cast<schitem*>(list.items.tail->item);

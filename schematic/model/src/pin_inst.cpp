@@ -79,8 +79,8 @@ bool pinInst::pinEnds(const pinPlacement& at, zpoint& inner, zpoint& connection)
     // The symbol's origin lands on the part's position: the pin is drawn offset by the
     // position less the origin and turned about the position.
     const zpoint origin = at.symbolOrigin ? *at.symbolOrigin : zeroPoint;
-    def->ends(zpoint{at.position.x - origin.x, at.position.y - origin.y}, origin, at.rotation, at.mirrored, inner,
-              connection);
+    def->ends(zpoint{at.position.x - origin.x, at.position.y - origin.y}, origin, at.rotation, at.mirrored,
+              inner, connection);
     return true;
 }
 
@@ -339,32 +339,6 @@ void pinInst::markerDraw(attribute& attr, const pinPlacement& at, bool erasing) 
     env->setLineWidth(width);
     env->setDrawMode(mode);
     env->setLineStyle(style);
-}
-
-void pinInst::drawMarker(attribute& attr, const pinPlacement& at) {
-    markerDraw(attr, at, false);
-}
-
-void pinInst::eraseMarker(attribute& attr, const pinPlacement& at) {
-    markerDraw(attr, at, true);
-}
-
-int pinInst::invalidateMarker(attribute& attr, const pinPlacement& at) {
-    attr.invalidatePlaced(zeroPoint, nullptr, 0, false, nullptr);
-    drawenv* env = drawenv::current();
-    zpoint inner, connection;
-    if (!env || !pinEnds(at, inner, connection))
-        return 0;
-    const zpoint o = attr.origin;
-    zbox toPin{o.x, o.y, connection.x, connection.y};
-    zbox toInner{o.x, o.y, inner.x, inner.y};
-    zbox box = int64_t(toPin.width()) * toPin.height() > int64_t(toInner.width()) * toInner.height()
-                   ? toPin
-                   : toInner;
-    box.normalize();
-    box.inflate(layerAt(LAYER_PIN).info.LineWidth + o.distanceTo(connection) / 3 + 1);
-    env->invalidate(&box, false);
-    return 0;
 }
 
 } // namespace capture

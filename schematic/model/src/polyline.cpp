@@ -324,16 +324,6 @@ void polyline::addVertex(const zpoint& v) {
     vertices_.push_back(v);
 }
 
-void polyline::insertVertex(const zpoint& v, int32_t index) {
-    const size_t at = static_cast<size_t>(std::clamp<int32_t>(index, 0, vertexCount()));
-    vertices_.insert(vertices_.begin() + static_cast<std::ptrdiff_t>(at), v);
-}
-
-void polyline::removeVertex(int32_t index) {
-    if (index >= 0 && index < vertexCount())
-        vertices_.erase(vertices_.begin() + index);
-}
-
 void polyline::removeLastVertex() {
     if (!vertices_.empty())
         vertices_.pop_back();

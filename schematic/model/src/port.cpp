@@ -147,10 +147,6 @@ int port::isGlobalPort() const {
     return symbol && symbol->typeLetter == 'g' ? 1 : 0;
 }
 
-int port::isOffPagePort() const {
-    return symbol && symbol->typeLetter == 'o' ? 1 : 0;
-}
-
 const char* port::getPinName(int, int* flagOut) const {
     if (flagOut)
         *flagOut = 1;
@@ -171,19 +167,6 @@ const char* port::getPinName(int, int* flagOut) const {
         }
     }
     return label;
-}
-
-port* findPortByName(pageItemList& ports, const char* name) {
-    if (!name)
-        return nullptr;
-    pageItemListIter it(&ports);
-    for (schitem* item = it.first(1); item; item = it.next(1)) {
-        auto* p = dynamic_cast<port*>(item);
-        const char* own = p ? p->getPinName(0, nullptr) : nullptr;
-        if (own && strcasecmp(own, name) == 0)
-            return p;
-    }
-    return nullptr;
 }
 
 int port::getSignalType(char* buffer, int size, int* width, char* kind, int kindSize) {

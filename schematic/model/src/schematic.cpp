@@ -142,6 +142,17 @@ void schematic::markModified(int timeFlag) {
     top->changed = 1;
 }
 
+schematicStateRecord schematic::getStateRecord() const {
+    return {modifiedSinceNetlist, stateBits, viewFilesStale, modificationTime};
+}
+
+void schematic::setStateRecord(const schematicStateRecord& record) {
+    modifiedSinceNetlist = record.modifiedSinceNetlist;
+    stateBits = record.stateBits;
+    viewFilesStale = record.viewFilesStale;
+    modificationTime = record.modificationTime;
+}
+
 void schematic::markIndexModified() {
     schematic* top = root();
     top->modifiedSinceNetlist = 1;

@@ -698,11 +698,6 @@ void schitem::setDragState(int state) {
     flags = (flags & ~itemflag::dragMask) | (static_cast<uint32_t>(state) & itemflag::dragMask);
 }
 
-int schitem::isStretched() const {
-    const int s = dragState();
-    return s == dragstate::secondEndStretched || s == dragstate::firstEndStretched;
-}
-
 int schitem::setStateOneMatching(int on) {
     const int previous = stateOneSwitch;
     stateOneSwitch = on ? 1 : 0;

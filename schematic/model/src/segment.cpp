@@ -74,14 +74,6 @@ int segment::containsPoint(const zpoint& p) const {
     return crossAt(a, b, p) == 0 ? 1 : 0;
 }
 
-zpoint* segment::endAt(const zpoint& p) {
-    if (position == p)
-        return &position;
-    if (end == p)
-        return &end;
-    return nullptr;
-}
-
 int segment::touchesEnds(const segment& other) const {
     return containsPoint(other.position) || containsPoint(other.end) ? 1 : 0;
 }

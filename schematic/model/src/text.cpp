@@ -201,10 +201,6 @@ std::string text::styleText() const {
     return buf + string_;
 }
 
-int text::writeStyle(zfile& file) const {
-    return writeText(file, styleText());
-}
-
 std::string text::recordText() const {
     char buf[128];
     std::snprintf(buf, sizeof buf, "z %d %d %d %c%c%c %d %zu", layer, origin.x, origin.y, orientation, hJust,

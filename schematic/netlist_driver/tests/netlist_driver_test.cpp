@@ -224,6 +224,24 @@ TEST(NetlistDriver, RevisionRecordsAreKeyedByLetterAndName) {
     EXPECT_TRUE(bench.doc.headerModified);
 }
 
+TEST(NetlistDriver, ACleanSimulatorNetlistCountsAsCurrentUntilTheNextChange) {
+    driverBench bench;
+    netlistWriterTable::instance().setKindWriter(
+        nlkind::simulator, [&] { return std::make_unique<probeWriter>(bench.simulator); });
+    ASSERT_EQ(bench.doc.isNetlistCurrent(nullptr), 0) << "a new design has no netlist";
+    bench.simulator.warn = true;
+    EXPECT_EQ(bench.run("ZUDUZI", nlkind::simulator), nlcode::warnings);
+    EXPECT_EQ(bench.doc.isNetlistCurrent(nullptr), 0) << "a netlist with warnings is not current";
+    bench.simulator.warn = false;
+    ASSERT_EQ(bench.run("ZUDUZI", nlkind::simulator), 0);
+    EXPECT_EQ(bench.doc.isNetlistCurrent(nullptr), 1);
+    ASSERT_EQ(bench.run("TORVY", nlkind::layout), 0);
+    EXPECT_EQ(bench.doc.isNetlistCurrent(nullptr), 1) << "a layout netlist leaves the simulator's alone";
+    bench.doc.markModified(1);
+    EXPECT_EQ(bench.doc.isNetlistCurrent(nullptr), 0);
+    netlistWriterTable::instance().setKindWriter(nlkind::simulator, {});
+}
+
 TEST(NetlistDriver, PackagingWritesNoFileAndFillsTheCallersDesign) {
     driverBench bench;
     flatDesign flat;

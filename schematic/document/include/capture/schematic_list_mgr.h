@@ -32,10 +32,7 @@ public:
     // The open design of that file (extension ".sch" forced) and instance text (none: a root).
     schematic* findOpen(const std::string& path, const char* instanceText) const;
     schematic* findByPath(const std::string& path) override;
-    schematic* findEditableByPath(const std::string& path) const;
-    schematic* findWithInstances(const std::string& path, std::vector<schematic*>& out) const;
     int countOpenByFile(const std::string& path, std::vector<schematic*>* out) const;
-    int countChildren(const schematic* root, std::vector<schematic*>* out) const;
     int contains(const schematic* design) const;
     int addRefChecked(schematic* design);
     void addRef(schematic* sch) override { addRefChecked(sch); }
@@ -46,8 +43,6 @@ public:
                       const hierPath* instancePath, schematic** out, int noShare);
     int openSchematic(const std::string& childPath, schematic* parent, const std::string& instancePathText,
                       const hierPath& path, schematic** out) override;
-    // A root design without a file; createNew's result.
-    int newUntitled(schematic** out);
     // Gives back a reference; the design is destroyed at 0. Without closeLog its message log
     // is kept for the Messages pane.
     void release(schematic* design, int closeLog) override;
@@ -58,11 +53,6 @@ public:
     }
 
     int reapplyTargets(schematic* root);
-    int resetInstances(schematic* root);
-    int refreshLibraries();
-    int addLibraryToAll(const std::shared_ptr<genericLib>& symbolLibrary,
-                        const std::shared_ptr<genericLib>& packageLibrary);
-    schematic* findBySiPath(const std::string& path) const;
 
     const std::vector<std::unique_ptr<schematic>>& designs() const { return designs_; }
     void setTree(schematicTree* tree) { tree_ = tree; }

@@ -63,7 +63,6 @@ public:
     int copyPointersFrom(const attrList* other);
     int borrowAll(const attrList* other);
     void privatizeBorrowed();
-    void addMissingCopies(const attrList& other);
     int detach(attribute* attr);
     void remove(attribute* attr);
     int erase(attribute* attr);

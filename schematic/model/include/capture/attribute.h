@@ -115,7 +115,6 @@ public:
     bool sameValue(const attribute& other) const { return value_ == other.value_; }
     bool sameValueText(std::string_view v) const { return value_ == v; }
     bool sameKindOrName(const attribute& other) const;
-    bool sameLook(const attribute& other) const;
     void getStyle(int32_t* valueLayerOut, int32_t* nameLayerOut, char* orientationOut, char* hJustOut,
                   char* vJustOut, int32_t* sizeOut) const;
     void setStyle(int32_t newValueLayer, int32_t nameLayer, char newOrientation, char newHJust, char newVJust,
@@ -171,7 +170,6 @@ public:
                            const zbox* clip, bool drawFlag);
     void drawTurned(const zpoint& translation, const zpoint* symbolOrigin, int32_t rot, bool mirrored,
                     const zbox* clip, bool drawFlag);
-    void drawHighlighted(const zpoint& p, const zbox* clip);
     void invalidatePlaced(const zpoint& position, const zpoint* symbolOrigin, int32_t rot, bool mirrored,
                           const zbox* clip);
     void drawInvertedPlaced(const zpoint& position, const zpoint* symbolOrigin, int32_t rot, bool mirrored);

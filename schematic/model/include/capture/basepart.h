@@ -87,7 +87,6 @@ public:
     int relocateAttributes(int* count);
     bool boxIntersects(const zbox& other) const;
     bool boxContains(const zpoint& p) const;
-    int matchesFilter(char typeLetterFilter, attrList* patterns);
     int drawWithDisplay(const displayInfo& info, const zbox* clip);
     int eraseWithDisplay(const displayInfo& info, const zbox* clip);
     // The REFDES value of the own list, and of the symbol; null when there is none.

@@ -47,8 +47,6 @@ public:
     ~copper() override;
 
     // ---- segments ----
-    // Every live segment gets drag state 1 and goes into the list once.
-    void collectSegments(list2p* list);
     int intersectsBox(const zbox& other) const;
     void addSegment(segment* s);
     // 0: the copper became empty; 1: at most one end touched the rest, or the copper split (the
@@ -88,7 +86,6 @@ public:
     // tells whether the two overlap or touch on one line.
     segment* touchingSegments(const copper* other, segment** otherOut, int* collinearOut) const;
     void mergeCollinear(segment* keep, segment* drop, const zpoint& p, list2p* deleted);
-    segment* collinearPartner(const segment* s) const;
     // Bit 1: a junction was made; bit 2: a segment was split.
     int connectPartPins(epart* part, pageStore* pg, list2p* deleted);
     copper* connectBlockEdge(epart* block, pageStore* pg);
@@ -98,7 +95,6 @@ public:
     void dropSegmentLabels(const attrList* list);
     copper* ancestorWithJunction(const junction* j, uint32_t otherId) const;
     int allSegmentsSelected() const;
-    int hasSelectedSegment() const;
     // Makes this copper a page-level copy of another: cloned segments, the item fields, the
     // other's junctions. 0, or 1 when an argument is missing or a clone fails.
     int copyFrom(pageStore* pg, const copper* other);
@@ -122,10 +118,6 @@ public:
     // caller's to place), or null for an empty text.
     attribute* addLabel(segment* s, const char* textValue);
     void setSimValue(const attribute* a, int add);
-    void drawSegmentAttributes(const zbox* clip);
-    void drawSimValues(const zbox* clip);
-    void clearSimValues();
-    void clearAllAttributes();
     int takeFromAncestors(attribute* a);
     void collectLabelConflicts(std::vector<attribute*>& firstValues,
                                std::vector<attribute*>& conflicts) const;

@@ -151,7 +151,6 @@ bool isStoredLayer(int32_t index);
 bool hasFixedDisplay(int32_t index);
 bool hasFixedPrint(int32_t index);
 bool hasFontSettings(int32_t index);
-bool hasFrameSettings(int32_t index);
 bool hasLineColor(int32_t index);
 bool hasLineSettings(int32_t index);
 bool needsAnsiFonts(int32_t index);

@@ -29,20 +29,4 @@ stretchState& dragStretch();
 int stretchMovesX(int32_t x, int32_t y);
 int stretchMovesY(int32_t x, int32_t y);
 
-struct dragView {
-    bool present = false;
-    zbox clientRect{};
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint32_t> bitmap; // width x height pixels
-};
-dragView& currentDragView();
-// Where the drag view comes from: the client rectangle of the active view, when there is one.
-// The editor's shell installs it; without one there is no drag view.
-using activeViewSource = std::optional<zbox> (*)();
-activeViewSource setActiveViewSource(activeViewSource source);
-// Clears the drag view, takes the active view and makes an image of its client size.
-void dragBitmapCreate();
-void dragBitmapFree();
-
 } // namespace capture

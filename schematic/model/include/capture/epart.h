@@ -106,7 +106,6 @@ public:
     int hasPinAt(int32_t x, int32_t y) const;
     // The number of signals connected at pin i; at least 1.
     int pinWidth(int i) const;
-    int listJunctions(list2p& out) const;
     // The junctions of the list, in list order.
     std::vector<junction*> junctionList() const;
     // Places an attribute on pin i, and on the same pin of every ancestor that has it.

@@ -118,7 +118,6 @@ public:
     // Non-virtual helpers.
     void fillHitInfo(hitRecord* hit, const zpoint& p, const zpoint* offset = nullptr,
                      const zpoint* pivot = nullptr, int32_t rotation = 0, bool mirrored = false);
-    int resetDisplayToLayer();
     std::string layerName() const;
     displayLayer* layerRecord() const;
     zbox bounds();

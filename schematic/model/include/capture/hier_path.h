@@ -37,7 +37,6 @@ public:
     // ('.' on an empty path).
     void pushLevel(const char* name);
     void pushLevel(const std::string& name) { pushLevel(name.c_str()); }
-    void pushCopy(const hierLevel* level);
     void popLevel();
 
     int count() const { return static_cast<int>(levels_.size()); }
@@ -69,8 +68,6 @@ private:
     std::vector<hierLevel> levels_;
 };
 
-// The first path of the list that equals the given one, or null.
-const hierPath* findPathInList(const std::vector<hierPath>& list, const hierPath& path);
 // The number of '.' and '/' characters; -1 for null.
 int countPathSeparators(const char* text);
 

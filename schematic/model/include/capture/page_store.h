@@ -13,6 +13,7 @@
 #include "capture/indexed_list.h"
 #include "capture/list2p.h"
 #include "capture/page_item_list.h"
+#include "capture/schematic_state_record.h"
 #include "graphics/geometry.h"
 
 #include <cstdint>
@@ -101,8 +102,7 @@ struct pageStateRecord {
     uint32_t pageState = 0;
     int headerModified = 0;
     int changed = 0;
-    int stateBits = 0;
-    int viewFilesStale = 0;
+    schematicStateRecord design; // netlist currency, state bits, view files, modification time
 };
 
 class pageStore {
@@ -205,7 +205,6 @@ public:
     // ---- undo levels and edit transactions ----
     void stampUndoLevel(schitem* item) const;
     void nextUndoLevel();
-    int resetUndoLevels();
     int discardRedo();
     int resetUndoHistory();
     int keepDeleted(schitem* item);

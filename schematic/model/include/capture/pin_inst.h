@@ -61,9 +61,6 @@ public:
     void eraseAttribute(attribute& attr, const pinPlacement& at, bool sim);
     int drawAllAttributes(const pinPlacement& at, const zbox* clip, bool sim);
     int eraseAllAttributes(const pinPlacement& at, bool sim);
-    void drawMarker(attribute& attr, const pinPlacement& at);
-    void eraseMarker(attribute& attr, const pinPlacement& at);
-    int invalidateMarker(attribute& attr, const pinPlacement& at);
 
     // The pin's inner end and connection point for a placement; false when unbound.
     bool pinEnds(const pinPlacement& at, zpoint& inner, zpoint& connection) const;

@@ -44,8 +44,6 @@ public:
     int32_t getHandles(std::vector<zpoint>& points, std::vector<int32_t>& kinds) override;
 
     void addVertex(const zpoint& v);
-    void insertVertex(const zpoint& v, int32_t index);
-    void removeVertex(int32_t index);
     void removeLastVertex();
     int32_t vertexCount() const { return static_cast<int32_t>(vertices_.size()); }
     zpoint* vertexAt(int32_t index);

@@ -48,7 +48,6 @@ public:
     // ---- kinds, names and labels ----
     int isInterfacePort() const;
     int isGlobalPort() const;
-    int isOffPagePort() const;
     // The codes of the label checks, in the order they are tested (0 when the label is fine).
     int checkLabel(const char* label, pageStore* pg) const;
     // Sets the LABEL (with a text) or runs the attribute dialog (without); the label attribute,
@@ -62,9 +61,6 @@ public:
 
     pageStore* ownerPage = nullptr; // the page the port was last added to or read into
 };
-
-// The first live port in a list whose name equals the name, ignoring case; null for none.
-port* findPortByName(pageItemList& ports, const char* name);
 
 // The twin that records a port's deletion.
 class delPort : public itemTwin<port, delPort> {

@@ -13,6 +13,7 @@
 #include "capture/pin_entry.h"
 #include "capture/probe_marker.h"
 #include "capture/rev_record.h"
+#include "capture/schematic_state_record.h"
 #include "capture/sim_name_map.h"
 #include "capture/subckt_params.h"
 
@@ -65,14 +66,6 @@ enum simResults : int {
     simResultsNotFound = 2,  // could not be found
     simResultsLocated = 3,   // located in the output file (or to be located)
     simResultsOutOfDate = 4, // the design changed after they were made
-};
-
-// The modification state a page's undo keeps and puts back.
-struct schematicStateRecord {
-    int modifiedSinceNetlist = 0;
-    int stateBits = 0;
-    int viewFilesStale = 0;
-    int64_t modificationTime = 0;
 };
 
 // A found item: the item, its page and its design (whose reference count the hit holds).

@@ -307,7 +307,6 @@ public:
 
     int dragState() const;
     void setDragState(int state);
-    int isStretched() const;
     int isAtPosition(const zpoint& p) const { return position.x == p.x && position.y == p.y; }
 
     bool hasFlag(uint32_t bit) const { return (flags & bit) != 0; }

@@ -32,8 +32,6 @@ public:
     void setOwner(copper* c) { owner = c; }
 
     int containsPoint(const zpoint& p) const;
-    // The address of the end equal to the point (start first), else null.
-    zpoint* endAt(const zpoint& p);
     int hasEnd(const zpoint& p) const { return position == p || end == p; }
     // 1 when either end of the other lies on this segment.
     int touchesEnds(const segment& other) const;

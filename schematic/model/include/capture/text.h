@@ -87,7 +87,6 @@ public:
     const std::string& str() const { return string_; }
     // "%d %d %d %c%c%c %ld %s": layer, origin, the three letters, size and string.
     std::string styleText() const;
-    int writeStyle(zfile& file) const;
 
     void layoutRotated(zbox& out, const zpoint* offset, const zpoint* pivot, int32_t rotation, bool mirrored);
     void layoutBox(zbox& out, const zpoint* offset, const zpoint* pivot, int32_t rotation, bool mirrored);
