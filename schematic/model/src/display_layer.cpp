@@ -371,10 +371,6 @@ bool hasLineSettings(int32_t index) {
     return inList(index, {10, 12, 14, 15, 16, 18, 21, 22, 23, 24, 27, 28, 29, 30, 31, 34});
 }
 
-bool needsAnsiFonts(int32_t) {
-    return false;
-}
-
 bool isBackgroundLayer(int32_t index) {
     return index == LAYER_BACKGROUND;
 }

@@ -71,10 +71,4 @@ int launchToolWithFile(const std::string& command, const std::string& file) {
     return rc;
 }
 
-int setGridOn(int value) {
-    const int previous = cfg::GRIDON.value;
-    cfg::GRIDON.setAndFlipModified(value);
-    return previous;
-}
-
 } // namespace capture

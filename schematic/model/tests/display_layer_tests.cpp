@@ -188,7 +188,6 @@ TEST_F(DisplayLayers, LayerClasses) {
     EXPECT_FALSE(hasLineColor(4));
     EXPECT_TRUE(hasLineSettings(0));
     EXPECT_FALSE(hasLineSettings(13));
-    EXPECT_FALSE(needsAnsiFonts(5));
     EXPECT_TRUE(isBackgroundLayer(19));
 }
 

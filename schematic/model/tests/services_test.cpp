@@ -56,15 +56,6 @@ TEST(ModelServicesToolLaunch, AFileNameStaysOneArgumentAndAMissingProgramIsRepor
     EXPECT_NE(errorReporter::takeLastShown().find(resText(errCannotStartProgram)), std::string::npos);
 }
 
-TEST(ModelServicesGrid, SettingGridOnMarksTheItemOnlyWhileItDiffers) {
-    const int before = cfg::GRIDON.value;
-    const int marked = cfg::GRIDON.modified;
-    EXPECT_EQ(setGridOn(!before), before);
-    EXPECT_NE(cfg::GRIDON.modified, marked);
-    setGridOn(before);
-    EXPECT_EQ(cfg::GRIDON.modified, marked) << "switched back, the mark is gone again";
-}
-
 // A bias-point file made byte by byte.
 struct biasFile {
     std::string b = std::string(12, '\0');

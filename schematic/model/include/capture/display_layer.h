@@ -153,7 +153,6 @@ bool hasFixedPrint(int32_t index);
 bool hasFontSettings(int32_t index);
 bool hasLineColor(int32_t index);
 bool hasLineSettings(int32_t index);
-bool needsAnsiFonts(int32_t index);
 bool isBackgroundLayer(int32_t index);
 
 // Shortcuts to the process-wide table.

@@ -21,7 +21,4 @@ std::vector<std::string> toolCommandArgv(const std::string& command, const std::
 // 415) when it could not be started.
 int launchToolWithFile(const std::string& command, const std::string& file);
 
-// Sets GRIDON and answers the previous value; a change flips the item's changed mark.
-int setGridOn(int value);
-
 } // namespace capture
