@@ -152,19 +152,6 @@ int page::placeAtPin(schitem* item, const char* labelText, const char* refdes, c
     return 0;
 }
 
-schitem* page::findMarkerByLabelNode(const char* label, const char* node) const {
-    if (!label || !node)
-        return nullptr;
-    constMarkerIter it(&markers);
-    for (const schitem* m = it.first(1); m; m = it.next(1)) {
-        const char* l = m->attrs ? m->attrs->valueOfKind(akLABEL) : nullptr;
-        const char* n = m->attrs ? m->attrs->valueOfKind(akNODE) : nullptr;
-        if (l && n && strcasecmp(l, label) == 0 && strcasecmp(n, node) == 0)
-            return const_cast<schitem*>(m);
-    }
-    return nullptr;
-}
-
 int page::clearPartAndWireValues() {
     for (pageItemList* l : {static_cast<pageItemList*>(&wires), static_cast<pageItemList*>(&parts)}) {
         pageItemListIter it(l);

@@ -12,9 +12,9 @@
 #include "capture/design_document.h"
 #include "capture/document_strings.h"
 #include "capture/lib_messages.h"
+#include "capture/liblist.h"
 #include "capture/page.h"
 #include "capture/page_loc.h"
-#include "capture/liblist.h"
 #include "capture/sch_err_handler.h"
 #include "capture/schematic.h"
 #include "capture/string_table.h"
@@ -42,13 +42,6 @@ std::string libraryLineName(const std::string& line) {
     if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
         name = name.substr(1, name.size() - 2);
     return name;
-}
-
-std::string withForwardSlashes(std::string text) {
-    for (char& c : text)
-        if (c == '\\')
-            c = '/';
-    return text;
 }
 
 } // namespace
@@ -83,16 +76,19 @@ int schematic::openListedLibraries() {
         std::string symbolName;
         std::string packageName;
         parseLibrarySpec(line, symbolName, packageName, nullptr);
-        for (const auto& [name, list] : {std::pair<const std::string&, liblist&>{symbolName, symbolLibraries},
-                                         std::pair<const std::string&, liblist&>{packageName, packageLibraries}}) {
+        for (const auto& [name, list] :
+             {std::pair<const std::string&, liblist&>{symbolName, symbolLibraries},
+              std::pair<const std::string&, liblist&>{packageName, packageLibraries}}) {
             if (name.empty())
                 continue;
             const int rc = list.insertByName(name.c_str(), false, true, directory);
             if (rc && !kept)
                 kept = rc;
             if (rc == libmsg::libraryNotFound) {
-                handler.reportText(docerr::localLibraryMissing, localLibraryMissingText(name.c_str(), filePath.c_str()), nullptr, -1, schErrHandler::kNoPosition,
-                                   schErrHandler::kNoPosition, getMessageLog(), true);
+                handler.reportText(docerr::localLibraryMissing,
+                                   localLibraryMissingText(name.c_str(), filePath.c_str()), nullptr, -1,
+                                   schErrHandler::kNoPosition, schErrHandler::kNoPosition, getMessageLog(),
+                                   true);
             }
         }
     }
@@ -166,16 +162,6 @@ int schematic::removeLibraryLine(const char* name) {
             break;
         }
     }
-    return 0;
-}
-
-int schematic::hasOtherLibraryLine(const char* path) const {
-    if (!path || !*path || !libraryLines || libraryLines->empty())
-        return 0;
-    const std::string wanted = withForwardSlashes(path);
-    for (const std::string& line : *libraryLines)
-        if (strcasecmp(withForwardSlashes(line).c_str(), wanted.c_str()) != 0)
-            return 1;
     return 0;
 }
 

@@ -84,7 +84,8 @@ int addStimulusLibrary(schematic& root, const std::string& file) {
     bool inBlock = false;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = lines[i];
-        const bool opens = l.size() > 8 && strncasecmp(l.c_str(), ".STMLIB", 7) == 0 && (l[7] == ' ' || l[7] == '\t');
+        const bool opens =
+            l.size() > 8 && strncasecmp(l.c_str(), ".STMLIB", 7) == 0 && (l[7] == ' ' || l[7] == '\t');
         const bool continues = inBlock && l.rfind("+ ", 0) == 0;
         if (opens || continues) {
             const std::string name = l.substr(opens ? 8 : 2);
@@ -114,10 +115,6 @@ revRecord* biasRecord(schematic& root) {
 
 std::string schematic::outputFileName() const {
     return root()->companionFileName(".out");
-}
-
-std::string schematic::subcircuitFileName() const {
-    return companionFileName(".sub");
 }
 
 std::string schematic::netlistOutputPath(const translatorDef* netlister) const {
@@ -230,8 +227,9 @@ bool schematic::probeNameFor(const char* name, std::string& out) {
             if (!busMemberName(bus.c_str(), i, member, sizeof member))
                 continue;
             std::string plain = member;
-            plain.erase(std::remove_if(plain.begin(), plain.end(), [](char c) { return c == '[' || c == ']'; }),
-                        plain.end());
+            plain.erase(
+                std::remove_if(plain.begin(), plain.end(), [](char c) { return c == '[' || c == ']'; }),
+                plain.end());
             if (const std::optional<std::string> mapped = map->mapName(plain))
                 out += "N(" + *mapped + ") ";
         }
@@ -264,7 +262,8 @@ std::string stimulusLibraryHeading(const std::string& path) {
            std::to_string(programVersionMajor) + "." + std::to_string(programVersionMinor) + "\n";
 }
 
-int schematic::writeStimulusFile(const char* path, std::vector<std::string>* stimulusNames, schitem* onlyPort) {
+int schematic::writeStimulusFile(const char* path, std::vector<std::string>* stimulusNames,
+                                 schitem* onlyPort) {
     const std::string stored = path && *path ? std::string(path) : companionFileName(".stl");
     if (stored.empty())
         return -1;
@@ -279,7 +278,8 @@ int schematic::writeStimulusFile(const char* path, std::vector<std::string>* sti
     int last = 0;
     std::vector<std::string> done;
     // Each page's lines go through a private scratch file of the pass, removed at its end.
-    const std::optional<platform::TempFile> scratchFile = platform::createTempFile(platform::tempDirectory(), "stimuli-");
+    const std::optional<platform::TempFile> scratchFile =
+        platform::createTempFile(platform::tempDirectory(), "stimuli-");
     if (!scratchFile)
         return pageerr::cannotOpenFile;
     const std::string scratch = scratchFile->path.string();
@@ -348,22 +348,25 @@ int schematic::checkInterfaceStimuli(const char* path, int report) {
                                       p->position.y, getMessageLog());
             continue;
         }
-        if (std::any_of(checked.begin(), checked.end(), [&](const std::string& c) { return strcasecmp(c.c_str(), label) == 0; }))
+        if (std::any_of(checked.begin(), checked.end(),
+                        [&](const std::string& c) { return strcasecmp(c.c_str(), label) == 0; }))
             continue;
         checked.push_back(label);
         char name[512];
         p->stimulusName(name, sizeof name, nullptr);
         char current[256] = {0};
         p->getSignalType(current, sizeof current, nullptr, nullptr, 0);
-        const bool definedThere = std::any_of(defined.begin(), defined.end(),
-                                              [&](const std::string& d) { return strcasecmp(d.c_str(), name) == 0; });
+        const bool definedThere = std::any_of(defined.begin(), defined.end(), [&](const std::string& d) {
+            return strcasecmp(d.c_str(), name) == 0;
+        });
         if (!definedThere || !*current) {
             ++missing;
             if (report)
                 logErrHandler::reportText(kNoStimulusOnPort,
                                           "There is no stimulus on Interface port '" + std::string(label) +
                                               "', schematic " + filePath,
-                                          instanceLocation(), -1, p->position.x, p->position.y, getMessageLog(), true);
+                                          instanceLocation(), -1, p->position.x, p->position.y,
+                                          getMessageLog(), true);
         }
     }
     return missing;
@@ -452,7 +455,8 @@ int schematic::collectImplementations(std::vector<implEntry>& list, int apply) {
             if (!impl || !*impl || !p->hasDefaultView())
                 return 0;
             const char* view = p->viewName(impl);
-            list.push_back({impl, view ? view : "", instancePathText() + (p->getRefdes() ? p->getRefdes() : ""),
+            list.push_back({impl, view ? view : "",
+                            instancePathText() + (p->getRefdes() ? p->getRefdes() : ""),
                             hierarchy.toString()});
             if (apply) {
                 const int rc = applyImplementationTo(*p, this, impl);

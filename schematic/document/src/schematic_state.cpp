@@ -52,10 +52,6 @@ const designDocumentData* designDataIf(const schematic& sch) {
     return static_cast<const designDocumentData*>(sch.documentData.get());
 }
 
-void setDefaultTranslatorEntries(std::vector<std::pair<std::string, std::string>> entries) {
-    defaultTranslatorEntries() = std::move(entries);
-}
-
 void schematic::prepareDocumentDefaults() {
     designData(*this);
     if (!parent && translators.empty())
@@ -132,10 +128,6 @@ void schematic::storeNetlistSettings() {
     setAttributeValue("UseTemplates", templateChoice.c_str());
     setAttributeValue("MakeDotParamGlobal", paramsGlobal ? "TRUE" : "FALSE");
     markIndexModified();
-}
-
-std::string schematic::expandLabel(const char* label) {
-    return counters.expand(label ? label : "");
 }
 
 int schematic::collectChildSchematicNames(std::vector<std::string>& out) {

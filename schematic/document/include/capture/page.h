@@ -157,7 +157,6 @@ public:
     // One interface port per pin of a block's symbol, on a new page for its child: 0, or the
     // code shown when a port symbol is missing or of the wrong kind (the ports placed stay).
     int addInterfacePorts(symdef* symbol);
-    schitem* findMarkerByLabelNode(const char* label, const char* node) const;
     // The child files of the page's hierarchical parts for a view, each once (any case), with
     // the parts' instance paths and hierarchy paths when asked; 0 or the last error (2803, 2924).
     int collectBlockChildren(const char* viewName, std::vector<std::string>* files, messageLog* errorLog,

@@ -201,7 +201,6 @@ public:
     // ---- simulation files and results (capture_document, schematic_simulation.cpp) ----
     // The root's simulator output file (".out") and this design's subcircuit netlist (".sub").
     std::string outputFileName() const;
-    std::string subcircuitFileName() const;
     // Where the netlister writes this design: its folder (for the FPGA kind 5, a folder named
     // like the root's path without extension), its base name and the netlister's extension;
     // empty without a netlister or without a path.
@@ -362,7 +361,6 @@ public:
     void setAttribute(const char* name, const char* value);
     void setImplementation(const char* value);
     void storeNetlistSettings();
-    std::string expandLabel(const char* label);
     int collectChildSchematicNames(std::vector<std::string>& out);
     // -- pages
     pageLoc* findPageEntry(int number) const;
@@ -394,7 +392,6 @@ public:
     void addLibraryLine(const libraryRef& symbolLibrary, const libraryRef& packageLibrary);
     void addLibraryName(const char* name);
     int removeLibraryLine(const char* name);
-    int hasOtherLibraryLine(const char* path) const;
     int addLibraries(const libraryRef& symbolLibrary, const libraryRef& packageLibrary);
     liblist& gatherSymbolLibraries(liblist& out) const;
     int setFamily(const char* family);
