@@ -24,15 +24,11 @@ void postPlainNetlistMessage(schematic& design, const std::string& text) {
 }
 
 // Whether the revision record of the kind carries the format's name.
-bool revisionNamed(char letter) {
-    return letter != 'p' && letter != 'n';
-}
+bool revisionNamed(char letter) { return letter != 'p' && letter != 'n'; }
 
 } // namespace
 
-int64_t netlistClock() {
-    return static_cast<int64_t>(std::time(nullptr));
-}
+int64_t netlistClock() { return static_cast<int64_t>(std::time(nullptr)); }
 
 char netlistRevisionLetter(int kind) {
     switch (kind) {
@@ -58,8 +54,7 @@ void reportNetlistOutcome(schematic& design, int result, int kind) {
         postPlainNetlistMessage(design, drvtext::failed);
         errorReporter::showError(nlcode::ercError, 0, drvtext::failed);
     } else if (result == 0 && !warned) {
-        postPlainNetlistMessage(design,
-                                kind == nlkind::packaging ? drvtext::packagingComplete : drvtext::completed);
+        postPlainNetlistMessage(design, kind == nlkind::packaging ? drvtext::packagingComplete : drvtext::completed);
     } else {
         postPlainNetlistMessage(design, drvtext::warned);
         errorReporter::showError(nlcode::warnings, 0, drvtext::warned);
@@ -71,8 +66,7 @@ revRecord* schematic::findNetlistRevision(const translatorDef& def, char* letter
     if (letter)
         *letter = kindLetter;
     std::string name = def.name.value_or("");
-    revRecord* record =
-        root()->revisions.find(kindLetter, revisionNamed(kindLetter) ? name.c_str() : nullptr);
+    revRecord* record = root()->revisions.find(kindLetter, revisionNamed(kindLetter) ? name.c_str() : nullptr);
     if (record)
         record->setTime(time);
     return record;
@@ -86,8 +80,8 @@ void schematic::recordNetlistRevision(const translatorDef& def, revRecord* recor
     } else {
         bool named = def.kind != nlkind::packaging && def.kind != nlkind::simulator &&
                      def.kind != nlkind::simulatorBlock && def.name;
-        top->revisions.add(std::make_unique<revRecord>(time, nullptr, letter, result,
-                                                       named ? def.name->c_str() : nullptr, 0));
+        top->revisions.add(
+            std::make_unique<revRecord>(time, nullptr, letter, result, named ? def.name->c_str() : nullptr, 0));
     }
     // A clean simulator netlist makes the design current again, as reading its 'n' record does.
     if (letter == 'n' && result == 0)
