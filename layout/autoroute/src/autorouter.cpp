@@ -479,29 +479,6 @@ int UrStartRun() {
     return 1;
 }
 
-int UrRunPass() {
-    MzGoal& g = mzGoal();
-    const int p = batch.resumePass;
-    if (p < 1)
-        return 0;
-    PrepCost(p);
-    readStrategy();
-    if (!(passWord(p) & kPassEnabled))
-        routerFatal(53571);
-    g.remainingCount = 0;
-    for (int i = urObjFirstConn(); i && i <= urObjLastConn(); ++i)
-        if (!(urObj(i).flags & 0x64))
-            ++g.remainingCount;
-    g.connId = 0;
-    batch.runStart = now();
-    g.routedCount = 0;
-    g.ripBack = 1;
-    g.fastSearch = 1;
-    batch.rankPending = 1;
-    installRun();
-    return 1;
-}
-
 int batchRouteLoop() {
     return guarded([] { return loopStep(); }, 0);
 }

@@ -59,31 +59,6 @@ int cornerAt(uint8_t* c, int i, int32_t x, int32_t y) {
 
 } // namespace
 
-int StartSegDiffers(const uint8_t* a, const uint8_t* b) {
-    if (ccount(a) < 1 || ccount(b) < 1 || cx(a, 0) != cx(b, 0) || cy(a, 0) != cy(b, 0))
-        return 0;
-    if (ccount(a) < 2 || ccount(b) < 2 || clayer(a, 0) == 0 || clayer(b, 0) == 0 || clayer(a, 0) != clayer(b, 0))
-        return 1;
-    const int64_t dxa = cx(a, 1) - cx(a, 0), dya = cy(a, 1) - cy(a, 0);
-    const int64_t dxb = cx(b, 1) - cx(b, 0), dyb = cy(b, 1) - cy(b, 0);
-    if ((dxa < 0 && dxb > 0) || (dxa > 0 && dxb < 0) || (dya < 0 && dyb > 0) || (dya > 0 && dyb < 0))
-        return 1;
-    return dxa * dyb == dxb * dya ? 0 : 1;
-}
-
-int MarginOutCode(int32_t x, int32_t y, int32_t left, int32_t bottom, int32_t margin, int32_t right, int32_t top) {
-    int code = 0;
-    if (int64_t(x) <= int64_t(left) - margin)
-        code |= 4;
-    if (int64_t(x) >= int64_t(right) + margin)
-        code |= 8;
-    if (int64_t(y) <= int64_t(bottom) - margin)
-        code |= 2;
-    if (int64_t(y) >= int64_t(top) + margin)
-        code |= 1;
-    return code;
-}
-
 int CleanCommonPoint(uint8_t* c1, uint8_t* c2, int* common1, int* common2) {
     const int n1 = ccount(c1), n2 = ccount(c2);
     if (samePad(c1, c2)) {

@@ -108,35 +108,6 @@ int DisperseSide(const PadExtent& e, int32_t px, int32_t py, int mode, int32_t* 
     return dirs;
 }
 
-int32_t DisperseSpan(int dirs, const PadExtent& e, int dirs2, int dirs3) {
-    const int common = dirs & dirs2 & dirs3;
-    if (common & (kEscapeDown | kEscapeUp))
-        return e.maxY - e.minY;
-    if (common & (kEscapeLeft | kEscapeRight))
-        return e.maxX - e.minX;
-    return 0;
-}
-
-bool EscapeToFrame(int dir, int32_t R, int32_t x, int32_t y, int32_t* u, int32_t* w) {
-    switch (dir) {
-    case kEscapeDown: *u = y, *w = x; return true;
-    case kEscapeLeft: *u = x, *w = y; return true;
-    case kEscapeUp: *u = R - y, *w = x; return true;
-    case kEscapeRight: *u = R - x, *w = y; return true;
-    default: return false;
-    }
-}
-
-bool EscapeFromFrame(int dir, int32_t R, int32_t u, int32_t w, int32_t* x, int32_t* y) {
-    switch (dir) {
-    case kEscapeDown: *x = w, *y = u; return true;
-    case kEscapeLeft: *x = u, *y = w; return true;
-    case kEscapeUp: *x = w, *y = R - u; return true;
-    case kEscapeRight: *x = R - u, *y = w; return true;
-    default: return false;
-    }
-}
-
 int32_t NearestPadDist(int32_t comp, int32_t x, int32_t y, int32_t floor) {
     int64_t best = std::numeric_limits<int64_t>::max();
     for (const PadPoint& p : padCentres(comp)) {

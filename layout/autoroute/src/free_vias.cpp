@@ -209,22 +209,4 @@ int FrViaRemoveDuplicates() {
     return removePass(vias);
 }
 
-int FrViaRemoveNetDuplicates(int net) {
-    DbRec h;
-    DbGet(&h);
-    if (net < 1 || net > h.netCount)
-        return 0;
-    if (quickCheckPasses())
-        return 0;
-    std::set<int32_t, std::greater<>> vias;
-    for (int32_t k = ConnNetFirst(net); k > 0; k = ConnNetNext(k)) {
-        ConnBuffer c;
-        ConnGet(k, c.data());
-        for (int end : {getField(c.data(), ConnRec::fromComp), getField(c.data(), ConnRec::toComp)})
-            if (end > 0 && isFreeVia(end))
-                vias.insert(end);
-    }
-    return removePass(std::vector<int32_t>(vias.begin(), vias.end()));
-}
-
 } // namespace pcb

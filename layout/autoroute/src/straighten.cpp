@@ -44,17 +44,6 @@ int64_t RouteLength(const uint8_t* c) {
     return int64_t(std::llround(total));
 }
 
-int StraightenInstalled(int32_t connId, int objIndex) {
-    if (routeSwitches().optionBits & kOptNoStraighten)
-        return 0;
-    ConnBuffer c, stored;
-    AltGet(DbKind::Conn, connId, c.data());
-    std::memcpy(stored.data(), c.data(), size_t(ConnRec::sizeFor(ccount(c.data()))));
-    if (!StraightenConn(c.data(), objIndex) || !CleanRefusal(stored.data(), c.data()).empty())
-        return 0;
-    return installChecked(connId, objIndex, c.data());
-}
-
 void NearestReset() {
     mzGoal().useNearest = 0;
     nearestBest = 1000000;

@@ -29,19 +29,6 @@ std::vector<uint8_t> conn(int fromComp, int fromPin, const std::vector<std::arra
     return r;
 }
 
-TEST(CleanRoutes, StartSegmentsAndMarginCodes) {
-    const auto a = conn(1, 1, {{0, 0, 1, 0}, {100, 0, 0, 0}});
-    EXPECT_EQ(pcb::StartSegDiffers(a.data(), conn(1, 1, {{0, 0, 1, 0}, {300, 0, 0, 0}}).data()), 0) << "parallel";
-    EXPECT_EQ(pcb::StartSegDiffers(a.data(), conn(1, 1, {{0, 0, 1, 0}, {-100, 0, 0, 0}}).data()), 1) << "apart";
-    EXPECT_EQ(pcb::StartSegDiffers(a.data(), conn(1, 1, {{0, 0, 2, 0}, {100, 0, 0, 0}}).data()), 1) << "layers";
-    EXPECT_EQ(pcb::StartSegDiffers(a.data(), conn(1, 1, {{0, 0, 1, 0}, {100, 100, 0, 0}}).data()), 1) << "bent";
-    EXPECT_EQ(pcb::StartSegDiffers(a.data(), conn(1, 1, {{5, 0, 1, 0}, {100, 0, 0, 0}}).data()), 0) << "other start";
-    EXPECT_EQ(pcb::MarginOutCode(0, 0, 10, 10, 5, 20, 20), 4 | 2);
-    EXPECT_EQ(pcb::MarginOutCode(25, 25, 10, 10, 5, 20, 20), 8 | 1);
-    EXPECT_EQ(pcb::MarginOutCode(15, 15, 10, 10, 5, 20, 20), 0);
-    EXPECT_EQ(pcb::MarginOutCode(6, 15, 10, 10, 5, 20, 20), 0) << "inside the margin";
-}
-
 TEST(CleanRoutes, CommonPoints) {
     // One pad, identical first corners: the commons are the last identical corner.
     auto a = conn(3, 2, {{0, 0, 1, 0}, {100, 0, 1, 0}, {200, 0, 1, 0}, {200, 200, 0, 0}});

@@ -25,7 +25,7 @@ namespace {
 
 using namespace boarddb;
 
-TEST(EscapeGeometry, SidesAndTheFrameRoundTrip) {
+TEST(EscapeGeometry, DispersionSides) {
     const pcb::PadExtent e{true, 0, 0, 1000, 400};
     struct Case {
         int32_t x, y;
@@ -43,20 +43,6 @@ TEST(EscapeGeometry, SidesAndTheFrameRoundTrip) {
         int32_t dx = 0, dy = 0;
         EXPECT_EQ(pcb::DisperseSide(e, c.x, c.y, c.mode, &dx, &dy), c.dirs) << c.x << "," << c.y << " mode " << c.mode;
     }
-    EXPECT_EQ(pcb::DisperseSpan(pcb::kEscapeUp, e, pcb::kEscapeUp | 4, 0xFF), 400);
-    EXPECT_EQ(pcb::DisperseSpan(pcb::kEscapeLeft, e, 0xFF, 0xFF), 1000);
-    for (int dir : {pcb::kEscapeDown, pcb::kEscapeLeft, pcb::kEscapeUp, pcb::kEscapeRight}) {
-        int32_t u = 0, w = 0, x = 0, y = 0;
-        ASSERT_TRUE(pcb::EscapeToFrame(dir, 5000, 120, -70, &u, &w));
-        ASSERT_TRUE(pcb::EscapeFromFrame(dir, 5000, u, w, &x, &y));
-        EXPECT_EQ(x, 120);
-        EXPECT_EQ(y, -70);
-    }
-    int32_t u = 0, w = 0;
-    EXPECT_TRUE(pcb::EscapeToFrame(pcb::kEscapeUp, 5000, 10, 20, &u, &w));
-    EXPECT_EQ(u, 4980) << "direction 16 maps (x, y) to (R - y, x)";
-    EXPECT_EQ(w, 10);
-    EXPECT_FALSE(pcb::EscapeToFrame(2, 5000, 10, 20, &u, &w)) << "no fatal end for another direction";
 }
 
 // A padstack with one pad definition (layer slot), and a footprint of pads in a row.

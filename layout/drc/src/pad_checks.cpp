@@ -330,60 +330,6 @@ int DrcCheckComponent(int32_t comp, const void* c, int checkVias) {
     return result;
 }
 
-int DrcViaToVias(const void* c, int k, const void* other) {
-    const int32_t x = cx(c, k), y = cy(c, k);
-    const int v = cvia(c, k);
-    const int on = cornerCount(other);
-    DrcRouteMap& map = drcRouteMap();
-    for (int layer : routingLayers()) {
-        const ViaPad a = viaPad(v, layer);
-        if (a.shape == ThruShapeNone)
-            continue;
-        for (int j = 0; j < on; ++j) {
-            const int w = cvia(other, j);
-            if (w == 0 || (cx(other, j) == x && cy(other, j) == y))
-                continue;
-            const ViaPad b = viaPad(w, layer);
-            if (b.shape == ThruShapeNone)
-                continue;
-            int32_t e = map.clearance(layer, DrcClassVia, DrcClassVia);
-            if (getField(c, ConnRec::flags) & ConnFlagNetAttribute)
-                e = std::max(e, map.netSpacing(connNet(c), layer));
-            if (getField(other, ConnRec::flags) & ConnFlagNetAttribute)
-                e = std::max(e, map.netSpacing(connNet(other), layer));
-            if (DistPointPoint(x, y, cx(other, j), cy(other, j)) < int64_t(e) + a.reach() + b.reach())
-                return 0;
-        }
-    }
-    return 1;
-}
-
-int ConnCheckViaToVia(int32_t obj, const void* c, int first, int last) {
-    const int n = cornerCount(c);
-    if (first < 0 || first > last || last > n - 1)
-        return 1;
-    if (first >= last)
-        return 1;
-    QTreeGatherList list, all;
-    for (int i = first; i <= last; ++i) {
-        const int v = cvia(c, i);
-        if (v == 0)
-            continue;
-        int32_t reach = 0;
-        for (int layer : routingLayers())
-            reach = std::max(reach, viaPad(v, layer).reach() +
-                                        drcRouteMap().clearance(layer, DrcClassVia, DrcClassAny));
-        neighbours(widen({cx(c, i), cy(c, i), cx(c, i), cy(c, i)}, reach), 0, list);
-        for (const QTreeGatherItem& it : list) {
-            if (it.kind != QTreeConn || it.id == obj)
-                continue;
-            if (DrcViaToVias(c, i, connPtr(it.id)) == 0)
-                return 0;
-        }
-    }
-    return 1;
-}
-
 int SegDirection(int32_t dx, int32_t dy) {
     if (dx == 0 && dy == 0)
         return 0;

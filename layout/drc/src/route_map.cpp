@@ -21,7 +21,6 @@ using namespace boarddb;
 
 namespace {
 
-DrcRouteMap* installedMap = nullptr;
 constexpr int32_t kNotRouting = 0x36;
 
 // Net spacing rules by net and layer; layer 0 holds the net's largest rule.
@@ -38,11 +37,7 @@ int32_t spacingKey(int net, int layer) {
 
 DrcRouteMap& drcRouteMap() {
     static LayerTableMap fallback;
-    return installedMap ? *installedMap : fallback;
-}
-
-void setDrcRouteMap(DrcRouteMap* installed) {
-    installedMap = installed;
+    return fallback;
 }
 
 void LayerTableMap::refresh() {

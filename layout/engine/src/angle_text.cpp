@@ -168,26 +168,4 @@ int RoundToInt(double x) {
     return a;
 }
 
-std::string FormatDisplayValue(double value) {
-    DbRec h;
-    DbGet(&h);
-    char text[128];
-    if (h.displayUnit == 6) {
-        std::snprintf(text, sizeof text, "%lf", value);
-        return text;
-    }
-    const double v = value * h.displayFactor;
-    if (h.displayFull > 0) {
-        std::snprintf(text, sizeof text, "%.*lf", int(h.displayFull), v);
-        std::string s = text;
-        if (s.find('.') != std::string::npos)
-            while (!s.empty() && s.back() == '0')
-                s.pop_back();
-        return s;
-    }
-    const double r = v >= 0 ? v + 0.4999999 : v - 0.4999999;
-    std::snprintf(text, sizeof text, "%.0f", std::trunc(r));
-    return text;
-}
-
 } // namespace pcb

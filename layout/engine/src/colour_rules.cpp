@@ -363,23 +363,6 @@ std::string ErrorObjectsDescribe(const void* error) {
     return first;
 }
 
-void ErrorsMarkKnownGood() {
-    std::vector<uint8_t> record(static_cast<size_t>(UnionBufferSize));
-    for (int32_t p = AltGetMax(); p >= 1; --p) {
-        AltView view{};
-        AltLoad(p, &view, record.data());
-        if (view.kind != DbKind::Error)
-            continue;
-        uint8_t marker[ErrorRec::size];
-        DbErrorGet(view.id, marker);
-        setField(marker, ErrorRec::flags, uint8_t(getField(marker, ErrorRec::flags) | ErrorFlagAuthorised));
-        DbErrorPut(view.id, marker);
-        AltStore(&view, record.data());
-    }
-    if (AltGetDepth() > 0)
-        AltPop(0);
-}
-
 int DrcErrorIsKnownGood(const void* error) {
     const DbRec h = detail::designHeader();
     const int type = getField(error, ErrorRec::errorType);

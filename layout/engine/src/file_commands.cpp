@@ -521,15 +521,6 @@ int FileBackup() {
     return r;
 }
 
-int FileRunEco(const std::string& board, const std::string& netlist, const std::string& output) {
-    if (board.empty() || netlist.empty() || output.empty())
-        return 0;
-    const int r = IpcSpawn({"-b", board, netlist, output}, "EcoEditor");
-    if (r == 1)
-        URestartMode();
-    return r;
-}
-
 namespace {
 
 // The name a file dialog starts at: `name`, else `other` without its extension, with `ext`

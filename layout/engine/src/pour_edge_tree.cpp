@@ -352,10 +352,6 @@ bool meetsRoot(const PourEdgeTree& t, const PourEdge& e) {
     return e.xmin < t.xmax && e.y1 < t.ymax && e.xmax >= t.xmin && e.y2 >= t.ymin;
 }
 
-bool inQuery(const PourEdge& e, int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax) {
-    return e.xmax >= qxmin && e.y2 >= qymin && e.xmin <= qxmax && e.y1 <= qymax;
-}
-
 } // namespace
 
 uint16_t PourQuadrantBits(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t tolerance) {
@@ -468,14 +464,6 @@ void PourEdgeTreeRemove(PourEdgeTree& t, PourEdge* e) {
     PourEdgeRelease(t, e);
 }
 
-void PourEdgeTreeReplace(PourEdgeTree& t, PourEdge* e, const PourEdge& edge) {
-    if (!meetsRoot(t, *e) || !meetsRoot(t, edge) || endsCoincide(*e) || endsCoincide(edge))
-        return;
-    nodeRemove(t, startFor(t, *e), e);
-    *e = edge;
-    PourEdgeTreeInsert(t, e);
-}
-
 namespace {
 
 // 1 when a call-back stopped the scan, 2 when the leaf split under it.
@@ -546,23 +534,6 @@ int PourEdgeTreeWalk(PourEdgeNode* node, PourEdgeCallback callback, void* contex
     for (PourEdgeNode* k : node->child)
         if (PourEdgeTreeWalk(k, callback, context))
             return 1;
-    return 0;
-}
-
-int PourEdgeScan(PourEdgeTree& t, int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax,
-                 PourEdgeCallback callback, void* context) {
-    for (size_t b = t.edgeBlocks.size(); b-- > 0;) {
-        const size_t used = b + 1 == t.edgeBlocks.size() ? t.edgeBlockUsed : PourEdgeBlockRecords;
-        for (size_t i = 0; i < used; ++i) {
-            PourEdge* e = &t.edgeBlocks[b][i];
-            if (e->kind == 0)
-                continue;
-            if ((t.state & PourScanMarkedOnly) && !(e->flags & PourEdgeMarked))
-                continue;
-            if (inQuery(*e, qxmin, qymin, qxmax, qymax) && callback(e, context))
-                return 1;
-        }
-    }
     return 0;
 }
 

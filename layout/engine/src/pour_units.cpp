@@ -102,10 +102,6 @@ int32_t PourToUnits(int32_t v) {
     return clamp32(scale(v));
 }
 
-int32_t PourToCell(int32_t v) {
-    return clamp32(scale(v)) & -16;
-}
-
 int32_t PourGridX(int32_t x) {
     return clamp32(scale(int64_t(x) - detail::designHeader().datumX)) & -16;
 }
@@ -124,11 +120,6 @@ int32_t PourFromGridY(int32_t g) {
 
 int32_t PourFromUnits(int32_t v) {
     return clamp32(unscale(v));
-}
-
-int32_t PourToUnitCount(int32_t v) {
-    const int32_t u = detail::designHeader().resolution;
-    return clamp32(unscale(v) / (u > 0 ? u : 1));
 }
 
 double PourMils(double mils) {

@@ -246,10 +246,6 @@ const std::string& programCaption() {
     return binding().caption;
 }
 
-void* engineMainWindow() {
-    return binding().mainWindow;
-}
-
 void setFatalCallback(FatalCallback callback) {
     binding().fatalCallback = callback;
 }

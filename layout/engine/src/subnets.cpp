@@ -179,10 +179,6 @@ int32_t SubnetPinFind(int32_t comp, int32_t pin) {
     return it == index.end() ? -1 : it->second;
 }
 
-int32_t SubnetPinFreeSlot() {
-    return int32_t(tables().pins.size());
-}
-
 int32_t SubnetPinCount() {
     return int32_t(tables().pins.size());
 }
@@ -212,15 +208,6 @@ int32_t SubnetOfPin(int32_t comp, int32_t pin, int32_t* x, int32_t* y) {
         *x = s.x;
     if (y)
         *y = s.y;
-    return s.subnet;
-}
-
-int32_t SubnetOfPinWithNet(int32_t comp, int32_t pin, int32_t net) {
-    const int32_t slot = SubnetPinFind(comp, pin);
-    if (slot < 0)
-        return registerPin(comp, pin, net, 1227);
-    SubnetPinSlot& s = tables().pins[size_t(slot)];
-    s.subnet = uint16_t(SubnetRoot(s.subnet));
     return s.subnet;
 }
 

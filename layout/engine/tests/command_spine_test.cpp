@@ -922,7 +922,6 @@ TEST_F(CommandSpine, ProgramsStartWithAnArgumentVector) {
     EXPECT_TRUE(tsn::test::waitUntil([&] { return fs::exists(odd); }))
         << "touch got the name as one argument";
     EXPECT_EQ(pcb::IpcSpawn({}, "/nonexistent/program"), 0);
-    EXPECT_EQ(pcb::FileRunEco("", "b.mnl", "c.qel"), 0) << "the ECO program needs its three names";
 }
 
 } // namespace

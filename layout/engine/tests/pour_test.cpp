@@ -209,7 +209,7 @@ TEST(PourEdgeTree, FullLeavesChainOrSplitAndQueriesReportOnce) {
     EXPECT_EQ(query(t, 0, 0, 400000, 400000).size(), 33u) << "long edges in several leaves, each reported once";
 }
 
-TEST(PourEdgeTree, RemovedSlotsAreReusedAndScansSkipReleasedRecords) {
+TEST(PourEdgeTree, RemovedSlotsAreReusedAndWalksSkipReleasedRecords) {
     pcb::PourEdgeTree t;
     pcb::PourEdgeTreeCreate(t, 0, 0, 1000, 1000);
     for (int i = 0; i < 64; ++i)
@@ -219,18 +219,16 @@ TEST(PourEdgeTree, RemovedSlotsAreReusedAndScansSkipReleasedRecords) {
     pcb::PourEdge* gone = all[3];
     pcb::PourEdgeTreeRemove(t, gone);
     EXPECT_EQ(query(t, 0, 0, 1000, 1000).size(), 63u);
-    std::vector<pcb::PourEdge*> scanned;
-    pcb::PourEdgeScan(t, -5, -5, 5, 5, collect, &scanned);
-    for (const pcb::PourEdge* e : scanned)
+    std::vector<pcb::PourEdge*> walked;
+    pcb::PourEdgeForEach(t, collect, &walked);
+    EXPECT_EQ(walked.size(), 63u);
+    for (const pcb::PourEdge* e : walked)
         EXPECT_NE(e->kind, 0) << "a released record never reaches a call-back";
     pcb::PourEdgeTreeAdd(t, line(500, 0, 501, 5));
     EXPECT_EQ(query(t, 0, 0, 1000, 1000).size(), 64u);
-    pcb::PourEdge* kept = query(t, 0, 0, 1000, 1000)[0];
-    pcb::PourEdgeTreeReplace(t, kept, line(5000, 0, 5001, 1));
-    EXPECT_EQ(query(t, 0, 0, 1000, 1000).size(), 64u) << "a replacement outside the window changes nothing";
 }
 
-// A tree wide enough to split, with edges added, removed and replaced at random: every query
+// A tree wide enough to split, with edges added, removed and moved at random: every query
 // reports exactly the stored edges whose boxes meet its rectangle, once each.
 TEST(PourEdgeTree, QueriesMatchAScanAfterSplitsAndRemovals) {
     pcb::PourEdgeTree t;
@@ -267,7 +265,8 @@ TEST(PourEdgeTree, QueriesMatchAScanAfterSplitsAndRemovals) {
             pcb::PourEdgeTreeRemove(t, stored[i]);
         for (size_t i = stored.size() / 3; i < stored.size() / 2; ++i) {
             const int32_t x = coordinate(1590000), y = coordinate(1590000);
-            pcb::PourEdgeTreeReplace(t, stored[i], line(x, y, x + 5000, y + 7000));
+            pcb::PourEdgeTreeRemove(t, stored[i]);
+            pcb::PourEdgeTreeAdd(t, line(x, y, x + 5000, y + 7000));
         }
         stored.clear();
         pcb::PourEdgeForEach(t, collect, &stored);

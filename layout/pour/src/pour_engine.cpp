@@ -83,7 +83,6 @@ struct CacheState {
     PourArcFn arc = nullptr;
     void* segmentContext = nullptr;
     void* arcContext = nullptr;
-    int32_t widthAdjust = 0;
     bool plotting = false;
     bool skeleton = false;
     bool interrupted = false; // the last fill stopped at the user's request
@@ -1376,11 +1375,6 @@ void PourSetArcOutput(PourArcFn fn, void* context) {
     cache().arcContext = context;
 }
 
-void PourSetWidthAdjust(int32_t units) {
-    PourUnitsInit(0);
-    cache().widthAdjust = PourToUnits(units);
-}
-
 void PourPlotBegin() {
     cache().plotting = true;
 }
@@ -1403,7 +1397,7 @@ void PourOutputFill(const PourFillRec& fill) {
         const_cast<PourEdgeTree&>(fill.index),
         [](PourEdge* e, void* c) -> uint8_t {
             CacheState& st = *static_cast<Out*>(c)->s;
-            const int32_t w = st.skeleton ? 1 : PourFromUnits(e->width + st.widthAdjust);
+            const int32_t w = st.skeleton ? 1 : PourFromUnits(e->width);
             if (e->kind == PourEdgeLine && st.segment) {
                 if (e->flags & PourEdgeTie)
                     st.segment(PourFromGridX(e->cx), PourFromGridY(e->cy), PourFromGridX(e->engine8),

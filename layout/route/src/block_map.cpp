@@ -289,12 +289,6 @@ void BlockGatherSeg(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, i
     BlockGatherRect(x1, y1, x2, y2, layer, dist, out);
 }
 
-void BlockGatherArc(const int32_t box[4], int layer, int32_t dist, ObjList* out) {
-    if (layer < 1 || layer > layerCount())
-        routerFatal(2171098, layer);
-    BlockGatherRect(box[0], box[1], box[2], box[3], layer, dist, out);
-}
-
 void BlockMarkBox(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t R, int mode) {
     if (x1 > x2)
         std::swap(x1, x2);

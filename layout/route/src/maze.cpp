@@ -304,11 +304,6 @@ int32_t GridRoundUp(int32_t v) {
     return r ? v + (g - r) : v;
 }
 int32_t GridRoundDown(int32_t v) { return v - ((v % mazeGeo.grid) + mazeGeo.grid) % mazeGeo.grid; }
-int32_t HalfGridRoundUp(int32_t v) {
-    const int32_t g = mazeGeo.halfGrid;
-    const int32_t r = ((v % g) + g) % g;
-    return r ? v + (g - r) : v;
-}
 int32_t HalfGridRoundDown(int32_t v) { return v - ((v % mazeGeo.halfGrid) + mazeGeo.halfGrid) % mazeGeo.halfGrid; }
 
 int ClipSegment(int16_t* x1, int16_t* y1, int16_t* x2, int16_t* y2, int left, int bottom, int right, int top) {

@@ -77,16 +77,6 @@ int UrObjAdd(int kind, int flags, int id, int aux, int net) {
     return count;
 }
 
-void UrObjGet(int index, UrObj* out) {
-    if (!valid)
-        routerFatal(2186017, index);
-    if (entries.empty())
-        routerFatal(2186018, index);
-    if (index < 0 || index > count)
-        routerFatal(2186019, index);
-    *out = entries[size_t(index)];
-}
-
 UrObj& urObj(int index) {
     if (index < 0 || index > count || entries.empty())
         routerFatal(2186019, index);
@@ -143,12 +133,6 @@ void UrObjFlagsClear(int index, int bits) {
     if (index < 0 || index > count)
         routerFatal(2186023, index);
     entries[size_t(index)].flags &= uint8_t(~bits);
-}
-
-void UrObjConnFlagsSetOne(int index, int bits) {
-    if (index < 1 || index > count || entries[size_t(index)].kind != ObjConn)
-        routerFatal(2186028, index);
-    entries[size_t(index)].flags |= uint8_t(bits);
 }
 
 void UrObjMarkFixedNets() {

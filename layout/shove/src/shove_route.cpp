@@ -185,15 +185,6 @@ int ShoveSegmentsRebuild(uint8_t* path, int goal) {
     });
 }
 
-int ShoveSegments(const uint8_t* path, int goal) {
-    return withCorridorScope([&] {
-        for (int i = 0; i + 1 < connCount(path); ++i)
-            if (!clearSegment(path, i, goal))
-                return false;
-        return true;
-    });
-}
-
 int ShoveClearStraight(const uint8_t* path, int transposed, int i) {
     const int goal = mzGoal().objIndex;
     if (!segmentOk(path, i) || !goal)

@@ -19,6 +19,5 @@ std::string FormatRotation(int16_t minutes);
 // bits so that no step overflows.
 int16_t RotateByIncrement(int16_t angle);
 int RoundToInt(double value);
-std::string FormatDisplayValue(double value);
 
 } // namespace pcb

@@ -35,7 +35,6 @@ int ColorSchemeLoad();
 int ColorSchemeSave();
 std::string ErrorConnDescribe(const void* conn);
 std::string ErrorObjectsDescribe(const void* error);
-void ErrorsMarkKnownGood();
 int DrcErrorIsKnownGood(const void* error);
 // The names and ids a dialog's list receives.
 std::vector<std::pair<std::string, int32_t>> DlgFillNetCombo();

@@ -75,7 +75,6 @@ int backupDesign();
 // before and after a full reconnection, written to that folder). A run that cannot do or write
 // its work says why (UMessageInfo) and names it in `failure`.
 RegressionRun RunRegressionScript(const std::string& design);
-int FileRunEco(const std::string& board, const std::string& netlist, const std::string& output);
 // The file dialogs on BoardDb's two names: the chosen path goes into LoadFilename (open) or
 // SaveFilename (save) as the user spelled it; a cancelled dialog leaves the names alone. In a
 // batch run the save dialog is not shown and answers 1.

@@ -31,8 +31,6 @@ inline constexpr uint16_t PourEdgeVertical = 0x10;
 inline constexpr uint16_t PourEdgeHorizontal = 0x20;
 inline constexpr uint16_t PourEdgeNeverClipped = 0x40;
 inline constexpr uint16_t PourEdgeMarked = 0x80;
-// Bit of the tree's state word: PourEdgeScan visits marked records only.
-inline constexpr uint16_t PourScanMarkedOnly = 0x80;
 
 // A fill holds a record for every stroke, so the record is kept small (80 bytes): a line's slope
 // and intercept are worked out from its ends where the tree clips it (PourLineSlope), and a
@@ -125,15 +123,11 @@ PourEdgeNode* PourEdgeTreeAdd(PourEdgeTree& tree, const PourEdge& edge);
 PourEdgeNode* PourEdgeTreeInsert(PourEdgeTree& tree, PourEdge* record);
 void PourEdgeRelease(PourEdgeTree& tree, PourEdge* record);
 void PourEdgeTreeRemove(PourEdgeTree& tree, PourEdge* record);
-void PourEdgeTreeReplace(PourEdgeTree& tree, PourEdge* record, const PourEdge& edge);
 
 using PourEdgeCallback = uint8_t (*)(PourEdge* edge, void* context);
 int PourEdgeTreeQuery(PourEdgeNode* node, int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax,
                       PourEdgeCallback callback, void* context);
 int PourEdgeTreeWalk(PourEdgeNode* node, PourEdgeCallback callback, void* context);
-// Every record handed out, newest block first; released records (kind 0) are skipped.
-int PourEdgeScan(PourEdgeTree& tree, int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax,
-                 PourEdgeCallback callback, void* context);
 int PourEdgeForEach(PourEdgeTree& tree, PourEdgeCallback callback, void* context);
 
 } // namespace pcb

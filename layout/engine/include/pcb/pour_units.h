@@ -26,13 +26,11 @@ PourState& pourState();
 
 void PourUnitsInit(int32_t pourId);
 int32_t PourToUnits(int32_t v);
-int32_t PourToCell(int32_t v);
 int32_t PourGridX(int32_t x);
 int32_t PourGridY(int32_t y);
 int32_t PourFromGridX(int32_t g);
 int32_t PourFromGridY(int32_t g);
 int32_t PourFromUnits(int32_t v);
-int32_t PourToUnitCount(int32_t v);
 double PourMils(double mils);
 int32_t PourMilsRound(int32_t mils);
 int32_t PourTenthMils(int32_t tenths);

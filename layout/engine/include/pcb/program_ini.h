@@ -58,7 +58,6 @@ int UiInit(void* instance, void* mainWindow, std::string_view caption);
 // Forgets the binding (the program's end and the tests).
 void UiReset();
 const std::string& programCaption();
-void* engineMainWindow();
 // "Error code 0032.908 (text)": the fatal report's message.
 std::string fatalMessage(int code, std::string_view text);
 // The engine's fatal report: logs the message, calls the shell's crash call-back and ends the

@@ -27,14 +27,12 @@ void SubnetAliasReplace(int32_t oldRoot, int32_t newRoot);
 
 // The pin index.
 int32_t SubnetPinFind(int32_t comp, int32_t pin); // slot, or -1
-int32_t SubnetPinFreeSlot();                      // the slot a new pin takes
 // Registers the pin when absent (a new subnet, the net given, the pad's position and layer
 // mask); the pin's root. Component or pin 0 or below, or a pin its footprint lacks, gives 0.
 int32_t SubnetPinAdd(int32_t conn, int32_t comp, int32_t pin, int32_t net);
 // The pin's root and pad position, registering it (with the net of the first connection that
 // ends on it) when absent.
 int32_t SubnetOfPin(int32_t comp, int32_t pin, int32_t* x, int32_t* y);
-int32_t SubnetOfPinWithNet(int32_t comp, int32_t pin, int32_t net);
 // A registered pin gets a fresh subnet; any other is registered.
 int32_t PinSubnetNew(int32_t comp, int32_t pin);
 int32_t SubnetPinRoot(int32_t comp, int32_t pin); // 0 when absent

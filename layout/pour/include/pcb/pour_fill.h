@@ -91,7 +91,6 @@ using PourArcFn = void (*)(int32_t x1, int32_t y1, int32_t cx, int32_t cy, int32
                            int32_t width, void* context);
 void PourSetSegmentOutput(PourSegmentFn fn, void* context = nullptr);
 void PourSetArcOutput(PourArcFn fn, void* context = nullptr);
-void PourSetWidthAdjust(int32_t units);
 void PourPlotBegin();
 void PourPlotEnd();
 // Sends every copper edge of the fill to the call-backs, board coordinates.

@@ -340,28 +340,6 @@ void RouteStartFromCorner() {
         InteractiveRouteCallback(cmd::PointerMoved);
 }
 
-void RouteStartFromPointer() {
-    MzGoal& g = mzGoal();
-    if (g.connId == 0)
-        return;
-    int32_t x = 0, y = 0;
-    snappedPointer(x, y);
-    const EngineWindow* w = engine().currentWindow;
-    const int16_t held = g.connId;
-    const int16_t first = g.crn1Index, second = g.crn2Index;
-    const uint16_t obj = g.objIndex;
-    g.connId = 0;
-    if (!grabSomething(tool::Track)) {
-        g.connId = held, g.crn1Index = first, g.crn2Index = second, g.objIndex = obj;
-        return;
-    }
-    const int16_t other = g.connId, seg = g.crn1Index;
-    g.connId = held, g.crn1Index = first, g.crn2Index = second, g.objIndex = obj;
-    (void)w;
-    if (other != held && JoinAtClick(other, seg) == 1)
-        InteractiveRouteCallback(cmd::Cancel);
-}
-
 void routeInit(int keep) {
     MzGoal& g = mzGoal();
     if (g.connId == 0) {

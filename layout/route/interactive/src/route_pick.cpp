@@ -405,11 +405,6 @@ void UrUnlockRoute() {
     lockWalk(false);
 }
 
-void NetTouch() {
-    if (netIntoLevel())
-        AltPop(0);
-}
-
 void NetMinimize() {
     if (!netIntoLevel())
         return;

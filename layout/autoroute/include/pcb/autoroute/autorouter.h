@@ -35,8 +35,6 @@ inline constexpr int kPassWorkMask = 0xbc3;
 // Starts a batch run in the current attempt kind (3 a window, 4 a sweep over windows, 5 a sweep
 // over the connection list); 1 when its idle step is installed.
 int UrStartRun();
-// Runs the resume pass again over the current object list; 1 when started.
-int UrRunPass();
 // The idle step of a batch run and the tool call-back that receives the engine's commands.
 int batchRouteLoop();
 int batchRouteChoice(int command);

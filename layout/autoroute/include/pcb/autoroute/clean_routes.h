@@ -9,12 +9,6 @@
 
 namespace pcb {
 
-// 0 when the first corners of A and B differ; 1 when they coincide but the first segments lie on
-// different layers (or either has none) or point apart; 0 when they are parallel; else 1.
-int StartSegDiffers(const uint8_t* a, const uint8_t* b);
-// The region code of a point against a box grown by a margin: 4 left, 8 right, 2 below, 1 above.
-int MarginOutCode(int32_t x, int32_t y, int32_t left, int32_t bottom, int32_t margin, int32_t right, int32_t top);
-
 // Where two connections meet: both start at one pad (the commons move over their identical
 // leading corners), a corner on one point and layer, or two segments on one layer crossing at a
 // point (a corner is inserted into each). 1 with the common corner of each, 0 when they do not

@@ -23,13 +23,7 @@ PadExtent FootprintPadExtent(int32_t comp);
 // mode 0 (fan-out) the set of directions away from the centre; |a| and |f| (the pad's offsets
 // from the extent's centre in x and y) are returned through dx and dy.
 int DisperseSide(const PadExtent& e, int32_t px, int32_t py, int mode, int32_t* dx, int32_t* dy);
-// The extent's height when the common directions run in y, its width when they run in x, else 0.
-int32_t DisperseSpan(int dirs, const PadExtent& e, int dirs2, int dirs3);
 
-// The escape frame: u along the escape (decreasing in the escape direction), w across it; R the
-// component's mirror constant. False for a direction that is not one of the four.
-bool EscapeToFrame(int dir, int32_t R, int32_t x, int32_t y, int32_t* u, int32_t* w);
-bool EscapeFromFrame(int dir, int32_t R, int32_t u, int32_t w, int32_t* x, int32_t* y);
 // The smallest distance from a point to a pad centre of the component that is above `floor`.
 int32_t NearestPadDist(int32_t comp, int32_t x, int32_t y, int32_t floor);
 

@@ -16,8 +16,6 @@ int FrViaCount();
 void FrViaCountReset();
 // The whole-design pass, in an edit level of its own that is kept; 1 when something was removed.
 int FrViaRemoveDuplicates();
-// The free vias at the ends of the connections of one net; 1 when something was removed.
-int FrViaRemoveNetDuplicates(int net);
 // Removes the free vias stacked on `via` (a level must be open); 1 when something was removed.
 int FrViaRemoveDuplicate(int32_t via);
 // Moves the working-set connections that end at `drop` to `keep` (a level must be open); 1 when

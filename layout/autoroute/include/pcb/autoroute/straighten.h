@@ -13,10 +13,6 @@ namespace pcb {
 // Straightens a connection in place; 1 when it changed. `objIndex` is the connection's router
 // object (its own copper is not in the way).
 int StraightenConn(uint8_t* conn, int objIndex);
-// Straightens the connection `connId` after its installation, in an edit level of its own that
-// is kept only when the working-set check passes; 1 when it changed. Nothing with router option
-// bit 0x0001 (fast passes).
-int StraightenInstalled(int32_t connId, int objIndex);
 // The length of a connection's routed segments.
 int64_t RouteLength(const uint8_t* conn);
 

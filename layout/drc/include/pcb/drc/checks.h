@@ -26,8 +26,6 @@ struct DrcProgress {
 int DrcCheckPad(const void* comp, int32_t compId, int pad, int net, int checkVias);
 int DrcCheckComponent(int32_t compId, const void* comp, int checkVias);
 int DrcPadToConnVias(int32_t compId, int pad, int net, int32_t connId);
-int DrcViaToVias(const void* conn, int corner, const void* other);
-int ConnCheckViaToVia(int32_t connId, const void* conn, int first, int last);
 int DrcConnEndsRule(const void* conn, int skipFirst, int last, int directions);
 int PadOnLayer(int32_t compId, int pin, int layer);
 int PadExitDirections(int32_t compId, int pin, int layer, int* longAxis);

@@ -1,9 +1,8 @@
 #pragma once
 // What the rule checks need of the routing map: each routing layer's clearance matrix, the
 // spacing rules of nets, and the via that joins each pair of layers. The checks reach it
-// only through this interface, so the router can install its own map (setDrcRouteMap) and the
-// checks then read the router's tables. The default builds the tables from the layer records,
-// the nets' spacing attributes and the via padstacks.
+// only through this interface, which builds the tables from the layer records, the nets'
+// spacing attributes and the via padstacks.
 //
 // Clearance classes: 0 track, 1 pad, 2 via; class 4 is the largest value of the row (raised to
 // the largest net spacing rule on the layer).
@@ -31,9 +30,8 @@ public:
     virtual int viaFor(int from, int to) = 0;
 };
 
-// The map in use; the default when none is installed. The checks do not own an installed map.
+// The map the checks read.
 DrcRouteMap& drcRouteMap();
-void setDrcRouteMap(DrcRouteMap* installed);
 // The via of a layer pair: the first of via padstacks 1..vias with copper on both layers; none
 // for one layer or an unrouted side.
 int firstViaBetween(int g, int l, int vias);

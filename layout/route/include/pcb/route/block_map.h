@@ -27,7 +27,6 @@ void BlockCellGet(int32_t x, int32_t y, int layer, ObjList* out);
 const BlockCell* blockCellAt(int col, int row, int layer);
 void BlockGatherSeg(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t dist, ObjList* out);
 void BlockGatherRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t dist, ObjList* out);
-void BlockGatherArc(const int32_t box[4], int layer, int32_t dist, ObjList* out);
 void BlockMarkBox(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t radius, int mode);
 void BlockMarkSeg(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t halfWidth, int mode);
 void BlockMarkArc(int index, const int32_t box[4], int layer, int32_t halfWidth, int mode);

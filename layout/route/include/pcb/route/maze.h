@@ -81,7 +81,6 @@ int mzGridInit();
 bool mzGridCurrent();
 int32_t GridRoundUp(int32_t v);
 int32_t GridRoundDown(int32_t v);
-int32_t HalfGridRoundUp(int32_t v);
 int32_t HalfGridRoundDown(int32_t v);
 int ClipSegment(int16_t* x1, int16_t* y1, int16_t* x2, int16_t* y2, int left, int bottom, int right, int top);
 int SegInRouteArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int keep);

@@ -32,13 +32,11 @@ void UrObjStorageFree();
 int UrObjListReset();
 void UrObjListInit();
 int UrObjAdd(int kind, int flags, int id, int aux, int net);
-void UrObjGet(int index, UrObj* out);
 int UrObjFindConn(int connId);
 int UrObjFindPad(int comp, int pin);
 void UrObjConnFlagsSet(int bits);
 void UrObjConnFlagsClear(int bits);
 void UrObjFlagsClear(int index, int bits);
-void UrObjConnFlagsSetOne(int index, int bits);
 void UrObjMarkFixedNets();
 // Direct access for the router's own modules.
 UrObj& urObj(int index);

@@ -116,10 +116,9 @@ int obsShiftEdge(uint8_t* obstacle, const PushFrame& f);
 void obsTranspose(uint8_t* obstacle);
 
 // Clears the corridor of every routed horizontal or vertical segment of `path` (the goal
-// connection's new version) on both sides: 1 when every push succeeded.
-int ShoveSegments(const uint8_t* path, int goal);
-// The same, rebuilding a segment that cannot be pushed clear from track samples
-// (`clearOrthoSeg`); the path then holds the rebuilt segments.
+// connection's new version) on both sides, rebuilding a segment that cannot be pushed clear
+// from track samples (`clearOrthoSeg`); the path then holds the rebuilt segments. 1 when every
+// segment was cleared.
 int ShoveSegmentsRebuild(uint8_t* path, int goal);
 
 // An orthogonal segment i of `path` rebuilt from track samples when its corridor cannot be

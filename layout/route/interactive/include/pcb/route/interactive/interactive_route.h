@@ -36,8 +36,6 @@ InteractiveRoute& interactiveRoute();
 void routeInit(int keep);
 // The route start from the held corner (corner editing, the corner-move and drag tools).
 void RouteStartFromCorner();
-// The route start from the pointer (the track selection tool): joins the copper picked there.
-void RouteStartFromPointer();
 // 1 when the route starts on the via at the held corner (the pointer within its reach).
 int StartOnViaTest();
 // Whether the route may continue from the held corner; with reverse 1 the connection is turned

@@ -40,8 +40,7 @@ int RerouteFromCorner(int connId, int corner);
 // the connection is no longer held when that reached its end. A beep when nothing is held.
 void UrLockRoute();
 void UrUnlockRoute();
-// The net of the held connection touched (repainted) and its ratsnest recomputed.
-void NetTouch();
+// The net of the held connection repainted and its ratsnest recomputed.
 void NetMinimize();
 
 } // namespace pcb
