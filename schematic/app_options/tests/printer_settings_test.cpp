@@ -122,20 +122,17 @@ namespace {
 // A text file printed: read back by pdftotext page by page (pages split at form feeds), the
 // header heads every page, a long line goes on indented, and a file that cannot be read prints
 // nothing.
-TEST(PrintTextFile, EveryPageCarriesTheHeaderAndLongLinesContinue) {
+TEST(PrintText, EveryPageCarriesTheHeaderAndLongLinesContinue) {
     TSN_REQUIRE_TOOL("pdftotext");
     tsn::test::TempDir dir{"capture-print-text-"};
     std::string text = std::string(150, 'a') + "TAIL\r\n\n";
     for (int i = 1; i <= 120; ++i)
         text += "line " + std::to_string(i) + "\n";
-    tsn::test::writeFile(dir.path() / "report.txt", text);
     printSettings a4;
     a4.paper = "A4";
     const std::string pdf = (dir.path() / "report.pdf").string();
     std::string why;
-    ASSERT_EQ(printTextFile((dir.path() / "report.txt").string(), "Bill of Materials", "Report", 4, 4, a4, pdf, &why),
-              1)
-        << why;
+    ASSERT_EQ(printText(text, "Bill of Materials", "Report", 4, 4, a4, pdf, &why), 1) << why;
     const tsn::test::ToolResult read = tsn::test::runTool({"pdftotext", "-layout", pdf, "-"});
     ASSERT_EQ(read.exitCode, 0) << read.output;
     std::vector<std::string> pages;
@@ -154,11 +151,6 @@ TEST(PrintTextFile, EveryPageCarriesTheHeaderAndLongLinesContinue) {
     EXPECT_NE(pages[0].find("TAIL"), std::string::npos) << "the long line continues on the next";
     EXPECT_NE(pages.back().find("line 120"), std::string::npos);
     EXPECT_EQ(read.output.find("line 121"), std::string::npos);
-
-    EXPECT_EQ(printTextFile((dir.path() / "missing.txt").string(), nullptr, "", 0, 0, a4,
-                            (dir.path() / "none.pdf").string(), &why),
-              0);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.pdf"));
 }
 
 } // namespace

@@ -79,10 +79,11 @@ void drawSelectionFeedback(drawenv& env, const schSelection& selection, int mode
         if (mode != actmode::dragSelection)
             for (schitem* item : selection.items)
                 item->drawDragImage(selection.offset.x, selection.offset.y);
+        // A bar whose end was dragged past its far end has collapsed and is not shown.
         if (group)
             for (const auto& o : group->objects())
                 if (const drag::rbWireSeg* seg = const_cast<drag::rbBaseObj&>(*o).asWireSeg();
-                    seg && seg->willChange() && !seg->isZeroLength())
+                    seg && seg->willChange() && !seg->isZeroLength() && !seg->isCollapsed())
                     env.drawLine(seg->p1(), seg->p2());
         if (group) {
             // A small X where a new connection would be made, 3 pixels each way.

@@ -1,6 +1,10 @@
 // The drag engine on hand-made objects: which ends follow a moved pin, bend stubs in
 // orthogonal mode, the clamp at the coordinate origin, and moves to the current point.
 #include "capture/editor/rb_group.h"
+#include "capture/editor/sch_selection.h"
+#include "capture/editor/sch_state.h"
+#include "capture/editor/selection_feedback.h"
+#include "capture/recording_draw_env.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +89,27 @@ TEST(RbGroup, ATeeWhoseStemMovesLetsTheBarEndsSlide) {
     EXPECT_EQ(right->p1(), (zpoint{130, 0}));
     EXPECT_EQ(left->p1(), (zpoint{0, 0}));
     EXPECT_EQ(right->p2(), (zpoint{200, 0}));
+}
+
+TEST(RbGroup, ABarEndDraggedPastItsFarEndIsNotDrawn) {
+    // The same tee with its stem dragged beyond the right bar's far end: that bar has collapsed
+    // and the feedback shows the stem and the left bar only.
+    rbGroup group(true, true, 10);
+    group.add(std::make_unique<rbWireSeg>(zpoint{100, 0}, zpoint{100, 100}, nullptr, nullptr, nullptr, true));
+    auto b = std::make_unique<rbWireSeg>(zpoint{100, 0}, zpoint{200, 0}, nullptr, nullptr, nullptr, false);
+    rbWireSeg* right = b.get();
+    group.add(std::make_unique<rbWireSeg>(zpoint{0, 0}, zpoint{100, 0}, nullptr, nullptr, nullptr, false));
+    group.add(std::move(b));
+    group.start({100, 50}, nullptr);
+    group.moveTo({230, 50});
+    ASSERT_TRUE(right->isCollapsed());
+    recordingDrawenv env;
+    schSelection selection;
+    drawSelectionFeedback(env, selection, actmode::dragSelection, &group);
+    const std::vector<std::string> lines = env.callsStartingWith("line");
+    EXPECT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    for (const std::string& l : lines)
+        EXPECT_EQ(l.find("200"), std::string::npos) << l;
 }
 
 } // namespace

@@ -333,11 +333,6 @@ void indexlib::adoptDefinition(std::unique_ptr<libdef> def) {
     ownedDefinition_ = std::move(def);
 }
 
-std::unique_ptr<libdef> indexlib::releaseDefinition() {
-    definition_ = nullptr;
-    return std::move(ownedDefinition_);
-}
-
 void indexlib::deleteDefinition() {
     if (ownedDefinition_) {
         ownedDefinition_.reset();

@@ -79,10 +79,4 @@ void indexliblist::deleteDefinitions() {
         e->deleteDefinition();
 }
 
-void indexliblist::writeIndexLines(std::string& out) const {
-    int64_t offset = 0;
-    for (const auto& e : entries_)
-        offset = e->writeIndexLine(out, offset);
-}
-
 } // namespace capture

@@ -82,11 +82,6 @@ void libdef::setOwnsEntry(bool on) {
         flags &= ~defFlagOwnsEntry;
 }
 
-void libdef::detachFromIndex() {
-    if (entry_ && entry_->definition() == this)
-        entry_->setDefinition(nullptr);
-}
-
 void libdef::entryGone(const indexlib* entry) {
     if (entry_ == entry)
         entry_ = nullptr;

@@ -254,11 +254,6 @@ std::string liblist::libLinesText() const {
     return out;
 }
 
-int liblist::writeLibLines(zfile& file) const {
-    const std::string text = libLinesText();
-    return text.empty() ? 0 : file.write(text.data(), 1, text.size());
-}
-
 symdef* liblist::findDefinition(const char* name, bool global, int* newlyLoaded) const {
     if (newlyLoaded)
         *newlyLoaded = 0;

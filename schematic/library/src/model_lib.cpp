@@ -142,10 +142,6 @@ std::string modLib::displayName() const {
     return path_.size() <= 255 ? path_ : "..." + path_.substr(path_.size() - 252);
 }
 
-std::string modLib::pathWithoutExtension() const {
-    return directory_ + fs::path(fileName_).stem().string();
-}
-
 void modLib::report(int line, std::string text, bool error) {
     messages.push_back({path_, line, std::move(text), error});
     if (error)
@@ -491,21 +487,6 @@ int modLib::save(const char* path) {
         return -1;
     readOnly_ = 0;
     return 0;
-}
-
-int modLib::dumpIndex(FILE* file) {
-    if (!file)
-        return -1;
-    int r = std::fprintf(file, "Total models = %d\n", modelCount());
-    for (modLibEntry& e : entries_) {
-        if (e.text) {
-            e.offset = -1;
-            e.length = static_cast<int64_t>(e.text->size());
-        }
-        r = std::fprintf(file, "Model name=%s, offset=%lld, len=%lld, dtype=%d\n", e.name.c_str(),
-                         static_cast<long long>(e.offset), static_cast<long long>(e.length), e.deviceType);
-    }
-    return r;
 }
 
 } // namespace capture

@@ -61,9 +61,4 @@ int mrpList::save() {
     return failed;
 }
 
-void togglePartBrowserAdvanced() {
-    cfg::partBrowserAdvanced.value = !cfg::partBrowserAdvanced.value;
-    cfg::partBrowserAdvanced.modified = !cfg::partBrowserAdvanced.modified;
-}
-
 } // namespace capture

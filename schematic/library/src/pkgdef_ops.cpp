@@ -42,21 +42,11 @@ int32_t pkgdef::gatePinCount(const char* gateType) const {
     return g ? g->count() : 0;
 }
 
-int pkgdef::gateTypeHasGate(const char* gateName, const char* gateType) const {
-    const gateDesc* g = selectGateType(gateTypes_, gateType);
-    return g && g->hasGate(gateName) ? 1 : 0;
-}
-
 int32_t pkgdef::gateNames(std::vector<std::string>* out) const {
     if (out)
         for (const gateDesc* g : gateTypes_)
             out->push_back(g->name);
     return static_cast<int32_t>(gateTypes_.size());
-}
-
-int pkgdef::appendGateNames(std::vector<std::string>& list) const {
-    gateNames(&list);
-    return 0;
 }
 
 int pkgdef::gatePins(const char* gateType, std::vector<std::string>& out) const {
@@ -82,11 +72,6 @@ int pkgdef::gateNameAt(int32_t index, std::string& out, const char* gateType) co
     if (!g)
         return libmsg::invalidGateType;
     return g->pinNameAt(index, out);
-}
-
-void pkgdef::allGateNames(std::vector<std::string>& list) const {
-    for (const gateDesc* g : gateTypes_)
-        list.insert(list.end(), g->gates.begin(), g->gates.end());
 }
 
 int pkgdef::gateNameUsed(const char* gateName) const {
@@ -195,15 +180,6 @@ int pkgdef::mapPin(const char* type, const char* gateType, const char* packagePi
     return t->reverseMap(gateType, packagePin, gateOut, pinOut);
 }
 
-int pkgdef::sharedRowsOfType(const char* type, std::vector<nameArray>& out) const {
-    const pinOutType* t = findType(type);
-    if (!t)
-        return libmsg::invalidPackageType;
-    if (t->shared)
-        out = t->shared->rows;
-    return 0;
-}
-
 int pkgdef::typeGatePins(std::vector<std::string>& list, const char* gateType, const char* type) const {
     if (!gateType)
         return libmsg::invalidGateType;
@@ -300,15 +276,6 @@ int pkgdef::setSwapGroupsOfType(const char* gateType, const std::vector<std::str
     if (!g)
         return libmsg::invalidGateType;
     g->setSwapGroups(groups);
-    return 0;
-}
-
-int pkgdef::gatePinsToList(const char* gateType, std::vector<std::string>& list) const {
-    const gateDesc* g = selectGateType(gateTypes_, gateType);
-    if (!g)
-        return libmsg::invalidGateType;
-    if (g->swaps)
-        list.insert(list.end(), g->swaps->begin(), g->swaps->end());
     return 0;
 }
 
@@ -614,19 +581,6 @@ int pkgdef::duplicatePinNames(const char* gateType, const char* type, std::vecto
     if (!t)
         return libmsg::invalidPackageType;
     return t->duplicatePinNames(gateType, list);
-}
-
-int pkgdef::duplicatePinNamesAllGates(const char* type, std::vector<std::string>* list) const {
-    if (gateTypes_.empty())
-        return 0;
-    const pinOutType* t = typeOrFirst(type);
-    if (!t)
-        return libmsg::invalidPackageType;
-    int result = 0;
-    for (const gateDesc* g : gateTypes_)
-        if (t->duplicatePinNames(g->name.c_str(), list) == libmsg::duplicatePinName)
-            result = libmsg::duplicatePinName;
-    return result;
 }
 
 int pkgdef::checkPinNumbers(const char* gateType, const char* type, std::vector<std::string>* list) const {

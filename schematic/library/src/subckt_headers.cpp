@@ -305,19 +305,4 @@ int subcktCursor::seekNextPinCount(int count) {
     return 0;
 }
 
-void addNamedHeaders(const subcktHeaderList& from, const std::vector<std::string>& names, subcktCursor& target) {
-    for (const auto& h : from) {
-        std::string name = partsOf(h).name;
-        bool wanted = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return sameNoCase(n, name); });
-        if (!wanted)
-            continue;
-        bool held = false;
-        for (const auto& t : target.list())
-            if (partsOf(t).name == name)
-                held = true;
-        if (!held)
-            target.list().push_back(h);
-    }
-}
-
 } // namespace capture

@@ -55,11 +55,6 @@ const char* symdef::pinAt(int i, int* implicitOut, const char** netOut) const {
     return p->getName();
 }
 
-const char* symdef::pinNumberAt(int i) const {
-    const pindef* p = pinDefAt(i);
-    return p ? p->getPinNumber() : nullptr;
-}
-
 int symdef::pinIndexByName(const char* name, int* indexOut) const {
     for (int i = 0; name && i < getPinCount(); ++i) {
         if (strcasecmp(pins[static_cast<size_t>(i)]->getName(), name) == 0) {
@@ -160,13 +155,6 @@ int symdef::pinAttributes(int i, attrList& list) const {
     if (const pindef* p = pinDefAt(i))
         p->attributesExceptPinErcFloat(list);
     return 0;
-}
-
-std::vector<pinNameRow> symdef::pinNameList() const {
-    std::vector<pinNameRow> out;
-    for (const auto& p : pins)
-        out.push_back({p->getName(), p->getErcType()});
-    return out;
 }
 
 attribute* symdef::findPinAttribute(const char* pinName) const {

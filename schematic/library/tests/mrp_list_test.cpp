@@ -41,13 +41,6 @@ TEST_F(MrpList, NamesMoveToTheEndAndAFullListDropsTheOldest) {
 TEST_F(MrpList, OnlyAsManyKeysAsTheListHoldsAreRead) {
     load("[Brevane]\n[Brevane MRP LIST]\nMaxMRPListSize=3\nPART1=R\nPART2=C\nPART3=L\nPART4=Q\nPART5=U\n");
     EXPECT_EQ(mrpList().names(), (std::vector<std::string>{"R", "C", "L"}));
-
-    const int before = cfg::partBrowserAdvanced.value;
-    togglePartBrowserAdvanced();
-    EXPECT_NE(cfg::partBrowserAdvanced.value, before);
-    togglePartBrowserAdvanced();
-    EXPECT_EQ(cfg::partBrowserAdvanced.value, before);
-    EXPECT_EQ(cfg::partBrowserAdvanced.modified, 0);
 }
 
 } // namespace

@@ -211,15 +211,6 @@ int flatConnector::autoStimulusText(std::string& out) const {
     return 1;
 }
 
-flatConnector* findConnectorByItem(const flatConnectorList& list, const sourceItem* it) {
-    if (!it)
-        return nullptr;
-    for (const auto& c : list)
-        if (c->item == it)
-            return c.get();
-    return nullptr;
-}
-
 int isIncludeLine(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))

@@ -94,21 +94,6 @@ int flatPart::groupSizeOfPin(const std::string& name, std::string& out) const {
     return nlcode::noSuchPin;
 }
 
-int flatPart::findPinGroup(const char* pinNumber, int* px, int* py) const {
-    if (!pinNumber)
-        return nlcode::pinNotFound;
-    for (const pinGroup& g : groups)
-        for (const memberPin& m : g.members)
-            if (m.pinNumber == pinNumber) {
-                if (px)
-                    *px = g.x;
-                if (py)
-                    *py = g.y;
-                return 0;
-            }
-    return nlcode::pinNotFound;
-}
-
 // The second white-space-separated token of a location text, as it stands; double quotes group
 // characters.
 static std::string secondLocationToken(const std::string& text) {
@@ -172,13 +157,6 @@ void flatPart::reportAt(int id, const std::string& text, bool warning) const {
         log.warningText(id, text.c_str(), x, y, page, where);
     else
         log.reportText(id, text.c_str(), x, y, page, where);
-}
-
-flatPart* flatPartList::findByItem(const sourceItem* it) const {
-    for (const auto& p : parts)
-        if (p->item == it)
-            return p.get();
-    return nullptr;
 }
 
 flatPart* flatPartList::findByRefdes(const std::string& path, const std::string& refdes) const {

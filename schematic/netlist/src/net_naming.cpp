@@ -282,25 +282,6 @@ void writePinEntries(const flatNet& net, std::string& out, const char* headerFor
 #pragma GCC diagnostic pop
 }
 
-void writeSplitEntries(const flatNet& net, std::string& out, const char* headerFormat, const char* entryFormat,
-                       const char* trailer, const std::string& nameTemplate, netNameSets& sets) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::string entry = entryFormat ? entryFormat : "";
-    for (const flatNet::pinEntry& e : net.pinEntries) {
-        std::string name;
-        nextGeneratedName(name, nameTemplate, sets);
-        out += formatMessage(headerFormat, name.c_str(), "");
-        if (!entry.empty()) {
-            out += formatMessage(entry.c_str(), e.partName.c_str(), e.pinName.c_str());
-            if (entry.back() != '\n')
-                out += '\n';
-        }
-        out += trailer ? trailer : "";
-    }
-#pragma GCC diagnostic pop
-}
-
 std::string fpgaNodeName(const std::string& text, bool keepNames) {
     if (keepNames)
         return text;

@@ -4,6 +4,7 @@
 #include "capture/netlist_writers/pld_netlist.h"
 
 #include "capture/bus_names.h"
+#include "capture/eco/dsl_file.h"
 #include "capture/netlist/flat_connector.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/name_rules.h"
@@ -159,94 +160,14 @@ bool textFilesDiffer(const std::string& a, const std::string& b) {
 
 int dslFileReader::procedurePorts(const fs::path& file, const std::string& procedure,
                                   std::vector<dslPort>& ports) const {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return 2439;
-    // The text without comments and switched-off parts, as one stream of words and punctuation.
-    std::string text, line;
-    bool on = true;
-    while (std::getline(in, line)) {
-        line = line.substr(0, line.find('"'));
-        std::string kept;
-        size_t at = 0;
-        for (;;) {
-            std::string upper = line;
-            for (char& c : upper)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            const size_t mark = upper.find(on ? "COMP_OFF" : "COMP_ON", at);
-            if (mark == std::string::npos) {
-                if (on)
-                    kept += line.substr(at);
-                break;
-            }
-            if (on)
-                kept += line.substr(at, mark - at) + " ";
-            at = mark + (on ? 8 : 7);
-            on = !on;
-        }
-        text += kept + "\n";
-    }
-    std::string spaced;
-    for (char c : text) {
-        if (c == '(' || c == ')' || c == ';' || c == ',')
-            spaced += std::string(" ") + c + " ";
-        else
-            spaced += c;
-    }
-    std::istringstream words(spaced);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;)
-        w.push_back(word);
-    static const char* const qualifiers[] = {"CLOCKED_BY", "LATCHED_BY", "CLOCK_ENABLED_BY", "RESET_BY", "PRESET_BY",
-                                             "ENABLED_BY", "DEFAULT_TO", "NO_REDUCE",  "BOTH_EDGES_OF"};
-    for (size_t i = 0; i + 1 < w.size(); ++i) {
-        if (!sameNoCase(w[i], "PROCEDURE"))
-            continue;
-        std::string name = w[i + 1].substr(0, w[i + 1].find('('));
-        if (!sameNoCase(name, procedure))
-            continue;
-        size_t j = i + 2;
-        if (j >= w.size() || w[j] != "(")
-            return 0; // a procedure without ports
-        ++j;
-        char type = 'x';
-        std::vector<dslPort> section;
-        bool qualified = false;
-        auto endSection = [&] {
-            // An OUTPUT section with ENABLED_BY holds high-impedance outputs.
-            ports.insert(ports.end(), section.begin(), section.end());
-            section.clear();
-            qualified = false;
-        };
-        for (int depth = 1; j < w.size() && depth > 0; ++j) {
-            const std::string& word = w[j];
-            if (word == "(") {
-                ++depth;
-            } else if (word == ")") {
-                --depth;
-            } else if (word == ";") {
-                endSection();
-            } else if (word == ",") {
-            } else if (sameNoCase(word, "INPUT")) {
-                type = 'i';
-            } else if (sameNoCase(word, "OUTPUT")) {
-                type = 'o';
-            } else if (sameNoCase(word, "BIPUT")) {
-                type = 'b';
-            } else if (std::any_of(std::begin(qualifiers), std::end(qualifiers),
-                                   [&](const char* q) { return sameNoCase(word, q); })) {
-                if (sameNoCase(word, "ENABLED_BY") && type == 'o')
-                    for (dslPort& p : section)
-                        p.type = 'h';
-                qualified = true;
-            } else if (depth == 1 && !qualified) {
-                section.push_back({word, type});
-            }
-        }
-        endSection();
-        return 0;
-    }
-    return 3406;
+    dslFile dsl(file.string());
+    if (!dsl.existed())
+        return dslmsg::fileUnreadable;
+    std::vector<dslPin> pins;
+    const int rc = dsl.selectProcedure(procedure, pins);
+    for (const dslPin& pin : pins)
+        ports.push_back({pin.name, static_cast<char>(pin.type)});
+    return rc;
 }
 
 int writePldNetlist(flatDesign& flat, const pldRunSettings& settings, std::string& netlist, pldTexts& out) {

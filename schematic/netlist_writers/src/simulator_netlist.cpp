@@ -14,6 +14,7 @@
 #include "capture/netlist/netlist_progress.h"
 #include "capture/netlist/netlist_status.h"
 #include "capture/simulation/analysis_set.h"
+#include "capture/simulation/optimizer_params.h"
 #include "capture/simulation/simulator_lines.h"
 #include "capture/string_table.h"
 #include "capture/translator_def.h"
@@ -361,15 +362,19 @@ int zuduziNetlist::writeOptimizerParamFile(const flatPart& part, hierNodeSetting
     }
     optimizerSeen_ = true;
     const bool current = settings_.analysis && settings_.analysis->optimizerParamsEnabled();
-    optimizerParams_ = "* Optimizer Parameters *\n\n";
+    // The sets name1 ... name8, up to the first missing name.
+    optFileParams sets;
     for (int i = 1; i <= kOptimizerSets; ++i) {
         const std::string n = std::to_string(i);
         auto name = part.attribute("name" + n);
         if (!name)
             break;
-        std::string value = part.attribute((current ? "curval" : "initval") + n).value_or("0");
-        optimizerParams_ += ".param " + *name + " = " + value + "\n";
+        optFileParam& p = sets.emplace_back();
+        p.name = *name;
+        p.current = part.attribute("curval" + n).value_or("0");
+        p.initial = part.attribute("initval" + n).value_or("0");
     }
+    optimizerParams_ = "* Optimizer Parameters *\n\n" + writeParams(sets, current);
     const std::string parFile = fs::path(settings_.designPath).replace_extension(".par").filename().string();
     if (node)
         node->circuitIncludes.push_back(parFile);

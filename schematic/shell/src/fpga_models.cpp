@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <strings.h>
 #include <sys/wait.h>
 #include <thread>
@@ -151,6 +152,43 @@ bool isSchematicFile(const std::string& file) {
 }
 
 } // namespace
+
+namespace {
+
+// The newest of the name under the folder and its time; none when there is none.
+std::optional<fs::file_time_type> newestIn(const fs::path& folder, const std::string& name,
+                                           std::string& out) {
+    std::optional<fs::file_time_type> best;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_directory(ec) || it->is_symlink(ec))
+            continue;
+        std::string found;
+        const auto t = newestIn(it->path(), name, found);
+        if (t && (!best || *t > *best)) {
+            best = t;
+            out = found;
+        }
+    }
+    const fs::path own = folder / name;
+    if (fs::is_regular_file(own, ec)) {
+        const auto t = fs::last_write_time(own, ec);
+        if (!ec && (!best || t > *best)) {
+            best = t;
+            out = own.string();
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+bool findNewestFile(const std::string& file, const std::string& folder, std::string& out) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return true;
+    return newestIn(folder, fs::path(file).filename().string(), out).has_value();
+}
 
 fpgaModelFiles fpgaModelFilesOf(const std::string& implementationFile) {
     const fs::path file(implementationFile);
@@ -343,7 +381,9 @@ sourceChoice sourceOfSchematic(schematic& design, const implEntry& ref, const fp
         choice.path = files.timingSource;
         choice.message = fpgamsg::timingModel;
     } else if (setup.mode == 4) {
+        // The newest translated netlist of that name in the implementation's folder tree.
         choice.path = files.xtf;
+        (void)findNewestFile(files.xtf, fs::path(files.xtf).parent_path().string(), choice.path);
         choice.message = fpgamsg::functionalModel;
     } else {
         choice.path = files.merged;

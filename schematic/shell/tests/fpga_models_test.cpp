@@ -221,6 +221,16 @@ TEST_F(fpgaModels, EachSourceChoiceReachesTheTranslatorAsOneArgumentPerSwitch) {
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(linesOf(translatorArgs).at(1), "-x" + files.timingSource);
 
+    // The ".xtf" source: the newest copy of that name in the implementation's folder tree.
+    fs::remove(translatorArgs);
+    setMode(4);
+    tsn::test::writeFile(files.xtf, "LCANET,6\nEOF\n");
+    const fs::path newer = work.path() / "xact" / "digital.xtf";
+    tsn::test::writeFile(newer, "LCANET,6\nEOF\n");
+    fs::last_write_time(files.xtf, fs::last_write_time(newer) - std::chrono::hours(1));
+    EXPECT_EQ(run(), 0) << codesOf(design());
+    EXPECT_EQ(linesOf(translatorArgs).at(1), "-x" + newer.string());
+
     // A source that is a folder is no source.
     setMode(3, work.path().string());
     EXPECT_EQ(run(), fpgamsg::sourceMissing);

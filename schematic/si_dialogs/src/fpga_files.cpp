@@ -120,53 +120,8 @@ std::vector<pinEntry> readExtPinList(const std::string& path) {
     return pins;
 }
 
-namespace {
-
-// The newest of the name under the folder and its time; none when there is none.
-std::optional<fs::file_time_type> newestIn(const fs::path& folder, const std::string& name,
-                                           std::string& out) {
-    std::optional<fs::file_time_type> best;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_directory(ec) || it->is_symlink(ec))
-            continue;
-        std::string found;
-        const auto t = newestIn(it->path(), name, found);
-        if (t && (!best || *t > *best)) {
-            best = t;
-            out = found;
-        }
-    }
-    const fs::path own = folder / name;
-    if (fs::is_regular_file(own, ec)) {
-        const auto t = fs::last_write_time(own, ec);
-        if (!ec && (!best || t > *best)) {
-            best = t;
-            out = own.string();
-        }
-    }
-    return best;
-}
-
-} // namespace
-
-bool findNewestFile(const std::string& file, const std::string& folder, std::string& out) {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec))
-        return true;
-    return newestIn(folder, fs::path(file).filename().string(), out).has_value();
-}
-
 bool isReferenceOfType(const implEntry& reference, const std::string& type) {
     return type.empty() || strcasecmp(reference.implementation.c_str(), type.c_str()) == 0;
-}
-
-int countSchematicFiles(const std::vector<implEntry>& references, const std::string& type) {
-    int n = 0;
-    for (const implEntry& r : references)
-        if (isReferenceOfType(r, type) && isSchematicFileName(r.file.c_str()))
-            ++n;
-    return n;
 }
 
 int createAllXnf(schematic& design, fpgaRunHost& host) {

@@ -77,14 +77,11 @@ TEST(FpgaFiles, TheNewestCopyInTheTreeIsFound) {
 namespace capture {
 namespace {
 
-TEST(FpgaFiles, ReferencesAreCountedByTypeAndSchematicFile) {
+TEST(FpgaFiles, ReferencesAreTakenByTypeIgnoringCase) {
     const std::vector<implEntry> refs{{"XILINX", "/d/top.sch", "U1", ""},
                                       {"XILINX", "/d/block", "U2", ""},
                                       {"XILINX", "/d/core.xnf", "U3", ""},
                                       {"MODEL", "/d/other.sch", "U4", ""}};
-    EXPECT_EQ(countSchematicFiles(refs, "xilinx"), 2);
-    EXPECT_EQ(countSchematicFiles(refs, ""), 3);
-    EXPECT_EQ(countSchematicFiles({}, "XILINX"), 0);
     EXPECT_TRUE(isReferenceOfType(refs[0], "xilinx"));
     EXPECT_FALSE(isReferenceOfType(refs[3], "xilinx"));
 }

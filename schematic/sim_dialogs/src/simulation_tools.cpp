@@ -227,8 +227,4 @@ int useOptimizedParamsCommand(schematic& design) {
     return 0;
 }
 
-bool usesOptimizedParams(schematic& design) {
-    return setupsOf(*design.root()).optParam.enabled != 0;
-}
-
 } // namespace capture

@@ -2,10 +2,12 @@
 // program link recorded.
 #include "capture/sim_dialogs/simulation_tools.h"
 
+#include "capture/design_document.h"
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/schematic.h"
 #include "capture/translator_def.h"
 #include "capture/schematic_list_mgr.h"
+#include "capture/simulation/analysis_set.h"
 #include "platform/message_box.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +160,14 @@ TEST_F(SimulationTools, EditStimuliMakesTheLibraryListsItAndOpensItInTheEditor) 
     calls.clear();
     EXPECT_EQ(editStimuliCommand(design, editor, hooks), 1);
     EXPECT_EQ(calls, (std::vector<std::string>{"start"}));
+}
+
+// Whether the simulator netlists take the optimized values: the design's analysis set as the
+// netlister reads it.
+bool usesOptimizedParams(schematic& design) {
+    analysisSet set;
+    set.readLines(designData(*design.root()).analysis.lines(), nullptr);
+    return set.optimizerParamsEnabled();
 }
 
 TEST_F(SimulationTools, UseOptimizedParamsTurnsOverAndTheSavedSectionKeepsIt) {

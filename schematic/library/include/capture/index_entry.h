@@ -117,8 +117,6 @@ public:
     // The description of the definition (read from the file for an unloaded symbol), cut to
     // size - 1 characters: 0, or -1 when there is none.
     int getDescription(std::string& out, size_t size);
-    // Forgets the definition; the one the entry owned is handed back.
-    std::unique_ptr<libdef> releaseDefinition();
     void deleteDefinition();
 
 private:

@@ -41,8 +41,6 @@ public:
     void rebase(int64_t base, zfile* file);
     void releasePrivateFiles();
     void deleteDefinitions();
-    // Every entry's index line with a running offset from 0.
-    void writeIndexLines(std::string& out) const;
 
 private:
     std::vector<std::unique_ptr<indexlib>> entries_;

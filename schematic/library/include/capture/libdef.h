@@ -57,8 +57,6 @@ public:
     void setOwnsEntry(bool on);
     bool isModified() const { return state == defState::modified; }
     bool isNew() const { return state == defState::fresh; }
-    // The entry forgets the definition.
-    void detachFromIndex();
     // Called by an entry that is going away.
     void entryGone(const indexlib* entry);
     // Hands the definition's own (free) entry over, for a library to adopt; the definition

@@ -73,7 +73,6 @@ public:
     virtual void deleteAllLibraries();
     int samePaths(const liblist& other) const;
     std::string libLinesText() const;
-    int writeLibLines(zfile& file) const;
 
     // The symbol of that name in the first library holding it (then, with global, in the
     // global list); libraries own it.

@@ -83,13 +83,8 @@ public:
     // message when nothing was written.
     int save(const char* path = nullptr);
 
-    // "Total models = n" and one line per entry; the result of the last write (negative on a
-    // failed write).
-    int dumpIndex(FILE* file);
-
     const std::string& pathText() const { return path_; }
     std::string displayName() const;
-    std::string pathWithoutExtension() const;
     const std::string& fileName() const { return fileName_; }
     const std::string& directory() const { return directory_; }
 

@@ -34,8 +34,4 @@ private:
     std::vector<std::string> names_;
 };
 
-// Inverts the part browser's "advanced" setting and its changed mark, so that toggling twice
-// leaves nothing to save.
-void togglePartBrowserAdvanced();
-
 } // namespace capture

@@ -60,13 +60,10 @@ public:
 
     // ---- queries ----
     int32_t gatePinCount(const char* gateType) const;
-    int gateTypeHasGate(const char* gateName, const char* gateType) const;
     int32_t gateNames(std::vector<std::string>* out) const;
-    int appendGateNames(std::vector<std::string>& list) const;
     int gatePins(const char* gateType, std::vector<std::string>& out) const;
     int gateNamesText(const char* gateType, std::string& out) const;
     int gateNameAt(int32_t index, std::string& out, const char* gateType) const;
-    void allGateNames(std::vector<std::string>& list) const;
     int gateNameUsed(const char* gateName) const;
     gateDesc* findGateType(const char* gateType) const;
     int hasGateType(const char* gateType) const { return findGateType(gateType) ? 1 : 0; }
@@ -82,7 +79,6 @@ public:
                    const char* gateType) const;
     int mapPin(const char* type, const char* gateType, const char* packagePin, std::string& gateOut,
                std::string& pinOut) const;
-    int sharedRowsOfType(const char* type, std::vector<nameArray>& out) const;
     int typeGatePins(std::vector<std::string>& list, const char* gateType, const char* type) const;
     int pinRowCount(int32_t* count, const char* gateType, const char* type) const;
     int copyPinRow(nameArray& out, const char* pinName, const char* gateType, const char* type) const;
@@ -94,7 +90,6 @@ public:
     int pinInSwapGroup(const char* pinName, const char* gateType) const;
     int copySwapGroupsOfType(const char* gateType, std::optional<std::vector<std::string>>& out) const;
     int setSwapGroupsOfType(const char* gateType, const std::vector<std::string>* groups);
-    int gatePinsToList(const char* gateType, std::vector<std::string>& list) const;
 
     // ---- edits (an AKO package refuses them with 1077 unless noted) ----
     gateDesc* addGate(const char* gateTypeName);
@@ -125,7 +120,6 @@ public:
     int checkSwapsUnique(const char* gateType, std::vector<std::string>* list) const;
     int duplicatePkgPins(const char* type, std::vector<std::string>* list) const;
     int duplicatePinNames(const char* gateType, const char* type, std::vector<std::string>* list) const;
-    int duplicatePinNamesAllGates(const char* type, std::vector<std::string>* list) const;
     int checkPinNumbers(const char* gateType, const char* type, std::vector<std::string>* list) const;
     int checkSharedNumbers(const char* type, std::vector<std::string>* list) const;
     int checkPinNamesConsistent(const char* gateType, std::vector<std::string>* list) const;

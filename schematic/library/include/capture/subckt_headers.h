@@ -57,8 +57,4 @@ private:
     subcktHeaderList::iterator node_;
 };
 
-// Appends to the target's list every header of `from` whose name is one of the names (ignoring
-// case), unless the target already holds a header of that name.
-void addNamedHeaders(const subcktHeaderList& from, const std::vector<std::string>& names, subcktCursor& target);
-
 } // namespace capture

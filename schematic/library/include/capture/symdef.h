@@ -45,12 +45,6 @@ constexpr int16_t symbolVersionMinor = 60;
 // for a letter that is not a symbol type.
 int32_t symbolTypeLayer(char letter);
 
-// One row of a symbol's pin list: its name and ERC letter.
-struct pinNameRow {
-    std::string name;
-    char erc = 'x';
-};
-
 // The dialogs a symbol runs (view choice, view editor, pin ERC editor). Until the dialog
 // subsystem installs them every dialog answers Cancel.
 struct symdefDialogs {
@@ -99,7 +93,6 @@ public:
     pindef* pinDefAt(int i) const;
     pindef* appendPinDef(std::unique_ptr<pindef> pin);
     const char* pinAt(int i, int* implicitOut = nullptr, const char** netOut = nullptr) const;
-    const char* pinNumberAt(int i) const;
     int pinIndexByName(const char* name, int* indexOut) const;
     int pinIndex(const char* name, int* indexOut) const { return pinIndexByName(name, indexOut); }
     int pinNameByNumber(const char* number, std::string& out) const;
@@ -113,7 +106,6 @@ public:
     static int pinSideIndex(const pindef* pin);
     int pinLocation(int i, zpoint* out, int32_t x, int32_t y, int mirrored, int32_t rotation) const;
     int pinAttributes(int i, attrList& list) const;
-    std::vector<pinNameRow> pinNameList() const;
     int samePins(const symdef& other) const { return &pins == &other.pins ? 1 : 0; }
     attribute* findPinAttribute(const char* pinName) const;
     int highestPinNumber(std::string& name, std::string* number) const;

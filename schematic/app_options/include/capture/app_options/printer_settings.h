@@ -52,14 +52,11 @@ std::vector<std::string> printQueues();
 // Hands a written file to a queue; the message of a failure, empty on success.
 std::string sendToPrintQueue(const std::string& queue, const std::string& file);
 
-// Prints a text file (a report, a log) on the chosen set-up: "documentName" titles the PDF
-// written to `pdf`, which then goes to the chosen queue. Each page starts two lines down with
-// the header (when given), the text `left` characters in; a line longer than a printed line
-// continues on the next, four characters further in; `right` characters stay free at the right.
-// 1 when printed, 0 when the file cannot be read or the print failed (`error` says why).
-int printTextFile(const std::string& path, const char* header, const std::string& documentName, int left,
-                  int right, const printSettings& settings, const std::string& pdf, std::string* error = nullptr);
-// The same for a text held in memory or read from a stream: nothing goes through a file but the PDF.
+// Prints a text (a report, a log) on the chosen set-up: "documentName" titles the PDF written to
+// `pdf`, which then goes to the chosen queue. Each page starts two lines down with the header
+// (when given), the text `left` characters in; a line longer than a printed line continues on
+// the next, four characters further in; `right` characters stay free at the right. 1 when
+// printed, 0 when the print failed (`error` says why). Nothing goes through a file but the PDF.
 int printText(const std::string& text, const char* header, const std::string& documentName, int left, int right,
               const printSettings& settings, const std::string& pdf, std::string* error = nullptr);
 int printText(std::istream& in, const char* header, const std::string& documentName, int left, int right,

@@ -46,8 +46,6 @@ private:
 
 using flatConnectorList = std::vector<std::unique_ptr<flatConnector>>;
 
-flatConnector* findConnectorByItem(const flatConnectorList& list, const sourceItem* item);
-
 // The connector serial number of a run (reset by the driver) and the automatic-stimulus counter
 // of the process (never reset).
 int& connectorSerial();

@@ -124,7 +124,6 @@ public:
     // Writes the member count of the first group with a member of that name that has a net;
     // 0, else 2404.
     int groupSizeOfPin(const std::string& name, std::string& out) const;
-    int findPinGroup(const char* pinNumber, int* x, int* y) const;
     std::string locationText() const;
     std::vector<std::pair<std::string, char>> pinList() const;
 
@@ -204,7 +203,6 @@ class flatPartList {
 public:
     std::vector<std::unique_ptr<flatPart>> parts;
 
-    flatPart* findByItem(const sourceItem* item) const;
     flatPart* findByRefdes(const std::string& path, const std::string& refdes) const;
     void deleteAll() { parts.clear(); }
     size_t size() const { return parts.size(); }

@@ -71,10 +71,6 @@ void writeTieOffResistor(const flatNet& net, std::string& out, int& counter, con
 void writePinEntries(const flatNet& net, std::string& out, const char* headerFormat, const char* entryFormat,
                      const char* attributeFormat, const char* headerValue);
 
-// Every pin entry of the net as a net of its own (the no-connect net "$D_NC"): a generated name,
-// the header with it, the entry and the trailer.
-void writeSplitEntries(const flatNet& net, std::string& out, const char* headerFormat, const char* entryFormat,
-                       const char* trailer, const std::string& nameTemplate, netNameSets& sets);
 // "X_" and the text with '.' turned into '_' and then the first '/' into '.'; with keepNames a copy.
 std::string fpgaNodeName(const std::string& text, bool keepNames);
 

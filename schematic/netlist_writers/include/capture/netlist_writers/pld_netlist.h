@@ -48,9 +48,7 @@ public:
                                std::vector<dslPort>& ports) const = 0;
 };
 
-// A plain reader of DSL files standing in for the DSL support: "PROCEDURE name ( INPUT a, b;
-// OUTPUT c ENABLED_BY e; BIPUT d )", comments from '"' to the line's end, COMP_OFF ... COMP_ON
-// switched off, names ending at pin qualifiers.
+// The DSL file's own reading of a procedure header (capture/eco/dsl_file.h).
 class dslFileReader final : public dslSource {
 public:
     int procedurePorts(const std::filesystem::path& file, const std::string& procedure,

@@ -37,9 +37,14 @@ inline constexpr int userXnfModel = 29189;
 inline constexpr int generatingXff = 29202;
 } // namespace fpgamsg
 
+// The newest file of that name and extension in the folder and its subfolders (a copy in a
+// subfolder wins over the folder's own at the same time). True when one was found, and also
+// when the folder does not exist (`out` then unchanged).
+bool findNewestFile(const std::string& file, const std::string& folder, std::string& out);
+
 // The files of an implementation file F: the model F.sub; beside it the folder named after the
 // model holds the timing source "xnfba.xnf", the merged file <base>.xff and its input <base>.xnf;
-// the ".xtf" source is F with that extension.
+// the ".xtf" source is F with that extension (its newest copy in F's folder tree is translated).
 struct fpgaModelFiles {
     std::string model, timingSource, merged, mergeInput, xtf;
 };

@@ -18,19 +18,13 @@ namespace capture {
 // holds none.
 std::vector<pinEntry> readExtPinList(const std::string& path);
 
-// The newest file of that name and extension in the folder and its subfolders (a copy in a
-// subfolder wins over the folder's own at the same time). True when one was found, and also
-// when the folder does not exist (`out` then unchanged).
-bool findNewestFile(const std::string& file, const std::string& folder, std::string& out);
-
 class schematic;
 struct fpgaRunHost;
 struct implEntry;
 
-// Implementation references: whether one is of a type (compared ignoring case; an empty type
-// takes every one), and how many of a type name a schematic file (".sch" or no extension).
+// Whether an implementation reference is of a type (compared ignoring case; an empty type takes
+// every one).
 bool isReferenceOfType(const implEntry& reference, const std::string& type);
-int countSchematicFiles(const std::vector<implEntry>& references, const std::string& type);
 
 // Create All XNF: the XNF netlist of every FPGA design of the hierarchy (the design itself when
 // it is one, else the schematics its XILINX references name), written anew. 0, 1 when the

@@ -77,7 +77,5 @@ int editStimuliCommand(schematic& design, const stimulusEditorLink& editor, cons
 // Use Optimized Params: the set-up switched between the optimized and the initial values; the
 // root marked modified. 0, or 1 without a design.
 int useOptimizedParamsCommand(schematic& design);
-// Whether the netlists take the optimized values now.
-bool usesOptimizedParams(schematic& design);
 
 } // namespace capture

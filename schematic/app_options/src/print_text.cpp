@@ -4,7 +4,6 @@
 #include "graphics/device_context.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace capture {
@@ -18,14 +17,6 @@ int failWith(std::string* error, const std::string& why) {
 }
 
 } // namespace
-
-int printTextFile(const std::string& path, const char* header, const std::string& documentName, int left,
-                  int right, const printSettings& settings, const std::string& pdf, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return failWith(error, "The file cannot be read: " + path);
-    return printText(in, header, documentName, left, right, settings, pdf, error);
-}
 
 int printText(const std::string& text, const char* header, const std::string& documentName, int left, int right,
               const printSettings& settings, const std::string& pdf, std::string* error) {
