@@ -12,7 +12,6 @@ namespace capture {
 
 namespace {
 
-std::array<std::pair<dialog*, int>, dialogWindowSlots> dialogWindows{};
 scriptedDialogHost headlessHost;
 dialogHost* installedHost = nullptr;
 std::function<void(int)> helpViewer;
@@ -111,7 +110,9 @@ void scriptedDialogHost::moveTo(dialog& dlg, int x, int y) {
     positions_[&dlg] = {x, y};
 }
 
-void scriptedDialogHost::centerOnMainWindow(dialog& dlg) { centred.push_back(dlg.title()); }
+void scriptedDialogHost::centerOnMainWindow(dialog& dlg) {
+    centred.push_back(dlg.title());
+}
 
 bool scriptedDialogHost::getPosition(dialog& dlg, int& x, int& y) {
     auto it = positions_.find(&dlg);
@@ -143,39 +144,9 @@ bool showHelpTopic(int topic) {
     return true;
 }
 
-// ---- window table ----
-
-bool registerDialogWindow(dialog* dlg, int window) {
-    for (auto& entry : dialogWindows)
-        if (entry.second == 0) {
-            entry = {dlg, window};
-            return true;
-        }
-    return false;
-}
-
-dialog* dialogFromWindow(int window) {
-    for (const auto& entry : dialogWindows)
-        if (window != 0 && entry.second == window)
-            return entry.first;
-    return nullptr;
-}
-
-void unregisterDialogWindow(dialog* dlg) {
-    for (auto& entry : dialogWindows)
-        if (entry.first == dlg) {
-            entry = {nullptr, 0};
-            return;
-        }
-}
-
 // ---- dialog ----
 
-dialog::~dialog() {
-    if (eventMgr* events = currentEventMgr())
-        events->removeModeless(this);
-    unregisterDialogWindow(this);
-}
+dialog::~dialog() = default;
 
 int dialog::show() {
     if (!built_) {
@@ -186,13 +157,7 @@ int dialog::show() {
     }
     ended_ = false;
     if (modeless) {
-        // The event manager's slot routes keys to the dialog from its creation to its end.
-        if (eventMgr* events = currentEventMgr())
-            events->addModeless(this);
         window = currentDialogHost().runModeless(*this);
-        if (window == 0)
-            if (eventMgr* events = currentEventMgr())
-                events->removeModeless(this);
         result = window;
     } else {
         currentDialogHost().runModal(*this);
@@ -252,7 +217,6 @@ int dialog::initDialog(int windowNumber) {
         built_ = true;
     }
     window = windowNumber;
-    registerDialogWindow(this, windowNumber);
     if ((!helpViewer || helpTopic == 0) && store_.has(dlgid::help))
         enableItem(dlgid::help, false);
     if (savedPos* p = savedPosition(); p && p->x > -30000)
@@ -293,10 +257,6 @@ int dialog::onCommand(int id, int) {
 }
 
 void dialog::destroyed() {
-    if (modeless)
-        if (eventMgr* events = currentEventMgr())
-            events->removeModeless(this);
-    unregisterDialogWindow(this);
     window = 0;
     onDestroy();
 }

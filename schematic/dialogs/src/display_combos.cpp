@@ -78,11 +78,6 @@ int CColorCombo::getSelection(int32_t& value, std::string* name) const {
     return index;
 }
 
-std::string CColorCombo::getSelectedName() const {
-    const listEntry* e = entry(dlg_.listSelection(id_));
-    return e ? e->name : std::string();
-}
-
 int CColorCombo::indexOfValue(int32_t value) const {
     for (int i = 0; i < count(); ++i)
         if (const listEntry* e = entry(i); e && e->value == value)
@@ -233,17 +228,6 @@ int COwnColorCbo::removeNone() {
             break;
         }
     return 1;
-}
-
-int COwnColorCbo::getSelectionState(uint32_t& color) const {
-    const int index = dlg_.listSelection(id_);
-    const listEntry* e = dlg_.listEntryAt(id_, index);
-    if (!e)
-        return 0;
-    if (e->flags == 2)
-        return 1;
-    color = static_cast<uint32_t>(e->value);
-    return 2;
 }
 
 int COwnColorCbo::select(int state, uint32_t color) {

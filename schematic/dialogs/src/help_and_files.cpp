@@ -1,7 +1,6 @@
 #include "capture/dialogs/help_and_files.h"
 
 #include "capture/dialogs/dialog.h"
-#include "capture/string_table.h"
 
 #include <filesystem>
 #include <system_error>
@@ -17,7 +16,7 @@ std::string programFolder() {
     return ec ? std::string() : self.parent_path().string();
 }
 
-enum helpCommand : int { context = 1, contents = 3, helpHelp = 4, partialKey = 261 };
+enum helpCommand : int { context = 1 };
 
 } // namespace
 
@@ -32,18 +31,6 @@ helpFile::helpFile(int owner, const std::string& fileName) : owner_(owner) {
 
 int helpFile::showTopic(int topic) {
     return callHelp(context, topic);
-}
-
-int helpFile::showContents() {
-    return callHelp(contents, 0);
-}
-
-int helpFile::searchKey(const std::string&) {
-    return callHelp(partialKey, 0);
-}
-
-int helpFile::helpOnHelp() {
-    return callHelp(helpHelp, 0);
 }
 
 int helpFile::callHelp(int command, int64_t data) {
@@ -64,14 +51,6 @@ XFileOpen::XFileOpen(const char* initialName, const char* defaultExtension, cons
     request_.overwritePrompt = (flags & fileopt::overwritePrompt) != 0;
     if (filter)
         request_.filters = filterPairs(filter);
-}
-
-int XFileOpen::setTitleId(int id) {
-    const char* text = resText(id);
-    if (!text || !*text)
-        return 0;
-    request_.title = text;
-    return 1;
 }
 
 int XFileOpen::doModal() {

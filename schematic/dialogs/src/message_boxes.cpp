@@ -30,8 +30,8 @@ int defaultButtonOf(int defaultFlag, int buttons) {
     return 0;
 }
 
-int showBox(const std::string& caption, const std::string& text, platform::MbButtons buttons, platform::MbIcon icon,
-            int defaultButton, const boxSound* sound) {
+int showBox(const std::string& caption, const std::string& text, platform::MbButtons buttons,
+            platform::MbIcon icon, int defaultButton, const boxSound* sound) {
     if (sound && soundPlayer())
         soundPlayer()(*sound);
     platform::MessageBoxRequest request;
@@ -109,16 +109,8 @@ int askYesNoCancel(const std::string& caption, const std::string& text, int defa
                    defaultButtonOf(defaultFlag, 3), &question);
 }
 
-int askOkCancelIds(int textId, int captionId, int defaultFlag) {
-    return askOkCancel(captionOf(captionId), resText(textId), defaultFlag);
-}
-
 int warnOkCancelIds(int textId, int captionId, int defaultFlag) {
     return warnOkCancel(captionOf(captionId), resText(textId), defaultFlag);
-}
-
-int askYesNoIds(int textId, int captionId, int defaultFlag) {
-    return askYesNo(captionOf(captionId), resText(textId), defaultFlag);
 }
 
 int askYesNoCancelIds(int textId, int captionId, int defaultFlag) {
@@ -135,10 +127,6 @@ int warnOkCancelText(const std::string& text, int captionId, int defaultFlag) {
 
 int askYesNoText(const std::string& text, int captionId, int defaultFlag) {
     return askYesNo(captionOf(captionId), text, defaultFlag);
-}
-
-int showInfoIds(int textId, int captionId) {
-    return showInfo(captionOf(captionId), resText(textId));
 }
 
 int showInfoIdPair(int textId1, int textId2, int captionId) {

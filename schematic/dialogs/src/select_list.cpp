@@ -11,7 +11,8 @@ const dialogTemplate selectListTemplate{
     "Generic Select Dialog",
     180,
     150,
-    {{mgrSelectList::promptLabel, controlKind::label, "To set see mgrSelectList::mgrSelectList", 7, 7, 166, 10},
+    {{mgrSelectList::promptLabel, controlKind::label, "To set see mgrSelectList::mgrSelectList", 7, 7, 166,
+      10},
      {mgrSelectList::rowList, controlKind::listBox, "", 7, 20, 166, 100, true, true},
      {dlgid::ok, controlKind::defaultButton, "OK", 66, 128, 50, 14},
      {dlgid::cancel, controlKind::button, "Cancel", 123, 128, 50, 14}}};
@@ -66,11 +67,6 @@ void mgrSelectList::collectSelection() {
     results_.clear();
     for (int index : listSelectedItems(rowList))
         results_.push_back(listText(rowList, index));
-}
-
-int mgrSelectList::copyResultsToList(std::vector<std::string>& out) const {
-    out.insert(out.end(), results_.begin(), results_.end());
-    return static_cast<int>(results_.size());
 }
 
 void mgrSelectList::updateOkButton() {

@@ -923,11 +923,6 @@ int vlistRef::setItemHeight(int height) {
                   [&](vlistControl& l) { return l.setItemHeight(height & 0xffff); });
 }
 
-int vlistRef::getItemHeight(int& out) {
-    return onList(*this, isValid() ? control() : nullptr,
-                  [&](vlistControl& l) { return out = l.itemHeight(); });
-}
-
 int vlistRef::prepare() {
     return onList(*this, isValid() ? control() : nullptr, [](vlistControl& l) { return l.prepare(); });
 }
@@ -948,11 +943,6 @@ int vlistRef::setTop(int32_t row) {
     return onList(*this, isValid() ? control() : nullptr, [&](vlistControl& l) { return l.setTop(row); });
 }
 
-int vlistRef::getHorizontalExtent(int& out) {
-    return onList(*this, isValid() ? control() : nullptr,
-                  [&](vlistControl& l) { return out = l.horizontalExtent(); });
-}
-
 int vlistRef::setHorizontalExtent(int width) {
     return onList(*this, isValid() ? control() : nullptr,
                   [&](vlistControl& l) { return l.setHorizontalExtent(width); });
@@ -960,11 +950,6 @@ int vlistRef::setHorizontalExtent(int width) {
 
 int vlistRef::refresh() {
     return onList(*this, isValid() ? control() : nullptr, [](vlistControl& l) { return l.refresh(); });
-}
-
-int vlistRef::getPageSize(int& out) {
-    return onList(*this, isValid() ? control() : nullptr,
-                  [&](vlistControl& l) { return out = l.pageSize(); });
 }
 
 int vlistRef::scrollDown(int n) {

@@ -57,65 +57,11 @@ TEST(AppEnv, HelpKeyFilterPostsOnlyF1InDialogsAndMenus) {
     setActiveWindowPoster(old);
 }
 
-struct countingObserver : ISchematicsTreeObserver {
-    int calls = 0;
-    void schematicsChanged() override { ++calls; }
-};
-
-TEST(AppEnv, ObserversAndCurrentFolder) {
-    appEnv env;
-    countingObserver a, b;
-    env.addTreeObserver(&a);
-    env.addTreeObserver(nullptr);
-    env.addTreeObserver(&b);
-    env.notifyTreeObservers();
-    EXPECT_EQ(a.calls, 1);
-    EXPECT_EQ(b.calls, 0) << "a null entry ends the round";
-
-    const std::optional<std::string> here = env.getCurrentDir();
-    ASSERT_TRUE(here.has_value());
-    EXPECT_EQ(env.setCurrentDir("/nonexistent/folder"), 0);
-    EXPECT_EQ(env.getCurrentDir(), here);
-    tsn::test::TempDir dir;
-    EXPECT_EQ(env.setCurrentDir(dir.path().string()), 1);
-    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(dir.path()));
-    EXPECT_EQ(env.setCurrentDir(*here), 1);
-}
-
-class modelessProbe : public dlgMgr {
-public:
-    modelessProbe() : dlgMgr(1) {}
-    const dialogTemplate& getTemplate() const override {
-        static const dialogTemplate t{"PROBE", "Probe", 50, 20, {}};
-        return t;
-    }
-};
-
-TEST(EventMgr, ModelessSlotsRoutingShiftAndDuplicates) {
+TEST(EventMgr, ShiftStateAndDuplicates) {
     test::scriptedHostScope scope;
     boxRecorder boxes;
     eventMgr events;
     eventMgr* before = setEventMgr(&events);
-    std::vector<const dialog*> offered;
-    modelessProbe first, second, third;
-    scope.host.acceptMessage = [&](dialog& d, const uiMessage&) {
-        offered.push_back(&d);
-        return &d == &second;
-    };
-    first.show();
-    second.show();
-    EXPECT_EQ(events.slot(0), &first);
-    EXPECT_EQ(events.slot(1), &second);
-    scope.host.close(first);
-    EXPECT_EQ(events.slot(0), nullptr);
-    EXPECT_EQ(events.routeModelessMessage(uiMessage{uimsg::keyDown, 9, 0}), 1);
-    EXPECT_EQ(offered, std::vector<const dialog*>{&second}) << "free slots are skipped";
-    third.show();
-    EXPECT_EQ(events.slot(0), &third) << "the freed slot is taken again";
-    scope.host.close(second);
-    scope.host.close(third);
-    EXPECT_EQ(events.routeModelessMessage(uiMessage{uimsg::keyDown, 9, 0}), 0);
-
     events.setMouseKeyState(uimsg::shiftKey | 1);
     EXPECT_EQ(events.shiftDown(), 4);
     events.setMouseKeyState(1);

@@ -203,7 +203,8 @@ TEST(DrawnLists, DefaultColoursAndTheArrowHeadEntries) {
     for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         const auto [width, length] = arrowSizeTable()[i];
-        EXPECT_DOUBLE_EQ(d.listEntryAt(drawnListId, i)->extent, width / double(cfg::LARGE_ARROW_LENGTH.value));
+        EXPECT_DOUBLE_EQ(d.listEntryAt(drawnListId, i)->extent,
+                         width / double(cfg::LARGE_ARROW_LENGTH.value));
         EXPECT_DOUBLE_EQ(d.listEntryAt(drawnListId, i)->breadth, length / large);
     }
     if (cfg::LARGE_ARROW_WIDTH.value == 10 && cfg::SMALL_ARROW_WIDTH.value == 6) {
@@ -285,17 +286,17 @@ TEST(DrawnLists, TheColourListsNoneAndCustomColour) {
     COwnColorCbo colours(d, drawnListId);
     colours.fillStandard();
     ASSERT_EQ(d.listCount(drawnListId), 18) << "None, sixteen colours, Custom Color...";
-    uint32_t c = 0;
+    const auto selected = [&] { return d.listEntryAt(drawnListId, d.listSelection(drawnListId)); };
     EXPECT_EQ(colours.select(1, 0), 1);
-    EXPECT_EQ(colours.getSelectionState(c), 1) << "None is a text entry";
+    ASSERT_NE(selected(), nullptr);
+    EXPECT_EQ(selected()->name, "None");
     colours.removeNone();
-    EXPECT_EQ(colours.getSelectionState(c), 0) << "the chosen None went with its entry";
+    EXPECT_EQ(selected(), nullptr) << "the chosen None went with its entry";
     colours.select(2, 0x0000ff);
     EXPECT_EQ(colours.select(1, 0), 0) << "no None: nothing changes";
-    EXPECT_EQ(colours.getSelectionState(c), 2);
+    EXPECT_EQ(selected()->value, 0x0000ff);
     EXPECT_EQ(colours.select(2, 0x123456), 1);
-    EXPECT_EQ(colours.getSelectionState(c), 2);
-    EXPECT_EQ(c, 0x123456u);
+    EXPECT_EQ(selected()->value, 0x123456);
     EXPECT_EQ(d.listCount(drawnListId), 18) << "a missing colour is appended";
 
     // "Custom Color...": the chooser's colour goes on top, twice when chosen twice; Cancel

@@ -70,7 +70,6 @@ TEST(LegacyDialog, RunsHeadlessThroughItsControlStore) {
     EXPECT_EQ(d.listText(401, 1), "beta");
     EXPECT_EQ(d.listText(401, 9), "");
     EXPECT_EQ(scope.host.shown, std::vector<std::string>{"Sample"});
-    EXPECT_EQ(dialogFromWindow(1), nullptr) << "the window left the table";
 
     sampleDialog unanswered;
     EXPECT_EQ(unanswered.run(), dlgid::cancel) << "a dialog nobody answers is cancelled";
@@ -143,24 +142,10 @@ TEST(LegacyDialog, RememberedPositionsAndHelp) {
     EXPECT_EQ(topics, std::vector<int>{77}) << "Help works even while busy";
 }
 
-TEST(LegacyDialog, WindowTableHoldsEight) {
-    std::vector<std::unique_ptr<sampleDialog>> dialogs;
-    for (int i = 0; i < dialogWindowSlots + 1; ++i) {
-        dialogs.push_back(std::make_unique<sampleDialog>());
-        EXPECT_EQ(registerDialogWindow(dialogs.back().get(), 1000 + i), i < dialogWindowSlots);
-    }
-    EXPECT_EQ(dialogFromWindow(1003), dialogs[3].get());
-    EXPECT_EQ(dialogFromWindow(1000 + dialogWindowSlots), nullptr);
-    unregisterDialogWindow(dialogs[3].get());
-    EXPECT_EQ(dialogFromWindow(1003), nullptr);
-    dialogs.clear();
-    EXPECT_EQ(dialogFromWindow(1001), nullptr) << "a destroyed dialog leaves the table";
-}
-
 TEST(LegacyDialog, ItemNumbers) {
     sampleDialog d;
     d.controls().build(sampleTemplate);
-    const std::pair<const char*, bool> cases[] = {{"12", true}, {"-3", true}, {"", false},
+    const std::pair<const char*, bool> cases[] = {{"12", true},  {"-3", true},           {"", false},
                                                   {"1x", false}, {"99999999999", false}, {"7 ", true}};
     for (const auto& [text, ok] : cases) {
         d.setItemText(301, text);

@@ -75,12 +75,13 @@ TEST(MessageBoxes, CaptionsAndStringTableTexts) {
     EXPECT_EQ(scope.boxes.back().caption, "Brevane");
     EXPECT_EQ(scope.boxes.back().text, "First part.Second part.");
     EXPECT_EQ(scope.boxes.back().icon, platform::MbIcon::Information);
-    askYesNoIds(99999, 91003);
+    askYesNoCancelIds(99999, 91003);
     EXPECT_EQ(scope.boxes.back().caption, "Title");
     EXPECT_EQ(scope.boxes.back().text, "") << "an id without text gives an empty text";
     showWarningId(91001);
     EXPECT_EQ(scope.boxes.back().caption, "") << "the toolkit's default caption";
-    EXPECT_EQ(scope.sounds, (std::vector<boxSound>{boxSound::information, boxSound::question, boxSound::exclamation}));
+    EXPECT_EQ(scope.sounds,
+              (std::vector<boxSound>{boxSound::information, boxSound::question, boxSound::exclamation}));
     setBoxProgramName(before);
 }
 

@@ -31,9 +31,8 @@ TEST(SelectList, ChoosesRowsInTheListsOrder) {
     });
     mgrSelectList list(0, 0);
     EXPECT_EQ(list.runList(nullptr, rows), dlgid::ok);
-    std::vector<std::string> out;
-    EXPECT_EQ(list.copyResultsToList(out), 3) << "a second collection replaces the first";
-    EXPECT_EQ(out, (std::vector<std::string>{"GND", "Net1", "VCC"}));
+    EXPECT_EQ(list.results(), (std::vector<std::string>{"GND", "Net1", "VCC"}))
+        << "a second collection replaces the first";
 
     scope.host.push([](dialog& d) {
         d.listSetSelected(mgrSelectList::rowList, 2, true);
@@ -49,13 +48,12 @@ TEST(SelectList, ChoosesRowsInTheListsOrder) {
     });
     mgrSelectList cancelled(0, 0);
     cancelled.runList(nullptr, rows);
-    out.clear();
-    EXPECT_EQ(cancelled.copyResultsToList(out), 0);
+    EXPECT_TRUE(cancelled.results().empty());
 
     mgrSelectList empty(0, 0);
     scope.host.push([](dialog& d) { EXPECT_FALSE(d.isItemEnabled(dlgid::ok)); });
     empty.runList(nullptr, {});
-    EXPECT_EQ(empty.copyResultsToList(out), 0);
+    EXPECT_TRUE(empty.results().empty());
 }
 
 } // namespace

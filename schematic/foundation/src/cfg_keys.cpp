@@ -50,11 +50,4 @@ borderSettings border[borderSizeCount] = {
     {"SIZE A0 BORDER SETTINGS", 8, 8, 25, 13}, {"SIZE User0 BORDER SETTINGS", 8, 8, 10, 6},
 };
 
-borderSettings* borderFor(const char* sizeName) {
-    for (int i = 0; i < borderSizeCount; ++i)
-        if (sizeName && strcasecmp(sizeName, borderSizeNames[i]) == 0)
-            return &border[i];
-    return nullptr;
-}
-
 } // namespace capture::cfg

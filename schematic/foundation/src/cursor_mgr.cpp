@@ -6,7 +6,6 @@ namespace capture {
 
 namespace {
 int liveManagers = 0;
-int companionValue = -1;
 
 constexpr cursorSource systemSource(int id) {
     return {cursorOrigin::system, id, nullptr};
@@ -113,22 +112,7 @@ void* cursorMgr::loadIconCursor(int icon) {
     return host_ ? host_->cursorFromIcon(icon, 10, 10) : nullptr;
 }
 
-void setCompanionLinkValue(const char*, void*, int size, int, int, int, int) {
-    companionValue = size;
-}
-int companionLinkValue() {
-    return companionValue;
-}
-int closeCompanionLink() {
-    return 0;
-}
 int findCompanionApp(const char*) {
-    return 0;
-}
-int getCompanionAppInfo(int, int, int) {
-    return 0;
-}
-int sendCompanionRequest(int, int, int) {
     return 0;
 }
 

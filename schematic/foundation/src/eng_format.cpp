@@ -102,14 +102,6 @@ void writeEngValue(double value, double magnitude, char unit, int precision, cha
     out[n] = 0;
 }
 
-const char* formatEngValue(double value, char unit, int precision) {
-    static char buffers[8][58];
-    static int next = 7;
-    next = (next + 1) % 8;
-    writeEngValue(value, std::fabs(value), unit, precision, buffers[next], sizeof buffers[next]);
-    return buffers[next];
-}
-
 std::string formatEngString(double value, char unit, int precision) {
     char buf[58];
     writeEngValue(value, std::fabs(value), unit, precision, buf, sizeof buf);

@@ -133,24 +133,4 @@ int isInvalidPathName(const char* text) {
     return p.checkNameForVolume(&error) == 0 ? 1 : 0;
 }
 
-int zpath::canAccess(const zpath& path, int mode) {
-    int error = 0;
-    if (path.isEmpty() || path.checkNameForVolume(&error) != 1 || !path.exists())
-        return 0;
-    // An empty file counts as absent; it is left where it is, since the caller may only have
-    // wanted to read it.
-    if (path.isRegularFile() && path.fileSize() == 0)
-        return 0;
-    int how = F_OK;
-    if (mode & 2)
-        how |= W_OK;
-    if (mode & 4)
-        how |= R_OK;
-    if (::access(path.existingNativePath().c_str(), how) != 0)
-        return 0;
-    if ((mode & 0x80) && zfileCache::instance()->findOtherOpen(path, nullptr))
-        return 0;
-    return 1;
-}
-
 } // namespace capture

@@ -119,17 +119,6 @@ int list2p::find(const void* item, list2pPos* pos) const {
     return 0;
 }
 
-int list2p::findBytes(const void* key, size_t n, list2pPos* pos) const {
-    for (list2pNode* node = head; node; node = node->next) {
-        if (node->item && std::memcmp(node->item, key, n) == 0) {
-            if (pos)
-                *pos = node;
-            return 1;
-        }
-    }
-    return 0;
-}
-
 int list2p::addUnique(void* item, list2pPos* pos) {
     if (find(item, nullptr))
         return 0;
@@ -150,29 +139,6 @@ int list2p::indexOf(const list2pPos* pos) const {
 
 list2pPos* list2p::newPosition() const {
     return new list2pPos(head);
-}
-
-void* list2p::stepNext(list2pPos* pos) const {
-    if (!pos || !*pos || !(*pos)->next)
-        return nullptr;
-    *pos = (*pos)->next;
-    return (*pos)->item;
-}
-
-void* list2p::stepPrev(list2pPos* pos) const {
-    if (!pos || !*pos || !(*pos)->prev)
-        return nullptr;
-    *pos = (*pos)->prev;
-    return (*pos)->item;
-}
-
-void* list2p::getAndAdvance(list2pPos* pos) const {
-    if (!pos || !*pos)
-        return nullptr;
-    void* item = (*pos)->item;
-    if ((*pos)->next)
-        *pos = (*pos)->next;
-    return item;
 }
 
 void list2p::moveToFront(list2pPos* pos) {
@@ -281,13 +247,6 @@ void* list2pIter::prev() {
 }
 void* list2pIter::seek(int index) {
     return walkSeek(*this, index);
-}
-
-void list2pIter::removeHead() {
-    if (!list)
-        return;
-    current = list->head;
-    list->removeAt(&current);
 }
 
 namespace {

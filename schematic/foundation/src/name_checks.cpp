@@ -54,10 +54,6 @@ int checkSymbolName(const char* name) {
     return 0;
 }
 
-int checkNoBrackets(const char* name) {
-    return name && (std::strchr(name, '[') || std::strchr(name, ']')) ? 1211 : 0;
-}
-
 char* makeIdentifier(const char* source, char* dest, size_t size) {
     if (!source || !*source || !dest || size == 0)
         return nullptr;
@@ -164,41 +160,6 @@ int isXilinxLibraryName(const char* name) {
         if (wildcardMatch(pattern, name))
             return 1;
     return 0;
-}
-
-namespace {
-
-char checkCode(char code, const char* accepted, char fallback, int* errorFlags) {
-    if (code && std::strchr(accepted, code))
-        return code;
-    if (errorFlags)
-        *errorFlags |= 1;
-    return fallback;
-}
-
-} // namespace
-
-char checkTextOrientation(char code, int* errorFlags) {
-    return checkCode(code, "hvud", 'h', errorFlags);
-}
-char checkTextVJustify(char code, int* errorFlags) {
-    return checkCode(code, "bnt", 'n', errorFlags);
-}
-char checkTextHJustify(char code, int* errorFlags) {
-    return checkCode(code, "clr", 'c', errorFlags);
-}
-
-char* programVersionText(char* buffer, size_t size, int* major, int* minor, int* third) {
-    if (major)
-        *major = programVersionMajor;
-    if (minor)
-        *minor = programVersionMinor;
-    if (third)
-        *third = programVersionThird;
-    if (buffer && size)
-        std::snprintf(buffer, size, "%d.%d.%d", programVersionMajor, programVersionMinor,
-                      programVersionThird);
-    return buffer;
 }
 
 int parseVersionText(const char* text, int* major, int* minor, int* third) {

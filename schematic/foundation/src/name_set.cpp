@@ -95,14 +95,6 @@ char* nameSet::storeString(const char* name) {
     return at;
 }
 
-char* nameSet::storeIfLonger(char* buffer, const char* name) {
-    if (buffer && std::strlen(name) <= std::strlen(buffer)) {
-        std::strcpy(buffer, name);
-        return buffer;
-    }
-    return storeString(name);
-}
-
 int nameSet::checkUnique(const char* name, int add) {
     if (!add) {
         uint32_t b = hash(name, bitCount);

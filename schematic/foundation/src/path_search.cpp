@@ -24,13 +24,6 @@ bool hasDriveText(const char* t) {
     return t && ((t[0] >= 'A' && t[0] <= 'Z') || (t[0] >= 'a' && t[0] <= 'z')) && t[1] == ':';
 }
 
-char* copyIfFits(const std::string& text, char* buffer, size_t size) {
-    if (!buffer || text.size() >= size)
-        return nullptr;
-    std::memcpy(buffer, text.c_str(), text.size() + 1);
-    return buffer;
-}
-
 } // namespace
 
 int isUncPath(const char* text) {
@@ -41,26 +34,6 @@ int hasDrive(const char* text) {
     return hasDriveText(text) ? 1 : 0;
 }
 
-int isRelativeNoDrive(const char* text) {
-    return (!isUncPath(text) && !hasDrive(text)) ? 1 : 0;
-}
-
-char* fileNameExtC(const char* path, char* buffer, size_t size) {
-    if (!path || !*path)
-        return nullptr;
-    zpath p;
-    p.constructFromString(path);
-    return copyIfFits(p.fileNameExt(), buffer, size);
-}
-
-char* directoryC(const char* path, char* buffer, size_t size) {
-    if (!path || !*path)
-        return nullptr;
-    zpath p;
-    p.constructFromString(path);
-    return copyIfFits(p.directory(), buffer, size);
-}
-
 void tempDirectory(zpath& out) {
     std::filesystem::path dir = platform::tempDirectory();
     std::error_code ec;
@@ -68,17 +41,6 @@ void tempDirectory(zpath& out) {
         out.constructFromString(platform::toStoredPath(dir));
     else
         out.constructFromString(".\\");
-}
-
-char* tempDirectoryC(char* buffer, size_t size) {
-    zpath p;
-    tempDirectory(p);
-    if (!copyIfFits(p.fullPath(), buffer, size)) {
-        if (buffer && size)
-            buffer[0] = '\0';
-        return nullptr;
-    }
-    return buffer;
 }
 
 int searchDirList(zpath& out, const char* dirList, const char* name) {
@@ -94,19 +56,6 @@ int searchDirList(zpath& out, const char* dirList, const char* name) {
         }
     }
     return 0;
-}
-
-int searchDirListC(char* buffer, const char* dirList, const char* name, size_t size) {
-    zpath found;
-    int hit = searchDirList(found, dirList, name);
-    if (buffer && size) {
-        buffer[0] = '\0';
-        if (hit) {
-            std::strncpy(buffer, found.fullPathText(), size - 1);
-            buffer[size - 1] = '\0';
-        }
-    }
-    return hit;
 }
 
 int findFileOnPath(const char* firstList, const char* secondList, const char* name, const char* defaultExt,

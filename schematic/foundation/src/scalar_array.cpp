@@ -25,9 +25,6 @@ scalarSlot* scalarArray::at(int i) {
 const scalarSlot* scalarArray::at(int i) const {
     return (i >= 0 && i < count) ? &slots[i] : nullptr;
 }
-uintptr_t scalarArray::slotAddress(int i) const {
-    return reinterpret_cast<uintptr_t>(at(i));
-}
 scalarSlot* scalarArray::first() {
     return at(0);
 }
@@ -100,11 +97,6 @@ void scalarArray::copyElements(const scalarArray& other) {
 void* scalarArray::ptrAt(int i) const {
     const scalarSlot* s = at(i);
     return s ? s->ptr : nullptr;
-}
-
-void scalarArray::setPtr(int i, void* p) {
-    if (scalarSlot* s = at(i))
-        s->ptr = p;
 }
 
 stringArray::stringArray(const stringArray& other) : scalarArray(other.count) {

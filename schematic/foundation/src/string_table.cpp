@@ -68,12 +68,4 @@ const char* resText(int id) {
     return it == table().end() ? "" : it->second;
 }
 
-char* loadResString(int id, char* buffer, size_t size) {
-    if (!buffer || size == 0)
-        return buffer;
-    std::strncpy(buffer, resText(id), size - 1);
-    buffer[size - 1] = '\0';
-    return buffer;
-}
-
 } // namespace capture

@@ -14,20 +14,6 @@ char* strDup(const char* text) {
     return copy;
 }
 
-char* strTrimBlanks(char* buffer) {
-    if (!buffer)
-        return nullptr;
-    char* start = buffer;
-    while (*start == ' ' || *start == '\t')
-        ++start;
-    char* out = start;
-    for (char* in = start; *in; ++in)
-        if (*in != ' ' && *in != '\t')
-            *out++ = *in;
-    *out = '\0';
-    return start;
-}
-
 void trimBlanks(char* text) {
     if (!text)
         return;
@@ -39,48 +25,6 @@ void trimBlanks(char* text) {
         ++lead;
     if (lead)
         std::memmove(text, text + lead, n - lead + 1);
-}
-
-char* splitField(const char* text, const char** rest, char separator, char* dest, size_t size) {
-    if (!text) {
-        if (rest)
-            *rest = nullptr;
-        return nullptr;
-    }
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    if (size > 0)
-        dest[0] = '\0';
-    if (!*text) {
-        if (rest)
-            *rest = nullptr;
-        return dest;
-    }
-    const char* end = std::strchr(text, separator);
-    size_t len = end ? static_cast<size_t>(end - text) : std::strlen(text);
-    if (size > 0) {
-        size_t copy = len < size - 1 ? len : size - 1;
-        std::memcpy(dest, text, copy);
-        dest[copy] = '\0';
-        while (copy > 0 && (dest[copy - 1] == ' ' || dest[copy - 1] == '\t'))
-            dest[--copy] = '\0';
-    }
-    if (rest)
-        *rest = end ? end + 1 : nullptr;
-    return dest;
-}
-
-int isInList(const char* word, const char* list, char separator) {
-    if (!word || !list)
-        return 0;
-    char field[1024];
-    const char* rest = list;
-    while (rest) {
-        splitField(rest, &rest, separator, field, sizeof field);
-        if (strcasecmp(field, word) == 0)
-            return 1;
-    }
-    return 0;
 }
 
 const char* nextToken(const char* source, const char* delimiters, char* dest, size_t size) {

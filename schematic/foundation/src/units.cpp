@@ -58,16 +58,6 @@ char* formatHundredths(int value, char unit, char* buffer) {
     return buffer;
 }
 
-int toHundredths(double value, char unit) {
-    return unit == 'i' ? static_cast<int>(value * 100) : static_cast<int>(value * 100 / 25.4);
-}
-
-double fromHundredths(int hundredths, char unit) {
-    if (unit == 'i')
-        return hundredths / 100.0;
-    return static_cast<int>(hundredths * 25.4) / 100.0;
-}
-
 void toPinGrid(int p, char unit, int* x, int* y) {
     if (p == 0)
         return;
@@ -76,32 +66,6 @@ void toPinGrid(int p, char unit, int* x, int* y) {
         *x = *x * scale / p;
     if (y)
         *y = *y * scale / p;
-}
-
-void fromPinGrid(int p, char unit, int* x, int* y) {
-    if (unit == 'i') {
-        if (p == 10)
-            return;
-        if (x)
-            *x = *x * p / 10;
-        if (y)
-            *y = *y * p / 10;
-        return;
-    }
-    if (x)
-        *x = *x * p * 25 / 10;
-    if (y)
-        *y = *y * p * 25 / 10;
-}
-
-uint32_t* growBitArray(uint32_t* old, int oldBits, int newBits) {
-    size_t oldWords = oldBits > 0 ? (static_cast<size_t>(oldBits) + 31) / 32 : 0;
-    size_t newWords = newBits > 0 ? (static_cast<size_t>(newBits) + 31) / 32 : 0;
-    auto* fresh = new uint32_t[newWords ? newWords : 1]();
-    if (old)
-        std::memcpy(fresh, old, (oldWords < newWords ? oldWords : newWords) * sizeof(uint32_t));
-    delete[] old;
-    return fresh;
 }
 
 } // namespace capture

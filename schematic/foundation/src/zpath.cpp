@@ -318,16 +318,6 @@ std::string zpath::component(int n) const {
     return n < static_cast<int>(parts.size()) ? parts[static_cast<size_t>(n)] : std::string();
 }
 
-std::string zpath::uncRoot() const {
-    if (!isUnc())
-        return {};
-    size_t server = full_.find('\\', 2);
-    if (server == std::string::npos)
-        return full_;
-    size_t share = full_.find('\\', server + 1);
-    return full_.substr(0, share);
-}
-
 void zpath::parentPath(zpath& out) const {
     std::string dir = directory();
     out.given_ = dir;
@@ -348,22 +338,6 @@ std::string zpath::replaceExtension(const std::string& newExtension) {
     return old;
 }
 
-std::string zpath::replaceBaseName(const std::string& newBaseName) {
-    std::string old = baseName();
-    std::string ext = extension(false);
-    full_ = directory() + newBaseName + (ext.empty() && extensionPos() < 0 ? "" : "." + ext);
-    return old;
-}
-
-void zpath::appendComponent(const std::string& name) {
-    if (full_.empty()) {
-        full_ = "\\" + name;
-        given_ = full_;
-        return;
-    }
-    full_ = collapseSeparators(full_ + "\\" + name);
-}
-
 zpath zpath::inDirectory(const std::string& dir) const {
     zpath out;
     out.constructFromString(dir + "\\" + fileNameExt());
@@ -372,14 +346,6 @@ zpath zpath::inDirectory(const std::string& dir) const {
 
 zpath zpath::inDirectory(const zpath& dir) const {
     return inDirectory(dir.full_);
-}
-
-void zpath::replaceSlashes() {
-    full_ = slashesToBack(full_);
-}
-
-zpath zpath::shortPath() const {
-    return *this;
 }
 
 int zpath::compareTo(const std::string& text) const {
@@ -426,15 +392,6 @@ int zpath::isRegularFile() const {
 int zpath::isDirectory() const {
     zpathStat st;
     return (stat(&st) == 0 && st.mode == 0x4000) ? 1 : 0;
-}
-
-int zpath::isFileType(int mask) const {
-    if (mask != 0x8000 && mask != 0x4000)
-        return -1;
-    zpathStat st;
-    if (stat(&st) != 0)
-        return -1;
-    return st.mode == mask ? 1 : 0;
 }
 
 int64_t zpath::fileSize() const {
@@ -498,22 +455,6 @@ int zpath::isReadOnly() const {
     return bits < 0 ? -1 : ((bits & 0x1) ? 1 : 0);
 }
 
-int zpath::isHidden() const {
-    int bits = full_.empty() ? -1 : attributeBits(existingNativePath(), fileNameExt());
-    return bits < 0 ? -1 : ((bits & 0x2) ? 1 : 0);
-}
-
-// This system keeps no system, archive or compression bits.
-int zpath::isSystem() const {
-    return exists() ? 0 : -1;
-}
-int zpath::isArchive() const {
-    return exists() ? 0 : -1;
-}
-int zpath::isCompressed() const {
-    return exists() ? 0 : -1;
-}
-
 int zpath::unlink() const {
     if (full_.empty())
         return 1;
@@ -526,54 +467,10 @@ int zpath::removeFile() const {
     return unlink();
 }
 
-int zpath::createEmpty() const {
-    if (full_.empty())
-        return 1;
-    zpathStat st;
-    if (stat(&st) == 0)
-        return st.mode == 0x8000 ? 0 : 1;
-    int fd = ::open(nativePath().c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return 1;
-    ::close(fd);
-    return 0;
-}
-
 int zpath::makeDirectory() const {
     if (full_.empty())
         return 1;
     return ::mkdir(nativePath().c_str(), 0777) == 0 ? 0 : 1;
-}
-
-int zpath::listDirectory(const std::string& pattern, std::vector<zpath>& out, int* count, int required,
-                         int excluded) const {
-    out.clear();
-    if (count)
-        *count = 0;
-    if (pattern.empty() || !isDirectory())
-        return -1;
-    // "*.*" names every entry, also those without a point.
-    std::string match = pattern == "*.*" ? std::string("*") : pattern;
-    std::error_code ec;
-    fs::directory_iterator it(existingNativePath(), ec);
-    if (ec)
-        return -1;
-    for (fs::directory_iterator end; it != end; it.increment(ec)) {
-        if (ec)
-            return -1;
-        std::string name = it->path().filename().string();
-        if (name == "." || name == ".." || !wildcardMatch(match.c_str(), name.c_str()))
-            continue;
-        int bits = attributeBits(it->path(), name);
-        if (bits < 0 || (bits & required) != required || (bits & (excluded & ~required)))
-            continue;
-        zpath entry;
-        entry.constructFromString(full_ + "\\" + name);
-        out.push_back(entry);
-    }
-    if (count)
-        *count = static_cast<int>(out.size());
-    return out.empty() ? 0 : 1;
 }
 
 int zpath::volumeInfo(int* longestComponent, std::string* fileSystemName) const {
@@ -614,30 +511,6 @@ int zpath::hasDriveLetter() const {
     if (full_.empty() || isUnc())
         return -1;
     return hasDriveAt(full_) ? 1 : 0;
-}
-
-int zpath::networkState() const {
-    if (full_.empty())
-        return -1;
-    if (isUnc())
-        return 1;
-    fs::path at = existingAncestor(nativePath());
-    struct statfs sf {};
-    if (::statfs(at.c_str(), &sf) != 0)
-        return -1;
-    switch (static_cast<unsigned long>(sf.f_type)) {
-    case 0x6969:     // NFS
-    case 0xFF534D42: // CIFS
-    case 0xFE534D42: // SMB2
-    case 0x517B:     // SMB
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-zpath zpath::universalPath() const {
-    return *this;
 }
 
 std::string zpath::abbreviate(int maxLength, int* outLength) const {
@@ -711,72 +584,6 @@ std::string zpath::displayName(bool withDirectory, bool abbreviateIt, int maxLen
     if (outLength)
         *outLength = static_cast<int>(title.size());
     return title;
-}
-
-namespace {
-
-std::string baseOrCurrent(const std::string* base) {
-    if (base && !base->empty())
-        return zpath::normalize(*base);
-    std::error_code ec;
-    return platform::toStoredPath(fs::current_path(ec));
-}
-
-} // namespace
-
-std::string zpath::relativeDisplayName(const std::string* baseDirectory, bool shorten, int maxLength,
-                                       int* outLength) const {
-    std::string base = baseOrCurrent(baseDirectory);
-    while (!base.empty() && base.back() == '\\')
-        base.pop_back();
-    std::string text = full_;
-    if (!base.empty() && full_.size() > base.size() && full_[base.size()] == '\\' &&
-        platform::compareNoCase(full_.substr(0, base.size()), base) == 0)
-        text = full_.substr(base.size() + 1);
-    else if (hasDriveAt(full_) && hasDriveAt(base) &&
-             platform::asciiUpper(full_[0]) == platform::asciiUpper(base[0]))
-        text = full_.substr(2);
-    if (shorten && maxLength > 0) {
-        zpath p;
-        p.assignText(text);
-        return p.abbreviate(maxLength, outLength);
-    }
-    if (outLength)
-        *outLength = static_cast<int>(text.size());
-    return text;
-}
-
-std::string zpath::relativeTo(const std::string* baseDirectory, bool dotDot) const {
-    if (!dotDot)
-        return relativeDisplayName(baseDirectory, false, 0, nullptr);
-    std::string base = baseOrCurrent(baseDirectory);
-    zpath b;
-    b.assignText(base);
-    if (isUnc() != b.isUnc())
-        return full_;
-    if (isUnc() && platform::compareNoCase(uncRoot(), b.uncRoot()) != 0)
-        return full_;
-    if (platform::compareNoCase(drive(), b.drive()) != 0)
-        return full_;
-    std::vector<std::string> mine = splitBackslash(full_);
-    std::vector<std::string> theirs = splitBackslash(base);
-    while (!theirs.empty() && theirs.back().empty())
-        theirs.pop_back();
-    size_t common = 0;
-    while (common < mine.size() && common < theirs.size() &&
-           platform::compareNoCase(mine[common], theirs[common]) == 0)
-        ++common;
-    if (common == 0)
-        return full_;
-    std::string out;
-    for (size_t i = common; i < theirs.size(); ++i)
-        out += "..\\";
-    for (size_t i = common; i < mine.size(); ++i) {
-        out += mine[i];
-        if (i + 1 < mine.size())
-            out += '\\';
-    }
-    return out;
 }
 
 } // namespace capture

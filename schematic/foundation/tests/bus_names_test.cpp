@@ -84,7 +84,6 @@ TEST(NameChecks, SignalAndSymbolNames) {
         {checkSignalName, "\\RESET\\", 0}, {checkSignalName, "\\RESET", 1210}, {checkSignalName, "A[1", 1209},
         {checkSignalName, "A]", 1209},     {checkSignalName, "A B", 1208},     {checkSignalName, "D[0:7]", 0},
         {checkSymbolName, "", 1213},       {checkSymbolName, "a,b", 1212},     {checkSymbolName, "74LS00", 0},
-        {checkNoBrackets, "a[1]", 1211},   {checkNoBrackets, "a1", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.check(c.name), c.result) << c.name;
@@ -109,12 +108,6 @@ TEST(NameChecks, FileKindsAndCodes) {
     EXPECT_EQ(isDslFileName("a"), 0);
     EXPECT_EQ(isXilinxLibraryName("xc4000"), 1);
     EXPECT_EQ(isXilinxLibraryName("ttl"), 0);
-    int flags = 0;
-    EXPECT_EQ(checkTextOrientation('u', &flags), 'u');
-    EXPECT_EQ(flags, 0);
-    EXPECT_EQ(checkTextHJustify('q', &flags), 'c');
-    EXPECT_EQ(flags, 1);
-    EXPECT_EQ(checkTextVJustify('x', nullptr), 'n');
     int a = 0, b = 0, c = 7;
     EXPECT_EQ(parseVersionText("9.2", &a, &b, &c), 1);
     EXPECT_EQ(a * 100 + b * 10 + c, 920);
@@ -148,10 +141,16 @@ TEST(Units, HundredthsAndPinGrid) {
         int value;
         int result;
     } parses[] = {
-        {"8.5", 'i', 850, 0}, {"2.25", 'm', 9, 0},    {"1.234", 'i', 123, 1206}, {"1.3", 'm', 5, 1207},
-        {"3", 'i', 300, 0},   {"-1.5", 'i', -150, 0}, {"5", 'm', 20, 0},
+        {"8.5", 'i', 850, 0},
+        {"2.25", 'm', 9, 0},
+        {"1.234", 'i', 123, 1206},
+        {"1.3", 'm', 5, 1207},
+        {"3", 'i', 300, 0},
+        {"-1.5", 'i', -150, 0},
+        {"5", 'm', 20, 0},
         // A run of digits far past any size stays far past it, never wraps into range.
-        {"99999999999999999999", 'i', 1000000000, 0}, {"-99999999999999999999.5", 'i', -1000000050, 0},
+        {"99999999999999999999", 'i', 1000000000, 0},
+        {"-99999999999999999999.5", 'i', -1000000050, 0},
     };
     for (const Parse& p : parses) {
         int v = 0;
@@ -162,23 +161,8 @@ TEST(Units, HundredthsAndPinGrid) {
     EXPECT_STREQ(formatHundredths(850, 'i', buffer), "08.50");
     EXPECT_STREQ(formatHundredths(9, 'm', buffer), "02.25");
     EXPECT_STREQ(formatHundredths(-50, 'i', buffer), "-00.50");
-    EXPECT_EQ(toHundredths(1.5, 'i'), 150);
-    EXPECT_EQ(toHundredths(25.4, 'm'), 100);
-    EXPECT_DOUBLE_EQ(fromHundredths(150, 'i'), 1.5);
     int x = 100, y = 50;
     toPinGrid(20, 'i', &x, &y);
     EXPECT_EQ(x, 50);
     EXPECT_EQ(y, 25);
-    fromPinGrid(20, 'i', &x, &y);
-    EXPECT_EQ(x, 100);
-    x = 4;
-    y = 8;
-    fromPinGrid(10, 'm', &x, &y);
-    EXPECT_EQ(x, 100);
-    uint32_t* bits = growBitArray(nullptr, 0, 128);
-    bits[3] = 0xFF;
-    bits = growBitArray(bits, 128, 256);
-    EXPECT_EQ(bits[3], 0xFFu);
-    EXPECT_EQ(bits[7], 0u);
-    delete[] bits;
 }

@@ -23,7 +23,8 @@ class CfgFile : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("FOUNDATION_TEST_LIBS", "C:\\a;D:\\b", 1);
-        std::filesystem::copy_file(tsn::test::sourceDir() / "fixtures/capture_settings.ini", dir / "NimbCapture.ini");
+        std::filesystem::copy_file(tsn::test::sourceDir() / "fixtures/capture_settings.ini",
+                                   dir / "NimbCapture.ini");
         original = tsn::test::readFile(dir / "NimbCapture.ini");
         cfgRegistry::global().load(platform::toStoredPath(dir / "NimbCapture.ini").c_str(), "Brevane");
     }
@@ -43,7 +44,6 @@ TEST_F(CfgFile, LoadsKeysAndKeepsDefaultsForMissingOnes) {
     EXPECT_STREQ(cfg::edifindent.value, "\" \"");
     EXPECT_EQ(cfg::border[2].BORDERHZONES.value, 6);
     EXPECT_EQ(cfg::border[3].BORDERHZONES.value, 8);
-    EXPECT_EQ(cfg::borderFor("A4")->BORDERVMARGIN.value, 6);
     EXPECT_EQ(cfg::SHOW_DERIVATIVES.value, 1);
     EXPECT_EQ(cfg::TABSIZE.value, 4);
     EXPECT_EQ(cfg::WINDOWSZUDUZI.value, 0);

@@ -1,7 +1,5 @@
-#include "capture/btree.h"
 #include "capture/name_set.h"
 #include "capture/scalar_array.h"
-#include "capture/stack.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +8,7 @@
 
 using namespace capture;
 
-namespace {
-
-class recordingStack : public stack {
-public:
-    explicit recordingStack(int limit) : stack(limit) {}
-    int matches(const void* key, const void* item) override { return key == item ? 1 : 0; }
-    void disposeItem(void* item) override { disposed.push_back(item); }
-    std::vector<void*> disposed;
-};
-
-int values[30];
-
-} // namespace
+namespace {} // namespace
 
 TEST(ScalarArray, GrowsAndShrinksOneSlotAtATime) {
     scalarArray a(1);
@@ -51,66 +37,9 @@ TEST(ScalarArray, StringArraysCopyDeepOrShallow) {
     stringArray copy(s);
     EXPECT_NE(copy.str(0), s.str(0));
     EXPECT_STREQ(copy.str(1), "two");
-    constStringArray refs(2);
-    refs.setPtr(0, const_cast<char*>(s.str(0)));
-    constStringArray refCopy(refs);
-    EXPECT_EQ(refCopy.str(0), s.str(0));
     s.deleteElements();
     copy.deleteElements();
     EXPECT_EQ(s.count, 0);
-}
-
-TEST(Stack, CapacityTrimsTheOldest) {
-    recordingStack st(0);
-    EXPECT_EQ(st.capacity, 20);
-    st.push(nullptr);
-    EXPECT_EQ(st.count(), 0);
-    for (int i = 0; i < 21; ++i)
-        st.push(&values[i]);
-    ASSERT_EQ(st.disposed.size(), 1u);
-    EXPECT_EQ(st.disposed[0], &values[0]);
-    EXPECT_EQ(st.peek(1), &values[20]);
-    EXPECT_EQ(st.peek(0), &values[20]);
-    EXPECT_EQ(st.peek(2), &values[19]);
-    EXPECT_EQ(st.peek(21), nullptr);
-    EXPECT_EQ(st.findPosition(&values[1]), 1); // counted from the bottom
-    EXPECT_EQ(st.findPosition(nullptr), 0);
-    st.setCapacity(1);
-    EXPECT_EQ(st.capacity, 2);
-    EXPECT_EQ(st.count(), 2);
-    EXPECT_EQ(st.pop(), &values[20]);
-    st.disposeAll();
-    EXPECT_EQ(st.count(), 0);
-    EXPECT_EQ(st.pop(), nullptr);
-}
-
-TEST(BTree, KeepsOneNodePerKeyAndWalksInOrder) {
-    static std::vector<long> freed;
-    freed.clear();
-    auto compare = [](const void* key, const void* item) -> int {
-        return static_cast<int>(reinterpret_cast<long>(key) - reinterpret_cast<long>(item));
-    };
-    {
-        bTree tree([](void* item) { freed.push_back(reinterpret_cast<long>(item)); });
-        bTreeNode* root = tree.findOrAddNode(reinterpret_cast<void*>(5L), compare);
-        EXPECT_EQ(root, tree.root);
-        root->item = reinterpret_cast<void*>(5L);
-        for (long k : {3L, 8L, 1L, 4L, 9L}) {
-            bTreeNode* n = tree.findOrAddNode(reinterpret_cast<void*>(k), compare);
-            EXPECT_EQ(n->item, nullptr);
-            n->item = reinterpret_cast<void*>(k);
-        }
-        EXPECT_EQ(tree.findOrAddNode(reinterpret_cast<void*>(4L), compare)->item,
-                  reinterpret_cast<void*>(4L));
-        std::vector<long> order;
-        tree.walkInOrder(
-            [](void* item, void* data) {
-                static_cast<std::vector<long>*>(data)->push_back(reinterpret_cast<long>(item));
-            },
-            &order);
-        EXPECT_EQ(order, (std::vector<long>{1, 3, 4, 5, 8, 9}));
-    }
-    EXPECT_EQ(freed, (std::vector<long>{1, 3, 4, 5, 8, 9}));
 }
 
 TEST(NameSet, UniquenessIgnoresCase) {
@@ -139,10 +68,4 @@ TEST(NameSet, SetBitFallsBackToThePool) {
     EXPECT_EQ(set.checkUnique("b", 1), 0);
     EXPECT_EQ(set.checkUnique("AB", 1), 1);
     EXPECT_EQ(set.collisions, 2u);
-    char buffer[8] = "long";
-    EXPECT_EQ(set.storeIfLonger(buffer, "abc"), buffer);
-    EXPECT_STREQ(buffer, "abc");
-    char* pooled = set.storeIfLonger(buffer, "longer");
-    EXPECT_NE(pooled, buffer);
-    EXPECT_STREQ(pooled, "longer");
 }

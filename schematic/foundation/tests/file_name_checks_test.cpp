@@ -37,21 +37,6 @@ TEST(FileNameChecks, ComponentRulesPerKind) {
     EXPECT_EQ(isInvalidPathName("ab"), 0);
 }
 
-TEST(FileNameChecks, CanAccessKeepsEmptyFiles) {
-    tsn::test::TempDir dir{"foundation-test-", true};
-    tsn::test::writeFile(dir / "empty.sch", "");
-    tsn::test::writeFile(dir / "full.sch", "x");
-    zpath empty;
-    empty.constructFromString("empty.sch");
-    zpath full;
-    full.constructFromString("full.sch");
-    EXPECT_EQ(zpath::canAccess(empty, 4), 0);
-    EXPECT_TRUE(std::filesystem::exists(dir / "empty.sch"));
-    EXPECT_EQ(zpath::canAccess(full, 6), 1);
-    zfile holder(full, "rb");
-    EXPECT_EQ(zpath::canAccess(full, 0x84), 0);
-}
-
 TEST(FileNameChecks, UniqueAndTemporaryNames) {
     tsn::test::TempDir dir{"foundation-test-", true};
     zpath out;
@@ -106,9 +91,6 @@ TEST(FileNameChecks, SearchAlongDirectoryLists) {
     EXPECT_EQ(findFileOnPath(nullptr, lists.c_str(), "part", ".lib", out), 1);
     EXPECT_EQ(out.fullPath(), platform::toStoredPath(dir / "lib2\\part.lib"));
     EXPECT_EQ(searchDirList(out, lists.c_str(), "part.lib"), 1);
-    char buffer[8];
-    EXPECT_EQ(searchDirListC(buffer, lists.c_str(), "part.lib", sizeof buffer), 1);
-    EXPECT_EQ(std::string(buffer).size(), 7u);
     EXPECT_EQ(findFileOnPath(nullptr, lists.c_str(), "none.lib", nullptr, out), 0);
     EXPECT_EQ(out.fileNameExt(), "none.lib");
 }

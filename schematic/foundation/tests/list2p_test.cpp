@@ -58,13 +58,10 @@ TEST(List2p, RemovingThroughIteratorLeavesItOnFollower) {
     EXPECT_EQ(l.tail, nullptr);
 }
 
-TEST(List2p, StepNextAtTailStaysWhileIteratorRunsOff) {
+TEST(List2p, IteratorRunsOffTheTail) {
     list2p l;
     l.append(&a);
     l.append(&b);
-    list2pPos pos = l.tail;
-    EXPECT_EQ(l.stepNext(&pos), nullptr);
-    EXPECT_EQ(pos, l.tail);
     list2pIter it(&l);
     EXPECT_EQ(it.next(), &b);
     EXPECT_EQ(it.next(), nullptr);

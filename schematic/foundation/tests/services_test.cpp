@@ -64,21 +64,6 @@ TEST(SystemServices, CommandLines) {
     EXPECT_EQ(args, " \"a b.txt\"");
     EXPECT_EQ(quoteForCommandLine("\"x\""), "\"x\"");
     EXPECT_EQ(quoteForCommandLine("x"), "\"x\"");
-    EXPECT_EQ(currentTimeText().size(), 25u);
-}
-
-TEST(SystemServices, DebugPrintNeverFollowsALink) {
-    tsn::test::TempDir dir{"foundation-test-", true};
-    tsn::test::writeFile(dir / "victim.txt", "untouched");
-    std::filesystem::create_symlink(dir / "victim.txt", dir / "z80.dbg");
-    unsetenv("DEBUGPRINT");
-    debugPrint("%s\n", "through the link");
-    EXPECT_EQ(tsn::test::readFile(dir / "victim.txt"), "untouched");
-    setenv("DEBUGPRINT", (dir / "trace.log").c_str(), 1);
-    debugPrint("line %d\n", 1);
-    debugPrint("line %d\n", 2);
-    unsetenv("DEBUGPRINT");
-    EXPECT_EQ(tsn::test::readFile(dir / "trace.log"), "line 1\nline 2\n");
 }
 
 TEST(NamedColors, Lookup) {

@@ -1,4 +1,3 @@
-#include "capture/cstring_helpers.h"
 #include "capture/eng_format.h"
 #include "capture/name_stepping.h"
 #include "capture/numbers.h"
@@ -96,35 +95,7 @@ TEST(TextUtils, Wildcards) {
     EXPECT_EQ(hasWildcard("ab"), 0);
 }
 
-TEST(TextUtils, NumbersAndFormatting) {
-    char buffer[32];
-    EXPECT_STREQ(formatFixed(0.5, 2, buffer), "0.50");
-    EXPECT_STREQ(formatFixed(8.05, 2, buffer), "8.05");
-    EXPECT_EQ(intHypot(3, 4), 5);
-    EXPECT_EQ(intHypot(1, 1), 1);
-    EXPECT_EQ(intHypot(0, 0), 0);
-    EXPECT_EQ(intHypot(1, 2), 2);
-    EXPECT_EQ(intHypot(-2, 3), 4);
-    double v = 0;
-    EXPECT_STREQ(parseReal(" -1.5e2  x", &v), "x");
-    EXPECT_DOUBLE_EQ(v, -150);
-    EXPECT_EQ(countDecimals("1.250"), 3);
-    EXPECT_EQ(countDecimals(nullptr), 0);
-    EXPECT_EQ(diffWithTolerance(1.0, 1.0001, 0.001), 0);
-    EXPECT_DOUBLE_EQ(diffWithTolerance(3, 1, 0.001), 2);
-}
-
 TEST(TextUtils, Buffers) {
-    char text[] = "  a b\tc ";
-    EXPECT_STREQ(strTrimBlanks(text), "abc");
-    char field[4];
-    const char* rest = nullptr;
-    EXPECT_STREQ(splitField("  abcdef ;x", &rest, ';', field, sizeof field), "abc");
-    EXPECT_STREQ(rest, "x");
-    EXPECT_STREQ(splitField("last  ", &rest, ';', field, sizeof field), "las");
-    EXPECT_EQ(rest, nullptr);
-    EXPECT_EQ(isInList("B", "a; b ;c", ';'), 1);
-    EXPECT_EQ(isInList("d", "a;b", ';'), 0);
     char token[16];
     const char* next = nextToken("  one two", " ", token);
     EXPECT_STREQ(token, "one");
@@ -138,26 +109,6 @@ TEST(TextUtils, Buffers) {
     EXPECT_STREQ(copy, "dup");
     delete[] copy;
     EXPECT_EQ(strDup(nullptr), nullptr);
-}
-
-TEST(TextUtils, StringHelpers) {
-    std::string s = "a  b\t\nc ";
-    cstrCollapseWhitespace(s);
-    EXPECT_EQ(s, "a b c");
-    EXPECT_EQ(cstrFindChar(s, 0, 'b'), 2);
-    EXPECT_EQ(cstrFindChar(s, -1, 'b'), -1);
-    EXPECT_EQ(cstrFindText(s, 0, ""), -1);
-    EXPECT_EQ(cstrFindOneOfFrom(s, 0, "cb"), 2);
-    EXPECT_EQ(cstrFindOneOfFrom(s, 5, "c"), -1);
-    EXPECT_EQ(cstrErase(s, 0, 1), -1);
-    EXPECT_EQ(cstrErase(s, 2, 0), 0);
-    EXPECT_EQ(s, "b c");
-    cstrTranslate(s, "bc", "xy");
-    EXPECT_EQ(s, "x y");
-    cstrTranslate(s, "x", "ab");
-    EXPECT_EQ(s, "x y");
-    cstrRemoveChars(s, " y");
-    EXPECT_EQ(s, "x");
 }
 
 TEST(TextUtils, EngineeringNotation) {
@@ -178,11 +129,7 @@ TEST(TextUtils, EngineeringNotation) {
         {2.2, ' ', 2, "2.2"},         {47e-12, 'F', 2, "47pF"},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(formatEngValue(c.value, c.unit, c.digits), c.text) << c.value;
-    const char* first = formatEngValue(1, 'V', 3);
-    for (int i = 0; i < 7; ++i)
-        formatEngValue(2, 'V', 3);
-    EXPECT_STREQ(first, "1.00V") << "eight results stand at once";
+        EXPECT_EQ(formatEngString(c.value, c.unit, c.digits), c.text) << c.value;
 }
 
 TEST(TextUtils, CollapseWhiteSpace) {

@@ -16,7 +16,6 @@ TEST(Zpath, NormalisesSeparatorsDotsAndDrive) {
     unc.constructNormalized("\\\\srv\\share\\x");
     EXPECT_EQ(unc.fullPath(), "\\\\srv\\share\\x");
     EXPECT_EQ(unc.isUnc(), 1);
-    EXPECT_EQ(unc.uncRoot(), "\\\\srv\\share");
 }
 
 TEST(Zpath, RelativeNameIsMadeAbsoluteAgainstTheCurrentFolder) {
@@ -67,7 +66,7 @@ TEST(Zpath, PartsOfThePath) {
     EXPECT_EQ(parent.givenName(), "C:\\a\\");
 }
 
-TEST(Zpath, ReplaceExtensionAndBaseName) {
+TEST(Zpath, ReplaceExtension) {
     zpath a("C:\\a\\b.sch");
     EXPECT_EQ(a.replaceExtension(".bak"), "sch");
     zpath b("C:\\a\\b.sch");
@@ -76,10 +75,6 @@ TEST(Zpath, ReplaceExtensionAndBaseName) {
     EXPECT_EQ(a.fullPath(), "C:\\a\\b.bak");
     a.replaceExtension("");
     EXPECT_EQ(a.fullPath(), "C:\\a\\b");
-    zpath c("C:\\a\\b.sch");
-    EXPECT_EQ(c.replaceBaseName("z"), "b");
-    EXPECT_EQ(c.fullPath(), "C:\\a\\z.sch");
-    EXPECT_EQ(c.givenName(), "C:\\a\\b.sch");
 }
 
 TEST(Zpath, CompareIgnoresCaseAndSlashes) {
@@ -94,10 +89,8 @@ TEST(Zpath, FileSystemQueriesAndTimes) {
     f.constructFromString("x.txt");
     EXPECT_EQ(f.exists(), 0);
     EXPECT_EQ(f.fileSize(), -1);
-    EXPECT_EQ(f.createEmpty(), 0);
+    tsn::test::writeFile(dir / "x.txt", "");
     EXPECT_EQ(f.isRegularFile(), 1);
-    EXPECT_EQ(f.isFileType(0x4000), 0);
-    EXPECT_EQ(f.isFileType(0x1234), -1);
     EXPECT_EQ(f.fileSize(), 0);
     EXPECT_EQ(f.setModifiedTime(1000000000), 0);
     EXPECT_EQ(f.modifiedTime(), 1000000000);
@@ -106,7 +99,6 @@ TEST(Zpath, FileSystemQueriesAndTimes) {
     EXPECT_EQ(d.makeDirectory(), 0);
     EXPECT_EQ(d.isDirectory(), 1);
     EXPECT_EQ(d.removeFile(), 1);
-    EXPECT_EQ(d.createEmpty(), 1);
     EXPECT_EQ(f.removeFile(), 0);
     EXPECT_EQ(f.exists(), 0);
 }
@@ -120,24 +112,6 @@ TEST(Zpath, LooksUpFilesIgnoringCase) {
     EXPECT_EQ(p.fileSize(), 1);
 }
 
-TEST(Zpath, ListsDirectoryByPattern) {
-    tsn::test::TempDir dir{"foundation-test-", true};
-    tsn::test::writeFile(dir / "a.sch", "");
-    tsn::test::writeFile(dir / "b.sch", "");
-    tsn::test::writeFile(dir / "c.txt", "");
-    std::filesystem::create_directory(dir / "d.sch");
-    zpath here;
-    here.constructFromString(".");
-    std::vector<zpath> found;
-    int count = 0;
-    EXPECT_EQ(here.listDirectory("*.sch", found, &count, 0, 0x10), 1);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(here.listDirectory("*.zzz", found, &count, 0, 0), 0);
-    zpath missing;
-    missing.constructFromString("nowhere");
-    EXPECT_EQ(missing.listDirectory("*", found, &count, 0, 0), -1);
-}
-
 TEST(Zpath, AbbreviatesForDisplay) {
     zpath p("C:\\projects\\alpha\\beta\\file.sch");
     int len = 0;
@@ -147,12 +121,4 @@ TEST(Zpath, AbbreviatesForDisplay) {
     std::string shortText = p.abbreviate(20, &len);
     EXPECT_EQ(shortText, "C:\\...\\beta\\file.sch");
     EXPECT_LE(len, 20);
-}
-
-TEST(Zpath, RelativeForms) {
-    zpath p("C:\\a\\b\\c.sch");
-    std::string base = "C:\\a";
-    EXPECT_EQ(p.relativeDisplayName(&base, false, 0, nullptr), "b\\c.sch");
-    std::string other = "C:\\a\\x\\y";
-    EXPECT_EQ(p.relativeTo(&other, true), "..\\..\\b\\c.sch");
 }

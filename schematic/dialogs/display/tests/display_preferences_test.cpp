@@ -120,9 +120,9 @@ TEST(DisplayPreferences, EditsReachTheTableOnlyAtApplyAndFixedFlagsStay) {
         EXPECT_EQ(layerAt(LAYER_WIRE).info.LineColor, 0x123456u) << "Apply writes the table";
         // The same colour on both, not one of the sixteen: appended after Custom Color.
         chooseLayers(d, {"Wires", "Buses"});
-        uint32_t c = 0;
-        EXPECT_EQ(COwnColorCbo(d, dispid::lineColor).getSelectionState(c), 2);
-        EXPECT_EQ(c, 0x123456u);
+        const listEntry* chosen = d.listEntryAt(dispid::lineColor, d.listSelection(dispid::lineColor));
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->value, 0x123456);
         EXPECT_EQ(d.listSelection(dispid::lineColor), 18);
         d.command(dlgid::ok);
     });

@@ -224,9 +224,9 @@ TEST(WxControlWidgets, TypedKeysSpinsListKeysAndCustomColoursReachTheLogic) {
     EXPECT_NEAR(dlg.chosen, 5.35, 1e-9);
     EXPECT_EQ(afterEnd, 9999);
     EXPECT_EQ(afterTyping, 0) << "from the last row the search wraps to the top";
-    uint32_t colour = 0;
-    EXPECT_EQ(COwnColorCbo(dlg, colourId).getSelectionState(colour), 2);
-    EXPECT_EQ(colour, 0x336699u);
+    const listEntry* colour = dlg.listEntryAt(colourId, dlg.listSelection(colourId));
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->value, 0x336699);
     EXPECT_EQ(dlg.listSelection(colourId), 0);
 }
 

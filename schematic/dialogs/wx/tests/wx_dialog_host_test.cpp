@@ -2,7 +2,6 @@
 // typed text and a pressed button reach the dialog, and the dialog ends with the button's
 // result.
 #include "capture/dialogs/app_env.h"
-#include "capture/dialogs/dialog_toolbar.h"
 #include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/wx_dialog_host.h"
 
@@ -146,27 +145,6 @@ TEST(WxDialogHost, TheProgressBoxAsAWindow) {
     frame->Destroy();
     wxYield();
     removeWxDialogs();
-}
-
-// A toolbar inside a dialog: placed across the dialog's top, its commands reach the dialog.
-TEST(WxDialogHost, TheDialogToolbarSendsToItsDialog) {
-    platform::ui::ToolkitSession session;
-    ASSERT_TRUE(session.ok()) << "no display";
-    wxDialog window(nullptr, wxID_ANY, "Options", wxDefaultPosition, wxSize(400, 300));
-    std::vector<int> commands;
-    window.Bind(wxEVT_TOOL, [&](wxCommandEvent& e) { commands.push_back(e.GetId()); });
-    auto* bar = new CDialogToolBar;
-    EXPECT_FALSE(CDialogToolBar().createIn(&window, 900, {})) << "no tools, no toolbar";
-    ASSERT_TRUE(bar->createIn(&window, 900, {{5001, "Add", "Add a row"}, {0, "", ""}, {5002, "Remove", ""}}));
-    EXPECT_EQ(window.FindWindow(900), bar);
-    EXPECT_EQ(bar->GetToolsCount(), 3u);
-    bar->placeAt(wxRect(10, 5, 300, 40));
-    EXPECT_EQ(bar->GetPosition(), wxPoint(10, 5));
-    EXPECT_EQ(bar->GetSize().x, 300);
-    wxCommandEvent tool(wxEVT_TOOL, 5002);
-    tool.SetEventObject(bar);
-    bar->GetEventHandler()->ProcessEvent(tool);
-    EXPECT_EQ(commands, std::vector<int>{5002});
 }
 
 // A list box with tab stops: each row's second piece starts at the stop, however long the

@@ -44,7 +44,5 @@ constexpr int borderSizeCount = 12;
 // A, B, C, D, E, User, A4, A3, A2, A1, A0, User0.
 extern const char* const borderSizeNames[borderSizeCount];
 extern borderSettings border[borderSizeCount];
-// The entry of a size name ("A4"), or null.
-borderSettings* borderFor(const char* sizeName);
 
 } // namespace capture::cfg

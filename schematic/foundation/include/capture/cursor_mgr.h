@@ -71,12 +71,7 @@ private:
     void* cursors_[cursorCount] = {};
 };
 
-// Companion-program link of the simulator line: inactive, nothing is ever there.
-void setCompanionLinkValue(const char* linkName, void* buffer, int size, int a, int b, int c, int d);
-int companionLinkValue();
-int closeCompanionLink();
+// Companion programs of the simulator line are never there: always 0.
 int findCompanionApp(const char* registrationName);
-int getCompanionAppInfo(int a, int b, int c);
-int sendCompanionRequest(int a, int b, int c);
 
 } // namespace capture

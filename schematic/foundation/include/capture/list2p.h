@@ -38,14 +38,10 @@ public:
     list2pNode* insertBefore(void* item, list2pPos* pos);
     void removeAt(list2pPos* pos);
     int find(const void* item, list2pPos* pos) const;
-    int findBytes(const void* key, size_t n, list2pPos* pos) const;
     int addUnique(void* item, list2pPos* pos);
     int indexOf(const list2pPos* pos) const;
     // A free-standing position on the head; the caller frees it with `delete`.
     list2pPos* newPosition() const;
-    void* stepNext(list2pPos* pos) const;
-    void* stepPrev(list2pPos* pos) const;
-    void* getAndAdvance(list2pPos* pos) const;
     void moveToFront(list2pPos* pos);
     void forEach(void (*callback)(void* item), list2pPos* pos) const;
     // The comparison receives the addresses of two item pointers, as qsort passes them.
@@ -79,7 +75,6 @@ public:
     void* next();
     void* prev();
     void* seek(int index);
-    void removeHead();
 
     char* addStringUnique(char* text);
     char* addStringUniqueNoCase(char* text);

@@ -11,7 +11,6 @@ class zfile;
 
 int checkSignalName(const char* name);
 int checkSymbolName(const char* name);
-int checkNoBrackets(const char* name);
 char* makeIdentifier(const char* source, char* dest, size_t size);
 char* expandRefdesTemplate(const char* prefix, const char* templ, const char* refdes, char* dest,
                            size_t size);
@@ -24,16 +23,10 @@ int isXilinxNetlistFileName(const char* name);
 int isDslFileName(const char* name);
 int isXilinxLibraryName(const char* name);
 
-// Text codes; an unknown code sets bit 0 of *errorFlags and gives the default.
-char checkTextOrientation(char code, int* errorFlags = nullptr);
-char checkTextVJustify(char code, int* errorFlags = nullptr);
-char checkTextHJustify(char code, int* errorFlags = nullptr);
-
 // The program's version numbers (16.6.0 in this build).
 constexpr int programVersionMajor = 16;
 constexpr int programVersionMinor = 6;
 constexpr int programVersionThird = 0;
-char* programVersionText(char* buffer, size_t size, int* major, int* minor, int* third);
 int parseVersionText(const char* text, int* major, int* minor, int* third);
 
 // The dialog is identified only by its owner window handle (may be null).

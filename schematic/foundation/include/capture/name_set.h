@@ -32,7 +32,6 @@ public:
     int testAndSetBit(const char* name);
     int containsExact(const char* name) const;
     char* storeString(const char* name);
-    char* storeIfLonger(char* buffer, const char* name);
     int checkUnique(const char* name, int add);
 
 private:

@@ -12,17 +12,12 @@ class zfile;
 
 int isUncPath(const char* text);
 int hasDrive(const char* text);
-int isRelativeNoDrive(const char* text);
-char* fileNameExtC(const char* path, char* buffer, size_t size);
-char* directoryC(const char* path, char* buffer, size_t size);
 int isInvalidPathName(const char* text);
 
 void tempDirectory(zpath& out);
-char* tempDirectoryC(char* buffer, size_t size);
 
 // 1 with the first directory of the ";"-list that holds the name as a regular file.
 int searchDirList(zpath& out, const char* dirList, const char* name);
-int searchDirListC(char* buffer, const char* dirList, const char* name, size_t size);
 int findFileOnPath(const char* firstList, const char* secondList, const char* name, const char* defaultExt,
                    zpath& out);
 

@@ -29,7 +29,6 @@ public:
     // Out-of-range indexes answer null and change nothing.
     scalarSlot* at(int i);
     const scalarSlot* at(int i) const;
-    uintptr_t slotAddress(int i) const;
     scalarSlot* first();
     void append(uint32_t low, uint32_t high);
     void appendPtr(void* p);
@@ -42,7 +41,6 @@ public:
     void copyElements(const scalarArray& other);
 
     void* ptrAt(int i) const;
-    void setPtr(int i, void* p);
 
 protected:
     void resize(int n, int gapAt);

@@ -19,7 +19,5 @@ template <size_t N> void addResStrings(const resString (&table)[N]) {
 }
 // The text of a number, or an empty text.
 const char* resText(int id);
-// Copies the text into the buffer, cut to size-1 characters; returns the buffer.
-char* loadResString(int id, char* buffer, size_t size);
 
 } // namespace capture

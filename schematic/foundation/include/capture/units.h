@@ -9,11 +9,6 @@ namespace capture {
 // 0, 1206 (more than two decimals, inch) or 1207 (not a multiple of .25 mm).
 int parseHundredths(const char* text, char unit, int* value);
 char* formatHundredths(int value, char unit, char* buffer);
-int toHundredths(double value, char unit);
-double fromHundredths(int hundredths, char unit);
 void toPinGrid(int pinSpacing, char unit, int* x, int* y);
-void fromPinGrid(int pinSpacing, char unit, int* x, int* y);
-// A new array of 32-bit words for the new bit count (free with delete[]); the old is freed.
-uint32_t* growBitArray(uint32_t* old, int oldBits, int newBits);
 
 } // namespace capture

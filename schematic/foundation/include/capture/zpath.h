@@ -68,17 +68,12 @@ public:
     std::string withoutExtension() const;
     int extensionPos() const;
     std::string component(int n) const;
-    std::string uncRoot() const;
     void parentPath(zpath& out) const;
 
     // Changing the path.
     std::string replaceExtension(const std::string& newExtension);
-    std::string replaceBaseName(const std::string& newBaseName);
-    void appendComponent(const std::string& name);
     zpath inDirectory(const std::string& directory) const;
     zpath inDirectory(const zpath& directory) const;
-    void replaceSlashes();
-    zpath shortPath() const;
 
     // Comparison (without regard to case, '/' read as '\').
     int compareTo(const std::string& text) const;
@@ -92,7 +87,6 @@ public:
     int exists() const;
     int isRegularFile() const;
     int isDirectory() const;
-    int isFileType(int mask) const;
     int64_t fileSize() const;
     time_t accessTime() const;
     time_t modifiedTime() const;
@@ -102,37 +96,20 @@ public:
     int setModifiedTime(time_t t) const;
     int setTime(int which, time_t t) const;
     int isReadOnly() const;
-    int isHidden() const;
-    int isSystem() const;
-    int isArchive() const;
-    int isCompressed() const;
     int unlink() const;
     int removeFile() const;
-    int createEmpty() const;
     int makeDirectory() const;
-    // 1 with the entries, 0 when nothing matches, -1 on other errors. Attribute bits are those
-    // of isReadOnly and the others, plus 0x10 for a directory.
-    int listDirectory(const std::string& pattern, std::vector<zpath>& out, int* count, int required,
-                      int excluded) const;
     int volumeInfo(int* longestComponent, std::string* fileSystemName) const;
     int isLongNameVolume() const;
     int hasDriveLetter() const;
-    int networkState() const;
-    zpath universalPath() const;
 
     // Display.
     std::string displayName(bool withDirectory, bool abbreviateIt, int maxLength, int* outLength) const;
     std::string abbreviate(int maxLength, int* outLength) const;
-    std::string relativeDisplayName(const std::string* baseDirectory, bool shorten, int maxLength,
-                                    int* outLength) const;
-    std::string relativeTo(const std::string* baseDirectory, bool dotDot) const;
 
     // Name checks for the path's volume (file errors 815-825).
     int checkNameForVolume(int* errorCode) const;
     int validateComponents(int kind, int* errorCode) const;
-    // 1 when the file may be accessed with the mode (0 exists, 2 write, 4 read, 6 both; with
-    // 0x80 also not while another file object holds the path).
-    static int canAccess(const zpath& path, int mode);
 
     // Normalisation steps, exposed for the callers that build paths by hand.
     static std::string collapseSeparators(const std::string& text);

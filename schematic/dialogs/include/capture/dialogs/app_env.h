@@ -1,25 +1,15 @@
 #pragma once
 // Process-wide services the legacy dialogs and the editing windows share: the application
-// environment (current folder, observers of the list of open schematics, the F1 key filter of
-// dialog and menu loops) and the event manager (the key state of the latest mouse message of
-// an editing window, and the slots of the open modeless dialogs). The core's start-up creates
-// one of each and deletes them at shutdown.
+// environment (the F1 key filter of dialog and menu loops) and the event manager (the key state
+// of the latest mouse message of an editing window). The core's start-up creates one of each
+// and deletes them at shutdown. Nothing changes the process's current folder, the navigation
+// pane follows the open schematics by itself, and the toolkit hands a modeless dialog's keys to
+// its own window, so nothing routes them.
 
 #include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace capture {
-
-class dialog;
-
-// Told when the list of open schematics changes (the navigation pane).
-class ISchematicsTreeObserver {
-public:
-    virtual ~ISchematicsTreeObserver() = default;
-    virtual void schematicsChanged() = 0;
-};
 
 namespace uimsg {
 inline constexpr int keyDown = 256;
@@ -48,23 +38,12 @@ class appEnv {
 public:
     // Installs helpKeyFilterHook as the key filter.
     appEnv();
-    // Removes the filter and empties the observer list (the observers are not deleted).
+    // Removes the filter.
     ~appEnv();
     appEnv(const appEnv&) = delete;
     appEnv& operator=(const appEnv&) = delete;
 
-    // The process's current folder; nothing on failure.
-    std::optional<std::string> getCurrentDir() const;
-    // 1 on success, 0 on failure.
-    int setCurrentDir(const std::string& path);
-    void addTreeObserver(ISchematicsTreeObserver* observer);
-    // Tells every observer in order, stopping at a null entry.
-    void notifyTreeObservers();
-    // Whether the key filter is installed (by some appEnv).
-    static bool filterInstalled();
-
 private:
-    std::vector<ISchematicsTreeObserver*> observers_;
     bool installedFilter_ = false;
 };
 
@@ -74,7 +53,6 @@ keyFilter currentKeyFilter();
 
 class eventMgr {
 public:
-    static constexpr int slotCount = 10;
     // A second live eventMgr is reported (message 52 "Illegal duplicate object") and built.
     eventMgr();
     ~eventMgr();
@@ -87,19 +65,10 @@ public:
     // Non-zero (the shift flag, 4) when Shift was held at the latest mouse message.
     int shiftDown() const { return latest_.wParam & uimsg::shiftKey; }
 
-    // Takes the first free slot; nothing when all are used (the dialog still works).
-    void addModeless(dialog* dlg);
-    // Frees the first slot holding the dialog.
-    void removeModeless(dialog* dlg);
-    dialog* slot(int index) const;
-    // Offers the message to the open modeless dialogs in slot order: 1 when one took it.
-    int routeModelessMessage(const uiMessage& message);
-
     static int liveCount();
 
 private:
     uiMessage latest_;
-    std::vector<dialog*> slots_;
 };
 
 // The program's event manager (set by the core's start-up), or null.

@@ -212,7 +212,6 @@ private:
 };
 
 class dialog;
-struct uiMessage;
 struct vlistRequest;
 
 // Who shows dialogs: a toolkit host, or the headless one for batch runs and tests.
@@ -237,8 +236,6 @@ public:
     virtual void titleChanged(dialog&) {}
     // Takes a modeless dialog's window out of sight and back, leaving it in place.
     virtual void setShown(dialog&, bool) {}
-    // Offers a message to a modeless dialog's keyboard handling; true when it took it.
-    virtual bool offerMessage(dialog&, const uiMessage&) { return false; }
     // Handles the user's input waiting now (a long operation calls it between its steps).
     virtual void pumpMessages() {}
 };
@@ -259,11 +256,6 @@ public:
     void setWindowHeight(dialog& dlg, int height) override { heights_[&dlg] = height; }
     // Runs the input queued by queueInput, in order.
     void pumpMessages() override;
-    bool offerMessage(dialog& dlg, const uiMessage& message) override {
-        return acceptMessage && acceptMessage(dlg, message);
-    }
-    // Which offered messages the scripted dialogs take (none without it).
-    std::function<bool(dialog&, const uiMessage&)> acceptMessage;
     // Input that waits until the next pumpMessages (a button pressed during a long operation).
     void queueInput(std::function<void()> input) { input_.push_back(std::move(input)); }
     // The titles of the dialogs run, in order, and of those centred over the main window.
@@ -396,12 +388,6 @@ class dlgMgr : public dialog {
 public:
     explicit dlgMgr(int modelessFlag = 0) : dialog(modelessFlag) {}
 };
-
-// The table of live dialog windows (8 entries).
-inline constexpr int dialogWindowSlots = 8;
-bool registerDialogWindow(dialog* dlg, int window);
-dialog* dialogFromWindow(int window);
-void unregisterDialogWindow(dialog* dlg);
 
 // Whether the program has help to show (a help topic needs it to enable the Help button), and
 // what shows a topic.

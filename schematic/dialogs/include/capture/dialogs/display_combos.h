@@ -39,7 +39,6 @@ public:
     void clearEntries();
     // The selected entry's value (and name): its index, or -1 with nothing selected.
     int getSelection(int32_t& value, std::string* name = nullptr) const;
-    std::string getSelectedName() const;
     void select(int index) { dlg_.listSelect(id_, index); }
     int selection() const { return dlg_.listSelection(id_); }
     const listEntry* entry(int index) const { return dlg_.listEntryAt(id_, index); }
@@ -112,8 +111,6 @@ public:
     int indexOfColor(uint32_t color) const;
     // Removes the "None" entry (any case); answers 1.
     int removeNone();
-    // 0 nothing selected, 1 a text entry, 2 a colour entry (its colour in `color`).
-    int getSelectionState(uint32_t& color) const;
     // State 0: no selection (1). State 2: the colour, appended when missing (1). Otherwise
     // "None": 1, or 0 without change when the list has no "None".
     int select(int state, uint32_t color);

@@ -29,9 +29,6 @@ public:
     // answer success, but no help is shown from it.
     bool complete() const { return complete_; }
     int showTopic(int topic);
-    int showContents();
-    int searchKey(const std::string& key);
-    int helpOnHelp();
     // No help window of our own is ever open.
     bool isWindowOpen() const { return false; }
     // The common path of the requests: the viewer is asked for context requests; always 1.
@@ -56,8 +53,6 @@ public:
               int parent, int open = 1);
     virtual ~XFileOpen() = default;
     void setTitle(const std::string& title) { request_.title = title; }
-    // The title from the string table; 0 (title unchanged) when the number has no text.
-    int setTitleId(int id);
     void setInitialFolder(const std::string& folder) { request_.folder = folder; }
     // 1 chosen, 2 cancelled (also without a chooser).
     int doModal();

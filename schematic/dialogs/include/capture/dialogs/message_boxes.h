@@ -40,14 +40,11 @@ int askYesNoCancel(const std::string& caption, const std::string& text, int defa
 
 // The same boxes with texts from the string table; a caption id of 0 is the program name, a
 // text id without text an empty text.
-int askOkCancelIds(int textId, int captionId, int defaultFlag = 0);
 int warnOkCancelIds(int textId, int captionId, int defaultFlag = 0);
-int askYesNoIds(int textId, int captionId, int defaultFlag = 0);
 int askYesNoCancelIds(int textId, int captionId, int defaultFlag = 0);
 int askOkCancelText(const std::string& text, int captionId, int defaultFlag = 0);
 int warnOkCancelText(const std::string& text, int captionId, int defaultFlag = 0);
 int askYesNoText(const std::string& text, int captionId, int defaultFlag = 0);
-int showInfoIds(int textId, int captionId);
 // The text of the first id directly followed by that of the second.
 int showInfoIdPair(int textId1, int textId2, int captionId);
 int showWarningId(int textId);

@@ -25,7 +25,6 @@ public:
     int runList(dialog* owner, const std::vector<std::string>& rows);
     // The chosen rows, in the list's order (replacing an earlier collection).
     void collectSelection();
-    int copyResultsToList(std::vector<std::string>& out) const;
     void updateOkButton();
     const std::vector<std::string>& results() const { return results_; }
 

@@ -277,16 +277,13 @@ struct vlistRef : vlistRequest {
     int getItemData(int32_t row, int32_t& out);
     int setItemData(int32_t index, int32_t value);
     int setItemHeight(int height);
-    int getItemHeight(int& out);
     int findRow(const std::string& text, int32_t start);
     int prepare();
     int setTabStops(const std::vector<int>& stops);
     int getTopRow(int32_t& out);
     int setTop(int32_t row);
-    int getHorizontalExtent(int& out);
     int setHorizontalExtent(int width);
     int refresh();
-    int getPageSize(int& out);
     int scrollDown(int n);
     int scrollUp(int n);
     // Prepares the list, loads the rows into its store and resets it: 0, -1 without a list.
