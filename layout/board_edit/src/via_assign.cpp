@@ -153,13 +153,13 @@ bool netUsesOtherVias(int net, int padstack) {
     return !otherFreeVias(net, padstack, tp).empty();
 }
 
-int viaReplace(int net, int padstack, bool ask) {
+int viaReplace(int net, int padstack, int askMode) {
     if (!viaPadstack(padstack)) {
         edit::refuse("Padstack " + std::to_string(padstack) + " is not a via padstack of the design.");
         return -1;
     }
     const bool tp = testPointKind(padstack);
-    if (ask && !askReplace(viaNetName(net), padstack, tp))
+    if (askMode > 0 && !askReplace(askMode == 1 ? viaNetName(net) : std::string(), padstack, tp))
         return -1;
     return replaceVias(net, padstack, tp);
 }
@@ -194,12 +194,18 @@ int viaAssignApply(const std::vector<int>& allowed) {
             putAllowed(net, b, on ? 1 : 0, on);
             if (!on || !netUsesOtherVias(net, b))
                 continue;
+            // The first net asks (for itself or for all the selected nets); a Yes replaces the
+            // others without a question.
+            int replaced = -1;
             if (!asked) {
                 asked = true;
-                accepted = askReplace(nets.size() == 1 ? viaNetName(net) : std::string(), b, tp);
+                replaced = viaReplace(net, b, nets.size() == 1 ? 1 : 2);
+                accepted = replaced >= 0;
+            } else if (accepted) {
+                replaced = viaReplace(net, b, 0);
             }
-            if (accepted)
-                count += replaceVias(net, b, tp);
+            if (replaced > 0)
+                count += replaced;
         }
         if (accepted && !batchRun()) {
             const std::string what = tp ? "test point" : "via";

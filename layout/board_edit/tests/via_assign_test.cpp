@@ -55,7 +55,7 @@ TEST_F(ViaAssignTest, TheNetsViasTakeThePadstackAndAPlaceCountsOnce) {
     EXPECT_TRUE(pcb::netUsesOtherVias(n, 2));
     AltPush();
     host->answers = {1};
-    EXPECT_EQ(pcb::viaReplace(n, 2, true), 2);
+    EXPECT_EQ(pcb::viaReplace(n, 2, 1), 2);
     AltPop(1);
     EXPECT_FALSE(pcb::netUsesOtherVias(n, 2));
     EXPECT_TRUE(pcb::netUsesOtherVias(n, 1));
@@ -64,7 +64,7 @@ TEST_F(ViaAssignTest, TheNetsViasTakeThePadstackAndAPlaceCountsOnce) {
 TEST_F(ViaAssignTest, APadstackThatIsNoViaIsRefused) {
     chainBoard();
     AltPush();
-    EXPECT_EQ(pcb::viaReplace(n, 9, false), -1);
+    EXPECT_EQ(pcb::viaReplace(n, 9, 0), -1);
     EXPECT_NE(pcb::edit::lastRefusal().find("not a via padstack"), std::string::npos);
     AltPop(0);
 }

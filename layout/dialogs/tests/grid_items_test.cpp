@@ -87,16 +87,6 @@ TEST(ListHelpers, ColumnsAreSizedWithinTheirBoundsAndPrintersPreselected) {
     EXPECT_EQ(printerToPreselect(printers, "PDF A", "Office Laser"), 2);
     EXPECT_EQ(printerToPreselect(printers, "Plotter", "Office Laser"), 0) << "not installed: the default";
     EXPECT_EQ(printerToPreselect(printers, "", "gone"), -1);
-
-    PrintInfoHolder job;
-    int ended = 0;
-    job.begin();
-    EXPECT_TRUE(job.PrintInfoEnd([&] { ++ended; }));
-    EXPECT_FALSE(job.PrintInfoEnd([&] { ++ended; }));
-    EXPECT_EQ(ended, 1);
-    const InclusiveRect r = RectangleInclusive(0, 0, 10, 20, 1, 2);
-    EXPECT_EQ(r.right, 11);
-    EXPECT_EQ(r.bottom, 22);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
+#include "pcb/host.h"
 #include "pcb/draw/canvas.h"
 #include "pcb/draw/highlight.h"
 #include "pcb/draw/painters.h"
@@ -213,6 +214,8 @@ void ZoomTo(int32_t x, int32_t y, int32_t width, int32_t height) {
     const EngineWindow* w = v ? v->window : nullptr;
     if (w && w->mode == ModeRoute)
         RouteMapRecentre(0, 0);
+    if (w && (w->mode == ModeRoute || w->mode == ModeDensity || w->mode == ModePlace))
+        host().zoomChanged();
     if (w && (w->flags & winflag::NoRepaint))
         return;
     if (!c->hwnd)

@@ -202,10 +202,6 @@ void setProximityPass(int attempts, int iterations) {
     PsPut(ps);
 }
 
-bool batchPlacementRunning() {
-    return batch.running;
-}
-
 const std::vector<std::string>& placementMessages() {
     return batch.messages;
 }

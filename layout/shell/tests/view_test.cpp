@@ -290,6 +290,22 @@ TEST_F(ViewTest, TheContextMenuMapsTheEnginesItemsByTheToolsMap) {
     EXPECT_NE(at(33113), menu.end()) << "Select Next through the general map";
     EXPECT_TRUE(
         std::any_of(menu.begin(), menu.end(), [](const pcb::MenuItem& m) { return m.isSeparator(); }));
+
+    // A tool's add item is named after what the tool adds.
+    host.menus.clear();
+    d.engineCommand(pcb::tool::Dimension);
+    ASSERT_EQ(d.engineWindow().tool, pcb::tool::Dimension);
+    host.menuAnswers.push_back(0);
+    d.onInput([] {
+        pcb::InputEvent e;
+        e.kind = pcb::InputKind::RightDown;
+        e.x = 300;
+        e.y = 200;
+        return e;
+    }());
+    ASSERT_EQ(host.menus.size(), 1u);
+    EXPECT_TRUE(std::any_of(host.menus[0].begin(), host.menus[0].end(),
+                            [](const pcb::MenuItem& m) { return m.text == "Add Dimension"; }));
 }
 
 TEST_F(ViewTest, ContextMenuItemsTakeTheirIdAndTextFromTheToolsSituation) {
@@ -340,9 +356,16 @@ TEST_F(ViewTest, ContextMenuItemsTakeTheirIdAndTextFromTheToolsSituation) {
 TEST_F(ViewTest, ZoomCommandsAndTheWheelKeepWhatTheyPromise) {
     ASSERT_EQ(open(board()), 1);
     auto& d = design();
+    std::vector<double> shown; // the display bar's zoom read-out
+    frame->displayBar.showZoom = [&shown](double zoom) { shown.push_back(zoom); };
     const pcb::ViewRequest start = pcb::viewRequest();
     d.zoomIn();
+    ASSERT_FALSE(shown.empty()) << "zooming moves the display bar's zoom slider";
+    EXPECT_DOUBLE_EQ(shown.back(), d.zoomFactor());
+    const double zoomedIn = shown.back();
     d.zoomOut();
+    EXPECT_LT(shown.back(), zoomedIn);
+    frame->displayBar.showZoom = nullptr;
     const pcb::ViewRequest back = pcb::viewRequest();
     EXPECT_EQ(back.centreX, start.centreX);
     EXPECT_EQ(back.centreY, start.centreY);

@@ -49,6 +49,8 @@ public:
     virtual uint32_t tickCount() = 0;
     virtual void setCursorShape(int code) = 0;
     virtual void invalidateView() = 0;
+    // The current view's zoom changed: the frame's zoom read-out follows it.
+    virtual void zoomChanged() {}
     virtual void postCommand(int command) = 0;
     virtual void notifyPanes(int command) = 0;
     // Adds a command to the context menu being built.

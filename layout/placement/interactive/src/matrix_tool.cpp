@@ -171,10 +171,6 @@ std::vector<int32_t> heldMatrices() {
 
 } // namespace
 
-MatrixToolState& matrixToolState() {
-    return mt;
-}
-
 int createMatrix(int type) {
     uigraph_sendCommand(cmd::Cancel);
     const DbRec h = designHeader();

@@ -87,10 +87,6 @@ bool allPass(const std::vector<int32_t>& parts) {
 
 } // namespace
 
-bool partNudging() {
-    return nudging;
-}
-
 void setPartNudging(bool on) {
     nudging = on;
 }

@@ -138,7 +138,7 @@ bool CComponentsPane::isGridEditAllowed() {
     return GetActiveViewInfo(nullptr) == seltool::Components;
 }
 
-void CComponentsPane::clickedCell(size_t row, int column) {
+void CComponentsPane::onCellClick(size_t row, int column) {
     if (row >= rows_.size() || column == Fixed || column == Locked)
         return;
     const auto& c = rows_[row].cells;

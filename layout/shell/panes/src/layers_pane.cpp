@@ -103,10 +103,6 @@ void removePlaneAssignment(int16_t net, int layer) {
 
 } // namespace
 
-std::string FormatLayerLabel(const std::string& text, int layer) {
-    return layer < 0 ? text : std::to_string(layer) + " " + text;
-}
-
 CLayersPane::CLayersPane() : SpreadsheetPane(layerColumns()) {}
 
 int CLayersPane::recordKind() const {

@@ -231,6 +231,13 @@ TEST_F(ComponentsPane, ALockedPartIsZoomedToButNotSelectedAndOnlyItsFlagsEdit) {
     pane.gridSelect({rows[0], rows[1]});
     EXPECT_EQ(findAltEntry(boarddb::DbKind::Comp, id), 0) << "a locked part does not stay selected";
     EXPECT_FALSE(pane.canEdit(rows[0], Col::X));
+    // A click on one of its cells says why; a click on its Locked cell does not.
+    host.status.clear();
+    pane.cellClicked(rows[0], Col::Locked);
+    EXPECT_EQ(host.status, "");
+    pane.cellClicked(rows[0], Col::X);
+    EXPECT_EQ(host.status, "Part " + pane.row(rows[0]).cells[Col::RefDes].text +
+                               " is Fixed or Locked. Unlock or Unfix the part to change its properties.");
     const int32_t x = comp(id, CompRec::x);
     EXPECT_FALSE(pane.typeIntoCell(rows[0], Col::X, "0"));
     EXPECT_EQ(comp(id, CompRec::x), x);

@@ -25,6 +25,5 @@ struct VertexToolState {
     bool resize = false;  // the outline is resized by its edges and corners
     bool pressed = false; // the resize began with a press not yet released
 };
-VertexToolState& vertexToolState();
 
 } // namespace pcb

@@ -17,7 +17,6 @@ struct MatrixToolState {
     bool unchangedView = false; // the matrices are shown where the design has them
     int32_t startX = 0, startY = 0; // where the creation or the move started
 };
-MatrixToolState& matrixToolState();
 
 int MatrixTool(int command);
 // The call-backs while a matrix is drawn, matrices are moved and a line is edited.
