@@ -542,25 +542,10 @@ int SelectPenBrush(int style, int width, int32_t colour, int brushKind, int mode
     return 1;
 }
 
-void SelectPenFillBrush() {
-    penCache().brushKind = BrushSolid;
-    penCache().brushRgb = penCache().rgb;
-    if (EngineCanvas* c = currentCanvas(); c && c->hdc)
-        applyPen(*c->hdc);
-}
-
 int SelectHatch(int mode, int width, int32_t colour) {
     // The device has no pattern brushes: the painter that asks for the hatch draws its lines
     // with this pen, and shapes take no fill meanwhile.
     return SelectPenBrush(PenSolid, width, colour, BrushHatch, mode);
-}
-
-int currentBrushKind() {
-    return penCache().brushKind;
-}
-
-int currentDrawMode() {
-    return penCache().mode;
 }
 
 // ---- lines ----

@@ -143,10 +143,6 @@ std::vector<uint8_t> chartTextRecord(const std::string& s, int32_t height, int32
 
 } // namespace
 
-const std::vector<DrillSize>& drillSizes() {
-    return table().sizes;
-}
-
 void DrdFree() {
     DrillTable& t = table();
     t.built = false;

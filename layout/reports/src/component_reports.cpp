@@ -537,17 +537,6 @@ int PartListOut(const std::string& file, bool append) {
 
 // ---- pins and connections ----
 
-int pinIsUsed(int32_t component, int32_t pin) {
-    const int32_t n = rec::header().connCount;
-    for (int32_t id = 1; id <= n; ++id) {
-        const auto* r = static_cast<const uint8_t*>(ConnGetPtr(id));
-        if ((getField(r, ConnRec::fromComp) == component && getField(r, ConnRec::fromPin) == pin) ||
-            (getField(r, ConnRec::toComp) == component && getField(r, ConnRec::toPin) == pin))
-            return 1;
-    }
-    return 0;
-}
-
 std::string connectionText(const uint8_t* r) {
     auto end = [&](int16_t comp, int16_t pin) {
         if (comp == 0)

@@ -252,10 +252,6 @@ int reportColumnCount() {
     return int(state().columns.size()) - 1;
 }
 
-ReportKind currentReportKind() {
-    return state().kind;
-}
-
 const std::string& currentReportTitle() {
     return state().title;
 }
@@ -816,11 +812,6 @@ int reportClose() {
     return ok ? 1 : 0;
 }
 
-void reportAbandon() {
-    state().writer.reset();
-    state().outText.clear();
-}
-
 // ---- runs ----
 
 ReportRun::ReportRun() {
@@ -835,10 +826,6 @@ ReportRun::~ReportRun() {
     s.active = false;
     s.writer.reset();
     s.outText.clear();
-}
-
-bool reportRunActive() {
-    return state().active;
 }
 
 namespace {

@@ -50,11 +50,7 @@ void SelectPen(int mode, int32_t colour, int width);
 enum BrushKind : int { BrushNone = 0, BrushSolid = 1, BrushHatch = 3 };
 enum PenStyleKind : int { PenSolid = 0, PenDash = 1, PenDot = 2 };
 int SelectPenBrush(int style, int width, int32_t colour, int brushKind, int mode);
-void SelectPenFillBrush();
 int SelectHatch(int mode, int width, int32_t colour);
-// The current brush kind.
-int currentBrushKind();
-int currentDrawMode();
 
 // The line layer.
 void FastGraphicsInit();

@@ -49,7 +49,6 @@ int UnrouteReportOut(const std::string& file, bool append);
 // Connection list (CONNLIST) and unused pin list (UNUSEDPINLIST).
 int ConnListOut(const std::string& file, bool append);
 int UnusedPinListOut(const std::string& file, bool append);
-int pinIsUsed(int32_t component, int32_t pin);
 std::string connectionText(const uint8_t* conn);
 
 // Statistics (STATISTICS), from the layout engine's statistics.
