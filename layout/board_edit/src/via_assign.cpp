@@ -8,17 +8,17 @@
 #include "pcb/edit/edit_context.h"
 #include "pcb/edit/edit_dialogs.h"
 #include "pcb/host.h"
-#include "pcb/program_ini.h"
 #include "pcb/messages.h"
+#include "pcb/program_ini.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
-#include "boarddb/free_vias.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/padstacks.h"
@@ -211,8 +211,8 @@ int viaAssignApply(const std::vector<int>& allowed) {
             const std::string what = tp ? "test point" : "via";
             UMessageInfo(count == 0   ? "No " + what + " replacements made using " + padstackName(b)
                          : count == 1 ? "Total of 1 " + what + " replaced using " + padstackName(b)
-                                      : "Total of " + std::to_string(count) + " " + what + "s replaced using " +
-                                            padstackName(b));
+                                      : "Total of " + std::to_string(count) + " " + what +
+                                            "s replaced using " + padstackName(b));
         }
         total += count;
     }
@@ -234,8 +234,13 @@ int viaAssignDialog() {
                                  : "Vias the " + std::to_string(nets.size()) + " selected nets may use";
     for (int b = 1; b <= h.viaPadstackCount; ++b) {
         const std::string label = padstackName(b).empty() ? "Padstack " + std::to_string(b) : padstackName(b);
-        form.fields.push_back({EditField::Check, b, label + (testPointKind(b) ? " (test point)" : ""), "",
-                               viaAllowed(nets.front(), b) ? 1 : 0, {}, -1});
+        form.fields.push_back({EditField::Check,
+                               b,
+                               label + (testPointKind(b) ? " (test point)" : ""),
+                               "",
+                               viaAllowed(nets.front(), b) ? 1 : 0,
+                               {},
+                               -1});
     }
     form.accept = [&](EditForm& f) {
         std::vector<int> allowed(size_t(h.viaPadstackCount) + 1, 0);

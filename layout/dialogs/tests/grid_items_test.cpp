@@ -19,12 +19,11 @@ TEST(GridItems, CheckCellsToggleWhereTheirBoxIsAndNeverWhenReadOnly) {
         int x;
         bool itemReadOnly, gridReadOnly, toggles;
     } cases[] = {
-        {"", 190, false, false, true},       // no label: anywhere in the cell
-        {"Pass", 110, false, false, true},   // the box square (20 wide)
-        {"Pass", 150, false, false, false},  // the label
-        {"", 150, true, false, false},
-        {"", 150, false, true, false},
-        {"", 250, false, false, false},      // outside the value
+        {"", 190, false, false, true},      // no label: anywhere in the cell
+        {"Pass", 110, false, false, true},  // the box square (20 wide)
+        {"Pass", 150, false, false, false}, // the label
+        {"", 150, true, false, false},      {"", 150, false, true, false},
+        {"", 250, false, false, false}, // outside the value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label + std::to_string(c.x));

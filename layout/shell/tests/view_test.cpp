@@ -290,22 +290,6 @@ TEST_F(ViewTest, TheContextMenuMapsTheEnginesItemsByTheToolsMap) {
     EXPECT_NE(at(33113), menu.end()) << "Select Next through the general map";
     EXPECT_TRUE(
         std::any_of(menu.begin(), menu.end(), [](const pcb::MenuItem& m) { return m.isSeparator(); }));
-
-    // A tool's add item is named after what the tool adds.
-    host.menus.clear();
-    d.engineCommand(pcb::tool::Dimension);
-    ASSERT_EQ(d.engineWindow().tool, pcb::tool::Dimension);
-    host.menuAnswers.push_back(0);
-    d.onInput([] {
-        pcb::InputEvent e;
-        e.kind = pcb::InputKind::RightDown;
-        e.x = 300;
-        e.y = 200;
-        return e;
-    }());
-    ASSERT_EQ(host.menus.size(), 1u);
-    EXPECT_TRUE(std::any_of(host.menus[0].begin(), host.menus[0].end(),
-                            [](const pcb::MenuItem& m) { return m.text == "Add Dimension"; }));
 }
 
 TEST_F(ViewTest, ContextMenuItemsTakeTheirIdAndTextFromTheToolsSituation) {
@@ -343,6 +327,13 @@ TEST_F(ViewTest, ContextMenuItemsTakeTheirIdAndTextFromTheToolsSituation) {
         EXPECT_EQ(d.contextMenu()[0].text, c.text);
         EXPECT_EQ(d.contextMenu()[0].enabled, c.enabled);
     }
+    // The engine's add item (what the tools' menus add) is named after the tool's kind.
+    d.engineWindow().tool = pcb::tool::Dimension;
+    d.engineWindow().selectFilter = 0;
+    d.contextMenu().clear();
+    engineHost->contextMenuAdd(34430);
+    ASSERT_EQ(d.contextMenu().size(), 1u);
+    EXPECT_EQ(d.contextMenu()[0].text, "Add Dimension");
     // Without a view being shown the hooks add nothing.
     frame->tabView().activateView(0);
     pcb::CMainFrame* kept = frame.get();

@@ -73,7 +73,9 @@ public:
     // one page drawn through the printer; false when it could not be printed. The defaults
     // have no printer.
     virtual bool printDialog(ScreenPrintJob& job) { return (void)job, false; }
-    virtual bool printPage(const ScreenPrintJob& job, const PrintPage& page) { return (void)job, (void)page, false; }
+    virtual bool printPage(const ScreenPrintJob& job, const PrintPage& page) {
+        return (void)job, (void)page, false;
+    }
 };
 
 // One event of a scripted dialog run (HeadlessHost::dialogSteps): typing `text` into the edit

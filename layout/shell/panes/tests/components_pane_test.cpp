@@ -4,15 +4,15 @@
 // random edits compared with the same edits made through BoardDb's own calls.
 #include "pane_fixture.h"
 
-#include "pcb/panes/alternate_footprints.h"
+#include "pcb/edit/edit_dialogs.h"
 #include "pcb/footprints/footprint_browser.h"
 #include "pcb/footprints/pick_list.h"
-#include "pcb/edit/edit_dialogs.h"
-#include "pcb/placement/interactive/placement_dialogs.h"
+#include "pcb/panes/alternate_footprints.h"
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
@@ -408,7 +408,6 @@ TEST_F(ComponentsPane, AnAlternateFootprintOfferedToEverySelectedPartReplacesThe
     (void)c;
     (void)tiny;
 }
-
 
 // The footprint browser as a designer answers it: the name of a footprint of the design
 // ("Local"), or of the browser's database as a library; an empty name cancels.

@@ -116,6 +116,7 @@ wxWindow* BackstageWindow::galleryPage(wxWindow* parent, BackstagePage which) {
             item->SetBitmapPosition(wxTOP);
             item->Bind(wxEVT_BUTTON,
                        [this, which, number](wxCommandEvent&) { frame_.backstageGallery(which, number); });
+            gallery_[{int(which), number}] = item;
             wrap->Add(item, 0, wxALL, 4);
             ++number;
         }
@@ -151,6 +152,11 @@ wxWindow* BackstageWindow::helpPage(wxWindow* parent) {
     sizer->Add(new wxStaticText(page, wxID_ANY, wxString::FromUTF8(backstageNoticeLine())), 0, wxTOP, 2);
     page->SetSizer(sizer);
     return page;
+}
+
+wxWindow* BackstageWindow::galleryItem(BackstagePage page, int item) const {
+    const auto it = gallery_.find({int(page), item});
+    return it == gallery_.end() ? nullptr : it->second;
 }
 
 wxWindow* BackstageWindow::helpButton(int button) const {

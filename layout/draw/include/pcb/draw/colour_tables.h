@@ -14,7 +14,14 @@
 namespace pcb {
 
 // Drawing modes.
-enum DrawMode : int { ModeXor = 0, ModeNormal = 1, ModeErase = 2, ModeNormal3 = 3, ModeCopy = 4, ModeHighlight = 5 };
+enum DrawMode : int {
+    ModeXor = 0,
+    ModeNormal = 1,
+    ModeErase = 2,
+    ModeNormal3 = 3,
+    ModeCopy = 4,
+    ModeHighlight = 5
+};
 
 // The ten base colours, built first in this order.
 enum BaseColour { Black, Blue, Red, Green, Yellow, Cyan, Magenta, DarkGrey, LightGrey, White };

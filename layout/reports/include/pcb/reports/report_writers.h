@@ -32,7 +32,7 @@ struct DrillEntry {
 struct DrillTable {
     std::vector<DrillEntry> entries; // 0..padstack count
     int tools = 0;
-    std::vector<int32_t> order;      // layer-order positions 1..j: layer numbers (order[0] unused)
+    std::vector<int32_t> order; // layer-order positions 1..j: layer numbers (order[0] unused)
     int32_t drillLayer = 0;
 };
 DrillTable DrillTableBuild();

@@ -9,12 +9,12 @@
 namespace pcb::place {
 
 struct MatrixToolState {
-    int32_t matrix = 0;        // the obstacle being created or whose line is edited
-    int16_t line = 0;          // the corner the pointer sets
-    bool column = false;       // the pointer sets the corner's column value
-    bool row = false;          // ... its row value
-    bool drawn = false;        // the moved matrices are drawn
-    bool unchangedView = false; // the matrices are shown where the design has them
+    int32_t matrix = 0;             // the obstacle being created or whose line is edited
+    int16_t line = 0;               // the corner the pointer sets
+    bool column = false;            // the pointer sets the corner's column value
+    bool row = false;               // ... its row value
+    bool drawn = false;             // the moved matrices are drawn
+    bool unchangedView = false;     // the matrices are shown where the design has them
     int32_t startX = 0, startY = 0; // where the creation or the move started
 };
 

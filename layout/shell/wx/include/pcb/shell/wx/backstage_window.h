@@ -25,9 +25,10 @@ public:
     BackstageWindow(wxWindow* parent, CMainFrame& frame);
     // Shows the model's page and fills the recent designs again.
     void refresh();
-    // The column's entry of an item (by its index in the items), the
+    // The column's entry of an item (by its index in the items), a gallery's item button, the
     // Help page's buttons (2708, 2711, 2710) and the recent designs' list.
     wxWindow* itemWindow(size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
+    wxWindow* galleryItem(BackstagePage page, int item) const;
     wxWindow* helpButton(int button) const;
     wxDataViewListCtrl* recentList() const { return recent_; }
     wxWindow* pageWindow(BackstagePage page) const;
@@ -43,6 +44,7 @@ private:
     std::vector<wxWindow*> items_;
     wxSimplebook* pages_ = nullptr;
     std::vector<BackstagePage> pageOrder_;
+    std::map<std::pair<int, int>, wxWindow*> gallery_;
     std::map<int, wxWindow*> help_;
     wxDataViewListCtrl* recent_ = nullptr;
 };
