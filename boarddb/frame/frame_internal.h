@@ -14,7 +14,6 @@ namespace boarddb {
 // 2, and DbGet with no active database).
 void dbRecDefaults(DbRec* rec);
 
-bool heapsInitialised();
 // Gives every page back and forgets the heaps; only the fatal path does this.
 void heapShutdown();
 // Closes the message catalogue and forgets its directory.

@@ -160,10 +160,6 @@ int32_t pagesOf(uint8_t heap) {
 
 namespace boarddb {
 
-bool heapsInitialised() {
-    return initialised;
-}
-
 void heapShutdown() {
     langClose();
     for (int32_t p = 0; p < pageCount; ++p) {

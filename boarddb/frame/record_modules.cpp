@@ -74,10 +74,6 @@ void closeRecordModules(DbBlock& db) {
             it->first.close(db);
 }
 
-bool hasRepairStep(RepairStep step) {
-    return tables().repair[static_cast<int>(step)] != nullptr;
-}
-
 void runRepairStep(RepairStep step, DbBlock& db) {
     if (auto fn = tables().repair[static_cast<int>(step)])
         fn(db);

@@ -66,7 +66,6 @@ int32_t editDepth(DbBlock& db);
 void initRecordModules(DbBlock& db);
 void closeRecordModules(DbBlock& db);
 void runRepairStep(RepairStep step, DbBlock& db);
-bool hasRepairStep(RepairStep step);
 void runExtentsStep(ExtentsStep step, DbBlock& db, ExtentsPass& pass);
 void runEditExtentsSteps(DbBlock& db, int32_t rect[4]);
 const UidAccess* uidAccess(UidKind kind);

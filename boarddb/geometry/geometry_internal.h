@@ -52,9 +52,6 @@ int crossSign(Pt a, Pt b, Pt c);
 bool pointInSector(Pt p, const DbArc& arc);
 // Segment AB to the circle of radius r around C: 0 when AB crosses or touches the circle.
 int64_t segCircle(int64_t r, Pt c, Pt a, Pt b);
-// The crossing of the closed segments AB and CD: 0 none, 1 one point (into out), 2 collinear
-// and overlapping along a length.
-int32_t segSegClosed(Pt& out, Pt a, Pt b, Pt c, Pt d);
 
 // Half away from zero.
 // A computed coordinate far outside any board (or not a number) is held to +-2^62, so that

@@ -159,46 +159,6 @@ Pt arcEnd(const DbArc& a) {
 
 } // namespace
 
-int32_t segSegClosed(Pt& out, Pt a, Pt b, Pt c, Pt d) {
-    if (a == b || c == d)
-        return 0;
-    const bool abV = a.x == b.x, abH = a.y == b.y, cdV = c.x == d.x, cdH = c.y == d.y;
-    if ((abV && cdH) || (abH && cdV)) {
-        const Pt v1 = abV ? a : c, v2 = abV ? b : d, h1 = abV ? c : a, h2 = abV ? d : b;
-        const int64_t x = v1.x, y = h1.y;
-        if (std::min(h1.x, h2.x) <= x && x <= std::max(h1.x, h2.x) && std::min(v1.y, v2.y) <= y &&
-            y <= std::max(v1.y, v2.y)) {
-            out = {x, y};
-            return 1;
-        }
-        return 0;
-    }
-    if (boxesApart(a, b, c, d))
-        return 0;
-    if (crossOf({b.x - a.x, b.y - a.y}, {d.x - c.x, d.y - c.y}) == 0) {
-        if (crossSign(a, b, c) != 0)
-            return 0;
-        const bool vertical = a.x == b.x;
-        auto along = [vertical](Pt p) { return vertical ? p.y : p.x; };
-        const int64_t lo = std::max(std::min(along(a), along(b)), std::min(along(c), along(d)));
-        const int64_t hi = std::min(std::max(along(a), along(b)), std::max(along(c), along(d)));
-        if (lo > hi)
-            return 0;
-        if (lo < hi)
-            return 2;
-        for (Pt p : {a, b})
-            if (along(p) == lo)
-                out = p;
-        return 1;
-    }
-    double s = 0, t = 0;
-    crossingParameters(a, b, c, d, s, t);
-    if (s < 0 || s > 1 || t < 0 || t > 1)
-        return 0;
-    out = pointAlong(a, b, s);
-    return 1;
-}
-
 // The inside test of a closed outline by a horizontal scan line through P. Each edge that
 // passes from one side of the scan line to the other counts once: an edge crosses when exactly
 // one of its ends lies above the line, so a vertex through which the outline passes counts once

@@ -12,14 +12,6 @@ bool after(const FrontierEntry& a, const FrontierEntry& b) {
 
 } // namespace
 
-double ClassFrontier::nextKey() const {
-    if (heap_.size() < 2)
-        return McrInfiniteDist2;
-    if (heap_.size() == 2)
-        return heap_[1].key;
-    return std::min(heap_[1].key, heap_[2].key);
-}
-
 void ClassFrontier::push(const FrontierEntry& e) {
     heap_.push_back(e);
     std::push_heap(heap_.begin(), heap_.end(), after);

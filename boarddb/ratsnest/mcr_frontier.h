@@ -23,8 +23,6 @@ public:
     bool empty() const { return heap_.empty(); }
     size_t size() const { return heap_.size(); }
     const FrontierEntry& top() const { return heap_.front(); }
-    // The smallest key after the top's; the infinite distance when the top stands alone.
-    double nextKey() const;
     void push(const FrontierEntry& e);
     FrontierEntry pop();
     // Takes every entry of the other frontier, leaving it empty.

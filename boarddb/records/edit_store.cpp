@@ -577,11 +577,6 @@ void altRenumberMoved(int32_t kind, const int16_t* table, int32_t count, int32_t
         renumberMoved(*s.keptUndo, kind, table, count, newCount, moved);
 }
 
-void altClose(RecordsState& st) {
-    clearAll(st.alt);
-    st.alt.keptUndo.reset();
-}
-
 namespace {
 
 // The last install was a passing one: it is taken back, and nothing of it is kept. A large

@@ -18,7 +18,6 @@ void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newC
 // are visited, with the same result.
 void altRenumberMoved(int32_t kind, const int16_t* table, int32_t count, int32_t newCount,
                       std::span<const int32_t> moved);
-void altClose(RecordsState& s);
 
 // Saving and loading a whole design, given by the record-file module: save writes the active
 // design to the path (1 written), load reads the path into a new active database (1 loaded).

@@ -106,20 +106,6 @@ BOARDDB_API int32_t PackFind(const char* name) {
     return PackTable::findName(activeState(5227251), name);
 }
 
-int32_t PackPinKind(int32_t component, int32_t pin) {
-    RecordsState& s = activeState(5227261);
-    if (component == 0)
-        return 0;
-    if (!CompTable::valid(component))
-        fatal(5227088, component);
-    const int32_t pack = getField(CompTable::record(s, component), CompRec::package);
-    if (!PackTable::valid(pack))
-        return 0;
-    uint8_t p[PackPin::size];
-    PackGetPad(pack, pin, p);
-    return getField(p, PackPin::pinKind);
-}
-
 BOARDDB_API void PackOut(const void* record, const char* label) {
     const uint8_t* r = bytes(record);
     char line[512];

@@ -59,11 +59,6 @@ void checkThruLayer(int32_t layer, int32_t code) {
         fatal(code, layer);
 }
 
-bool symmetric(int shape) {
-    return shape == ThruShapeNone || shape == ThruShapeRound || shape == ThruShapeSquare ||
-           shape == ThruShapeThermal || shape == ThruShapeAnnular;
-}
-
 int32_t largestExtent(const uint8_t* d) {
     return std::max({extentOf(d, 0), extentOf(d, 1), extentOf(d, 2), extentOf(d, 3)});
 }
@@ -151,7 +146,10 @@ void ThruSetReferenceLayer(int32_t layer) {
 }
 
 int32_t ThruShapeIsSymmetric(int32_t shape) {
-    return symmetric(shape) ? 1 : 0;
+    return shape == ThruShapeNone || shape == ThruShapeRound || shape == ThruShapeSquare ||
+                   shape == ThruShapeThermal || shape == ThruShapeAnnular
+               ? 1
+               : 0;
 }
 
 BOARDDB_API int32_t ThruCreate(void) {
@@ -243,7 +241,7 @@ void padAsUsed(const RecordsState& s, const uint8_t* r, int32_t id, int32_t laye
     const int32_t e = extentOf(padDef(r, ref), 0);
     if (padShape(d) == ThruShapeNone)
         setField(d, ThruPad::shape, ThruShapeRound);
-    if (symmetric(padShape(d))) {
+    if (ThruShapeIsSymmetric(padShape(d))) {
         if (extentOf(d, 0) < e)
             setAllExtents(d, e);
     } else {

@@ -2,6 +2,7 @@
 
 #include "boarddb/record_kinds.h"
 #include "db_context.h"
+#include "frame/fatal.h"
 #include "records_internal.h"
 #include "records_state.h"
 #include "small_stores_internal.h"
@@ -34,6 +35,19 @@ int32_t checkStrategyValues(const uint8_t* r, RecArray run, int32_t from, int32_
     }
     return 0;
 }
+
+// Before the process ends out of memory, the selected strategy's sweep box shrinks by 25 in
+// each direction where it is above 50, so that the design saved for recovery routes with less.
+void shrinkSweepBoxForRetry() {
+    if (!dbActive())
+        return;
+    uint8_t* r = selectedStrategy(activeState(5250211), 5250032);
+    for (RecField<int16_t> box : {SfRec::boxWidth, SfRec::boxHeight})
+        if (const int16_t v = getField(r, box); v > 50)
+            setField(r, box, int16_t(v - 25));
+}
+
+[[maybe_unused]] const bool g_outOfMemoryStep = (setOutOfMemoryStep(shrinkSweepBoxForRetry), true);
 
 } // namespace
 

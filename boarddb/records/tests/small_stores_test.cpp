@@ -6,6 +6,7 @@
 #include "boarddb/database.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
+#include "boarddb/errors.h"
 #include "boarddb/lang.h"
 #include "boarddb/names.h"
 #include "boarddb/notes.h"
@@ -13,9 +14,13 @@
 #include "boarddb/reports.h"
 #include "boarddb/strategies.h"
 #include "boarddb/union_access.h"
+#include "frame/fatal.h"
 #include "records_fixture.h"
+#include "tsn_test/support.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -282,6 +287,37 @@ TEST_F(SmallStores, StrategiesAndReports) {
     const DbLockCallback before = SetLockCallback(f);
     EXPECT_EQ(SetLockCallback(g), f);
     EXPECT_EQ(SetLockCallback(before), g);
+}
+
+using SmallStoresDeathTest = SmallStores;
+
+// Out of memory, the selected strategy's sweep box is shrunk before the design is saved for
+// recovery, so that the saved design routes with less; a side at 50 or below stays.
+TEST_F(SmallStoresDeathTest, OutOfMemoryShrinksTheSweepBoxOfTheSavedDesign) {
+    const std::filesystem::path saved = std::filesystem::path(recordsWorkFolder()) / "sweep_box.txt";
+    std::filesystem::remove(saved);
+    static std::string savedPath;
+    savedPath = saved.string();
+    std::vector<uint8_t> sf(SfRec::size);
+    SfGet(sf.data());
+    setField(sf, SfRec::boxWidth, 100);
+    setField(sf, SfRec::boxHeight, 40);
+    ASSERT_EQ(SfPut(sf.data()), 0);
+    EXPECT_EXIT(
+        {
+            setRecoveryWriter([](const char*) {
+                std::vector<uint8_t> now(SfRec::size);
+                SfGet(now.data());
+                std::FILE* f = std::fopen(savedPath.c_str(), "w");
+                std::fprintf(f, "%d %d", getField(now, SfRec::boxWidth), getField(now, SfRec::boxHeight));
+                std::fclose(f);
+                return true;
+            });
+            ComErrRam(5226015);
+        },
+        ::testing::ExitedWithCode(DbFatalExitCode), "fatal 5226015");
+    EXPECT_EQ(tsn::test::readFile(saved), "75 40");
+    std::filesystem::remove(saved);
 }
 
 // The generic access reaches every kind the record modules serve.

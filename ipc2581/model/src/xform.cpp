@@ -30,15 +30,6 @@ void XForm::GetMatrix(double& a, double& b, double& c, double& d, double& e, dou
     f = f_;
 }
 
-void XForm::SetToIdentityMatrix() {
-    a_ = 1;
-    b_ = 0;
-    c_ = 0;
-    d_ = 0;
-    e_ = 1;
-    f_ = 0;
-}
-
 void XForm::SetElementaryMatrix(Elementary kind, const Point& pivot, double value, const Point& delta) {
     const double px = pivot.x;
     const double py = pivot.y;

@@ -37,13 +37,6 @@ private:
 
 } // namespace
 
-std::size_t CAESRecord::WriteToBuffer(char* buffer, std::size_t capacity) const {
-    if (bytes_.size() > capacity)
-        return 0;
-    std::memcpy(buffer, bytes_.data(), bytes_.size());
-    return bytes_.size();
-}
-
 CAESEncryptor::~CAESEncryptor() = default;
 
 std::unique_ptr<CAESEncryptor> CAESEncryptor::CreateInstance(int outputType, const std::string& password) {

@@ -48,23 +48,9 @@ bool BoardCreationServices::openInLayoutEditor(const std::string& board) {
     return platform::startDetached({program("NimbPCB"), board}).started;
 }
 
-namespace {
-
-BoardCreationServices*& installedServices() {
-    static BoardCreationServices* s = nullptr;
-    return s;
-}
-
-} // namespace
-
 BoardCreationServices& boardServices() {
     static BoardCreationServices suite;
-    BoardCreationServices* s = installedServices();
-    return s ? *s : suite;
-}
-
-void setBoardServices(BoardCreationServices* services) {
-    installedServices() = services;
+    return suite;
 }
 
 } // namespace boardwizard

@@ -440,13 +440,4 @@ const DxfBlock* DxfReader::FindBlock(const std::string& name) const {
     return nullptr;
 }
 
-int32_t DxfReader::FindDxfLayer(const std::string& name) const {
-    if (layersDefaulted_)
-        return 0;
-    for (size_t i = 0; i < layers_.size(); ++i)
-        if (strcasecmp(layers_[i].c_str(), name.c_str()) == 0)
-            return int32_t(i);
-    return -1;
-}
-
 } // namespace dxfxchg

@@ -79,7 +79,6 @@ public:
     // entities are capped.
     void ExpandInsert(const DxfBlock& block, const DxfEntity& insert, const Handler& handler);
     const DxfBlock* FindBlock(const std::string& name) const;
-    int32_t FindDxfLayer(const std::string& name) const;
     const DxfInsertTransform& transform() const { return transform_; }
     double ucsX() const { return ucsX_; }
     double ucsY() const { return ucsY_; }

@@ -108,13 +108,6 @@ void FatalError(const char* format, ...) {
     throw DxfUnwind{StatusFatal}; // outside a run the caller sees the failure as an exception too
 }
 
-void FatalOutOfMemory(const char* context) {
-    errorPrefix();
-    LogMessage("Out of memory %s\n", context);
-    EndRun(StatusFatal);
-    throw DxfUnwind{StatusFatal};
-}
-
 void EndRun(int16_t status) {
     RuntimeState& s = runtime();
     if (status != 0)

@@ -48,7 +48,6 @@ int LogMessageV(const char* format, va_list args) __attribute__((format(printf, 
 void LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Appends the error and ends the run with status 16.
 [[noreturn]] void FatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
-[[noreturn]] void FatalOutOfMemory(const char* context);
 // Ends the run with the status; unwinds during a run when the status is not 0 or cancel was
 // requested, and returns otherwise.
 void EndRun(int16_t status);

@@ -69,11 +69,6 @@ size_t CLayerStackEditor::TopLayerPos() const {
     return i < 0 ? comps_.size() : size_t(i);
 }
 
-size_t CLayerStackEditor::belowBottomCount() const {
-    const int32_t i = lastIndexOf(KindBottomCopper);
-    return i < 0 ? 0 : comps_.size() - 1 - size_t(i);
-}
-
 int32_t CLayerStackEditor::firstIndexOf(int32_t kind) const {
     for (size_t i = 0; i < comps_.size(); ++i)
         if (comps_[i]->kind() == kind)

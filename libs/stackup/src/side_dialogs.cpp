@@ -192,16 +192,4 @@ const char* CStkCompDltMsg::text() {
            "place it on the board.";
 }
 
-ControlRect anchoredRect(ControlRect r, uint16_t flags, int32_t dx, int32_t dy) {
-    if (flags & 4)
-        r.width += dx;
-    else if (flags & 1)
-        r.x += dx;
-    if (flags & 8)
-        r.height += dy;
-    else if (flags & 2)
-        r.y += dy;
-    return r;
-}
-
 } // namespace stackup

@@ -204,13 +204,6 @@ std::vector<std::string> IniFile::keyNames(std::string_view section) const {
     return keys;
 }
 
-bool IniFile::hasSection(std::string_view section) const {
-    for (const auto& line : lines_)
-        if (classify(line.text) == Kind::Section && equalsNoCase(sectionOf(line.text), section))
-            return true;
-    return false;
-}
-
 std::string IniFile::newLineEnding() const {
     for (const auto& line : lines_)
         if (!line.ending.empty())

@@ -185,13 +185,4 @@ wxSize StaticGroupLabel::DoGetBestSize() const {
     return dc.GetTextExtent(text_) + wxSize(4, 0);
 }
 
-wxSizer* sectionHeading(wxWindow* parent, const std::string& caption) {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* label = new StaticGroupLabel(parent, wxID_ANY, caption);
-    row->Add(label, 0, wxALIGN_CENTER_VERTICAL);
-    auto* line = new StaticLine(parent, wxID_ANY, wxDefaultPosition, {40, 1});
-    row->Add(line, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 4);
-    return row;
-}
-
 } // namespace platform::ui

@@ -378,6 +378,7 @@ EcoJobResult runEcoJob(const EcoJobFiles& files, EcoSwitches switches) {
 
 int32_t DovaVurJob() {
     using toolshell::switchGiven;
+    toolshell::UShowWaitCursor();
     EcoSwitches sw;
     sw.batch = switchGiven('b');
     sw.overrideCoords = switchGiven('c');

@@ -44,7 +44,6 @@ public:
 private:
     enum class Elementary { Rotation, Scale, Mirror, Offset };
     void CalcMatrix(const Point& pivot);
-    void SetToIdentityMatrix();
     void SetElementaryMatrix(Elementary kind, const Point& pivot, double value, const Point& delta);
     void AddElementary(Elementary kind, const Point& pivot, double value, const Point& delta);
 

@@ -30,8 +30,6 @@ enum OutputType : int {
 class IPCEXCHANGE_API CAESRecord {
 public:
     std::size_t GetLength() const { return bytes_.size(); }
-    // Copies the record into the buffer; the number of bytes copied, 0 when it does not fit.
-    std::size_t WriteToBuffer(char* buffer, std::size_t capacity) const;
     std::string& Bytes() { return bytes_; }
     const std::string& Bytes() const { return bytes_; }
 

@@ -46,9 +46,8 @@ protected:
     std::string program(const char* name) const;
 };
 
-// The services of the suite; a caller may install its own (null: the suite's again).
+// The services of the suite.
 BoardCreationServices& boardServices();
-void setBoardServices(BoardCreationServices* services);
 
 // Creates the board; boardPath receives the path of the board file.
 int CreateBoard(CPCBDesignData& data, std::string& boardPath, BoardCreationServices& services);

@@ -45,23 +45,11 @@ int EnhListBoxWindow::addString(const std::string& text) {
     return at;
 }
 
-int EnhListBoxWindow::insertString(int index, const std::string& text) {
-    const int at = logic_->insert(index, text);
-    if (at >= 0)
-        fromLogic();
-    return at;
-}
-
 int EnhListBoxWindow::deleteString(int index) {
     const int left = logic_->remove(index);
     if (left >= 0)
         fromLogic();
     return left;
-}
-
-void EnhListBoxWindow::resetContent() {
-    logic_->reset();
-    fromLogic();
 }
 
 } // namespace gridcontrols::wxui

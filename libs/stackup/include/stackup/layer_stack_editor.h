@@ -187,7 +187,6 @@ public:
     const std::vector<StackLabel>& compName() const { return labels_; }
     const PictureMap& compImages() const { return pictures_; }
     size_t TopLayerPos() const;
-    size_t belowBottomCount() const;
     int32_t dielectricCount() const;
     int32_t copperCount() const;
     EditorControls& dialogControls() { return controls_; }

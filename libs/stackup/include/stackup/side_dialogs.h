@@ -157,7 +157,5 @@ struct ControlRect {
     int32_t x, y, width, height;
     friend bool operator==(const ControlRect&, const ControlRect&) = default;
 };
-// Where an anchored control goes when the client area grows by (dx, dy).
-ControlRect anchoredRect(ControlRect r, uint16_t flags, int32_t dx, int32_t dy);
 
 } // namespace stackup

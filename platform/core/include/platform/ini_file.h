@@ -30,7 +30,6 @@ public:
     std::vector<std::string> sectionNames() const;
     // Key names of every section of that name, in file order; comment lines are not keys.
     std::vector<std::string> keyNames(std::string_view section) const;
-    bool hasSection(std::string_view section) const;
 
     // Sets a key; an existing line keeps its place and the key's spelling, a new key goes after
     // the last key of the section, and a new section goes at the end of the file. A value that

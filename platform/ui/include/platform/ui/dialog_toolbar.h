@@ -95,7 +95,4 @@ private:
     wxString text_;
 };
 
-// A caption and its line in one row, the line filling the rest of the width.
-wxSizer* sectionHeading(wxWindow* parent, const std::string& caption);
-
 } // namespace platform::ui

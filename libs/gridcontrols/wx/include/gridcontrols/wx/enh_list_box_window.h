@@ -21,9 +21,7 @@ public:
     EnhListBox& logic() { return *logic_; }
 
     int addString(const std::string& text);
-    int insertString(int index, const std::string& text);
     int deleteString(int index);
-    void resetContent();
     // The item a point `y` pixels below the list's top shows, as the hover message reports it.
     int itemAtY(int y) const;
 
