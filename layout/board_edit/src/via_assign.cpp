@@ -8,17 +8,17 @@
 #include "pcb/edit/edit_context.h"
 #include "pcb/edit/edit_dialogs.h"
 #include "pcb/host.h"
-#include "pcb/program_ini.h"
 #include "pcb/messages.h"
+#include "pcb/program_ini.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
-#include "boarddb/free_vias.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/padstacks.h"
@@ -153,13 +153,13 @@ bool netUsesOtherVias(int net, int padstack) {
     return !otherFreeVias(net, padstack, tp).empty();
 }
 
-int viaReplace(int net, int padstack, bool ask) {
+int viaReplace(int net, int padstack, int askMode) {
     if (!viaPadstack(padstack)) {
         edit::refuse("Padstack " + std::to_string(padstack) + " is not a via padstack of the design.");
         return -1;
     }
     const bool tp = testPointKind(padstack);
-    if (ask && !askReplace(viaNetName(net), padstack, tp))
+    if (askMode > 0 && !askReplace(askMode == 1 ? viaNetName(net) : std::string(), padstack, tp))
         return -1;
     return replaceVias(net, padstack, tp);
 }
@@ -194,19 +194,25 @@ int viaAssignApply(const std::vector<int>& allowed) {
             putAllowed(net, b, on ? 1 : 0, on);
             if (!on || !netUsesOtherVias(net, b))
                 continue;
+            // The first net asks (for itself or for all the selected nets); a Yes replaces the
+            // others without a question.
+            int replaced = -1;
             if (!asked) {
                 asked = true;
-                accepted = askReplace(nets.size() == 1 ? viaNetName(net) : std::string(), b, tp);
+                replaced = viaReplace(net, b, nets.size() == 1 ? 1 : 2);
+                accepted = replaced >= 0;
+            } else if (accepted) {
+                replaced = viaReplace(net, b, 0);
             }
-            if (accepted)
-                count += replaceVias(net, b, tp);
+            if (replaced > 0)
+                count += replaced;
         }
         if (accepted && !batchRun()) {
             const std::string what = tp ? "test point" : "via";
             UMessageInfo(count == 0   ? "No " + what + " replacements made using " + padstackName(b)
                          : count == 1 ? "Total of 1 " + what + " replaced using " + padstackName(b)
-                                      : "Total of " + std::to_string(count) + " " + what + "s replaced using " +
-                                            padstackName(b));
+                                      : "Total of " + std::to_string(count) + " " + what +
+                                            "s replaced using " + padstackName(b));
         }
         total += count;
     }
@@ -228,8 +234,13 @@ int viaAssignDialog() {
                                  : "Vias the " + std::to_string(nets.size()) + " selected nets may use";
     for (int b = 1; b <= h.viaPadstackCount; ++b) {
         const std::string label = padstackName(b).empty() ? "Padstack " + std::to_string(b) : padstackName(b);
-        form.fields.push_back({EditField::Check, b, label + (testPointKind(b) ? " (test point)" : ""), "",
-                               viaAllowed(nets.front(), b) ? 1 : 0, {}, -1});
+        form.fields.push_back({EditField::Check,
+                               b,
+                               label + (testPointKind(b) ? " (test point)" : ""),
+                               "",
+                               viaAllowed(nets.front(), b) ? 1 : 0,
+                               {},
+                               -1});
     }
     form.accept = [&](EditForm& f) {
         std::vector<int> allowed(size_t(h.viaPadstackCount) + 1, 0);

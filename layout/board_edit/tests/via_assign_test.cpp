@@ -1,8 +1,8 @@
 // A net's vias to one padstack; every test point deleted.
 #include "board_fixture.h"
 
-#include "pcb/board_edit/via_assign.h"
 #include "pcb/board_edit/net_commands.h"
+#include "pcb/board_edit/via_assign.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/edit/edit_dialogs.h"
 
@@ -55,7 +55,7 @@ TEST_F(ViaAssignTest, TheNetsViasTakeThePadstackAndAPlaceCountsOnce) {
     EXPECT_TRUE(pcb::netUsesOtherVias(n, 2));
     AltPush();
     host->answers = {1};
-    EXPECT_EQ(pcb::viaReplace(n, 2, true), 2);
+    EXPECT_EQ(pcb::viaReplace(n, 2, 1), 2);
     AltPop(1);
     EXPECT_FALSE(pcb::netUsesOtherVias(n, 2));
     EXPECT_TRUE(pcb::netUsesOtherVias(n, 1));
@@ -64,7 +64,7 @@ TEST_F(ViaAssignTest, TheNetsViasTakeThePadstackAndAPlaceCountsOnce) {
 TEST_F(ViaAssignTest, APadstackThatIsNoViaIsRefused) {
     chainBoard();
     AltPush();
-    EXPECT_EQ(pcb::viaReplace(n, 9, false), -1);
+    EXPECT_EQ(pcb::viaReplace(n, 9, 0), -1);
     EXPECT_NE(pcb::edit::lastRefusal().find("not a via padstack"), std::string::npos);
     AltPop(0);
 }
@@ -77,8 +77,8 @@ TEST_F(ViaAssignTest, DeletingAllTestPointsAsksNothingAndKeepsTheParts) {
     setField(r.data(), CompRec::kindFlags, uint16_t(CompKindTestPoint));
     CompPut(tp, r.data());
     conn(n, tp, 1, a, 1, {{5000, 0, 0}, {0, 0, 0}});
-    host->answers = {0}; // a question would be cancelled
-    EXPECT_EQ(host->command(34502), 1); // "Delete All Test Points" 
+    host->answers = {0};                // a question would be cancelled
+    EXPECT_EQ(host->command(34502), 1); // "Delete All Test Points"
     EXPECT_EQ(CompFind("~TP1"), 0);
     EXPECT_GT(CompFind("A"), 0);
     EXPECT_EQ(savedPinGroups(), "net 1: A.1 B.1 C.1\nnet 2: A.2 B.2\n");

@@ -39,17 +39,4 @@ int printerToPreselect(const std::vector<std::string>& printers, const std::stri
     return -1;
 }
 
-bool PrintInfoHolder::PrintInfoEnd(const std::function<void()>& viewEnded) {
-    if (!open_)
-        return false;
-    open_ = false;
-    if (viewEnded)
-        viewEnded();
-    return true;
-}
-
-InclusiveRect RectangleInclusive(int left, int top, int right, int bottom, int pixelWidth, int pixelHeight) {
-    return {left, top, right + pixelWidth, bottom + pixelHeight};
-}
-
 } // namespace pcb::dialogs

@@ -19,12 +19,11 @@ TEST(GridItems, CheckCellsToggleWhereTheirBoxIsAndNeverWhenReadOnly) {
         int x;
         bool itemReadOnly, gridReadOnly, toggles;
     } cases[] = {
-        {"", 190, false, false, true},       // no label: anywhere in the cell
-        {"Pass", 110, false, false, true},   // the box square (20 wide)
-        {"Pass", 150, false, false, false},  // the label
-        {"", 150, true, false, false},
-        {"", 150, false, true, false},
-        {"", 250, false, false, false},      // outside the value
+        {"", 190, false, false, true},      // no label: anywhere in the cell
+        {"Pass", 110, false, false, true},  // the box square (20 wide)
+        {"Pass", 150, false, false, false}, // the label
+        {"", 150, true, false, false},      {"", 150, false, true, false},
+        {"", 250, false, false, false}, // outside the value
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label + std::to_string(c.x));
@@ -87,16 +86,6 @@ TEST(ListHelpers, ColumnsAreSizedWithinTheirBoundsAndPrintersPreselected) {
     EXPECT_EQ(printerToPreselect(printers, "PDF A", "Office Laser"), 2);
     EXPECT_EQ(printerToPreselect(printers, "Plotter", "Office Laser"), 0) << "not installed: the default";
     EXPECT_EQ(printerToPreselect(printers, "", "gone"), -1);
-
-    PrintInfoHolder job;
-    int ended = 0;
-    job.begin();
-    EXPECT_TRUE(job.PrintInfoEnd([&] { ++ended; }));
-    EXPECT_FALSE(job.PrintInfoEnd([&] { ++ended; }));
-    EXPECT_EQ(ended, 1);
-    const InclusiveRect r = RectangleInclusive(0, 0, 10, 20, 1, 2);
-    EXPECT_EQ(r.right, 11);
-    EXPECT_EQ(r.bottom, 22);
 }
 
 } // namespace

@@ -297,7 +297,8 @@ int32_t PaletteColour(uint32_t rgb) {
     size_t best = 0;
     int bestDistance = 1 << 30;
     for (size_t i = 0; i < e.size(); ++i) {
-        const int d = std::abs(channel(e[i], 0) - channel(rgb, 0)) + std::abs(channel(e[i], 8) - channel(rgb, 8)) +
+        const int d = std::abs(channel(e[i], 0) - channel(rgb, 0)) +
+                      std::abs(channel(e[i], 8) - channel(rgb, 8)) +
                       std::abs(channel(e[i], 16) - channel(rgb, 16));
         if (d < bestDistance) {
             bestDistance = d;
@@ -469,7 +470,8 @@ void ColorTablesLoad() {
             SetLayerColour(layer, c->highlight, value);
             break;
         case boarddb::ColorClassBoardEdge:
-            c->drcBoundary = {uint8_t(value < HiddenMark || c->forceVisible), PaletteColour(value & 0xffffff)};
+            c->drcBoundary = {uint8_t(value < HiddenMark || c->forceVisible),
+                              PaletteColour(value & 0xffffff)};
             break;
         case boarddb::ColorClassErrorMarker:
             SetLayerColour(layer, c->drcErrors, value);
@@ -478,7 +480,8 @@ void ColorTablesLoad() {
             c->datum = {uint8_t(value < HiddenMark || c->forceVisible), PaletteColour(value & 0xffffff)};
             break;
         case boarddb::ColorClassGrid:
-            c->displayGrid = {uint8_t(value < HiddenMark || c->forceVisible), PaletteColour(value & 0xffffff)};
+            c->displayGrid = {uint8_t(value < HiddenMark || c->forceVisible),
+                              PaletteColour(value & 0xffffff)};
             break;
         case boarddb::ColorClassFreeVia:
             SetLayerColour(layer, c->freeVias, value);
@@ -542,25 +545,10 @@ int SelectPenBrush(int style, int width, int32_t colour, int brushKind, int mode
     return 1;
 }
 
-void SelectPenFillBrush() {
-    penCache().brushKind = BrushSolid;
-    penCache().brushRgb = penCache().rgb;
-    if (EngineCanvas* c = currentCanvas(); c && c->hdc)
-        applyPen(*c->hdc);
-}
-
 int SelectHatch(int mode, int width, int32_t colour) {
     // The device has no pattern brushes: the painter that asks for the hatch draws its lines
     // with this pen, and shapes take no fill meanwhile.
     return SelectPenBrush(PenSolid, width, colour, BrushHatch, mode);
-}
-
-int currentBrushKind() {
-    return penCache().brushKind;
-}
-
-int currentDrawMode() {
-    return penCache().mode;
 }
 
 // ---- lines ----

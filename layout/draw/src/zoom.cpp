@@ -3,11 +3,12 @@
 #include "draw_internal.h"
 
 #include "pcb/commands.h"
-#include "pcb/engine_state.h"
 #include "pcb/draw/canvas.h"
 #include "pcb/draw/highlight.h"
 #include "pcb/draw/painters.h"
 #include "pcb/draw/view_paint.h"
+#include "pcb/engine_state.h"
+#include "pcb/host.h"
 
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
@@ -173,9 +174,9 @@ int UpdateViewTransform(int withScrollBars) {
             const int64_t p = span * 100 / hi;
             return p > 0 ? int32_t(std::min<int64_t>(p, 100)) : 0;
         };
-        c->hwnd->setScrollBars(position(h.batchWindow[0], h.minX, h.maxX), page(int64_t(h.visMaxX) - h.visMinX, h.maxX),
-                               100 - position(h.batchWindow[1], h.minY, h.maxY),
-                               page(int64_t(h.visMaxY) - h.visMinY, h.maxY));
+        c->hwnd->setScrollBars(
+            position(h.batchWindow[0], h.minX, h.maxX), page(int64_t(h.visMaxX) - h.visMinX, h.maxX),
+            100 - position(h.batchWindow[1], h.minY, h.maxY), page(int64_t(h.visMaxY) - h.visMinY, h.maxY));
     }
     return 1;
 }
@@ -213,6 +214,8 @@ void ZoomTo(int32_t x, int32_t y, int32_t width, int32_t height) {
     const EngineWindow* w = v ? v->window : nullptr;
     if (w && w->mode == ModeRoute)
         RouteMapRecentre(0, 0);
+    // The frame's zoom read-out follows every zoom, in every mode.
+    host().zoomChanged();
     if (w && (w->flags & winflag::NoRepaint))
         return;
     if (!c->hwnd)
@@ -231,7 +234,8 @@ int ZoomToSync(int32_t x, int32_t y, int32_t width, int32_t height) {
     ZoomTo(x, y, width, height);
     EngineView* v = currentView();
     if (v && v->canvas.hwnd)
-        v->canvas.hwnd->movePointer(pixelX(v->canvas, v->pointer.cursorX), pixelY(v->canvas, v->pointer.cursorY));
+        v->canvas.hwnd->movePointer(pixelX(v->canvas, v->pointer.cursorX),
+                                    pixelY(v->canvas, v->pointer.cursorY));
     return 1;
 }
 

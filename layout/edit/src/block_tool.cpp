@@ -296,10 +296,6 @@ int blockMaster() {
     return 0;
 }
 
-BlockState& blockState() {
-    return blkState;
-}
-
 int blockOutlineObstacle(int op) {
     if (depth() < 1)
         return 0;

@@ -346,11 +346,6 @@ bool dimInWorkspace(const std::vector<DimPart>& parts) {
     return true;
 }
 
-void highlightHeld() {
-    if (depth() > 0 && follow() == 0)
-        DrawAlt(ModeHighlight);
-}
-
 // Picks a dimension obstacle, else a dimension text, at the pointer or in the drag box.
 int pickDimension(bool box) {
     if (box)

@@ -87,10 +87,6 @@ std::optional<Point> pinOf(const std::string& ref, const std::string& pin) {
 
 using namespace findgoto;
 
-Point& findGotoTarget() {
-    return target;
-}
-
 FindResult FindGotoParse(const std::string& input) {
     FindResult r;
     const std::string text = input.substr(0, 255);

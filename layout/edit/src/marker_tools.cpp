@@ -525,10 +525,6 @@ int DrillChartPositionTool(int command) {
     }
 }
 
-int& originSubMode() {
-    return subMode;
-}
-
 Point& originPicked() {
     return picked;
 }

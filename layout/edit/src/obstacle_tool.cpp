@@ -288,10 +288,6 @@ void returnTo(Point to) {
         changeSelected([&](ObsBytes& rec) { ObsRotate(rec.data(), int32_t(dx), int32_t(dy), 0); });
 }
 
-void toolCursorOrArrow() {
-    cursor(2);
-}
-
 } // namespace obstool
 
 using namespace obstool;

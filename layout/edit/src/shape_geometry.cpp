@@ -165,13 +165,6 @@ std::vector<Point> polyline(const uint8_t* o) {
     return out;
 }
 
-int32_t scaleDivisor(int32_t maxX, int32_t maxY) {
-    int64_t s = 1;
-    while (s * 32000 < std::max<int64_t>(maxX, maxY) && s < (int64_t(1) << 30))
-        s *= 2;
-    return int32_t(s);
-}
-
 int32_t arcDistance(const DbArc& a, Point p) {
     const double cx = a.centreX, cy = a.centreY;
     const double r = std::hypot(double(a.startX) - cx, double(a.startY) - cy);

@@ -236,10 +236,6 @@ void finishShape();
 
 using namespace vertextool;
 
-VertexToolState& vertexToolState() {
-    return vxState;
-}
-
 namespace vertextool {
 
 void vertexFinish() {

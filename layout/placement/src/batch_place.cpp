@@ -202,10 +202,6 @@ void setProximityPass(int attempts, int iterations) {
     PsPut(ps);
 }
 
-bool batchPlacementRunning() {
-    return batch.running;
-}
-
 const std::vector<std::string>& placementMessages() {
     return batch.messages;
 }
@@ -306,7 +302,8 @@ int autoPass(int pass, int16_t operation) {
             PlaceComponents(nullptr, attempts, iterations, flags);
             const PlacementReport& r = lastPlacementReport();
             if (!r.notPlaced.empty()) {
-                batchReport("Components that found no place on the board were set beside it: " + notPlacedText());
+                batchReport("Components that found no place on the board were set beside it: " +
+                            notPlacedText());
                 batch.setAside.push_back(notPlacedText());
             }
             break;

@@ -120,11 +120,6 @@ void shiftEntry(CompEntry& e, int32_t x, int32_t y) {
     e.yMin += dy, e.yMax += dy;
 }
 
-bool entryPlaceable(int32_t comp) {
-    return comp >= 1 && comp < int32_t(state.table.size()) && state.table[size_t(comp)].exists &&
-           state.table[size_t(comp)].cluster != -1;
-}
-
 int PlaceInit(const uint8_t* selection, int mode) {
     PlaceClose();
     const DbRec h = designHeader();

@@ -48,10 +48,6 @@ bool firstOutline(int32_t comp, const uint8_t* record, ObsBuf& o) {
 
 } // namespace
 
-const std::vector<PackEntry>& packTable() {
-    return packEntries;
-}
-
 void initPackTable() {
     const int32_t n = designHeader().compCount;
     packEntries.assign(size_t(n) + 1, PackEntry{});

@@ -51,8 +51,9 @@ DrillChart drillChartRead(const DbRec& h) {
     for (int32_t i = 0; i < n; ++i) {
         const uint8_t* e = h.hostTexts + DrillChartEntriesOffset + size_t(i) * DrillChartEntryRec::size;
         c.entries.push_back({getField(e, DrillChartEntryRec::note), getField(e, DrillChartEntryRec::radius),
-                             getField(e, DrillChartEntryRec::tolerance), getField(e, DrillChartEntryRec::count),
-                             getField(e, DrillChartEntryRec::symbol), getField(e, DrillChartEntryRec::flags)});
+                             getField(e, DrillChartEntryRec::tolerance),
+                             getField(e, DrillChartEntryRec::count), getField(e, DrillChartEntryRec::symbol),
+                             getField(e, DrillChartEntryRec::flags)});
     }
     return c;
 }
@@ -78,7 +79,8 @@ void drillChartWrite(DbRec& h, const DrillChart& c) {
 }
 
 bool drillSymbolValid(uint8_t code) {
-    return (code >= DrillSymbolFirstNumbered && code <= DrillSymbolLastNumbered) || (code >= 'A' && code <= 'Z');
+    return (code >= DrillSymbolFirstNumbered && code <= DrillSymbolLastNumbered) ||
+           (code >= 'A' && code <= 'Z');
 }
 
 namespace {
@@ -108,7 +110,8 @@ std::string nameText(int32_t id) {
 std::vector<DrillStroke> textStrokes(uint8_t* text) {
     std::vector<uint8_t> segs(size_t(SegListRec::segments.at(SegListRec::maxSegments)));
     TextGetSegments(text, segs.data());
-    const int32_t n = std::clamp<int32_t>(getField(segs.data(), SegListRec::count), 0, SegListRec::maxSegments);
+    const int32_t n =
+        std::clamp<int32_t>(getField(segs.data(), SegListRec::count), 0, SegListRec::maxSegments);
     std::vector<DrillStroke> out;
     for (int32_t i = 0; i < n; ++i) {
         const uint8_t* g = element(segs.data(), SegListRec::segments, i);
@@ -124,8 +127,8 @@ void setTextString(uint8_t* t, const std::string& s) {
     std::memcpy(b, s.data(), std::min<size_t>(s.size(), TextRec::maxLength));
 }
 
-std::vector<uint8_t> chartTextRecord(const std::string& s, int32_t height, int32_t x, int32_t y, int32_t layer,
-                                     int32_t lineWidth) {
+std::vector<uint8_t> chartTextRecord(const std::string& s, int32_t height, int32_t x, int32_t y,
+                                     int32_t layer, int32_t lineWidth) {
     std::vector<uint8_t> t(TextRec::size);
     DbDefault(DbKind::Text, t.data(), 1);
     setTextString(t.data(), s);
@@ -142,10 +145,6 @@ std::vector<uint8_t> chartTextRecord(const std::string& s, int32_t height, int32
 }
 
 } // namespace
-
-const std::vector<DrillSize>& drillSizes() {
-    return table().sizes;
-}
 
 void DrdFree() {
     DrillTable& t = table();
@@ -282,7 +281,8 @@ void createSymbols() {
         } else if (code >= DrillSymbolFirstNumbered && code <= DrillSymbolLastNumbered) {
             std::vector<uint8_t> segs(size_t(SegListRec::segments.at(SegListRec::maxSegments)));
             GetRawCharSegs(code, segs.data());
-            const int32_t n = std::clamp<int32_t>(getField(segs.data(), SegListRec::count), 0, SegListRec::maxSegments);
+            const int32_t n =
+                std::clamp<int32_t>(getField(segs.data(), SegListRec::count), 0, SegListRec::maxSegments);
             std::vector<DrillStroke> raw;
             for (int32_t i = 0; i < n; ++i) {
                 const uint8_t* g = element(segs.data(), SegListRec::segments, i);
@@ -293,8 +293,8 @@ void createSymbols() {
             // text height.
             const int64_t hh = chart.textHeight, cell = std::max<int32_t>(GetFontCellSize(), 1);
             for (const DrillStroke& k : raw)
-                s.strokes.push_back({int32_t(k.x1 * hh / cell), int32_t(k.y1 * hh / cell), int32_t(k.x2 * hh / cell),
-                                     int32_t(k.y2 * hh / cell)});
+                s.strokes.push_back({int32_t(k.x1 * hh / cell), int32_t(k.y1 * hh / cell),
+                                     int32_t(k.x2 * hh / cell), int32_t(k.y2 * hh / cell)});
         }
     }
 }
@@ -435,7 +435,8 @@ void DrdDrawChart() {
     const int32_t bounds[6] = {X0, X1, X2, X3, X4, X5};
     for (int col = 0; col < 5; ++col) {
         const std::string head = plotText(4362 + col);
-        text(head, hrow, bounds[col] + (bounds[col + 1] - bounds[col] - width(head, hrow)) / 2, y0 - 4 * H + H / 4);
+        text(head, hrow, bounds[col] + (bounds[col + 1] - bounds[col] - width(head, hrow)) / 2,
+             y0 - 4 * H + H / 4);
     }
     const bool metric = h.displayUnit == 3 || h.displayUnit == 4 || h.displayUnit == 5;
     int64_t total = 0;
@@ -511,8 +512,9 @@ void DrillDrawingUpdate() {
     });
     for (DrillChartEntry& e : chart.entries)
         if (e.symbol != 0 && !drillSymbolValid(e.symbol)) {
-            plotWarning("The drill chart entry of radius " + std::to_string(e.radius) + " holds symbol code " +
-                        std::to_string(e.symbol) + ", which is no symbol; it gets a new one.");
+            plotWarning("The drill chart entry of radius " + std::to_string(e.radius) +
+                        " holds symbol code " + std::to_string(e.symbol) +
+                        ", which is no symbol; it gets a new one.");
             e.symbol = 0;
         }
     auto store = [&] {
@@ -550,8 +552,9 @@ void DrillDrawingUpdate() {
         store();
     }
     if (skipped && !t.tooManyWarned)
-        plotWarning("The board has more than 40 drill sizes: the sizes past the 40th are not in the drill chart "
-                    "and their holes are drawn with the smallest size's symbol.");
+        plotWarning(
+            "The board has more than 40 drill sizes: the sizes past the 40th are not in the drill chart "
+            "and their holes are drawn with the smallest size's symbol.");
     t.tooManyWarned = skipped;
     for (DrillSize& s : t.sizes) {
         s.chartIndex = 0;

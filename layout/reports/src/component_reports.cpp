@@ -11,9 +11,9 @@
 #include "boarddb/attr_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
-#include "boarddb/nets.h"
 #include "boarddb/errors.h"
 #include "boarddb/layers.h"
+#include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/pack_rec.h"
@@ -38,7 +38,8 @@ std::string compValue(const rec::Comp& c) {
 
 struct PickPlaceSettings {
     std::string attr = "PARTNUM", formatvs = "2", boardname = "DEFAULT", identcode = "IMAGE1",
-                maskcntr = "MaskCenter", issuedate = "DEFAULT", revisdate = "DEFAULT", userid = "user", unit = "MM";
+                maskcntr = "MaskCenter", issuedate = "DEFAULT", revisdate = "DEFAULT", userid = "user",
+                unit = "MM";
 };
 
 int gPartNumberAttribute = 4; // kept from run to run, as read from SYMATTR
@@ -129,16 +130,17 @@ int PickPlaceOut(const std::string& file, bool append) {
         return std::string(t);
     };
     std::string out = "*DESIGN\nFORMATVS = " + s.formatvs + "\nBOARDNAME = " + s.boardname +
-                      "\nIDENTCODE = " + s.identcode + "\nMASKCNTR = " + s.maskcntr + "\nISSUEDATE = " + s.issuedate +
-                      "\nREVISDATE = " + s.revisdate + "\nUSERID = " + s.userid + "\nUNIT = " + s.unit + "\n\n";
+                      "\nIDENTCODE = " + s.identcode + "\nMASKCNTR = " + s.maskcntr +
+                      "\nISSUEDATE = " + s.issuedate + "\nREVISDATE = " + s.revisdate +
+                      "\nUSERID = " + s.userid + "\nUNIT = " + s.unit + "\n\n";
     int32_t x1, y1, x2, y2;
     BoardFrameGet(x1, y1, x2, y2);
     out += "*BOARD_DEFINITION\n(\n   *CIRCUIT_ARRANGEMENT\n   (\n      (" + s.identcode +
            ",0,0,0)\n   )\n\n   *BOARDFRAME\n   (\n";
     for (const auto& [x, y] : {std::pair{x1, y1}, std::pair{x2, y1}, std::pair{x2, y2}, std::pair{x1, y2}})
         out += "      (" + coord(x, h.datumX) + "," + coord(y, h.datumY) + ",)\n";
-    out += "   )\n)\n\n*CIRCUIT_DEFINITION\n(\n   *CIRCUIT_DESCRIPTION\n   (\n      CIRCUIT_ID = " + s.identcode +
-           "\n      IDENTCODE = " + s.boardname + "\n      *CIRCUIT_COMPONENTS\n      (\n";
+    out += "   )\n)\n\n*CIRCUIT_DEFINITION\n(\n   *CIRCUIT_DESCRIPTION\n   (\n      CIRCUIT_ID = " +
+           s.identcode + "\n      IDENTCODE = " + s.boardname + "\n      *CIRCUIT_COMPONENTS\n      (\n";
     const bool byValue = s.attr == "VALUE";
     for (int32_t c = 1; c <= h.compCount; ++c) {
         if (rec::isFreeVia(c))
@@ -163,8 +165,8 @@ int PickPlaceOut(const std::string& file, bool append) {
         // The file separates its fields with commas and parentheses and ends a name at '='.
         const std::string ref = reportClean(rec::compName(c), ",()=", "reference designator");
         part = reportClean(part, ",()", "part number");
-        const std::string tail = "," + coord(ix, h.datumX) + "," + coord(iy, h.datumY) + "," + rotation + "," +
-                                 reportClean(rec::layerNick(layer), ",()", "layer name") + ")\n";
+        const std::string tail = "," + coord(ix, h.datumX) + "," + coord(iy, h.datumY) + "," + rotation +
+                                 "," + reportClean(rec::layerNick(layer), ",()", "layer name") + ")\n";
         out += ref + "= ( " + (part.empty() ? std::string("000.000.000") : part) + ",,,," + tail.substr(1);
     }
     out += "      )\n   )\n)\n";
@@ -223,7 +225,8 @@ int32_t findDrillLayer() {
 }
 
 // The names of the component's unused pins from `pin` on, as many as fit in the column.
-int32_t outUnusedPins(int32_t pin, int width, int32_t component, const rec::PinConnections& used, std::string& text) {
+int32_t outUnusedPins(int32_t pin, int width, int32_t component, const rec::PinConnections& used,
+                      std::string& text) {
     const int32_t n = rec::padCount(component);
     text.clear();
     for (; pin <= n; ++pin) {
@@ -312,8 +315,8 @@ int CompListOut(const std::string& file, bool append, int technology, int side) 
         for (int slot = 0; slot <= count; ++slot) {
             const ReportColumn& col = columns[size_t(slot)];
             if (DebugMode)
-                OutStr(("CompListOut: comp " + rec::compName(c) + ", key " + std::to_string(slot) + ", field " +
-                        std::to_string(col.code) + "\n")
+                OutStr(("CompListOut: comp " + rec::compName(c) + ", key " + std::to_string(slot) +
+                        ", field " + std::to_string(col.code) + "\n")
                            .c_str());
             if (col.attribute || col.code == 55 || col.code == 56) {
                 if (col.code == 55) {
@@ -536,17 +539,6 @@ int PartListOut(const std::string& file, bool append) {
 }
 
 // ---- pins and connections ----
-
-int pinIsUsed(int32_t component, int32_t pin) {
-    const int32_t n = rec::header().connCount;
-    for (int32_t id = 1; id <= n; ++id) {
-        const auto* r = static_cast<const uint8_t*>(ConnGetPtr(id));
-        if ((getField(r, ConnRec::fromComp) == component && getField(r, ConnRec::fromPin) == pin) ||
-            (getField(r, ConnRec::toComp) == component && getField(r, ConnRec::toPin) == pin))
-            return 1;
-    }
-    return 0;
-}
 
 std::string connectionText(const uint8_t* r) {
     auto end = [&](int16_t comp, int16_t pin) {

@@ -43,18 +43,33 @@ struct FieldRow {
 };
 
 constexpr FieldRow kCompFields[] = {
-    {"REFDES", 1, 10, "REFDES"},       {"X", 4, 10, "XCOORD"},           {"Y", 5, 10, "YCOORD"},
-    {"XINSERT", 53, 10, "XINSERT"},    {"YINSERT", 54, 10, "YINSERT"},   {"ROT", 8, 8, "ROT"},
-    {"PARTNAME", 2, 20, "PARTNAME"},   {"PACKAGE", 7, 16, "PACKAGE"},    {"COMPSIDE", 18, 12, "COMPSIDE"},
-    {"UID", 48, 6, "UID"},             {"FOOTPRINT", 6, 30, "FOOTPRINT"}, {"GROUP", 49, 6, "GROUP"},
-    {"CLUSTER", 50, 8, "CLUSTER"},     {"MIRFOOTPRINT", 51, 16, "MIRFOOTPRINT"},
-    {"INSERTORDER", 52, 12, "INSERTORDER"}, {"UNUSEDPINS", 29, 12, "UNUSEDPINS"}, {"VALUE", 60, 16, "VALUE"},
+    {"REFDES", 1, 10, "REFDES"},
+    {"X", 4, 10, "XCOORD"},
+    {"Y", 5, 10, "YCOORD"},
+    {"XINSERT", 53, 10, "XINSERT"},
+    {"YINSERT", 54, 10, "YINSERT"},
+    {"ROT", 8, 8, "ROT"},
+    {"PARTNAME", 2, 20, "PARTNAME"},
+    {"PACKAGE", 7, 16, "PACKAGE"},
+    {"COMPSIDE", 18, 12, "COMPSIDE"},
+    {"UID", 48, 6, "UID"},
+    {"FOOTPRINT", 6, 30, "FOOTPRINT"},
+    {"GROUP", 49, 6, "GROUP"},
+    {"CLUSTER", 50, 8, "CLUSTER"},
+    {"MIRFOOTPRINT", 51, 16, "MIRFOOTPRINT"},
+    {"INSERTORDER", 52, 12, "INSERTORDER"},
+    {"UNUSEDPINS", 29, 12, "UNUSEDPINS"},
+    {"VALUE", 60, 16, "VALUE"},
 };
 constexpr FieldRow kNetFields[] = {
-    {"NETNAME", 12, 8, "NETNAME"},         {"NETPINS", 14, 60, "NET PINS"},
-    {"ROUTEDLEN", 20, 16, "ROUTEDLENGTH"}, {"UNROUTEDLEN", 21, 16, "UNROUTEDLENGTH"},
-    {"VIAS", 19, 6, "VIAS"},               {"CONNECTIONS", 23, 11, "CONNECTIONS"},
-    {"PERCENTAGE", 24, 10, "PERCENTAGE"},  {"COMPPINS", 13, 60, "COMP/PIN CONNECTIONS"},
+    {"NETNAME", 12, 8, "NETNAME"},
+    {"NETPINS", 14, 60, "NET PINS"},
+    {"ROUTEDLEN", 20, 16, "ROUTEDLENGTH"},
+    {"UNROUTEDLEN", 21, 16, "UNROUTEDLENGTH"},
+    {"VIAS", 19, 6, "VIAS"},
+    {"CONNECTIONS", 23, 11, "CONNECTIONS"},
+    {"PERCENTAGE", 24, 10, "PERCENTAGE"},
+    {"COMPPINS", 13, 60, "COMP/PIN CONNECTIONS"},
     {"NETGROUP", 59, 10, "NET GROUP"},
 };
 constexpr FieldRow kGeneralField = {"ALTSYM", 55, 16, "ALTSYM"};
@@ -64,26 +79,75 @@ struct FixedColumn {
     const char* title;
 };
 constexpr FixedColumn kFixed[] = {
-    {50, ""},           {10, "REF DES"},    {16, "PARTTYPE"},   {16, "NAME"},         {12, "XCOORD"},
-    {12, "YCOORD"},     {30, "FOOTPRINT"},  {16, "PACKAGE"},    {8, "ROTATION"},      {6, "AMOUNT"},
-    {6, "QTY"},         {60, "REFERENCE DESIGNATORS"}, {8, "NETNAME"}, {60, "COMP/PIN CONNECTIONS"},
-    {60, "NET PINS"},   {6, "ITEM"},        {16, "PART NUMBER"}, {40, "NET NAMES"},   {12, "BOARDSIDE"},
-    {6, "VIAS"},        {16, "ROUTED LENGTH"}, {16, "UNROUTED LENGTH"}, {64, ""},     {11, "CONNECTIONS"},
-    {10, "PERCENTAGE"}, {30, "REFERENCE DESIGNATORS"}, {8, "DRILL"}, {8, "TOOL"},      {7, "PINNAME"},
-    {60, "UNUSED PINS"}, {8, "APERTURE"},   {18, "DESCRIPTION"}, {8, "FLASHES"},      {8, "DRAWS"},
-    {10, "COMMENTS"},   {8, "TOOL"},        {8, "SIZE"},        {8, "QUANTITY"},      {8, "FEED"},
-    {8, "SPEED"},       {8, "SYMBOL"},      {8, "PADSTACK"},    {22, "PADSTACK"},     {22, "STATISTIC"},
-    {22, "ENABLED"},    {22, "TOTAL"},      {12, "SHAPE"},      {12, "UNUSED"},       {12, "UID"},
-    {12, "GROUP"},      {12, "CLUSTER"},    {12, "MIR FOOTPRT"}, {12, "INSERT ORDER"}, {12, "X INSERTION"},
-    {12, "Y INSERTION"}, {12, "ALT FOOTPRT"}, {20, "FOOTPRINT"}, {12, "NET"},         {12, "PIN"},
-    {10, "NETGROUP"},   {16, "VALUE"},      {25, "ENABLED/DISABLED"},
+    {50, ""},
+    {10, "REF DES"},
+    {16, "PARTTYPE"},
+    {16, "NAME"},
+    {12, "XCOORD"},
+    {12, "YCOORD"},
+    {30, "FOOTPRINT"},
+    {16, "PACKAGE"},
+    {8, "ROTATION"},
+    {6, "AMOUNT"},
+    {6, "QTY"},
+    {60, "REFERENCE DESIGNATORS"},
+    {8, "NETNAME"},
+    {60, "COMP/PIN CONNECTIONS"},
+    {60, "NET PINS"},
+    {6, "ITEM"},
+    {16, "PART NUMBER"},
+    {40, "NET NAMES"},
+    {12, "BOARDSIDE"},
+    {6, "VIAS"},
+    {16, "ROUTED LENGTH"},
+    {16, "UNROUTED LENGTH"},
+    {64, ""},
+    {11, "CONNECTIONS"},
+    {10, "PERCENTAGE"},
+    {30, "REFERENCE DESIGNATORS"},
+    {8, "DRILL"},
+    {8, "TOOL"},
+    {7, "PINNAME"},
+    {60, "UNUSED PINS"},
+    {8, "APERTURE"},
+    {18, "DESCRIPTION"},
+    {8, "FLASHES"},
+    {8, "DRAWS"},
+    {10, "COMMENTS"},
+    {8, "TOOL"},
+    {8, "SIZE"},
+    {8, "QUANTITY"},
+    {8, "FEED"},
+    {8, "SPEED"},
+    {8, "SYMBOL"},
+    {8, "PADSTACK"},
+    {22, "PADSTACK"},
+    {22, "STATISTIC"},
+    {22, "ENABLED"},
+    {22, "TOTAL"},
+    {12, "SHAPE"},
+    {12, "UNUSED"},
+    {12, "UID"},
+    {12, "GROUP"},
+    {12, "CLUSTER"},
+    {12, "MIR FOOTPRT"},
+    {12, "INSERT ORDER"},
+    {12, "X INSERTION"},
+    {12, "Y INSERTION"},
+    {12, "ALT FOOTPRT"},
+    {20, "FOOTPRINT"},
+    {12, "NET"},
+    {12, "PIN"},
+    {10, "NETGROUP"},
+    {16, "VALUE"},
+    {25, "ENABLED/DISABLED"},
 };
 static_assert(std::size(kFixed) == 62);
 
 constexpr const char* kKindNames[] = {
-    "",         "PARTLIST", "COMPLIST", "INSERTLIST", "DRILL1LIST", "TESTPTLIST", "ALLVIALIST",
+    "",         "PARTLIST", "COMPLIST", "INSERTLIST", "DRILL1LIST", "TESTPTLIST",    "ALLVIALIST",
     "NETLIST",  "NET2LIST", "NET3LIST", "CONNLIST",   "RENAMELIST", "UNUSEDPINLIST", "STATISTICS",
-    "TWYREN",   "TWYNET",   "TWYPART",  "TWYBACK",    "COMPSTOP",   "COMPSBOT",   "COMPTTOP",
+    "TWYREN",   "TWYNET",   "TWYPART",  "TWYBACK",    "COMPSTOP",   "COMPSBOT",      "COMPTTOP",
     "COMPTBOT", "DRLAYLST", "THRULIST", "UNROULST",   "PADSTACK",   "PICKANDPLACE",
 };
 
@@ -252,10 +316,6 @@ int reportColumnCount() {
     return int(state().columns.size()) - 1;
 }
 
-ReportKind currentReportKind() {
-    return state().kind;
-}
-
 const std::string& currentReportTitle() {
     return state().title;
 }
@@ -393,7 +453,8 @@ FieldLine parseFieldLine(std::string_view v) {
     if (i < v.size() && v[i] == '"') {
         ++i;
         const size_t end = v.find('"', i);
-        f.title = cut(std::string(v.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i)), 255);
+        f.title = cut(
+            std::string(v.substr(i, end == std::string_view::npos ? std::string_view::npos : end - i)), 255);
     }
     return f;
 }
@@ -414,7 +475,8 @@ std::vector<std::pair<std::string, std::string>> iniSectionLines(std::string_vie
         const std::string t = trim(raw);
         if (!t.empty() && t[0] == '[') {
             const size_t close = t.find(']');
-            inside = close != std::string::npos && upper(t.substr(1, close - 1)) == upper(std::string(section));
+            inside =
+                close != std::string::npos && upper(t.substr(1, close - 1)) == upper(std::string(section));
             continue;
         }
         if (!inside || t.empty() || t[0] == ';' || t[0] == '#')
@@ -771,7 +833,8 @@ int reportOpen(const std::string& path, bool append, int failMessage) {
     s.outFailed = false;
     s.outPath = path;
     std::string reason;
-    if (fs::is_directory(fs::path(path).parent_path().empty() ? fs::path(".") : fs::path(path).parent_path())) {
+    if (fs::is_directory(fs::path(path).parent_path().empty() ? fs::path(".")
+                                                              : fs::path(path).parent_path())) {
         s.writer = std::make_unique<platform::AtomicFileWriter>(path);
         if (!s.writer->ok())
             reason = s.writer->error();
@@ -816,11 +879,6 @@ int reportClose() {
     return ok ? 1 : 0;
 }
 
-void reportAbandon() {
-    state().writer.reset();
-    state().outText.clear();
-}
-
 // ---- runs ----
 
 ReportRun::ReportRun() {
@@ -835,10 +893,6 @@ ReportRun::~ReportRun() {
     s.active = false;
     s.writer.reset();
     s.outText.clear();
-}
-
-bool reportRunActive() {
-    return state().active;
 }
 
 namespace {

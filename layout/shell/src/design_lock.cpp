@@ -47,13 +47,6 @@ int VersionInfoLoad(const std::string& fileName, VersionInfo& info) {
     return 1;
 }
 
-std::string VersionInfoString(const VersionInfo& info, const std::string& key) {
-    if (!info.data)
-        return {};
-    const auto it = info.data->strings.find(key);
-    return it == info.data->strings.end() ? std::string() : it->second;
-}
-
 void VersionInfoFree(VersionInfo& info) {
     info.data.reset();
     info.translation = 0;

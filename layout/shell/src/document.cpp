@@ -570,8 +570,12 @@ int CPCBEditorDoc::backAnnotate() {
 // ---- operations ----
 
 void CPCBEditorDoc::newFromTemplate(const std::string& path) {
+    // File New through the frame, as the command would run; the template is the new design's.
     m_templatePath = path;
-    OnNewDocument();
+    if (frame_)
+        frame_->runCommand(ui::New);
+    else
+        OnNewDocument();
     m_templatePath.clear();
 }
 

@@ -403,9 +403,7 @@ void CMainFrame::newDocument(int kind, long lParam) {
                       (path.empty() ? std::string(".") : ": " + path));
         return;
     }
-    document_.m_templatePath = path;
-    runCommand(ui::New);
-    document_.m_templatePath.clear();
+    document_.newFromTemplate(path);
 }
 
 void CMainFrame::setApplicationLook(int look) {

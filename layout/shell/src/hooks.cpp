@@ -107,13 +107,6 @@ void UInvalidateViews() {
     });
 }
 
-void UFlushViewUpdates() {
-    eachView([](CPCBEditorScalableView& v) {
-        if (ViewWindow* w = v.viewWindow())
-            w->update();
-    });
-}
-
 int UBroadcastToPanes(int message, int wParam, long lParam) {
     CMainFrame* f = UGetMainFrame();
     if (!f)
@@ -147,16 +140,6 @@ int UBroadcastToPanes(int message, int wParam, long lParam) {
     for (const auto& send : sends)
         send();
     return collected;
-}
-
-void UBeginBufferedPaint() {
-    if (CPCBEditorScalableView* v = activeView())
-        v->beginBufferedPaint();
-}
-
-void UEndBufferedPaint() {
-    if (CPCBEditorScalableView* v = activeView())
-        v->endBufferedPaint();
 }
 
 int UGetToolCursor() {
@@ -296,8 +279,11 @@ void ShellEngineHost::notifyPanes(int command) {
 }
 
 void ShellEngineHost::contextMenuAdd(int command) {
+    // The add item (34430) is named after the tool's kind: Add Dimension, Add Board Outline ...
     if (command == 0)
         UContextMenuAddSeparator();
+    else if (command == 34430)
+        UContextMenuAddKindItem(command);
     else
         UContextMenuAdd(command);
 }

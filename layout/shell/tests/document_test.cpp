@@ -212,6 +212,16 @@ TEST_F(DocumentTest, NewAndCloseGiveTheLockBackAndLoadKeepsTheDesignsName) {
     EXPECT_FALSE(platform::isFileLocked(path));
 }
 
+TEST_F(DocumentTest, ANewBoardOfAKindStartsFromItsShippedTechnologyAndKeepsNoTemplateAfter) {
+    ASSERT_EQ(open(board()), 1);
+    answers = {platform::MbResult::No}; // the open design is not saved
+    frame->onMessage(pcb::newDocumentMessage(), 1, 0);
+    EXPECT_TRUE(doc().pathName().empty()) << "a new, unnamed design";
+    EXPECT_TRUE(doc().m_templatePath.empty());
+    EXPECT_TRUE(header().initialised) << "a design is open";
+    EXPECT_EQ(host.status.find("no technology"), std::string::npos) << host.status;
+}
+
 } // namespace
 } // namespace pcbshell
 

@@ -327,6 +327,13 @@ TEST_F(ViewTest, ContextMenuItemsTakeTheirIdAndTextFromTheToolsSituation) {
         EXPECT_EQ(d.contextMenu()[0].text, c.text);
         EXPECT_EQ(d.contextMenu()[0].enabled, c.enabled);
     }
+    // The engine's add item (what the tools' menus add) is named after the tool's kind.
+    d.engineWindow().tool = pcb::tool::Dimension;
+    d.engineWindow().selectFilter = 0;
+    d.contextMenu().clear();
+    engineHost->contextMenuAdd(34430);
+    ASSERT_EQ(d.contextMenu().size(), 1u);
+    EXPECT_EQ(d.contextMenu()[0].text, "Add Dimension");
     // Without a view being shown the hooks add nothing.
     frame->tabView().activateView(0);
     pcb::CMainFrame* kept = frame.get();
@@ -340,9 +347,16 @@ TEST_F(ViewTest, ContextMenuItemsTakeTheirIdAndTextFromTheToolsSituation) {
 TEST_F(ViewTest, ZoomCommandsAndTheWheelKeepWhatTheyPromise) {
     ASSERT_EQ(open(board()), 1);
     auto& d = design();
+    std::vector<double> shown; // the display bar's zoom read-out
+    frame->displayBar.showZoom = [&shown](double zoom) { shown.push_back(zoom); };
     const pcb::ViewRequest start = pcb::viewRequest();
     d.zoomIn();
+    ASSERT_FALSE(shown.empty()) << "zooming moves the display bar's zoom slider";
+    EXPECT_DOUBLE_EQ(shown.back(), d.zoomFactor());
+    const double zoomedIn = shown.back();
     d.zoomOut();
+    EXPECT_LT(shown.back(), zoomedIn);
+    frame->displayBar.showZoom = nullptr;
     const pcb::ViewRequest back = pcb::viewRequest();
     EXPECT_EQ(back.centreX, start.centreX);
     EXPECT_EQ(back.centreY, start.centreY);

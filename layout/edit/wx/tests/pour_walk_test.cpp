@@ -72,7 +72,7 @@ TEST(PourWalk, ANewPourAsksItsNetWhenItsOutlineClosesAndIsSavedWithIt) {
                                          {low.x + dx, high.y - dy},
                                          {high.x - dx, high.y - dy},
                                          {high.x - dx, low.y + dy}};
-    EXPECT_TRUE(hand.menuChoice(corners[0].x, corners[0].y, "Add")) << hand.lastMenu;
+    EXPECT_TRUE(hand.menuChoice(corners[0].x, corners[0].y, "Add Copper Pour")) << hand.lastMenu;
     EXPECT_TRUE(shown.empty()) << "nothing is asked before the outline closes";
     for (const Corner& c : corners)
         hand.click(c.x, c.y);

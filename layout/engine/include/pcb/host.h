@@ -49,6 +49,8 @@ public:
     virtual uint32_t tickCount() = 0;
     virtual void setCursorShape(int code) = 0;
     virtual void invalidateView() = 0;
+    // The current view's zoom changed: the frame's zoom read-out follows it.
+    virtual void zoomChanged() {}
     virtual void postCommand(int command) = 0;
     virtual void notifyPanes(int command) = 0;
     // Adds a command to the context menu being built.
@@ -71,7 +73,9 @@ public:
     // one page drawn through the printer; false when it could not be printed. The defaults
     // have no printer.
     virtual bool printDialog(ScreenPrintJob& job) { return (void)job, false; }
-    virtual bool printPage(const ScreenPrintJob& job, const PrintPage& page) { return (void)job, (void)page, false; }
+    virtual bool printPage(const ScreenPrintJob& job, const PrintPage& page) {
+        return (void)job, (void)page, false;
+    }
 };
 
 // One event of a scripted dialog run (HeadlessHost::dialogSteps): typing `text` into the edit

@@ -48,10 +48,6 @@ void dragMapPutIn() {
     dragMapForget();
 }
 
-bool dragMapIsOut() {
-    return heldOutOfMap;
-}
-
 void dragMapForget() {
     partsOutOfMap.clear();
     heldOutOfMap = false;

@@ -14,8 +14,6 @@ bool dragMapFollows();
 void dragMapTakeOut();
 // Puts the parts taken out back into the map where the edit (or the design) has them now.
 void dragMapPutIn();
-// Whether the held parts are out of the map (between an erase and the next draw).
-bool dragMapIsOut();
 // An install: route mode's own refresh follows the installed edit, nothing is to be put back.
 void dragMapForget();
 

@@ -14,9 +14,9 @@
 #include "pcb/edit/edit_context.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
+#include "pcb/placement/anneal.h"
 #include "pcb/placement/matrix.h"
 #include "pcb/placement/placement_tree.h"
-#include "pcb/placement/anneal.h"
 #include "pcb/placement/placer_text.h"
 #include "pcb/program_ini.h"
 #include "pcb/selection.h"
@@ -136,8 +136,8 @@ bool reload(ObsBuf& o) {
 
 std::string guessText(const MatrixGuess& g) {
     return edit::fill(placement::placerText(52972),
-                      {FormatGridValue(g.columnWidth), FormatGridValue(g.rowHeight), std::to_string(g.columns),
-                       std::to_string(g.rows)});
+                      {FormatGridValue(g.columnWidth), FormatGridValue(g.rowHeight),
+                       std::to_string(g.columns), std::to_string(g.rows)});
 }
 
 // The matrices whose extents meet the box, into a new edit level; false when there are none.
@@ -170,10 +170,6 @@ std::vector<int32_t> heldMatrices() {
 }
 
 } // namespace
-
-MatrixToolState& matrixToolState() {
-    return mt;
-}
 
 int createMatrix(int type) {
     uigraph_sendCommand(cmd::Cancel);
@@ -336,9 +332,11 @@ int matrixMoveCallback(int command) {
                 uint8_t* c = element(o.data(), ObsRec::corners, i);
                 const int32_t x = getField(c, ObsCorner::x), y = getField(c, ObsCorner::y);
                 if (x != ObsUnusedCoordinate)
-                    setField(c, ObsCorner::x, int32_t(std::clamp<int64_t>(x + dx, -workspaceReach(), workspaceReach())));
+                    setField(c, ObsCorner::x,
+                             int32_t(std::clamp<int64_t>(x + dx, -workspaceReach(), workspaceReach())));
                 if (y != ObsUnusedCoordinate)
-                    setField(c, ObsCorner::y, int32_t(std::clamp<int64_t>(y + dy, -workspaceReach(), workspaceReach())));
+                    setField(c, ObsCorner::y,
+                             int32_t(std::clamp<int64_t>(y + dy, -workspaceReach(), workspaceReach())));
             }
             moved.push_back(std::move(o));
         }

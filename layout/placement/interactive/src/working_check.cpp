@@ -5,10 +5,10 @@
 #include "place_internal.h"
 
 #include "pcb/commands.h"
+#include "pcb/messages.h"
 #include "pcb/placement/clearing.h"
 #include "pcb/placement/placement_tree.h"
 #include "pcb/placement/placer_error.h"
-#include "pcb/messages.h"
 #include "pcb/preferences.h"
 
 #include "boarddb/components.h"
@@ -86,10 +86,6 @@ bool allPass(const std::vector<int32_t>& parts) {
 }
 
 } // namespace
-
-bool partNudging() {
-    return nudging;
-}
 
 void setPartNudging(bool on) {
     nudging = on;

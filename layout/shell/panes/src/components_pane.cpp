@@ -17,10 +17,10 @@
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/messages.h"
-#include "pcb/selection.h"
 #include "pcb/placement/interactive/placement_dialogs.h"
 #include "pcb/placement/interactive/working_check.h"
 #include "pcb/placement/placer_text.h"
+#include "pcb/selection.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -138,7 +138,7 @@ bool CComponentsPane::isGridEditAllowed() {
     return GetActiveViewInfo(nullptr) == seltool::Components;
 }
 
-void CComponentsPane::clickedCell(size_t row, int column) {
+void CComponentsPane::onCellClick(size_t row, int column) {
     if (row >= rows_.size() || column == Fixed || column == Locked)
         return;
     const auto& c = rows_[row].cells;
@@ -438,11 +438,12 @@ void CComponentsPane::assignFootprint(bool withScope) {
                 if (!isViaRow(c) && baseFootprint(getField(c, CompRec::footprint)) != chosen)
                     old.insert(baseFootprint(getField(c, CompRec::footprint)));
             }
-            const std::vector<int16_t> same =
-                old.empty() ? std::vector<int16_t>{} : ComponentsOnFootprints(old, {comps.begin(), comps.end()});
+            const std::vector<int16_t> same = old.empty()
+                                                  ? std::vector<int16_t>{}
+                                                  : ComponentsOnFootprints(old, {comps.begin(), comps.end()});
             if (!same.empty() &&
-                askYes("Give the footprint " + footprintName(chosen) + " also to the " + std::to_string(same.size()) +
-                       " other parts that use the same footprint?"))
+                askYes("Give the footprint " + footprintName(chosen) + " also to the " +
+                       std::to_string(same.size()) + " other parts that use the same footprint?"))
                 given.insert(given.end(), same.begin(), same.end());
         }
         AltPush();

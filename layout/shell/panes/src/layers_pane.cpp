@@ -82,7 +82,8 @@ std::vector<std::pair<int16_t, std::string>> planeAssignments(int layer) {
     AttrSearch(AttrKeyNetLayer12, DbKind::Net, 0, layer);
     while (AttrNext(a.data()))
         if (getField(a.data(), AttrRec::key) == AttrKeyNetLayer12 &&
-            getField(a.data(), AttrRec::majorKind) == DbKind::Net && getField(a.data(), AttrRec::minorId) == layer &&
+            getField(a.data(), AttrRec::majorKind) == DbKind::Net &&
+            getField(a.data(), AttrRec::minorId) == layer &&
             (getField(a.data(), AttrRec::text) || getField(a.data(), AttrRec::number))) {
             const int16_t net = getField(a.data(), AttrRec::majorId);
             std::vector<uint8_t> n(size_t{NetRec::size});
@@ -102,10 +103,6 @@ void removePlaneAssignment(int16_t net, int layer) {
 }
 
 } // namespace
-
-std::string FormatLayerLabel(const std::string& text, int layer) {
-    return layer < 0 ? text : std::to_string(layer) + " " + text;
-}
 
 CLayersPane::CLayersPane() : SpreadsheetPane(layerColumns()) {}
 
@@ -245,7 +242,8 @@ bool CLayersPane::writeBack(size_t edited, int column, const SheetCell& typed, c
         case Nickname: {
             bool taken = text == "GLB";
             for (int o = 1; o <= highestLayer() && !taken; ++o)
-                taken = o != layer && upperCased(nameText(getField(readLayer(o).data(), LevRec::nickname))) == text;
+                taken = o != layer &&
+                        upperCased(nameText(getField(readLayer(o).data(), LevRec::nickname))) == text;
             if (!objectNameAcceptable(text, "A nickname")) {
                 refused = true;
             } else if (taken) {
@@ -348,7 +346,6 @@ bool CLayersPane::writeBack(size_t edited, int column, const SheetCell& typed, c
     guards.edit = false;
     return install;
 }
-
 
 std::vector<PaneCommand> CLayersPane::commands() const {
     return {{33078, "Add Layer"},

@@ -82,10 +82,6 @@ void noteEditsPending() {
     pendingEdits = true;
 }
 
-bool editsPending() {
-    return pendingEdits;
-}
-
 void commitPendingEdits() {
     CMainFrame* f = UGetMainFrame();
     if (!pendingEdits || !f || !designOpen())

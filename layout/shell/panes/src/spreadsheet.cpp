@@ -17,13 +17,6 @@
 
 namespace pcb::panes {
 
-int SpreadsheetPane::columnOfField(int field) const {
-    for (size_t c = 0; c < columns_.size(); ++c)
-        if (columns_[c].field == field)
-            return int(c);
-    return -1;
-}
-
 int SpreadsheetPane::rowOfRecord(int id) const {
     // Rows stand in record order, so a record's row is normally its id less one.
     if (id >= 1 && size_t(id) <= rows_.size() && rows_[size_t(id - 1)].id == id)
@@ -95,14 +88,6 @@ void SpreadsheetPane::collapseAll() {
     if (all == collapsed_)
         return;
     collapsed_ = std::move(all);
-    sortRows();
-    changed();
-}
-
-void SpreadsheetPane::expandAll() {
-    if (collapsed_.empty())
-        return;
-    collapsed_.clear();
     sortRows();
     changed();
 }
@@ -184,10 +169,12 @@ bool SpreadsheetPane::canEdit(size_t row, int column) {
     return c.allowEdit && c.enabled && isGridEditAllowed();
 }
 
-void SpreadsheetPane::cellClicked(size_t row, int) {
-    if (row >= rows_.size() || isSelected(row))
+void SpreadsheetPane::cellClicked(size_t row, int column) {
+    if (row >= rows_.size())
         return;
-    setSelection({row});
+    if (!isSelected(row))
+        setSelection({row});
+    onCellClick(row, column);
 }
 
 std::string SpreadsheetPane::refusedText(const SheetCell& cell, const std::string& typed) const {

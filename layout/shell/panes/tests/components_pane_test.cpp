@@ -4,15 +4,15 @@
 // random edits compared with the same edits made through BoardDb's own calls.
 #include "pane_fixture.h"
 
-#include "pcb/panes/alternate_footprints.h"
+#include "pcb/edit/edit_dialogs.h"
 #include "pcb/footprints/footprint_browser.h"
 #include "pcb/footprints/pick_list.h"
-#include "pcb/edit/edit_dialogs.h"
-#include "pcb/placement/interactive/placement_dialogs.h"
+#include "pcb/panes/alternate_footprints.h"
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/part_fields.h"
 #include "pcb/panes/properties_bar.h"
+#include "pcb/placement/interactive/placement_dialogs.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
@@ -231,6 +231,13 @@ TEST_F(ComponentsPane, ALockedPartIsZoomedToButNotSelectedAndOnlyItsFlagsEdit) {
     pane.gridSelect({rows[0], rows[1]});
     EXPECT_EQ(findAltEntry(boarddb::DbKind::Comp, id), 0) << "a locked part does not stay selected";
     EXPECT_FALSE(pane.canEdit(rows[0], Col::X));
+    // A click on one of its cells says why; a click on its Locked cell does not.
+    host.status.clear();
+    pane.cellClicked(rows[0], Col::Locked);
+    EXPECT_EQ(host.status, "");
+    pane.cellClicked(rows[0], Col::X);
+    EXPECT_EQ(host.status, "Part " + pane.row(rows[0]).cells[Col::RefDes].text +
+                               " is Fixed or Locked. Unlock or Unfix the part to change its properties.");
     const int32_t x = comp(id, CompRec::x);
     EXPECT_FALSE(pane.typeIntoCell(rows[0], Col::X, "0"));
     EXPECT_EQ(comp(id, CompRec::x), x);
@@ -401,7 +408,6 @@ TEST_F(ComponentsPane, AnAlternateFootprintOfferedToEverySelectedPartReplacesThe
     (void)c;
     (void)tiny;
 }
-
 
 // The footprint browser as a designer answers it: the name of a footprint of the design
 // ("Local"), or of the browser's database as a library; an empty name cancels.

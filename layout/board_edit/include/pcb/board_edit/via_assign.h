@@ -29,9 +29,10 @@ bool viaAllowed(int net, int padstack);
 bool netUsesOtherVias(int net, int padstack);
 
 // Replaces the net's vias of the padstack's kind by the padstack in the open level, asking first
-// when ask is set; the number of places replaced (a place with several vias counts once), -1
-// declined or refused (a padstack that is not a via padstack of the design: a message).
-int viaReplace(int net, int padstack, bool ask);
+// for the net (askMode 1) or for the selected nets (askMode 2), not at all with 0; the number of places
+// replaced (a place with several vias counts once), -1 declined or refused (a padstack that is not a via
+// padstack of the design: a message).
+int viaReplace(int net, int padstack, int askMode);
 
 // Every test point deleted without questions, one undo step; the number deleted. "Delete All
 // Test Points" (34502) reaches it through the command table.

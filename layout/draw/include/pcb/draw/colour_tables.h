@@ -14,7 +14,14 @@
 namespace pcb {
 
 // Drawing modes.
-enum DrawMode : int { ModeXor = 0, ModeNormal = 1, ModeErase = 2, ModeNormal3 = 3, ModeCopy = 4, ModeHighlight = 5 };
+enum DrawMode : int {
+    ModeXor = 0,
+    ModeNormal = 1,
+    ModeErase = 2,
+    ModeNormal3 = 3,
+    ModeCopy = 4,
+    ModeHighlight = 5
+};
 
 // The ten base colours, built first in this order.
 enum BaseColour { Black, Blue, Red, Green, Yellow, Cyan, Magenta, DarkGrey, LightGrey, White };
@@ -50,11 +57,7 @@ void SelectPen(int mode, int32_t colour, int width);
 enum BrushKind : int { BrushNone = 0, BrushSolid = 1, BrushHatch = 3 };
 enum PenStyleKind : int { PenSolid = 0, PenDash = 1, PenDot = 2 };
 int SelectPenBrush(int style, int width, int32_t colour, int brushKind, int mode);
-void SelectPenFillBrush();
 int SelectHatch(int mode, int width, int32_t colour);
-// The current brush kind.
-int currentBrushKind();
-int currentDrawMode();
 
 // The line layer.
 void FastGraphicsInit();

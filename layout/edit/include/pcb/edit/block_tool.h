@@ -47,7 +47,6 @@ struct BlockState {
     bool drawn = false;
     std::vector<int> deleting; // the parts of a Delete, taken when the block is dropped
 };
-BlockState& blockState();
 // The held block's master: the highest component that holds a block (its current copy); 0
 // when none does.
 int blockMaster();

@@ -19,7 +19,5 @@ struct FindResult {
 FindResult FindGotoParse(const std::string& text);
 // The command; 1 when it moved the pointer.
 int FindGotoRun();
-// The last target (kept between runs).
-edit::Point& findGotoTarget();
 
 } // namespace pcb

@@ -37,9 +37,6 @@ int32_t circleRadius(const uint8_t* o);
 // The outline as straight pieces (arcs and circles sampled), in order.
 std::vector<Point> polyline(const uint8_t* o);
 
-// The scale divisor of straight-segment picks: the smallest power of two s with s * 32000 at
-// least the design's largest coordinate.
-int32_t scaleDivisor(int32_t maxX, int32_t maxY);
 // Pick distance from p: 0x7FFFFFFF when p lies outside the extents grown by `radius`; else the
 // nearest segment or arc (or the circle), plus the layer difference. `arcNearest` tells whether
 // an arc was nearest; `arcDistance` keeps the nearest arc's value.

@@ -46,7 +46,6 @@ int drillChartPageApply(DrillChartPage& page, int phase);
 int originTool(int command);
 void originMoveDatum();
 void originMoveFootprint();
-int& originSubMode();
 edit::Point& originPicked();
 
 } // namespace pcb

@@ -21,10 +21,9 @@ void UaVertex(int* finished, int* deleted);
 struct VertexToolState {
     bool arcMode = false, segmentMode = false, arcRemoved = false;
     int ownerTool = 0;
-    int dragCorner = 0; // the current corner as the drag in progress has it
+    int dragCorner = 0;   // the current corner as the drag in progress has it
     bool resize = false;  // the outline is resized by its edges and corners
     bool pressed = false; // the resize began with a press not yet released
 };
-VertexToolState& vertexToolState();
 
 } // namespace pcb

@@ -27,8 +27,6 @@ void autoSummary();
 // The summary's text for a batch that took `seconds`.
 std::string autoSummaryText(uint32_t seconds);
 
-// Whether a batch runs now.
-bool batchPlacementRunning();
 // The messages of the last batch: passes that could not run, components left unplaced.
 const std::vector<std::string>& placementMessages();
 // The first pending pass (1..11) of a strategy record, 0 when none.

@@ -157,8 +157,6 @@ void PutCompInform(int clearClusters);
 // Sets the entry's place to (x, y), its box moving with it (the overlap index and the pins are
 // the caller's).
 void shiftEntry(CompEntry& e, int32_t x, int32_t y);
-// Whether the entry exists and takes part (cluster not -1).
-bool entryPlaceable(int32_t comp);
 CompEntry& entry(int32_t comp);
 
 // Derived tables.

@@ -16,8 +16,6 @@ struct PackEntry {
     double score = 0;
     bool done = false, packable = false;
 };
-// The pack table of the running (or last) pass, for the tests.
-const std::vector<PackEntry>& packTable();
 void initPackTable();
 double packTotalScore();
 int32_t pickFirstComp();

@@ -58,7 +58,4 @@ int32_t DrdTextWidth(const std::string& text, int32_t height);
 // Releases the symbol table; lookups find none until the next build.
 void DrdFree();
 
-// The size entries of the last build, in ascending order of radius.
-const std::vector<DrillSize>& drillSizes();
-
 } // namespace pcb

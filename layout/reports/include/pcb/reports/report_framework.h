@@ -98,7 +98,6 @@ public:
     ReportRun(const ReportRun&) = delete;
     ReportRun& operator=(const ReportRun&) = delete;
 };
-bool reportRunActive();
 
 // Runs one report definition (the INI section `section`, shown as `title`): 1 when its writer
 // was called, 0 when the definition was refused or the Save As dialog cancelled.
@@ -119,7 +118,6 @@ std::vector<std::pair<std::string, std::string>> iniSectionLines(std::string_vie
 // ---- definition columns ----
 const std::vector<ReportColumn>& reportColumns(); // slot 0 .. count
 int reportColumnCount();
-ReportKind currentReportKind();
 const std::string& currentReportTitle();
 int RptHasField(int kind);
 int16_t RptFieldLookup(const std::string& name, int kind, int32_t& code, int16_t& attrId);
@@ -177,8 +175,6 @@ int reportOpen(const std::string& path, bool append, int failMessage);
 void reportPuts(std::string_view text);
 // Commits the output file; 0 (with a message) when the new content did not replace the file.
 int reportClose();
-// Drops the output file without touching the target.
-void reportAbandon();
 
 // A message of the reports: shown (outside batch runs) and kept in the run log.
 void reportMessage(const std::string& text);

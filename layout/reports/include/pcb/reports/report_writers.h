@@ -32,7 +32,7 @@ struct DrillEntry {
 struct DrillTable {
     std::vector<DrillEntry> entries; // 0..padstack count
     int tools = 0;
-    std::vector<int32_t> order;      // layer-order positions 1..j: layer numbers (order[0] unused)
+    std::vector<int32_t> order; // layer-order positions 1..j: layer numbers (order[0] unused)
     int32_t drillLayer = 0;
 };
 DrillTable DrillTableBuild();
@@ -49,7 +49,6 @@ int UnrouteReportOut(const std::string& file, bool append);
 // Connection list (CONNLIST) and unused pin list (UNUSEDPINLIST).
 int ConnListOut(const std::string& file, bool append);
 int UnusedPinListOut(const std::string& file, bool append);
-int pinIsUsed(int32_t component, int32_t pin);
 std::string connectionText(const uint8_t* conn);
 
 // Statistics (STATISTICS), from the layout engine's statistics.

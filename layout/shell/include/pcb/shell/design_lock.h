@@ -59,8 +59,6 @@ inline constexpr uint16_t ProgramVersion[4] = {1, 1, 0, 56};
 // 1 when the file's block was read (the running program's: `fileName` empty or the program's
 // path); 0, leaving the record as it was, for a file without one.
 int VersionInfoLoad(const std::string& fileName, VersionInfo& info);
-// The value of a key of the block's string table; empty without a block or such a key.
-std::string VersionInfoString(const VersionInfo& info, const std::string& key);
 void VersionInfoFree(VersionInfo& info);
 
 } // namespace pcb

@@ -29,11 +29,8 @@ void UShowLayersPane();
 // by this document read-only: BoardDb then writes nothing.
 int32_t UFileLockCallback(const char* path, int32_t lock);
 void UInvalidateViews();
-void UFlushViewUpdates();
 // Sends the message to the fixed list of windows for it; answers how many it collected.
 int UBroadcastToPanes(int message, int wParam, long lParam);
-void UBeginBufferedPaint();
-void UEndBufferedPaint();
 // The cursor the frame's cursor manager holds for the active command, else that of 503.
 int UGetToolCursor();
 int UCursorOverView();
@@ -66,6 +63,7 @@ public:
     uint32_t tickCount() override;
     void setCursorShape(int code) override;
     void invalidateView() override;
+    void zoomChanged() override { UUpdateZoomDisplay(); }
     void postCommand(int command) override;
     void notifyPanes(int command) override;
     void contextMenuAdd(int command) override;

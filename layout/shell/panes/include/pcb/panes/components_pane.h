@@ -23,7 +23,7 @@ public:
     bool isGridEditAllowed() override;
     // A click on a cell of a fixed or locked part other than its Fixed and Locked cells says
     // why it cannot be edited (in the status line, for 2 seconds).
-    void clickedCell(size_t row, int column);
+    void onCellClick(size_t row, int column) override;
     // The toolbar and options menu: Add Part (the design view's Part command), Delete Part (the
     // frame's Delete), Opposite Side, Select by Criteria (the part selection filter's dialog: the
     // parts matching its patterns, group, pin counts, sides and exclusions become the selection,

@@ -12,9 +12,6 @@
 
 namespace pcb::panes {
 
-// A layer's text in layer lists: "3 TOP"; the text alone for a negative index.
-std::string FormatLayerLabel(const std::string& text, int layer);
-
 class CLayersPane : public SpreadsheetPane {
 public:
     ToolbarTexts toolbarTexts() const override { return {"Find Layer", "Layer options..."}; }

@@ -27,7 +27,6 @@ CPCBEditorScalableView* ResetEngineForPane(int keepEdits, int tool);
 // installs the open levels whatever its caller asks, so that a push from another pane never
 // throws away an edit made elsewhere.
 void noteEditsPending();
-bool editsPending();
 // Installs the open levels when a pane or the bar noted an edit in them, as a click out of a
 // pane does; the design's save runs it first (setBeforeSaveHook) so that Ctrl+S writes what the
 // bar shows.

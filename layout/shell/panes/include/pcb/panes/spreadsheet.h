@@ -52,7 +52,6 @@ public:
     SpreadsheetPane& operator=(const SpreadsheetPane&) = delete;
 
     const std::vector<SheetColumn>& columns() const { return columns_; }
-    int columnOfField(int field) const;
     size_t rowCount() const { return rows_.size(); }
     const SheetRow& row(size_t i) const { return rows_[i]; }
     // The row of a record, -1 when none shows it.
@@ -77,7 +76,6 @@ public:
     void setCollapsed(int16_t id, bool on);
     void toggleGroup(size_t row);
     void collapseAll();
-    void expandAll();
     // Sorts the shown order by a column (numbers by value, texts without regard to letter case,
     // ties by record id); -1 back to record order. Kept through fills. A pane whose rows stand
     // in groups (a footprint with its pads) keeps record order.
@@ -106,6 +104,8 @@ public:
     // A designer clicked a cell: a click on a cell of a row that is selected keeps the
     // selection (so a multi-row edit is possible), else the row becomes the selection.
     void cellClicked(size_t row, int column);
+    // What a pane adds to a click on one of its cells (after the selection above).
+    virtual void onCellClick(size_t row, int column) { (void)row, (void)column; }
     // Text typed into a cell (a check box gives "0" or "1"). A text the cell refuses shows the
     // program's message and changes nothing; an accepted one is written back to every selected
     // row's record. True when a record changed.

@@ -9,15 +9,14 @@
 namespace pcb::place {
 
 struct MatrixToolState {
-    int32_t matrix = 0;        // the obstacle being created or whose line is edited
-    int16_t line = 0;          // the corner the pointer sets
-    bool column = false;       // the pointer sets the corner's column value
-    bool row = false;          // ... its row value
-    bool drawn = false;        // the moved matrices are drawn
-    bool unchangedView = false; // the matrices are shown where the design has them
+    int32_t matrix = 0;             // the obstacle being created or whose line is edited
+    int16_t line = 0;               // the corner the pointer sets
+    bool column = false;            // the pointer sets the corner's column value
+    bool row = false;               // ... its row value
+    bool drawn = false;             // the moved matrices are drawn
+    bool unchangedView = false;     // the matrices are shown where the design has them
     int32_t startX = 0, startY = 0; // where the creation or the move started
 };
-MatrixToolState& matrixToolState();
 
 int MatrixTool(int command);
 // The call-backs while a matrix is drawn, matrices are moved and a line is edited.

@@ -12,7 +12,6 @@ namespace pcb::place {
 int CheckWorkingCompPlacement();
 
 // Part nudging: a refused move first tries to push the parts in the way aside. Off by default.
-bool partNudging();
 void setPartNudging(bool on);
 
 } // namespace pcb::place
