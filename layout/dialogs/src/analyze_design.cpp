@@ -10,14 +10,14 @@ constexpr const char* StandardFailure =
     "Design contains features that exclude it from being built with Standard Technology. Correct errors and "
     "rescan or proceed and order as Full Feature Technology.\r\n\r\nIt is recommended that you rescan against "
     "Full Feature technology before proceeding.";
-constexpr const char* Complies = "Design complies with manufacturers specification. OK to proceed.";
+constexpr const char* Complies = "Design complies with the manufacturer's requirements. OK to proceed.";
 constexpr const char* FullFeatureFailure =
     "Design contains features that exclude it from being built with Full Feature Technology.";
 constexpr const char* AdvancedVias =
     "Advanced via technologies are present in the design, but the design is designated as Standard Technology. "
     "Designs must be analyzed as Full Feature Technology when advanced via technologies are present.\n\nNote: "
     "Advanced via technologies include blind or buried vias, or a via drill size less than the minimum "
-    "specification for Standard Technology.";
+    "for Standard Technology.";
 
 } // namespace
 

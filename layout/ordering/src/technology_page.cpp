@@ -17,7 +17,7 @@ constexpr const char* StandardFailure =
     "Feature technology before proceeding.";
 constexpr const char* FullFeatureFailure =
     "Your Design contains features that exclude it from being fabricated as a Full Fearure Technology PCB.";
-constexpr const char* PassText = "Design complies with manufacturers specification. OK to proceed.";
+constexpr const char* PassText = "Design complies with the manufacturer's requirements. OK to proceed.";
 
 } // namespace
 
@@ -132,7 +132,7 @@ bool CPCBOrderingWizard_TechnologyPage::CanGoNext(const std::function<bool(const
         "Advanced via technologies are present in the design. Designs with advanced via technologies require "
         "custom pricing calculations. OK to forward the design to the PCB Fabricator for a pricing "
         "quotation(RFQ)?\n\nNote: Advanced via technologies include blind or buried vias, or a via drill size "
-        "less than the minimum specification for Standard Technology.";
+        "less than the minimum for Standard Technology.";
     if (askRfq && askRfq(question)) {
         selectOffered(offered_.size() == 2 ? 1 : 0);
         return true;

@@ -153,7 +153,7 @@ TEST(TechnologyPage, QuantityAndLeadTimeDecideNext) {
     page.setQuantityText("500");
     EXPECT_EQ(page.quantityVerdict(), "") << "no maximum";
     EXPECT_TRUE(page.nextEnabled());
-    EXPECT_EQ(page.resultsText(), "Design complies with manufacturers specification. OK to proceed.");
+    EXPECT_EQ(page.resultsText(), "Design complies with the manufacturer's requirements. OK to proceed.");
     page.setQuantityText("");
     EXPECT_EQ(page.quantity(), -1);
     EXPECT_FALSE(page.nextEnabled());

@@ -244,8 +244,8 @@ void fillRows(CTechSpecsDlg& dlg, const CPCBDesignData& data, nimbconfig::INimbC
 
 CTechSpecsDlg standardSpecs(const CPCBDesignData& data) {
     CTechSpecsDlg dlg;
-    dlg.caption = "Standard Technology Specifications";
-    dlg.title = "Standard PCB Technology Specification";
+    dlg.caption = "Standard Technology Data Sheets";
+    dlg.title = "Standard PCB Technology Data Sheet";
     dlg.columns = {{"Property", 175}, {"Value", 92}};
     fillRows(dlg, data, TechnologyPreset(data.standardTechnology), StandardRows);
     return dlg;
@@ -253,8 +253,8 @@ CTechSpecsDlg standardSpecs(const CPCBDesignData& data) {
 
 CTechSpecsDlg fullFeatureSpecs(const CPCBDesignData& data) {
     CTechSpecsDlg dlg;
-    dlg.caption = "Full Feature Technology Specifications";
-    dlg.title = "Full Feature Specifications";
+    dlg.caption = "Full Feature Technology Data Sheets";
+    dlg.title = "Full Feature Data Sheets";
     dlg.fullFeature = true;
     dlg.columns = {{"Property", 180}, {"Full Feature", 320}};
     nimbconfig::INimbConfig* preset = TechnologyPreset(FullFeature);

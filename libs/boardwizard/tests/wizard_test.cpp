@@ -154,7 +154,7 @@ TEST_F(Wizard, TheTechnologyPage) {
     page.OnViewFullFeatureSpecs();
     page.OnDetails();
     EXPECT_EQ(host.technologySheets,
-              (std::vector<std::string>{"Standard PCB Technology Specification", "Full Feature Specifications"}));
+              (std::vector<std::string>{"Standard PCB Technology Data Sheet", "Full Feature Data Sheets"}));
     EXPECT_EQ(host.messages.size(), 1u);
     const CTechSpecsDlg ff = fullFeatureSpecs(*data);
     ASSERT_EQ(ff.rows.size(), 26u);

@@ -274,8 +274,8 @@ wxPanel* WizardWindow::buildTechnology(wxWindow* parent) {
         comparison_->SetColLabelValue(c, CPCBTechnologyWzdPage::comparisonColumns()[size_t(c)]);
         comparison_->SetColSize(c, widths[c]);
     }
-    auto* standardSpecs = linkButton(p, IdStandardSpecs, "View Standard PCB Technology Specification");
-    standardSpecs->Bind(
+    auto* standardSheets = linkButton(p, IdStandardSpecs, "View Standard PCB Technology Data Sheet");
+    standardSheets->Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { run([this] { logic_.technology.OnViewStandardSpecs(); }); });
     s->Add(standard_);
     s->Add(standardCombo_, 0, wxLEFT | wxTOP, 6);
@@ -285,7 +285,7 @@ wxPanel* WizardWindow::buildTechnology(wxWindow* parent) {
         p, 1032, [this, &page](cairo_t* cr, int w, int h) { page.preview.paint(cr, w, h, logic_.data()); });
     top->Add(boardPreview_, 1, wxEXPAND);
     s->Add(top, 0, wxEXPAND | wxTOP, 6);
-    s->Add(standardSpecs, 0, wxTOP, 4);
+    s->Add(standardSheets, 0, wxTOP, 4);
     s->Add(fullFeature_, 0, wxTOP, 10);
     auto* ff = new wxFlexGridSizer(4, 4, 6);
     manufacturer_ = new wxTextCtrl(p, 1070, "", wxDefaultPosition, wxSize(180, -1), wxTE_READONLY);
@@ -319,7 +319,7 @@ wxPanel* WizardWindow::buildTechnology(wxWindow* parent) {
     ff->Add(width_);
     s->Add(ff, 0, wxLEFT | wxTOP, 6);
     auto* links = new wxBoxSizer(wxHORIZONTAL);
-    auto* specs = linkButton(p, IdFullFeatureSpecs, "View Specifications");
+    auto* specs = linkButton(p, IdFullFeatureSpecs, "View Data Sheets");
     auto* details = linkButton(p, IdDetails, "Details");
     specs->Bind(wxEVT_BUTTON,
                 [this](wxCommandEvent&) { run([this] { logic_.technology.OnViewFullFeatureSpecs(); }); });
