@@ -230,15 +230,6 @@ void ZoomTo(int32_t x, int32_t y, int32_t width, int32_t height) {
         PaintDatum(ModeNormal, x, y, 1);
 }
 
-int ZoomToSync(int32_t x, int32_t y, int32_t width, int32_t height) {
-    ZoomTo(x, y, width, height);
-    EngineView* v = currentView();
-    if (v && v->canvas.hwnd)
-        v->canvas.hwnd->movePointer(pixelX(v->canvas, v->pointer.cursorX),
-                                    pixelY(v->canvas, v->pointer.cursorY));
-    return 1;
-}
-
 void ZoomInit() {
     DrawState& s = drawState();
     if (s.printing)

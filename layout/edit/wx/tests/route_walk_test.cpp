@@ -346,7 +346,7 @@ TEST_F(RouteWalk, ArcCornersEndOnThePadAndAPartOnTheOtherSideIsRoutedFromItsMirr
     {
         // The picture shows the route up close.
         EngineCommand bracket(f.design().view());
-        ZoomToSync(141000, 189000, 36000, 16000);
+        ZoomTo(141000, 189000, 36000, 16000);
     }
     f.design().window()->Refresh();
     settleWindows(20);
