@@ -9,6 +9,7 @@
 #include "pcb/draw/view_paint.h"
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
+#include "pcb/net_connect.h"
 
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
@@ -74,6 +75,8 @@ void setCurrentView(EngineView* view) {
     // The engine's highlight is drawn on the current view while there is one.
     setHighlightPainter(view ? &HighlightDraw : nullptr);
     setLayerViewHook(view ? LayerViewHook{&currentLayerVisible, &setCurrentLayerVisible} : LayerViewHook{});
+    // So is the net connection tool's rubber band.
+    setOpenLevelPainter(view ? OpenLevelPainter([] { DrawAltLevel(ModeXor); }) : nullptr);
 }
 
 EngineCanvas* currentCanvas() {

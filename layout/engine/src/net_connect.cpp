@@ -138,6 +138,11 @@ int freeConnectionId() {
     return id + 1;
 }
 
+std::pair<int32_t, int32_t> cornerAt(Record& c, int k) {
+    const uint8_t* corner = boarddb::element(c.data(), ConnRec::corners, k);
+    return {getField(corner, ConnCorner::x), getField(corner, ConnCorner::y)};
+}
+
 void setCorner(Record& c, int k, int32_t x, int32_t y) {
     uint8_t* corner = boarddb::element(c.data(), ConnRec::corners, k);
     setField(corner, ConnCorner::x, x);
@@ -165,6 +170,18 @@ bool deletedConnectionStart(int16_t& comp, int16_t& pin, int32_t& x, int32_t& y)
 // The next connection of a chain starts at the pin just connected, in a level of its own
 // above the operation's level, and follows the pointer until the next pick or a cancel. Its
 // id is past every connection the operation has made, so no two entries share one.
+OpenLevelPainter openLevelPainter = nullptr;
+bool bandShown = false;
+
+// The open connection's rubber band on the screen (on) or off it; XOR keeps what lies under it.
+void showBand(bool on) {
+    if (bandShown == on || (on && AltGetDepth() < 2))
+        return;
+    bandShown = on;
+    if (openLevelPainter && AltGetDepth() >= 2)
+        openLevelPainter();
+}
+
 void startChainedConnection(int16_t comp, int16_t pin, int16_t net) {
     EngineWindow* w = engine().currentWindow;
     Record cr(UnionBufferSize), p(boarddb::SymPad::size);
@@ -180,6 +197,8 @@ void startChainedConnection(int16_t comp, int16_t pin, int16_t net) {
     state.openConnection = int16_t(freeConnectionId());
     AltPush();
     markEntry(AltPut(DbKind::Conn, state.openConnection, 0, c.data()), kAltViewNew);
+    bandShown = false;
+    showBand(true);
 }
 
 void endOperation() {
@@ -191,6 +210,10 @@ void endOperation() {
 
 NetConnectState& netConnectState() {
     return state;
+}
+
+void setOpenLevelPainter(OpenLevelPainter painter) {
+    openLevelPainter = painter;
 }
 
 int PinGroups::root(int i) const {
@@ -309,7 +332,8 @@ int NetConnectTool(int command) {
     case cmd::ModeEnd:
         return 1;
     case cmd::ContextMenu:
-        for (int c : {cmd::ConnectPins, cmd::DeleteConnection, cmd::DisconnectPin, 0, cmd::MinimiseConnections})
+        for (int c :
+             {cmd::ConnectPins, cmd::DeleteConnection, cmd::DisconnectPin, 0, cmd::MinimiseConnections})
             host().contextMenuAdd(c);
         if (!state.splitMark)
             host().contextMenuAdd(cmd::Undo);
@@ -355,6 +379,7 @@ int NetConnectCallback(int command) {
     case cmd::Pick:
         return ConnectPick();
     case cmd::Cancel:
+        showBand(false);
         if (AltGetDepth() > 0)
             AltPop(0);
         if (AltGetDepth() > 0)
@@ -369,14 +394,25 @@ int NetConnectCallback(int command) {
         // The open connection's last corner follows the pointer.
         if (w && AltGetDepth() >= 2) {
             Record c = readConn(state.openConnection);
-            setCorner(c, getField(c.data(), ConnRec::cornerCount) - 1, w->snapX, w->snapY);
-            AltPut(DbKind::Conn, state.openConnection, 0, c.data());
+            const int last = getField(c.data(), ConnRec::cornerCount) - 1;
+            if (cornerAt(c, last) != std::pair{w->snapX, w->snapY}) {
+                showBand(false);
+                setCorner(c, last, w->snapX, w->snapY);
+                AltPut(DbKind::Conn, state.openConnection, 0, c.data());
+                showBand(true);
+            }
         }
+        return 1;
+    case cmd::EraseTemp:
+        showBand(false);
+        return 1;
+    case cmd::RedrawTemp:
+        // The view was drawn afresh without the band.
+        bandShown = false;
+        showBand(true);
         return 1;
     case cmd::BoxPick:
     case cmd::PickAdd:
-    case cmd::RedrawTemp:
-    case cmd::EraseTemp:
         return 1;
     case cmd::ContextMenu:
         host().contextMenuAdd(cmd::NameNet);
@@ -394,6 +430,7 @@ int NameOpenConnection() {
     if (AltGetDepth() < 2)
         return 1;
     Record c = readConn(state.openConnection);
+    showBand(false);
     AltPop(0);
     AltPush();
     const int16_t fc = getField(c.data(), ConnRec::fromComp), fp = getField(c.data(), ConnRec::fromPin);
@@ -402,6 +439,7 @@ int NameOpenConnection() {
     AltPop(1);
     AltPush();
     markEntry(AltPut(DbKind::Conn, state.openConnection, 0, c.data()), kAltViewNew);
+    showBand(true);
     describePin(fc, getField(c.data(), ConnRec::net), fp);
     return 1;
 }
@@ -521,9 +559,11 @@ int ConnectPick() {
     setField(c.data(), ConnRec::toComp, comp);
     setField(c.data(), ConnRec::toPin, pin);
     setField(c.data(), ConnRec::net, net);
-    uint8_t* last = boarddb::element(c.data(), ConnRec::corners, getField(c.data(), ConnRec::cornerCount) - 1);
+    uint8_t* last =
+        boarddb::element(c.data(), ConnRec::corners, getField(c.data(), ConnRec::cornerCount) - 1);
     setField(last, ConnCorner::x, getField(p.data(), boarddb::SymPad::x));
     setField(last, ConnCorner::y, getField(p.data(), boarddb::SymPad::y));
+    showBand(false);
     AltPut(DbKind::Conn, state.openConnection, 0, c.data());
     describePin(comp, net, pin);
     AltPop(1);
@@ -559,7 +599,8 @@ int DeleteConnectionPick() {
             continue;
         Record o = readConn(other);
         groups.join(groups.find(getField(o.data(), ConnRec::fromComp), getField(o.data(), ConnRec::fromPin)),
-                    groups.find(getField(o.data(), ConnRec::toComp), getField(o.data(), ConnRec::toPin)), true);
+                    groups.find(getField(o.data(), ConnRec::toComp), getField(o.data(), ConnRec::toPin)),
+                    true);
     }
     const int a = groups.add(fc, fp), b = groups.add(tc, tp);
     AltPush();
@@ -576,7 +617,8 @@ int DeleteConnectionPick() {
             if (other == id)
                 continue;
             Record o = readConn(other);
-            const int r = groups.rootOf(groups.find(getField(o.data(), ConnRec::fromComp), getField(o.data(), ConnRec::fromPin)));
+            const int r = groups.rootOf(
+                groups.find(getField(o.data(), ConnRec::fromComp), getField(o.data(), ConnRec::fromPin)));
             if (r == groups.rootOf(a))
                 sides[0].push_back(other);
             else if (r == groups.rootOf(b))
@@ -651,8 +693,8 @@ int DisconnectPinPick() {
     // The connections at the pin are joined past it: each of them runs on to the far end of
     // the second, whose record goes.
     Record second = readConn(c2);
-    const bool secondStartsHere =
-        getField(second.data(), ConnRec::fromComp) == comp && getField(second.data(), ConnRec::fromPin) == pin;
+    const bool secondStartsHere = getField(second.data(), ConnRec::fromComp) == comp &&
+                                  getField(second.data(), ConnRec::fromPin) == pin;
     const int16_t farComp = secondStartsHere ? getField(second.data(), ConnRec::toComp)
                                              : getField(second.data(), ConnRec::fromComp);
     const int16_t farPin = secondStartsHere ? getField(second.data(), ConnRec::toPin)
@@ -673,8 +715,10 @@ int DisconnectPinPick() {
         const bool startsHere =
             getField(c.data(), ConnRec::fromComp) == comp && getField(c.data(), ConnRec::fromPin) == pin;
         // The end at the pin moves to the far end; the connection becomes an unrouted line.
-        const int16_t keepComp = startsHere ? getField(c.data(), ConnRec::toComp) : getField(c.data(), ConnRec::fromComp);
-        const int16_t keepPin = startsHere ? getField(c.data(), ConnRec::toPin) : getField(c.data(), ConnRec::fromPin);
+        const int16_t keepComp =
+            startsHere ? getField(c.data(), ConnRec::toComp) : getField(c.data(), ConnRec::fromComp);
+        const int16_t keepPin =
+            startsHere ? getField(c.data(), ConnRec::toPin) : getField(c.data(), ConnRec::fromPin);
         const int keepCorner = startsHere ? getField(c.data(), ConnRec::cornerCount) - 1 : 0;
         const uint8_t* kp = boarddb::element(c.data(), ConnRec::corners, keepCorner);
         const int32_t kx = getField(kp, ConnCorner::x), ky = getField(kp, ConnCorner::y);

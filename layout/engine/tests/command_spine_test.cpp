@@ -6,7 +6,6 @@
 #include "board_generator.h"
 #include "walkthrough_board.h"
 
-#include "pcb/quad_tree.h"
 #include "pcb/batch.h"
 #include "pcb/commands.h"
 #include "pcb/engine_host.h"
@@ -17,9 +16,10 @@
 #include "pcb/minimize_connections.h"
 #include "pcb/net_connect.h"
 #include "pcb/preferences.h"
+#include "pcb/quad_tree.h"
+#include "pcb/route_grid.h"
 #include "pcb/router_services.h"
 #include "pcb/selection.h"
-#include "pcb/route_grid.h"
 #include "pcb/status_line.h"
 
 #include "boarddb/color_rec.h"
@@ -30,38 +30,38 @@
 #include "boarddb/connections.h"
 #include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
 #include "boarddb/file_rec.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
-#include "boarddb/obs_rec.h"
-#include "boarddb/obstacles.h"
-#include "boarddb/sym_rec.h"
-#include "boarddb/units.h"
-#include "boarddb/error_markers.h"
-#include "boarddb/error_rec.h"
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/ps_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
+#include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
+#include "boarddb/units.h"
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
-#include <functional>
 #include <algorithm>
-#include <cmath>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -581,6 +581,50 @@ TEST_F(CommandSpine, ConnectingPinsChainsConnectionsThatUndoTakesBack) {
     EXPECT_EQ(dumpRecords(), start);
 }
 
+// The connection being drawn is on the screen from the first pick, follows the pointer (taken
+// off where it was drawn, drawn where the pointer is), goes when a view is drawn afresh and
+// comes back after, and leaves the screen when the chain ends: every XOR has its twin.
+std::vector<std::pair<int32_t, int32_t>> bandDrawn;
+
+void recordBand() {
+    std::vector<uint8_t> c(ConnRec::bufferSize);
+    AltGet(DbKind::Conn, pcb::netConnectState().openConnection, c.data());
+    const int n = getField(c.data(), ConnRec::cornerCount);
+    const uint8_t* p = boarddb::element(c.data(), ConnRec::corners, n - 1);
+    bandDrawn.emplace_back(getField(p, ConnCorner::x), getField(p, ConnCorner::y));
+}
+
+TEST_F(CommandSpine, TheOpenConnectionFollowsThePointerOnTheScreen) {
+    openAmplifier();
+    std::vector<uint8_t> c(ConnRec::bufferSize);
+    ConnGet(1, c.data());
+    const auto from = corner(1, 0), to = corner(1, getField(c.data(), ConnRec::cornerCount) - 1);
+    bandDrawn.clear();
+    pcb::setOpenLevelPainter(&recordBand);
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::ConnectPins), 1);
+    ASSERT_EQ(host->pickAt(from.first, from.second), 1);
+    const std::pair<int32_t, int32_t> a{from.first + 3000, from.second + 2000},
+        b{from.first + 5000, from.second};
+    const auto moveTo = [&](std::pair<int32_t, int32_t> p) {
+        host->window().snapX = p.first;
+        host->window().snapY = p.second;
+        return host->command(pcb::cmd::PointerMoved);
+    };
+    ASSERT_EQ(moveTo(a), 1);
+    ASSERT_EQ(moveTo(a), 1); // no move: nothing drawn
+    ASSERT_EQ(moveTo(b), 1);
+    EXPECT_EQ(host->command(pcb::cmd::EraseTemp), 1);
+    EXPECT_EQ(host->command(pcb::cmd::RedrawTemp), 1);
+    ASSERT_EQ(host->pickAt(to.first, to.second), 1); // the first connection ends, the next starts at `to`
+    ASSERT_EQ(moveTo(a), 1);
+    ASSERT_EQ(host->command(pcb::cmd::Cancel), 1);
+    pcb::setOpenLevelPainter(nullptr);
+    using P = std::pair<int32_t, int32_t>;
+    const std::vector<P> expected = {from, from, a, a, b, b, b, b, to, to, a, a};
+    EXPECT_EQ(bandDrawn, expected);
+}
+
 // A cancel while a chain is drawn keeps the finished connections and drops the open one.
 TEST_F(CommandSpine, CancellingAChainKeepsTheFinishedConnections) {
     openAmplifier();
@@ -722,8 +766,10 @@ TEST_F(CommandSpine, TheChecksTreeOfTheDesignBeforeGoesWithIt) {
     const std::vector<std::pair<const char*, std::function<int()>>> replacements = {
         {"open", [&] { return host->open(copy); }},
         {"new from a template", [&] { return pcb::UFileCommand(pcb::filecmd::New, path); }},
-        {"new without a template", [&] { return pcb::UFileCommand(pcb::filecmd::New, (dir.path() / "none.tpl").string()); }},
-        {"start-up load", [&] {
+        {"new without a template",
+         [&] { return pcb::UFileCommand(pcb::filecmd::New, (dir.path() / "none.tpl").string()); }},
+        {"start-up load",
+         [&] {
              std::strcpy(LoadFilename, path.c_str());
              return pcb::FileStartupLoad();
          }},
@@ -1208,7 +1254,8 @@ TEST_F(CommandSpine, TheStatusLineShowsTheDragThePinThePlacementFiguresAndTheRou
     EXPECT_TRUE(shows("dx " + units(3000) + " dy " + units(4000) + " d " + units(5000))) << host->status;
     uint8_t pad[boarddb::SymPad::size];
     SymGetPad(c, 1, pad);
-    EXPECT_TRUE(shows(std::string("Pin ") + NameStr(NameId(boarddb::getField(pad, boarddb::SymPad::pinName)))))
+    EXPECT_TRUE(
+        shows(std::string("Pin ") + NameStr(NameId(boarddb::getField(pad, boarddb::SymPad::pinName)))))
         << host->status;
 
     // Placement mode with the component tool: the change since the part was taken, in inches.
@@ -1253,7 +1300,8 @@ TEST_F(CommandSpine, ADuplicateOutlineIsCautionedAndRouteModeDoublesTheGridOfFin
     }
     ASSERT_EQ(DbSave(path.c_str(), DbSaveDesign), 1);
     ASSERT_EQ(host->open(path), 1);
-    EXPECT_NE(host->lastMessage().find("Caution: This database contains at least one duplicate board outline, \"OUTLINE_"),
+    EXPECT_NE(host->lastMessage().find(
+                  "Caution: This database contains at least one duplicate board outline, \"OUTLINE_"),
               std::string::npos)
         << host->lastMessage();
 
