@@ -470,6 +470,29 @@ TEST_F(SimDialogs, ExamineOutputOpensTheFileInTheTextEditor) {
     boxes.clear();
     EXPECT_EQ(examineDesignFile(unsaved, ".net"), 0);
     EXPECT_TRUE(boxes.empty());
+
+    // An editor that will not start is told why, by the program's name without its arguments.
+    const std::string notes = (work.path() / "notes.txt").string();
+    tsn::test::writeFile(notes, "not a program\n");
+    const std::string garbage = (work.path() / "broken editor").string();
+    tsn::test::writeFile(garbage, "\x01\x02 not a program either\n");
+    fs::permissions(garbage, fs::perms::owner_all);
+    const std::string lost = (work.path() / "no folder" / "ed").string();
+    const struct {
+        std::string command;
+        std::string box;
+    } failures[] = {
+        {"no-such-editor-here -n %f", "Can't find file: no-such-editor-here"},
+        {"\"" + lost + "\" %f", "Path not found"},
+        {"\"" + notes + "\"", "Can't run file: " + notes},
+        {"\"" + garbage + "\" -r", "Invalid .EXE file format for file: " + garbage},
+    };
+    for (const auto& f : failures) {
+        cfg::TEXTEDITCMD.set(f.command.c_str());
+        boxes.clear();
+        EXPECT_EQ(examineDesignFile(design, ".out"), 0) << f.command;
+        EXPECT_EQ(boxes, std::vector<std::string>{f.box}) << f.command;
+    }
     cfg::TEXTEDITCMD.set(editorWas.c_str());
 }
 
