@@ -107,17 +107,6 @@ std::string textLayerCaption(int layer) {
     return l.name.empty() ? l.key : l.name;
 }
 
-int compareNamesLoosely(const char* a, const char* b) {
-    auto squeeze = [](const char* s) {
-        std::string out;
-        for (; s && *s; ++s)
-            if (*s != '"' && *s != ' ')
-                out += static_cast<char>(std::tolower(static_cast<unsigned char>(*s)));
-        return out;
-    };
-    return squeeze(a).compare(squeeze(b));
-}
-
 void mgrUtils::fillCombo(codeTable table, dialog* dlg, char code, int comboId) {
     column& col = columns_[static_cast<int>(table)];
     col = column{};

@@ -86,28 +86,4 @@ void fillPinDialog(pindef& pin, symdef& symbol, dialog& dlg) {
     dlg.enableItem(chgpinid::floatMode, floatLetter != 'u');
 }
 
-std::string shapeCaption(const pindef* pin) {
-    return pin ? shortCaption(codeTable::pinShape, pin->shape) : "";
-}
-
-std::string ercCaption(pindef* pin) {
-    if (!pin)
-        return {};
-    attribute* erc = attributeOf(*pin, akERC, "ERC");
-    if (!erc)
-        return codeRows(codeTable::erc).front().caption;
-    if (erc->value().empty())
-        erc->setValue("x");
-    return shortCaption(codeTable::erc, erc->value()[0]);
-}
-
-std::string floatCaption(const pindef* pin) {
-    if (!pin)
-        return {};
-    const attribute* f = attributeOf(const_cast<pindef&>(*pin), akFLOAT, "FLOAT");
-    if (!f)
-        return codeRows(codeTable::floatPin).front().caption;
-    return f->value().empty() ? std::string() : shortCaption(codeTable::floatPin, f->value()[0]);
-}
-
 } // namespace capture

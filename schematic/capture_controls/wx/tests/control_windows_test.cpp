@@ -64,9 +64,8 @@ TEST(ControlWindows, FileListEditsInPlaceAndRefusesAComma) {
     boxRecorder boxes;
     CFileListBox list;
     list.showMessage = [](const std::string& m) { platform::messageBox({m, "Files"}); };
-    list.addEntry("template");
+    list.addEntry("template", 0x0000C0);
     list.addEntry("/work/projects/a/very/long/folder/name/that/does/not/fit/netlist.tpl");
-    list.setRowColour(0, 0x0000C0);
     wxFrame* frame = controlFrame("File list", 320, 200);
     auto* window = new FileListWindow(frame, list);
     frame->GetSizer()->Add(window, 1, wxEXPAND | wxALL, 6);

@@ -35,9 +35,6 @@ bool textLayerAlwaysOffered(int index);
 // The name a layer is shown by: its user-interface name, or its key when that is empty.
 std::string textLayerCaption(int layer);
 
-// Two names compared case-insensitively with every double quote and blank left out: <0, 0, >0.
-int compareNamesLoosely(const char* a, const char* b);
-
 class mgrUtils {
 public:
     // One combo's rows and its current row (-1 before it is filled).
