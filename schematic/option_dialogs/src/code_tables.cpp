@@ -90,6 +90,13 @@ std::string shortCaption(codeTable table, char letter) {
     return row < 0 ? std::string() : std::string(codeRows(table)[static_cast<size_t>(row)].caption);
 }
 
+std::string gridCaption(codeTable table, char letter) {
+    const auto rows = codeRows(table);
+    const int row = rowOfLetter(table, letter);
+    return rows.empty() ? std::string()
+                        : std::string(rows[static_cast<size_t>(row < 0 ? 0 : row)].gridCaption);
+}
+
 int textLayerPairCount() {
     return static_cast<int>(std::size(textLayers));
 }

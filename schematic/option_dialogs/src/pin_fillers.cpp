@@ -11,12 +11,6 @@ namespace capture {
 
 namespace {
 
-std::string gridCaptionOf(codeTable table, char letter) {
-    const auto rows = codeRows(table);
-    const int i = rowOfLetter(table, letter);
-    return rows.empty() ? std::string() : rows[static_cast<size_t>(i < 0 ? 0 : i)].gridCaption;
-}
-
 attribute* attributeOf(pindef& pin, int32_t kind, const char* name) {
     attribute* a = pin.attrs.findByKind(kind);
     return a ? a : pin.attrs.findByName(name);
@@ -57,15 +51,15 @@ pinRowCells fillPinRow(pindef& pin, symdef& symbol, bool create) {
     row.number = number ? number->value() : std::string();
     row.nameShown = layer != 0;
     row.name = pin.getName() ? pin.getName() : "";
-    row.shape = gridCaptionOf(codeTable::pinShape, pin.shape);
-    row.orientation = gridCaptionOf(codeTable::orientation, orientation);
-    row.hJust = gridCaptionOf(codeTable::hJust, hJust);
-    row.vJust = gridCaptionOf(codeTable::vJust, vJust);
+    row.shape = gridCaption(codeTable::pinShape, pin.shape);
+    row.orientation = gridCaption(codeTable::orientation, orientation);
+    row.hJust = gridCaption(codeTable::hJust, hJust);
+    row.vJust = gridCaption(codeTable::vJust, vJust);
     row.size = size;
     row.hidden = pin.hidden != 0;
     row.net = hiddenNet(pin, symbol, create);
     row.netEnabled = row.hidden;
-    row.erc = gridCaptionOf(codeTable::erc, pin.getErcType());
+    row.erc = gridCaption(codeTable::erc, pin.getErcType());
     row.enabled = !symbol.isDerived();
     return row;
 }
