@@ -460,8 +460,19 @@ TEST_F(ribbonFrameTest, TheCommandsThatWereRunByNothingRunOnTheExample) {
     EXPECT_TRUE(frame->commandEnabled(33194)) << "a selected part names a file";
     typeInDrawing('O', wxMOD_SHIFT);
     win::settleUntil([&] { return std::filesystem::exists(opened); });
-    cfg::TEXTEDITCMD.set(editorWas.c_str());
     EXPECT_EQ(tsn::test::readFile(opened), "the part's notes\n") << "the editor got the attached file";
+    // An editor that is not installed is told by its name.
+    std::vector<std::string> launchBoxes;
+    auto sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        launchBoxes.push_back(r.text);
+        return platform::MbResult::Ok;
+    });
+    cfg::TEXTEDITCMD.set("no-such-editor-here -n %f");
+    typeInDrawing('O', wxMOD_SHIFT);
+    win::settleUntil([&] { return !launchBoxes.empty(); });
+    platform::setMessageBoxSink(sinkWas);
+    cfg::TEXTEDITCMD.set(editorWas.c_str());
+    EXPECT_EQ(launchBoxes, std::vector<std::string>{"Can't find file: no-such-editor-here"});
 
     // View Package Definition: the selected part's package, read-only.
     frame->ProcessCommand(toolkitId(framecmd::viewPackageDefinition));
