@@ -198,6 +198,14 @@ TEST(ControlWindows, PinsGridEditsTheSelectedPinsAndAliasesStartEmpty) {
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(pins.cellText(r, pinsgrid::name), "A0") << r;
     win::saveShot(win::clientShot(*pinsWindow), "capture_controls_pins_grid.png");
+    // The coded columns are chosen from their captions, the names typed.
+    for (const auto& [column, chosen] :
+         {std::pair{int(pinsgrid::type), true}, std::pair{int(pinsgrid::ercType), true},
+          std::pair{int(pinsgrid::hidden), true}, std::pair{int(pinsgrid::name), false}}) {
+        wxGridCellEditor* editor = pinsWindow->GetCellEditor(0, column);
+        EXPECT_EQ(dynamic_cast<wxGridCellChoiceEditor*>(editor) != nullptr, chosen) << column;
+        editor->DecRef();
+    }
 
     // A new alias opens empty; leaving it empty is refused and the row keeps "<empty>".
     aliasesWindow->SetFocus();
