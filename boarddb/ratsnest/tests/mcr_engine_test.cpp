@@ -1,11 +1,11 @@
 // The minimum-connection engine through its drivers, on small boards.
+#include "boarddb/components.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
-#include "boarddb/ratsnest.h"
-#include "boarddb/components.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/ratsnest.h"
 #include "boarddb/record_kinds.h"
 #include "ratsnest_fixture.h"
 
@@ -79,8 +79,8 @@ TEST_F(McrEngine, PartlyRoutedNetKeepsItsCopper) {
     bool copper = false;
     for (const Conn& k : conns)
         for (size_t i = 0; i + 1 < k.corners.size(); ++i)
-            copper |= k.layers[i] == 1 && std::minmax(k.corners[i], k.corners[i + 1]) ==
-                                              std::minmax(Point{0, 0}, Point{4000, 0});
+            copper |= k.layers[i] == 1 &&
+                      std::minmax(k.corners[i], k.corners[i + 1]) == std::minmax(Point{0, 0}, Point{4000, 0});
     EXPECT_TRUE(copper);
     EXPECT_TRUE(joinsAll(conns, {{a, 1}, {b, 1}}));
     EXPECT_DOUBLE_EQ(unroutedLength(conns), 5000);
@@ -171,7 +171,8 @@ TEST_F(McrEngine, AChainOfFourPinsBecomesTheStar) {
                 CompPut(id, c.data());
                 return id;
             };
-            const int32_t a = at("A", -3000, 0), b = at("B", 0, 3000), c = at("C", 0, 0), d = at("D", 3000, 0);
+            const int32_t a = at("A", -3000, 0), b = at("B", 0, 3000), c = at("C", 0, 0),
+                          d = at("D", 3000, 0);
             const int32_t n = addNet("N");
             ratsnestLine(n, a, 1, b, 1);
             ratsnestLine(n, b, 1, c, 1);
@@ -192,6 +193,129 @@ TEST_F(McrEngine, AChainOfFourPinsBecomesTheStar) {
             EXPECT_TRUE(joinsAll(conns, {{a, 1}, {b, 1}, {c, 1}, {d, 1}}));
             EXPECT_DOUBLE_EQ(unroutedLength(conns), 9000);
         }
+}
+
+// The windowed recompute offers only the net's connections with a corner in the window; the
+// others stay as they were, though the job covers the whole design.
+TEST_F(McrEngine, TheWindowedRecomputeLeavesConnectionsOutsideTheWindowAlone) {
+    const int32_t a = pad(0, 0), b = pad(3000, 0), c = pad(6000, 0), d = pad(20000, 0), e = pad(26000, 0);
+    const int32_t n = addNet("N");
+    ratsnestLine(n, a, 1, c, 1);
+    ratsnestLine(n, c, 1, b, 1);
+    ratsnestLine(n, e, 1, d, 1);
+    DbCalcMinMax(0, 0);
+    TraceNetReconnWin(n, -100, -100, 7000, 100);
+    std::vector<Conn> inside;
+    int outside = 0;
+    for (const Conn& k : connsOf(n)) {
+        if (k.fromComp == e && k.toComp == d) {
+            ++outside;
+            EXPECT_EQ(k.corners, (std::vector<Point>{{26000, 0}, {20000, 0}})) << "taken and rewritten";
+        } else {
+            inside.push_back(k);
+        }
+    }
+    EXPECT_EQ(outside, 1);
+    EXPECT_TRUE(joinsAll(inside, {{a, 1}, {b, 1}, {c, 1}}));
+    EXPECT_DOUBLE_EQ(unroutedLength(inside), 6000) << "a-c and c-b become a-b and b-c";
+}
+
+// The nearest-pad search of a component drag: the pads at the ends of the net's connections,
+// but the dragged component's, where the edit has put their components.
+TEST_F(McrEngine, TheNearestPadSearchSkipsTheDraggedComponentAndFollowsMovedOnes) {
+    const int32_t a = pad(0, 0), b = pad(3000, 0), c = pad(9000, 0);
+    const int32_t n = addNet("N");
+    ratsnestLine(n, a, 1, b, 1);
+    ratsnestLine(n, b, 1, c, 1);
+    const int32_t self = part(20000, 0, {{0, 0}, {1000, 0}});
+    const int32_t alone = addNet("ALONE");
+    ratsnestLine(alone, self, 1, self, 2);
+    DbCalcMinMax(0, 0);
+
+    AltPush();
+    uint8_t comp[CompRec::size];
+    AltGet(DbKind::Comp, c, comp);
+    setField(comp, CompRec::x, 9500);
+    AltPut(DbKind::Comp, c, 0, comp);
+    ASSERT_EQ(SetupNewNearestPad(n, b) & 0xFF, 1);
+    const struct {
+        int32_t x;
+        int32_t comp, px;
+    } cases[] = {{2900, a, 0}, {8000, c, 9500}, {-5000, a, 0}};
+    for (const auto& k : cases) {
+        int16_t foundComp = 0, foundPin = 0;
+        int32_t px = -1, py = -1;
+        ASSERT_EQ(NewNearestPad(k.x, 0, thru, &foundComp, &foundPin, &px, &py), 1) << k.x;
+        EXPECT_EQ(foundComp, k.comp) << k.x << ": never the dragged component b";
+        EXPECT_EQ(foundPin, 1);
+        EXPECT_EQ(Point(px, py), Point(k.px, 0)) << k.x;
+    }
+    CleanupNewNearestPad();
+
+    EXPECT_EQ(SetupNewNearestPad(alone, self) & 0xFF, 0) << "every pin is the dragged component's";
+    int16_t foundComp = 0, foundPin = 0;
+    int32_t px = 0, py = 0;
+    EXPECT_EQ(NewNearestPad(20000, 0, thru, &foundComp, &foundPin, &px, &py), 0);
+    CleanupNewNearestPad();
+    AltPop(0);
+}
+
+// The shared-copper sequence a caller runs by hand: the records it takes are marked deleted in
+// the edit level, and the engine writes its results there too, under ids above the design's
+// connections and the level's entries; the design changes only when the level is installed.
+TEST_F(McrEngine, SharedCopperGoesThroughTheEditLevel) {
+    const int32_t a = pad(0, 0), b = pad(3000, 0), c = pad(6000, 0);
+    const int32_t n = addNet("N");
+    ratsnestLine(n, a, 1, c, 1);
+    ratsnestLine(n, c, 1, b, 1);
+    DbCalcMinMax(0, 0);
+    const auto before = connsOf(n);
+
+    AltPush();
+    holdConnections(n);
+    DbRec h;
+    DbGet(&h);
+    ASSERT_EQ(MCRInitialize(n, h.minX - 1, h.minY - 1, h.maxX + 1, h.maxY + 1), 0);
+    MCRSetCurrentObjectId(0);
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    const int32_t held = AltGetMax();
+    for (int32_t p = 1; p <= held; ++p) {
+        AltView view;
+        ASSERT_NE(GetAltView(p, &view), 0);
+        AltLoad(p, &view, r.data());
+        if ((MCRAddConnView(view.id, view.id, r.data()) & 0xFF) == 1)
+            view.flags = uint16_t(view.flags | kAltViewDelete);
+        AltStore(&view, r.data());
+    }
+    EXPECT_EQ(MCRReconnectSharedCopper(), 1);
+    MCRCleanup();
+
+    EXPECT_EQ(connsOf(n).size(), before.size()) << "nothing reaches the design before the install";
+    std::vector<int32_t> written;
+    for (int32_t p = held + 1; p <= AltGetMax(); ++p) {
+        AltView view;
+        GetAltView(p, &view);
+        if (view.kind == DbKind::Conn && !(view.flags & kAltViewDelete))
+            written.push_back(view.id);
+    }
+    ASSERT_EQ(written.size(), 2u);
+    for (const int32_t id : written)
+        EXPECT_GT(id, 2 + held) << "above the design's connections and the level's entries";
+
+    AltPop(1);
+    const auto after = connsOf(n);
+    EXPECT_TRUE(joinsAll(after, {{a, 1}, {b, 1}, {c, 1}}));
+    EXPECT_DOUBLE_EQ(unroutedLength(after), 6000);
+}
+
+// Layer masks of the engine: bit l-1 for layer l, layer 0 on bit 31; and back to the lowest.
+TEST(McrLayers, MasksAndTheirLowestLayer) {
+    EXPECT_EQ(MCRLayerMask(1), 1);
+    EXPECT_EQ(MCRLayerMask(26), 1 << 25);
+    EXPECT_EQ(uint32_t(MCRLayerMask(0)), 0x80000000u);
+    EXPECT_EQ(MCRLayerFromBitset(0), 0);
+    EXPECT_EQ(MCRLayerFromBitset(0b1100), 3);
+    EXPECT_EQ(MCRLayerFromBitset(int32_t(0x80000000u)), 32);
 }
 
 } // namespace
