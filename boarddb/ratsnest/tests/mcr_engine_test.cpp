@@ -220,6 +220,36 @@ TEST_F(McrEngine, TheWindowedRecomputeLeavesConnectionsOutsideTheWindowAlone) {
     EXPECT_DOUBLE_EQ(unroutedLength(inside), 6000) << "a-c and c-b become a-b and b-c";
 }
 
+// The windowed recompute from an edit level offers only the held connections with a corner in
+// the window, yet marks every held connection of the net as seen.
+TEST_F(McrEngine, TheWindowedAltRecomputeMarksTheWholeNetSeen) {
+    const int32_t a = pad(0, 0), b = pad(3000, 0), c = pad(6000, 0), d = pad(20000, 0), e = pad(26000, 0);
+    const int32_t n = addNet("N");
+    ratsnestLine(n, a, 1, c, 1);
+    ratsnestLine(n, c, 1, b, 1);
+    const int32_t far = ratsnestLine(n, e, 1, d, 1);
+    DbCalcMinMax(0, 0);
+    AltPush();
+    holdConnections(n);
+    const int32_t held = AltGetMax();
+    constexpr uint16_t seen = 0x80; // the mark a reconnection leaves on the entries it looked at
+    EXPECT_EQ(ReconnAltNetWin(n, -100, -100, 7000, 100), 1);
+    for (int32_t p = 1; p <= held; ++p) {
+        AltView view;
+        GetAltView(p, &view);
+        EXPECT_TRUE(view.flags & seen) << view.id;
+        EXPECT_EQ(bool(view.flags & kAltViewDelete), view.id != far) << view.id;
+    }
+    AltPop(1);
+    std::vector<Conn> inside;
+    for (const Conn& k : connsOf(n))
+        if (!(k.fromComp == e && k.toComp == d))
+            inside.push_back(k);
+    EXPECT_EQ(inside.size() + 1, connsOf(n).size()) << "e-d stays";
+    EXPECT_TRUE(joinsAll(inside, {{a, 1}, {b, 1}, {c, 1}}));
+    EXPECT_DOUBLE_EQ(unroutedLength(inside), 6000);
+}
+
 // The nearest-pad search of a component drag: the pads at the ends of the net's connections,
 // but the dragged component's, where the edit has put their components.
 TEST_F(McrEngine, TheNearestPadSearchSkipsTheDraggedComponentAndFollowsMovedOnes) {
@@ -306,6 +336,53 @@ TEST_F(McrEngine, SharedCopperGoesThroughTheEditLevel) {
     const auto after = connsOf(n);
     EXPECT_TRUE(joinsAll(after, {{a, 1}, {b, 1}, {c, 1}}));
     EXPECT_DOUBLE_EQ(unroutedLength(after), 6000);
+}
+
+// A changed track's sequence in parts: a connection offered as frozen comes out as it went in,
+// and copper added under an owner's id leaves the job with that owner, its pads staying.
+TEST_F(McrEngine, FrozenCopperStaysAsItWasAndAnOwnersCopperLeavesTheJob) {
+    const int32_t a = pad(0, 0), b = pad(3000, 0), c = pad(6000, 0), d = pad(9000, 0);
+    const int32_t n = addNet("N");
+    const int32_t frozen = route(n, a, 1, b, 1, {{0, 0}, {1500, 500}, {3000, 0}});
+    const int32_t owned = route(n, b, 1, c, 1, {{3000, 0}, {6000, 0}});
+    ratsnestLine(n, c, 1, d, 1);
+    DbCalcMinMax(0, 0);
+    const std::vector<Point> frozenCorners = connsOf(n)[size_t(frozen - 1)].corners;
+
+    AltPush();
+    holdConnections(n);
+    DbRec h;
+    DbGet(&h);
+    ASSERT_EQ(MCRInitialize(n, h.minX - 1, h.minY - 1, h.maxX + 1, h.maxY + 1), 0);
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    const int32_t held = AltGetMax();
+    for (int32_t p = 1; p <= held; ++p) {
+        AltView view;
+        GetAltView(p, &view);
+        AltLoad(p, &view, r.data());
+        MCRSetCurrentObjectId(view.id == owned ? 7 : view.id == frozen ? frozen : 0);
+        const int16_t taken = view.id == frozen ? MCRAddFrozenConnView(view.id, view.id, r.data())
+                                                : MCRAddConnView(view.id, view.id, r.data());
+        if (view.id != frozen && (taken & 0xFF) == 1) {
+            view.flags = uint16_t(view.flags | kAltViewDelete);
+            AltStore(&view, r.data());
+        }
+    }
+    MCRSetCurrentObjectId(0);
+    EXPECT_GT(MCRDeleteObjectId(reinterpret_cast<void*>(intptr_t(7)), 0), 0);
+    MCRReconnectSharedCopper();
+    MCRCleanup();
+    AltPop(1);
+
+    const auto after = connsOf(n);
+    EXPECT_TRUE(joinsAll(after, {{a, 1}, {b, 1}, {c, 1}, {d, 1}}));
+    EXPECT_DOUBLE_EQ(unroutedLength(after), 6000) << "b-c lost its copper with its owner";
+    int keptAsItWas = 0;
+    for (const Conn& k : after)
+        keptAsItWas += k.routed() && k.corners == frozenCorners;
+    EXPECT_EQ(keptAsItWas, 1);
+    for (const Segment& seg : routedSegments(after))
+        EXPECT_FALSE(seg.a.second == 0 && seg.b.second == 0) << "no copper left along y = 0";
 }
 
 // Layer masks of the engine: bit l-1 for layer l, layer 0 on bit 31; and back to the lowest.
