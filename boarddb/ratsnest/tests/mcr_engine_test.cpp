@@ -4,6 +4,9 @@
 #include "boarddb/database.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/ratsnest.h"
 #include "boarddb/record_kinds.h"
@@ -383,6 +386,37 @@ TEST_F(McrEngine, FrozenCopperStaysAsItWasAndAnOwnersCopperLeavesTheJob) {
     EXPECT_EQ(keptAsItWas, 1);
     for (const Segment& seg : routedSegments(after))
         EXPECT_FALSE(seg.a.second == 0 && seg.b.second == 0) << "no copper left along y = 0";
+}
+
+// Whether a via would overlap one of the job: drill radii plus 4 mils apart at most; a design
+// without a drill layer has no drills to overlap.
+TEST_F(McrEngine, AViaOverlapsAnotherWithinTheDrillsAndFourMils) {
+    const int32_t a = pad(0, 0), b = pad(9000, 0);
+    const int32_t n = addNet("N");
+    ratsnestLine(n, a, 1, b, 1);
+    DbCalcMinMax(0, 0);
+    const auto overlaps = [&](int32_t x) {
+        DbRec h;
+        DbGet(&h);
+        MCRInitialize(n, h.minX - 1, h.minY - 1, h.maxX + 1, h.maxY + 1);
+        MCRAddVia(thru, 4000, 0, 100, 1, 0);
+        const int32_t answer = MCRViaOverlapsAnotherVia(x, 0, thru);
+        MCRCleanup();
+        return answer;
+    };
+    const int32_t drill = LevNickFind("DRL");
+    ASSERT_GT(drill, 0) << "the default layers have a drill layer";
+    ASSERT_LE(drill, 26) << "within the padstack's layers";
+    // Drill radius 30 each, 4 mils of 60 base units: 300 apart at most.
+    EXPECT_EQ(overlaps(4100), 1);
+    EXPECT_EQ(overlaps(4000 - 250), 1);
+    EXPECT_EQ(overlaps(5000), 0);
+    EXPECT_EQ(overlaps(4000 - 400), 0);
+    std::vector<uint8_t> layer(LevRec::size);
+    LevGet(drill, layer.data());
+    setField(layer, LevRec::nickname, int32_t(NameCreate("NODRL")));
+    LevPut(drill, layer.data());
+    EXPECT_EQ(overlaps(4000), 0) << "without a drill layer";
 }
 
 // Layer masks of the engine: bit l-1 for layer l, layer 0 on bit 31; and back to the lowest.
