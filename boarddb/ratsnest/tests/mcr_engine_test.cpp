@@ -419,6 +419,47 @@ TEST_F(McrEngine, AViaOverlapsAnotherWithinTheDrillsAndFourMils) {
     EXPECT_EQ(overlaps(4000), 0) << "without a drill layer";
 }
 
+// Edits between intake and reconnection at a via corner: a missing via is added only where
+// tracks of different layers meet without one; stretching moves the touching track ends.
+TEST_F(McrEngine, AMissingViaIsAddedOnceAndTrackEndsStretchToANewPoint) {
+    const int32_t a = pad(0, 0), b = pad(3000, 3000);
+    const int32_t n = addNet("N");
+    ratsnestLine(n, a, 1, b, 1);
+    DbCalcMinMax(0, 0);
+    const auto corner = [&](int32_t x, int32_t y) {
+        std::vector<uint8_t> c(ConnCorner::size);
+        setField(c.data(), ConnCorner::x, x);
+        setField(c.data(), ConnCorner::y, y);
+        setField(c.data(), ConnCorner::width, 100);
+        setField(c.data(), ConnCorner::via, uint8_t(thru));
+        setField(c.data(), ConnCorner::layer, uint8_t(1));
+        return c;
+    };
+    const auto openWithTracks = [&](int32_t secondLayer) {
+        DbRec h;
+        DbGet(&h);
+        MCRInitialize(n, h.minX - 1, h.minY - 1, h.maxX + 1, h.maxY + 1);
+        MCRAddSeg(0, 0, 3000, 0, 100, MCRLayerMask(1), 0);
+        MCRAddSeg(3000, 0, 3000, 3000, 100, MCRLayerMask(secondLayer), 0);
+    };
+
+    openWithTracks(2);
+    const auto bend = corner(3000, 0);
+    EXPECT_EQ(MCRReplaceMissingVias(bend.data()), 1) << "layers 1 and 2 meet without a via";
+    EXPECT_EQ(MCRReplaceMissingVias(bend.data()), 0) << "the via is there now";
+    MCRCleanup();
+    openWithTracks(1);
+    EXPECT_EQ(MCRReplaceMissingVias(bend.data()), 0) << "one layer needs no via";
+
+    int32_t moved[2] = {2500, 200}; // inside the job's area: copper beyond it is cut at its edge
+    EXPECT_EQ(MCRStretchSegments(bend.data(), moved), 2);
+    EXPECT_EQ(MCRStretchSegments(bend.data(), moved), 0) << "nothing ends at the old point any more";
+    const auto there = corner(2500, 200);
+    int32_t back[2] = {3000, 0};
+    EXPECT_EQ(MCRStretchSegments(there.data(), back), 2);
+    MCRCleanup();
+}
+
 // Layer masks of the engine: bit l-1 for layer l, layer 0 on bit 31; and back to the lowest.
 TEST(McrLayers, MasksAndTheirLowestLayer) {
     EXPECT_EQ(MCRLayerMask(1), 1);
