@@ -51,9 +51,12 @@ std::vector<std::string> toolCommandArgv(const std::string& command, const std::
 }
 
 int launchToolWithFile(const std::string& command, const std::string& file) {
-    // The dialogs' program start tells why a program did not start, naming it (an empty
-    // command is told as a program that cannot be found).
-    return runProgramLine(toolCommandArgv(command, file));
+    std::vector<std::string> argv = toolCommandArgv(command, file);
+    // No program configured (the text editor as shipped): the desktop's program for the file.
+    if (argv.empty() && !file.empty())
+        argv = {"xdg-open", file};
+    // The dialogs' program start tells why a program did not start, naming it.
+    return runProgramLine(argv);
 }
 
 } // namespace capture

@@ -35,6 +35,8 @@
 
 #include "scripted_dialogs.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
@@ -493,6 +495,21 @@ TEST_F(SimDialogs, ExamineOutputOpensTheFileInTheTextEditor) {
         EXPECT_EQ(examineDesignFile(design, ".out"), 0) << f.command;
         EXPECT_EQ(boxes, std::vector<std::string>{f.box}) << f.command;
     }
+
+    // No editor set (as shipped): the desktop's program for the file gets it.
+    const fs::path desktop = work.path() / "desktop";
+    fs::create_directory(desktop);
+    const fs::path opener = desktop / "xdg-open", handed = work.path() / "desktop got";
+    tsn::test::writeFile(opener, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + handed.string() + "\"\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    const std::string pathWas = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (desktop.string() + ":" + pathWas).c_str(), 1);
+    cfg::TEXTEDITCMD.set("");
+    boxes.clear();
+    EXPECT_EQ(examineDesignFile(design, ".out"), 1);
+    EXPECT_TRUE(tsn::test::waitUntil([&] { return tsn::test::tryReadFile(handed) == given; }));
+    setenv("PATH", pathWas.c_str(), 1);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
     cfg::TEXTEDITCMD.set(editorWas.c_str());
 }
 
