@@ -80,8 +80,6 @@ void genericLib::destroyBody() {
         index_.reset();
     }
     names_.reset();
-    if (scratchPath_.isNotEmpty())
-        scratchPath_.removeFile();
     file_.reset();
 }
 
@@ -175,8 +173,8 @@ int genericLib::readIndex(const std::string& atLine, std::string& stopLine) {
     // LF between lines is skipped.
     std::vector<std::string> lines;
     std::string current;
-    int64_t consumed = 0;       // bytes of the index lines taken, with their line ends
-    int64_t pending = 0;        // bytes read since the last line taken
+    int64_t consumed = 0; // bytes of the index lines taken, with their line ends
+    int64_t pending = 0;  // bytes read since the last line taken
     bool atLineStart = true;
     bool stopped = false;
     std::vector<char> block(64 * 1024);
@@ -259,7 +257,8 @@ std::optional<std::string> genericLib::readIndexLinesFrom(zfile& source, int& er
     const int32_t first = index_->count();
     index_->create(static_cast<int32_t>(lines.size()));
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (const int code = index_->entryAt(first + static_cast<int32_t>(i))->parseIndexLine(lines[i].c_str(), this)) {
+        if (const int code =
+                index_->entryAt(first + static_cast<int32_t>(i))->parseIndexLine(lines[i].c_str(), this)) {
             err = code;
             return std::nullopt;
         }
@@ -270,8 +269,8 @@ std::optional<std::string> genericLib::readIndexLinesFrom(zfile& source, int& er
 std::string genericLib::headerAndIndexText(uint32_t checksum, const std::vector<int32_t>* lengths) const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     char version[96];
-    std::snprintf(version, sizeof version, "*version %d.%d %lu\n@index\n", programVersionMajor, programVersionMinor,
-                  static_cast<unsigned long>(checksum));
+    std::snprintf(version, sizeof version, "*version %d.%d %lu\n@index\n", programVersionMajor,
+                  programVersionMinor, static_cast<unsigned long>(checksum));
     std::string out = version;
     int64_t offset = 0;
     size_t i = 0;
@@ -297,8 +296,8 @@ int genericLib::gatherBodies(std::string& bodies, std::vector<int32_t>& lengths,
         const size_t before = bodies.size();
         libdef* def = e->definition();
         const bool fromMemory =
-            def && (!e->file() || (changesFromMemory && (def->state == defState::modified ||
-                                                         def->state == defState::fresh)));
+            def && (!e->file() || (changesFromMemory &&
+                                   (def->state == defState::modified || def->state == defState::fresh)));
         if (fromMemory) {
             if (!scratch.file)
                 if (const int err = openTempBody(scratch, "upd"))
@@ -311,8 +310,9 @@ int genericLib::gatherBodies(std::string& bodies, std::vector<int32_t>& lengths,
             scratch.file->tell(&end);
             std::string text(static_cast<size_t>(end - start), '\0');
             size_t got = 0;
-            if (scratch.file->seek(start, SEEK_SET) != 0 || scratch.file->read(text.data(), 1, text.size(), &got) != 0 ||
-                got != text.size() || scratch.file->seek(end, SEEK_SET) != 0)
+            if (scratch.file->seek(start, SEEK_SET) != 0 ||
+                scratch.file->read(text.data(), 1, text.size(), &got) != 0 || got != text.size() ||
+                scratch.file->seek(end, SEEK_SET) != 0)
                 return libmsg::cannotOpenSymbolData;
             bodies += text;
         } else if (const int err = e->copyBody(bodies)) {
@@ -323,8 +323,8 @@ int genericLib::gatherBodies(std::string& bodies, std::vector<int32_t>& lengths,
     return 0;
 }
 
-int genericLib::writeLibraryFile(const zpath& target, const std::string& bodies, const std::vector<int32_t>& lengths,
-                                 std::string* error) const {
+int genericLib::writeLibraryFile(const zpath& target, const std::string& bodies,
+                                 const std::vector<int32_t>& lengths, std::string* error) const {
     platform::AtomicFileWriter writer(target.existingNativePath());
     const std::string head = headerAndIndexText(checksumBytes(bodies.data(), bodies.size()), &lengths);
     if (!writer.write(head) || !writer.write(bodies) || !writer.commit()) {
@@ -432,49 +432,8 @@ int genericLib::writeCopyTo(const zpath& destination) {
     if (!err)
         err = writeLibraryFile(destination, bodies, lengths, &error);
     if (err)
-        libraryReport(err, destination.fullPath() + (error.empty() ? "" : ": " + error), destination.fullPath());
-    return err;
-}
-
-int genericLib::writeScratchCopy(const char* extension, libdef* editing) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (scratchPath_.isEmpty()) {
-        if (path_.isNotEmpty()) {
-            zpath p = path_;
-            p.replaceExtension(extension ? extension : "");
-            scratchPath_ = p;
-        } else {
-            zpath p;
-            std::string name = "scratch";
-            name += extension ? extension : "";
-            p.constructFromNameDir(name, std::string("."));
-            if (makeUniqueFileName(1, p, p.fullPathText(), 1) != 0)
-                return libmsg::cannotOpenFile;
-            scratchPath_ = p;
-        }
-    }
-    int err = 0;
-    if (editing && editing->isModified() && !editing->library() && editing->entry()) {
-        indexlib* entry = editing->entry();
-        const bool unnamed = entry->name().empty() || entry->name() == "?";
-        const std::string savedName = entry->name();
-        if (unnamed)
-            entry->forceName("newsym");
-        std::unique_ptr<indexlib> own = editing->releaseOwnEntry();
-        indexlib* added = index_->append(std::move(own));
-        err = writeCopyTo(scratchPath_);
-        if (added) {
-            std::unique_ptr<indexlib> back = index_->remove(added);
-            back->setMark(entryMark::free);
-            if (unnamed)
-                back->forceName(savedName);
-            editing->restoreOwnEntry(std::move(back));
-        }
-    } else {
-        err = writeCopyTo(scratchPath_);
-    }
-    // The scratch copy is removed with the library, so it never stands for a save: the library
-    // stays modified until it is written to its own file.
+        libraryReport(err, destination.fullPath() + (error.empty() ? "" : ": " + error),
+                      destination.fullPath());
     return err;
 }
 

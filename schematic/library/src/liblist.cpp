@@ -155,7 +155,8 @@ int liblist::appendAllTo(liblist& other) const {
 int liblist::removeAll(const genericLib* library) {
     std::unique_lock lock(mutex_);
     const auto before = libs_.size();
-    libs_.erase(std::remove_if(libs_.begin(), libs_.end(), [library](const libraryRef& l) { return l.get() == library; }),
+    libs_.erase(std::remove_if(libs_.begin(), libs_.end(),
+                               [library](const libraryRef& l) { return l.get() == library; }),
                 libs_.end());
     return static_cast<int>(before - libs_.size());
 }
@@ -233,27 +234,6 @@ void liblist::deleteAllLibraries() {
     libs_.clear();
 }
 
-int liblist::samePaths(const liblist& other) const {
-    const std::vector<libraryRef> a = snapshot(), b = other.snapshot();
-    if (a.size() != b.size())
-        return 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i]->getPath().compareTo(b[i]->getPath().fullPath()) != 0)
-            return 0;
-    return 1;
-}
-
-std::string liblist::libLinesText() const {
-    std::string out;
-    for (const libraryRef& l : snapshot()) {
-        char line[1400];
-        std::snprintf(line, sizeof line, "lib \"%s\" %lu\n", pathOf(*l).c_str(),
-                      static_cast<unsigned long>(l->pageAreaChecksum));
-        out += line;
-    }
-    return out;
-}
-
 symdef* liblist::findDefinition(const char* name, bool global, int* newlyLoaded) const {
     if (newlyLoaded)
         *newlyLoaded = 0;
@@ -282,7 +262,8 @@ symdef* liblist::findDefinition(const char* name, bool global, int* newlyLoaded)
     return def;
 }
 
-pkgdef* liblist::findDefinitionFrom(const char* name, int* err, bool global, const char* preferredPath) const {
+pkgdef* liblist::findDefinitionFrom(const char* name, int* err, bool global,
+                                    const char* preferredPath) const {
     if (err)
         *err = 0;
     if (!name)
@@ -418,33 +399,28 @@ void pkgliblist::dropOpened(const genericLib* library) {
 
 // ---- the managers ----
 
-template <class listKind>
-libraryManager<listKind>::~libraryManager() {
+template <class listKind> libraryManager<listKind>::~libraryManager() {
     open_.clear();
 }
 
-template <class listKind>
-libraryRef libraryManager<listKind>::findByPath(const std::string& path) const {
+template <class listKind> libraryRef libraryManager<listKind>::findByPath(const std::string& path) const {
     return open_.findByPath(path);
 }
 
-template <class listKind>
-int libraryManager<listKind>::removeAll(const genericLib* library) {
+template <class listKind> int libraryManager<listKind>::removeAll(const genericLib* library) {
     const int n = liblist::removeAll(library);
     open_.remove(library);
     return n;
 }
 
-template <class listKind>
-void libraryManager<listKind>::removeFromBoth(const libraryRef& library) {
+template <class listKind> void libraryManager<listKind>::removeFromBoth(const libraryRef& library) {
     this->removeByPath(library);
     for (const libraryRef& l : open_.snapshot())
         if (l != library && l->getPath().compareTo(library->getPath().fullPath()) == 0)
             open_.remove(l.get());
 }
 
-template <class listKind>
-void libraryManager<listKind>::unloadLibrary(const std::string& path) {
+template <class listKind> void libraryManager<listKind>::unloadLibrary(const std::string& path) {
     libraryRef found;
     for (const libraryRef& l : this->snapshot())
         if (samePathText(*l, path))
@@ -457,14 +433,12 @@ void libraryManager<listKind>::unloadLibrary(const std::string& path) {
         open_.remove(found.get());
 }
 
-template <class listKind>
-int libraryManager<listKind>::closeFiles() const {
+template <class listKind> int libraryManager<listKind>::closeFiles() const {
     open_.closeFiles();
     return 0;
 }
 
-template <class listKind>
-void libraryManager<listKind>::deleteAllLibraries() {
+template <class listKind> void libraryManager<listKind>::deleteAllLibraries() {
     for (const libraryRef& l : this->snapshot())
         open_.remove(l.get());
     liblist::deleteAllLibraries();
@@ -496,17 +470,6 @@ std::string libraryPathList() {
 
 void setActiveLibrariesHook(activeLibrariesHook hook) {
     activeHook() = std::move(hook);
-}
-
-std::unique_ptr<curlibs> activeSymbolLibraries() {
-    auto out = std::make_unique<curlibs>();
-    if (!activeHook() || !activeHook()(*out))
-        symbolLibraryManager().appendAllToBoth(*out, true);
-    return out;
-}
-
-int activeLibrariesEqual(const liblist& list) {
-    return activeSymbolLibraries()->samePaths(list);
 }
 
 std::vector<libraryRef> browsableSymbolLibraries() {

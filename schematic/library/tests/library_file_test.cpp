@@ -66,11 +66,10 @@ TEST_F(LibraryFile, SampleIsFoundAlongThePathListsItsNamesAndLoadsOnFirstUse) {
     for (const nameRow& r : lib->listSymbolNames(0, false))
         names.push_back(r.name);
     // RBASE is a hidden base part; the NAND gate lists its aliases after its name.
-    EXPECT_EQ(names, (std::vector<std::string>{"R",     "C",      "74LS00",    "7400",    "74HC00",
-                                               "LM358", "VCC",    "GND",       "OFFPAGE", "HPORT",
-                                               "NC",    "TITLE",  "VSRC",      "ISRC",    "GND_ANALOG",
-                                               "IF_IN", "IF_OUT", "interface", "CONN4",   "REG3",
-                                               "OPTPARAM"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"R",     "C",    "74LS00",     "7400",  "74HC00", "LM358",
+                                               "VCC",   "GND",  "OFFPAGE",    "HPORT", "NC",     "TITLE",
+                                               "VSRC",  "ISRC", "GND_ANALOG", "IF_IN", "IF_OUT", "interface",
+                                               "CONN4", "REG3", "OPTPARAM"}));
 
     symdef* gate = list.findDefinition("74hc00", false);
     ASSERT_NE(gate, nullptr);
@@ -608,25 +607,6 @@ TEST(StoringDefinitions, PrivateFilesExportsAndBlocks) {
     std::string line;
     base->entry()->writeIndexLine(line, 0);
     EXPECT_EQ(line.substr(line.size() - 3), " b\n");
-}
-
-TEST(StoringDefinitions, AScratchCopyHoldsTheSymbolBeingEdited) {
-    tsn::test::TempDir dir;
-    writeFile(dir / "lib.slb", libraryText({{"B", "*symbol B\nd b\n"}}));
-    symlib lib;
-    ASSERT_EQ(lib.load(zpathOf(dir / "lib.slb")), 0);
-    lib.modified = true;
-    symdef editing("");
-    editing.description = "work in progress";
-    editing.markModified();
-    ASSERT_EQ(lib.writeScratchCopy(".slv", &editing), 0);
-    EXPECT_TRUE(lib.modified) << "a scratch copy is no save: closing must still offer one";
-    const std::string scratch = readFile(dir / "lib.slv");
-    EXPECT_NE(scratch.find("symloc newsym "), std::string::npos) << scratch;
-    EXPECT_NE(scratch.find("d work in progress"), std::string::npos);
-    EXPECT_EQ(lib.index().count(), 1);
-    EXPECT_EQ(editing.entry()->name(), "?");
-    EXPECT_EQ(editing.entry()->definition(), &editing);
 }
 
 } // namespace

@@ -12,7 +12,9 @@ namespace capture {
 
 symState::symState() : lock(std::make_unique<platform::HeldFileLock>()) {}
 
-symState::~symState() { releaseLibraries(); }
+symState::~symState() {
+    releaseLibraries();
+}
 
 zpoint symState::extent() const {
     zpoint e{0, 0};
@@ -28,16 +30,10 @@ zpoint symState::extent() const {
 }
 
 scrollSpan symState::scrolling() const {
-    return scrollSpan{extent(), {0, 0}, static_cast<int32_t>(cfg::symFinePanDelta.value),
+    return scrollSpan{extent(),
+                      {0, 0},
+                      static_cast<int32_t>(cfg::symFinePanDelta.value),
                       static_cast<int32_t>(cfg::symCoarsePanDelta.value)};
-}
-
-symMode symState::setModeForDrag(int kind) {
-    const symMode previous = mode;
-    static constexpr symMode modes[] = {symMode::arcThird, symMode::rectSecond, symMode::circleRadius,
-                                        symMode::vertexMoved};
-    mode = kind >= 1 && kind <= 4 ? modes[kind - 1] : symMode::select;
-    return previous;
 }
 
 void symState::releaseLibraries() {
@@ -91,9 +87,13 @@ std::string symState::symbolName() const {
     return symbol->name();
 }
 
-bool symState::editable() const { return symbol && !symbol->isDerived(); }
+bool symState::editable() const {
+    return symbol && !symbol->isDerived();
+}
 
-bool symState::symbolModified() const { return symbol && symbol->isModified(); }
+bool symState::symbolModified() const {
+    return symbol && symbol->isModified();
+}
 
 bool symState::libraryDirty() const {
     return (library && library->state == libState::changed) || (library && library->modified) ||

@@ -12,13 +12,14 @@ namespace capture {
 
 namespace {
 
-constexpr int kSecondOptimizerPart = 2905; // "Multiple optparam symbols ignored"
+constexpr int kSecondOptimizerPart = 2905;    // "Multiple optparam symbols ignored"
 constexpr int kOptimizerPartBelowRoot = 2906; // "optparam symbol ignored. It must be in top schematic."
 
 void registerOptimizerStrings() {
     static const bool registered = [] {
-        static const resString texts[] = {{kSecondOptimizerPart, "Multiple optparam symbols ignored"},
-                                          {kOptimizerPartBelowRoot, "optparam symbol ignored. It must be in top schematic."}};
+        static const resString texts[] = {
+            {kSecondOptimizerPart, "Multiple optparam symbols ignored"},
+            {kOptimizerPartBelowRoot, "optparam symbol ignored. It must be in top schematic."}};
         addResStrings(texts);
         return true;
     }();
@@ -42,7 +43,8 @@ optParamList fromFileParams(const optFileParams& list) {
     optParamList out;
     int n = 0;
     for (const optFileParam& p : list)
-        out.params.push_back({p.name, ++n, p.enabled != 0, p.current, p.initial, p.lower, p.upper, p.tolerance});
+        out.params.push_back(
+            {p.name, ++n, p.enabled != 0, p.current, p.initial, p.lower, p.upper, p.tolerance});
     return out;
 }
 
@@ -55,23 +57,13 @@ int checkOptimizerPart(schematic& sch, part& p, bool show) {
         code = kOptimizerPartBelowRoot;
     if (code && show) {
         registerOptimizerStrings();
-        logErrHandler::report(code, nullptr, sch.instanceLocation(), -1, p.position.x, p.position.y, sch.getMessageLog());
+        logErrHandler::report(code, nullptr, sch.instanceLocation(), -1, p.position.x, p.position.y,
+                              sch.getMessageLog());
     }
     return code;
 }
 
 } // namespace
-
-int schematic::optimizerParamsFromPart(part& p, optParamList& list) {
-    if (const int rc = p.collectOptimizerParams(list))
-        return rc;
-    schematic* top = root();
-    if ((top->stateBits & stateOptimizerChanged) && !top->filePath.empty()) {
-        if (optParamFile::write(optimizerFileOf(*top), toFileParams(list)) == 0)
-            top->stateBits &= ~stateOptimizerChanged;
-    }
-    return 0;
-}
 
 int schematic::readOptimizerFile(part& p) {
     if (const int code = checkOptimizerPart(*this, p, false))

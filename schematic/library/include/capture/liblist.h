@@ -51,7 +51,8 @@ public:
 
     // Makes a library of the list's kind (from the cache record when given) and, with load,
     // loads it from the path; it joins its manager's list of open libraries.
-    virtual int openLibrary(const zpath& path, libraryRef& out, const indexCacheRecord* record, bool load) = 0;
+    virtual int openLibrary(const zpath& path, libraryRef& out, const indexCacheRecord* record,
+                            bool load) = 0;
     // The open library bound to that path (any case), or null.
     virtual libraryRef findByPath(const std::string& path) const = 0;
     int appendAllTo(liblist& other) const;
@@ -71,8 +72,6 @@ public:
     libraryRef removeByPath(const libraryRef& library);
     virtual int appendAllToBoth(liblist& target, bool global) const;
     virtual void deleteAllLibraries();
-    int samePaths(const liblist& other) const;
-    std::string libLinesText() const;
 
     // The symbol of that name in the first library holding it (then, with global, in the
     // global list); libraries own it.
@@ -158,8 +157,7 @@ protected:
 
 // The manager of one kind: its own list is the configured global list; beside it, the
 // registry of every library of its kind that any list opened.
-template <class listKind>
-class libraryManager : public listKind {
+template <class listKind> class libraryManager : public listKind {
 public:
     ~libraryManager() override;
     libraryRef findByPath(const std::string& path) const override;
@@ -205,12 +203,10 @@ std::string libraryPathList();
 void parseLibrarySpec(const std::string& text, std::string& symbolPath, std::string& packagePath,
                       std::string* displayName);
 
-// The symbol libraries a dialog searches: those of the active schematic when the shell has
-// one (through the hook it installs), else the global list.
+// The active schematic's symbol libraries, gathered by the hook the shell installs (false: no
+// schematic is active).
 using activeLibrariesHook = std::function<bool(curlibs& out)>;
 void setActiveLibrariesHook(activeLibrariesHook hook);
-std::unique_ptr<curlibs> activeSymbolLibraries();
-int activeLibrariesEqual(const liblist& list);
 // The symbol libraries a designer browses: the active schematic's own (through the hook), then
 // the configured global list, each library once. Asked on the thread that installed the hook.
 std::vector<libraryRef> browsableSymbolLibraries();

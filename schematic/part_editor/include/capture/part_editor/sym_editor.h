@@ -75,7 +75,7 @@ inline constexpr int zoomAll = 5126;
 inline constexpr int zoomFit = 5121;
 inline constexpr int zoomPrevious = 5125;
 inline constexpr int attributes = 32925;
-inline constexpr int partWizard = 33035;   // the ribbon's "Part Wizard"
+inline constexpr int partWizard = 33035; // the ribbon's "Part Wizard"
 inline constexpr int pan = 5129;
 inline constexpr int packageDefinition = 33142;
 inline constexpr int editPackage = 33141;
@@ -114,6 +114,8 @@ enum class symRule {
     twoSelected,
     clipboard,
     rotatable,
+    // editable, and the selection holds a pin or a graphic that can be mirrored
+    mirrorable,
     undo,
     redo,
     lastCommand,
