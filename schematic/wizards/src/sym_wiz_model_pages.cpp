@@ -492,6 +492,7 @@ std::vector<subcktGroup> groupsOf(subcktHeaderList headers) {
         std::istringstream pins(cursor.pinNames(false));
         for (std::string t; pins >> t;)
             g.terminals.push_back(t);
+        g.optionalCount = cursor.optionalPinCount();
         // A layout without pins counts 0 also when the walk moves: the cursor says whether it did.
         for (subcktCursor member = cursor;;) {
             g.names.push_back(member.currentName());

@@ -140,6 +140,8 @@ TEST(SymbolWizardModelChain, SubcircuitGroupsBecomeRectangleSymbolsInANewLibrary
     ASSERT_EQ(groups.size(), 2u);
     // By increasing pin count: the reference's three terminals before the op amps' five.
     EXPECT_EQ(groups[0].terminals, (std::vector<std::string>{"A", "K", "VREF=2.5"}));
+    EXPECT_EQ(groups[0].optionalCount, 1);
+    EXPECT_EQ(groups[1].optionalCount, 0);
     EXPECT_EQ(groups[1].names, (std::vector<std::string>{"OPA_A", "OPA_B"}));
     EXPECT_EQ(groups[1].terminals, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
 

@@ -100,6 +100,7 @@ public:
 struct subcktGroup {
     std::vector<std::string> terminals; // optional ones as "name=value"
     std::vector<std::string> names;
+    int optionalCount = 0; // of the terminals, those after "OPTIONAL:" (they end the list)
 };
 // Groups by increasing pin count, each pin layout once, its subcircuits in the order of the
 // library's header list (the first read, then the others from the last back).
