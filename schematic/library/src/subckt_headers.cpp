@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace capture {
 
@@ -20,7 +23,8 @@ std::vector<std::string> headerTokens(const std::string& text) {
 
 bool sameNoCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
            });
 }
 
@@ -65,7 +69,7 @@ struct headerParts {
     bool isSubckt = false;
 };
 
-headerParts partsOf(const std::string& header) {
+headerParts parseParts(const std::string& header) {
     headerParts p;
     auto tokens = headerTokens(header);
     if (tokens.size() > 1)
@@ -86,17 +90,42 @@ headerParts partsOf(const std::string& header) {
     return p;
 }
 
+struct parsedHeader {
+    headerParts parts;
+    std::string joined; // the pins joined by single blanks
+    int count = 0;      // the pins of a ".subckt" header; 0 for any other line
+};
+
+// The walks ask for the same headers over and over (a library of a few thousand subcircuits
+// took seconds to group): each header text is parsed once per thread, the memo bounded. The
+// answer lasts until the next call.
+const parsedHeader& parsed(const std::string& header) {
+    thread_local std::unordered_map<std::string, parsedHeader> memo;
+    if (auto found = memo.find(header); found != memo.end())
+        return found->second;
+    if (memo.size() > 20000)
+        memo.clear();
+    parsedHeader p{parseParts(header), {}, 0};
+    for (const auto& pin : p.parts.pins)
+        p.joined += (p.joined.empty() ? "" : " ") + pin;
+    p.count = p.parts.isSubckt ? static_cast<int>(p.parts.pins.size()) : 0;
+    return memo.emplace(header, std::move(p)).first->second;
+}
+
+headerParts partsOf(const std::string& header) {
+    return parsed(header).parts;
+}
+
+std::string nameOf(const std::string& header) {
+    return parsed(header).parts.name;
+}
+
 std::string joinedPins(const std::string& header) {
-    headerParts p = partsOf(header);
-    std::string out;
-    for (const auto& pin : p.pins)
-        out += (out.empty() ? "" : " ") + pin;
-    return out;
+    return parsed(header).joined;
 }
 
 int pinsOf(const std::string& header) {
-    headerParts p = partsOf(header);
-    return p.isSubckt ? static_cast<int>(p.pins.size()) : 0;
+    return parsed(header).count;
 }
 
 } // namespace
@@ -190,8 +219,9 @@ int subcktFile::read() {
 const std::vector<const std::string*>& subcktFile::headersExcept(const std::vector<std::string>& names) {
     selection_.clear();
     for (const auto& h : headers) {
-        std::string name = partsOf(h).name;
-        bool listed = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return sameNoCase(n, name); });
+        std::string name = nameOf(h);
+        bool listed = std::any_of(names.begin(), names.end(),
+                                  [&](const std::string& n) { return sameNoCase(n, name); });
         if (!listed)
             selection_.push_back(&h);
     }
@@ -200,13 +230,13 @@ const std::vector<const std::string*>& subcktFile::headersExcept(const std::vect
 
 const std::string* subcktCursor::findIndexLine(const std::string& name) {
     for (node_ = list_->begin(); node_ != list_->end(); ++node_)
-        if (partsOf(*node_).name == name)
+        if (nameOf(*node_) == name)
             return &*node_;
     return nullptr;
 }
 
 std::string subcktCursor::currentName() const {
-    return current() ? partsOf(*node_).name : std::string();
+    return current() ? nameOf(*node_) : std::string();
 }
 
 int subcktCursor::pinCount() const {
@@ -272,36 +302,56 @@ int subcktCursor::nextWithSamePins() {
 }
 
 int subcktCursor::seekNextPinCount(int count) {
-    auto remembered = node_;
-    for (int c = smallestPinCountAtLeast(count); c != 0;) {
-        node_ = remembered;
-        if (!current() || pinCount() < c) {
-            for (auto it = list_->begin(); it != list_->end(); ++it)
-                if (pinsOf(*it) == c) {
-                    node_ = it;
+    // The list is parsed once per call: each header's pin count and pin names, in list order.
+    struct row {
+        subcktHeaderList::iterator at;
+        int count;
+        std::string pins;
+    };
+    std::vector<row> rows;
+    rows.reserve(list_->size());
+    for (auto it = list_->begin(); it != list_->end(); ++it)
+        rows.push_back({it, pinsOf(*it), joinedPins(*it)});
+    auto smallestAtLeast = [&rows](int wanted) {
+        wanted = std::max(wanted, 1);
+        int best = 0;
+        for (const row& r : rows) {
+            if (r.count == wanted)
+                return wanted;
+            if (r.count > wanted && (best == 0 || r.count < best))
+                best = r.count;
+        }
+        return best;
+    };
+    const bool onHeader = current() != nullptr;
+    const int currentCount = onHeader ? pinsOf(*node_) : 0;
+    const std::string currentPins = onHeader ? joinedPins(*node_) : std::string();
+    for (int c = smallestAtLeast(count); c != 0;) {
+        if (!onHeader || currentCount < c) {
+            for (const row& r : rows)
+                if (r.count == c) {
+                    node_ = r.at;
                     return c;
                 }
         }
-        std::string pins = current() ? joinedPins(*node_) : std::string();
-        auto from = list_->begin();
-        while (from != list_->end() && joinedPins(*from) != pins)
+        // From the first header with the current pins on, the first header of count c whose
+        // pin layout no header before it has.
+        size_t from = 0;
+        while (from < rows.size() && rows[from].pins != currentPins)
             ++from;
-        for (auto it = from; it != list_->end(); ++it) {
-            if (pinsOf(*it) != c || joinedPins(*it) == pins)
-                continue;
-            std::string candidate = joinedPins(*it);
-            bool seenBefore = false;
-            for (auto back = list_->begin(); back != it && !seenBefore; ++back)
-                seenBefore = joinedPins(*back) == candidate;
-            if (!seenBefore) {
-                node_ = it;
+        std::unordered_set<std::string_view> before;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const row& r = rows[i];
+            if (i >= from && r.count == c && r.pins != currentPins &&
+                before.count(std::string_view(r.pins)) == 0) {
+                node_ = r.at;
                 return c;
             }
+            before.insert(std::string_view(r.pins));
         }
-        int next = smallestPinCountAtLeast(c + 1);
+        const int next = smallestAtLeast(c + 1);
         c = next > c ? next : 0;
     }
-    node_ = remembered;
     return 0;
 }
 
