@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <sstream>
-#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace capture {
 
@@ -289,65 +288,80 @@ int subcktCursor::seekSmallestPinCount() {
     return pinsOf(*best);
 }
 
+// The list by pin layout, made once for the walks of a list and shared by the cursors copied
+// from one another: each header's position, count and the next header with the same pins;
+// each layout's first header, by count.
+struct subcktLayoutIndex {
+    struct header {
+        subcktHeaderList::iterator at;
+        int count = 0;
+        size_t nextSame = SIZE_MAX; // position of the next header with the same pins
+        size_t firstSame = 0;       // position of the first header with the same pins
+    };
+    size_t size = 0;
+    std::vector<header> headers;
+    std::unordered_map<const std::string*, size_t> positionOf;
+    std::map<int, std::vector<size_t>> firstsByCount; // first headers of the layouts, ascending
+};
+
+const subcktLayoutIndex& subcktCursor::layouts() {
+    std::shared_ptr<const subcktLayoutIndex>& known = *layouts_;
+    if (known && known->size == list_->size())
+        return *known;
+    auto made = std::make_shared<subcktLayoutIndex>();
+    made->size = list_->size();
+    made->headers.reserve(list_->size());
+    std::unordered_map<std::string, size_t> lastOfPins;
+    for (auto it = list_->begin(); it != list_->end(); ++it) {
+        const size_t at = made->headers.size();
+        subcktLayoutIndex::header h{it, pinsOf(*it), SIZE_MAX, at};
+        const auto [last, isNew] = lastOfPins.try_emplace(joinedPins(*it), at);
+        if (isNew) {
+            made->firstsByCount[h.count].push_back(at);
+        } else {
+            made->headers[last->second].nextSame = at;
+            h.firstSame = made->headers[last->second].firstSame;
+            last->second = at;
+        }
+        made->positionOf.emplace(&*it, at);
+        made->headers.push_back(h);
+    }
+    known = std::move(made);
+    return *known;
+}
+
 int subcktCursor::nextWithSamePins() {
     if (!current())
         return 0;
-    std::string pins = joinedPins(*node_);
-    for (auto it = std::next(node_); it != list_->end(); ++it)
-        if (joinedPins(*it) == pins) {
-            node_ = it;
-            return pinsOf(*it);
-        }
-    return 0;
+    const subcktLayoutIndex& index = layouts();
+    const size_t next = index.headers[index.positionOf.at(&*node_)].nextSame;
+    if (next == SIZE_MAX)
+        return 0;
+    node_ = index.headers[next].at;
+    return index.headers[next].count;
 }
 
 int subcktCursor::seekNextPinCount(int count) {
-    // The list is parsed once per call: each header's pin count and pin names, in list order.
-    struct row {
-        subcktHeaderList::iterator at;
-        int count;
-        std::string pins;
-    };
-    std::vector<row> rows;
-    rows.reserve(list_->size());
-    for (auto it = list_->begin(); it != list_->end(); ++it)
-        rows.push_back({it, pinsOf(*it), joinedPins(*it)});
-    auto smallestAtLeast = [&rows](int wanted) {
-        wanted = std::max(wanted, 1);
-        int best = 0;
-        for (const row& r : rows) {
-            if (r.count == wanted)
-                return wanted;
-            if (r.count > wanted && (best == 0 || r.count < best))
-                best = r.count;
-        }
-        return best;
+    const subcktLayoutIndex& index = layouts();
+    auto smallestAtLeast = [&index](int wanted) {
+        const auto found = index.firstsByCount.lower_bound(std::max(wanted, 1));
+        return found == index.firstsByCount.end() ? 0 : found->first;
     };
     const bool onHeader = current() != nullptr;
-    const int currentCount = onHeader ? pinsOf(*node_) : 0;
-    const std::string currentPins = onHeader ? joinedPins(*node_) : std::string();
+    const size_t position = onHeader ? index.positionOf.at(&*node_) : 0;
+    const int currentCount = onHeader ? index.headers[position].count : 0;
+    const size_t currentFirst = onHeader ? index.headers[position].firstSame : 0;
     for (int c = smallestAtLeast(count); c != 0;) {
+        const std::vector<size_t>& firsts = index.firstsByCount.at(c);
         if (!onHeader || currentCount < c) {
-            for (const row& r : rows)
-                if (r.count == c) {
-                    node_ = r.at;
-                    return c;
-                }
+            node_ = index.headers[firsts.front()].at;
+            return c;
         }
-        // From the first header with the current pins on, the first header of count c whose
-        // pin layout no header before it has.
-        size_t from = 0;
-        while (from < rows.size() && rows[from].pins != currentPins)
-            ++from;
-        std::unordered_set<std::string_view> before;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const row& r = rows[i];
-            if (i >= from && r.count == c && r.pins != currentPins &&
-                before.count(std::string_view(r.pins)) == 0) {
-                node_ = r.at;
-                return c;
-            }
-            before.insert(std::string_view(r.pins));
+        // The first layout of count c that the list shows first after the current one.
+        const auto later = std::upper_bound(firsts.begin(), firsts.end(), currentFirst);
+        if (later != firsts.end()) {
+            node_ = index.headers[*later].at;
+            return c;
         }
         const int next = smallestAtLeast(c + 1);
         c = next > c ? next : 0;

@@ -63,7 +63,7 @@ TEST(SymbolWizardModelChain, SubcircuitGroupsMatchAnIndependentGroupingOfRandomL
     std::mt19937 random(20261220);
     for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(round);
-        const int count = 1 + static_cast<int>(random() % 12);
+        const int count = 1 + static_cast<int>(random() % 40);
         struct sub {
             std::string name;
             std::vector<std::string> pins;
