@@ -306,7 +306,8 @@ struct subcktLayoutIndex {
 
 const subcktLayoutIndex& subcktCursor::layouts() {
     std::shared_ptr<const subcktLayoutIndex>& known = *layouts_;
-    if (known && known->size == list_->size())
+    // Learnt anew for a list of another length, or one whose current header it does not know.
+    if (known && known->size == list_->size() && (!current() || known->positionOf.count(&*node_) != 0))
         return *known;
     auto made = std::make_shared<subcktLayoutIndex>();
     made->size = list_->size();

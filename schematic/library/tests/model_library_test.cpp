@@ -220,6 +220,11 @@ TEST(SubcircuitHeaders, TheWalkVisitsEveryPinLayoutByIncreasingCount) {
     EXPECT_EQ(cursor.nextWithSamePins(), 2);
     EXPECT_EQ(cursor.currentName(), "C");
     EXPECT_EQ(cursor.nextWithSamePins(), 0);
+    // A header added to the list is met by the same cursor and its copies.
+    list.push_back(".subckt F 1 2");
+    subcktCursor copy = cursor;
+    EXPECT_EQ(copy.nextWithSamePins(), 2);
+    EXPECT_EQ(copy.currentName(), "F");
 }
 
 // ---- symbols from models ----
