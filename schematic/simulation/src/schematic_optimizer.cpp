@@ -12,14 +12,13 @@ namespace capture {
 
 namespace {
 
-constexpr int kSecondOptimizerPart = 2905;    // "Multiple optparam symbols ignored"
+constexpr int kSecondOptimizerPart = 2905; // "Multiple optparam symbols ignored"
 constexpr int kOptimizerPartBelowRoot = 2906; // "optparam symbol ignored. It must be in top schematic."
 
 void registerOptimizerStrings() {
     static const bool registered = [] {
-        static const resString texts[] = {
-            {kSecondOptimizerPart, "Multiple optparam symbols ignored"},
-            {kOptimizerPartBelowRoot, "optparam symbol ignored. It must be in top schematic."}};
+        static const resString texts[] = {{kSecondOptimizerPart, "Multiple optparam symbols ignored"},
+                                          {kOptimizerPartBelowRoot, "optparam symbol ignored. It must be in top schematic."}};
         addResStrings(texts);
         return true;
     }();
@@ -43,8 +42,7 @@ optParamList fromFileParams(const optFileParams& list) {
     optParamList out;
     int n = 0;
     for (const optFileParam& p : list)
-        out.params.push_back(
-            {p.name, ++n, p.enabled != 0, p.current, p.initial, p.lower, p.upper, p.tolerance});
+        out.params.push_back({p.name, ++n, p.enabled != 0, p.current, p.initial, p.lower, p.upper, p.tolerance});
     return out;
 }
 
@@ -57,8 +55,7 @@ int checkOptimizerPart(schematic& sch, part& p, bool show) {
         code = kOptimizerPartBelowRoot;
     if (code && show) {
         registerOptimizerStrings();
-        logErrHandler::report(code, nullptr, sch.instanceLocation(), -1, p.position.x, p.position.y,
-                              sch.getMessageLog());
+        logErrHandler::report(code, nullptr, sch.instanceLocation(), -1, p.position.x, p.position.y, sch.getMessageLog());
     }
     return code;
 }

@@ -38,6 +38,7 @@ class zfile;
 struct xrfEntry;
 struct netlistRequest;
 class translatorDef;
+class optParamList;
 class part;
 
 constexpr int32_t errPageDoesNotExist = 2820;
