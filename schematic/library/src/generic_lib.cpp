@@ -173,8 +173,8 @@ int genericLib::readIndex(const std::string& atLine, std::string& stopLine) {
     // LF between lines is skipped.
     std::vector<std::string> lines;
     std::string current;
-    int64_t consumed = 0; // bytes of the index lines taken, with their line ends
-    int64_t pending = 0;  // bytes read since the last line taken
+    int64_t consumed = 0;       // bytes of the index lines taken, with their line ends
+    int64_t pending = 0;        // bytes read since the last line taken
     bool atLineStart = true;
     bool stopped = false;
     std::vector<char> block(64 * 1024);
@@ -257,8 +257,7 @@ std::optional<std::string> genericLib::readIndexLinesFrom(zfile& source, int& er
     const int32_t first = index_->count();
     index_->create(static_cast<int32_t>(lines.size()));
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (const int code =
-                index_->entryAt(first + static_cast<int32_t>(i))->parseIndexLine(lines[i].c_str(), this)) {
+        if (const int code = index_->entryAt(first + static_cast<int32_t>(i))->parseIndexLine(lines[i].c_str(), this)) {
             err = code;
             return std::nullopt;
         }
@@ -269,8 +268,8 @@ std::optional<std::string> genericLib::readIndexLinesFrom(zfile& source, int& er
 std::string genericLib::headerAndIndexText(uint32_t checksum, const std::vector<int32_t>* lengths) const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     char version[96];
-    std::snprintf(version, sizeof version, "*version %d.%d %lu\n@index\n", programVersionMajor,
-                  programVersionMinor, static_cast<unsigned long>(checksum));
+    std::snprintf(version, sizeof version, "*version %d.%d %lu\n@index\n", programVersionMajor, programVersionMinor,
+                  static_cast<unsigned long>(checksum));
     std::string out = version;
     int64_t offset = 0;
     size_t i = 0;
@@ -296,8 +295,8 @@ int genericLib::gatherBodies(std::string& bodies, std::vector<int32_t>& lengths,
         const size_t before = bodies.size();
         libdef* def = e->definition();
         const bool fromMemory =
-            def && (!e->file() || (changesFromMemory &&
-                                   (def->state == defState::modified || def->state == defState::fresh)));
+            def && (!e->file() || (changesFromMemory && (def->state == defState::modified ||
+                                                         def->state == defState::fresh)));
         if (fromMemory) {
             if (!scratch.file)
                 if (const int err = openTempBody(scratch, "upd"))
@@ -310,9 +309,8 @@ int genericLib::gatherBodies(std::string& bodies, std::vector<int32_t>& lengths,
             scratch.file->tell(&end);
             std::string text(static_cast<size_t>(end - start), '\0');
             size_t got = 0;
-            if (scratch.file->seek(start, SEEK_SET) != 0 ||
-                scratch.file->read(text.data(), 1, text.size(), &got) != 0 || got != text.size() ||
-                scratch.file->seek(end, SEEK_SET) != 0)
+            if (scratch.file->seek(start, SEEK_SET) != 0 || scratch.file->read(text.data(), 1, text.size(), &got) != 0 ||
+                got != text.size() || scratch.file->seek(end, SEEK_SET) != 0)
                 return libmsg::cannotOpenSymbolData;
             bodies += text;
         } else if (const int err = e->copyBody(bodies)) {
@@ -323,8 +321,8 @@ int genericLib::gatherBodies(std::string& bodies, std::vector<int32_t>& lengths,
     return 0;
 }
 
-int genericLib::writeLibraryFile(const zpath& target, const std::string& bodies,
-                                 const std::vector<int32_t>& lengths, std::string* error) const {
+int genericLib::writeLibraryFile(const zpath& target, const std::string& bodies, const std::vector<int32_t>& lengths,
+                                 std::string* error) const {
     platform::AtomicFileWriter writer(target.existingNativePath());
     const std::string head = headerAndIndexText(checksumBytes(bodies.data(), bodies.size()), &lengths);
     if (!writer.write(head) || !writer.write(bodies) || !writer.commit()) {

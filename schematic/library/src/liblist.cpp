@@ -155,8 +155,7 @@ int liblist::appendAllTo(liblist& other) const {
 int liblist::removeAll(const genericLib* library) {
     std::unique_lock lock(mutex_);
     const auto before = libs_.size();
-    libs_.erase(std::remove_if(libs_.begin(), libs_.end(),
-                               [library](const libraryRef& l) { return l.get() == library; }),
+    libs_.erase(std::remove_if(libs_.begin(), libs_.end(), [library](const libraryRef& l) { return l.get() == library; }),
                 libs_.end());
     return static_cast<int>(before - libs_.size());
 }
@@ -262,8 +261,7 @@ symdef* liblist::findDefinition(const char* name, bool global, int* newlyLoaded)
     return def;
 }
 
-pkgdef* liblist::findDefinitionFrom(const char* name, int* err, bool global,
-                                    const char* preferredPath) const {
+pkgdef* liblist::findDefinitionFrom(const char* name, int* err, bool global, const char* preferredPath) const {
     if (err)
         *err = 0;
     if (!name)
@@ -399,28 +397,33 @@ void pkgliblist::dropOpened(const genericLib* library) {
 
 // ---- the managers ----
 
-template <class listKind> libraryManager<listKind>::~libraryManager() {
+template <class listKind>
+libraryManager<listKind>::~libraryManager() {
     open_.clear();
 }
 
-template <class listKind> libraryRef libraryManager<listKind>::findByPath(const std::string& path) const {
+template <class listKind>
+libraryRef libraryManager<listKind>::findByPath(const std::string& path) const {
     return open_.findByPath(path);
 }
 
-template <class listKind> int libraryManager<listKind>::removeAll(const genericLib* library) {
+template <class listKind>
+int libraryManager<listKind>::removeAll(const genericLib* library) {
     const int n = liblist::removeAll(library);
     open_.remove(library);
     return n;
 }
 
-template <class listKind> void libraryManager<listKind>::removeFromBoth(const libraryRef& library) {
+template <class listKind>
+void libraryManager<listKind>::removeFromBoth(const libraryRef& library) {
     this->removeByPath(library);
     for (const libraryRef& l : open_.snapshot())
         if (l != library && l->getPath().compareTo(library->getPath().fullPath()) == 0)
             open_.remove(l.get());
 }
 
-template <class listKind> void libraryManager<listKind>::unloadLibrary(const std::string& path) {
+template <class listKind>
+void libraryManager<listKind>::unloadLibrary(const std::string& path) {
     libraryRef found;
     for (const libraryRef& l : this->snapshot())
         if (samePathText(*l, path))
@@ -433,12 +436,14 @@ template <class listKind> void libraryManager<listKind>::unloadLibrary(const std
         open_.remove(found.get());
 }
 
-template <class listKind> int libraryManager<listKind>::closeFiles() const {
+template <class listKind>
+int libraryManager<listKind>::closeFiles() const {
     open_.closeFiles();
     return 0;
 }
 
-template <class listKind> void libraryManager<listKind>::deleteAllLibraries() {
+template <class listKind>
+void libraryManager<listKind>::deleteAllLibraries() {
     for (const libraryRef& l : this->snapshot())
         open_.remove(l.get());
     liblist::deleteAllLibraries();

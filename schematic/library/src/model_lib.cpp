@@ -70,17 +70,16 @@ struct modelKind {
 
 // ".MODEL" types, compared whole.
 constexpr modelKind kModelTypes[] = {
-    {"D", 5, 1},        {"NPN", 10, 2},  {"PNP", 10, 3},  {"NJF", 12, 4},      {"PJF", 12, 5},
-    {"NMOS", 13, 6},    {"PMOS", 13, 7}, {"CORE", 3, 8},  {"NIGBT", 11, 9},    {"GASFET", 6, 15},
-    {"CAP", 2, 16},     {"IND", 7, 17},  {"RES", 18, 18}, {"VSWITCH", 24, 19}, {"TRN", 20, 20},
-    {"ISWITCH", 8, 21}, {"LPNP", 9, 23},
+    {"D", 5, 1},       {"NPN", 10, 2},     {"PNP", 10, 3},   {"NJF", 12, 4},     {"PJF", 12, 5},   {"NMOS", 13, 6},
+    {"PMOS", 13, 7},   {"CORE", 3, 8},     {"NIGBT", 11, 9}, {"GASFET", 6, 15},  {"CAP", 2, 16},  {"IND", 7, 17},
+    {"RES", 18, 18},   {"VSWITCH", 24, 19}, {"TRN", 20, 20}, {"ISWITCH", 8, 21}, {"LPNP", 9, 23},
 };
 
 // "*DEVICE=" kinds, matched by their beginning (OPAMP and VCOMP look further, below).
 constexpr modelKind kDeviceKinds[] = {
-    {"VREG", 23, 13}, {"VREF", 22, 14}, {"NPN", 10, 2},  {"PNP", 10, 3},  {"NJF", 12, 4},
-    {"PJF", 12, 5},   {"NMOS", 13, 6},  {"PMOS", 13, 7}, {"NIGB", 11, 9}, {"CORE", 3, 8},
-    {"NDAR", 4, 24},  {"PDAR", 4, 25},  {"D", 5, 1},
+    {"VREG", 23, 13}, {"VREF", 22, 14}, {"NPN", 10, 2},  {"PNP", 10, 3},  {"NJF", 12, 4},  {"PJF", 12, 5},
+    {"NMOS", 13, 6},  {"PMOS", 13, 7},  {"NIGB", 11, 9}, {"CORE", 3, 8},  {"NDAR", 4, 24}, {"PDAR", 4, 25},
+    {"D", 5, 1},
 };
 
 void deviceKindTypes(const std::string& kind, int& deviceType, int& subType) {
@@ -223,9 +222,7 @@ void modLib::scan(const std::string& content) {
     };
     auto checkLine = [&](const line& l) {
         if (l.text.size() > kLongLine + 1)
-            report(l.number,
-                   "Warning: line too long (>" + std::to_string(kLongLine + 1) + " char) in library " +
-                       fileName_,
+            report(l.number, "Warning: line too long (>" + std::to_string(kLongLine + 1) + " char) in library " + fileName_,
                    false);
         for (char c : l.text)
             if (isBinaryByte(static_cast<unsigned char>(c))) {
@@ -356,30 +353,18 @@ int modLib::subTypeOf(const char* name) const {
 
 const char* modLib::typeName(int deviceType) {
     switch (deviceType) {
-    case 3:
-        return "K";
-    case 4:
-        return "DARL";
-    case 5:
-        return "D";
-    case 10:
-        return "Q";
-    case 11:
-        return "Z";
-    case 12:
-        return "J";
-    case 13:
-        return "M";
-    case 14:
-        return "OPAMP";
-    case 21:
-        return "VCOMP";
-    case 22:
-        return "VREF";
-    case 23:
-        return "VREG";
-    default:
-        return "unknown";
+    case 3: return "K";
+    case 4: return "DARL";
+    case 5: return "D";
+    case 10: return "Q";
+    case 11: return "Z";
+    case 12: return "J";
+    case 13: return "M";
+    case 14: return "OPAMP";
+    case 21: return "VCOMP";
+    case 22: return "VREF";
+    case 23: return "VREG";
+    default: return "unknown";
     }
 }
 

@@ -83,8 +83,7 @@ TEST(LibraryLists, OpeningByNameSharesAndShadows) {
     tsn::test::TempDir dir;
     fs::create_directories(dir / "own");
     writeFile(dir / "own" / "a.slb", libraryText({{"X", symbolRecord("X", "own")}}));
-    writeFile(dir / "global.slb",
-              libraryText({{"X", symbolRecord("X", "global")}, {"Y", symbolRecord("Y")}}));
+    writeFile(dir / "global.slb", libraryText({{"X", symbolRecord("X", "global")}, {"Y", symbolRecord("Y")}}));
     writeFile(dir / "empty.slb", "");
     libtest::libraryPathScope scope(dir.path().string());
 
@@ -141,8 +140,8 @@ TEST(LibraryLists, PackagesFromThePreferredLibrary) {
     managersReset reset;
     tsn::test::TempDir dir;
     writeFile(dir / "one.plb", libraryText({{"P", "*package P\n@types 1\ng ONE A\n"}}));
-    writeFile(dir / "two.plb",
-              libraryText({{"P", "*package P\n@types 1\ng TWO A\n"}, {"BAD", "*package BAD\n@types\n"}}));
+    writeFile(dir / "two.plb", libraryText({{"P", "*package P\n@types 1\ng TWO A\n"},
+                                            {"BAD", "*package BAD\n@types\n"}}));
     libtest::libraryPathScope scope(dir.path().string());
     pkgliblist list;
     ASSERT_EQ(list.addLibrary("one.plb", false), 0);
@@ -200,9 +199,7 @@ protected:
     }
     void touch(const char* name) {
         const fs::path p = dir / name;
-        struct utimbuf t {
-            1000000000, 1000000000
-        };
+        struct utimbuf t{1000000000, 1000000000};
         ::utime(p.c_str(), &t);
     }
     managersReset reset_;
@@ -267,7 +264,7 @@ TEST_F(IndexCache, ALibraryRewrittenWithinTheCachedSecondIsReadFromItsFile) {
 
 TEST_F(IndexCache, ADamagedCacheCostsOnlyTime) {
     for (const std::string& text : {std::string(), std::string("*symlib 12"),
-                                    std::string("*symlib 40 16.6 1 \"nowhere\"\nsymloc X 0 notanumber\n")}) {
+                                   std::string("*symlib 40 16.6 1 \"nowhere\"\nsymloc X 0 notanumber\n")}) {
         writeFile(dir / "global.six", text);
         auto list = readThroughCache({"a.slb", "b.slb"});
         EXPECT_TRUE(list->cacheStale);
@@ -297,8 +294,7 @@ TEST(LibraryThreads, ASearchedLibraryIsNeverUnloadedUnderTheSearch) {
     tsn::test::TempDir dir;
     std::vector<libtest::definitionText> defs;
     for (int i = 0; i < 200; ++i)
-        defs.push_back(
-            {"S" + std::to_string(i), symbolRecord("S" + std::to_string(i), "part " + std::to_string(i))});
+        defs.push_back({"S" + std::to_string(i), symbolRecord("S" + std::to_string(i), "part " + std::to_string(i))});
     writeFile(dir / "big.slb", libraryText(defs));
     libtest::libraryPathScope scope(dir.path().string());
     ASSERT_EQ(symbolLibraryManager().addLibrary("big.slb", false), 0);

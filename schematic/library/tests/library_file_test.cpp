@@ -66,10 +66,11 @@ TEST_F(LibraryFile, SampleIsFoundAlongThePathListsItsNamesAndLoadsOnFirstUse) {
     for (const nameRow& r : lib->listSymbolNames(0, false))
         names.push_back(r.name);
     // RBASE is a hidden base part; the NAND gate lists its aliases after its name.
-    EXPECT_EQ(names, (std::vector<std::string>{"R",     "C",    "74LS00",     "7400",  "74HC00", "LM358",
-                                               "VCC",   "GND",  "OFFPAGE",    "HPORT", "NC",     "TITLE",
-                                               "VSRC",  "ISRC", "GND_ANALOG", "IF_IN", "IF_OUT", "interface",
-                                               "CONN4", "REG3", "OPTPARAM"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"R",     "C",      "74LS00",    "7400",    "74HC00",
+                                               "LM358", "VCC",    "GND",       "OFFPAGE", "HPORT",
+                                               "NC",    "TITLE",  "VSRC",      "ISRC",    "GND_ANALOG",
+                                               "IF_IN", "IF_OUT", "interface", "CONN4",   "REG3",
+                                               "OPTPARAM"}));
 
     symdef* gate = list.findDefinition("74hc00", false);
     ASSERT_NE(gate, nullptr);

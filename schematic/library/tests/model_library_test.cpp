@@ -40,8 +40,7 @@ int deviceTypeOf(const modLib& lib, const std::string& name) {
 // "*$" line; one definition is longer than 8 KiB and the file's last line has no line end.
 // The texts by name.
 std::map<std::string, std::string> writeBigLibrary(const fs::path& file, int count) {
-    static const char* const types[] = {"D",    "NPN",  "PNP",  "NJF", "PJF",
-                                        "NMOS", "PMOS", "CORE", "RES", "WEIRD"};
+    static const char* const types[] = {"D", "NPN", "PNP", "NJF", "PJF", "NMOS", "PMOS", "CORE", "RES", "WEIRD"};
     std::map<std::string, std::string> texts;
     std::string content;
     for (int i = 0; i < count; ++i) {
@@ -88,8 +87,7 @@ TEST(ModelLibrary, AFewHundredModelsAreIndexedWithTheirWholeTexts) {
 
 TEST(ModelLibrary, DefinitionsEndAtTheNextStatementWithoutSeparators) {
     tsn::test::TempDir dir;
-    writeFile(dir / "plain.lib",
-              "* header\n.MODEL A NPN (BF=100)\n+ (IS=1)\n.model B d\n.SUBCKT C 1 2\nR 1 2 1\n.ENDS\n");
+    writeFile(dir / "plain.lib", "* header\n.MODEL A NPN (BF=100)\n+ (IS=1)\n.model B d\n.SUBCKT C 1 2\nR 1 2 1\n.ENDS\n");
     modLib lib((dir / "plain.lib").string());
     ASSERT_EQ(lib.modelCount(), 3);
     // The same file named as a setting written elsewhere names it.
@@ -207,8 +205,7 @@ TEST(SubcircuitHeaders, HeadersAreJoinedNormalisedAndListedFirstThenReversed) {
 }
 
 TEST(SubcircuitHeaders, TheWalkVisitsEveryPinLayoutByIncreasingCount) {
-    subcktHeaderList list = {".subckt A 1 2", ".subckt B 1 2 3", ".subckt C 1 2", ".subckt D x y",
-                             ".subckt E 1"};
+    subcktHeaderList list = {".subckt A 1 2", ".subckt B 1 2 3", ".subckt C 1 2", ".subckt D x y", ".subckt E 1"};
     subcktCursor cursor(list);
     EXPECT_EQ(cursor.seekSmallestPinCount(), 1);
     EXPECT_EQ(cursor.currentName(), "E");
@@ -247,8 +244,7 @@ protected:
 };
 
 TEST_F(ModelSymbols, KnownKindsGetTheirTemplatesInANewLibrary) {
-    writeFile(dir / "m.lib",
-              ".MODEL D1N4148 D(IS=2.68n)\n*$\n.MODEL Q2N2222 NPN(BF=255)\n*$\n.MODEL X WEIRD\n*$\n");
+    writeFile(dir / "m.lib", ".MODEL D1N4148 D(IS=2.68n)\n*$\n.MODEL Q2N2222 NPN(BF=255)\n*$\n.MODEL X WEIRD\n*$\n");
     fs::path slb = dir / "gen.slb";
     ASSERT_EQ(generateModelSymbols((dir / "m.lib").c_str(), slb.c_str(), nullptr), modelsym::ok);
     std::string text = readFile(slb);
@@ -279,10 +275,8 @@ TEST_F(ModelSymbols, ASubcircuitOfNoKnownKindGetsARectangleWithItsPinsInHeaderOr
     std::string text = check.textOf("AMP").value_or("");
     EXPECT_NE(text.find("TEMPLATE=X^@REFDES %IN+ %IN- %OUT %VCC %GND @MODEL\n"), std::string::npos) << text;
     EXPECT_NE(text.find("@graphics 70 30 0 10 10\nr 0 10 0 60 30\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("p 16 18 -10 vln 100 VCC n 20 -10 d\na 0 u 1 0 15 0 hln 100 PIN=4\n"),
-              std::string::npos);
-    EXPECT_NE(text.find("p 16 18 40 dln 100 GND n 20 40 v\na 0 u 1 0 15 40 hln 100 PIN=5\n"),
-              std::string::npos);
+    EXPECT_NE(text.find("p 16 18 -10 vln 100 VCC n 20 -10 d\na 0 u 1 0 15 0 hln 100 PIN=4\n"), std::string::npos);
+    EXPECT_NE(text.find("p 16 18 40 dln 100 GND n 20 40 v\na 0 u 1 0 15 40 hln 100 PIN=5\n"), std::string::npos);
 
     symlib lib;
     symdef* s = loadSymbol(lib, slb, "AMP");
@@ -293,8 +287,7 @@ TEST_F(ModelSymbols, ASubcircuitOfNoKnownKindGetsARectangleWithItsPinsInHeaderOr
         EXPECT_STREQ(s->pinAt(i), expected[i]);
 
     EXPECT_EQ(generateSubcircuitSymbol((dir / "s.lib").c_str(), slb.c_str(), "NONE"), modelsym::noModel);
-    EXPECT_EQ(generateSubcircuitSymbol((dir / "no.lib").c_str(), slb.c_str(), "AMP"),
-              modelsym::noModelLibrary);
+    EXPECT_EQ(generateSubcircuitSymbol((dir / "no.lib").c_str(), slb.c_str(), "AMP"), modelsym::noModelLibrary);
 }
 
 TEST_F(ModelSymbols, ATemplateLibraryReplacesABuiltInTemplateUntilCleared) {

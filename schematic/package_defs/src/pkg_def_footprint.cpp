@@ -51,13 +51,12 @@ CPkgDefGatePins& CPkgDefFootprint::gatePinsOf(CPkgDefGate& gate) {
 }
 
 void CPkgDefFootprint::removeGatePins(const CPkgDefGatePins* group) {
-    gatePins.erase(
-        std::remove_if(gatePins.begin(), gatePins.end(), [&](const auto& g) { return g.get() == group; }),
-        gatePins.end());
+    gatePins.erase(std::remove_if(gatePins.begin(), gatePins.end(), [&](const auto& g) { return g.get() == group; }),
+                   gatePins.end());
 }
 
-bool CPkgDefFootprint::isPinNameFreeInGate(const std::string& pinName, const std::string& gateLabel,
-                                           bool shared, bool quiet) const {
+bool CPkgDefFootprint::isPinNameFreeInGate(const std::string& pinName, const std::string& gateLabel, bool shared,
+                                           bool quiet) const {
     if (pinName.empty() || gateLabel.empty() || shared)
         return true;
     const CPkgDefGatePins* group = findGatePins(gateLabel);
@@ -241,8 +240,7 @@ void CPkgDefFootprint::buildPinRows(std::map<std::string, std::vector<pkgDefPinR
                 break;
             }
         if (!row) {
-            list.push_back(
-                {pin->name, std::vector<CPkgDefPin*>(std::max<size_t>(type.gates.size(), 1), nullptr)});
+            list.push_back({pin->name, std::vector<CPkgDefPin*>(std::max<size_t>(type.gates.size(), 1), nullptr)});
             row = &list.back();
         }
         row->slots[position] = pin;

@@ -79,7 +79,7 @@ void CPackageDefinitionDlgFootprintsPage::filterControlRule() {
 }
 
 bool CPackageDefinitionDlgFootprintsPage::extractPads(const std::string& footprintName,
-                                                      std::vector<std::string>& padNames) {
+                                                       std::vector<std::string>& padNames) {
     padNames.clear();
     auto it = std::lower_bound(all_.begin(), all_.end(), footprintName,
                                [](const footprintEntry& f, const std::string& n) { return f.name < n; });
@@ -220,8 +220,7 @@ void CPackageDefinitionDlgFootprintsPage::unassign() {
         if (row >= 0 && row < static_cast<int>(assigned.size()))
             names.push_back(assigned[static_cast<size_t>(row)]);
     const bool all = names.size() == assignment->footprintNames.size();
-    if (all &&
-        (!package->gates.empty() || !assignment->sharedPins.empty() || !assignment->gatePins.empty()) &&
+    if (all && (!package->gates.empty() || !assignment->sharedPins.empty() || !assignment->gatePins.empty()) &&
         pkgmsg::show(pkgmsg::purgeAssignments, platform::MbButtons::OkCancel) != platform::MbResult::Ok)
         return;
     for (const std::string& n : names)

@@ -12,9 +12,7 @@ namespace capture {
 
 symState::symState() : lock(std::make_unique<platform::HeldFileLock>()) {}
 
-symState::~symState() {
-    releaseLibraries();
-}
+symState::~symState() { releaseLibraries(); }
 
 zpoint symState::extent() const {
     zpoint e{0, 0};
@@ -30,9 +28,7 @@ zpoint symState::extent() const {
 }
 
 scrollSpan symState::scrolling() const {
-    return scrollSpan{extent(),
-                      {0, 0},
-                      static_cast<int32_t>(cfg::symFinePanDelta.value),
+    return scrollSpan{extent(), {0, 0}, static_cast<int32_t>(cfg::symFinePanDelta.value),
                       static_cast<int32_t>(cfg::symCoarsePanDelta.value)};
 }
 
@@ -87,13 +83,9 @@ std::string symState::symbolName() const {
     return symbol->name();
 }
 
-bool symState::editable() const {
-    return symbol && !symbol->isDerived();
-}
+bool symState::editable() const { return symbol && !symbol->isDerived(); }
 
-bool symState::symbolModified() const {
-    return symbol && symbol->isModified();
-}
+bool symState::symbolModified() const { return symbol && symbol->isModified(); }
 
 bool symState::libraryDirty() const {
     return (library && library->state == libState::changed) || (library && library->modified) ||

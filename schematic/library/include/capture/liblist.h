@@ -51,8 +51,7 @@ public:
 
     // Makes a library of the list's kind (from the cache record when given) and, with load,
     // loads it from the path; it joins its manager's list of open libraries.
-    virtual int openLibrary(const zpath& path, libraryRef& out, const indexCacheRecord* record,
-                            bool load) = 0;
+    virtual int openLibrary(const zpath& path, libraryRef& out, const indexCacheRecord* record, bool load) = 0;
     // The open library bound to that path (any case), or null.
     virtual libraryRef findByPath(const std::string& path) const = 0;
     int appendAllTo(liblist& other) const;
@@ -157,7 +156,8 @@ protected:
 
 // The manager of one kind: its own list is the configured global list; beside it, the
 // registry of every library of its kind that any list opened.
-template <class listKind> class libraryManager : public listKind {
+template <class listKind>
+class libraryManager : public listKind {
 public:
     ~libraryManager() override;
     libraryRef findByPath(const std::string& path) const override;
