@@ -263,19 +263,6 @@ std::string subcktCursor::pinNames(bool markOptional) const {
     return out;
 }
 
-int subcktCursor::smallestPinCountAtLeast(int count) const {
-    count = std::max(count, 1);
-    int best = 0;
-    for (const auto& h : *list_) {
-        int c = pinsOf(h);
-        if (c == count)
-            return count;
-        if (c > count && (best == 0 || c < best))
-            best = c;
-    }
-    return best;
-}
-
 int subcktCursor::seekSmallestPinCount() {
     if (list_->empty())
         return 0;
@@ -303,7 +290,7 @@ struct subcktLayoutIndex {
     std::map<int, std::vector<size_t>> firstsByCount; // first headers of the layouts, ascending
 };
 
-const subcktLayoutIndex& subcktCursor::layouts() {
+const subcktLayoutIndex& subcktCursor::layouts() const {
     std::shared_ptr<const subcktLayoutIndex>& known = *layouts_;
     // Learnt anew for a list of another length, or one whose current header it does not know.
     if (known && known->size == list_->size() && (!current() || known->positionOf.count(&*node_) != 0))
@@ -330,6 +317,12 @@ const subcktLayoutIndex& subcktCursor::layouts() {
     return *known;
 }
 
+int subcktCursor::smallestPinCountAtLeast(int count) const {
+    const subcktLayoutIndex& index = layouts();
+    const auto found = index.firstsByCount.lower_bound(std::max(count, 1));
+    return found == index.firstsByCount.end() ? 0 : found->first;
+}
+
 int subcktCursor::nextWithSamePins() {
     if (!current())
         return 0;
@@ -343,15 +336,11 @@ int subcktCursor::nextWithSamePins() {
 
 int subcktCursor::seekNextPinCount(int count) {
     const subcktLayoutIndex& index = layouts();
-    auto smallestAtLeast = [&index](int wanted) {
-        const auto found = index.firstsByCount.lower_bound(std::max(wanted, 1));
-        return found == index.firstsByCount.end() ? 0 : found->first;
-    };
     const bool onHeader = current() != nullptr;
     const size_t position = onHeader ? index.positionOf.at(&*node_) : 0;
     const int currentCount = onHeader ? index.headers[position].count : 0;
     const size_t currentFirst = onHeader ? index.headers[position].firstSame : 0;
-    for (int c = smallestAtLeast(count); c != 0;) {
+    for (int c = smallestPinCountAtLeast(count); c != 0;) {
         const std::vector<size_t>& firsts = index.firstsByCount.at(c);
         if (!onHeader || currentCount < c) {
             node_ = index.headers[firsts.front()].at;
@@ -363,7 +352,7 @@ int subcktCursor::seekNextPinCount(int count) {
             node_ = index.headers[*later].at;
             return c;
         }
-        const int next = smallestAtLeast(c + 1);
+        const int next = smallestPinCountAtLeast(c + 1);
         c = next > c ? next : 0;
     }
     return 0;

@@ -60,7 +60,7 @@ public:
     subcktHeaderList& list() { return *list_; }
 
 private:
-    const subcktLayoutIndex& layouts();
+    const subcktLayoutIndex& layouts() const;
 
     subcktHeaderList* list_;
     subcktHeaderList::iterator node_;
