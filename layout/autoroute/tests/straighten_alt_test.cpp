@@ -240,7 +240,10 @@ TEST_F(StraightenRouted, TheViewIsCentredOnTheStretchKeepingItsSize) {
     EXPECT_EQ(host->window().snapY, my);
     // A view of the shell's own takes the request instead.
     std::array<int32_t, 4> asked{};
-    pcb::setViewZoomHook([&](int32_t x, int32_t y, int32_t w, int32_t hh) { asked = {x, y, w, hh}; });
+    pcb::setViewZoomHook([&](int32_t x, int32_t y, int32_t w, int32_t hh) {
+        asked = {x, y, w, hh};
+        return true;
+    });
     pcb::UrZoomToConn();
     pcb::setViewZoomHook(nullptr);
     EXPECT_EQ(asked, (std::array<int32_t, 4>{mx, my, 40 * kGrid, 30 * kGrid}));

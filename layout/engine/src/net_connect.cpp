@@ -144,6 +144,21 @@ void setCorner(Record& c, int k, int32_t x, int32_t y) {
     setField(corner, ConnCorner::y, y);
 }
 
+// The open connection's rubber band, drawn exclusive-or on the view: toggled on and off, so that
+// what lies beneath comes back when it moves on. Nothing is drawn without a view.
+constexpr int kDrawXor = 0, kDrawNormal = 1;
+
+void toggleBand() {
+    if (const WorkingSetPainter p = workingSetPainter(); p.level)
+        p.level(kDrawXor);
+    state.bandShown = !state.bandShown;
+}
+
+void eraseBand() {
+    if (state.bandShown)
+        toggleBand();
+}
+
 // Corner 0 of a connection the working set deletes, with its from end.
 bool deletedConnectionStart(int16_t& comp, int16_t& pin, int32_t& x, int32_t& y) {
     Record r(ConnRec::bufferSize);
@@ -167,6 +182,7 @@ bool deletedConnectionStart(int16_t& comp, int16_t& pin, int32_t& x, int32_t& y)
 // id is past every connection the operation has made, so no two entries share one.
 void startChainedConnection(int16_t comp, int16_t pin, int16_t net) {
     EngineWindow* w = engine().currentWindow;
+    state.bandShown = false;
     Record cr(UnionBufferSize), p(boarddb::SymPad::size);
     CompGet(comp, cr.data());
     SymGetPad(cr.data(), pin, p.data());
@@ -355,6 +371,7 @@ int NetConnectCallback(int command) {
     case cmd::Pick:
         return ConnectPick();
     case cmd::Cancel:
+        eraseBand();
         if (AltGetDepth() > 0)
             AltPop(0);
         if (AltGetDepth() > 0)
@@ -368,15 +385,25 @@ int NetConnectCallback(int command) {
     case cmd::PointerMoved:
         // The open connection's last corner follows the pointer.
         if (w && AltGetDepth() >= 2) {
+            eraseBand();
             Record c = readConn(state.openConnection);
             setCorner(c, getField(c.data(), ConnRec::cornerCount) - 1, w->snapX, w->snapY);
             AltPut(DbKind::Conn, state.openConnection, 0, c.data());
+            toggleBand();
         }
         return 1;
     case cmd::BoxPick:
     case cmd::PickAdd:
+        return 1;
     case cmd::RedrawTemp:
     case cmd::EraseTemp:
+        // The view was drawn again without the working set, or is about to be: the connections
+        // of the operation and the open one are drawn on it, or taken off it.
+        if (command == cmd::RedrawTemp || state.bandShown) {
+            if (const WorkingSetPainter p = workingSetPainter(); p.all)
+                p.all(kDrawXor);
+            state.bandShown = command == cmd::RedrawTemp;
+        }
         return 1;
     case cmd::ContextMenu:
         host().contextMenuAdd(cmd::NameNet);
@@ -524,9 +551,13 @@ int ConnectPick() {
     uint8_t* last = boarddb::element(c.data(), ConnRec::corners, getField(c.data(), ConnRec::cornerCount) - 1);
     setField(last, ConnCorner::x, getField(p.data(), boarddb::SymPad::x));
     setField(last, ConnCorner::y, getField(p.data(), boarddb::SymPad::y));
+    eraseBand();
     AltPut(DbKind::Conn, state.openConnection, 0, c.data());
     describePin(comp, net, pin);
     AltPop(1);
+    // The finished connection stays on the view, drawn to the pin it now ends on.
+    if (const WorkingSetPainter p = workingSetPainter(); p.level)
+        p.level(kDrawNormal);
     uigraph_modeCommand(cmd::Refresh);
     startChainedConnection(comp, pin, net);
     return 1;

@@ -169,11 +169,6 @@ void UContextMenuAddKindItem(int engineCommand) {
         v->addContextMenuItem(engineCommand, false, true);
 }
 
-void UContextMenuAddResItem(int engineCommand) {
-    if (CPCBEditorScalableView* v = activeView())
-        v->appendMenuItem(engineCommand, {}, false);
-}
-
 void UContextMenuAddSeparator() {
     if (CPCBEditorScalableView* v = activeView())
         v->addContextMenuSeparator();
@@ -290,6 +285,13 @@ void ShellEngineHost::contextMenuAdd(int command) {
 
 void ShellEngineHost::contextMenuAddChecked(int command) {
     UContextMenuAddChecked(command);
+}
+
+void ShellEngineHost::contextMenuAddPopup(const std::vector<MenuEntry>& entries) {
+    MenuItem submenu;
+    for (const MenuEntry& e : entries)
+        UContextMenuAddTo(submenu, e.command, e.text);
+    UContextMenuAddPopup(std::move(submenu));
 }
 
 int ShellEngineHost::askStackupDrawingDelete() {

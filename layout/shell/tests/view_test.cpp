@@ -334,6 +334,18 @@ TEST_F(ViewTest, ContextMenuItemsTakeTheirIdAndTextFromTheToolsSituation) {
     engineHost->contextMenuAdd(34430);
     ASSERT_EQ(d.contextMenu().size(), 1u);
     EXPECT_EQ(d.contextMenu()[0].text, "Add Dimension");
+    // The route's layer sub-menu: one titled entry holding the layer keys by the names given.
+    d.contextMenu().clear();
+    engineHost->contextMenuAddPopup({{30642, "Inner 1"}, {30643, "GND"}});
+    ASSERT_EQ(d.contextMenu().size(), 1u);
+    const pcb::MenuItem& sub = d.contextMenu()[0];
+    EXPECT_FALSE(sub.text.empty());
+    EXPECT_EQ(sub.id, 0);
+    ASSERT_EQ(sub.popup.size(), 2u);
+    EXPECT_EQ(sub.popup[0].id, 33191);
+    EXPECT_EQ(sub.popup[0].text, "Inner 1");
+    EXPECT_EQ(sub.popup[1].id, 33192);
+    EXPECT_EQ(sub.popup[1].text, "GND");
     // Without a view being shown the hooks add nothing.
     frame->tabView().activateView(0);
     pcb::CMainFrame* kept = frame.get();
