@@ -49,7 +49,8 @@ void UrZoomToWindow() {
     const MazeGeometry& geo = mazeGeometry();
     const int64_t grid = std::max(geo.grid, 1);
     readHeader();
-    zoomHook(header().batchWindow[0], header().batchWindow[1], int32_t(std::min<int64_t>(geo.W * grid, INT32_MAX)),
+    zoomHook(header().batchWindow[0], header().batchWindow[1],
+             int32_t(std::min<int64_t>(geo.W * grid, INT32_MAX)),
              int32_t(std::min<int64_t>(geo.H * grid, INT32_MAX)));
 }
 

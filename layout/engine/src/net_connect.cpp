@@ -325,7 +325,8 @@ int NetConnectTool(int command) {
     case cmd::ModeEnd:
         return 1;
     case cmd::ContextMenu:
-        for (int c : {cmd::ConnectPins, cmd::DeleteConnection, cmd::DisconnectPin, 0, cmd::MinimiseConnections})
+        for (int c :
+             {cmd::ConnectPins, cmd::DeleteConnection, cmd::DisconnectPin, 0, cmd::MinimiseConnections})
             host().contextMenuAdd(c);
         if (!state.splitMark)
             host().contextMenuAdd(cmd::Undo);
@@ -548,7 +549,8 @@ int ConnectPick() {
     setField(c.data(), ConnRec::toComp, comp);
     setField(c.data(), ConnRec::toPin, pin);
     setField(c.data(), ConnRec::net, net);
-    uint8_t* last = boarddb::element(c.data(), ConnRec::corners, getField(c.data(), ConnRec::cornerCount) - 1);
+    uint8_t* last =
+        boarddb::element(c.data(), ConnRec::corners, getField(c.data(), ConnRec::cornerCount) - 1);
     setField(last, ConnCorner::x, getField(p.data(), boarddb::SymPad::x));
     setField(last, ConnCorner::y, getField(p.data(), boarddb::SymPad::y));
     eraseBand();
@@ -556,8 +558,8 @@ int ConnectPick() {
     describePin(comp, net, pin);
     AltPop(1);
     // The finished connection stays on the view, drawn to the pin it now ends on.
-    if (const WorkingSetPainter p = workingSetPainter(); p.level)
-        p.level(kDrawNormal);
+    if (const WorkingSetPainter painter = workingSetPainter(); painter.level)
+        painter.level(kDrawNormal);
     uigraph_modeCommand(cmd::Refresh);
     startChainedConnection(comp, pin, net);
     return 1;
@@ -590,7 +592,8 @@ int DeleteConnectionPick() {
             continue;
         Record o = readConn(other);
         groups.join(groups.find(getField(o.data(), ConnRec::fromComp), getField(o.data(), ConnRec::fromPin)),
-                    groups.find(getField(o.data(), ConnRec::toComp), getField(o.data(), ConnRec::toPin)), true);
+                    groups.find(getField(o.data(), ConnRec::toComp), getField(o.data(), ConnRec::toPin)),
+                    true);
     }
     const int a = groups.add(fc, fp), b = groups.add(tc, tp);
     AltPush();
@@ -607,7 +610,8 @@ int DeleteConnectionPick() {
             if (other == id)
                 continue;
             Record o = readConn(other);
-            const int r = groups.rootOf(groups.find(getField(o.data(), ConnRec::fromComp), getField(o.data(), ConnRec::fromPin)));
+            const int r = groups.rootOf(
+                groups.find(getField(o.data(), ConnRec::fromComp), getField(o.data(), ConnRec::fromPin)));
             if (r == groups.rootOf(a))
                 sides[0].push_back(other);
             else if (r == groups.rootOf(b))
@@ -682,8 +686,8 @@ int DisconnectPinPick() {
     // The connections at the pin are joined past it: each of them runs on to the far end of
     // the second, whose record goes.
     Record second = readConn(c2);
-    const bool secondStartsHere =
-        getField(second.data(), ConnRec::fromComp) == comp && getField(second.data(), ConnRec::fromPin) == pin;
+    const bool secondStartsHere = getField(second.data(), ConnRec::fromComp) == comp &&
+                                  getField(second.data(), ConnRec::fromPin) == pin;
     const int16_t farComp = secondStartsHere ? getField(second.data(), ConnRec::toComp)
                                              : getField(second.data(), ConnRec::fromComp);
     const int16_t farPin = secondStartsHere ? getField(second.data(), ConnRec::toPin)
@@ -704,8 +708,10 @@ int DisconnectPinPick() {
         const bool startsHere =
             getField(c.data(), ConnRec::fromComp) == comp && getField(c.data(), ConnRec::fromPin) == pin;
         // The end at the pin moves to the far end; the connection becomes an unrouted line.
-        const int16_t keepComp = startsHere ? getField(c.data(), ConnRec::toComp) : getField(c.data(), ConnRec::fromComp);
-        const int16_t keepPin = startsHere ? getField(c.data(), ConnRec::toPin) : getField(c.data(), ConnRec::fromPin);
+        const int16_t keepComp =
+            startsHere ? getField(c.data(), ConnRec::toComp) : getField(c.data(), ConnRec::fromComp);
+        const int16_t keepPin =
+            startsHere ? getField(c.data(), ConnRec::toPin) : getField(c.data(), ConnRec::fromPin);
         const int keepCorner = startsHere ? getField(c.data(), ConnRec::cornerCount) - 1 : 0;
         const uint8_t* kp = boarddb::element(c.data(), ConnRec::corners, keepCorner);
         const int32_t kx = getField(kp, ConnCorner::x), ky = getField(kp, ConnCorner::y);

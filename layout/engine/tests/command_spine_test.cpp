@@ -594,7 +594,8 @@ std::vector<PaintedBand> paintedBands;
 void recordBand(bool levelOnly, int mode) {
     std::vector<uint8_t> c(ConnRec::bufferSize);
     AltGet(DbKind::Conn, pcb::netConnectState().openConnection, c.data());
-    const uint8_t* last = element(c.data(), ConnRec::corners, std::max(getField(c.data(), ConnRec::cornerCount) - 1, 0));
+    const uint8_t* last =
+        element(c.data(), ConnRec::corners, std::max(getField(c.data(), ConnRec::cornerCount) - 1, 0));
     paintedBands.push_back({levelOnly, mode, {getField(last, ConnCorner::x), getField(last, ConnCorner::y)}});
 }
 
@@ -604,7 +605,8 @@ TEST_F(CommandSpine, TheConnectionBeingDrawnFollowsThePointerOnTheView) {
     ConnGet(1, c.data());
     const auto from = corner(1, 0), to = corner(1, getField(c.data(), ConnRec::cornerCount) - 1);
     paintedBands.clear();
-    pcb::setWorkingSetPainter({[](int mode) { recordBand(false, mode); }, [](int mode) { recordBand(true, mode); }});
+    pcb::setWorkingSetPainter(
+        {[](int mode) { recordBand(false, mode); }, [](int mode) { recordBand(true, mode); }});
     struct Uninstall {
         ~Uninstall() { pcb::setWorkingSetPainter({}); }
     } uninstall;
@@ -617,7 +619,8 @@ TEST_F(CommandSpine, TheConnectionBeingDrawnFollowsThePointerOnTheView) {
         host->window().snapY = y;
         host->command(pcb::cmd::PointerMoved);
     };
-    const std::pair<int32_t, int32_t> a{from.first + 1000, from.second}, b{from.first + 2000, from.second + 500};
+    const std::pair<int32_t, int32_t> a{from.first + 1000, from.second},
+        b{from.first + 2000, from.second + 500};
     moveTo(a.first, a.second);
     moveTo(b.first, b.second);
     ASSERT_EQ(host->pickAt(to.first, to.second), 1);
@@ -638,8 +641,9 @@ TEST_F(CommandSpine, TheConnectionBeingDrawnFollowsThePointerOnTheView) {
         const auto& [levelOnly, mode, end] = expected[i];
         EXPECT_EQ(paintedBands[i].levelOnly, levelOnly);
         EXPECT_EQ(paintedBands[i].mode, mode);
-        if (i != 4)
+        if (i != 4) {
             EXPECT_EQ(paintedBands[i].end, end);
+        }
     }
 }
 
@@ -784,8 +788,10 @@ TEST_F(CommandSpine, TheChecksTreeOfTheDesignBeforeGoesWithIt) {
     const std::vector<std::pair<const char*, std::function<int()>>> replacements = {
         {"open", [&] { return host->open(copy); }},
         {"new from a template", [&] { return pcb::UFileCommand(pcb::filecmd::New, path); }},
-        {"new without a template", [&] { return pcb::UFileCommand(pcb::filecmd::New, (dir.path() / "none.tpl").string()); }},
-        {"start-up load", [&] {
+        {"new without a template",
+         [&] { return pcb::UFileCommand(pcb::filecmd::New, (dir.path() / "none.tpl").string()); }},
+        {"start-up load",
+         [&] {
              std::strcpy(LoadFilename, path.c_str());
              return pcb::FileStartupLoad();
          }},
@@ -1270,7 +1276,8 @@ TEST_F(CommandSpine, TheStatusLineShowsTheDragThePinThePlacementFiguresAndTheRou
     EXPECT_TRUE(shows("dx " + units(3000) + " dy " + units(4000) + " d " + units(5000))) << host->status;
     uint8_t pad[boarddb::SymPad::size];
     SymGetPad(c, 1, pad);
-    EXPECT_TRUE(shows(std::string("Pin ") + NameStr(NameId(boarddb::getField(pad, boarddb::SymPad::pinName)))))
+    EXPECT_TRUE(
+        shows(std::string("Pin ") + NameStr(NameId(boarddb::getField(pad, boarddb::SymPad::pinName)))))
         << host->status;
 
     // Placement mode with the component tool: the change since the part was taken, in inches.
@@ -1315,7 +1322,8 @@ TEST_F(CommandSpine, ADuplicateOutlineIsCautionedAndRouteModeDoublesTheGridOfFin
     }
     ASSERT_EQ(DbSave(path.c_str(), DbSaveDesign), 1);
     ASSERT_EQ(host->open(path), 1);
-    EXPECT_NE(host->lastMessage().find("Caution: This database contains at least one duplicate board outline, \"OUTLINE_"),
+    EXPECT_NE(host->lastMessage().find(
+                  "Caution: This database contains at least one duplicate board outline, \"OUTLINE_"),
               std::string::npos)
         << host->lastMessage();
 

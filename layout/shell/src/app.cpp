@@ -189,8 +189,8 @@ bool parseBoardArguments(const std::vector<std::string>& args, std::string& erro
     for (const std::string& a : args)
         words.push_back(a.c_str());
     if (const int32_t tooLong = ParseArgv(int32_t(words.size()), words.data())) {
-        error = "The file name is too long (at most " + std::to_string(ArgNameSize - 1) +
-                " characters):\n" + args[size_t(tooLong - 1)];
+        error = "The file name is too long (at most " + std::to_string(ArgNameSize - 1) + " characters):\n" +
+                args[size_t(tooLong - 1)];
         return false;
     }
     return true;

@@ -105,7 +105,9 @@ void addContextMenu() {
         h.contextMenuAdd(cmd);
     h.contextMenuAdd(0);
     h.contextMenuAdd(30266);
-    const auto add = [&h](int command, bool on) { on ? h.contextMenuAddChecked(command) : h.contextMenuAdd(command); };
+    const auto add = [&h](int command, bool on) {
+        on ? h.contextMenuAddChecked(command) : h.contextMenuAdd(command);
+    };
     add(30432, p.SNAPTOGRIDROUTING != 0);
     h.contextMenuAdd(0);
     if (p.ANYANGLEROUTING || p.DEGREE45ROUTING || p.DEGREE90ROUTING || p.CURVEROUTING) {

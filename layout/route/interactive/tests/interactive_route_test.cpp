@@ -712,7 +712,9 @@ TEST_F(InteractiveRoute, TheContextMenuOffersTheRoutingLayersByNameAndTicksWhatI
     };
     menuNow();
     ASSERT_EQ(host->popups.size(), 1u) << "one layer sub-menu";
-    const auto in = [](const std::vector<int>& v, int c) { return std::find(v.begin(), v.end(), c) != v.end(); };
+    const auto in = [](const std::vector<int>& v, int c) {
+        return std::find(v.begin(), v.end(), c) != v.end();
+    };
     EXPECT_TRUE(in(host->menu, -1)) << "the sub-menu stands in the menu";
     const DbRec h = [] {
         DbRec r;
@@ -748,6 +750,8 @@ TEST_F(InteractiveRoute, TheContextMenuOffersTheRoutingLayersByNameAndTicksWhatI
     // The sub-menu's layer, picked, is the layer the route goes on.
     const int layer = host->popups[0].back().command - 30640;
     host->command(30640 + layer);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    moveTo(4 * g, 8 * g); // the first move after a menu puts the pointer back where it opened
     clickAt(4 * g, 8 * g);
     const auto c = cornersOf(conns[0]);
     ASSERT_GE(c.size(), 3u) << host->lastMessage();
