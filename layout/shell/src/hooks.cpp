@@ -169,6 +169,11 @@ void UContextMenuAddKindItem(int engineCommand) {
         v->addContextMenuItem(engineCommand, false, true);
 }
 
+void UContextMenuAddResItem(int engineCommand) {
+    if (CPCBEditorScalableView* v = activeView())
+        v->appendMenuItem(engineCommand, {}, false);
+}
+
 void UContextMenuAddSeparator() {
     if (CPCBEditorScalableView* v = activeView())
         v->addContextMenuSeparator();
@@ -285,6 +290,10 @@ void ShellEngineHost::contextMenuAdd(int command) {
 
 void ShellEngineHost::contextMenuAddChecked(int command) {
     UContextMenuAddChecked(command);
+}
+
+void ShellEngineHost::contextMenuAddResource(int command) {
+    UContextMenuAddResItem(command);
 }
 
 void ShellEngineHost::contextMenuAddPopup(const std::vector<MenuEntry>& entries) {

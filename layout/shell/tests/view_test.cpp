@@ -370,6 +370,13 @@ TEST_F(ViewTest, ContextMenuItemsTakeTheirIdAndTextFromTheToolsSituation) {
     EXPECT_EQ(sub.popup[0].text, "Inner 1");
     EXPECT_EQ(sub.popup[1].id, 33192);
     EXPECT_EQ(sub.popup[1].text, "GND");
+    // An item named by its window command's own text, as route mode's component items are.
+    d.engineWindow().tool = pcb::tool::Component;
+    d.contextMenu().clear();
+    engineHost->contextMenuAddResource(31210);
+    ASSERT_EQ(d.contextMenu().size(), 1u);
+    EXPECT_EQ(d.contextMenu()[0].text, pcb::uiCommandText(d.contextMenu()[0].id));
+    EXPECT_TRUE(d.contextMenu()[0].enabled);
     // Without a view being shown the hooks add nothing.
     frame->tabView().activateView(0);
     pcb::CMainFrame* kept = frame.get();

@@ -105,17 +105,7 @@ void addContextMenu() {
         h.contextMenuAdd(cmd);
     h.contextMenuAdd(0);
     h.contextMenuAdd(30266);
-    const auto add = [&h](int command, bool on) {
-        on ? h.contextMenuAddChecked(command) : h.contextMenuAdd(command);
-    };
-    add(30432, p.SNAPTOGRIDROUTING != 0);
-    h.contextMenuAdd(0);
-    if (p.ANYANGLEROUTING || p.DEGREE45ROUTING || p.DEGREE90ROUTING || p.CURVEROUTING) {
-        add(30966, p.DEGREE45ROUTING != 0);
-        add(30968, p.DEGREE90ROUTING != 0);
-        add(30954, p.ANYANGLEROUTING != 0);
-        add(30470, p.CURVEROUTING != 0);
-    }
+    addSnapAndAngleItems();
 }
 
 void endAndForget() {

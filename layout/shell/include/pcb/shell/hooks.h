@@ -37,6 +37,7 @@ int UCursorOverView();
 void UContextMenuAdd(int engineCommand);
 void UContextMenuAddChecked(int engineCommand);
 void UContextMenuAddKindItem(int engineCommand);
+void UContextMenuAddResItem(int engineCommand);
 void UContextMenuAddSeparator();
 void UContextMenuAddPopup(MenuItem submenu);
 void UContextMenuAddTo(MenuItem& submenu, int engineCommand, const std::string& text);
@@ -67,6 +68,7 @@ public:
     void notifyPanes(int command) override;
     void contextMenuAdd(int command) override;
     void contextMenuAddChecked(int command) override;
+    void contextMenuAddResource(int command) override;
     void contextMenuAddPopup(const std::vector<MenuEntry>& entries) override;
     int askStackupDrawingDelete() override;
     std::string fileDialog(bool save, const std::string& title, const std::string& filter,
