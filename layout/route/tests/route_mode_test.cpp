@@ -70,7 +70,8 @@ TEST_F(RouteMode, ContextMenuFollowsTheToolTheDragBoxAndTheAngleMode) {
     setAngleMode(0, 1, 0, 0);
     pcb::preferences().SNAPTOGRIDROUTING = 1;
     EXPECT_EQ(menu(), plain);
-    EXPECT_EQ(host->checkedMenu, (std::vector<int>{30432, 30966})) << "the snap and the angle mode in use are ticked";
+    EXPECT_EQ(host->checkedMenu, (std::vector<int>{30432, 30966}))
+        << "the snap and the angle mode in use are ticked";
     pcb::preferences().SNAPTOGRIDROUTING = 0;
     EXPECT_EQ(menu(), plain);
     EXPECT_EQ(host->checkedMenu, (std::vector<int>{30966}));

@@ -58,7 +58,9 @@ public:
     // Adds a switch shown ticked (it is on) to the context menu being built.
     virtual void contextMenuAddChecked(int command) { contextMenuAdd(command); }
     // A switch, ticked while it is on.
-    void contextMenuAddSwitch(int command, bool on) { on ? contextMenuAddChecked(command) : contextMenuAdd(command); }
+    void contextMenuAddSwitch(int command, bool on) {
+        on ? contextMenuAddChecked(command) : contextMenuAdd(command);
+    }
     // Adds a command named by its window command's own text (not the engine's catalogue text).
     virtual void contextMenuAddResource(int command) { contextMenuAdd(command); }
     // Adds a sub-menu of commands, each item with its own text (a layer's name), to the context
