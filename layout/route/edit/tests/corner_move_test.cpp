@@ -153,9 +153,9 @@ TEST_F(CornerMove, ACornerFollowsThePointerAndAClickInstallsItAsOneUndoLevel) {
     host->menu.clear();
     host->checkedMenu.clear();
     host->command(pcb::cmd::ContextMenu);
-    const std::vector<int> menu = {30268, 30230, 30260, 30262, 31208, 0,     30234, 30282, 30258, 30252,
-                                   34476, 30296, 34504, 34506, 30264, 0,     30368, 0,     30432, 0,
-                                   30966, 30968, 30954, 30470};
+    const std::vector<int> menu = {30268, 30230, 30260, 30262, 31208, 0,     30234, 30282,
+                                   30258, 30252, 34476, 30296, 34504, 34506, 30264, 0,
+                                   30368, 0,     30432, 0,     30966, 30968, 30954, 30470};
     EXPECT_EQ(host->menu, menu);
     std::vector<int> ticked;
     if (pcb::preferences().SNAPTOGRIDROUTING)
