@@ -9,7 +9,6 @@
 #include "pcb/draw/view_paint.h"
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
-#include "pcb/net_connect.h"
 
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
@@ -75,8 +74,7 @@ void setCurrentView(EngineView* view) {
     // The engine's highlight is drawn on the current view while there is one.
     setHighlightPainter(view ? &HighlightDraw : nullptr);
     setLayerViewHook(view ? LayerViewHook{&currentLayerVisible, &setCurrentLayerVisible} : LayerViewHook{});
-    // So is the net connection tool's rubber band.
-    setOpenLevelPainter(view ? OpenLevelPainter([] { DrawAltLevel(ModeXor); }) : nullptr);
+    setWorkingSetPainter(view ? WorkingSetPainter{&DrawAlt, &DrawAltLevel} : WorkingSetPainter{});
 }
 
 EngineCanvas* currentCanvas() {
@@ -231,6 +229,15 @@ void ZoomTo(int32_t x, int32_t y, int32_t width, int32_t height) {
     c->hwnd->scroll((oldX - c->originX) / c->unitsPerPixelX, (c->originY - oldY) / c->unitsPerPixelY);
     if (w && (w->flags & winflag::CentreMark))
         PaintDatum(ModeNormal, x, y, 1);
+}
+
+int ZoomToSync(int32_t x, int32_t y, int32_t width, int32_t height) {
+    ZoomTo(x, y, width, height);
+    EngineView* v = currentView();
+    if (v && v->canvas.hwnd)
+        v->canvas.hwnd->movePointer(pixelX(v->canvas, v->pointer.cursorX),
+                                    pixelY(v->canvas, v->pointer.cursorY));
+    return 1;
 }
 
 void ZoomInit() {

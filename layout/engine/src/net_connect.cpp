@@ -138,15 +138,25 @@ int freeConnectionId() {
     return id + 1;
 }
 
-std::pair<int32_t, int32_t> cornerAt(Record& c, int k) {
-    const uint8_t* corner = boarddb::element(c.data(), ConnRec::corners, k);
-    return {getField(corner, ConnCorner::x), getField(corner, ConnCorner::y)};
-}
-
 void setCorner(Record& c, int k, int32_t x, int32_t y) {
     uint8_t* corner = boarddb::element(c.data(), ConnRec::corners, k);
     setField(corner, ConnCorner::x, x);
     setField(corner, ConnCorner::y, y);
+}
+
+// The open connection's rubber band, drawn exclusive-or on the view: toggled on and off, so that
+// what lies beneath comes back when it moves on. Nothing is drawn without a view.
+constexpr int kDrawXor = 0, kDrawNormal = 1;
+
+void toggleBand() {
+    if (const WorkingSetPainter p = workingSetPainter(); p.level)
+        p.level(kDrawXor);
+    state.bandShown = !state.bandShown;
+}
+
+void eraseBand() {
+    if (state.bandShown)
+        toggleBand();
 }
 
 // Corner 0 of a connection the working set deletes, with its from end.
@@ -170,20 +180,9 @@ bool deletedConnectionStart(int16_t& comp, int16_t& pin, int32_t& x, int32_t& y)
 // The next connection of a chain starts at the pin just connected, in a level of its own
 // above the operation's level, and follows the pointer until the next pick or a cancel. Its
 // id is past every connection the operation has made, so no two entries share one.
-OpenLevelPainter openLevelPainter = nullptr;
-bool bandShown = false;
-
-// The open connection's rubber band on the screen (on) or off it; XOR keeps what lies under it.
-void showBand(bool on) {
-    if (bandShown == on || (on && AltGetDepth() < 2))
-        return;
-    bandShown = on;
-    if (openLevelPainter && AltGetDepth() >= 2)
-        openLevelPainter();
-}
-
 void startChainedConnection(int16_t comp, int16_t pin, int16_t net) {
     EngineWindow* w = engine().currentWindow;
+    state.bandShown = false;
     Record cr(UnionBufferSize), p(boarddb::SymPad::size);
     CompGet(comp, cr.data());
     SymGetPad(cr.data(), pin, p.data());
@@ -197,8 +196,6 @@ void startChainedConnection(int16_t comp, int16_t pin, int16_t net) {
     state.openConnection = int16_t(freeConnectionId());
     AltPush();
     markEntry(AltPut(DbKind::Conn, state.openConnection, 0, c.data()), kAltViewNew);
-    bandShown = false;
-    showBand(true);
 }
 
 void endOperation() {
@@ -210,10 +207,6 @@ void endOperation() {
 
 NetConnectState& netConnectState() {
     return state;
-}
-
-void setOpenLevelPainter(OpenLevelPainter painter) {
-    openLevelPainter = painter;
 }
 
 int PinGroups::root(int i) const {
@@ -379,7 +372,7 @@ int NetConnectCallback(int command) {
     case cmd::Pick:
         return ConnectPick();
     case cmd::Cancel:
-        showBand(false);
+        eraseBand();
         if (AltGetDepth() > 0)
             AltPop(0);
         if (AltGetDepth() > 0)
@@ -393,26 +386,25 @@ int NetConnectCallback(int command) {
     case cmd::PointerMoved:
         // The open connection's last corner follows the pointer.
         if (w && AltGetDepth() >= 2) {
+            eraseBand();
             Record c = readConn(state.openConnection);
-            const int last = getField(c.data(), ConnRec::cornerCount) - 1;
-            if (cornerAt(c, last) != std::pair{w->snapX, w->snapY}) {
-                showBand(false);
-                setCorner(c, last, w->snapX, w->snapY);
-                AltPut(DbKind::Conn, state.openConnection, 0, c.data());
-                showBand(true);
-            }
+            setCorner(c, getField(c.data(), ConnRec::cornerCount) - 1, w->snapX, w->snapY);
+            AltPut(DbKind::Conn, state.openConnection, 0, c.data());
+            toggleBand();
         }
-        return 1;
-    case cmd::EraseTemp:
-        showBand(false);
-        return 1;
-    case cmd::RedrawTemp:
-        // The view was drawn afresh without the band.
-        bandShown = false;
-        showBand(true);
         return 1;
     case cmd::BoxPick:
     case cmd::PickAdd:
+        return 1;
+    case cmd::RedrawTemp:
+    case cmd::EraseTemp:
+        // The view was drawn again without the working set, or is about to be: the connections
+        // of the operation and the open one are drawn on it, or taken off it.
+        if (command == cmd::RedrawTemp || state.bandShown) {
+            if (const WorkingSetPainter p = workingSetPainter(); p.all)
+                p.all(kDrawXor);
+            state.bandShown = command == cmd::RedrawTemp;
+        }
         return 1;
     case cmd::ContextMenu:
         host().contextMenuAdd(cmd::NameNet);
@@ -430,7 +422,6 @@ int NameOpenConnection() {
     if (AltGetDepth() < 2)
         return 1;
     Record c = readConn(state.openConnection);
-    showBand(false);
     AltPop(0);
     AltPush();
     const int16_t fc = getField(c.data(), ConnRec::fromComp), fp = getField(c.data(), ConnRec::fromPin);
@@ -439,7 +430,6 @@ int NameOpenConnection() {
     AltPop(1);
     AltPush();
     markEntry(AltPut(DbKind::Conn, state.openConnection, 0, c.data()), kAltViewNew);
-    showBand(true);
     describePin(fc, getField(c.data(), ConnRec::net), fp);
     return 1;
 }
@@ -563,10 +553,13 @@ int ConnectPick() {
         boarddb::element(c.data(), ConnRec::corners, getField(c.data(), ConnRec::cornerCount) - 1);
     setField(last, ConnCorner::x, getField(p.data(), boarddb::SymPad::x));
     setField(last, ConnCorner::y, getField(p.data(), boarddb::SymPad::y));
-    showBand(false);
+    eraseBand();
     AltPut(DbKind::Conn, state.openConnection, 0, c.data());
     describePin(comp, net, pin);
     AltPop(1);
+    // The finished connection stays on the view, drawn to the pin it now ends on.
+    if (const WorkingSetPainter painter = workingSetPainter(); painter.level)
+        painter.level(kDrawNormal);
     uigraph_modeCommand(cmd::Refresh);
     startChainedConnection(comp, pin, net);
     return 1;

@@ -34,7 +34,16 @@ EngineState& engine() {
 
 namespace {
 LayerViewHook installedLayerView;
+WorkingSetPainter installedWorkingSetPainter;
 } // namespace
+
+void setWorkingSetPainter(WorkingSetPainter painter) {
+    installedWorkingSetPainter = painter;
+}
+
+WorkingSetPainter workingSetPainter() {
+    return installedWorkingSetPainter;
+}
 
 void setLayerViewHook(LayerViewHook hook) {
     installedLayerView = hook;

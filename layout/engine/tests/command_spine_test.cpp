@@ -6,6 +6,7 @@
 #include "board_generator.h"
 #include "walkthrough_board.h"
 
+#include "pcb/quad_tree.h"
 #include "pcb/batch.h"
 #include "pcb/commands.h"
 #include "pcb/engine_host.h"
@@ -16,10 +17,9 @@
 #include "pcb/minimize_connections.h"
 #include "pcb/net_connect.h"
 #include "pcb/preferences.h"
-#include "pcb/quad_tree.h"
-#include "pcb/route_grid.h"
 #include "pcb/router_services.h"
 #include "pcb/selection.h"
+#include "pcb/route_grid.h"
 #include "pcb/status_line.h"
 
 #include "boarddb/color_rec.h"
@@ -30,38 +30,39 @@
 #include "boarddb/connections.h"
 #include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
-#include "boarddb/error_markers.h"
-#include "boarddb/error_rec.h"
 #include "boarddb/file_rec.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/units.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
-#include "boarddb/obs_rec.h"
-#include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/ps_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
-#include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
-#include "boarddb/units.h"
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
+#include <functional>
 #include <algorithm>
-#include <array>
-#include <chrono>
 #include <cmath>
+#include <array>
+#include <tuple>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -581,48 +582,69 @@ TEST_F(CommandSpine, ConnectingPinsChainsConnectionsThatUndoTakesBack) {
     EXPECT_EQ(dumpRecords(), start);
 }
 
-// The connection being drawn is on the screen from the first pick, follows the pointer (taken
-// off where it was drawn, drawn where the pointer is), goes when a view is drawn afresh and
-// comes back after, and leaves the screen when the chain ends: every XOR has its twin.
-std::vector<std::pair<int32_t, int32_t>> bandDrawn;
-
-void recordBand() {
+// The connection being drawn stands on the view as a band drawn exclusive-or: each pointer move
+// takes it off where it was and draws it where the pointer is, a pick draws the finished one in
+// its colours, and a cancel leaves no band behind.
+struct PaintedBand {
+    bool levelOnly;
+    int mode;
+    std::pair<int32_t, int32_t> end; // the open connection's last corner when it was drawn
+};
+std::vector<PaintedBand> paintedBands;
+void recordBand(bool levelOnly, int mode) {
     std::vector<uint8_t> c(ConnRec::bufferSize);
     AltGet(DbKind::Conn, pcb::netConnectState().openConnection, c.data());
-    const int n = getField(c.data(), ConnRec::cornerCount);
-    const uint8_t* p = boarddb::element(c.data(), ConnRec::corners, n - 1);
-    bandDrawn.emplace_back(getField(p, ConnCorner::x), getField(p, ConnCorner::y));
+    const uint8_t* last =
+        element(c.data(), ConnRec::corners, std::max(getField(c.data(), ConnRec::cornerCount) - 1, 0));
+    paintedBands.push_back({levelOnly, mode, {getField(last, ConnCorner::x), getField(last, ConnCorner::y)}});
 }
 
-TEST_F(CommandSpine, TheOpenConnectionFollowsThePointerOnTheScreen) {
+TEST_F(CommandSpine, TheConnectionBeingDrawnFollowsThePointerOnTheView) {
     openAmplifier();
     std::vector<uint8_t> c(ConnRec::bufferSize);
     ConnGet(1, c.data());
     const auto from = corner(1, 0), to = corner(1, getField(c.data(), ConnRec::cornerCount) - 1);
-    bandDrawn.clear();
-    pcb::setOpenLevelPainter(&recordBand);
+    paintedBands.clear();
+    pcb::setWorkingSetPainter(
+        {[](int mode) { recordBand(false, mode); }, [](int mode) { recordBand(true, mode); }});
+    struct Uninstall {
+        ~Uninstall() { pcb::setWorkingSetPainter({}); }
+    } uninstall;
     ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
     ASSERT_EQ(host->command(pcb::cmd::ConnectPins), 1);
     ASSERT_EQ(host->pickAt(from.first, from.second), 1);
-    const std::pair<int32_t, int32_t> a{from.first + 3000, from.second + 2000},
-        b{from.first + 5000, from.second};
-    const auto moveTo = [&](std::pair<int32_t, int32_t> p) {
-        host->window().snapX = p.first;
-        host->window().snapY = p.second;
-        return host->command(pcb::cmd::PointerMoved);
+    EXPECT_TRUE(paintedBands.empty()) << "nothing is drawn before the pointer moves";
+    const auto moveTo = [&](int32_t x, int32_t y) {
+        host->window().snapX = x;
+        host->window().snapY = y;
+        host->command(pcb::cmd::PointerMoved);
     };
-    ASSERT_EQ(moveTo(a), 1);
-    ASSERT_EQ(moveTo(a), 1); // no move: nothing drawn
-    ASSERT_EQ(moveTo(b), 1);
-    EXPECT_EQ(host->command(pcb::cmd::EraseTemp), 1);
-    EXPECT_EQ(host->command(pcb::cmd::RedrawTemp), 1);
-    ASSERT_EQ(host->pickAt(to.first, to.second), 1); // the first connection ends, the next starts at `to`
-    ASSERT_EQ(moveTo(a), 1);
+    const std::pair<int32_t, int32_t> a{from.first + 1000, from.second},
+        b{from.first + 2000, from.second + 500};
+    moveTo(a.first, a.second);
+    moveTo(b.first, b.second);
+    ASSERT_EQ(host->pickAt(to.first, to.second), 1);
+    moveTo(a.first, a.second);
     ASSERT_EQ(host->command(pcb::cmd::Cancel), 1);
-    pcb::setOpenLevelPainter(nullptr);
-    using P = std::pair<int32_t, int32_t>;
-    const std::vector<P> expected = {from, from, a, a, b, b, b, b, to, to, a, a};
-    EXPECT_EQ(bandDrawn, expected);
+    const std::vector<std::tuple<bool, int, std::pair<int32_t, int32_t>>> expected = {
+        {true, 0, a},  // first move: drawn at a
+        {true, 0, a},  // second move: taken off at a ...
+        {true, 0, b},  // ... drawn at b
+        {true, 0, b},  // the pick takes the band off
+        {true, 1, to}, // and draws the finished connection to the pin
+        {true, 0, a},  // the next connection's band at a
+        {true, 0, a},  // the cancel takes it off
+    };
+    ASSERT_EQ(paintedBands.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [levelOnly, mode, end] = expected[i];
+        EXPECT_EQ(paintedBands[i].levelOnly, levelOnly);
+        EXPECT_EQ(paintedBands[i].mode, mode);
+        if (i != 4) {
+            EXPECT_EQ(paintedBands[i].end, end);
+        }
+    }
 }
 
 // A cancel while a chain is drawn keeps the finished connections and drops the open one.

@@ -17,14 +17,10 @@ struct NetConnectState {
     int32_t netsCreated = 0;
     int16_t splitMark = 0;
     int32_t noteShown = 0;
+    // Whether the open connection's rubber band stands on the view (drawn exclusive-or).
+    bool bandShown = false;
 };
 NetConnectState& netConnectState();
-
-// Draws the working set's open level (the connection being drawn) by XOR, so that a second
-// call takes it off the screen again. The board drawing installs it while a view is current;
-// without one the open connection is only recorded.
-using OpenLevelPainter = void (*)();
-void setOpenLevelPainter(OpenLevelPainter painter);
 
 int NetConnectTool(int command);
 int NetConnectCallback(int command);
@@ -38,8 +34,7 @@ int16_t PinNet(int16_t comp, int16_t pin);
 // keepConnections, the connections of netA and netB move to the chosen net. A name of another
 // existing net connects the pin (comp, pin) to it after a question. 1 with chosenNet set, 0
 // when refused.
-int ChooseNetForConnection(int16_t netA, int16_t netB, bool keepConnections, int16_t comp = 0,
-                           int16_t pin = 0);
+int ChooseNetForConnection(int16_t netA, int16_t netB, bool keepConnections, int16_t comp = 0, int16_t pin = 0);
 // Its two halves: the net name dialog with netA's name or a free "NET_%d" proposed (false when
 // cancelled or left empty), and the net of a name chosen.
 bool AskNetName(int16_t netA, std::string& name);
@@ -57,7 +52,7 @@ int DisconnectPinPick();
 // a forest. The table grows with the net (a large ground net has many thousand ends).
 class PinGroups {
 public:
-    int add(int16_t comp, int16_t pin);        // its index (1-based), added when absent
+    int add(int16_t comp, int16_t pin);       // its index (1-based), added when absent
     int find(int16_t comp, int16_t pin) const; // 0 when absent
     // Joins the two ends (when join); 1 when they are (now) in one group.
     int join(int a, int b, bool join);

@@ -10,6 +10,7 @@ namespace pcb {
 // Shows the board window centred on (x, y) of the given size in base units; a size of 0 or
 // less, or a centre at the largest int32, asks for the whole board.
 void ZoomTo(int32_t x, int32_t y, int32_t width, int32_t height);
+int ZoomToSync(int32_t x, int32_t y, int32_t width, int32_t height);
 // First zoom of a view after a design was loaded.
 void ZoomInit();
 // Recomputes the transform from the requested window; 1.
