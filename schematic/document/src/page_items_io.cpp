@@ -110,14 +110,4 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
     return next;
 }
 
-int page::writePlacedItems(zfile& file) const {
-    for (const pageItemList* list : std::initializer_list<const pageItemList*>{&parts, &annotations}) {
-        constPageItemListIter it(list);
-        for (const schitem* item = it.first(1); item; item = it.next(1))
-            if (int rc = const_cast<schitem*>(item)->writeLine(&file))
-                return rc;
-    }
-    return 0;
-}
-
 } // namespace capture

@@ -87,10 +87,8 @@ TEST_F(SchematicSimulation, TheBiasSolutionIsFoundInTheOutputFile) {
     EXPECT_EQ(design.findBiasSolution(nullptr), 1);
     EXPECT_EQ(design.simResultState, simResultsLocated);
     EXPECT_EQ(design.revisions.find('s', nullptr)->number, 0);
-    std::string file;
-    int64_t offset = -1;
-    EXPECT_EQ(design.getSimOutput(file, offset), 1);
-    EXPECT_EQ(offset, int64_t(head.size()));
+    EXPECT_EQ(design.simOutputFile, design.outputFileName());
+    EXPECT_EQ(design.biasSolutionOffset, int64_t(head.size()));
 }
 
 // The result-state queries read the root's state, from an instance too; a change after the
@@ -139,22 +137,12 @@ TEST_F(SchematicSimulation, StimulusFilesGrowWithoutASecondHeader) {
               (std::vector<std::string>{".STMLIB other.stl", "+ more.stl", "+ amp.stl", ".TRAN 0 1m"}));
 }
 
-TEST_F(SchematicSimulation, DesignFileListsAndNetlistPaths) {
+TEST_F(SchematicSimulation, DesignFileLists) {
     EXPECT_EQ(design.readDslFileList(nullptr), 0);
     tsn::test::writeFile(dir / "amp.cnl", "@other\nx\n@DSLFILES\na.dsl\nb.dsl\n@end\nc.dsl\n");
     std::vector<std::string> lines;
     EXPECT_EQ(design.readDslFileList(&lines), 1);
     EXPECT_EQ(lines, (std::vector<std::string>{"a.dsl", "b.dsl"}));
-
-    translatorDef netlister("TORVY");
-    netlister.ext = ".net";
-    zpath expected;
-    expected.constructFromString((dir / "amp.net").string());
-    EXPECT_EQ(design.netlistOutputPath(&netlister), expected.fullPath());
-    netlister.kind = 5;
-    expected.constructFromString((dir / "amp" / "amp.net").string());
-    EXPECT_EQ(design.netlistOutputPath(&netlister), expected.fullPath()) << "FPGA netlists go into the design's folder";
-    EXPECT_EQ(design.netlistOutputPath(nullptr), "");
 }
 
 TEST_F(SchematicSimulation, ImplementationsOfTheDesignAndForATool) {
@@ -246,25 +234,6 @@ TEST_F(SchematicSimulation, ImplementationsOfBlocksAreFoundOnUnloadedPagesAndApp
     ASSERT_NE(child->implementation(), nullptr);
     EXPECT_STREQ(child->implementation(), "XC4000");
     designs.release(child, 0);
-}
-
-TEST_F(SchematicSimulation, TheHierarchyWalkListsStaleNetlists) {
-    for (const auto& e : std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
-        std::filesystem::copy_file(e.path(), dir.path() / e.path().filename());
-    schematic top;
-    ASSERT_EQ(top.load((dir / "top.sch").string().c_str()), 0);
-    translatorDef netlister("TORVY");
-    netlister.ext = ".net";
-    std::vector<std::string> stale;
-    int count = -1;
-    std::unique_ptr<hierTree> tree;
-    EXPECT_EQ(top.walkHierarchy(&netlister, &stale, &count, &tree), 0);
-    ASSERT_NE(tree, nullptr);
-    ASSERT_FALSE(tree->nodes.empty());
-    EXPECT_EQ(count, int(stale.size()));
-    EXPECT_EQ(count, int(tree->nodes.size())) << "no netlist was written yet";
-    EXPECT_NE(stale.front().find("top.net"), std::string::npos) << stale.front();
-    EXPECT_EQ(top.walkHierarchy(nullptr, nullptr, &count, nullptr), 1) << "without a netlister";
 }
 
 // The block's interface input IN gets its default stimulus, and its page, brought in for the

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -104,10 +106,30 @@ struct copperFixture : itemFixture {
             p = pg;
         const std::string file = (folder / ("page" + std::to_string(fileCount++) + ".sch")).string();
         zfile out(file, "w");
-        EXPECT_EQ(p->writePlacedItems(out), 0);
-        EXPECT_EQ(p->writeConnectivity(out), 0);
+        EXPECT_EQ(writeItemLines(*p, out), 0);
         EXPECT_EQ(out.close(), 0);
         return tsn::test::tryReadFile(file).value_or("");
+    }
+    // The live parts, annotations, ports, wires and buses, then the live junctions in the order
+    // they joined the page; the first write error.
+    static int writeItemLines(const page& p, zfile& out) {
+        for (const pageItemList* list : std::initializer_list<const pageItemList*>{
+                 &p.parts, &p.annotations, &p.ports, &p.wires, &p.buses}) {
+            constPageItemListIter it(list);
+            for (const schitem* item = it.first(1); item; item = it.next(1))
+                if (int rc = const_cast<schitem*>(item)->writeLine(&out))
+                    return rc;
+        }
+        std::vector<junction*> live;
+        for (const list2pNode* n = p.junctions.items.head; n; n = n->next)
+            if (isLiveAt(static_cast<schitem*>(n->item), const_cast<page*>(&p), false))
+                live.push_back(static_cast<junction*>(n->item));
+        std::stable_sort(live.begin(), live.end(),
+                         [](const junction* a, const junction* b) { return a->pageOrder < b->pageOrder; });
+        for (junction* j : live)
+            if (int rc = j->writeLine(&out))
+                return rc;
+        return 0;
     }
 
     // Reads items and junctions from text into a page and connects them; the first error.
@@ -115,7 +137,21 @@ struct copperFixture : itemFixture {
         const std::string file = (folder / ("in" + std::to_string(fileCount++) + ".sch")).string();
         tsn::test::writeFile(file, text);
         zfile in(file, "r");
-        return into.readItemLines(in, fixups);
+        char line[1024];
+        int err = 0;
+        char* next = in.getLine(line, sizeof line, &err);
+        while (next && err == 0) {
+            if (next[0] == 'w' || next[0] == 'b')
+                next = into.readCopperItem(in, next, sizeof line, &err);
+            else if (next[0] == 'j')
+                next = into.readJunctionSection(in, next, sizeof line, &err);
+            else
+                next = into.readPlacedItem(in, next, sizeof line, &err);
+        }
+        if (err)
+            return err;
+        list2p ownFixups;
+        return into.connectAfterLoad(fixups ? fixups : &ownFixups);
     }
 
     // validate over every item of the page; the messages of the failures.
