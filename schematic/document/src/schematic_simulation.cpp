@@ -18,7 +18,6 @@
 #include "capture/schematic.h"
 #include "capture/schematic_list.h"
 #include "capture/sim_library_search.h"
-#include "capture/sim_name_map.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
 #include "capture/translator_def.h"
@@ -186,18 +185,6 @@ biasPointCache* schematic::loadBiasResults(int force) {
 void schematic::freeBiasResults() {
     if (!cfg::BiasBackAnnotateCache.value)
         root()->bias.reset();
-}
-
-bool schematic::probeNameFor(const char* name, std::string& out) {
-    out.clear();
-    if (!name || !*name)
-        return false;
-    schematic* mapOwner = parent ? parent : this;
-    const simNameMap* map = mapOwner->nameMap();
-    if (!map)
-        return false;
-    out = simulatorProbeName(*map, name).value_or(std::string());
-    return !out.empty();
 }
 
 std::string stimulusLibraryHeading(const std::string& path) {

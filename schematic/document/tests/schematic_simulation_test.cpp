@@ -53,8 +53,7 @@ protected:
 };
 
 TEST_F(SchematicSimulation, ProbeNamesOfNetsBusesAndExpressions) {
-    installSimNameMapLoader([](const schematic&) { return std::make_unique<namesForProbes>(); });
-    design.nameMap(true);
+    const namesForProbes names;
     const struct {
         const char* name;
         bool found;
@@ -68,9 +67,9 @@ TEST_F(SchematicSimulation, ProbeNamesOfNetsBusesAndExpressions) {
         {"", false, ""},
     };
     for (const auto& r : rows) {
-        std::string out = "stale";
-        EXPECT_EQ(design.probeNameFor(r.name, out), r.found) << r.name;
-        EXPECT_EQ(out, r.probe) << r.name;
+        const std::optional<std::string> probe = simulatorProbeName(names, r.name);
+        EXPECT_EQ(probe.has_value(), r.found) << r.name;
+        EXPECT_EQ(probe.value_or(""), r.probe) << r.name;
     }
 }
 

@@ -3,10 +3,12 @@
 // back as file lines, and checked with validate after every step.
 
 #include "capture/bus.h"
+#include "capture/item_strings.h"
 #include "capture/junction.h"
 #include "capture/message_log.h"
 #include "capture/part.h"
 #include "capture/port.h"
+#include "capture/refused_lines.h"
 #include "capture/wire.h"
 #include "capture/zfile.h"
 
@@ -16,6 +18,7 @@
 #include <tsn_test/support.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -132,6 +135,35 @@ struct copperFixture : itemFixture {
         return 0;
     }
 
+    // A "part" or "port" line and the lines that belong to the item, with the symbol the
+    // schematic resolves; the lines the item refuses are reported. Null with the error set.
+    static char* readPlacedItem(page& into, zfile& in, char* line, int size, int* error) {
+        page::placedLine p;
+        schematic* sch = into.owner;
+        if (std::strncmp(line, "part ", 5) != 0 && std::strncmp(line, "port ", 5) != 0)
+            *error = itemerr::invalidPartFormat;
+        else if (!page::parsePlacedLine(line, p))
+            *error = itemerr::invalidPartFormat;
+        symdef* sym = *error == 0 && sch ? sch->findSymbol(p.name) : nullptr;
+        if (*error == 0 && !sym)
+            *error = itemerr::cannotFindSymbol;
+        if (*error)
+            return nullptr;
+        refusedLines refused;
+        genericLibList packages;
+        sch->gatherPackageLibraries(packages);
+        char* next = into.readPlacedLines(in, line, size, p, sym, &packages, nullptr, error);
+        if (*error)
+            return nullptr;
+        if (!refused.entries.empty())
+            registerItemStrings();
+        for (const refusedLines::entry& e : refused.entries)
+            logErrHandler::report(e.code == errAttributeFormat ? itemerr::invalidFormat : e.code,
+                                  e.line.c_str(), sch->instanceLocation(), into.pageNumber(), p.x, p.y,
+                                  sch->getMessageLog());
+        return next;
+    }
+
     // Reads items and junctions from text into a page and connects them; the first error.
     int readText(const std::string& text, page& into, list2p* fixups = nullptr) {
         const std::string file = (folder / ("in" + std::to_string(fileCount++) + ".sch")).string();
@@ -146,7 +178,7 @@ struct copperFixture : itemFixture {
             else if (next[0] == 'j')
                 next = into.readJunctionSection(in, next, sizeof line, &err);
             else
-                next = into.readPlacedItem(in, next, sizeof line, &err);
+                next = readPlacedItem(into, in, next, sizeof line, &err);
         }
         if (err)
             return err;

@@ -115,10 +115,6 @@ public:
     // item's. Lines the item refuses go to the `refusedLines` the caller keeps in force.
     char* readPlacedLines(zfile& file, char* line, int size, const placedLine& p, symdef* sym,
                           genericLibList* packages, schitem** itemOut, int* status);
-    // Reads a "part" or "port" keyword line and the lines that belong to the item, with the
-    // symbol the schematic resolves (see readPlacedLines). Returns the first line that is not
-    // the item's; null with the error set.
-    char* readPlacedItem(zfile& file, char* line, int size, int* error);
     // Reads one "w" or "b" item with its segments into the wire or bus list.
     char* readCopperItem(zfile& file, char* line, int size, int* error);
 

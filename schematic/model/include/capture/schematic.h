@@ -213,10 +213,6 @@ public:
     biasPointCache* loadBiasResults(int force);
     // Drops the root's results unless BiasBackAnnotateCache keeps them.
     void freeBiasResults();
-    // The simulator's probe name of a net, bus ("{...}": one "N(...) " per member that maps) or
-    // probe expression, through the map of simulator names (the parent's for an instance);
-    // false when nothing maps.
-    bool probeNameFor(const char* name, std::string& out);
     // Appends the default stimuli of every page's interface inputs to the stimulus file (this
     // design's ".stl" when no path is given), headed when the file is new; the names it defines
     // already are not written again. The last error.
