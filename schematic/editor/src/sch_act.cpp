@@ -686,6 +686,10 @@ int schAct::dropSelection(const zpoint* target) {
             env->invalidate(nullptr, false);
         return 0;
     }
+    // The buses lend their names to their pieces for the move, so that a piece dragged off
+    // its bus without the one that shows the label goes on carrying the bus's name. The names
+    // stay lent: the label of a piece split off is its lent name, which settling would take.
+    pg->applyBusLabels(0);
     editResult result = moveSelectionOnPage(s, dragGroup_.get(), offset, target, alignAxis::none, textOffset);
     freeDragGroup();
     if (result.moved)

@@ -290,6 +290,28 @@ TEST_F(wireSession, ACopiedPieceOfALabeledBusKeepsTheBusesName) {
     EXPECT_TRUE(pageValid());
 }
 
+// A piece of a labeled bus dragged off it, rubber-banding off, takes the bus's name along.
+TEST_F(wireSession, ADraggedPieceOfALabeledBusKeepsTheBusesName) {
+    cfg::rubberband.value = 0;
+    commands.run(*act, editcmd::drawBus);
+    clickAt({600, 500});
+    pointAt({900, 500});
+    clickAt({900, 500});
+    pointAt({900, 700});
+    doubleClickAt({900, 700});
+    labelAt({750, 500}, "D[0-1]");
+    act->deselectAll();
+    click({900, 600});
+    dragFromTo({900, 600}, {1200, 600});
+    std::vector<std::string> out;
+    for (schitem* item : itemsOf(pg().buses))
+        if (copper* c = item->getCopper())
+            out.push_back(c->labelValue() ? c->labelValue() : "");
+    std::sort(out.begin(), out.end());
+    EXPECT_EQ(out, (std::vector<std::string>{"D[0-1]", "D[0-1]"}));
+    EXPECT_TRUE(pageValid());
+}
+
 // A wire from R1.2 to a free end with R2.1 inside it, joined there (a file written elsewhere:
 // the editor's own tools cut a wire at the pins put down on it). Dragging R2, straight and in
 // any-angle mode, keeps R2.1 on the wire's net: both sides of the wire follow the pin. Undo
