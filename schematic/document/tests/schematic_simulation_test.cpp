@@ -3,6 +3,9 @@
 #include "capture/design_document.h"
 #include "capture/hier_tree.h"
 #include "capture/attr_list.h"
+#include "capture/attribute.h"
+#include "capture/bias_point_cache.h"
+#include "capture/cfg_keys.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/schitem.h"
@@ -29,7 +32,7 @@ namespace {
 class namesForProbes : public simNameMap {
 public:
     std::optional<std::string> mapName(const std::string& name) const override {
-        static const std::map<std::string, std::string> names{{"OUT", "5"}, {"D0", "7"}, {"D1", "8"}};
+        static const std::map<std::string, std::string> names{{"OUT", "5"}, {"D0", "7"}, {"D1", "8"}, {"MID", "9"}};
         const auto it = names.find(name);
         return it == names.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
@@ -237,8 +240,39 @@ TEST_F(SchematicSimulation, ImplementationsOfBlocksAreFoundOnUnloadedPagesAndApp
 
 // The block's interface input IN gets its default stimulus, and its page, brought in for the
 // pass, keeps the STIMULUS attribute once it has gone again (it was parked).
+// A page brought in to be shown shows the bias-point results the design holds (kept for pages
+// loaded later); a page read for other work does not.
+TEST_F(SchematicSimulation, APageLoadedToBeShownShowsTheBiasResults) {
+    for (const auto& e :
+         std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+        std::filesystem::copy_file(e.path(), dir.path() / e.path().filename());
+    installSimNameMapLoader([](const schematic&) { return std::make_unique<namesForProbes>(); });
+    const auto midVoltage = [](page& pg) {
+        std::string shown;
+        for (schitem* item : visibleItems(pg.wires))
+            if (item->attrs && item->attrs->valueOfKind(akLABEL) &&
+                std::string(item->attrs->valueOfKind(akLABEL)) == "MID")
+                for (const attribute* a : *item->attrs)
+                    if (a->showsSimResult())
+                        shown += a->str() + "=" + a->value();
+        return shown;
+    };
+    for (const int withResults : {0, 1}) {
+        schematic amp;
+        ASSERT_EQ(amp.load((dir / "amp.sch").string().c_str()), 0);
+        amp.bias = std::make_unique<biasPointCache>("", 4);
+        amp.bias->insert({"9", {{0, "V", "V", "1.250V"}}});
+        page* pg = nullptr;
+        ASSERT_EQ(amp.loadPage(1, &pg, withResults), 0);
+        ASSERT_NE(pg, nullptr);
+        EXPECT_EQ(midVoltage(*pg), withResults ? "V=1.250V" : "") << withResults;
+        EXPECT_NE(amp.bias, nullptr) << "the cache keeps the results";
+    }
+}
+
 TEST_F(SchematicSimulation, AStimulusWrittenForAPageBroughtInForThePassStaysWithThePage) {
-    for (const auto& e : std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+    for (const auto& e :
+         std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
         std::filesystem::copy_file(e.path(), dir.path() / e.path().filename());
     schematic amp;
     ASSERT_EQ(amp.load((dir / "amp.sch").string().c_str()), 0);
