@@ -350,6 +350,8 @@ public:
     pageLoc* findPageEntry(int number) const;
     // True when the entry's text lies in the design's own file (not parked, not unwritten).
     bool textInDesignFile(const pageLoc& entry) const;
+    // Reads the page when it is not loaded; with withResults a page so read shows the design's
+    // bias-point results (unless BiasBackAnnotate is off).
     int loadPage(int number, page** out, int withResults);
     int loadPageChecked(int number, page** out, int withResults);
     int scanPage(int number, std::unique_ptr<page>& out);
