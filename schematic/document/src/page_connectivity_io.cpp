@@ -15,7 +15,6 @@
 #include "capture/symdef.h"
 #include "capture/wire.h"
 #include "capture/zfile.h"
-#include "page_read_support.h"
 
 #include <initializer_list>
 #include <algorithm>
@@ -114,31 +113,6 @@ char* page::readJunctionSection(zfile& file, char* line, int size, int* error) {
         line = next;
     }
     return line;
-}
-
-int page::readItemLines(zfile& file, list2p* fixups) {
-    char line[1024];
-    int err = 0;
-    const uint64_t cutBefore = file.linesCut();
-    char* next = file.getLine(line, sizeof line, &err);
-    while (next && err == 0) {
-        if (next[0] == 'w' || next[0] == 'b')
-            next = readCopperItem(file, next, sizeof line, &err);
-        else if (next[0] == 'j')
-            next = readJunctionSection(file, next, sizeof line, &err);
-        else
-            next = readPlacedItem(file, next, sizeof line, &err);
-    }
-    // A line longer than the buffer was read cut (an attribute value lost its end): said and
-    // refused, as the page read does, never taken as read.
-    if (file.linesCut() != cutBefore) {
-        reportCutLine(*this, file);
-        return errAttributeFormat;
-    }
-    if (err)
-        return err;
-    list2p ownFixups;
-    return connectAfterLoad(fixups ? fixups : &ownFixups);
 }
 
 int page::connectAfterLoad(list2p* fixups) {
@@ -327,25 +301,6 @@ int page::connectAfterLoad(list2p* fixups) {
         if (isLiveAt(static_cast<schitem*>(n->item), this, false))
             static_cast<junction*>(n->item)->updateDot();
     return result;
-}
-
-int page::writeConnectivity(zfile& file) const {
-    for (const pageItemList* list : std::initializer_list<const pageItemList*>{&ports, &wires, &buses}) {
-        constPageItemListIter it(list);
-        for (const schitem* item = it.first(1); item; item = it.next(1))
-            if (int rc = const_cast<schitem*>(item)->writeLine(&file))
-                return rc;
-    }
-    std::vector<junction*> live;
-    for (const list2pNode* n = junctions.items.head; n; n = n->next)
-        if (isLiveAt(static_cast<schitem*>(n->item), this, false))
-            live.push_back(static_cast<junction*>(n->item));
-    std::stable_sort(live.begin(), live.end(),
-                     [](const junction* a, const junction* b) { return a->pageOrder < b->pageOrder; });
-    for (junction* j : live)
-        if (int rc = j->writeLine(&file))
-            return rc;
-    return 0;
 }
 
 } // namespace capture

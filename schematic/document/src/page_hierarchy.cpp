@@ -18,7 +18,6 @@
 #include "capture/zpath.h"
 
 #include <string>
-#include <strings.h>
 
 namespace capture {
 
@@ -27,7 +26,6 @@ namespace {
 constexpr const char* kGlobalPortSymbol = "global";
 constexpr int32_t kInterfaceRowPitch = 10;
 constexpr int32_t kGlobalColumnPitch = 40;
-constexpr int kInstancePathBuffer = 1024;
 
 // The port symbol of a pin: global pins take "global", others follow the pin's ERC kind.
 const char* interfaceSymbolFor(const pindef& pin, bool global) {
@@ -54,13 +52,6 @@ void labelInterfacePort(port& p, const char* pinName, page* pg, schematic* sch) 
         label = new attribute(akLABEL, pinName, LAYER_ATTRIBUTES);
     }
     p.assignAttributes(nullptr, label, pg, sch);
-}
-
-bool listsPathAlready(const std::vector<std::string>& files, const std::string& path) {
-    for (const std::string& f : files)
-        if (strcasecmp(f.c_str(), path.c_str()) == 0)
-            return true;
-    return false;
 }
 
 } // namespace
@@ -118,59 +109,6 @@ int page::addInterfacePorts(symdef* symbol) {
         stampUndoLevel(p);
     }
     return 0;
-}
-
-int page::collectBlockChildren(const char* viewName, std::vector<std::string>* files, messageLog* errorLog,
-                               int useDefault, std::vector<std::string>* instancePaths,
-                               std::vector<hierPath>* hierarchyPaths, int all) {
-    if (!viewName || !files)
-        return 0;
-    registerPageStrings();
-    const char* here = owner ? owner->instanceLocation() : nullptr;
-    int result = 0;
-    partiter it(&parts);
-    for (schitem* item = it.first(); item; item = it.next()) {
-        auto* hierarchical = dynamic_cast<part*>(item);
-        if (!hierarchical)
-            continue;
-        const char* view = item->viewName(viewName);
-        if (!view && useDefault)
-            view = item->viewName("DEFAULT");
-        if (!view) {
-            if (errorLog && item->hasDefaultView()) {
-                result = pageerr::noViewForPart;
-                const char* refdes = item->attrs ? item->attrs->valueOfKind(akREFDES) : nullptr;
-                const std::string partName = refdes ? refdes : (hierarchical->symbolName ? hierarchical->symbolName : "");
-                logErrHandler::reportText(pageerr::noViewForPart,
-                                          formatBlockMessage(pageerr::noViewForPart, viewName, partName), here, pageNumber(), item->position.x,
-                                          item->position.y, errorLog, false);
-            }
-            continue;
-        }
-        if (*view == '*')
-            continue;
-        if (!all && item->hasDefaultView() && !item->isBlock())
-            continue;
-        zpath child;
-        if (hierarchical->childSchematicPath(view, child) != 1) {
-            result = pageerr::cannotOpenFile;
-            logErrHandler::report(pageerr::cannotOpenFile, view, here, pageNumber(), item->position.x,
-                                  item->position.y, errorLog);
-            continue;
-        }
-        if (!listsPathAlready(*files, child.fullPath()))
-            files->push_back(child.fullPath());
-        if (instancePaths) {
-            char buffer[kInstancePathBuffer] = {0};
-            const char* path = item->instancePath(this, buffer, sizeof buffer);
-            instancePaths->emplace_back(path ? path : "");
-        }
-        if (hierarchyPaths) {
-            hierarchyPaths->emplace_back();
-            hierarchical->childInstancePath(owner, hierarchyPaths->back());
-        }
-    }
-    return result;
 }
 
 } // namespace capture

@@ -115,20 +115,6 @@ attribute* page::findAttributeAt(const zpoint& point, schitem** itemOut, pinInst
     return best;
 }
 
-schitem* page::findPinAt(const zpoint& point, int tolerance, int selector, pindef** pinOut) {
-    for (schitem* item : visibleItems(parts)) {
-        schitem* hitItem = nullptr;
-        pindef* pin = nullptr;
-        int distance = 0;
-        if (item->hitTestPins(point, tolerance, &hitItem, &pin, selector, &distance, nullptr)) {
-            if (pinOut)
-                *pinOut = pin;
-            return hitItem ? hitItem : item;
-        }
-    }
-    return nullptr;
-}
-
 int page::selectInBox(const zbox& box, list2p& selected) {
     pageItemList* const order[] = {&graphics, &wires, &buses, &parts, &ports, &annotations, &viewPoints, &markers};
     for (pageItemList* list : order)

@@ -10,7 +10,6 @@
 #include "capture/page.h"
 #include "capture/part.h"
 #include "capture/port.h"
-#include "capture/refused_lines.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
 #include "capture/zfile.h"
@@ -72,52 +71,6 @@ char* page::readPlacedLines(zfile& file, char* line, int size, const placedLine&
     if (itemOut)
         *itemOut = entered;
     return next;
-}
-
-char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
-    if (error)
-        *error = 0;
-    auto fail = [&](int code) -> char* {
-        if (error)
-            *error = code;
-        return nullptr;
-    };
-    char keyword[16] = {0};
-    placedLine p;
-    if (!line || std::sscanf(line, "%15s", keyword) != 1 ||
-        (std::strcmp(keyword, "part") != 0 && std::strcmp(keyword, "port") != 0) || !parsePlacedLine(line, p))
-        return fail(itemerr::invalidPartFormat);
-    symdef* sym = owner ? owner->findSymbol(p.name) : nullptr;
-    if (!sym)
-        return fail(itemerr::cannotFindSymbol);
-    // Lines of the item that cannot be taken are reported and left out; the item and the rest
-    // of the page are read on.
-    refusedLines refused;
-    genericLibList packages;
-    if (owner)
-        owner->gatherPackageLibraries(packages);
-    int status = 0;
-    char* next = readPlacedLines(file, line, size, p, sym, &packages, nullptr, &status);
-    if (status != 0)
-        return fail(status);
-    if (!refused.entries.empty()) {
-        registerItemStrings();
-        for (const refusedLines::entry& e : refused.entries)
-            logErrHandler::report(e.code == errAttributeFormat ? itemerr::invalidFormat : e.code,
-                                  e.line.c_str(), owner ? owner->instanceLocation() : nullptr, pageNumber(), p.x, p.y,
-                                  owner ? owner->getMessageLog() : nullptr);
-    }
-    return next;
-}
-
-int page::writePlacedItems(zfile& file) const {
-    for (const pageItemList* list : std::initializer_list<const pageItemList*>{&parts, &annotations}) {
-        constPageItemListIter it(list);
-        for (const schitem* item = it.first(1); item; item = it.next(1))
-            if (int rc = const_cast<schitem*>(item)->writeLine(&file))
-                return rc;
-    }
-    return 0;
 }
 
 } // namespace capture

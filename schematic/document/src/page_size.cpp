@@ -25,8 +25,6 @@ namespace {
 struct sizeRow {
     char code;
     const char* name;
-    int paperWidth; // hundredths of an inch or millimetres; 0 for a user size
-    int paperHeight;
     cfgint* width;
     cfgint* height;
     cfgint* pinToPin;
@@ -34,18 +32,18 @@ struct sizeRow {
 };
 
 const sizeRow kSizeRows[] = {
-    {'A', "A", 1100, 850, &cfg::pageSizeXA, &cfg::pageSizeYA, &cfg::pintopinA, 'i'},
-    {'B', "B", 1700, 1100, &cfg::pageSizeXB, &cfg::pageSizeYB, &cfg::pintopinB, 'i'},
-    {'C', "C", 2200, 1700, &cfg::pageSizeXC, &cfg::pageSizeYC, &cfg::pintopinC, 'i'},
-    {'D', "D", 3400, 2200, &cfg::pageSizeXD, &cfg::pageSizeYD, &cfg::pintopinD, 'i'},
-    {'E', "E", 4400, 3400, &cfg::pageSizeXE, &cfg::pageSizeYE, &cfg::pintopinE, 'i'},
-    {'X', "User", 0, 0, &cfg::pageSizeXUser, &cfg::pageSizeYUser, &cfg::pintopinUser, 'i'},
-    {'a', "A4", 297, 210, &cfg::pageSizeXA4, &cfg::pageSizeYA4, &cfg::pintopinA4, 'm'},
-    {'b', "A3", 420, 297, &cfg::pageSizeXA3, &cfg::pageSizeYA3, &cfg::pintopinA3, 'm'},
-    {'c', "A2", 594, 420, &cfg::pageSizeXA2, &cfg::pageSizeYA2, &cfg::pintopinA2, 'm'},
-    {'d', "A1", 841, 594, &cfg::pageSizeXA1, &cfg::pageSizeYA1, &cfg::pintopinA1, 'm'},
-    {'e', "A0", 1189, 841, &cfg::pageSizeXA0, &cfg::pageSizeYA0, &cfg::pintopinA0, 'm'},
-    {'x', "User", 0, 0, &cfg::pageSizeXUser0, &cfg::pageSizeYUser0, &cfg::pintopinUser0, 'm'},
+    {'A', "A", &cfg::pageSizeXA, &cfg::pageSizeYA, &cfg::pintopinA, 'i'},
+    {'B', "B", &cfg::pageSizeXB, &cfg::pageSizeYB, &cfg::pintopinB, 'i'},
+    {'C', "C", &cfg::pageSizeXC, &cfg::pageSizeYC, &cfg::pintopinC, 'i'},
+    {'D', "D", &cfg::pageSizeXD, &cfg::pageSizeYD, &cfg::pintopinD, 'i'},
+    {'E', "E", &cfg::pageSizeXE, &cfg::pageSizeYE, &cfg::pintopinE, 'i'},
+    {'X', "User", &cfg::pageSizeXUser, &cfg::pageSizeYUser, &cfg::pintopinUser, 'i'},
+    {'a', "A4", &cfg::pageSizeXA4, &cfg::pageSizeYA4, &cfg::pintopinA4, 'm'},
+    {'b', "A3", &cfg::pageSizeXA3, &cfg::pageSizeYA3, &cfg::pintopinA3, 'm'},
+    {'c', "A2", &cfg::pageSizeXA2, &cfg::pageSizeYA2, &cfg::pintopinA2, 'm'},
+    {'d', "A1", &cfg::pageSizeXA1, &cfg::pageSizeYA1, &cfg::pintopinA1, 'm'},
+    {'e', "A0", &cfg::pageSizeXA0, &cfg::pageSizeYA0, &cfg::pintopinA0, 'm'},
+    {'x', "User", &cfg::pageSizeXUser0, &cfg::pageSizeYUser0, &cfg::pintopinUser0, 'm'},
 };
 
 const sizeRow* sizeRowOf(int code) {
@@ -113,20 +111,6 @@ int page::checkSizeCode(int code, int* error) {
     if (error)
         *error |= 1;
     return 'A';
-}
-
-int page::paperSizeInfo(int code, char* nameOut, int* widthOut, int* heightOut) {
-    const sizeRow* r = sizeRowOf(code);
-    if (!r)
-        return 1;
-    if (nameOut)
-        std::snprintf(nameOut, 5, "%s", r->name);
-    // A user size has no paper of its own: the user keys stand for it.
-    if (widthOut)
-        *widthOut = isUserSize(code) ? static_cast<int>(*r->width) : r->paperWidth;
-    if (heightOut)
-        *heightOut = isUserSize(code) ? static_cast<int>(*r->height) : r->paperHeight;
-    return 0;
 }
 
 void page::getSize(int* widthOut, int* heightOut, int* codeOut, int* unitOut) const {

@@ -5,6 +5,7 @@
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/basepart.h"
+#include "capture/bias_point_cache.h"
 #include "capture/cfg_keys.h"
 #include "capture/copper.h"
 #include "capture/design_document.h"
@@ -163,7 +164,14 @@ int schematic::loadPage(int number, page** out, int withResults) {
         if (instanceEdit || !parent)
             applyTargetsToPage(*pg);
         pg->clearPartAndWireValues();
-        (void)withResults; // bias-point results are shown by the simulation front end
+        // A page brought in to be shown shows the design's bias-point results, as the pages
+        // loaded when the results came do.
+        if (withResults && cfg::BiasBackAnnotate.value)
+            if (const biasPointCache* results = loadBiasResults(0)) {
+                pg->applyBiasValues(*results);
+                pg->applyViewPointValues(results);
+                freeBiasResults();
+            }
     }
     pg->refreshPageNumbers();
     if (out)

@@ -4,7 +4,6 @@
 #include "capture/attr_list.h"
 #include "capture/bias_point_cache.h"
 #include "capture/block.h"
-#include "capture/bus_names.h"
 #include "capture/cfg_keys.h"
 #include "capture/design_document.h"
 #include "capture/hier_tree.h"
@@ -19,7 +18,6 @@
 #include "capture/schematic.h"
 #include "capture/schematic_list.h"
 #include "capture/sim_library_search.h"
-#include "capture/sim_name_map.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
 #include "capture/translator_def.h"
@@ -117,20 +115,6 @@ std::string schematic::outputFileName() const {
     return root()->companionFileName(".out");
 }
 
-std::string schematic::netlistOutputPath(const translatorDef* netlister) const {
-    if (!netlister || filePath.empty())
-        return netlister ? filePath : std::string();
-    const std::filesystem::path own = nativeOf(filePath);
-    std::filesystem::path folder = own.parent_path();
-    if (netlister->kind == 5)
-        folder = nativeOf(root()->filePath).replace_extension();
-    std::filesystem::path out = folder / own.stem();
-    out += netlister->ext.value_or("");
-    zpath p;
-    p.constructFromString(out.lexically_normal().string());
-    return p.fullPath();
-}
-
 int schematic::findBiasSolution(const char* path) {
     if (parent)
         return 0;
@@ -187,13 +171,6 @@ void schematic::setBiasResultState(int failed) {
     record->number = failed ? kBiasResultsFailed : 0;
 }
 
-int schematic::getSimOutput(std::string& output, int64_t& offset) const {
-    const schematic* top = root();
-    output = top->simOutputFile;
-    offset = top->biasSolutionOffset;
-    return output.empty() ? 0 : 1;
-}
-
 biasPointCache* schematic::loadBiasResults(int force) {
     if (parent)
         return root()->loadBiasResults(0);
@@ -208,48 +185,6 @@ biasPointCache* schematic::loadBiasResults(int force) {
 void schematic::freeBiasResults() {
     if (!cfg::BiasBackAnnotateCache.value)
         root()->bias.reset();
-}
-
-bool schematic::probeNameFor(const char* name, std::string& out) {
-    out.clear();
-    if (!name || !*name)
-        return false;
-    schematic* mapOwner = parent ? parent : this;
-    const simNameMap* map = mapOwner->nameMap();
-    if (!map)
-        return false;
-    const std::string text = name;
-    if (text.front() == '{' && text.back() == '}') {
-        const std::string bus = text.substr(1, text.size() - 2);
-        const int members = busMemberCount(bus.c_str());
-        for (int i = 0; i < members; ++i) {
-            char member[256];
-            if (!busMemberName(bus.c_str(), i, member, sizeof member))
-                continue;
-            std::string plain = member;
-            plain.erase(
-                std::remove_if(plain.begin(), plain.end(), [](char c) { return c == '[' || c == ']'; }),
-                plain.end());
-            if (const std::optional<std::string> mapped = map->mapName(plain))
-                out += "N(" + *mapped + ") ";
-        }
-        return !out.empty();
-    }
-    if (text.find('(') != std::string::npos) {
-        const std::optional<std::string> mapped = map->mapExpression(text);
-        if (!mapped)
-            return false;
-        out = *mapped;
-        // A two-node probe becomes two single-node voltages.
-        if (const size_t comma = out.find(','); comma != std::string::npos)
-            out = out.substr(0, comma) + ") V(" + out.substr(comma + 1);
-        return true;
-    }
-    const std::optional<std::string> mapped = map->mapName(text);
-    if (!mapped)
-        return false;
-    out = "N(" + *mapped + ")";
-    return true;
 }
 
 std::string stimulusLibraryHeading(const std::string& path) {
@@ -394,22 +329,6 @@ int schematic::readDslFileList(std::vector<std::string>* lines) const {
             inSection = true;
     }
     return 1;
-}
-
-int schematic::walkHierarchy(const translatorDef* netlister, std::vector<std::string>* stale, int* countOut,
-                             std::unique_ptr<hierTree>* treeOut) {
-    if (countOut)
-        *countOut = 0;
-    int error = 0;
-    auto tree = std::make_unique<hierTree>(this, &error, netlister, 1);
-    if (tree->nodes.empty())
-        return 1;
-    const int walked = tree->countStaleNetlists(stale, 0);
-    if (countOut)
-        *countOut = walked < 0 ? 0 : walked;
-    if (treeOut)
-        *treeOut = std::move(tree);
-    return walked < 0 ? 1 : 0;
 }
 
 namespace {

@@ -124,16 +124,6 @@ int schematic::targetsMatching(const std::string& text, list2p& out) const {
     return out.count();
 }
 
-int schematic::collectTargetsFor(const schematic& other, list2p& out) const {
-    const std::string prefix = targetPathPrefix(instancePathText());
-    for (const list2pNode* n = other.targets.head; n; n = n->next)
-        if (targetAttr* t = asTarget(n->item); t && t->matchPrefix(prefix)) {
-            t->ascend(true);
-            out.append(t);
-        }
-    return 0;
-}
-
 int schematic::rebuildTargetSubset(const list2p& from) {
     targets.clear();
     const std::string prefix = instancePathText();
@@ -143,10 +133,6 @@ int schematic::rebuildTargetSubset(const list2p& from) {
             targets.append(t);
         }
     return 0;
-}
-
-void schematic::clearTargets() {
-    targets.clear();
 }
 
 int schematic::applyTargetsToPage(page& pg) {
@@ -218,33 +204,6 @@ int schematic::setTargetByName(const char* target, const char* name, const char*
         *this, target, value,
         [name](const targetAttr& t) { return strcasecmp(t.name(), name ? name : "") == 0; },
         [&] { return new targetAttr(target, name, value); });
-}
-
-int schematic::removeTargets(int mode, page* pg) {
-    if (mode == 0)
-        return 0;
-    if (pg)
-        pg->dropInstanceTargets();
-    const uint32_t kept = mode == 1 ? targetorigin::fromBackAnnotation : 0;
-    for (list2pNode* n = pendingTargets.head; n;) {
-        list2pNode* next = n->next;
-        auto* a = static_cast<attribute*>(n->item);
-        if (!targets.contains(a) && ((kept && (a->flags & kept)) || isSuperseded(a)))
-            releaseTarget(a);
-        n = next;
-    }
-    for (list2pNode* n = targets.head; n;) {
-        list2pNode* next = n->next;
-        auto* a = static_cast<attribute*>(n->item);
-        if (!kept || !(a->flags & kept)) {
-            releaseTarget(a);
-            markModified(1);
-            markHeaderChanged();
-        }
-        n = next;
-    }
-    markPackagingUndone(*this);
-    return 0;
 }
 
 int schematic::removePackagingTargets() {

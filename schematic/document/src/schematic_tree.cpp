@@ -13,7 +13,6 @@
 #include "capture/zpath.h"
 
 #include <algorithm>
-#include <strings.h>
 
 namespace capture {
 
@@ -22,10 +21,6 @@ namespace {
 schematicTree*& activeTreeSlot() {
     static schematicTree* tree = nullptr;
     return tree;
-}
-
-bool startsWithNoCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() && strncasecmp(text.c_str(), prefix.c_str(), prefix.size()) == 0;
 }
 
 std::string baseNameOf(const std::string& path) {
@@ -42,17 +37,6 @@ schematicTree* activeSchematicTree() {
 
 void setActiveSchematicTree(schematicTree* tree) {
     activeTreeSlot() = tree;
-}
-
-schematicTreeNode* schematicTreeNode::findByKey(const std::string& text) {
-    for (auto& child : children) {
-        if (strcasecmp(child->key.c_str(), text.c_str()) == 0)
-            return child.get();
-    }
-    for (auto& child : children)
-        if (!child->key.empty() && startsWithNoCase(text, child->key))
-            return child->findByKey(text);
-    return nullptr;
 }
 
 std::unique_ptr<schematicTreeNode> schematicTreeNode::removeChild(const schematicTreeNode* node) {
@@ -179,19 +163,6 @@ void schematicTree::addBlockNodes(schematicTreeNode* sheetNode, schitem& part) {
     }
 }
 
-schematicTreeNode* schematicTree::findDesignNode(const schematic& design, const char* key) {
-    const std::string wanted = design.filePath.empty() ? (untitledName ? untitledName(design) : "Untitled")
-                                                       : baseNameOf(design.filePath);
-    for (auto& child : root.children) {
-        if (child->fileName != wanted)
-            continue;
-        if (!key || !*key)
-            return child.get();
-        return child->findByKey(key);
-    }
-    return nullptr;
-}
-
 void schematicTree::removeDesignNode(const schematic& design) {
     const designDocumentData* data = designDataIf(design);
     if (!data || !data->treeNode)
@@ -206,20 +177,6 @@ void schematicTree::removeSheetNode(schematicTreeNode* node, int pageNumber) {
         return;
     for (auto& child : node->children) {
         if (child->kind == treeNodeKind::sheet && child->number == pageNumber) {
-            node->removeChild(child.get());
-            break;
-        }
-    }
-    notify();
-}
-
-void schematicTree::removeBlockNode(schematicTreeNode* node, uint32_t itemId) {
-    if (!node)
-        return;
-    std::string key = node->key;
-    appendUlongField(key, itemId);
-    for (auto& child : node->children) {
-        if (child->key == key) {
             node->removeChild(child.get());
             break;
         }

@@ -93,35 +93,6 @@ TEST_F(DocumentPageHierarchy, AMissingOrWrongPortSymbolStopsWithTheShownError) {
     EXPECT_EQ(portRows(), (std::vector<std::string>{"IF_IN A 100,10"}));
 }
 
-TEST_F(DocumentPageHierarchy, ChildFilesAreListedOnceWithTheirInstancePaths) {
-    sch.filePath = (folder / "top.sch").string();
-    tsn::test::writeFile(folder / "child.sch", "");
-    blockAt("child.sch", "HB1");
-    blockAt("CHILD.SCH", "HB2");
-    blockAt("*netlist", "HB3");
-    blockAt("gone.sch", "HB4");
-    (new part("R", resistor, "h", 300, 300, pg->newItemId(), pg))->addToPage(pg, nullptr);
-
-    std::vector<std::string> children;
-    std::vector<std::string> instances;
-    std::vector<hierPath> paths;
-    messageLog log;
-    EXPECT_EQ(pg->collectBlockChildren("DEFAULT", &children, &log, 1, &instances, &paths, 0), pageerr::cannotOpenFile);
-    ASSERT_EQ(children.size(), 1u);
-    zpath child;
-    child.constructFromString((folder / "child.sch").string());
-    EXPECT_EQ(children[0], child.fullPath());
-    ASSERT_EQ(instances.size(), 2u) << "each block that uses the file gives its instance";
-    ASSERT_EQ(paths.size(), 2u);
-    EXPECT_EQ(paths[1].lastName(), "HB2");
-    ASSERT_EQ(log.records.size(), 1u);
-    EXPECT_EQ(log.records[0].code, pageerr::cannotOpenFile);
-
-    std::vector<std::string> none;
-    EXPECT_EQ(pg->collectBlockChildren(nullptr, &none, &log, 1, nullptr, nullptr, 0), 0);
-    EXPECT_EQ(pg->collectBlockChildren("DEFAULT", nullptr, &log, 1, nullptr, nullptr, 0), 0);
-}
-
 // A block part without a designator is shown by its symbol's name. The name asked for was the
 // base's, which a symbol that is no derivation lacks, and the node could not be made of it.
 TEST_F(DocumentPageHierarchy, ABlockPartWithoutDesignatorIsShownByItsSymbolsName) {

@@ -57,14 +57,7 @@ protected:
     int savedGrid = 10;
 };
 
-TEST_F(PreampPage, PointsFindThePinTheWireTheLabelOrNothing) {
-    pindef* pin = nullptr;
-    schitem* onPin = pg->findPinAt({240, 100}, page::itemTolerance(), 1, &pin);
-    ASSERT_NE(onPin, nullptr);
-    EXPECT_EQ(refdes(onPin), "C1");
-    ASSERT_NE(pin, nullptr);
-    EXPECT_STREQ(pin->getName(), "2");
-
+TEST_F(PreampPage, PointsFindTheWireTheLabelOrNothing) {
     hitRecord hit;
     schitem* onWire = pg->findItemAt({270, 101}, &hit);
     ASSERT_NE(onWire, nullptr);

@@ -36,20 +36,17 @@ protected:
     }
 };
 
-TEST_F(DocumentPageSize, EveryCodeAnswersItsKeysNameAndPaper) {
+TEST_F(DocumentPageSize, EveryCodeAnswersItsKeysAndName) {
     struct row {
         int code;
         int width, height, pinToPin, unit;
         const char* name;
-        int paperWidth, paperHeight;
     };
     const row rows[] = {
-        {'A', 970, 720, 10, 'i', "A", 1100, 850},    {'B', 1520, 970, 10, 'i', "B", 1700, 1100},
-        {'C', 2020, 1520, 10, 'i', "C", 2200, 1700}, {'D', 3220, 2020, 10, 'i', "D", 3400, 2200},
-        {'E', 4220, 3220, 10, 'i', "E", 4400, 3400}, {'X', 4220, 3220, 10, 'i', "User", 4220, 3220},
-        {'a', 256, 160, 10, 'm', "A4", 297, 210},    {'b', 357, 256, 10, 'm', "A3", 420, 297},
-        {'c', 505, 357, 10, 'm', "A2", 594, 420},    {'d', 715, 505, 10, 'm', "A1", 841, 594},
-        {'e', 1010, 715, 10, 'm', "A0", 1189, 841},  {'x', 1189, 841, 10, 'm', "User", 1189, 841},
+        {'A', 970, 720, 10, 'i', "A"},   {'B', 1520, 970, 10, 'i', "B"},  {'C', 2020, 1520, 10, 'i', "C"},
+        {'D', 3220, 2020, 10, 'i', "D"}, {'E', 4220, 3220, 10, 'i', "E"}, {'X', 4220, 3220, 10, 'i', "User"},
+        {'a', 256, 160, 10, 'm', "A4"},  {'b', 357, 256, 10, 'm', "A3"},  {'c', 505, 357, 10, 'm', "A2"},
+        {'d', 715, 505, 10, 'm', "A1"},  {'e', 1010, 715, 10, 'm', "A0"}, {'x', 1189, 841, 10, 'm', "User"},
     };
     for (const row& r : rows) {
         int w = -1, h = -1, pin = -1, unit = -1;
@@ -58,12 +55,7 @@ TEST_F(DocumentPageSize, EveryCodeAnswersItsKeysNameAndPaper) {
         EXPECT_EQ(h, r.height) << char(r.code);
         EXPECT_EQ(pin, r.pinToPin) << char(r.code);
         EXPECT_EQ(unit, r.unit) << char(r.code);
-        char name[8] = "?";
-        int pw = -1, ph = -1;
-        EXPECT_EQ(page::paperSizeInfo(r.code, name, &pw, &ph), 0);
-        EXPECT_STREQ(name, r.name);
-        EXPECT_EQ(pw, r.paperWidth) << char(r.code);
-        EXPECT_EQ(ph, r.paperHeight) << char(r.code);
+        EXPECT_STREQ(pageSizeName(r.code), r.name);
         int error = 0;
         EXPECT_EQ(page::checkSizeCode(r.code, &error), r.code);
         EXPECT_EQ(error, 0);
@@ -82,7 +74,7 @@ TEST_F(DocumentPageSize, UnknownCodesFallBackOrAreRefused) {
     EXPECT_EQ(pageSizeInfo('Q', &w, &h, nullptr, nullptr), 0);
     EXPECT_EQ(w, 7) << "an unknown code leaves the outputs alone";
     EXPECT_EQ(h, 8);
-    EXPECT_EQ(page::paperSizeInfo('Q', nullptr, &w, &h), 1);
+    EXPECT_EQ(pageSizeName('Q'), nullptr);
 
     pg->sizeCode = 'Q';
     pg->getSize(&w, &h, nullptr, nullptr);

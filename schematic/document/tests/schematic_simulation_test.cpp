@@ -3,6 +3,9 @@
 #include "capture/design_document.h"
 #include "capture/hier_tree.h"
 #include "capture/attr_list.h"
+#include "capture/attribute.h"
+#include "capture/bias_point_cache.h"
+#include "capture/cfg_keys.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/schitem.h"
@@ -29,7 +32,7 @@ namespace {
 class namesForProbes : public simNameMap {
 public:
     std::optional<std::string> mapName(const std::string& name) const override {
-        static const std::map<std::string, std::string> names{{"OUT", "5"}, {"D0", "7"}, {"D1", "8"}};
+        static const std::map<std::string, std::string> names{{"OUT", "5"}, {"D0", "7"}, {"D1", "8"}, {"MID", "9"}};
         const auto it = names.find(name);
         return it == names.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
@@ -53,8 +56,7 @@ protected:
 };
 
 TEST_F(SchematicSimulation, ProbeNamesOfNetsBusesAndExpressions) {
-    installSimNameMapLoader([](const schematic&) { return std::make_unique<namesForProbes>(); });
-    design.nameMap(true);
+    const namesForProbes names;
     const struct {
         const char* name;
         bool found;
@@ -68,9 +70,9 @@ TEST_F(SchematicSimulation, ProbeNamesOfNetsBusesAndExpressions) {
         {"", false, ""},
     };
     for (const auto& r : rows) {
-        std::string out = "stale";
-        EXPECT_EQ(design.probeNameFor(r.name, out), r.found) << r.name;
-        EXPECT_EQ(out, r.probe) << r.name;
+        const std::optional<std::string> probe = simulatorProbeName(names, r.name);
+        EXPECT_EQ(probe.has_value(), r.found) << r.name;
+        EXPECT_EQ(probe.value_or(""), r.probe) << r.name;
     }
 }
 
@@ -87,10 +89,8 @@ TEST_F(SchematicSimulation, TheBiasSolutionIsFoundInTheOutputFile) {
     EXPECT_EQ(design.findBiasSolution(nullptr), 1);
     EXPECT_EQ(design.simResultState, simResultsLocated);
     EXPECT_EQ(design.revisions.find('s', nullptr)->number, 0);
-    std::string file;
-    int64_t offset = -1;
-    EXPECT_EQ(design.getSimOutput(file, offset), 1);
-    EXPECT_EQ(offset, int64_t(head.size()));
+    EXPECT_EQ(design.simOutputFile, design.outputFileName());
+    EXPECT_EQ(design.biasSolutionOffset, int64_t(head.size()));
 }
 
 // The result-state queries read the root's state, from an instance too; a change after the
@@ -139,22 +139,12 @@ TEST_F(SchematicSimulation, StimulusFilesGrowWithoutASecondHeader) {
               (std::vector<std::string>{".STMLIB other.stl", "+ more.stl", "+ amp.stl", ".TRAN 0 1m"}));
 }
 
-TEST_F(SchematicSimulation, DesignFileListsAndNetlistPaths) {
+TEST_F(SchematicSimulation, DesignFileLists) {
     EXPECT_EQ(design.readDslFileList(nullptr), 0);
     tsn::test::writeFile(dir / "amp.cnl", "@other\nx\n@DSLFILES\na.dsl\nb.dsl\n@end\nc.dsl\n");
     std::vector<std::string> lines;
     EXPECT_EQ(design.readDslFileList(&lines), 1);
     EXPECT_EQ(lines, (std::vector<std::string>{"a.dsl", "b.dsl"}));
-
-    translatorDef netlister("TORVY");
-    netlister.ext = ".net";
-    zpath expected;
-    expected.constructFromString((dir / "amp.net").string());
-    EXPECT_EQ(design.netlistOutputPath(&netlister), expected.fullPath());
-    netlister.kind = 5;
-    expected.constructFromString((dir / "amp" / "amp.net").string());
-    EXPECT_EQ(design.netlistOutputPath(&netlister), expected.fullPath()) << "FPGA netlists go into the design's folder";
-    EXPECT_EQ(design.netlistOutputPath(nullptr), "");
 }
 
 TEST_F(SchematicSimulation, ImplementationsOfTheDesignAndForATool) {
@@ -248,29 +238,41 @@ TEST_F(SchematicSimulation, ImplementationsOfBlocksAreFoundOnUnloadedPagesAndApp
     designs.release(child, 0);
 }
 
-TEST_F(SchematicSimulation, TheHierarchyWalkListsStaleNetlists) {
-    for (const auto& e : std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
-        std::filesystem::copy_file(e.path(), dir.path() / e.path().filename());
-    schematic top;
-    ASSERT_EQ(top.load((dir / "top.sch").string().c_str()), 0);
-    translatorDef netlister("TORVY");
-    netlister.ext = ".net";
-    std::vector<std::string> stale;
-    int count = -1;
-    std::unique_ptr<hierTree> tree;
-    EXPECT_EQ(top.walkHierarchy(&netlister, &stale, &count, &tree), 0);
-    ASSERT_NE(tree, nullptr);
-    ASSERT_FALSE(tree->nodes.empty());
-    EXPECT_EQ(count, int(stale.size()));
-    EXPECT_EQ(count, int(tree->nodes.size())) << "no netlist was written yet";
-    EXPECT_NE(stale.front().find("top.net"), std::string::npos) << stale.front();
-    EXPECT_EQ(top.walkHierarchy(nullptr, nullptr, &count, nullptr), 1) << "without a netlister";
-}
-
 // The block's interface input IN gets its default stimulus, and its page, brought in for the
 // pass, keeps the STIMULUS attribute once it has gone again (it was parked).
+// A page brought in to be shown shows the bias-point results the design holds (kept for pages
+// loaded later); a page read for other work does not.
+TEST_F(SchematicSimulation, APageLoadedToBeShownShowsTheBiasResults) {
+    for (const auto& e :
+         std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+        std::filesystem::copy_file(e.path(), dir.path() / e.path().filename());
+    installSimNameMapLoader([](const schematic&) { return std::make_unique<namesForProbes>(); });
+    const auto midVoltage = [](page& pg) {
+        std::string shown;
+        for (schitem* item : visibleItems(pg.wires))
+            if (item->attrs && item->attrs->valueOfKind(akLABEL) &&
+                std::string(item->attrs->valueOfKind(akLABEL)) == "MID")
+                for (const attribute* a : *item->attrs)
+                    if (a->showsSimResult())
+                        shown += a->str() + "=" + a->value();
+        return shown;
+    };
+    for (const int withResults : {0, 1}) {
+        schematic amp;
+        ASSERT_EQ(amp.load((dir / "amp.sch").string().c_str()), 0);
+        amp.bias = std::make_unique<biasPointCache>("", 4);
+        amp.bias->insert({"9", {{0, "V", "V", "1.250V"}}});
+        page* pg = nullptr;
+        ASSERT_EQ(amp.loadPage(1, &pg, withResults), 0);
+        ASSERT_NE(pg, nullptr);
+        EXPECT_EQ(midVoltage(*pg), withResults ? "V=1.250V" : "") << withResults;
+        EXPECT_NE(amp.bias, nullptr) << "the cache keeps the results";
+    }
+}
+
 TEST_F(SchematicSimulation, AStimulusWrittenForAPageBroughtInForThePassStaysWithThePage) {
-    for (const auto& e : std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+    for (const auto& e :
+         std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
         std::filesystem::copy_file(e.path(), dir.path() / e.path().filename());
     schematic amp;
     ASSERT_EQ(amp.load((dir / "amp.sch").string().c_str()), 0);

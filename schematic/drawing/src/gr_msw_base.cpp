@@ -865,16 +865,8 @@ void grMSWBase::holdSchematicRequest(const schematicPrintRequest& request) {
         t = cut99(t);
 }
 
-void grMSWBase::holdSymbolRequest(const symbolPrintRequest& request) {
-    dropRequests();
-    symbolRequest_ = request;
-    for (std::string& t : symbolRequest_->texts)
-        t = cut99(t);
-}
-
 void grMSWBase::dropRequests() {
     schematicRequest_.reset();
-    symbolRequest_.reset();
 }
 
 } // namespace capture

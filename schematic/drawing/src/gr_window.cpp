@@ -11,8 +11,6 @@ namespace capture {
 
 namespace {
 
-int32_t liveWindowCount = 0;
-
 int32_t windowCut16(int64_t value) {
     return static_cast<int16_t>(static_cast<uint16_t>(value & 0xffff));
 }
@@ -31,9 +29,7 @@ int32_t snapToGrid(int32_t v) {
 
 } // namespace
 
-grWindow::grWindow(windowHost* host) : host_(host) {
-    ++liveWindowCount;
-}
+grWindow::grWindow(windowHost* host) : host_(host) {}
 
 grWindow::~grWindow() {
     // Device contexts taken from the window are given back.
@@ -44,16 +40,6 @@ grWindow::~grWindow() {
             if (s.acquired)
                 host_->releaseDC(s.dc);
     }
-    --liveWindowCount;
-}
-
-int32_t grWindow::liveWindows() {
-    return liveWindowCount;
-}
-
-void grWindow::attachDC(deviceContext* dc) {
-    if (dc)
-        setDC(dc);
 }
 
 deviceCaps grWindow::currentCaps() const {

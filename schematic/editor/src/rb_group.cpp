@@ -150,11 +150,6 @@ int rbBaseObj::direction() const {
     return 2;
 }
 
-int rbBaseObj::crossDirection() const {
-    const int d = direction();
-    return d == 0 ? 1 : d == 1 ? 0 : 2;
-}
-
 rbWireSeg::rbWireSeg(const zpoint& a, const zpoint& b, copper* owner, schitem* sourceItem, const char* net,
                      bool isActive)
     : rbBaseObj(zbox{a.x, a.y, b.x, b.y}, sourceItem, isActive), copperItem(owner), netName(net) {}

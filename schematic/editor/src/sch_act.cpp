@@ -686,6 +686,10 @@ int schAct::dropSelection(const zpoint* target) {
             env->invalidate(nullptr, false);
         return 0;
     }
+    // The buses lend their names to their pieces for the move, so that a piece dragged off
+    // its bus without the one that shows the label goes on carrying the bus's name. The names
+    // stay lent: the label of a piece split off is its lent name, which settling would take.
+    pg->applyBusLabels(0);
     editResult result = moveSelectionOnPage(s, dragGroup_.get(), offset, target, alignAxis::none, textOffset);
     freeDragGroup();
     if (result.moved)
@@ -1104,15 +1108,6 @@ void schAct::onKeyDown(int key) {
     }
 }
 
-void schAct::redrawArea(const zbox* area) {
-    schState& s = *state_;
-    drawenv* env = s.env();
-    if (!env)
-        return;
-    s.view().paint(area);
-    drawFeedback();
-}
-
 void schAct::drawFeedback() {
     schState& s = *state_;
     followPage();
@@ -1128,36 +1123,6 @@ void schAct::drawFeedback() {
         reshape_->draw(nullptr, nullptr, 0, false, true, false, false, nullptr);
     if (std::optional<handleSet> set = handlesOf(s.selection))
         set->drawAll();
-}
-
-int schAct::canClose(int noCancel) {
-    schState& s = *state_;
-    schematic* sch = s.currentSchematic();
-    page* pg = s.currentPage();
-    const bool modified =
-        (pg && (pg->stateFlags & pageflag::modified)) || (sch && sch->isModified()) || s.document().isModified();
-    if (!modified)
-        return 1;
-    platform::MessageBoxRequest box;
-    const std::string path = s.document().pathName();
-    if (path.empty()) {
-        box.text = resText(29146);
-    } else {
-        std::string shown = path;
-        const std::string pattern = resText(29054);
-        const size_t room = 98 > pattern.size() ? 98 - pattern.size() : 10;
-        if (shown.size() > room)
-            shown = "..." + shown.substr(shown.size() - room + 3);
-        box.text = pattern.substr(0, pattern.find("%s")) + shown + pattern.substr(pattern.find("%s") + 2);
-    }
-    box.buttons = noCancel ? platform::MbButtons::YesNo : platform::MbButtons::YesNoCancel;
-    box.icon = platform::MbIcon::Question;
-    const platform::MbResult answer = platform::messageBox(box);
-    if (answer == platform::MbResult::No)
-        return 1;
-    if (answer == platform::MbResult::Yes)
-        return s.document().save() == 0 ? 1 : 0;
-    return 0;
 }
 
 void schAct::updateTitle() {

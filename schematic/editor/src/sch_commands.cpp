@@ -537,7 +537,14 @@ int schCommands::copySelection(schState& state) {
         delete item;
     buffer.clearLists();
     sel.updateBounds();
+    // The buses lend their names to their pieces while the copies are made, so that a piece
+    // copied without the one that shows the label still carries the bus's name.
+    page* pg = state.currentPage();
+    if (pg)
+        pg->applyBusLabels(1);
     sel.copyItemsTo(buffer);
+    if (pg)
+        pg->settleBusLabels();
     if (const schematic* sch = state.currentSchematic())
         rememberCopiedLibraries(*sch, buffer);
     return 0;

@@ -932,28 +932,6 @@ TEST_F(editorSession, TheWheelZoomsAboutThePointer) {
 namespace capture {
 namespace {
 
-TEST_F(editorSession, TheSaveQuestionSavesOnYesAndKeepsTheFileOnNo) {
-    EXPECT_EQ(act->canClose(0), 1) << "nothing modified: no question";
-    EXPECT_TRUE(boxes.empty());
-    click({320, 100});
-    dragFromTo({320, 100}, {320, 60});
-    const std::string before = tsn::test::readFile(file);
-    platform::MbResult answer = platform::MbResult::No;
-    platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return answer;
-    });
-    EXPECT_EQ(act->canClose(1), 1);
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes.back().rfind("Save all changes to ", 0), 0u) << boxes.back();
-    EXPECT_EQ(tsn::test::readFile(file), before);
-    answer = platform::MbResult::Cancel;
-    EXPECT_EQ(act->canClose(0), 0) << "Cancel stops the caller";
-    answer = platform::MbResult::Yes;
-    EXPECT_EQ(act->canClose(0), 1);
-    EXPECT_NE(firstPageText(tsn::test::readFile(file)).find("part 3 R 300 60 h"), std::string::npos);
-}
-
 TEST_F(editorSession, TheHandlersAutosaveWritesOnlyAfterAChangeAndTheTitleFollows) {
     const std::filesystem::path copy = std::filesystem::path(file).replace_extension(".scv");
     EXPECT_EQ(act->autosave(), 0);

@@ -189,7 +189,10 @@ TEST_F(placingSession, AFloatingPartIsFramedOnlyWhereItFollowsThePointer) {
     made.normalize();
     const zpoint shift = st().selection.offset;
     ASSERT_GT(std::abs(shift.x) + std::abs(shift.y), made.x2 - made.x1) << "the two places apart";
-    image.render([&] { act->redrawArea(nullptr); });
+    image.render([&] {
+        st().view().paint(nullptr);
+        act->drawFeedback();
+    });
     // The pixels of a colour within a drawing box and three pixels round it (a smoothed line's
     // pixels lie between its colour and the white paper).
     const auto near = [](colorref pixel, colorref colour) {

@@ -251,6 +251,67 @@ TEST_F(wireSession, AStraightWireBetweenPinsBecomesAZWhenAPartIsDraggedOffItsLin
     EXPECT_TRUE(pageValid());
 }
 
+// A piece of a labeled bus copied alone carries the bus's name: the pasted bus is labeled
+// D[0-1] as its source is, and the source keeps its label on the piece that showed it.
+TEST_F(wireSession, ACopiedPieceOfALabeledBusKeepsTheBusesName) {
+    commands.run(*act, editcmd::drawBus);
+    clickAt({600, 500});
+    pointAt({900, 500});
+    clickAt({900, 500});
+    pointAt({900, 700});
+    doubleClickAt({900, 700});
+    ASSERT_TRUE(hasSegment({600, 500}, {900, 500}, true));
+    ASSERT_TRUE(hasSegment({900, 500}, {900, 700}, true));
+    labelAt({750, 500}, "D[0-1]");
+    act->deselectAll();
+    const auto labels = [&] {
+        std::vector<std::string> out;
+        for (schitem* item : itemsOf(pg().buses))
+            if (copper* c = item->getCopper())
+                out.push_back(c->labelValue() ? c->labelValue() : "");
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ASSERT_EQ(labels(), std::vector<std::string>{"D[0-1]"});
+
+    click({900, 600});
+    ASSERT_TRUE(commands.run(*act, editcmd::copy));
+    act->deselectAll();
+    commands.run(*act, editcmd::paste);
+    pointAt({1300, 600});
+    click({1300, 600});
+    commands.run(*act, editcmd::cancel);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"D[0-1]", "D[0-1]"}));
+    for (schitem* item : itemsOf(pg().buses))
+        for (segment* s : item->getCopper()->liveSegments())
+            if (s->position.x < 1000) {
+                EXPECT_EQ(s->getBusName(), nullptr) << "the source takes its lent name back";
+            }
+    EXPECT_TRUE(pageValid());
+}
+
+// A piece of a labeled bus dragged off it, rubber-banding off, takes the bus's name along.
+TEST_F(wireSession, ADraggedPieceOfALabeledBusKeepsTheBusesName) {
+    cfg::rubberband.value = 0;
+    commands.run(*act, editcmd::drawBus);
+    clickAt({600, 500});
+    pointAt({900, 500});
+    clickAt({900, 500});
+    pointAt({900, 700});
+    doubleClickAt({900, 700});
+    labelAt({750, 500}, "D[0-1]");
+    act->deselectAll();
+    click({900, 600});
+    dragFromTo({900, 600}, {1200, 600});
+    std::vector<std::string> out;
+    for (schitem* item : itemsOf(pg().buses))
+        if (copper* c = item->getCopper())
+            out.push_back(c->labelValue() ? c->labelValue() : "");
+    std::sort(out.begin(), out.end());
+    EXPECT_EQ(out, (std::vector<std::string>{"D[0-1]", "D[0-1]"}));
+    EXPECT_TRUE(pageValid());
+}
+
 // A wire from R1.2 to a free end with R2.1 inside it, joined there (a file written elsewhere:
 // the editor's own tools cut a wire at the pins put down on it). Dragging R2, straight and in
 // any-angle mode, keeps R2.1 on the wire's net: both sides of the wire follow the pin. Undo

@@ -53,18 +53,6 @@ std::vector<std::string> configuredLines() {
     return lines;
 }
 
-bool hasExtension(const std::string& name) {
-    size_t dot = name.rfind('.');
-    size_t sep = name.find_last_of("\\/");
-    return dot != std::string::npos && (sep == std::string::npos || dot > sep);
-}
-
-void addUnique(list2p* files, const std::string& name) {
-    char* copy = strDup(name.c_str());
-    if (files->addStringUnique(copy) != copy)
-        delete[] copy;
-}
-
 bool findLibrary(const std::string& name, const char* searchDirs, zpath& out) {
     return findFileOnPath(".", searchDirs, name.c_str(), nullptr, out) == 1;
 }
@@ -80,58 +68,6 @@ cancelCheckFn setSimSearchCancelCheck(cancelCheckFn fn) {
     cancelCheckFn previous = cancelCheck;
     cancelCheck = fn;
     return previous;
-}
-
-void addLibraryLine(char* line, list2p* files) {
-    if (!line || !files)
-        return;
-    std::vector<std::string> w = words(line, " \t\n");
-    if (w.empty() || w[0].empty() || w[0][0] != '.' || !isDirective(w[0]))
-        return;
-    bool lib = strcasecmp(w[0].c_str(), ".lib") == 0;
-    bool inc = strcasecmp(w[0].c_str(), ".inc") == 0;
-    std::string name = w.size() > 1 ? w[1] : std::string();
-    if (name.empty() || name[0] == '*') {
-        if (!lib)
-            return;
-        name = "nom.lib";
-    }
-    if (!hasExtension(name))
-        name += lib ? ".lib" : (inc ? ".inc" : ".stl");
-    addUnique(files, name);
-}
-
-void collectNetlistIncludes(const char* fileName, const char* searchDirs, list2p* files, int follow) {
-    if (!files)
-        return;
-    list2pNode* oldTail = files->tail;
-    if (fileName && *fileName) {
-        addUnique(files, fileName);
-    } else {
-        for (const std::string& value : configuredLines()) {
-            std::vector<char> line(value.begin(), value.end());
-            line.push_back('\0');
-            addLibraryLine(line.data(), files);
-        }
-    }
-    list2pNode* node = oldTail ? oldTail->next : files->head;
-    list2pNode* lastAtStart = files->tail;
-    while (node) {
-        std::string name = static_cast<const char*>(node->item);
-        zpath found;
-        if (findLibrary(name, searchDirs, found)) {
-            zfile f(found, "rt");
-            char line[1024];
-            int error = 0;
-            while (f.getState() == 0 && f.getLine(line, sizeof line, &error))
-                addLibraryLine(line, files);
-        } else {
-            errorReporter::showError(fileErr::cannotOpen, 0, name.c_str());
-        }
-        if (!follow && node == lastAtStart)
-            break;
-        node = node->next;
-    }
 }
 
 int findSimulatorDefinition(const char* fileName, const char* searchDirs, const char* wantedName,

@@ -38,49 +38,6 @@ protected:
 
 } // namespace
 
-TEST_F(SimLibraries, DirectiveLines) {
-    list2p files;
-    struct Case {
-        const char* line;
-        const char* added; // null: nothing added
-    } cases[] = {
-        {".lib", "nom.lib"},
-        {".inc", nullptr},
-        {".lib mylib", "mylib.lib"},
-        {".STMLIB stim", "stim.stl"},
-        {".inc \"my file.inc\"", "my file.inc"},
-        {".lib *x", "nom.lib"},
-        {"lib x", nullptr},
-        {".model q", nullptr},
-    };
-    for (const Case& c : cases) {
-        freeAll(files);
-        char line[64];
-        std::strcpy(line, c.line);
-        addLibraryLine(line, &files);
-        if (c.added) {
-            EXPECT_EQ(items(files), std::vector<std::string>{c.added}) << c.line;
-        } else {
-            EXPECT_TRUE(files.empty()) << c.line;
-        }
-    }
-    freeAll(files);
-}
-
-TEST_F(SimLibraries, IncludesThatNameEachOtherAreReadOnce) {
-    tsn::test::writeFile(dir / "a.lib", ".inc b.inc\n.model q1 npn\n");
-    tsn::test::writeFile(dir / "b.inc", ".lib a.lib\n.lib c\n");
-    tsn::test::writeFile(dir / "c.lib", "* empty\n");
-    tsn::test::writeFile(dir / "nom.lib", "");
-    list2p files;
-    collectNetlistIncludes(nullptr, nullptr, &files, 1);
-    EXPECT_EQ(items(files), (std::vector<std::string>{"a.lib", "nom.lib", "b.inc", "c.lib"}));
-    freeAll(files);
-    collectNetlistIncludes(nullptr, nullptr, &files, 0);
-    EXPECT_EQ(items(files), (std::vector<std::string>{"a.lib", "nom.lib", "b.inc"}));
-    freeAll(files);
-}
-
 TEST_F(SimLibraries, FindsDefinitionsAcrossLibraries) {
     tsn::test::writeFile(dir / "a.lib",
                          "* models\n.subckt amp in out\nr1 in out 1k\n.ends\n.model q1 npn\n.inc a.lib\n");

@@ -1,5 +1,6 @@
 #include "capture/sim_name_map.h"
 
+#include "capture/bus_names.h"
 #include "capture/marker.h"
 #include "capture/schematic.h"
 
@@ -18,6 +19,40 @@ simNameMapLoader& installedLoader() {
 
 void installSimNameMapLoader(simNameMapLoader loader) {
     installedLoader() = std::move(loader);
+}
+
+std::optional<std::string> simulatorProbeName(const simNameMap& map, const std::string& probe) {
+    if (probe.empty())
+        return std::nullopt;
+    if (probe.front() == '{' && probe.back() == '}') {
+        const std::string bus = probe.substr(1, probe.size() - 2);
+        const int members = busMemberCount(bus.c_str());
+        std::string out;
+        for (int i = 0; i < members; ++i) {
+            char member[256];
+            if (!busMemberName(bus.c_str(), i, member, sizeof member))
+                continue;
+            std::string plain = member;
+            plain.erase(
+                std::remove_if(plain.begin(), plain.end(), [](char c) { return c == '[' || c == ']'; }),
+                plain.end());
+            if (const std::optional<std::string> mapped = map.mapName(plain))
+                out += "N(" + *mapped + ") ";
+        }
+        return out.empty() ? std::nullopt : std::optional<std::string>(out);
+    }
+    if (probe.find('(') != std::string::npos) {
+        std::optional<std::string> mapped = map.mapExpression(probe);
+        if (!mapped)
+            return std::nullopt;
+        if (const size_t comma = mapped->find(','); comma != std::string::npos)
+            *mapped = mapped->substr(0, comma) + ") V(" + mapped->substr(comma + 1);
+        return mapped;
+    }
+    const std::optional<std::string> mapped = map.mapName(probe);
+    if (!mapped)
+        return std::nullopt;
+    return "N(" + *mapped + ")";
 }
 
 std::string simulatorPinName(const schematic* sch, const char* refdes, const char* pinName) {

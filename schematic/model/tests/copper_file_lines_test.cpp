@@ -92,24 +92,6 @@ TEST_F(ModelCopperFileLines, BadLinesGiveTheirErrorNumbers) {
 
 // Items read outside the page read took an attribute line past the line buffer cut to its
 // first 995 characters of value, silently; the page read itself already refused such a page.
-TEST_F(ModelCopperFileLines, ALineReadCutIsReportedAndRefused) {
-    const std::string value(3000, 'v');
-    const std::string lines[] = {
-        "part 1 R 0 0 h\na 0 s 13 0 0 0 hln 100 VALUE=" + value + "\n",
-        "w 2\na 0 sr 0 0 0 0 hln 100 LABEL=" + value + "\ns 0 0 10 0 3\n",
-        "part 1 R 0 0 h\na 0 s 13 0 0 0 hln 100 VALUE=" + value + "\nw 2\ns 10 0 100 0 3\n",
-    };
-    for (const std::string& text : lines) {
-        page* p = sch.addPage();
-        sch.getMessageLog()->records.clear();
-        EXPECT_EQ(readText(text, *p), errAttributeFormat) << text.substr(0, 30);
-        bool said = false;
-        for (const logRecord& r : sch.getMessageLog()->records)
-            said = said || r.text.find("a line longer than") != std::string::npos;
-        EXPECT_TRUE(said) << text.substr(0, 30);
-    }
-}
-
 TEST_F(ModelCopperFileLines, EveryCutOfAPageReadsWithoutHarm) {
     const std::string text =
         "part 12 BP 0 0 h\nb 13\na 0 sr 0:3 0 0 0 hln 100 LABEL=D[0-3]\ns 0 0 0 100 14\n"
@@ -180,7 +162,7 @@ TEST_F(ModelCopperFileLines, AFailedSaveOfWiresAndJunctionsLeavesTheOldFile) {
     for (auto step : {AtomicWriteStep::Create, AtomicWriteStep::Flush, AtomicWriteStep::Rename}) {
         platform::AtomicWriteFault fault(step);
         zfile out(file, "w");
-        const int written = pg->writeConnectivity(out);
+        const int written = writeItemLines(*pg, out);
         const int closed = out.close();
         EXPECT_TRUE(written != 0 || closed != 0) << static_cast<int>(step);
         EXPECT_EQ(tsn::test::readFile(file), "old\n") << static_cast<int>(step);

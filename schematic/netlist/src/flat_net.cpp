@@ -352,14 +352,6 @@ flatNet* netList::findOrCreate(const std::string& name) {
     return net;
 }
 
-flatNet* netList::findByAnyName(const std::string& prefix, const std::string& name) {
-    std::string full = prefix + name;
-    for (auto& n : nets_)
-        if (n->isLive() && (n->hasGlobalName(full) || n->hasLabel(full)))
-            return n;
-    return nullptr;
-}
-
 netList::position netList::addMarker() {
     nets_.push_back(takeNet());
     nets_.back()->flags = netflag::marker;

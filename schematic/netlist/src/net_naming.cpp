@@ -194,16 +194,6 @@ int assignNetNames(netList& nets, const std::string& nameTemplate, const std::st
     return status;
 }
 
-int nextGeneratedName(std::string& out, const std::string& nameTemplate, netNameSets& sets) {
-    long& counter = generatedNameCounter();
-    out = formatNameTemplate(nameTemplate, ++counter);
-    sets.generated.checkUnique(out, 1);
-    int status = 0;
-    if (!sets.taken.checkUnique(out, 0))
-        reportCollision(out, sets, status);
-    return status;
-}
-
 void writePldSignatures(const netList& nets, std::string& out) {
     std::vector<const flatNet*> hi, lo;
     for (const flatNet* n : nets.sortedPld) {
@@ -307,24 +297,6 @@ void writeAliases(const flatNet& net, aliasMapper& aliases, bool keepNames, bool
             if (name == "0" || name.rfind("$$P", 0) == 0)
                 continue;
             aliases.addNodeAlias(name, node);
-        }
-}
-
-void recordGlobalNames(const flatNet& net, bool hierarchical, nodeNameMap& map) {
-    if (!hierarchical || !net.isLive() || !(net.flags & netflag::preferred) || !net.hasNames())
-        return;
-    const std::string node = dotsToUnderscores(net.displayName());
-    std::string globalNode = node;
-    const bool nodeChanged = globalNodeName(globalNode);
-    for (const auto* list : {&net.globalNames, &net.labels})
-        for (const std::string& name : *list) {
-            std::string global = name;
-            const bool changed = globalNodeName(global);
-            if (changed)
-                map.emplace_back(global, name);
-            if (nodeChanged)
-                map.emplace_back(globalNode, node);
-            map.emplace_back(changed ? global : name, nodeChanged ? globalNode : node);
         }
 }
 

@@ -144,8 +144,6 @@ TEST(FlatNet, FindOrCreateJoinsByGlobalName) {
     netList nets;
     flatNet* gnd = nets.findOrCreate("GND");
     EXPECT_EQ(nets.findOrCreate("gnd"), gnd);
-    EXPECT_EQ(nets.findByAnyName("", "GND"), gnd);
-    EXPECT_EQ(nets.findByAnyName("X1.", "GND"), nullptr);
 }
 
 TEST(FlatRecords, PinNetTableAndTriples) {

@@ -127,38 +127,5 @@ TEST(CrossReference, AFailedWriteLeavesTheOldFile) {
     netlistLog::instance().clear();
 }
 
-TEST(NetNaming, GlobalNamesOfAHierarchicalNetlist) {
-    netList nets;
-    flatNet* named = nets.newNet();
-    named->addGlobalName("VCC");
-    named->addLabel("X1.MID");
-    named->setPreferredName("VCC");
-    flatNet* tied = nets.newNet();
-    tied->addGlobalName("0");
-    tied->setPreferredName("0");
-    flatNet* plain = nets.newNet();
-    plain->addLabel("SIG");
-    for (flatNet* n : {named, tied, plain})
-        n->outputName("unused");
-
-    nodeNameMap map;
-    recordGlobalNames(*named, false, map);
-    EXPECT_TRUE(map.empty()) << "only a hierarchical netlist keeps the map";
-    recordGlobalNames(*plain, true, map);
-    EXPECT_TRUE(map.empty()) << "a net without a preferred name is not recorded";
-    recordGlobalNames(*tied, true, map);
-    EXPECT_EQ(map, (nodeNameMap{{"0", "0"}})) << "ground keeps its name";
-
-    map.clear();
-    recordGlobalNames(*named, true, map);
-    EXPECT_EQ(map, (nodeNameMap{{"$G_VCC", "VCC"},
-                                {"$G_VCC", "VCC"},
-                                {"$G_VCC", "$G_VCC"},
-                                {"$G_X1.MID", "X1.MID"},
-                                {"$G_VCC", "VCC"},
-                                {"$G_X1.MID", "$G_VCC"}}))
-        << "per name: its global form, the node's, and the pair in global forms";
-}
-
 } // namespace
 } // namespace capture

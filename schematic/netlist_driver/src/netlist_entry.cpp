@@ -3,7 +3,6 @@
 
 #include "capture/netlist_driver/netlist_driver.h"
 
-#include "capture/hier_tree.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_status.h"
 #include "capture/rev_record.h"
@@ -70,33 +69,6 @@ int schematic::writeNetlist(const netlistRequest& request) {
         status = netlistDesign(run);
     }
     recordNetlistRevision(def, record, letter, time, status, pldList);
-    return status;
-}
-
-int schematic::writeNetlistFromTree(hierTree* tree) {
-    if (!tree || !tree->options || tree->nodes.empty() || !tree->nodes.front()->sch)
-        return -1;
-    schematic& design = *tree->nodes.front()->sch;
-    const translatorDef& def = *tree->options;
-    int64_t time = netlistClock();
-    char letter = 0;
-    revRecord* record = design.findNetlistRevision(def, &letter, time);
-    std::vector<std::string> pldList;
-    if (preparesSubcircuits(def.kind))
-        design.gatherSubcircuitParameters();
-    int status;
-    if (takesHierarchicalPath(def, design)) {
-        status = design.writeHierarchicalNetlist(def, 2, time, 0, tree);
-    } else {
-        netlistRun run;
-        run.def = &def;
-        run.design = &design;
-        run.refdesMode = 2;
-        run.timeStamp = time;
-        run.pldList = &pldList;
-        status = netlistDesign(run);
-    }
-    design.recordNetlistRevision(def, record, letter, time, status, &pldList);
     return status;
 }
 

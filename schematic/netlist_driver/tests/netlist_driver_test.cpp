@@ -13,7 +13,6 @@
 #include "capture/bus.h"
 #include "capture/cfg_keys.h"
 #include "capture/error_reporter.h"
-#include "capture/hier_tree.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_progress.h"
@@ -601,16 +600,6 @@ TEST(NetlistDriver, DocumentRunsWithoutWritingOrRecording) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()),
                             std::filesystem::directory_iterator()),
               3);
-
-    // A run over a hierarchy tree the caller built takes the tree's format; none without a tree.
-    EXPECT_EQ(schematic::writeNetlistFromTree(nullptr), -1);
-    translatorDef bar("bar");
-    bar.kind = nlkind::layoutOnly;
-    int treeError = -1;
-    hierTree tree(root, &treeError, &bar, 0);
-    EXPECT_EQ(schematic::writeNetlistFromTree(&tree), 0);
-    ASSERT_NE(root->revisions.find('u', "BAR"), nullptr);
-    EXPECT_EQ(root->revisions.find('u', "BAR")->number, 0);
 
     // A recorded run's revision record is the design's: a save writes it, the file read again
     // holds it.

@@ -7,12 +7,14 @@
 #include "capture/equivalent_nodes.h"
 #include "capture/name_checks.h"
 #include "capture/name_stepping.h"
+#include "capture/netlist/alias_mapper.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/name_rules.h"
 #include "capture/netlist/net_naming.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_progress.h"
 #include "capture/netlist/netlist_status.h"
+#include "capture/sim_name_map.h"
 #include "capture/simulation/analysis_set.h"
 #include "capture/simulation/optimizer_params.h"
 #include "capture/simulation/simulator_lines.h"
@@ -58,6 +60,25 @@ namespace {
 
 constexpr size_t kTemplateBuffer = 4096;
 constexpr int kOptimizerSets = 8;
+
+// The names of the alias file this run is writing, as the schematic's name map answers them once
+// the file is saved: the marker probes are translated before it is.
+class runAliasNames : public simNameMap {
+public:
+    explicit runAliasNames(const aliasMapper& aliases) : aliases_(aliases) {}
+    std::optional<std::string> mapName(const std::string& name) const override {
+        return aliases_.mapNameToBuffer(name, 1024);
+    }
+    std::optional<std::string> mapExpression(const std::string& expression) const override {
+        std::string translated;
+        if (aliases_.mapExpression(expression, translated) != 0)
+            return std::nullopt;
+        return translated;
+    }
+
+private:
+    const aliasMapper& aliases_;
+};
 
 void keepFirstCode(int& result, int code) {
     if (!result && code)
@@ -606,15 +627,10 @@ void zuduziNetlist::writeDataCollection(const std::vector<probeMarker>& markers,
     if (!(mask & 0x444440))
         return;
     std::string probes;
+    const runAliasNames names(aliases);
     writeMarkerProbes(
-        markers,
-        [&aliases](const std::string& probe) -> std::optional<std::string> {
-            std::string translated;
-            if (aliases.mapExpression(probe, translated) != 0)
-                return std::nullopt;
-            return translated;
-        },
-        &probes, mask, settings_.analysis->viewer.csdf != 0);
+        markers, [&names](const std::string& probe) { return simulatorProbeName(names, probe); }, &probes,
+        mask, settings_.analysis->viewer.csdf != 0);
     circuit_ += probes;
 }
 

@@ -4,6 +4,7 @@
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist_writers/pld_netlist.h"
 #include "capture/netlist_writers/simulator_netlist.h"
+#include "capture/probe_marker.h"
 #include "capture/simulation/analysis_set.h"
 
 #include "writer_test_design.h"
@@ -95,6 +96,29 @@ TEST(SimulatorNetlist, TemplatesCommandsAndMultiDeviceSubcircuits) {
     plain.run(off, nullptr, &netlist);
     EXPECT_EQ(netlist.find(".subckt"), std::string::npos) << netlist;
     EXPECT_NE(netlist.find("C_R1"), std::string::npos) << netlist;
+}
+
+// The markers' probes are written in the simulator's names, as the schematic's probe names
+// give them: a plain node between N( and ), a two-node voltage as two voltages, each member of a
+// bus; a probe of a name the netlist does not hold is left out.
+TEST(SimulatorNetlist, MarkerProbesAreWrittenInTheSimulatorsNames) {
+    simulatorBench bench;
+    bench.design.r1->attr("TEMPLATE", "R^@REFDES %1 %2 1k");
+    bench.analysis.viewer.collectionMask = 0x444440; // every category, at markers only
+    std::string circuit;
+    const auto markers = [](flatDesign& flat) {
+        for (const char* probe : {"OUT", "V(OUT)", "V(OUT,MID)", "{OUT,MID}", "NOWHERE", "V(NOWHERE)"})
+            flat.context.markers.push_back(probeMarker{probe, "", 0, ""});
+    };
+    EXPECT_EQ(bench.run({}, &circuit, nullptr, markers), 0) << bench.codes();
+    std::vector<std::string> probes;
+    std::istringstream lines(circuit);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(".ulvic ", 0) == 0)
+            probes.push_back(line);
+    EXPECT_EQ(probes, (std::vector<std::string>{".ulvic N(OUT) ", ".ulvic V([OUT]) ",
+                                                ".ulvic V([OUT]) V([MID]) ", ".ulvic N(OUT) N(MID) "}))
+        << circuit;
 }
 
 TEST(SimulatorNetlist, OneOptimizerParameterPartWritesTheParameterFile) {

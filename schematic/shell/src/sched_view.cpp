@@ -92,7 +92,7 @@ int schView::showPage(int number) {
     // A page whose parts lost their symbols is read whole, those parts bound to the
     // placeholder, and a page whose index entry was damaged is read again from the mended
     // index (the damage said in the design's log): both are shown.
-    const int rc = design->loadPageChecked(number, &pg, 0);
+    const int rc = design->loadPageChecked(number, &pg, 1);
     doc_->takeDesignMessages();
     if (!pageerr::readPageUsable(rc) || !pg)
         return rc ? rc : -1;

@@ -544,6 +544,9 @@ int simulatorLine::applyBiasPointResults(const std::string& schematicPath) {
             }
     }
     prompt(std::string());
+    // Shown on the pages, the results are let go unless the cache keeps them for pages loaded
+    // later.
+    root.freeBiasResults();
     return pages;
 }
 

@@ -420,7 +420,12 @@ TEST_F(simulatorLineTest, BiasResultsReachTheLoadedPagesUnlessTurnedOff) {
     page* first = nullptr;
     ASSERT_EQ(doc->getSchematic()->loadPage(1, &first, 0), 0);
     EXPECT_EQ(line.applyBiasPointResults(sch.string()), 1);
-    EXPECT_NE(doc->getSchematic()->bias, nullptr);
+    EXPECT_NE(doc->getSchematic()->bias, nullptr) << "the cache keeps the results";
+    const int64_t cacheWas = cfg::BiasBackAnnotateCache.value;
+    cfg::BiasBackAnnotateCache.value = 0;
+    EXPECT_EQ(line.applyBiasPointResults(sch.string()), 1);
+    EXPECT_EQ(doc->getSchematic()->bias, nullptr) << "without the cache the results go once shown";
+    cfg::BiasBackAnnotateCache.value = cacheWas;
     EXPECT_EQ(prompts.back(), "") << "the update's prompt is cleared";
     // Bias Point > Enable: off shows nothing new, on shows the results at once.
     EXPECT_EQ(line.toggleBiasDisplay(*doc), 0);

@@ -115,19 +115,8 @@ public:
     // item's. Lines the item refuses go to the `refusedLines` the caller keeps in force.
     char* readPlacedLines(zfile& file, char* line, int size, const placedLine& p, symdef* sym,
                           genericLibList* packages, schitem** itemOut, int* status);
-    // Reads a "part" or "port" keyword line and the lines that belong to the item, with the
-    // symbol the schematic resolves (see readPlacedLines). Returns the first line that is not
-    // the item's; null with the error set.
-    char* readPlacedItem(zfile& file, char* line, int size, int* error);
-    // Writes the live parts and annotations, twins left out; the first write error.
-    int writePlacedItems(zfile& file) const;
     // Reads one "w" or "b" item with its segments into the wire or bus list.
     char* readCopperItem(zfile& file, char* line, int size, int* error);
-    // Reads the lines of parts, ports, wires, buses and junctions up to the end of the file or
-    // the first error, then connects them; the first error, else connectAfterLoad's result.
-    int readItemLines(zfile& file, list2p* fixups);
-    // Writes the live ports, wires and buses, then every live junction.
-    int writeConnectivity(zfile& file) const;
 
     // ---- junctions and connecting after a load ----
     // Reads the "j" lines that follow; a bad junction is reported and ends the section (null).
@@ -138,7 +127,6 @@ public:
 
     // ---- size and geometry ----
     static int checkSizeCode(int code, int* error);
-    static int paperSizeInfo(int code, char* nameOut, int* widthOut, int* heightOut);
     void getSize(int* widthOut, int* heightOut, int* codeOut, int* unitOut) const;
     // The page's outer frame in drawing units of the current drawing environment: the page
     // area and the border's strips around it (what a print or an export of the page covers).
@@ -157,11 +145,6 @@ public:
     // One interface port per pin of a block's symbol, on a new page for its child: 0, or the
     // code shown when a port symbol is missing or of the wrong kind (the ports placed stay).
     int addInterfacePorts(symdef* symbol);
-    // The child files of the page's hierarchical parts for a view, each once (any case), with
-    // the parts' instance paths and hierarchy paths when asked; 0 or the last error (2803, 2924).
-    int collectBlockChildren(const char* viewName, std::vector<std::string>* files, messageLog* errorLog,
-                             int useDefault, std::vector<std::string>* instancePaths,
-                             std::vector<hierPath>* hierarchyPaths, int all);
     int clearPartAndWireValues();
     int applyTargetAttributes(const list2p& targets);
     void applySizeToDisplay() const;
@@ -180,8 +163,6 @@ public:
     // The attribute text under the point and its item (and pin), graphics not asked.
     attribute* findAttributeAt(const zpoint& point, schitem** itemOut, pinInst** pinOut,
                                hitRecord* hit = nullptr);
-    // The first part whose pin lies within the tolerance of the point.
-    schitem* findPinAt(const zpoint& point, int tolerance, int selector, pindef** pinOut);
     // Selects every item wholly inside the box (segments for wires and buses); 1 when the list
     // holds anything.
     int selectInBox(const zbox& box, list2p& selected);

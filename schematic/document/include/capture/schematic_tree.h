@@ -24,9 +24,6 @@ class schematicTreeNode {
 public:
     schematicTreeNode(treeNodeKind nodeKind, std::string shown) : kind(nodeKind), displayName(std::move(shown)) {}
 
-    // The child whose key equals the text (any case), else the search goes on in the child
-    // whose key is a prefix of the text; null when none.
-    schematicTreeNode* findByKey(const std::string& text);
     // Takes a child out; null when it is not one.
     std::unique_ptr<schematicTreeNode> removeChild(const schematicTreeNode* node);
     schematicTreeNode* addChild(std::unique_ptr<schematicTreeNode> node);
@@ -51,10 +48,8 @@ public:
     schematicTreeNode* addDesignNode(schematic& design, schematicTreeNode* parentNode);
     schematicTreeNode* addSheetNode(schematicTreeNode* node, page& pg);
     void addBlockNodes(schematicTreeNode* sheetNode, schitem& part);
-    schematicTreeNode* findDesignNode(const schematic& design, const char* key);
     void removeDesignNode(const schematic& design);
     void removeSheetNode(schematicTreeNode* node, int pageNumber);
-    void removeBlockNode(schematicTreeNode* node, uint32_t itemId);
     void renameDesignNode(schematicTreeNode* node, const std::string& path);
 
     schematicTreeNode root{treeNodeKind::treeRoot, "Brevane"};

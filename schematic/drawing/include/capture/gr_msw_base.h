@@ -29,12 +29,6 @@ struct schematicPrintRequest {
     zbox rect{};
     std::array<std::string, 6> texts; // each at most 99 characters
 };
-struct symbolPrintRequest {
-    std::array<int32_t, 6> values{};
-    std::vector<uint8_t> data;
-    std::array<int32_t, 3> more{};
-    std::array<std::string, 6> texts; // each at most 99 characters
-};
 
 // The text alignment corrections in force (the setting RTEXTVERSION; -1 reads as 1).
 int32_t textVersion();
@@ -121,14 +115,12 @@ public:
     // viewport origin and window-to-viewport scale are recorded.
     void bindPrintDC(deviceContext* dc, const zpoint& viewportOrigin = {}, double scale = 1.0);
     void holdSchematicRequest(const schematicPrintRequest& request);
-    void holdSymbolRequest(const symbolPrintRequest& request);
     const schematicPrintRequest* schematicRequest() const {
         return schematicRequest_ ? &*schematicRequest_ : nullptr;
     }
-    const symbolPrintRequest* symbolRequest() const { return symbolRequest_ ? &*symbolRequest_ : nullptr; }
     void dropRequests();
-    // 1 while a request of either kind is held: drawing goes to the framework's device context.
-    int32_t isBound() const { return schematicRequest_ || symbolRequest_ ? 1 : 0; }
+    // 1 while a request is held: drawing goes to the framework's device context.
+    int32_t isBound() const { return schematicRequest_ ? 1 : 0; }
     // How often a pen was made (the pen is cached until its colour, style or width changes).
     int32_t pensCreated() const { return pensCreated_; }
 
@@ -176,7 +168,6 @@ protected:
 
 private:
     std::optional<schematicPrintRequest> schematicRequest_;
-    std::optional<symbolPrintRequest> symbolRequest_;
     int32_t pensCreated_ = 0;
 };
 

@@ -72,15 +72,11 @@ public:
     ~grWindow() override;
 
     windowHost* host() const { return host_; }
-    // Uses a device context directly (a null one is ignored).
-    void attachDC(deviceContext* dc);
     const zpoint& overscroll() const { return overscroll_; }
     const zpoint& scrollLimit() const { return scrollLimit_; }
     int32_t nesting() const { return nesting_; }
     int32_t immediateCount() const { return immediate_; }
     const paintRecord& paint() const { return paint_; }
-    // The number of live window environments.
-    static int32_t liveWindows();
 
     void getVisibleArea(zpoint* origin, zpoint* extent) override;
     void getDeviceSizeMm(int32_t& width, int32_t& height) override;

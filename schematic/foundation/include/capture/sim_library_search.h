@@ -1,7 +1,8 @@
 #pragma once
-// The simulator's libraries: directive lines (".lib", ".inc", ".stmlib") configured under
-// "ZUDUZI NETLIST" LINE1, LINE2, ..., found along the library search path and followed into
-// the files they name; and the search for a model, subcircuit or stimulus definition.
+// The simulator's libraries: the search for a model, subcircuit or stimulus definition in the
+// files the directive lines (".lib", ".inc", ".stmlib") configured under "ZUDUZI NETLIST"
+// LINE1, LINE2, ... name, found along the library search path and followed into the files
+// they name; and the stimulus names of a stimulus file.
 
 #include "capture/list2p.h"
 #include "capture/zpath.h"
@@ -12,8 +13,6 @@ namespace capture {
 using cancelCheckFn = bool (*)();
 cancelCheckFn setSimSearchCancelCheck(cancelCheckFn fn);
 
-void addLibraryLine(char* line, list2p* files);
-void collectNetlistIncludes(const char* fileName, const char* searchDirs, list2p* files, int follow);
 int findSimulatorDefinition(const char* fileName, const char* searchDirs, const char* wantedName,
                             zpath& outPath, const char* stimulusKind, list2p* collect);
 // The names of the stimuli a stimulus file defines that match the wildcard pattern, added to the

@@ -201,10 +201,6 @@ public:
     // ---- simulation files and results (capture_document, schematic_simulation.cpp) ----
     // The root's simulator output file (".out") and this design's subcircuit netlist (".sub").
     std::string outputFileName() const;
-    // Where the netlister writes this design: its folder (for the FPGA kind 5, a folder named
-    // like the root's path without extension), its base name and the netlister's extension;
-    // empty without a netlister or without a path.
-    std::string netlistOutputPath(const translatorDef* netlister) const;
     // Finds the small-signal bias solution in the root's output file (or the given one) and
     // keeps its offset: 1 when the file was read (the offset 0 when no solution is in it),
     // 0 when it is missing, empty or unreadable (state 2, the record's result 2833).
@@ -213,16 +209,10 @@ public:
     // not (states 3 and 2).
     void markBiasResults();
     void setBiasResultState(int failed);
-    // The root's output file and the offset of its bias solution; 0 without a file.
-    int getSimOutput(std::string& file, int64_t& offset) const;
     // The root's bias-point results, read from its ".1op" file when forced or none are held.
     biasPointCache* loadBiasResults(int force);
     // Drops the root's results unless BiasBackAnnotateCache keeps them.
     void freeBiasResults();
-    // The simulator's probe name of a net, bus ("{...}": one "N(...) " per member that maps) or
-    // probe expression, through the map of simulator names (the parent's for an instance);
-    // false when nothing maps.
-    bool probeNameFor(const char* name, std::string& out);
     // Appends the default stimuli of every page's interface inputs to the stimulus file (this
     // design's ".stl" when no path is given), headed when the file is new; the names it defines
     // already are not written again. The last error.
@@ -232,12 +222,6 @@ public:
     int checkInterfaceStimuli(const char* path, int report);
     // 1 when the design's ".cnl" file exists; the lines of its "@dslfiles" section go to lines.
     int readDslFileList(std::vector<std::string>* lines) const;
-    // The hierarchy tree of the design for the netlister: the netlist names of the nodes whose
-    // netlist is older than their schematic go to the list, their number to countOut; the tree
-    // is handed over when asked (else freed). 1 when the tree cannot be built or the walk has no
-    // netlister, else 0.
-    int walkHierarchy(const translatorDef* netlister, std::vector<std::string>* stale, int* countOut,
-                      std::unique_ptr<hierTree>* treeOut);
     // The FPGA implementations of the design: its own when its IMPL names an FPGA library, else
     // those of the hierarchical blocks of its pages that carry an IMPL (the view the value names
     // giving the child's path). Each entry: implementation, file, instance text, hierarchy path.
@@ -363,6 +347,8 @@ public:
     pageLoc* findPageEntry(int number) const;
     // True when the entry's text lies in the design's own file (not parked, not unwritten).
     bool textInDesignFile(const pageLoc& entry) const;
+    // Reads the page when it is not loaded; with withResults a page so read shows the design's
+    // bias-point results (unless BiasBackAnnotate is off).
     int loadPage(int number, page** out, int withResults);
     int loadPageChecked(int number, page** out, int withResults);
     int scanPage(int number, std::unique_ptr<page>& out);
@@ -402,15 +388,12 @@ public:
     void setInstancePath(const hierPath& path, const char* key);
     void setHierarchySeparator();
     int targetsMatching(const std::string& text, list2p& out) const;
-    int collectTargetsFor(const schematic& other, list2p& out) const;
     int rebuildTargetSubset(const list2p& from);
-    void clearTargets();
     int applyTargetsToPage(page& pg);
     int setInstanceEditMode(int on);
     int commitPendingTargets();
     int setTargetByKind(const char* target, int kind, const char* value);
     int setTargetByName(const char* target, const char* name, const char* value);
-    int removeTargets(int mode, page* pg);
     int removePackagingTargets();
     void targetsClosing();
     // Moves the page numbers of the targets on pages firstPage..lastPage by delta.
@@ -481,8 +464,6 @@ public:
     int writeNetlist(const netlistRequest& request);
     // The same, recorded nowhere (the create-netlist command).
     int writeNetlistUnrecorded(const translatorDef& def);
-    // The same for the root of a hierarchy tree the caller built; -1 without tree or format.
-    static int writeNetlistFromTree(hierTree* tree);
     // Flattens and checks without writing; recorded as revision 'e'.
     int checkElectricalRules(const translatorDef& def);
     // The root's revision record of the format's kind (and name), stamped with the time; null

@@ -27,6 +27,12 @@ public:
 using simNameMapLoader = std::function<std::unique_ptr<simNameMap>(const schematic& root)>;
 void installSimNameMapLoader(simNameMapLoader loader);
 
+// The simulator's probe for a probe text, none when the map does not know it: a bus in braces
+// gives "N(node) " for each member the map knows (brackets dropped), a probe expression is
+// translated whole and a two-node probe "V(a,b)" becomes the two probes "V(a) V(b)", and any
+// other name is a node, "N(node)".
+std::optional<std::string> simulatorProbeName(const simNameMap& map, const std::string& probe);
+
 // The schematic's name of a part's pin, as the map keys it: the schematic's hierarchy path, the
 // designator, ':' and the pin name, without brackets and with name symbols spelled out.
 std::string simulatorPinName(const schematic* sch, const char* refdes, const char* pinName);

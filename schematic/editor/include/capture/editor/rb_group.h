@@ -100,7 +100,6 @@ public:
     void reconnect(const std::vector<std::unique_ptr<rbBaseObj>>& objects);
     // 0 horizontal, 1 vertical, 2 zero length or diagonal.
     int direction() const;
-    int crossDirection() const;
     virtual void collectIfChanging(std::vector<rbBaseObj*>&) {}
     virtual void setSource(schitem* item, copper*) { source_ = item; }
     virtual bool isZeroLength() const { return true; }

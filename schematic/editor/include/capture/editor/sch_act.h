@@ -108,11 +108,6 @@ public:
     virtual int doAction(int event, const zpoint& point) = 0;
     // A key press (once per repeat): Escape and the editor's mode keys.
     virtual void onKeyDown(int virtualKey) = 0;
-    // Repaints the area (the whole area shown for null) with the gesture's feedback on top.
-    virtual void redrawArea(const zbox* area) = 0;
-    // 1 when the window may close: nothing unsaved, or the save question answered No, or Yes
-    // and saved; 0 to keep it open. With noCancel the question has no Cancel.
-    virtual int canClose(int noCancel) = 0;
     virtual schState* getState() = 0;
     // The window's title built again (set only when it changed).
     virtual void updateTitle() = 0;
@@ -142,12 +137,8 @@ public:
     int doAction(int event, const zpoint& point) override;
     // F4 to F9 switch the editor's modes on (with Shift off).
     void onKeyDown(int virtualKey) override;
-    // Draws the page in the area (the window's visible area for null) with the gesture
-    // feedback on top.
-    void redrawArea(const zbox* area) override;
-    // The gesture feedback alone, drawn over a page already painted.
+    // The gesture feedback, drawn over the page the window has painted.
     void drawFeedback();
-    int canClose(int noCancel) override;
     schState* getState() override { return state_.get(); }
     void updateTitle() override;
     // With "Autosaving..." on the status line, then "Autosaving complete." or "Errors occured

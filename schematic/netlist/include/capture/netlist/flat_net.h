@@ -164,8 +164,6 @@ public:
     std::unique_ptr<netRef> newNetWithRef();
     // The first live net whose global names hold the name, else a new net with that global name.
     flatNet* findOrCreate(const std::string& name);
-    // The first live net whose global names or labels hold prefix + name, or null.
-    flatNet* findByAnyName(const std::string& prefix, const std::string& name);
     position addMarker();
     int liveCount(position from) const;
     int liveCount() const { return liveCount(const_cast<netList*>(this)->nets_.begin()); }

@@ -54,9 +54,6 @@ int assignNetNames(netList& nets, const std::string& nameTemplate, const std::st
                    netNameSets& sets, netlistProgress* progress = nullptr);
 // Sorts the PLD nets by their pin lists and names them; 0.
 int numberPldNets(netList& nets, const std::string& pldTemplate);
-// The next generated name from `nltemplate`, registered in set B; 0, or 2485 when the name is one
-// the design uses.
-int nextGeneratedName(std::string& out, const std::string& nameTemplate, netNameSets& sets);
 
 // "part:pin" entries joined by ",", then the POLARITY attribute.
 std::string pinListText(const flatNet& net);
@@ -78,14 +75,5 @@ class aliasMapper;
 // The node alias lines of a net: every name of the net (but "0" and names of the signal-integrity
 // interface, "$$P...") with the net's node name.
 void writeAliases(const flatNet& net, aliasMapper& aliases, bool keepNames, bool globalize);
-
-// The node-name map of a hierarchical netlist: (name, node name) pairs in the order recorded.
-using nodeNameMap = std::vector<std::pair<std::string, std::string>>;
-// Records the global forms of a net's names (global names, then labels) against its node name
-// (its display name with '.' as '_'): for a live net with a preferred name and at least one name,
-// and only when the root's NetlistFormat is "Hierarchical". Per name, up to three pairs: (global
-// name, name) when globalNodeName changes the name, (global node, node) when it changes the node,
-// and (name, node) each in its global form where it changed.
-void recordGlobalNames(const flatNet& net, bool hierarchical, nodeNameMap& map);
 
 } // namespace capture
