@@ -1,3 +1,4 @@
+#include "capture/display_layer.h"
 #include "capture/part.h"
 #include "capture/pin_inst.h"
 #include "capture/recording_draw_env.h"
@@ -134,8 +135,9 @@ TEST_F(ModelItemsPins, PinAttributeSlotsWorkOnThePinInstance) {
     // The symbol's extent measures its texts first, so the invalidation need not be the first call.
     const std::vector<std::string> invalidations = env.callsStartingWith("invalidate");
     ASSERT_FALSE(invalidations.empty());
-    EXPECT_EQ(invalidations.front(), "invalidate " + std::to_string(extent.x1) + " " + std::to_string(extent.y1) +
-                                         " " + std::to_string(extent.x2) + " " + std::to_string(extent.y2));
+    EXPECT_EQ(invalidations.front(), "invalidate " + std::to_string(extent.x1) + " " +
+                                         std::to_string(extent.y1) + " " + std::to_string(extent.x2) + " " +
+                                         std::to_string(extent.y2));
 }
 
 TEST_F(ModelItemsPins, PinUnderAPointFollowsTheTurnAndMirrorOfThePart) {
@@ -156,6 +158,36 @@ TEST_F(ModelItemsPins, PinUnderAPointFollowsTheTurnAndMirrorOfThePart) {
         schitem* item = nullptr;
         pindef* found = nullptr;
         EXPECT_EQ(p.hitTestPins(zpoint{0, 0}, 2, &item, &found, 1, nullptr, nullptr), 0) << orientation;
+    }
+}
+
+// A part's drag image: selected, its symbol in the selection colour; at rest, the colour of the
+// symbols' layer; monochrome, only the inverted box.
+TEST_F(ModelItemsPins, DragImageDrawsTheSymbolOnItsTypeLayer) {
+    const colorref selection = layerTable::instance().getLayer(LAYER_SELECTION).info.LineColor;
+    const colorref symbolsColour = layerTable::instance().getLayer(LAYER_SYMBOLS).info.LineColor;
+    ASSERT_NE(selection, symbolsColour);
+    recordingDrawenv env;
+    currentDrawenv scope(&env);
+    part* p = new part("R", resistor, "h", 100, 50, 7, pg);
+    p->addToPage(pg, nullptr);
+    const struct {
+        int flag;
+        bool monochrome;
+        colorref colour;
+    } cases[] = {{1, false, selection}, {0, false, symbolsColour}, {1, true, 0}};
+    for (const auto& c : cases) {
+        env.monochrome = c.monochrome;
+        env.clear();
+        p->drawDragImageFor(c.flag);
+        const std::vector<std::string> colours = env.callsStartingWith("color ");
+        if (c.monochrome) {
+            EXPECT_TRUE(colours.empty()) << colours.front();
+            EXPECT_FALSE(env.callsStartingWith("rect").empty());
+            continue;
+        }
+        ASSERT_FALSE(colours.empty()) << c.flag;
+        EXPECT_EQ(colours.front(), "color " + std::to_string(c.colour)) << c.flag;
     }
 }
 
