@@ -39,16 +39,6 @@ void epart::pinAttributeBox(pinInst* pin, const attribute* a, zpoint* out) {
         pin->attributeBox(const_cast<attribute&>(*a), *out);
 }
 
-void epart::pinDrawAttributeInverted(pinInst* pin, const zpoint& offset, attribute* a) {
-    if (pin && a)
-        pin->drawAttributeInverted(*a, offset);
-}
-
-void epart::pinDrawAttributeInverted2(pinInst* pin, const zpoint& offset, attribute* a) {
-    if (pin && a)
-        pin->drawAttributeInverted2(*a, offset);
-}
-
 attribute* epart::pinAttributeHit(pinInst* pin, const zpoint& p) {
     return pin ? pin->findAttributeAt(p, nullptr) : nullptr;
 }

@@ -198,11 +198,6 @@ int marker::makeRubberBand(rbBaseObj* moveContext, int unused) {
     return 0;
 }
 
-void marker::updateRubberBand(rbBaseObj* object) {
-    if (object)
-        getBounds(&object->box);
-}
-
 int marker::validate(void* context) const {
     return epart::validate(context);
 }

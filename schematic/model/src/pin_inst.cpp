@@ -316,29 +316,4 @@ int pinInst::eraseAllAttributes(const pinPlacement& at, bool sim) {
     return 0;
 }
 
-void pinInst::markerDraw(attribute& attr, const pinPlacement& at, bool erasing) {
-    drawenv* env = drawenv::current();
-    zpoint inner, connection;
-    if (!attrs_ || !env || !pinEnds(at, inner, connection))
-        return;
-    const int32_t style = env->setLineStyle(psSolid);
-    const int32_t mode = env->setDrawMode(dmCopy);
-    const int32_t width = env->setLineWidth(layerAt(LAYER_PIN).info.LineWidth);
-    const colorref color =
-        env->setColor(layerAt(erasing ? LAYER_BACKGROUND : LAYER_SELECTION).info.LineColor);
-    const int32_t e = inner.distanceTo(connection) / 3 + 1;
-    env->drawStyledLine(inner, connection, e, e, 2, 1, false);
-    env->setLineStyle(psDot);
-    env->setDrawMode(dmCopy);
-    env->setLineWidth(0);
-    if (erasing)
-        env->eraseLine(attr.origin, connection);
-    else
-        env->drawLine(attr.origin, connection);
-    env->setColor(color);
-    env->setLineWidth(width);
-    env->setDrawMode(mode);
-    env->setLineStyle(style);
-}
-
 } // namespace capture

@@ -250,10 +250,6 @@ int segment::removeFromPage(pageStore* pg, list2p* deleted) {
     return 0;
 }
 
-int segment::labelIsFree() const {
-    return homeCopper && homeCopper->liveSegmentCount() == 1 ? 1 : 0;
-}
-
 int segment::touches(const schitem* other) const {
     const auto* s = dynamic_cast<const segment*>(other);
     if (s && s->position == position && s->end == end)
@@ -374,12 +370,6 @@ void segment::moveWithRecord(const moveRecord& record, pageStore* pg, list2p* li
     if (list && !list->contains(this))
         list->append(this);
     invalidateExtent();
-}
-
-void segment::moveWithLabel(pageStore* pg, const zpoint& offset, int) {
-    moveWithRecord(
-        moveRecord{{position.x + offset.x, position.y + offset.y}, {end.x + offset.x, end.y + offset.y}}, pg,
-        nullptr);
 }
 
 // ---- hits and boxes ----

@@ -814,10 +814,6 @@ int text::drawText(const zpoint* offset, const zpoint* pivot, int32_t rot, bool 
     return 0;
 }
 
-int text::drawTextPlain(const zpoint* offset, const zpoint* pivot, int32_t rot, bool mirrored) {
-    return drawText(offset, pivot, rot, mirrored, false);
-}
-
 bool text::isInsideBox(const zbox& box) {
     zbox b;
     layoutRotated(b, nullptr, nullptr, 0, false);

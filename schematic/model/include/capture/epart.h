@@ -74,8 +74,6 @@ public:
                          int flag) override;
     void pinMoveAttributeTo(pinInst* pin, attribute* a, int dx, int dy) override;
     void pinAttributeBox(pinInst* pin, const attribute* a, zpoint* out) override;
-    void pinDrawAttributeInverted(pinInst* pin, const zpoint& offset, attribute* a) override;
-    void pinDrawAttributeInverted2(pinInst* pin, const zpoint& offset, attribute* a) override;
     attribute* pinAttributeHit(pinInst* pin, const zpoint& p) override;
     int invalidateExtent() override;
     int attachSymbolAttributes(pageStore* pg, const char* name, symdef* sym, int keep,

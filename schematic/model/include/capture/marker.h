@@ -88,7 +88,6 @@ public:
     schitem* makeDeletedTwin(pageStore* pg) override;
     int revertVersion(pageStore* pg) override;
     int makeRubberBand(rbBaseObj* moveContext, int unused) override;
-    void updateRubberBand(rbBaseObj* object) override;
     int validate(void* context) const override;
     int drawItem(const zbox* clip) override;
     int eraseItem(const zbox* clip) override;

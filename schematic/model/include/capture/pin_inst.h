@@ -73,7 +73,6 @@ public:
     int32_t y = 0;
 
 private:
-    void markerDraw(attribute& attr, const pinPlacement& at, bool erasing);
     void drawOne(attribute& attr, const pinPlacement& at, const zbox* clip, bool sim, bool drawFlag);
 
     std::optional<std::string> pinNumber_;

@@ -119,13 +119,11 @@ public:
     // A version registers its copper, stamped with the page's level.
     int registerWithPage(pageStore* pg) override;
     attribute* getNetLabel() const override { return nullptr; }
-    int labelIsFree() const override;
     int finalizeVersion() override;
     int detachNetItems(pageStore* pg, int flag) override;
     int syncPageAttributeIndex(pageStore* pg) override;
     int rejoinCopper(pageStore* pg, schitem* version) override;
     int revertVersion(pageStore* pg) override;
-    void moveWithLabel(pageStore* pg, const zpoint& offset, int flag) override;
     int touches(const schitem* other) const override;
     int reattachToCopper(pageStore* pg) override;
     void refreshJunctions() override;
@@ -143,7 +141,7 @@ public:
     virtual void setBusName(const char*) {}
     virtual const char* getBusName() const { return nullptr; }
 
-    // The record of `moveWithLabel`: the new end points of the segment.
+    // The record of `moveWithRecord`: the new end points of the segment.
     struct moveRecord {
         zpoint start;
         zpoint end;
