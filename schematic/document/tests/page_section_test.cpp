@@ -3,6 +3,7 @@
 #include "capture/block_strings.h"
 #include "capture/copper.h"
 #include "capture/epart.h"
+#include "capture/gprim.h"
 #include "capture/jconn_array.h"
 #include "capture/junction.h"
 #include "capture/page_section.h"
@@ -319,6 +320,16 @@ TEST_F(DocumentPageSection, AMissingSymbolReadsAsUnknownAndBlocksTheSave) {
     const std::string text = writeSection(*back.pg, &rc);
     EXPECT_EQ(rc, 0) << "once the unknown part is gone the page saves";
     EXPECT_EQ(text.find("GONE"), std::string::npos);
+}
+
+// A graphics line its shape refuses is reported with the shape's own words.
+TEST_F(DocumentPageSection, ABadGraphicsLineIsReportedWithItsShapesMessage) {
+    readPage back = loadText("*page 1 0 0 0 iB\n@graphics\ng 1 r 0 1 2 3\n");
+    EXPECT_NE(back.rc, 0);
+    ASSERT_FALSE(sch.getMessageLog()->records.empty());
+    const logRecord& r = sch.getMessageLog()->records.front();
+    EXPECT_EQ(r.code, errInvalidRectangle);
+    EXPECT_EQ(r.text.rfind("Invalid rectangle data", 0), 0u) << r.text;
 }
 
 TEST_F(DocumentPageSection, APortLineWhosePartSymbolIsAPartBecomesAPart) {

@@ -284,14 +284,6 @@ void hierTree::clearVisited() {
         n->visited = 0;
 }
 
-int hierTree::isRootSchematic(const schematic* sch) const {
-    return !nodes.empty() && nodes.front()->sch == sch ? 1 : 0;
-}
-
-int hierTree::visitNode(hierNode* node, int flag) {
-    return node ? node->visitWithParents(viewText.c_str(), flag, pagePass) : 0;
-}
-
 int hierTree::countStaleNetlists(std::vector<std::string>* out, int64_t newest) const {
     if (!options)
         return -1;

@@ -261,13 +261,6 @@ void marker::clearColorAttr() {
         attrs->erase(a);
 }
 
-int marker::isForTool(const char* toolName) const {
-    const char* tool = attrs ? attrs->valueOfName("TOOL") : nullptr;
-    if (!toolName)
-        return tool ? 0 : 1;
-    return tool && equalNoCase(tool, toolName) ? 1 : 0;
-}
-
 attribute* marker::setLabelText(pageStore* pg, const char* text, int* firstOut, int* secondOut) {
     if (firstOut)
         *firstOut = 1;

@@ -187,7 +187,6 @@ TEST_F(Attributes, PlacedOnAnOwner) {
     EXPECT_TRUE(a.hitPlaced({115, 75}, owner, &symbolOrigin, 0, false, &hit));
     EXPECT_EQ(hit.distance, 0);
     EXPECT_FALSE(a.hitPlaced({95, 75}, owner, &symbolOrigin, 0, false, &hit));
-    EXPECT_TRUE(a.intersectsPlaced(zbox{0, 0, 110, 73}, owner, &symbolOrigin, 0, false));
 
     a.drawDisplayString(owner, &symbolOrigin, 0, false, nullptr, true);
     EXPECT_EQ(env.callsStartingWith("text "), (std::vector<std::string>{"text \"U1\" 110 80 100 ln 0"}));

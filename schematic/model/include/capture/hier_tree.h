@@ -83,8 +83,6 @@ public:
     hierNode* findNode(const hierNode* node) const;
     int expandNode(hierNode* node);
     void clearVisited();
-    int isRootSchematic(const schematic* sch) const;
-    int visitNode(hierNode* node, int flag);
     // Nodes whose netlist is older than their schematic, or newer than `newest` when it is
     // not 0; their netlist names go to the list when one is given. -1 without options.
     int countStaleNetlists(std::vector<std::string>* out, int64_t newest) const;

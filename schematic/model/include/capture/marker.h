@@ -101,8 +101,6 @@ public:
     int getMarkerType() const;
     void setColorAttr(colorref value, const char* colorText);
     void clearColorAttr();
-    // With a name: the TOOL attribute equals it; without: there is no TOOL attribute.
-    int isForTool(const char* toolName) const;
     // The label the marker gets: the text, or a fresh unique one from its LABEL (or "MARKER?");
     // null when the LABEL was set on the instance. firstOut becomes 1, secondOut 0.
     attribute* setLabelText(pageStore* pg, const char* text, int* firstOut, int* secondOut);

@@ -77,7 +77,6 @@ public:
 
     void setTextStyle(int32_t newLayer, int32_t x, int32_t y, char newOrientation, char newHJust,
                       char newVJust, int32_t newSize, const char* str);
-    int cycleOrientation(int unused = 0);
     void setLayer(int32_t newLayer);
     void setString(const char* str);
     void setStringUnowned(const char* str);
