@@ -577,7 +577,7 @@ TEST_F(DocumentPageSection, AParkedPageLivesInItsOwnTemporaryFile) {
     EXPECT_EQ(reread->load(), 0) << logText();
     EXPECT_NE(reread->findItemById(1), nullptr);
 
-    deletePageLocs(sch.pageIndex);
+    sch.pageIndex.clear();
     sch.pages.clear();
     EXPECT_FALSE(std::filesystem::exists(parkedPath)) << "deleting the entries deletes their page files";
 }

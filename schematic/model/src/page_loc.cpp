@@ -158,9 +158,4 @@ void releasePageLocFiles(pageLocList& list) {
         entry->releaseTempFile();
 }
 
-void deletePageLocs(pageLocList& list) {
-    releasePageLocFiles(list);
-    list.clear();
-}
-
 } // namespace capture

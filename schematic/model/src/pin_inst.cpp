@@ -137,18 +137,6 @@ int pinInst::removeAttribute(attribute* attr) {
     return 0;
 }
 
-int pinInst::removeSimResults() {
-    if (!attrs_)
-        return 0;
-    std::vector<attribute*> sims;
-    for (attribute* a : *attrs_)
-        if (a->showsSimResult())
-            sims.push_back(a);
-    for (attribute* a : sims)
-        attrs_->remove(a);
-    return 0;
-}
-
 attribute* pinInst::findLike(const attribute& attr) const {
     return attrs_ ? attrs_->findLike(attr, 0) : nullptr;
 }

@@ -130,20 +130,6 @@ int segment::overlaps(const segment& other) const {
     return sharedStretch(*this, other) > 0 ? 1 : 0;
 }
 
-int segment::dragStateForBox(const zbox& area) const {
-    zbox b = area;
-    b.normalize();
-    const bool first = b.contains(position);
-    const bool second = b.contains(end);
-    if (first && second)
-        return dragstate::selected;
-    if (first)
-        return dragstate::firstEndStretched;
-    if (second)
-        return dragstate::secondEndStretched;
-    return dragstate::none;
-}
-
 int32_t segment::distanceWithin(const zpoint& p, zpoint* nearest, int32_t tolerance) const {
     const zpoint& a = position;
     const zpoint& b = end;

@@ -118,8 +118,6 @@ TEST_F(PinInstances, SimulationResultsAreHiddenOthersDeleted) {
     state = -1;
     p.countLayerAttributes(LAYER_SIM_VOLTAGES, state);
     EXPECT_EQ(state, 1);
-    p.removeSimResults();
-    EXPECT_EQ(p.attributes()->count(), 0);
 }
 
 TEST_F(PinInstances, SimulationValuesDrawWithTheSpareLayer) {

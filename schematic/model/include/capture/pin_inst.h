@@ -42,7 +42,6 @@ public:
     void placeAllAttributes(const pinPlacement& at);
     int replaceAttribute(attribute* oldAttr, attribute* newAttr);
     int removeAttribute(attribute* attr);
-    int removeSimResults();
     attribute* findLike(const attribute& attr) const;
     attribute* findByName(const char* name) const;
     attribute* findAttributeAt(const zpoint& p, hitRecord* hit);

@@ -269,7 +269,6 @@ public:
     int copyFrom(pageStore* pg, const schitem* source);
 
     attribute* findOwnAttribute(const char* name) const;
-    attribute* findSavedAttribute(const char* name) const;
     attribute* findAttribute(int kind) const;
     // The attribute the item may change: a shared one is first replaced by a clone of the item's
     // own (notWritten and fromSymbol cleared) at the end of the own list; the shared one stays

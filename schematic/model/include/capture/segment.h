@@ -41,7 +41,6 @@ public:
     int overlapsOrTouches(const segment& other) const;
     // On one line and sharing more than a point.
     int overlaps(const segment& other) const;
-    int dragStateForBox(const zbox& box) const;
     // The distance from the point, or -1 (beyond the box grown by the tolerance, or above the
     // tolerance for an oblique segment); the nearest point goes to `nearest` when given. A
     // tolerance of -1 checks nothing.
