@@ -153,9 +153,4 @@ bool rebasePageLocs(pageLocList& list, int32_t base, zfile* shared) {
     return true;
 }
 
-void releasePageLocFiles(pageLocList& list) {
-    for (auto& entry : list)
-        entry->releaseTempFile();
-}
-
 } // namespace capture

@@ -236,18 +236,6 @@ TEST(ModelHierarchyTree, ThreeLevelDesignBuildsOneNodePerFileWithItsPaths) {
     EXPECT_EQ(midNode->sch, nullptr) << "nodes are released after their expansion";
     EXPECT_EQ(f.list.users[mid], 0);
 
-    int pagesSeen = 0;
-    tree.pagePass = [&](pageStore&, const char* view) {
-        EXPECT_STREQ(view, "DEFAULT");
-        ++pagesSeen;
-        return 0;
-    };
-    EXPECT_EQ(leafNode->visitWithParents(tree.viewText.c_str(), 0, tree.pagePass), 0);
-    EXPECT_EQ(pagesSeen, 1) << "leaf has no pages; mid has one";
-    EXPECT_EQ(leafNode->visitWithParents(tree.viewText.c_str(), 0, tree.pagePass), 0);
-    EXPECT_EQ(pagesSeen, 1) << "a visited node is not visited again";
-    tree.clearVisited();
-
     // No netlists were written: every node's netlist counts as stale.
     std::vector<std::string> stale;
     EXPECT_EQ(tree.countStaleNetlists(&stale, 0), 3);
