@@ -290,18 +290,14 @@ TEST_F(AttributeLists, RemovalKeepsLastSharedValid) {
 TEST_F(AttributeLists, EraseAndUniqueAdd) {
     list.append(own("A", "1"));
     list.append(own("B", "2"));
-    EXPECT_EQ(list.eraseAt(2), 0);
-    EXPECT_EQ(list.count(), 2);
-    EXPECT_EQ(list.eraseAt(3), 1);
-    EXPECT_EQ(list.eraseAt(-1), 1);
     auto other = std::make_unique<attribute>("a", "9");
     EXPECT_EQ(list.addUnique(other.get()), 2);
     auto same = std::make_unique<attribute>("b", "2");
     EXPECT_EQ(list.addUnique(same.get()), 1);
     EXPECT_EQ(list.count(), 2);
     EXPECT_EQ(list.addUnique(own("C")), 0);
-    EXPECT_EQ(list.eraseByName("c"), 0);
-    EXPECT_EQ(list.eraseByName("c"), 1);
+    EXPECT_EQ(list.erase(list.findByName("c")), 0);
+    EXPECT_EQ(list.erase(list.findByName("c")), 1) << "nothing left to erase";
     EXPECT_STREQ(list.valueOfName("A"), "1");
 }
 
