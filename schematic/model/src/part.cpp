@@ -557,15 +557,6 @@ void part::drawPinAttributes(const zbox* clip) {
         pin->drawAllAttributes(at, clip, simulated);
 }
 
-void part::pinDrawAttribute(pinInst* pin, attribute* a, const zbox* clip) {
-    if (pin && a)
-        pin->drawAttribute(*a, placement(), clip, showsObsoleteResults());
-}
-
-void part::pinDrawAttributeNow(pinInst* pin, attribute* a) {
-    pinDrawAttribute(pin, a, nullptr);
-}
-
 int part::isPldPart(const char* implementation, const char* view) const {
     if (!symbol)
         return 0;

@@ -164,18 +164,6 @@ attribute* pinInst::findAttributeAt(const zpoint& p, hitRecord* hit) {
     return best;
 }
 
-int pinInst::checkEditable(const attribute& attr, int32_t* flag) const {
-    if (!attrs_)
-        return 0;
-    if (flag)
-        *flag = 0;
-    else {
-        registerItemStrings();
-        errorReporter::showError(errAttributeNotChangeable, 0, attr.name());
-    }
-    return 0;
-}
-
 void pinInst::moveAttributeTo(attribute& attr, int32_t dx, int32_t dy) {
     attr.moveOnOwner(dx, dy, zeroPoint, nullptr, 0, false);
     attr.updateExtent();

@@ -100,31 +100,14 @@ TEST_F(ModelItemsPins, PinAttributeSlotsWorkOnThePinInstance) {
     ASSERT_NE(note, nullptr);
     ASSERT_NE(volts, nullptr);
 
-    zpoint anchor;
-    p->pinAttributeBox(pin, note, &anchor);
-    EXPECT_EQ(anchor, note->origin);
     const zpoint before = note->origin;
     p->pinMoveAttributeTo(pin, note, 5, -3);
     EXPECT_EQ(note->origin, (zpoint{before.x + 5, before.y - 3}));
-    zbox box;
-    note->placedBox(box, zpoint{0, 0}, nullptr, 0, false);
-    EXPECT_EQ(p->pinAttributeHit(pin, zpoint{box.x1 + 1, box.y1 + 1}), note);
-
-    int flag = -1;
-    p->pinCheckEditable(pin, note, &flag, &sch, pg, 0);
-    EXPECT_EQ(flag, 0);
-
-    env.clear();
-    p->pinDrawAttributeNow(pin, note);
-    EXPECT_EQ(env.callsStartingWith("text \"abc\"").size(), 1u) << ::testing::PrintToString(env.calls);
 
     EXPECT_EQ(p->pinRemoveAttribute(pin, volts, pg, 0), volts) << "a simulation result is only hidden";
     EXPECT_EQ(volts->valueLayer, 0);
     EXPECT_EQ(p->pinRemoveAttribute(pin, note, pg, 0), nullptr);
     EXPECT_EQ(pin->findByName("NOTE"), nullptr);
-    EXPECT_EQ(p->pinDetachAttribute(pin, volts, pg), 1);
-    EXPECT_EQ(pin->findByName("V"), nullptr);
-    delete volts;
 
     env.clear();
     p->invalidateExtent();

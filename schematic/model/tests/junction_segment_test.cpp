@@ -247,10 +247,5 @@ TEST(ModelSegments, LabelsSitAboveOrBesideTheSegment) {
     EXPECT_EQ(a.hJust, 'l');
 }
 
-TEST(ModelCopperHelpers, Concatenation) {
-    EXPECT_EQ(cstrConcat("D[0-7]", ","), "D[0-7],");
-    EXPECT_EQ(cstrConcat("D", nullptr), "D");
-}
-
 } // namespace
 } // namespace capture

@@ -168,21 +168,6 @@ TEST_F(PinInstances, CopyAndAttributeHits) {
     EXPECT_EQ(pinInst().findAttributeAt({72, 95}, &hit), nullptr);
 }
 
-TEST_F(PinInstances, ProtectedAttributeIsReported) {
-    pinInst p;
-    attribute user("USER", "x");
-    int32_t flag = 1;
-    EXPECT_EQ(p.checkEditable(user, &flag), 0);
-    EXPECT_EQ(flag, 1) << "a pin without attributes answers nothing";
-    p.addAttributeCopy(user);
-    errorReporter::takeLastShown();
-    EXPECT_EQ(p.checkEditable(user, &flag), 0);
-    EXPECT_EQ(flag, 0);
-    EXPECT_EQ(errorReporter::takeLastShown(), "");
-    p.checkEditable(user, nullptr);
-    EXPECT_NE(errorReporter::takeLastShown().find("cannot be changed: USER"), std::string::npos);
-}
-
 TEST_F(PinInstances, NearestCentreWinsAmongOverlappingAttributes) {
     pinInst p;
     attribute wide("W", "XXXXXXXX"), narrow("N", "X");

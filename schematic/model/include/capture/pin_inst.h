@@ -45,7 +45,6 @@ public:
     attribute* findLike(const attribute& attr) const;
     attribute* findByName(const char* name) const;
     attribute* findAttributeAt(const zpoint& p, hitRecord* hit);
-    int checkEditable(const attribute& attr, int32_t* flag) const;
     void moveAttributeTo(attribute& attr, int32_t x, int32_t y);
     void attributeBox(attribute& attr, zpoint& out);
     void drawAttributeInverted(attribute& attr, const zpoint& offset);

@@ -246,22 +246,13 @@ public:
     virtual pinInst* findPin(const char* /*name*/) { return nullptr; }
     virtual const pinInst* pinAtConst(int /*index*/) const { return nullptr; }
     virtual const pinInst* findPinConst(const char* /*name*/) const { return nullptr; }
-    virtual int pinDetachAttribute(pinInst* /*pin*/, attribute* /*a*/, pageStore* /*pg*/) { return 0; }
     virtual attribute* pinRemoveAttribute(pinInst* /*pin*/, attribute* /*a*/, pageStore* /*pg*/,
                                           int /*flag*/) {
         return nullptr;
     }
-    virtual int pinCheckEditable(pinInst* /*pin*/, attribute* /*a*/, int* /*flagOut*/, schematic* /*sch*/,
-                                 pageStore* /*pg*/, int /*flag*/) {
-        return 0;
-    }
     virtual void pinMoveAttributeTo(pinInst* /*pin*/, attribute* /*a*/, int /*dx*/, int /*dy*/) {}
-    virtual void pinAttributeBox(pinInst* /*pin*/, const attribute* /*a*/, zpoint* /*anchorOut*/) {}
-    virtual void pinDrawAttribute(pinInst* /*pin*/, attribute* /*a*/, const zbox* /*clip*/) {}
-    virtual void pinDrawAttributeNow(pinInst* /*pin*/, attribute* /*a*/) {}
     virtual void pinDrawAttributes(pinInst* /*pin*/, const zbox* /*clip*/, int /*flag*/, int /*mode*/) {}
     virtual void pinDrawAttributesAlt(pinInst* /*pin*/, const zbox* /*clip*/, int /*flag*/, int /*mode*/) {}
-    virtual attribute* pinAttributeHit(pinInst* /*pin*/, const zpoint& /*point*/) { return nullptr; }
     // ---- end of the schitem slots ----
 
     // Version copy used by the classes' undo-copy makers: id, position and flags are copied and
