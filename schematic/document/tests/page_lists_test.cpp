@@ -111,13 +111,6 @@ TEST(DocumentPageLists, WhatEachWalkShows) {
         rows.push_back(r);
     }
     {
-        row r{"node cursor backwards", {f.at(4), f.at(0)}, {}};
-        list2pNode* cursor = nullptr;
-        for (schitem* i = f.list.lastLive(&cursor); i; i = f.list.prevLive(&cursor))
-            r.got.push_back(i);
-        rows.push_back(r);
-    }
-    {
         jnlist detached; // no owner: no filter
         for (int i = 0; i < 5; ++i)
             detached.append(f.at(i));

@@ -3,6 +3,7 @@
 #include "capture/block_strings.h"
 #include "capture/copper.h"
 #include "capture/epart.h"
+#include "capture/gprim.h"
 #include "capture/jconn_array.h"
 #include "capture/junction.h"
 #include "capture/page_section.h"
@@ -321,6 +322,16 @@ TEST_F(DocumentPageSection, AMissingSymbolReadsAsUnknownAndBlocksTheSave) {
     EXPECT_EQ(text.find("GONE"), std::string::npos);
 }
 
+// A graphics line its shape refuses is reported with the shape's own words.
+TEST_F(DocumentPageSection, ABadGraphicsLineIsReportedWithItsShapesMessage) {
+    readPage back = loadText("*page 1 0 0 0 iB\n@graphics\ng 1 r 0 1 2 3\n");
+    EXPECT_NE(back.rc, 0);
+    ASSERT_FALSE(sch.getMessageLog()->records.empty());
+    const logRecord& r = sch.getMessageLog()->records.front();
+    EXPECT_EQ(r.code, errInvalidRectangle);
+    EXPECT_EQ(r.text.rfind("Invalid rectangle data", 0), 0u) << r.text;
+}
+
 TEST_F(DocumentPageSection, APortLineWhosePartSymbolIsAPartBecomesAPart) {
     readPage back = loadText("*page 1 0 0 0 iB\n@ports\nport 1 R 0 0 h\n");
     EXPECT_EQ(back.rc, pageerr::symbolsMissing) << "a changed type is answered as missing symbols";
@@ -566,7 +577,7 @@ TEST_F(DocumentPageSection, AParkedPageLivesInItsOwnTemporaryFile) {
     EXPECT_EQ(reread->load(), 0) << logText();
     EXPECT_NE(reread->findItemById(1), nullptr);
 
-    deletePageLocs(sch.pageIndex);
+    sch.pageIndex.clear();
     sch.pages.clear();
     EXPECT_FALSE(std::filesystem::exists(parkedPath)) << "deleting the entries deletes their page files";
 }

@@ -21,7 +21,6 @@
 #include "capture/gprim.h"
 #include "capture/option_dialogs/text_naming.h"
 #include "capture/page.h"
-#include "capture/polyline.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/view_commands.h"
@@ -237,8 +236,8 @@ int schCommands::graphicsProperties(schAct& act) {
     }
     const bool fillAllowed =
         std::all_of(graphics.begin(), graphics.end(), [](gprim* g) { return g->isClosed(); });
-    const bool arrowsAllowed = std::all_of(graphics.begin(), graphics.end(),
-                                           [](gprim* g) { return dynamic_cast<polyline*>(g) != nullptr; });
+    const bool arrowsAllowed =
+        std::all_of(graphics.begin(), graphics.end(), [](gprim* g) { return g->isPolyline(); });
     displayInfo initial;
     const uint32_t initialMask = commonGraphicsDisplayInfo(graphics, initial);
     std::vector<displayInfo> layers;

@@ -18,10 +18,10 @@
 #include "capture/editor/sch_act.h"
 #include "capture/editor/selection_edits.h"
 #include "capture/gr_dxf.h"
-#include "capture/page_loc.h"
 #include "capture/gr_window.h"
 #include "capture/gr_wprint.h"
 #include "capture/page.h"
+#include "capture/page_loc.h"
 #include "capture/schematic.h"
 #include "capture/segment.h"
 #include "capture/shell/file_lock.h"
@@ -617,6 +617,17 @@ int schCommands::deleteSelection(schAct& act) {
             changed = true;
             continue;
         }
+        if (entry->pinInstance) {
+            // A pin's text goes through the pin of the item's version: a simulation result is
+            // hidden there, anything else removed.
+            const std::unique_ptr<selEntry> onVersion = entry->rebound(now);
+            if (onVersion && onVersion->pinInstance) {
+                now->pinRemoveAttribute(onVersion->pinInstance, onVersion->attr, pg, 0);
+                pg->markModified(1);
+                changed = true;
+            }
+            continue;
+        }
         if (now->removeAttribute(entry->attr, pg, 0)) {
             pg->markModified(1);
             changed = true;
@@ -894,7 +905,8 @@ int schCommands::save(schState& state) {
     }
     schematic& design = *doc.getSchematic();
     for (auto& entry : design.pageIndex)
-        if (const page* pg = entry->loaded(); pg && (pg->stateFlags & (pageflag::modified | pageflag::fresh))) {
+        if (const page* pg = entry->loaded();
+            pg && (pg->stateFlags & (pageflag::modified | pageflag::fresh))) {
             state.host().setPrompt("Saving page...");
             break;
         }

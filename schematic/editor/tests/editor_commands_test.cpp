@@ -4,23 +4,25 @@
 #include "schematic_file_check.h"
 
 #include "capture/app_options/printer_settings.h"
-#include "platform/paths.h"
-#include "capture/cfg_registry.h"
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/cfg_registry.h"
 #include "capture/copper.h"
+#include "capture/display_layer.h"
 #include "capture/editor/output_dialogs.h"
 #include "capture/epart.h"
 #include "capture/error_reporter.h"
 #include "capture/gr_wprint.h"
 #include "capture/page.h"
 #include "capture/part.h"
+#include "capture/pin_inst.h"
 #include "capture/schematic.h"
+#include "capture/sheet_dialogs/forward_annotate.h"
+#include "capture/shell/tool_table.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
 #include "capture/textbox.h"
-#include "capture/sheet_dialogs/forward_annotate.h"
-#include "capture/shell/tool_table.h"
+#include "platform/paths.h"
 
 #include <sys/stat.h>
 
@@ -572,6 +574,32 @@ public:
     using part::part;
     schitem* makeDeletedTwin(pageStore*) override { return nullptr; }
 };
+
+// A pin's bias-point current picked alone and deleted is hidden on that pin; the part's own
+// attributes are left as they were.
+TEST_F(editorSession, DeletingAPinsCurrentHidesItOnThePin) {
+    epart* r1 = partWithId(3);
+    ASSERT_NE(r1, nullptr);
+    attribute current("I", "1.5mA");
+    current.setLayers(LAYER_SIM_CURRENTS, 0);
+    ASSERT_TRUE(current.showsSimResult());
+    r1->setPinAttribute(0, current);
+    pinInst* pin = r1->pinAt(0);
+    attribute* shown = pin ? pin->findByName("I") : nullptr;
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->valueLayer, LAYER_SIM_CURRENTS);
+    const int32_t ownBefore = r1->attrs ? r1->attrs->count() : 0;
+
+    act->getState()->selection.selectAttribute(r1, shown, pin);
+    commands.run(*act, editcmd::del);
+    epart* now = partWithId(3);
+    ASSERT_NE(now, nullptr);
+    attribute* after = now->pinAt(0) ? now->pinAt(0)->findByName("I") : nullptr;
+    ASSERT_NE(after, nullptr) << "a simulation result is hidden, not removed";
+    EXPECT_EQ(after->valueLayer, 0);
+    EXPECT_EQ(now->attrs ? now->attrs->count() : 0, ownBefore) << "nothing is added to the part";
+    EXPECT_TRUE(pageValid());
+}
 
 TEST_F(editorSession, ADeleteThatCannotBeUndoneIsRolledBackAndReported) {
     epart* r1 = partWithId(3);
@@ -1272,7 +1300,8 @@ TEST_F(editorSession, AnAttributeTextMovesOnTheTextGrid) {
     const int stayWas = cfg::textStayOnGrid.value;
     for (const row& r : {row{5, 5, true, 5}, row{7, 5, true, 5}, row{8, 5, true, 10}, row{-7, 5, true, -5},
                          row{7, 5, false, 7}, row{12, 1, true, 12}}) {
-        SCOPED_TRACE(::testing::Message() << r.dx << " on " << r.textGrid << (r.stayOnGrid ? "" : " off grid"));
+        SCOPED_TRACE(::testing::Message()
+                     << r.dx << " on " << r.textGrid << (r.stayOnGrid ? "" : " off grid"));
         cfg::TEXTGRIDSIZE.value = r.textGrid;
         cfg::textStayOnGrid.value = r.stayOnGrid;
         epart* r1 = partWithId(3);

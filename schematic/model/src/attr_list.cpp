@@ -198,22 +198,6 @@ int attrList::erase(attribute* attr) {
     return 0;
 }
 
-int attrList::eraseAt(int32_t index) {
-    if (index < 0 || index > count())
-        return 1;
-    if (index < count()) {
-        attribute* a = items_[static_cast<size_t>(index)];
-        unlinkAt(static_cast<size_t>(index));
-        delete a;
-    }
-    return 0;
-}
-
-int attrList::eraseByName(const char* name) {
-    attribute* a = findByName(name, 0);
-    return a ? erase(a) : 1;
-}
-
 void attrList::deleteAllExcept(uint32_t keepMask) {
     for (size_t i = items_.size(); i-- > 0;) {
         attribute* a = items_[i];

@@ -638,15 +638,6 @@ int32_t attribute::distanceTo(const zpoint& p, const zpoint* offset, const zpoin
     return distanceToCenter(p, offset, pivot, rot, mirrored);
 }
 
-bool attribute::intersectsPlaced(const zbox& rect, const zpoint& position, const zpoint* symbolOrigin,
-                                 int32_t rot, bool mirrored) {
-    if (!isShown())
-        return false;
-    zbox box;
-    placedBox(box, position, symbolOrigin, rot, mirrored);
-    return box.intersect(rect);
-}
-
 void attribute::moveOnOwner(int32_t dx, int32_t dy, const zpoint& position, const zpoint* symbolOrigin,
                             int32_t rot, bool mirrored) {
     if (!rot && !mirrored) {

@@ -431,9 +431,8 @@ int basepart::drawDragImageFor(int flag) {
         env->setDrawMode(mode);
         return 0;
     }
-    (void)flag;
-    symbol->drawClipped(position, rotation, mirrored, &layerTable::instance().getLayer(LAYER_SYMBOLS).info,
-                        nullptr);
+    // Selected (the flag), the symbol shows in the selection colour; else on its type's layer.
+    symbol->drawOnTypeLayer(position, rotation, mirrored, flag != 0, LAYER_SYMBOLS);
     return 0;
 }
 

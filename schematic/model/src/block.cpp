@@ -77,8 +77,7 @@ block::block() : part(nullptr, nullptr), ownSymbol_(newBlockSymbol()) {
     updateBox();
 }
 
-block::block(const block& other)
-    : part(nullptr, nullptr), ownSymbol_(newBlockSymbol()) {
+block::block(const block& other) : part(nullptr, nullptr), ownSymbol_(newBlockSymbol()) {
     symbol = ownSymbol_.get();
     symbol->assignFrom(*other.symbol, nullptr);
     nameBlockSymbol(*symbol, other.symbol->name());
@@ -166,19 +165,6 @@ gprim* block::cloneGraphic() const {
     zbox b = box;
     b.normalize();
     return new zrect(b.x1, b.y1, b.x2, b.y2, LAYER_SYMBOLS);
-}
-
-int block::getGraphicHandles(handleSet* handles, int) {
-    if (!handles)
-        return 0;
-    zbox b = box;
-    b.normalize();
-    zrect frame(b.x1, b.y1, b.x2, b.y2, LAYER_SYMBOLS);
-    std::vector<zpoint> points;
-    std::vector<int32_t> kinds;
-    frame.getHandles(points, kinds);
-    handles->addHandles(points, kinds);
-    return static_cast<int>(points.size());
 }
 
 schitem* block::hitTest(const zpoint& p, int tolerance, int* distanceOut, list2p* hits) {
@@ -319,26 +305,6 @@ int block::editViews(int) {
         rc = edit(*symbol, getLabel(label, sizeof label));
         if (rc == 0 && pg)
             pg->markModified(1);
-    }
-    refreshHierarchyView();
-    return rc;
-}
-
-int block::editBlockSetup(int flag) {
-    blockSetup record;
-    if (const char* view = symbol->defaultView())
-        record.fileName = view;
-    const blockServices& services = installedBlockServices();
-    const std::vector<std::string> settings =
-        services.fpgaSettings ? services.fpgaSettings() : std::vector<std::string>{};
-    const int answer = services.setUp ? services.setUp(record, settings) : kDialogCancel;
-    int rc = 0;
-    if (answer == kDialogOk) {
-        symbol->setDefaultView(record.fileName.c_str());
-        if (pg)
-            pg->markModified(1);
-    } else if (answer == kDialogViewsButton) {
-        return editViews(flag);
     }
     refreshHierarchyView();
     return rc;

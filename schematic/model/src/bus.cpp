@@ -143,16 +143,6 @@ void bus::mapBusMembers(pageStore* pgArg, junction* j, schitem* item, const char
     j->addToPage(pgArg, nullptr);
 }
 
-void bus::addMemberToLabel(pageStore* pgArg, const char* signal) {
-    const char* label = labelValue();
-    if (!signal || !*signal || (label && isBusSubset(label, signal)))
-        return;
-    const std::string wider = label ? cstrConcat(cstrConcat(label, ","), signal) : std::string(signal);
-    const std::unique_ptr<attribute> copy(addLabel(labeledSegment, wider.c_str()));
-    if (copy)
-        assignAttributes(nullptr, copy.get(), pgArg, pgArg ? pgArg->owner : nullptr);
-}
-
 // ---- meeting other items ----
 
 copper* bus::absorbBus(pageStore* pgArg, copper* other, list2p* deleted) {

@@ -6,13 +6,6 @@
 
 namespace capture {
 
-std::string cstrConcat(const std::string& s, const char* textValue) {
-    std::string out = s;
-    if (textValue)
-        out += textValue;
-    return out;
-}
-
 int checkNetLabelValue(const attribute* a, int* out, const std::function<int(const char*)>& check) {
     if (out)
         *out = 0;

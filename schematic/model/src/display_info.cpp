@@ -189,10 +189,6 @@ bool arrowHead::parse(std::string_view textValue) {
     return true;
 }
 
-bool arrowHead::isValidText(std::string_view textValue) {
-    return splitDropEmpty(textValue, '/').size() > 3;
-}
-
 int displayInfo::copy(const displayInfo& other) {
     if (&other == this)
         return 1;

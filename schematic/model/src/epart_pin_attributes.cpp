@@ -8,14 +8,6 @@ namespace capture {
 // The pin-attribute slots hand the work to the pin instance; its attributes stand at page
 // coordinates of their own, placed at the pin when they were set.
 
-int epart::pinDetachAttribute(pinInst* pin, attribute* a, pageStore*) {
-    attrList* list = pin ? pin->attributes() : nullptr;
-    if (!list || !a || list->indexOf(a) < 0)
-        return 0;
-    list->detach(a);
-    return 1;
-}
-
 attribute* epart::pinRemoveAttribute(pinInst* pin, attribute* a, pageStore*, int) {
     attrList* list = pin ? pin->attributes() : nullptr;
     if (!list || !a || list->indexOf(a) < 0)
@@ -25,32 +17,9 @@ attribute* epart::pinRemoveAttribute(pinInst* pin, attribute* a, pageStore*, int
     return list->indexOf(a) < 0 ? nullptr : a;
 }
 
-int epart::pinCheckEditable(pinInst* pin, attribute* a, int* flagOut, schematic*, pageStore*, int) {
-    return pin && a ? pin->checkEditable(*a, flagOut) : 0;
-}
-
 void epart::pinMoveAttributeTo(pinInst* pin, attribute* a, int dx, int dy) {
     if (pin && a)
         pin->moveAttributeTo(*a, dx, dy);
-}
-
-void epart::pinAttributeBox(pinInst* pin, const attribute* a, zpoint* out) {
-    if (pin && a && out)
-        pin->attributeBox(const_cast<attribute&>(*a), *out);
-}
-
-void epart::pinDrawAttributeInverted(pinInst* pin, const zpoint& offset, attribute* a) {
-    if (pin && a)
-        pin->drawAttributeInverted(*a, offset);
-}
-
-void epart::pinDrawAttributeInverted2(pinInst* pin, const zpoint& offset, attribute* a) {
-    if (pin && a)
-        pin->drawAttributeInverted2(*a, offset);
-}
-
-attribute* epart::pinAttributeHit(pinInst* pin, const zpoint& p) {
-    return pin ? pin->findAttributeAt(p, nullptr) : nullptr;
 }
 
 int epart::invalidateExtent() {

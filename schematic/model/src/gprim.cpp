@@ -148,15 +148,6 @@ int gprim::drawPlain(const zpoint* offset) {
     return r;
 }
 
-int gprim::resetPen(const zpoint* offset) {
-    if (drawenv* env = drawenv::current()) {
-        env->setDrawMode(dmCopy);
-        env->setLineStyle(psSolid);
-        env->setColor(env->backgroundColor());
-    }
-    return erase(offset, nullptr, 0, false);
-}
-
 int gprim::drawInverted(const zpoint* offset, const zpoint* pivot, int32_t rot, bool mirrored) {
     drawenv* env = drawenv::current();
     const int32_t mode = env ? env->setDrawMode(dmInvert) : 0;

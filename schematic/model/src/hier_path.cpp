@@ -135,15 +135,6 @@ int hierPath::deserialize(const char* text, const char** pos) {
     return 1;
 }
 
-int hierPath::findLevel(const char* name) const {
-    if (!name)
-        return -1;
-    for (int i = count() - 1; i >= 0; --i)
-        if (levels_[static_cast<size_t>(i)].name == name)
-            return i;
-    return -1;
-}
-
 int hierPath::equals(const hierPath* other) const {
     if (!other || other->count() != count())
         return 0;
@@ -166,16 +157,6 @@ hierPath hierPath::parentPath() const {
     hierPath out(this);
     out.popLevel();
     return out;
-}
-
-int countPathSeparators(const char* text) {
-    if (!text)
-        return -1;
-    int n = 0;
-    for (const char* p = text; *p; ++p)
-        if (*p == '.' || *p == '/')
-            ++n;
-    return n;
 }
 
 } // namespace capture

@@ -53,15 +53,6 @@ void addUniqueNode(std::vector<hierNode*>& list, hierNode* node) {
     list.push_back(node);
 }
 
-int runPagePass(schematic& sch, const char* viewText, const hierPagePass& pass) {
-    int result = 0;
-    for (const auto& pg : sch.pages)
-        if (pass)
-            if (const int rc = pass(*pg, viewText))
-                result = rc;
-    return result;
-}
-
 } // namespace
 
 hierNode::hierNode(const zpath& schematicFile, const char* instanceName, const hierPath* instancePath)
@@ -164,33 +155,6 @@ int hierNode::expand(const char* viewText, hierTree& tree) {
     return result;
 }
 
-int hierNode::visit(const char* viewText, int flag, const hierPagePass& pass) {
-    if (!viewText) {
-        visited = 1;
-        return errCannotFindSubschematic;
-    }
-    if (visited)
-        return 0;
-    visited = 1;
-    const bool loadedHere = sch == nullptr;
-    if (loadedHere)
-        if (const int rc = loadSchematic())
-            return rc;
-    (void)flag;
-    const int rc = runPagePass(*sch, viewText, pass);
-    if (loadedHere)
-        releaseSchematic();
-    return rc;
-}
-
-int hierNode::visitWithParents(const char* viewText, int flag, const hierPagePass& pass) {
-    int result = visit(viewText, flag, pass);
-    for (hierNode* p : parents)
-        if (const int rc = p->visit(viewText, 1, pass))
-            result = rc;
-    return result;
-}
-
 int64_t hierNode::schematicTime() const {
     zpath sch2(file);
     sch2.replaceExtension(".sch");
@@ -282,14 +246,6 @@ int hierTree::expandNode(hierNode* node) {
 void hierTree::clearVisited() {
     for (auto& n : nodes)
         n->visited = 0;
-}
-
-int hierTree::isRootSchematic(const schematic* sch) const {
-    return !nodes.empty() && nodes.front()->sch == sch ? 1 : 0;
-}
-
-int hierTree::visitNode(hierNode* node, int flag) {
-    return node ? node->visitWithParents(viewText.c_str(), flag, pagePass) : 0;
 }
 
 int hierTree::countStaleNetlists(std::vector<std::string>* out, int64_t newest) const {

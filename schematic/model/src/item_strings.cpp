@@ -1,12 +1,15 @@
 #include "capture/item_strings.h"
 
 #include "capture/marker.h"
+#include "capture/primitive_strings.h"
 #include "capture/string_table.h"
 
 namespace capture {
 
 void registerItemStrings() {
     static const bool registered = [] {
+        // The items' readers hand on the codes of the primitives they are built from.
+        registerPrimitiveStrings();
         static const resString texts[] = {
             {itemerr::invalidFormat, "Invalid format "},
             {itemerr::dataCorruption, "Internal data corruption, "},

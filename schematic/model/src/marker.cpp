@@ -198,11 +198,6 @@ int marker::makeRubberBand(rbBaseObj* moveContext, int unused) {
     return 0;
 }
 
-void marker::updateRubberBand(rbBaseObj* object) {
-    if (object)
-        getBounds(&object->box);
-}
-
 int marker::validate(void* context) const {
     return epart::validate(context);
 }
@@ -264,13 +259,6 @@ void marker::clearColorAttr() {
         attrs->detach(a);
     else
         attrs->erase(a);
-}
-
-int marker::isForTool(const char* toolName) const {
-    const char* tool = attrs ? attrs->valueOfName("TOOL") : nullptr;
-    if (!toolName)
-        return tool ? 0 : 1;
-    return tool && equalNoCase(tool, toolName) ? 1 : 0;
 }
 
 attribute* marker::setLabelText(pageStore* pg, const char* text, int* firstOut, int* secondOut) {

@@ -258,13 +258,6 @@ schitem* pageItemList::firstLive(list2pNode** cursor) const {
     return currentLive(cursor);
 }
 
-schitem* pageItemList::lastLive(list2pNode** cursor) const {
-    *cursor = items.tail;
-    while (*cursor && (*cursor)->item && !cursorPasses(*cursor))
-        *cursor = (*cursor)->prev;
-    return *cursor ? static_cast<schitem*>((*cursor)->item) : nullptr;
-}
-
 schitem* pageItemList::currentLive(list2pNode** cursor) const {
     while (*cursor && (*cursor)->item && !cursorPasses(*cursor))
         *cursor = (*cursor)->next;
@@ -276,15 +269,6 @@ schitem* pageItemList::nextLive(list2pNode** cursor) const {
         return nullptr;
     *cursor = (*cursor)->next;
     return currentLive(cursor);
-}
-
-schitem* pageItemList::prevLive(list2pNode** cursor) const {
-    if (!*cursor)
-        return nullptr;
-    *cursor = (*cursor)->prev;
-    while (*cursor && (*cursor)->item && !cursorPasses(*cursor))
-        *cursor = (*cursor)->prev;
-    return *cursor ? static_cast<schitem*>((*cursor)->item) : nullptr;
 }
 
 } // namespace capture

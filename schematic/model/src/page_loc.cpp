@@ -153,14 +153,4 @@ bool rebasePageLocs(pageLocList& list, int32_t base, zfile* shared) {
     return true;
 }
 
-void releasePageLocFiles(pageLocList& list) {
-    for (auto& entry : list)
-        entry->releaseTempFile();
-}
-
-void deletePageLocs(pageLocList& list) {
-    releasePageLocFiles(list);
-    list.clear();
-}
-
 } // namespace capture

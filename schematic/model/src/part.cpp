@@ -515,11 +515,14 @@ int part::drawDragImageFor(int flag) {
         return 0;
     if (flag || monochromeDrag())
         return basepart::drawDragImageFor(flag);
-    if (const displayInfo* info = ownLayerInfo()) {
-        symbol->drawClipped(position, rotation, mirrored, info, nullptr);
-        return 0;
-    }
-    return basepart::drawDragImageFor(0);
+    char signal[2];
+    if (getSignalType(signal, sizeof signal, nullptr, nullptr, 0))
+        symbol->drawOnTypeLayer(position, rotation, mirrored, false, LAYER_STIMULUS);
+    else if (isPldPart("ZELVO", nullptr))
+        symbol->drawOnTypeLayer(position, rotation, mirrored, false, LAYER_ZELVO);
+    else
+        return basepart::drawDragImageFor(0);
+    return 0;
 }
 
 int part::drawItem(const zbox* clip) {
@@ -552,15 +555,6 @@ void part::drawPinAttributes(const zbox* clip) {
     const bool simulated = showsObsoleteResults();
     for (auto& pin : pins)
         pin->drawAllAttributes(at, clip, simulated);
-}
-
-void part::pinDrawAttribute(pinInst* pin, attribute* a, const zbox* clip) {
-    if (pin && a)
-        pin->drawAttribute(*a, placement(), clip, showsObsoleteResults());
-}
-
-void part::pinDrawAttributeNow(pinInst* pin, attribute* a) {
-    pinDrawAttribute(pin, a, nullptr);
 }
 
 int part::isPldPart(const char* implementation, const char* view) const {

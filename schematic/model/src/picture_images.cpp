@@ -337,13 +337,6 @@ int32_t XDibImage::colorCount() const {
     return 1 << bits;
 }
 
-int32_t XDibImage::paletteSize() const {
-    if (!data)
-        return 0;
-    return colorCount() *
-           static_cast<int32_t>(headerKind == 1 ? pl::kInfoPaletteEntry : pl::kCorePaletteEntry);
-}
-
 pictureImage XDibImage::image() const {
     if (status != picstatus::loaded)
         return {};

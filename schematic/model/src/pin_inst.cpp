@@ -137,18 +137,6 @@ int pinInst::removeAttribute(attribute* attr) {
     return 0;
 }
 
-int pinInst::removeSimResults() {
-    if (!attrs_)
-        return 0;
-    std::vector<attribute*> sims;
-    for (attribute* a : *attrs_)
-        if (a->showsSimResult())
-            sims.push_back(a);
-    for (attribute* a : sims)
-        attrs_->remove(a);
-    return 0;
-}
-
 attribute* pinInst::findLike(const attribute& attr) const {
     return attrs_ ? attrs_->findLike(attr, 0) : nullptr;
 }
@@ -174,18 +162,6 @@ attribute* pinInst::findAttributeAt(const zpoint& p, hitRecord* hit) {
         }
     }
     return best;
-}
-
-int pinInst::checkEditable(const attribute& attr, int32_t* flag) const {
-    if (!attrs_)
-        return 0;
-    if (flag)
-        *flag = 0;
-    else {
-        registerItemStrings();
-        errorReporter::showError(errAttributeNotChangeable, 0, attr.name());
-    }
-    return 0;
 }
 
 void pinInst::moveAttributeTo(attribute& attr, int32_t dx, int32_t dy) {
@@ -314,31 +290,6 @@ int pinInst::eraseAllAttributes(const pinPlacement& at, bool sim) {
     for (attribute* a : *attrs_)
         eraseAttribute(*a, at, sim);
     return 0;
-}
-
-void pinInst::markerDraw(attribute& attr, const pinPlacement& at, bool erasing) {
-    drawenv* env = drawenv::current();
-    zpoint inner, connection;
-    if (!attrs_ || !env || !pinEnds(at, inner, connection))
-        return;
-    const int32_t style = env->setLineStyle(psSolid);
-    const int32_t mode = env->setDrawMode(dmCopy);
-    const int32_t width = env->setLineWidth(layerAt(LAYER_PIN).info.LineWidth);
-    const colorref color =
-        env->setColor(layerAt(erasing ? LAYER_BACKGROUND : LAYER_SELECTION).info.LineColor);
-    const int32_t e = inner.distanceTo(connection) / 3 + 1;
-    env->drawStyledLine(inner, connection, e, e, 2, 1, false);
-    env->setLineStyle(psDot);
-    env->setDrawMode(dmCopy);
-    env->setLineWidth(0);
-    if (erasing)
-        env->eraseLine(attr.origin, connection);
-    else
-        env->drawLine(attr.origin, connection);
-    env->setColor(color);
-    env->setLineWidth(width);
-    env->setDrawMode(mode);
-    env->setLineStyle(style);
 }
 
 } // namespace capture

@@ -2,13 +2,6 @@
 
 namespace capture {
 
-int rbBaseObj::resetState() {
-    flags &= ~uint32_t(0x7);
-    endNodes[0] = endNodes[1] = nullptr;
-    word = 0;
-    return 0;
-}
-
 rbBaseObj* rbBaseObj::add(std::unique_ptr<rbBaseObj> object) {
     if (!object)
         return nullptr;

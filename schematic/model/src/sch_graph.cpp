@@ -113,18 +113,6 @@ schitem* schGraph::clone() const {
     return new schGraph(*this);
 }
 
-int schGraph::graphicContains(const zpoint& p) {
-    return graphic_ && graphic_->containsPoint(p) ? 1 : 0;
-}
-
-int schGraph::graphicBeginEdit() {
-    return graphic_ ? graphic_->beginEdit() : 0;
-}
-
-int schGraph::graphicEndEdit() {
-    return graphic_ ? graphic_->endEdit() : 0;
-}
-
 gprim* schGraph::cloneGraphic() const {
     return graphic_ ? graphic_->clone() : nullptr;
 }

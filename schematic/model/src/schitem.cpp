@@ -635,10 +635,6 @@ attribute* schitem::findOwnAttribute(const char* name) const {
     return attrs ? attrs->findByName(name) : nullptr;
 }
 
-attribute* schitem::findSavedAttribute(const char* name) const {
-    return savedAttrs ? savedAttrs->findByName(name) : nullptr;
-}
-
 attribute* schitem::findAttribute(int kind) const {
     return attrs ? attrs->findByKind(kind) : nullptr;
 }

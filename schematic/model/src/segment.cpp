@@ -130,20 +130,6 @@ int segment::overlaps(const segment& other) const {
     return sharedStretch(*this, other) > 0 ? 1 : 0;
 }
 
-int segment::dragStateForBox(const zbox& area) const {
-    zbox b = area;
-    b.normalize();
-    const bool first = b.contains(position);
-    const bool second = b.contains(end);
-    if (first && second)
-        return dragstate::selected;
-    if (first)
-        return dragstate::firstEndStretched;
-    if (second)
-        return dragstate::secondEndStretched;
-    return dragstate::none;
-}
-
 int32_t segment::distanceWithin(const zpoint& p, zpoint* nearest, int32_t tolerance) const {
     const zpoint& a = position;
     const zpoint& b = end;
@@ -248,10 +234,6 @@ int segment::removeFromPage(pageStore* pg, list2p* deleted) {
     if (pg)
         pg->markModified(1);
     return 0;
-}
-
-int segment::labelIsFree() const {
-    return homeCopper && homeCopper->liveSegmentCount() == 1 ? 1 : 0;
 }
 
 int segment::touches(const schitem* other) const {
@@ -374,12 +356,6 @@ void segment::moveWithRecord(const moveRecord& record, pageStore* pg, list2p* li
     if (list && !list->contains(this))
         list->append(this);
     invalidateExtent();
-}
-
-void segment::moveWithLabel(pageStore* pg, const zpoint& offset, int) {
-    moveWithRecord(
-        moveRecord{{position.x + offset.x, position.y + offset.y}, {end.x + offset.x, end.y + offset.y}}, pg,
-        nullptr);
 }
 
 // ---- hits and boxes ----

@@ -23,14 +23,6 @@ bool isSubparamPart(const paramPart& p) {
     return equalNoCase(p.name, "SUBPARAM");
 }
 
-void appendParamPair(std::string& out, const std::string& name, const std::string& value) {
-    if (name.empty() || value.empty())
-        return;
-    if (out.empty())
-        out = "PARAMS:";
-    out += ' ' + name + '=' + value;
-}
-
 } // namespace
 
 const paramAttribute* paramPart::find(const char* attributeName) const {
@@ -64,39 +56,6 @@ void subcktParamMap::buildFromParts(const char* blockName, const std::vector<con
 const subcktParamMap::paramMap* subcktParamMap::lookup(const char* blockName) const {
     const auto it = blocks_.find(blockKey(blockName));
     return it == blocks_.end() ? nullptr : &it->second;
-}
-
-int subcktParamMap::getParam(const char* blockName, const char* paramName, std::string& value) const {
-    const paramMap* params = lookup(blockName);
-    if (!params || !paramName)
-        return 0;
-    if (*paramName == '@' || *paramName == '&')
-        ++paramName;
-    const auto it = params->find(upperCased(paramName));
-    if (it == params->end())
-        return 0;
-    value = it->second;
-    return 1;
-}
-
-void subcktParamMap::paramsText(const char* blockName, std::string& out) const {
-    out.clear();
-    if (const paramMap* params = lookup(blockName))
-        for (const auto& [name, value] : *params)
-            appendParamPair(out, name, value);
-}
-
-void subcktParamMap::paramsTextFor(const char* blockName, const paramPart& part, std::string& out) const {
-    out.clear();
-    const paramMap* params = lookup(blockName);
-    if (!params)
-        return;
-    for (const auto& entry : *params) {
-        const paramAttribute* own = part.find(entry.first.c_str());
-        if (!own || own->value.empty() || own->value[0] == ' ')
-            continue;
-        appendParamPair(out, entry.first, own->value);
-    }
 }
 
 } // namespace capture

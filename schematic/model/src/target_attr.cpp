@@ -215,18 +215,8 @@ int targetAttr::idAtCursor(uint32_t& id) const {
     return 0;
 }
 
-bool targetAttr::idAtCursorEquals(uint32_t id) const {
-    uint32_t v = 0;
-    return idAtCursor(v) == 0 && v == id;
-}
-
 bool targetAttr::hasDeeperLevel() const {
     const size_t colon = findUnquoted(path_, cursor_, ':');
-    return colon != npos && colon + 1 < path_.size();
-}
-
-bool targetAttr::isNested() const {
-    const size_t colon = findUnquoted(path_, 0, ':');
     return colon != npos && colon + 1 < path_.size();
 }
 

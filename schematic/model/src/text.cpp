@@ -154,24 +154,6 @@ void text::setTextStyle(int32_t newLayer, int32_t x, int32_t y, char newOrientat
         setString(str);
 }
 
-int text::cycleOrientation(int) {
-    switch (orientation) {
-    case 'h':
-        orientation = 'u';
-        break;
-    case 'u':
-        orientation = 'v';
-        break;
-    case 'v':
-    case 'd':
-        orientation = 'h';
-        break;
-    default:
-        break;
-    }
-    return 0;
-}
-
 void text::setLayer(int32_t newLayer) {
     layer = newLayer;
     display.setLayerInfo(layerInfo(isValidLayer(newLayer) ? newLayer : 0));
@@ -812,10 +794,6 @@ int text::drawText(const zpoint* offset, const zpoint* pivot, int32_t rot, bool 
         drawOverbars(shown, &shift, nullptr, 0, mirrored, drawFlag);
     }
     return 0;
-}
-
-int text::drawTextPlain(const zpoint* offset, const zpoint* pivot, int32_t rot, bool mirrored) {
-    return drawText(offset, pivot, rot, mirrored, false);
 }
 
 bool text::isInsideBox(const zbox& box) {

@@ -187,7 +187,6 @@ TEST_F(Attributes, PlacedOnAnOwner) {
     EXPECT_TRUE(a.hitPlaced({115, 75}, owner, &symbolOrigin, 0, false, &hit));
     EXPECT_EQ(hit.distance, 0);
     EXPECT_FALSE(a.hitPlaced({95, 75}, owner, &symbolOrigin, 0, false, &hit));
-    EXPECT_TRUE(a.intersectsPlaced(zbox{0, 0, 110, 73}, owner, &symbolOrigin, 0, false));
 
     a.drawDisplayString(owner, &symbolOrigin, 0, false, nullptr, true);
     EXPECT_EQ(env.callsStartingWith("text "), (std::vector<std::string>{"text \"U1\" 110 80 100 ln 0"}));
@@ -291,18 +290,14 @@ TEST_F(AttributeLists, RemovalKeepsLastSharedValid) {
 TEST_F(AttributeLists, EraseAndUniqueAdd) {
     list.append(own("A", "1"));
     list.append(own("B", "2"));
-    EXPECT_EQ(list.eraseAt(2), 0);
-    EXPECT_EQ(list.count(), 2);
-    EXPECT_EQ(list.eraseAt(3), 1);
-    EXPECT_EQ(list.eraseAt(-1), 1);
     auto other = std::make_unique<attribute>("a", "9");
     EXPECT_EQ(list.addUnique(other.get()), 2);
     auto same = std::make_unique<attribute>("b", "2");
     EXPECT_EQ(list.addUnique(same.get()), 1);
     EXPECT_EQ(list.count(), 2);
     EXPECT_EQ(list.addUnique(own("C")), 0);
-    EXPECT_EQ(list.eraseByName("c"), 0);
-    EXPECT_EQ(list.eraseByName("c"), 1);
+    EXPECT_EQ(list.erase(list.findByName("c")), 0);
+    EXPECT_EQ(list.erase(list.findByName("c")), 1) << "nothing left to erase";
     EXPECT_STREQ(list.valueOfName("A"), "1");
 }
 

@@ -1,3 +1,4 @@
+#include "capture/display_layer.h"
 #include "capture/part.h"
 #include "capture/pin_inst.h"
 #include "capture/recording_draw_env.h"
@@ -99,31 +100,14 @@ TEST_F(ModelItemsPins, PinAttributeSlotsWorkOnThePinInstance) {
     ASSERT_NE(note, nullptr);
     ASSERT_NE(volts, nullptr);
 
-    zpoint anchor;
-    p->pinAttributeBox(pin, note, &anchor);
-    EXPECT_EQ(anchor, note->origin);
     const zpoint before = note->origin;
     p->pinMoveAttributeTo(pin, note, 5, -3);
     EXPECT_EQ(note->origin, (zpoint{before.x + 5, before.y - 3}));
-    zbox box;
-    note->placedBox(box, zpoint{0, 0}, nullptr, 0, false);
-    EXPECT_EQ(p->pinAttributeHit(pin, zpoint{box.x1 + 1, box.y1 + 1}), note);
-
-    int flag = -1;
-    p->pinCheckEditable(pin, note, &flag, &sch, pg, 0);
-    EXPECT_EQ(flag, 0);
-
-    env.clear();
-    p->pinDrawAttributeNow(pin, note);
-    EXPECT_EQ(env.callsStartingWith("text \"abc\"").size(), 1u) << ::testing::PrintToString(env.calls);
 
     EXPECT_EQ(p->pinRemoveAttribute(pin, volts, pg, 0), volts) << "a simulation result is only hidden";
     EXPECT_EQ(volts->valueLayer, 0);
     EXPECT_EQ(p->pinRemoveAttribute(pin, note, pg, 0), nullptr);
     EXPECT_EQ(pin->findByName("NOTE"), nullptr);
-    EXPECT_EQ(p->pinDetachAttribute(pin, volts, pg), 1);
-    EXPECT_EQ(pin->findByName("V"), nullptr);
-    delete volts;
 
     env.clear();
     p->invalidateExtent();
@@ -134,8 +118,9 @@ TEST_F(ModelItemsPins, PinAttributeSlotsWorkOnThePinInstance) {
     // The symbol's extent measures its texts first, so the invalidation need not be the first call.
     const std::vector<std::string> invalidations = env.callsStartingWith("invalidate");
     ASSERT_FALSE(invalidations.empty());
-    EXPECT_EQ(invalidations.front(), "invalidate " + std::to_string(extent.x1) + " " + std::to_string(extent.y1) +
-                                         " " + std::to_string(extent.x2) + " " + std::to_string(extent.y2));
+    EXPECT_EQ(invalidations.front(), "invalidate " + std::to_string(extent.x1) + " " +
+                                         std::to_string(extent.y1) + " " + std::to_string(extent.x2) + " " +
+                                         std::to_string(extent.y2));
 }
 
 TEST_F(ModelItemsPins, PinUnderAPointFollowsTheTurnAndMirrorOfThePart) {
@@ -156,6 +141,36 @@ TEST_F(ModelItemsPins, PinUnderAPointFollowsTheTurnAndMirrorOfThePart) {
         schitem* item = nullptr;
         pindef* found = nullptr;
         EXPECT_EQ(p.hitTestPins(zpoint{0, 0}, 2, &item, &found, 1, nullptr, nullptr), 0) << orientation;
+    }
+}
+
+// A part's drag image: selected, its symbol in the selection colour; at rest, the colour of the
+// symbols' layer; monochrome, only the inverted box.
+TEST_F(ModelItemsPins, DragImageDrawsTheSymbolOnItsTypeLayer) {
+    const colorref selection = layerTable::instance().getLayer(LAYER_SELECTION).info.LineColor;
+    const colorref symbolsColour = layerTable::instance().getLayer(LAYER_SYMBOLS).info.LineColor;
+    ASSERT_NE(selection, symbolsColour);
+    recordingDrawenv env;
+    currentDrawenv scope(&env);
+    part* p = new part("R", resistor, "h", 100, 50, 7, pg);
+    p->addToPage(pg, nullptr);
+    const struct {
+        int flag;
+        bool monochrome;
+        colorref colour;
+    } cases[] = {{1, false, selection}, {0, false, symbolsColour}, {1, true, 0}};
+    for (const auto& c : cases) {
+        env.monochrome = c.monochrome;
+        env.clear();
+        p->drawDragImageFor(c.flag);
+        const std::vector<std::string> colours = env.callsStartingWith("color ");
+        if (c.monochrome) {
+            EXPECT_TRUE(colours.empty()) << colours.front();
+            EXPECT_FALSE(env.callsStartingWith("rect").empty());
+            continue;
+        }
+        ASSERT_FALSE(colours.empty()) << c.flag;
+        EXPECT_EQ(colours.front(), "color " + std::to_string(c.colour)) << c.flag;
     }
 }
 

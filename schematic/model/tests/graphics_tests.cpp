@@ -360,8 +360,6 @@ TEST_F(Graphics, ArrowHeadText) {
     EXPECT_EQ(a, arrowHead{});
     EXPECT_TRUE(a.parse("2/3/7/9"));
     EXPECT_EQ(a.toText(), "2/3/7/9");
-    EXPECT_FALSE(arrowHead::isValidText("1/2/3"));
-    EXPECT_TRUE(arrowHead::isValidText("1/2/3/4"));
 }
 
 TEST_F(Graphics, PolylineHandleMovesOnlyAGrabbedVertex) {

@@ -7,8 +7,8 @@
 #include "capture/pindef.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list.h"
-#include "capture/symlib.h"
 #include "capture/symdef.h"
+#include "capture/symlib.h"
 
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
@@ -45,8 +45,6 @@ TEST(ModelHierarchyPath, TextSerialisationAndLevels) {
     EXPECT_EQ(p.toString(), "U1.X2/Y3/");
     EXPECT_EQ(p.level(-1).name, "Error!");
     EXPECT_EQ(p.level(3).name, "Error!");
-    EXPECT_EQ(p.findLevel("X2"), 1);
-    EXPECT_EQ(p.findLevel("x2"), -1) << "findLevel is case-sensitive";
 
     hierPath upper;
     upper.pushLevel("u1");
@@ -55,8 +53,6 @@ TEST(ModelHierarchyPath, TextSerialisationAndLevels) {
     lower.setLastSeparator('.');
     EXPECT_EQ(lower.equals(&p), 0) << "levels with different separators differ";
     EXPECT_EQ(p.parentPath().toString(), "U1.X2/");
-    EXPECT_EQ(countPathSeparators("a.b/c"), 2);
-    EXPECT_EQ(countPathSeparators(nullptr), -1);
 
     hierPath deep;
     for (int i = 0; i < 25; ++i)
@@ -237,21 +233,8 @@ TEST(ModelHierarchyTree, ThreeLevelDesignBuildsOneNodePerFileWithItsPaths) {
     EXPECT_EQ(leafNode->parents[0], midNode);
     EXPECT_EQ(tree.nodes[0]->children.size(), 1u);
     EXPECT_EQ(leafNode->topNode(), tree.nodes[0].get());
-    EXPECT_EQ(tree.isRootSchematic(f.root), 1);
     EXPECT_EQ(midNode->sch, nullptr) << "nodes are released after their expansion";
     EXPECT_EQ(f.list.users[mid], 0);
-
-    int pagesSeen = 0;
-    tree.pagePass = [&](pageStore&, const char* view) {
-        EXPECT_STREQ(view, "DEFAULT");
-        ++pagesSeen;
-        return 0;
-    };
-    EXPECT_EQ(tree.visitNode(leafNode, 0), 0);
-    EXPECT_EQ(pagesSeen, 1) << "leaf has no pages; mid has one";
-    EXPECT_EQ(tree.visitNode(leafNode, 0), 0);
-    EXPECT_EQ(pagesSeen, 1) << "a visited node is not visited again";
-    tree.clearVisited();
 
     // No netlists were written: every node's netlist counts as stale.
     std::vector<std::string> stale;

@@ -28,8 +28,9 @@ TEST_F(ModelItemsItemAttributes, TargetAttributesReplaceAndRestoreThePlainOne) {
     item.setAttribute(second);
     EXPECT_EQ(item.findOwnAttribute("VALUE"), second);
     EXPECT_EQ(first->superseded, 1);
-    ASSERT_NE(item.findSavedAttribute("VALUE"), nullptr);
-    EXPECT_EQ(item.findSavedAttribute("VALUE")->value(), "plain");
+    attribute* saved = item.savedAttrs ? item.savedAttrs->findByName("VALUE") : nullptr;
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->value(), "plain");
 
     item.removeTargetAttributes();
     ASSERT_NE(item.findOwnAttribute("VALUE"), nullptr);

@@ -216,8 +216,6 @@ TEST(ModelSegments, GeometryOfPointsAndNeighbours) {
     const zpoint stretchStart{0, 0};
     wireseg stretch(&stretchStart);
     stretch.setEnd({100, 0});
-    EXPECT_EQ(stretch.dragStateForBox({90, -5, 110, 5}), dragstate::secondEndStretched);
-    EXPECT_EQ(stretch.dragStateForBox({-5, -5, 110, 5}), dragstate::selected);
     stretch.setDragState(dragstate::secondEndStretched);
     EXPECT_EQ(stretch.moveByInPage(nullptr, {-100, 0}, 0), 1) << "the end lands on the start";
     EXPECT_TRUE(stretch.hasFlag(itemflag::removed));
@@ -247,11 +245,6 @@ TEST(ModelSegments, LabelsSitAboveOrBesideTheSegment) {
     upright.placeLabel(&a);
     EXPECT_EQ(a.origin, (zpoint{22, 50}));
     EXPECT_EQ(a.hJust, 'l');
-}
-
-TEST(ModelCopperHelpers, Concatenation) {
-    EXPECT_EQ(cstrConcat("D[0-7]", ","), "D[0-7],");
-    EXPECT_EQ(cstrConcat("D", nullptr), "D");
 }
 
 } // namespace

@@ -239,7 +239,6 @@ TEST_F(ModelItemsMarker, LabelsToolsAndProbeInformation) {
     labelledWire out("OUT");
     probeLinksShown = {{&out, -1}};
     marker* m = probe(mtNode);
-    EXPECT_EQ(m->isForTool(nullptr), 1);
     attribute* first = m->setLabelText(pg, nullptr, nullptr, nullptr);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->value(), "MARKER1");
@@ -255,8 +254,6 @@ TEST_F(ModelItemsMarker, LabelsToolsAndProbeInformation) {
     EXPECT_STREQ(info.label, "MARKER1");
     EXPECT_EQ(info.text, "OUT");
     m->attrs->adopt(std::make_unique<attribute>("TOOL", "scope"));
-    EXPECT_EQ(m->isForTool("SCOPE"), 1);
-    EXPECT_EQ(m->isForTool(nullptr), 0);
     EXPECT_EQ(m->markerProbeInfo(pg, &top).label, nullptr) << "a marker of a tool gives no probe information";
 }
 

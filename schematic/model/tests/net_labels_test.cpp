@@ -222,11 +222,6 @@ TEST_F(ModelNetLabels, BusNamesLentToSegmentsAndTakenBack) {
     b->clearSegmentBusNames();
     EXPECT_EQ(far->getBusName(), nullptr);
     EXPECT_STREQ(b->labelValue(), "D[0-3]") << "the labeled segment still shows the name";
-
-    b->addMemberToLabel(pg, "CLK");
-    EXPECT_STREQ(b->labelValue(), "D[0-3],CLK");
-    b->addMemberToLabel(pg, "D2");
-    EXPECT_STREQ(b->labelValue(), "D[0-3],CLK") << "a member the label covers changes nothing";
 }
 
 TEST_F(ModelNetLabels, AWiresNetlistNameNeedsRoomForTheWholeName) {

@@ -335,11 +335,6 @@ TEST(ModelPrimitivesDragStretch, CornersDecideWhichCoordinatesFollow) {
     drag.add(std::make_unique<rbObstruction>(zbox{}, nullptr, false));
     rbBaseObj* front = drag.add(std::make_unique<rbObstruction>(zbox{}, nullptr, true));
     EXPECT_EQ(drag.objects().front().get(), front) << "an object with bit 0 goes to the front";
-    front->flags |= 0x6;
-    front->word = 3;
-    EXPECT_EQ(front->resetState(), 0);
-    EXPECT_EQ(front->flags, 0u);
-    EXPECT_EQ(front->word, 0);
 }
 
 } // namespace

@@ -138,7 +138,6 @@ TEST_F(ModelPrimitivesPicture, BitmapFilesLoadOrGiveTheirStatusAndMessage) {
 TEST_F(ModelPrimitivesPicture, PalettesSizesAndSharedBytes) {
     dibitmap eight(file("eight.bmp", bitmapFile(4, 3, 8)), LAYER_ANN_GRAPHICS);
     EXPECT_EQ(eight.holder.colorCount(), 256);
-    EXPECT_EQ(eight.holder.paletteSize(), 1024);
     ASSERT_EQ(eight.holder.palette.size(), 256u);
     EXPECT_EQ(eight.holder.palette[1], 0xFE0101u) << "blue, green, red entries";
     EXPECT_EQ(eight.holder.size(), (zpoint{4, 3}));
@@ -199,8 +198,8 @@ TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
 // Every prefix of a good image is a damaged image: none loads, and none is read past its end
 // (the sanitizer build catches the reads).
 TEST_F(ModelPrimitivesPicture, EveryTruncationOfAGoodImageIsRefused) {
-    const std::pair<const char*, std::string> bitmaps[] = {
-        {"8-bit", bitmapFile(4, 3, 8)}, {"24-bit", bitmapFile(5, 2, 24)}};
+    const std::pair<const char*, std::string> bitmaps[] = {{"8-bit", bitmapFile(4, 3, 8)},
+                                                           {"24-bit", bitmapFile(5, 2, 24)}};
     for (const auto& [what, bytes] : bitmaps)
         for (size_t n = 0; n < bytes.size(); ++n) {
             XDibImage image;
@@ -208,12 +207,14 @@ TEST_F(ModelPrimitivesPicture, EveryTruncationOfAGoodImageIsRefused) {
                       picstatus::loaded)
                 << what << " cut to " << n << " bytes";
         }
-    const std::pair<const char*, std::string> metafiles[] = {
-        {"standard", windowsMetafile(false)}, {"placeable", windowsMetafile(true)}, {"enhanced", enhancedMetafile()}};
+    const std::pair<const char*, std::string> metafiles[] = {{"standard", windowsMetafile(false)},
+                                                             {"placeable", windowsMetafile(true)},
+                                                             {"enhanced", enhancedMetafile()}};
     for (const auto& [what, bytes] : metafiles)
         for (size_t n = 0; n < bytes.size(); ++n) {
             XMetafile m;
-            EXPECT_EQ(m.loadBytes(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n))), picstatus::badData)
+            EXPECT_EQ(m.loadBytes(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n))),
+                      picstatus::badData)
                 << what << " cut to " << n << " bytes";
         }
 }

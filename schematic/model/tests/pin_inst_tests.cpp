@@ -118,8 +118,6 @@ TEST_F(PinInstances, SimulationResultsAreHiddenOthersDeleted) {
     state = -1;
     p.countLayerAttributes(LAYER_SIM_VOLTAGES, state);
     EXPECT_EQ(state, 1);
-    p.removeSimResults();
-    EXPECT_EQ(p.attributes()->count(), 0);
 }
 
 TEST_F(PinInstances, SimulationValuesDrawWithTheSpareLayer) {
@@ -168,21 +166,6 @@ TEST_F(PinInstances, CopyAndAttributeHits) {
     EXPECT_EQ(hit.distance, 0);
     EXPECT_EQ(copy.findAttributeAt({0, 0}, &hit), nullptr);
     EXPECT_EQ(pinInst().findAttributeAt({72, 95}, &hit), nullptr);
-}
-
-TEST_F(PinInstances, ProtectedAttributeIsReported) {
-    pinInst p;
-    attribute user("USER", "x");
-    int32_t flag = 1;
-    EXPECT_EQ(p.checkEditable(user, &flag), 0);
-    EXPECT_EQ(flag, 1) << "a pin without attributes answers nothing";
-    p.addAttributeCopy(user);
-    errorReporter::takeLastShown();
-    EXPECT_EQ(p.checkEditable(user, &flag), 0);
-    EXPECT_EQ(flag, 0);
-    EXPECT_EQ(errorReporter::takeLastShown(), "");
-    p.checkEditable(user, nullptr);
-    EXPECT_NE(errorReporter::takeLastShown().find("cannot be changed: USER"), std::string::npos);
 }
 
 TEST_F(PinInstances, NearestCentreWinsAmongOverlappingAttributes) {

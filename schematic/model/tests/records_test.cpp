@@ -118,19 +118,11 @@ TEST(ModelRecordsSubcircuit, ParametersOfSubparamPartsByBlock) {
     subcktParamMap map;
     map.buildFromParts("amp-1", {&params, &byName, &other});
     EXPECT_EQ(subcktParamMap::blockKey("amp-1"), "AMP_1");
-    std::string value;
-    EXPECT_EQ(map.getParam("AMP-1", "&gain", value), 1);
-    EXPECT_EQ(value, "10");
-    EXPECT_EQ(map.getParam("amp_1", "@BIAS", value), 1);
-    EXPECT_EQ(map.getParam("amp_1", "unset", value), 0);
-    EXPECT_EQ(map.getParam("other", "gain", value), 0);
-
-    std::string text;
-    map.paramsText("amp-1", text);
-    EXPECT_EQ(text, "PARAMS: BIAS=2V GAIN=10");
-    paramPart instance{"X1", {{"GAIN", "20", 1}, {"BIAS", " 1", 1}}};
-    map.paramsTextFor("amp-1", instance, text);
-    EXPECT_EQ(text, "PARAMS: GAIN=20") << "a value starting with a blank is left out";
+    const subcktParamMap::paramMap* found = map.lookup("AMP-1");
+    ASSERT_NE(found, nullptr) << "the key is the block name made an identifier, upper-cased";
+    EXPECT_EQ(*found, (subcktParamMap::paramMap{{"BIAS", "2V"}, {"GAIN", "10"}}))
+        << "unset and empty attributes and other parts are left out";
+    EXPECT_EQ(map.lookup("other"), nullptr);
     map.buildFromParts("amp-1", {&other});
     EXPECT_EQ(map.lookup("amp-1"), nullptr) << "a rebuild without parameters drops the block";
 }

@@ -24,12 +24,10 @@ TEST_F(TargetAttributes, CursorWalksThePathLevelByLevel) {
     EXPECT_EQ(t.cursor(), 0u);
     EXPECT_TRUE(t.descend("sub", &err));
     EXPECT_TRUE(t.pageAtCursorEquals(1, &err));
-    EXPECT_TRUE(t.idAtCursorEquals(5));
     EXPECT_FALSE(t.hasDeeperLevel());
     t.ascend(false);
     EXPECT_EQ(t.cursor(), 0u);
     EXPECT_TRUE(t.descend("SUB.SCH", &err));
-    EXPECT_TRUE(t.isNested());
     EXPECT_FALSE(t.descend("sub", &err));
     EXPECT_EQ(err, errInvalidAttribute);
 
@@ -45,7 +43,6 @@ TEST_F(TargetAttributes, QuotedNamesHideSeparators) {
     targetAttr t("2;17:\"A:B;C\";1;5:", "N", "v");
     int32_t err = 0;
     EXPECT_TRUE(t.descend("a:b;c", &err));
-    EXPECT_TRUE(t.idAtCursorEquals(5));
     EXPECT_EQ(t.replaceField("12"), 0);
     EXPECT_EQ(t.targetPath(), "2;17:\"A:B;C\";12;5:");
     EXPECT_TRUE(t.pageAtCursorEquals(12, &err));

@@ -193,12 +193,6 @@ TEST_F(Texts, TransformsMoveTheAnchorOnly) {
     t.rotate90({0, 0});
     EXPECT_EQ(t.origin, (zpoint{0, -10}));
     EXPECT_EQ(t.orientation, 'v');
-    std::string cycle;
-    for (int i = 0; i < 4; ++i) {
-        t.cycleOrientation();
-        cycle += t.orientation;
-    }
-    EXPECT_EQ(cycle, "huvh");
 }
 
 TEST_F(Texts, HitTestAndHiddenLayer) {

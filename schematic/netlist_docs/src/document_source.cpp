@@ -138,8 +138,11 @@ bool documentSchematic::fileExists(const std::string& file) const {
 }
 
 sourceSchematic::parameterTable documentSchematic::subcircuitParameters() const {
+    // The table is the design root's, which the gathering fills, also when a child schematic of a
+    // hierarchical run is netlisted on its own.
+    const schematic* top = root_->design_.root();
     parameterTable table;
-    for (const auto& [key, params] : root_->design_.subcircuitParams.blocks()) {
+    for (const auto& [key, params] : (top ? top : &root_->design_)->subcircuitParams.blocks()) {
         auto& list = table[key];
         for (const auto& [name, value] : params)
             list.emplace_back(name, value);

@@ -1,5 +1,7 @@
 // The subcircuit parameters a simulator run reads: the SUBPARAM parts of every schematic of the
-// hierarchy, stored in the root's parameter table under the schematic's path.
+// hierarchy, stored in the root's parameter table under the name of the subcircuit the schematic
+// becomes (its file's base name), which is the name the writers look the parameters up by: the
+// ".SUBCKT" line of the schematic and the device call of every block that it implements.
 
 #include "capture/netlist_driver/netlist_driver.h"
 
@@ -14,6 +16,8 @@
 #include "capture/subckt_params.h"
 #include "capture/translator_def.h"
 
+#include "platform/paths.h"
+
 #include <memory>
 
 namespace capture {
@@ -21,16 +25,19 @@ namespace capture {
 namespace {
 
 // The parameter table's view of a flat part: its PART value as its name, and every attribute,
-// marked set when it has a value.
+// marked set when it is shown on the page. A parameter part shows its parameters; its PART,
+// REFDES and the like stay hidden, and so never become parameters of the subcircuit.
 paramPart subcircuitParamPartOf(const flatPart& part) {
     paramPart p;
     p.name = part.attribute("PART").value_or("");
     for (const flatAttr& a : part.attrs)
-        p.attributes.push_back(paramAttribute{a.name, a.value.value_or(""), a.value ? 1 : 0});
+        p.attributes.push_back(paramAttribute{a.name, a.value.value_or(""), a.visible});
     return p;
 }
 
-// Stores the SUBPARAM parts of the node's own pages under its path.
+// Stores the SUBPARAM parts of the node's own pages under its schematic's subcircuit name. (Under
+// the node's instance path, as first built, no writer found them: a block's parameters were lost
+// from the netlist.) Every instance of one schematic sets the same parameters.
 void gatherNodeParameters(schematic& root, hierNode& node, const std::string& viewName) {
     documentSchematic source(*node.sch);
     flatPartList parts;
@@ -42,7 +49,8 @@ void gatherNodeParameters(schematic& root, hierNode& node, const std::string& vi
     std::vector<const paramPart*> refs;
     for (const paramPart& p : converted)
         refs.push_back(&p);
-    root.subcircuitParams.buildFromParts(node.path.toString().c_str(), refs);
+    const std::string subcircuit = platform::toNativePath(node.sch->filePath).stem().string();
+    root.subcircuitParams.buildFromParts(subcircuit.c_str(), refs);
 }
 
 } // namespace

@@ -246,7 +246,8 @@ TEST(NetlistHierarchy, CollectedListsAreKeptOnTheRootOnly) {
     EXPECT_EQ(bench.root->circuitIncludes, std::vector<std::string>{"models.lib"});
     ASSERT_EQ(bench.root->probeMarkers.size(), 1u);
     EXPECT_EQ(bench.root->probeMarkers[0].probeText, "V(OUT)");
-    EXPECT_TRUE(child.globalNetlistLines.empty() && child.circuitIncludes.empty() && child.probeMarkers.empty());
+    EXPECT_TRUE(child.globalNetlistLines.empty() && child.circuitIncludes.empty() &&
+                child.probeMarkers.empty());
     // A hierarchical run starts with no markers and no top-level lines.
     EXPECT_EQ(bench.run(), 0);
     EXPECT_TRUE(bench.root->probeMarkers.empty());
@@ -267,7 +268,7 @@ void makeSubparamPart(schematic& amp, const char* gain) {
     }
 }
 
-TEST(NetlistHierarchy, SubcircuitParametersAreGatheredUnderEachSchematicsPath) {
+TEST(NetlistHierarchy, SubcircuitParametersAreGatheredUnderEachSchematicsSubcircuitName) {
     hierBench bench;
     // amp.sch open as the first block's instance, as the editor holds it.
     page* topPage = nullptr;
@@ -286,8 +287,9 @@ TEST(NetlistHierarchy, SubcircuitParametersAreGatheredUnderEachSchematicsPath) {
     const auto& blocks = bench.root->subcircuitParams.blocks();
     ASSERT_EQ(blocks.size(), 1u); // the root holds no SUBPARAM part
     EXPECT_EQ(blocks.begin()->second.at("GAIN"), "10");
+    // Under the name of the subcircuit amp.sch becomes, as the writers look it up.
     const std::string key = blocks.begin()->first;
-    EXPECT_EQ(key, subcktParamMap::blockKey(first.path.toString().c_str()));
+    EXPECT_EQ(key, "AMP");
 
     // A later run replaces the entry, unless the schematic's state pair says to keep it.
     makeSubparamPart(*amp, "20");

@@ -2,6 +2,7 @@
 // designer starts it, in a folder other than the design's, opens each example and writes the
 // netlist the command writes; ngspice and a reader of our own check the files outside it.
 #include "capture/cfg_keys.h"
+#include "capture/companion/dispatcher.h"
 #include "capture/companion/ipc_sched.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
@@ -10,7 +11,6 @@
 #include "capture/shell/msg_log.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_companion.h"
-#include "capture/companion/dispatcher.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/simulator_line.h"
 #include "capture/shell/tool_table.h"
@@ -39,7 +39,7 @@ struct bundledExample {
     const char* root;
 };
 const bundledExample kExamples[] = {
-    {"preamp", "preamp.sch"}, {"twolevel", "top.sch"}, {"analog", "analog.sch"},
+    {"preamp", "preamp.sch"}, {"twolevel", "top.sch"},    {"analog", "analog.sch"},
     {"opamp", "opamp.sch"},   {"digital", "digital.sch"},
 };
 
@@ -83,8 +83,22 @@ struct designNetlists : ::testing::Test {
         return table ? table->find("ZUDUZI") : nullptr;
     }
     // The reader's account of a netlist file: its lines, ending "ok" when sound.
-    static std::string structureOf(const fs::path& file) { return tsn::test::subcircuitStructure(file).output; }
+    static std::string structureOf(const fs::path& file) {
+        return tsn::test::subcircuitStructure(file).output;
+    }
 };
+
+// ngspice runs the design's circuit file with the netlist text it includes; the node's bias point
+// is the given voltage.
+void expectBiasPoint(const fs::path& folder, const std::string& stem, const std::string& netlist,
+                     const char* node, double volts) {
+    const std::string circuit =
+        simrun::runnableCircuit(tsn::test::readFile(folder / (stem + ".cir")), stem + ".net", netlist);
+    tsn::test::writeFile(folder / "check.cir", circuit);
+    const tsn::test::ToolResult run = tsn::test::runSpiceBatch(folder / "check.cir");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NEAR(tsn::test::nodeVoltage(run.output, node), volts, 1e-3) << run.output;
+}
 
 bool endsOk(const std::string& text) {
     return text.size() >= 3 && text.compare(text.size() - 3, 3, "ok\n") == 0;
@@ -131,12 +145,7 @@ TEST_F(designNetlists, HierarchicalFormatNetlistsAndSimulatesTheAnalogExamples) 
 
         // ngspice runs the circuit with the netlist it includes, as Simulate hands them over; its
         // bias point is the hand calculation's.
-        const std::string circuit = simrun::runnableCircuit(tsn::test::readFile(folder / (stem + ".cir")),
-                                                            stem + ".net", text);
-        tsn::test::writeFile(folder / "check.cir", circuit);
-        const tsn::test::ToolResult run = tsn::test::runSpiceBatch(folder / "check.cir");
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NEAR(tsn::test::nodeVoltage(run.output, r.node), r.volts, 1e-3) << run.output;
+        expectBiasPoint(folder, stem, text, r.node, r.volts);
     }
 
     // Simulate runs the hierarchical netlists in the batch simulator; the results become current.
@@ -158,6 +167,69 @@ TEST_F(designNetlists, HierarchicalFormatNetlistsAndSimulatesTheAnalogExamples) 
     }
 }
 
+// Inserts the line after the first line that starts with the anchor, inside the page; the page
+// index's length of page 1 stays true and the version line's checksum is cleared (unchecked).
+void insertPageLine(const fs::path& file, const std::string& anchor, const std::string& line) {
+    std::string text = tsn::test::readFile(file);
+    const size_t at = text.find("\n" + anchor);
+    ASSERT_NE(at, std::string::npos) << anchor;
+    text.insert(text.find('\n', at + 1) + 1, line + "\n");
+    const size_t loc = text.find("pageloc 1 0 ");
+    ASSERT_NE(loc, std::string::npos);
+    const size_t number = loc + 12, end = text.find(' ', number);
+    const size_t length = std::stoul(text.substr(number, end - number)) + line.size() + 1;
+    text.replace(number, end - number, std::to_string(length));
+    text.replace(13, text.find('\n') - 13, "0");
+    tsn::test::writeFile(file, text);
+}
+
+// A block's parameters: the filter's resistor takes its value from the parameter RV, which a
+// parameter part (PART SUBPARAM) in filter.sch sets to 1k and the block's instance on the top
+// page sets to 4.7k. The subcircuit declares the default, the instance passes its own value, and
+// ngspice runs the circuit.
+TEST_F(designNetlists, HierarchicalNetlistCarriesTheBlocksParameters) {
+    TSN_REQUIRE_TOOL("ngspice");
+    const translatorDef* def = simulator();
+    ASSERT_NE(def, nullptr);
+    const fs::path folder = work.path() / "analog";
+    fs::copy(tsn::test::projectDir() / "examples/analog", folder, fs::copy_options::recursive);
+    // The parameter symbol: hidden REFDES and PART, the parameter shown.
+    const std::string symbol = "*symbol SUBPARAM\nd \n@type p\n@attributes\n"
+                               "a 0 s 0 0 0 0 hln 100 REFDES=P?\na 0 sp 0 0 0 0 hln 100 PART=SUBPARAM\n"
+                               "a 0 u 13 0 0 10 hln 80 RV=1k\n@pins\n@graphics 40 20 0 0 10\nr 0 0 0 40 20\n";
+    std::string library = tsn::test::readFile(folder / "analog.slb");
+    const size_t symbolsStart = library.find("*symbol ");
+    const std::string loc = "symloc SUBPARAM " + std::to_string(library.size() - symbolsStart) + " " +
+                            std::to_string(symbol.size()) + "\n";
+    library = "*version 16.6 0" + library.substr(library.find('\n'), symbolsStart - library.find('\n')) +
+              loc + library.substr(symbolsStart) + symbol;
+    tsn::test::writeFile(folder / "analog.slb", library);
+    insertPageLine(folder / "filter.sch", "@parts", "part 20 SUBPARAM 100 200 h");
+    insertPageLine(folder / "filter.sch", "part 20 ", "a 0 s 0 0 0 0 hln 100 REFDES=P1");
+    std::string child = tsn::test::readFile(folder / "filter.sch");
+    child.replace(child.find("VALUE=1k"), 8, "VALUE={RV}");
+    const size_t at = child.find("pageloc 1 0 ") + 12;
+    child.replace(at, 3, std::to_string(std::stoul(child.substr(at, 3)) + 2));
+    tsn::test::writeFile(folder / "filter.sch", child);
+    insertPageLine(folder / "analog.sch", "a 0 ap 9 0 10 -4 hln 100 REFDES=X1",
+                   "a 0 u 13 0 10 40 hln 80 RV=4.7k");
+
+    CVschedDoc* doc = app.OpenDocumentFile((folder / "analog.sch").string());
+    ASSERT_NE(doc, nullptr);
+    schematic& design = *doc->getSchematic();
+    design.netlistHierarchical = 1;
+    simulatorLine line(&app, ipcSched::instance());
+    const int status = line.createNetlist(*doc, *def);
+    EXPECT_TRUE(status == 0 || status == 2453) << status << "\n" << designLogOf(design);
+    const std::string text = tsn::test::tryReadFile(folder / "analog.net").value_or("");
+    EXPECT_NE(text.find(".SUBCKT filter IN OUT PARAMS: RV=1k\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" filter PARAMS: RV=4.7k\n"), std::string::npos) << text;
+    const std::string structure = structureOf(folder / "analog.net");
+    EXPECT_TRUE(endsOk(structure)) << structure;
+
+    expectBiasPoint(folder, "analog", text, "mid", 10 * 4.7 / 14.7);
+}
+
 // Create LVS Netlist on every bundled example: element lines and one subcircuit per block.
 TEST_F(designNetlists, LvsNetlistOfEveryExample) {
     TSN_REQUIRE_TOOL("python3");
@@ -170,7 +242,8 @@ TEST_F(designNetlists, LvsNetlistOfEveryExample) {
         std::vector<std::pair<int, std::string>> shown;
         toolHooks hooks;
         hooks.showError = [&](int code, const std::string& extra) { shown.emplace_back(code, extra); };
-        EXPECT_EQ(createLvsNetlistCommand(*doc->getSchematic(), *def, hooks), 0) << designLogOf(*doc->getSchematic());
+        EXPECT_EQ(createLvsNetlistCommand(*doc->getSchematic(), *def, hooks), 0)
+            << designLogOf(*doc->getSchematic());
         EXPECT_TRUE(shown.empty()) << shown.front().first;
         const fs::path file = work.path() / e.folder / fs::path(e.root).replace_extension(".lvs");
         const std::string text = tsn::test::tryReadFile(file).value_or("");
@@ -221,8 +294,8 @@ TEST_F(designNetlists, RunErcListsItsFindingsInTheMessagesLog) {
     for (const shell::msgRecord& r : pane.records) {
         listed += std::to_string(r.code) + " " + r.message + " | " + r.location + "\n";
         if (r.code == 2488 && r.level == shell::severity::error &&
-            r.message.find("INV") != std::string::npos &&
-            r.location.rfind("FIND \"", 0) == 0 && r.location.find("HASSIGNAL=INV") != std::string::npos)
+            r.message.find("INV") != std::string::npos && r.location.rfind("FIND \"", 0) == 0 &&
+            r.location.find("HASSIGNAL=INV") != std::string::npos)
             ++conflicts;
     }
     EXPECT_EQ(conflicts, 1) << listed;

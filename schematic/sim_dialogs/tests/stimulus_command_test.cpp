@@ -12,8 +12,8 @@
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
 #include "capture/schitem.h"
-#include "capture/symdef.h"
 #include "capture/simulation/analysis_set.h"
+#include "capture/symdef.h"
 
 #include "scripted_dialogs.h"
 
@@ -125,7 +125,7 @@ TEST_F(StimulusCommand, APortWithoutALabelIsAskedForOne) {
     load();
     schitem* in = itemNamed(visibleItems(firstPage().ports), "IPORT");
     ASSERT_NE(in, nullptr);
-    in->attrs->eraseByName("LABEL");
+    in->attrs->erase(in->attrs->findByName("LABEL"));
     firstPage().stateFlags &= ~pageflag::modified;
     const stimulusCommandResult cancelled = run(in);
     EXPECT_TRUE(cancelled.replaced.empty());
@@ -160,7 +160,8 @@ TEST_F(StimulusCommand, APartsEmptyStimulusIsProposedItsReferenceAndAFailedStart
     EXPECT_EQ(edited.edited, (std::vector<std::string>{"R3|1|ANALOG|filter.stl|new"}));
     analysisSet set;
     set.readLines(designData(*design).analysis.lines(), nullptr);
-    EXPECT_EQ(set.incl.stimulusLibraries, (std::vector<std::string>{"filter.stl"})) << "the new stimulus's library";
+    EXPECT_EQ(set.incl.stimulusLibraries, (std::vector<std::string>{"filter.stl"}))
+        << "the new stimulus's library";
 }
 
 } // namespace

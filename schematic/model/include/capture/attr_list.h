@@ -66,8 +66,6 @@ public:
     int detach(attribute* attr);
     void remove(attribute* attr);
     int erase(attribute* attr);
-    int eraseAt(int32_t index);
-    int eraseByName(const char* name);
     void deleteAllExcept(uint32_t keepMask);
     void release();
     // Frees and empties a list whose front group may also hold attributes its holder owns (an

@@ -179,8 +179,6 @@ public:
                                    int32_t rot, bool mirrored);
     int32_t distanceToEdgePlaced(const zpoint& p, const zpoint& position, const zpoint* symbolOrigin,
                                  int32_t rot, bool mirrored);
-    bool intersectsPlaced(const zbox& rect, const zpoint& position, const zpoint* symbolOrigin, int32_t rot,
-                          bool mirrored);
     void moveOnOwner(int32_t dx, int32_t dy, const zpoint& position, const zpoint* symbolOrigin, int32_t rot,
                      bool mirrored);
     int relocateForOldLayout(const zpoint& position, const zpoint* symbolOrigin, int32_t rot, bool mirrored);

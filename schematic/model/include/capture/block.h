@@ -77,7 +77,6 @@ public:
     char* getLabel(char* buffer, int size) override;
     void setId(uint32_t newId, nameCounters* counters) override;
     schitem* clone() const override;
-    int getGraphicHandles(handleSet* handles, int withAttributes) override;
     int hasGraphic() const override { return 1; }
     gprim* cloneGraphic() const override;
     int resizeBlock(const zpoint& point, const gprim* outlineGraphic) override;
@@ -88,7 +87,6 @@ public:
     int distanceTo(const zpoint& p) const override { return distanceToEdge(p); }
     int isBlock() const override { return 1; }
     int editViews(int flag) override;
-    int editBlockSetup(int flag) override;
     int descend(std::string& pathOut, schematic* sch, std::vector<attribute*>* targetsOut,
                 std::string& viewOut) override;
     int hasDefaultView() const override { return 1; }

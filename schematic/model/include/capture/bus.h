@@ -48,8 +48,6 @@ public:
 
     // Drops every junction and meets the page's items again.
     void rejoinPageItems(pageStore* pg, list2p* deleted);
-    // Widens the label by a signal it does not cover yet.
-    void addMemberToLabel(pageStore* pg, const char* signal);
 };
 
 class busseg : public segment {

@@ -20,7 +20,4 @@ int checkNetLabelValue(const attribute* a, int* out, const std::function<int(con
 // own attributes matches it. An absent query matches.
 int matchesNetQuery(const attrList* query, const char* netName, const attrList& own);
 
-// A new string: the given one followed by the text (a null text adds nothing).
-std::string cstrConcat(const std::string& s, const char* textValue);
-
 } // namespace capture

@@ -54,7 +54,6 @@ struct arrowHead {
     std::string toText() const;
     // Reads "%d/%d/%d/%d"; true (and the fields set) only when four numbers were read.
     bool parse(std::string_view text);
-    static bool isValidText(std::string_view text);
 };
 
 // "red/green/blue" of a colour.

@@ -67,16 +67,9 @@ public:
     pinInst* findPin(const char* name) override;
     const pinInst* pinAtConst(int i) const override;
     const pinInst* findPinConst(const char* name) const override;
-    int pinDetachAttribute(pinInst* pin, attribute* a, pageStore* pg) override;
     // The attribute that still stands on the pin (a hidden simulation result), else null.
     attribute* pinRemoveAttribute(pinInst* pin, attribute* a, pageStore* pg, int flag) override;
-    int pinCheckEditable(pinInst* pin, attribute* a, int* flagOut, schematic* sch, pageStore* pg,
-                         int flag) override;
     void pinMoveAttributeTo(pinInst* pin, attribute* a, int dx, int dy) override;
-    void pinAttributeBox(pinInst* pin, const attribute* a, zpoint* out) override;
-    void pinDrawAttributeInverted(pinInst* pin, const zpoint& offset, attribute* a) override;
-    void pinDrawAttributeInverted2(pinInst* pin, const zpoint& offset, attribute* a) override;
-    attribute* pinAttributeHit(pinInst* pin, const zpoint& p) override;
     int invalidateExtent() override;
     int attachSymbolAttributes(pageStore* pg, const char* name, symdef* sym, int keep,
                                nameCounters* counters) override;

@@ -77,7 +77,6 @@ public:
     virtual int drawRubberBand(const zpoint* offset);
     virtual int drawSelected(const zpoint* offset, const zbox* clip);
     virtual int drawPlain(const zpoint* offset);
-    virtual int resetPen(const zpoint* offset);
     virtual int drawInverted(const zpoint* offset, const zpoint* pivot, int32_t rotation, bool mirrored);
     virtual int drawInverted2(const zpoint* offset, const zpoint* pivot, int32_t rotation, bool mirrored);
     virtual int invalidateArea(const zpoint* offset);

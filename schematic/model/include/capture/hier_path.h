@@ -54,8 +54,6 @@ public:
     // failure stay), for a null or empty text, or when nothing follows the count.
     int deserialize(const char* text, const char** pos);
 
-    // The deepest level whose name equals the text exactly; -1 when none or for null.
-    int findLevel(const char* name) const;
     // Same length and equal levels; 0 for null.
     int equals(const hierPath* other) const;
     // The other is shorter and its levels are this path's first levels.
@@ -67,8 +65,5 @@ public:
 private:
     std::vector<hierLevel> levels_;
 };
-
-// The number of '.' and '/' characters; -1 for null.
-int countPathSeparators(const char* text);
 
 } // namespace capture

@@ -26,9 +26,6 @@ class schematic;
 
 inline constexpr int errReferencesParent = 2463;
 
-// The page pass a visit runs over a node's schematic: (page, view text) -> 0 or an error.
-using hierPagePass = std::function<int(pageStore&, const char*)>;
-
 class hierNode {
 public:
     hierNode(const zpath& schematicFile, const char* instanceName, const hierPath* instancePath);
@@ -47,9 +44,6 @@ public:
     void releaseSchematic();
     // Links the schematic's block instances for the view as children; 0, 2500 or 2463.
     int expand(const char* viewText, hierTree& tree);
-    // The page pass over the node's schematic, once per node; 2500 without a view text.
-    int visit(const char* viewText, int flag, const hierPagePass& pass);
-    int visitWithParents(const char* viewText, int flag, const hierPagePass& pass);
 
     // Modification time of the node's file with the extension ".sch"; 0 when it is missing.
     int64_t schematicTime() const;
@@ -83,8 +77,6 @@ public:
     hierNode* findNode(const hierNode* node) const;
     int expandNode(hierNode* node);
     void clearVisited();
-    int isRootSchematic(const schematic* sch) const;
-    int visitNode(hierNode* node, int flag);
     // Nodes whose netlist is older than their schematic, or newer than `newest` when it is
     // not 0; their netlist names go to the list when one is given. -1 without options.
     int countStaleNetlists(std::vector<std::string>* out, int64_t newest) const;
@@ -97,7 +89,6 @@ public:
     std::unique_ptr<translatorDef> options;
     std::string viewText;
     int complete = 0;
-    hierPagePass pagePass; // the pass visits run; none: visits only mark the nodes
 };
 
 } // namespace capture

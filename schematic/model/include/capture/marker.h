@@ -88,7 +88,6 @@ public:
     schitem* makeDeletedTwin(pageStore* pg) override;
     int revertVersion(pageStore* pg) override;
     int makeRubberBand(rbBaseObj* moveContext, int unused) override;
-    void updateRubberBand(rbBaseObj* object) override;
     int validate(void* context) const override;
     int drawItem(const zbox* clip) override;
     int eraseItem(const zbox* clip) override;
@@ -102,8 +101,6 @@ public:
     int getMarkerType() const;
     void setColorAttr(colorref value, const char* colorText);
     void clearColorAttr();
-    // With a name: the TOOL attribute equals it; without: there is no TOOL attribute.
-    int isForTool(const char* toolName) const;
     // The label the marker gets: the text, or a fresh unique one from its LABEL (or "MARKER?");
     // null when the LABEL was set on the instance. firstOut becomes 1, secondOut 0.
     attribute* setLabelText(pageStore* pg, const char* text, int* firstOut, int* secondOut);

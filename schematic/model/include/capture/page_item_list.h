@@ -98,10 +98,8 @@ public:
     // Node-cursor walks over the visible items (twins always skipped); the cursor is the
     // caller's. These are not registered: the caller keeps the list still while it walks.
     schitem* firstLive(list2pNode** cursor) const;
-    schitem* lastLive(list2pNode** cursor) const;
     schitem* currentLive(list2pNode** cursor) const;
     schitem* nextLive(list2pNode** cursor) const;
-    schitem* prevLive(list2pNode** cursor) const;
 
     list2p items;
     pageStore* owner = nullptr; // null: no undo filtering

@@ -112,8 +112,5 @@ void renumberPageLocs(pageLocList& list, int first, int delta);
 // Every entry: offset + base, in the shared file, owning none; the entries' places in the file
 // follow the list's order. False, nothing changed, when an offset + base would not fit 32 bits.
 [[nodiscard]] bool rebasePageLocs(pageLocList& list, int32_t base, zfile* file);
-void releasePageLocFiles(pageLocList& list);
-// Every entry's private file is deleted, then the entries; the list is emptied.
-void deletePageLocs(pageLocList& list);
 
 } // namespace capture

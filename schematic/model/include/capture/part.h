@@ -77,8 +77,6 @@ public:
     int revertVersion(pageStore* pg) override;
     int setRefdes(const char* textValue) override;
     int typeRefdes(const char* textValue) override;
-    void pinDrawAttribute(pinInst* pin, attribute* a, const zbox* clip) override;
-    void pinDrawAttributeNow(pinInst* pin, attribute* a) override;
     // ---- part branch ----
     virtual int getSymbolSection() { return 0; }
     virtual char* readLineWithSymbol(liblist* packageLibraries, zfile* file, char* line, int size,

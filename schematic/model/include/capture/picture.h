@@ -79,7 +79,6 @@ public:
     // The information header's colours-used value when not 0; else 2 to the bit count when
     // that lies from 2 to 256; else 0.
     int32_t colorCount() const;
-    int32_t paletteSize() const;
     // The pixels through the installed decoder (kept after the first call); none without one.
     pictureImage image() const;
     // Draws into the current drawing environment's box.

@@ -42,11 +42,9 @@ public:
     void placeAllAttributes(const pinPlacement& at);
     int replaceAttribute(attribute* oldAttr, attribute* newAttr);
     int removeAttribute(attribute* attr);
-    int removeSimResults();
     attribute* findLike(const attribute& attr) const;
     attribute* findByName(const char* name) const;
     attribute* findAttributeAt(const zpoint& p, hitRecord* hit);
-    int checkEditable(const attribute& attr, int32_t* flag) const;
     void moveAttributeTo(attribute& attr, int32_t x, int32_t y);
     void attributeBox(attribute& attr, zpoint& out);
     void drawAttributeInverted(attribute& attr, const zpoint& offset);
@@ -73,7 +71,6 @@ public:
     int32_t y = 0;
 
 private:
-    void markerDraw(attribute& attr, const pinPlacement& at, bool erasing);
     void drawOne(attribute& attr, const pinPlacement& at, const zbox* clip, bool sim, bool drawFlag);
 
     std::optional<std::string> pinNumber_;

@@ -18,8 +18,6 @@ class rbBaseObj {
 public:
     virtual ~rbBaseObj() = default;
 
-    // Clears the three low flag bits, the two end nodes and the word; 0.
-    int resetState();
     // Adds an object to this drag's list: at the front when its flag bit 0 is set.
     rbBaseObj* add(std::unique_ptr<rbBaseObj> object);
     const std::deque<std::unique_ptr<rbBaseObj>>& objects() const { return objects_; }

@@ -25,9 +25,6 @@ public:
     int addToPage(pageStore* pg, list2p* deleted) override;
     int removeFromPage(pageStore* pg, list2p* deleted) override;
     schitem* clone() const override;
-    int graphicContains(const zpoint& p) override;
-    int graphicBeginEdit() override;
-    int graphicEndEdit() override;
     int hasGraphic() const override { return graphic_ != nullptr; }
     gprim* cloneGraphic() const override;
     gprim* getGraphic() const override { return graphic_.get(); }

@@ -80,10 +80,6 @@ public:
     virtual int addToPage(pageStore* pg, list2p* deleted) = 0;
     virtual int removeFromPage(pageStore* pg, list2p* deleted) = 0;
     virtual schitem* clone() const = 0;
-    virtual int graphicContains(const zpoint& /*point*/) { return 0; }
-    virtual int graphicBeginEdit() { return 0; }
-    virtual int graphicEndEdit() { return 0; }
-    virtual int getGraphicHandles(handleSet* /*handles*/, int /*withAttributes*/) { return 0; }
     virtual int hasGraphic() const { return 0; }
     virtual gprim* cloneGraphic() const { return nullptr; }
     virtual gprim* getGraphic() const { return nullptr; }
@@ -184,7 +180,6 @@ public:
     virtual int getSignalType(char* buffer, int size, int* width, char* kind, int kindSize);
     virtual int isBlock() const { return 0; }
     virtual int editViews(int /*flag*/) { return 0; }
-    virtual int editBlockSetup(int /*flag*/) { return 0; }
     virtual const char* viewName(const char* /*name*/) const { return nullptr; }
     // The file of the item's lower level into pathOut, the chosen view's name into viewOut,
     // and, when a list is given, the target attributes addressed below the item.
@@ -236,7 +231,6 @@ public:
     virtual schitem* makeDeletedTwin(pageStore* /*pg*/) { return nullptr; }
     virtual schitem* currentVersion(pageStore* pg);
     virtual attribute* getNetLabel() const { return nullptr; }
-    virtual int labelIsFree() const { return 1; }
     virtual int finalizeVersion();
     virtual int registerWithPage(pageStore* pg) = 0;
     virtual int detachNetItems(pageStore* /*pg*/, int /*flag*/) { return 0; }
@@ -244,8 +238,6 @@ public:
     virtual int rejoinCopper(pageStore* /*pg*/, schitem* /*version*/) { return 0; }
     virtual int revertVersion(pageStore* pg);
     virtual int makeRubberBand(rbBaseObj* moveContext, int unused);
-    virtual void updateRubberBand(rbBaseObj* /*moveContext*/) {}
-    virtual void moveWithLabel(pageStore* /*pg*/, const zpoint& /*offset*/, int /*flag*/) {}
     virtual int touches(const schitem* /*other*/) const { return 0; }
     virtual int reattachToCopper(pageStore* /*pg*/) { return 0; }
     virtual void refreshJunctions();
@@ -254,24 +246,13 @@ public:
     virtual pinInst* findPin(const char* /*name*/) { return nullptr; }
     virtual const pinInst* pinAtConst(int /*index*/) const { return nullptr; }
     virtual const pinInst* findPinConst(const char* /*name*/) const { return nullptr; }
-    virtual int pinDetachAttribute(pinInst* /*pin*/, attribute* /*a*/, pageStore* /*pg*/) { return 0; }
     virtual attribute* pinRemoveAttribute(pinInst* /*pin*/, attribute* /*a*/, pageStore* /*pg*/,
                                           int /*flag*/) {
         return nullptr;
     }
-    virtual int pinCheckEditable(pinInst* /*pin*/, attribute* /*a*/, int* /*flagOut*/, schematic* /*sch*/,
-                                 pageStore* /*pg*/, int /*flag*/) {
-        return 0;
-    }
     virtual void pinMoveAttributeTo(pinInst* /*pin*/, attribute* /*a*/, int /*dx*/, int /*dy*/) {}
-    virtual void pinAttributeBox(pinInst* /*pin*/, const attribute* /*a*/, zpoint* /*anchorOut*/) {}
-    virtual void pinDrawAttribute(pinInst* /*pin*/, attribute* /*a*/, const zbox* /*clip*/) {}
-    virtual void pinDrawAttributeNow(pinInst* /*pin*/, attribute* /*a*/) {}
-    virtual void pinDrawAttributeInverted(pinInst* /*pin*/, const zpoint& /*offset*/, attribute* /*a*/) {}
-    virtual void pinDrawAttributeInverted2(pinInst* /*pin*/, const zpoint& /*offset*/, attribute* /*a*/) {}
     virtual void pinDrawAttributes(pinInst* /*pin*/, const zbox* /*clip*/, int /*flag*/, int /*mode*/) {}
     virtual void pinDrawAttributesAlt(pinInst* /*pin*/, const zbox* /*clip*/, int /*flag*/, int /*mode*/) {}
-    virtual attribute* pinAttributeHit(pinInst* /*pin*/, const zpoint& /*point*/) { return nullptr; }
     // ---- end of the schitem slots ----
 
     // Version copy used by the classes' undo-copy makers: id, position and flags are copied and
@@ -279,7 +260,6 @@ public:
     int copyFrom(pageStore* pg, const schitem* source);
 
     attribute* findOwnAttribute(const char* name) const;
-    attribute* findSavedAttribute(const char* name) const;
     attribute* findAttribute(int kind) const;
     // The attribute the item may change: a shared one is first replaced by a clone of the item's
     // own (notWritten and fromSymbol cleared) at the end of the own list; the shared one stays

@@ -41,7 +41,6 @@ public:
     int overlapsOrTouches(const segment& other) const;
     // On one line and sharing more than a point.
     int overlaps(const segment& other) const;
-    int dragStateForBox(const zbox& box) const;
     // The distance from the point, or -1 (beyond the box grown by the tolerance, or above the
     // tolerance for an oblique segment); the nearest point goes to `nearest` when given. A
     // tolerance of -1 checks nothing.
@@ -119,13 +118,11 @@ public:
     // A version registers its copper, stamped with the page's level.
     int registerWithPage(pageStore* pg) override;
     attribute* getNetLabel() const override { return nullptr; }
-    int labelIsFree() const override;
     int finalizeVersion() override;
     int detachNetItems(pageStore* pg, int flag) override;
     int syncPageAttributeIndex(pageStore* pg) override;
     int rejoinCopper(pageStore* pg, schitem* version) override;
     int revertVersion(pageStore* pg) override;
-    void moveWithLabel(pageStore* pg, const zpoint& offset, int flag) override;
     int touches(const schitem* other) const override;
     int reattachToCopper(pageStore* pg) override;
     void refreshJunctions() override;
@@ -143,7 +140,7 @@ public:
     virtual void setBusName(const char*) {}
     virtual const char* getBusName() const { return nullptr; }
 
-    // The record of `moveWithLabel`: the new end points of the segment.
+    // The record of `moveWithRecord`: the new end points of the segment.
     struct moveRecord {
         zpoint start;
         zpoint end;

@@ -1,9 +1,10 @@
 #pragma once
 // The subcircuit parameter map: for each hierarchical block, the parameters that its special
 // parameter parts (parts whose "part" attribute, else whose name, is SUBPARAM) define, kept for
-// the simulation netlist writers. Block keys are the block name made an identifier (every
-// character that is not a letter or digit becomes '_') and upper-cased; parameter names are
-// upper-cased.
+// the simulation netlist writers, which read the table through the netlist source and build
+// their PARAMS texts from it (flatPart::subcircuitParameterList, the ".SUBCKT" line). Block keys are the
+// block name made an identifier (every character that is not a letter or digit becomes '_') and upper-cased;
+// parameter names are upper-cased.
 
 #include <map>
 #include <string>
@@ -35,13 +36,6 @@ public:
     // Replaces the block's entry by the parameters its SUBPARAM parts set (none: no entry).
     void buildFromParts(const char* blockName, const std::vector<const paramPart*>& parts);
     const paramMap* lookup(const char* blockName) const;
-    // A leading '@' or '&' of the parameter name is skipped; 1 with the value when found.
-    int getParam(const char* blockName, const char* paramName, std::string& value) const;
-    // "PARAMS:" and " NAME=value" for each pair with a name and a value; empty without any.
-    void paramsText(const char* blockName, std::string& out) const;
-    // The same with every value taken from the part's own attribute of the parameter's name;
-    // parameters the part does not set, or sets to a value starting with a blank, are left out.
-    void paramsTextFor(const char* blockName, const paramPart& part, std::string& out) const;
     // Every block's parameters by block key.
     const std::map<std::string, paramMap>& blocks() const { return blocks_; }
 

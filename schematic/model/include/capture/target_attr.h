@@ -48,9 +48,7 @@ public:
     bool matchPrefix(std::string_view prefix);
     bool pageAtCursorEquals(int32_t pageStore, int32_t* err) const;
     int idAtCursor(uint32_t& id) const;
-    bool idAtCursorEquals(uint32_t id) const;
     bool hasDeeperLevel() const;
-    bool isNested() const;
     bool descend(std::string_view schematicName, int32_t* err);
     void ascend(bool toStart);
     int replaceField(std::string_view textValue);

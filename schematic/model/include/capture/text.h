@@ -73,12 +73,10 @@ public:
     virtual bool isTargetAttr() const { return false; }
     virtual int drawText(const zpoint* offset, const zpoint* pivot, int32_t rotation, bool mirrored,
                          bool drawFlag);
-    virtual int drawTextPlain(const zpoint* offset, const zpoint* pivot, int32_t rotation, bool mirrored);
     virtual bool hasText() const { return layer != 0; }
 
     void setTextStyle(int32_t newLayer, int32_t x, int32_t y, char newOrientation, char newHJust,
                       char newVJust, int32_t newSize, const char* str);
-    int cycleOrientation(int unused = 0);
     void setLayer(int32_t newLayer);
     void setString(const char* str);
     void setStringUnowned(const char* str);
