@@ -183,20 +183,24 @@ void insertPageLine(const fs::path& file, const std::string& anchor, const std::
     tsn::test::writeFile(file, text);
 }
 
-// A block's parameters: the filter's resistor takes its value from the parameter RV, which a
-// parameter part (PART SUBPARAM) in filter.sch sets to 1k and the block's instance on the top
-// page sets to 4.7k. The subcircuit declares the default, the instance passes its own value, and
-// ngspice runs the circuit.
+// A block's parameters: the filter's resistor takes its value from the parameter RV, which the
+// bundled parameter part (SUBPARAM of sample.slb) in filter.sch sets to 1k and the block's
+// instance on the top page sets to 4.7k. The subcircuit declares the default, the instance passes
+// its own value, and ngspice runs the circuit.
 TEST_F(designNetlists, HierarchicalNetlistCarriesTheBlocksParameters) {
     TSN_REQUIRE_TOOL("ngspice");
     const translatorDef* def = simulator();
     ASSERT_NE(def, nullptr);
     const fs::path folder = work.path() / "analog";
     fs::copy(tsn::test::projectDir() / "examples/analog", folder, fs::copy_options::recursive);
-    // The parameter symbol: hidden REFDES and PART, the parameter shown.
-    const std::string symbol = "*symbol SUBPARAM\nd \n@type p\n@attributes\n"
-                               "a 0 s 0 0 0 0 hln 100 REFDES=P?\na 0 sp 0 0 0 0 hln 100 PART=SUBPARAM\n"
-                               "a 0 u 13 0 0 10 hln 80 RV=1k\n@pins\n@graphics 40 20 0 0 10\nr 0 0 0 40 20\n";
+    // The parameter symbol as the suite ships it, copied into the example's library.
+    const std::string shipped =
+        tsn::test::readFile(tsn::test::projectDir() / "data/Tessarine/1.1/library/sample.slb");
+    const size_t symbolAt = shipped.find("*symbol SUBPARAM\n");
+    ASSERT_NE(symbolAt, std::string::npos) << "sample.slb ships the parameter part";
+    const size_t symbolEnd = shipped.find("\n*symbol ", symbolAt);
+    const std::string symbol =
+        shipped.substr(symbolAt, symbolEnd == std::string::npos ? std::string::npos : symbolEnd + 1 - symbolAt);
     std::string library = tsn::test::readFile(folder / "analog.slb");
     const size_t symbolsStart = library.find("*symbol ");
     const std::string loc = "symloc SUBPARAM " + std::to_string(library.size() - symbolsStart) + " " +
@@ -206,6 +210,7 @@ TEST_F(designNetlists, HierarchicalNetlistCarriesTheBlocksParameters) {
     tsn::test::writeFile(folder / "analog.slb", library);
     insertPageLine(folder / "filter.sch", "@parts", "part 20 SUBPARAM 100 200 h");
     insertPageLine(folder / "filter.sch", "part 20 ", "a 0 s 0 0 0 0 hln 100 REFDES=P1");
+    insertPageLine(folder / "filter.sch", "a 0 s 0 0 0 0 hln 100 REFDES=P1", "a 0 u 13 0 0 10 hln 80 RV=1k");
     std::string child = tsn::test::readFile(folder / "filter.sch");
     child.replace(child.find("VALUE=1k"), 8, "VALUE={RV}");
     const size_t at = child.find("pageloc 1 0 ") + 12;
