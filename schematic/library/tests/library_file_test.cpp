@@ -70,7 +70,7 @@ TEST_F(LibraryFile, SampleIsFoundAlongThePathListsItsNamesAndLoadsOnFirstUse) {
                                                "LM358", "VCC",    "GND",       "OFFPAGE", "HPORT",
                                                "NC",    "TITLE",  "VSRC",      "ISRC",    "GND_ANALOG",
                                                "IF_IN", "IF_OUT", "interface", "CONN4",   "REG3",
-                                               "OPTPARAM"}));
+                                               "OPTPARAM", "SUBPARAM"}));
 
     symdef* gate = list.findDefinition("74hc00", false);
     ASSERT_NE(gate, nullptr);
