@@ -62,17 +62,6 @@ int checkOptimizerPart(schematic& sch, part& p, bool show) {
 
 } // namespace
 
-int schematic::optimizerParamsFromPart(part& p, optParamList& list) {
-    if (const int rc = p.collectOptimizerParams(list))
-        return rc;
-    schematic* top = root();
-    if ((top->stateBits & stateOptimizerChanged) && !top->filePath.empty()) {
-        if (optParamFile::write(optimizerFileOf(*top), toFileParams(list)) == 0)
-            top->stateBits &= ~stateOptimizerChanged;
-    }
-    return 0;
-}
-
 int schematic::readOptimizerFile(part& p) {
     if (const int code = checkOptimizerPart(*this, p, false))
         return code;

@@ -37,9 +37,6 @@ protected:
 TEST_F(SchematicOptimizer, TheFileKeepsThePartsParametersBetweenSessions) {
     part* p = placeOptimizer({{"name1", "R1"}, {"curval1", "1k"}, {"name2", "C1"}, {"name4", "L1"}});
     sch.stateBits &= ~stateOptimizerChanged; // as a design read from its file starts
-    optParamList list;
-    EXPECT_EQ(sch.optimizerParamsFromPart(*p, list), 0);
-    EXPECT_EQ(list.params.size(), 2u) << "the names of 1 and 2; 4 follows a gap";
 
     // No file yet: reading makes it due, and the write then makes it.
     EXPECT_EQ(sch.readOptimizerFile(*p), 0);
@@ -49,7 +46,7 @@ TEST_F(SchematicOptimizer, TheFileKeepsThePartsParametersBetweenSessions) {
     EXPECT_EQ(sch.stateBits & stateOptimizerChanged, 0);
     optFileParams stored;
     ASSERT_EQ(optParamFile::read((dir / "amp.opt").string(), stored), 0);
-    ASSERT_EQ(stored.size(), 2u);
+    ASSERT_EQ(stored.size(), 2u) << "the names of 1 and 2; 4 follows a gap";
     EXPECT_EQ(stored[0].name, "R1");
     EXPECT_EQ(stored[0].current, "1k");
 

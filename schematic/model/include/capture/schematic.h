@@ -248,9 +248,6 @@ public:
     int implementationsForTool(const char* tool, std::vector<implEntry>& list);
 
     // ---- optimizer parameters (capture_simulation, schematic_optimizer.cpp) ----
-    // The part's parameters into the list; the root's ".opt" file is written from them when
-    // it is due (stateOptimizerChanged, then cleared). 0, or 1 for a part that is none.
-    int optimizerParamsFromPart(part& p, optParamList& list);
     // The part takes the values of the root's ".opt" file (2905 for a second optimizer part of
     // one read, 2906 for one below the root; an unreadable file makes the file due).
     int readOptimizerFile(part& p);

@@ -15,6 +15,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/message_boxes.h"
+#include "capture/dialogs/select_list.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/output_dialogs.h"
 #include "capture/editor/selection_feedback.h"
@@ -31,6 +32,7 @@
 #include "capture/shell/ribbon.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/sim_dialogs/optimizer_dialog.h"
+#include "capture/wizards/part_generator.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
@@ -775,6 +777,64 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
 
 namespace capture {
 namespace {
+
+// Generate Part Samples (Ctrl+Alt+F12) on a fresh install: the options passed, the shipped
+// library picked by keys from the list; a new design shows a part for every part the log says
+// was added, and its file, saved, is read by the independent reader with one designator per part.
+TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
+    CChildFrame* preamp = frame->activeChild();
+    std::vector<std::string> offered;
+    windowSteps walk({
+        {"Part Generator Options", [](wxTopLevelWindow&) { win::pressKey(WXK_RETURN); }},
+        {"Generate Part Samples",
+         [&](wxTopLevelWindow& w) {
+             auto* list = dynamic_cast<wxListBox*>(w.FindWindow(mgrSelectList::rowList));
+             ASSERT_NE(list, nullptr);
+             for (unsigned i = 0; i < list->GetCount(); ++i)
+                 offered.push_back(list->GetString(i).utf8_string());
+             const auto at = std::find(offered.begin(), offered.end(), "sample");
+             ASSERT_NE(at, offered.end());
+             const int row = static_cast<int>(at - offered.begin());
+             ASSERT_TRUE(win::giveFocus(*list));
+             win::pressKey(WXK_HOME);
+             for (int i = 0; i < row; ++i)
+                 win::pressKey(WXK_DOWN);
+             EXPECT_TRUE(win::settleUntil([&] { return list->IsSelected(row); }));
+             win::saveShot(win::grabWindow(w), "frame_walk_part_samples_list.png");
+             win::pressKey(WXK_RETURN);
+         }},
+    });
+    keyInDrawing(WXK_F12, wxMOD_CONTROL | wxMOD_ALT);
+    EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
+    EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next << "; seen "
+                              << ::testing::PrintToString(walk.seen) << ::testing::PrintToString(boxes.texts);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }))
+        << "no window of the new design";
+    CChildFrame* samples = frame->activeChild();
+    ASSERT_NE(samples->view().currentPage(), nullptr);
+    const size_t placed = visibleItems(samples->view().currentPage()->parts).size();
+    const std::string log = tsn::test::readFile(partGenerator::logPath());
+    size_t added = 0;
+    for (size_t at = log.find("Adding part "); at != std::string::npos; at = log.find("Adding part ", at + 1))
+        ++added;
+    EXPECT_GT(added, 0u) << log;
+    EXPECT_EQ(placed, added) << log;
+    EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
+    shot("frame_walk_part_samples.png");
+
+    const fs::path saved = install.work / "samples.sch";
+    setSaveFileChooser([saved](const std::string&, const std::string&) { return saved.string(); });
+    keyInDrawing('S', wxMOD_CONTROL);
+    setSaveFileChooser({});
+    ASSERT_TRUE(fs::exists(saved));
+    const tsn::test::ToolResult read = test::checkSchematicFile(saved);
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    const tsn::test::ToolResult designators = test::designatorsInFile(saved);
+    EXPECT_EQ(designators.exitCode, 0) << designators.output;
+    EXPECT_EQ(static_cast<size_t>(std::count(designators.output.begin(), designators.output.end(), '\n')),
+              added)
+        << designators.output;
+}
 
 // File > New (Ctrl+N) in the program's frame on the shipped settings; the new design's window,
 // its editor, and the hand that walks its page.
