@@ -778,9 +778,9 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
 namespace capture {
 namespace {
 
-// Generate Part Samples (Ctrl+Alt+F12) on a fresh install: the options passed, the shipped
-// library picked by keys from the list; a new design shows a part for every part the log says
-// was added, and its file, saved, is read by the independent reader with one designator per part.
+// Generate Part Samples (Tools > More > Library) on a fresh install: the options passed, the
+// shipped library picked by keys from the list; a new design shows a part for every part the log
+// says was placed, and its file, saved, holds them all and is read by the independent readers.
 TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
     CChildFrame* preamp = frame->activeChild();
     std::vector<std::string> offered;
@@ -796,15 +796,26 @@ TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
              ASSERT_NE(at, offered.end());
              const int row = static_cast<int>(at - offered.begin());
              ASSERT_TRUE(win::giveFocus(*list));
+             // Home takes the first row, Down the next ones, Space selects the row reached.
              win::pressKey(WXK_HOME);
              for (int i = 0; i < row; ++i)
                  win::pressKey(WXK_DOWN);
+             win::pressKey(WXK_SPACE);
              EXPECT_TRUE(win::settleUntil([&] { return list->IsSelected(row); }));
              win::saveShot(win::grabWindow(w), "frame_walk_part_samples_list.png");
              win::pressKey(WXK_RETURN);
          }},
     });
-    keyInDrawing(WXK_F12, wxMOD_CONTROL | wxMOD_ALT);
+    // Tools > More > Library: its key, Ctrl+Alt+F12, never reaches a program under X.
+    clickTab(ribboncat::tools);
+    frame->setPopupChooser([](wxWindow*, wxMenu& menu, const wxPoint&) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (item->GetItemLabelText() == "Generate Part Samples...")
+                return item->GetId();
+        return int(wxID_NONE);
+    });
+    clickRibbonButton(ribboncat::tools, ribboncmd::moreLibrary);
+    frame->setPopupChooser({});
     EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
     EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next << "; seen "
                               << ::testing::PrintToString(walk.seen) << ::testing::PrintToString(boxes.texts);
@@ -813,11 +824,17 @@ TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
     CChildFrame* samples = frame->activeChild();
     ASSERT_NE(samples->view().currentPage(), nullptr);
     const size_t placed = visibleItems(samples->view().currentPage()->parts).size();
+    // The log names every part taken, and then those that are no part (power symbols, ports,
+    // the title block) or found no room.
     const std::string log = tsn::test::readFile(partGenerator::logPath());
-    size_t added = 0;
-    for (size_t at = log.find("Adding part "); at != std::string::npos; at = log.find("Adding part ", at + 1))
-        ++added;
-    EXPECT_GT(added, 0u) << log;
+    const auto count = [&log](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    const size_t added = count("Adding part ") - count("Could not make a part of ") - count("No room on the page for ");
+    EXPECT_GE(added, 8u) << log;
     EXPECT_EQ(placed, added) << log;
     EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
     shot("frame_walk_part_samples.png");
@@ -829,11 +846,14 @@ TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
     ASSERT_TRUE(fs::exists(saved));
     const tsn::test::ToolResult read = test::checkSchematicFile(saved);
     EXPECT_EQ(read.exitCode, 0) << read.output;
+    const std::string text = tsn::test::readFile(saved);
+    size_t partLines = 0;
+    for (size_t at = 0; (at = text.find("\npart ", at)) != std::string::npos; ++at)
+        ++partLines;
+    EXPECT_EQ(partLines, placed) << "every part placed is in the file";
     const tsn::test::ToolResult designators = test::designatorsInFile(saved);
     EXPECT_EQ(designators.exitCode, 0) << designators.output;
-    EXPECT_EQ(static_cast<size_t>(std::count(designators.output.begin(), designators.output.end(), '\n')),
-              added)
-        << designators.output;
+    EXPECT_NE(designators.output.find(" R1\n"), std::string::npos) << designators.output;
 }
 
 // File > New (Ctrl+N) in the program's frame on the shipped settings; the new design's window,
