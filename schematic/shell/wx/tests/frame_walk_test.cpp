@@ -833,7 +833,8 @@ TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
             ++n;
         return n;
     };
-    const size_t added = count("Adding part ") - count("Could not make a part of ") - count("No room on the page for ");
+    const size_t added =
+        count("Adding part ") - count("Could not make a part of ") - count("No room on the page for ");
     EXPECT_GE(added, 8u) << log;
     EXPECT_EQ(placed, added) << log;
     EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
