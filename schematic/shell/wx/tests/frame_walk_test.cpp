@@ -22,6 +22,7 @@
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
+#include "capture/panes/wx/parts_pane_window.h"
 #include "capture/scalar_array.h"
 #include "capture/schitem.h"
 #include "capture/shell/document_area.h"
@@ -855,6 +856,34 @@ TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
     const tsn::test::ToolResult designators = test::designatorsInFile(saved);
     EXPECT_EQ(designators.exitCode, 0) << designators.output;
     EXPECT_NE(designators.output.find(" R1\n"), std::string::npos) << designators.output;
+
+    // With the library selected in the Parts pane the command takes it: no list is offered.
+    auto* parts = dynamic_cast<CPartsPane*>(
+        frame->showDockedPane([](wxWindow* w) { return dynamic_cast<CPartsPane*>(w) != nullptr; }));
+    ASSERT_NE(parts, nullptr);
+    wxListBox& libraries = parts->libraryList();
+    const int sampleRow = libraries.FindString("sample");
+    ASSERT_NE(sampleRow, wxNOT_FOUND);
+    ASSERT_TRUE(win::giveFocus(libraries));
+    win::pressKey(WXK_HOME);
+    for (int i = 0; i < sampleRow; ++i)
+        win::pressKey(WXK_DOWN);
+    ASSERT_TRUE(win::settleUntil([&] { return parts->model().selectedLibraryName() == "sample"; }));
+    windowSteps again({{"Part Generator Options", [](wxTopLevelWindow&) { win::pressKey(WXK_RETURN); }}});
+    frame->setPopupChooser([](wxWindow*, wxMenu& menu, const wxPoint&) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (item->GetItemLabelText() == "Generate Part Samples...")
+                return item->GetId();
+        return int(wxID_NONE);
+    });
+    clickRibbonButton(ribboncat::tools, ribboncmd::moreLibrary);
+    frame->setPopupChooser({});
+    EXPECT_TRUE(win::settleUntil([&] { return again.done() && !win::openModalDialog(); }));
+    EXPECT_EQ(again.seen, (std::vector<std::string>{"Part Generator Options"})) << "no list of libraries";
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != samples; }));
+    ASSERT_NE(frame->activeChild()->view().currentPage(), nullptr);
+    EXPECT_EQ(visibleItems(frame->activeChild()->view().currentPage()->parts).size(), placed);
+    EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
 }
 
 // File > New (Ctrl+N) in the program's frame on the shipped settings; the new design's window,

@@ -241,6 +241,10 @@ public:
     // The docked pane window that `isIt` picks, brought to the front of its group (shown if it
     // was closed); null when none is docked.
     wxWindow* showDockedPane(const std::function<bool(wxWindow*)>& isIt);
+    // The library the Parts pane has selected ("" for none or All Parts), which Generate Part
+    // Samples takes; the pane installs it.
+    using libraryQuery = std::function<std::string()>;
+    void setSelectedLibraryQuery(libraryQuery query) { selectedLibrary_ = std::move(query); }
     // Shows a pane in front of its group (it may have been closed).
     void showPropertiesPane();
     // Back to the default layout of the panes.
@@ -355,6 +359,7 @@ private:
     int modeCommand_ = 0; // the command whose text the status line shows as the mode
     packageViewer packageViewer_;
     popupChooser popupChooser_;
+    libraryQuery selectedLibrary_;
     pageSetupDialog pageSetupDialog_;
     int look_ = 33186;
     std::vector<int> quickAccess_;
