@@ -1451,7 +1451,8 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         break;
     case framecmd::partSamples: {
         // A new design of the library's parts; its window shows them.
-        if (CVschedDoc* samples = generatePartSamples(*app_, selectedLibrary_ ? selectedLibrary_() : std::string()))
+        if (CVschedDoc* samples =
+                generatePartSamples(*app_, selectedLibrary_ ? selectedLibrary_() : std::string()))
             for (CChildFrame* c : windowsOf(*samples))
                 c->drawWindow().Refresh();
         break;

@@ -21,7 +21,8 @@ std::vector<std::string> partSampleLibraryNames();
 
 class appPartGenHost : public partGenHost {
 public:
-    appPartGenHost(CVschedApp& app, std::string paneLibrary) : app_(app), paneLibrary_(std::move(paneLibrary)) {}
+    appPartGenHost(CVschedApp& app, std::string paneLibrary)
+        : app_(app), paneLibrary_(std::move(paneLibrary)) {}
     std::string selectedLibrary() override;
     bool newDesign(schematic*& design, page*& pg) override;
     // The design the samples went into (null before the command made one).
