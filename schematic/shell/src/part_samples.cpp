@@ -40,11 +40,15 @@ std::string appPartGenHost::selectedLibrary() {
     const std::vector<std::string> names = partSampleLibraryNames();
     if (!paneLibrary_.empty() && std::find(names.begin(), names.end(), paneLibrary_) != names.end())
         return paneLibrary_;
+    if (names.empty())
+        return {}; // nothing to offer: the command says so
     static std::once_flag once;
     std::call_once(once, [] { addResStrings(kTexts); });
     mgrSelectList list(kPrompt, kCaption);
-    if (list.runList(nullptr, names) != dlgid::ok || list.results().empty())
+    if (list.runList(nullptr, names) != dlgid::ok || list.results().empty()) {
+        cancelled_ = true;
         return {};
+    }
     return list.results().front();
 }
 

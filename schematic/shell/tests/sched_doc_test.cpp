@@ -390,6 +390,24 @@ TEST_F(openTest, GeneratePartSamplesFillsANewDesignWithTheChosenLibrarysParts) {
     ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
     scriptedDialogHost host;
     dialogHost* old = setDialogHost(&host);
+    // Cancel in the list of libraries ends the command: no design, no message.
+    boxes.clear();
+    const size_t atStart = app.documents().size();
+    host.push([](dialog& d) { d.command(dlgid::ok); });
+    host.push([](dialog& d) { d.command(dlgid::cancel); });
+    EXPECT_EQ(generatePartSamples(app), nullptr);
+    EXPECT_EQ(app.documents().size(), atStart);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    // A library the program has not loaded, as the Parts pane may show one of a design's own:
+    // the list is offered.
+    host.push([](dialog& d) { d.command(dlgid::ok); });
+    bool listed = false;
+    host.push([&](dialog& d) {
+        listed = true;
+        d.command(dlgid::cancel);
+    });
+    EXPECT_EQ(generatePartSamples(app, "nosuch"), nullptr);
+    EXPECT_TRUE(listed);
     host.push([](dialog& d) { d.command(dlgid::ok); }); // the options as they stand
     host.push([](dialog& d) {                           // the library, as the list offers it
         for (int i = 0; i < d.listCount(mgrSelectList::rowList); ++i)

@@ -131,6 +131,8 @@ int partGenerator::run(partGenHost& host) {
     }
     const partGenOptions options = partGeneratorOptions();
     const std::string selected = host.selectedLibrary();
+    if (host.choiceCancelled())
+        return 1;
     schematic* design = nullptr;
     page* pg = nullptr;
     const bool made = host.newDesign(design, pg);

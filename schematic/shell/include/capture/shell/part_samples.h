@@ -25,12 +25,14 @@ public:
         : app_(app), paneLibrary_(std::move(paneLibrary)) {}
     std::string selectedLibrary() override;
     bool newDesign(schematic*& design, page*& pg) override;
+    bool choiceCancelled() const override { return cancelled_; }
     // The design the samples went into (null before the command made one).
     CVschedDoc* document = nullptr;
 
 private:
     CVschedApp& app_;
     std::string paneLibrary_;
+    bool cancelled_ = false;
 };
 
 // The command, with the library the Parts pane has selected ("" for none): the design the
