@@ -61,8 +61,9 @@ public:
     // with at least one footprint named.
     static bool hasFootprint(const symdef* symbol, pkglib* packages);
 
-    // The whole command: 0 when parts were generated (or none needed), 1 when the options or the choice of the library were
-    // cancelled or nothing could be started, else the message shown. `placed` counts the parts.
+    // The whole command: 0 when parts were generated (or none needed), 1 when the options or the choice of
+    // the library were cancelled or nothing could be started, else the message shown. `placed` counts the
+    // parts.
     int run(partGenHost& host);
     int placed = 0;
 };
