@@ -154,4 +154,33 @@ TEST_F(RecordsBlocks, RemovingItemsAndTheMasters) {
     (void)master;
 }
 
+// A connection of a copied block: all of its routing becomes route obstacles of the master,
+// and the connection keeps only its two ends; without masters nothing changes.
+TEST_F(RecordsBlocks, AReusedConnectionBecomesRouteObstaclesWhole) {
+    TSN_REQUIRE_PYTHON("shapely");
+    buildBoard(); // N1 routed (500, 0) - (2500, 1000) - (4500, 0)
+    const std::string before = routedCopper();
+    AltPush();
+    EXPECT_EQ(BlockAddReusedConn(1), 0) << "no master objects yet";
+    EXPECT_EQ(AltGetMax(), 0);
+    AltPop(0);
+
+    const int32_t master = BlockCreateMasterFP();
+    ASSERT_GT(master, 0);
+    AltPush();
+    ASSERT_EQ(BlockAddReusedConn(1), 1);
+    AltPop(1);
+    std::vector<uint8_t> c(ConnRec::bufferSize);
+    ConnGet(1, c.data());
+    EXPECT_EQ(getField(c, ConnRec::cornerCount), 2);
+    EXPECT_EQ(routeObstacles(), 1);
+    for (int32_t id = 1; id <= blockHeader().obsCount; ++id) {
+        const auto* o = static_cast<const uint8_t*>(ObsGetPtr(id));
+        if (getField(o, ObsRec::flags) & ObsFlagFromConnection) {
+            EXPECT_EQ(getField(o, ObsRec::owner), -master);
+        }
+    }
+    expectSameCopper(before, routedCopper());
+}
+
 } // namespace records_test

@@ -24,7 +24,8 @@ void putComp(int32_t id, std::vector<uint8_t>& c) {
     CompPut(id, c.data());
 }
 
-int32_t addComp(const char* name, int32_t fp, int32_t x, int32_t y, uint16_t stateBits = 0, int32_t rotation = 0) {
+int32_t addComp(const char* name, int32_t fp, int32_t x, int32_t y, uint16_t stateBits = 0,
+                int32_t rotation = 0) {
     auto c = component(name, fp, x, y, rotation);
     setField(c, CompRec::state, uint16_t(getField(c, CompRec::state) | stateBits));
     const int32_t id = CompCreate();
@@ -115,7 +116,8 @@ TEST_F(RecordsCompServices, OutlinesAndNameTextsForComponentsWithout) {
     setField(own, ObsRec::cornerCount, int16_t(1));
     ObsPut(ObsCreate(), own.data());
     const int32_t before = header().obsCount;
-    const DbBox padBoxes[2] = {getBox(compNow(1).data(), CompRec::extents), getBox(compNow(turned).data(), CompRec::extents)};
+    const DbBox padBoxes[2] = {getBox(compNow(1).data(), CompRec::extents),
+                               getBox(compNow(turned).data(), CompRec::extents)};
 
     DbRec h = header();
     h.flags |= DbRepairComp1024 | DbRepairComp512;
@@ -156,6 +158,34 @@ TEST_F(RecordsCompServices, OutlinesAndNameTextsForComponentsWithout) {
     EXPECT_EQ(header().flags & (DbRepairComp1024 | DbRepairComp512), 0);
 }
 
+// Deleting a component's texts takes its own and no other component's, in one installed edit.
+TEST_F(RecordsCompServices, DeletingAComponentsTextsLeavesTheOthers) {
+    buildBoard();
+    const int32_t third = addComp("U3", 1, 20000, 3000);
+    DbRec h = header();
+    h.flags |= DbRepairComp1024 | DbRepairComp512; // outlines, then the name texts placed in them
+    DbPut(&h);
+    DbRepair();
+    const auto ownTexts = [](int32_t id) {
+        int32_t n = 0;
+        for (int32_t t = TextCompFirst(id); t != 0; t = TextNext(t)) {
+            std::vector<uint8_t> text(TextRec::size);
+            TextGet(t, text.data());
+            n += getField(text, TextRec::owner) == -id;
+        }
+        return n;
+    };
+    ASSERT_EQ(ownTexts(2), 1);
+    ASSERT_EQ(ownTexts(third), 1);
+    const int32_t texts = header().textCount;
+    CompTextDelete(2);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(ownTexts(2), 0);
+    EXPECT_EQ(ownTexts(1), 1);
+    EXPECT_EQ(ownTexts(third), 1) << "the last text, moved into the freed id, keeps its owner";
+    EXPECT_EQ(header().textCount, texts - 1);
+}
+
 TEST_F(RecordsCompServices, PickValidityOffBoardAndTypeQuestions) {
     buildBoard();
     auto u1 = compNow(1);
@@ -183,8 +213,9 @@ TEST_F(RecordsCompServices, PickValidityOffBoardAndTypeQuestions) {
     const struct {
         int32_t type;
         int32_t eligible;
-    } cases[] = {{CompSelectOrdinary, 0}, {CompSelectFreeVias, 1}, {CompSelectTestPoints, 0},
-                 {CompSelectFreeViasOrTestPoints, 1}, {CompSelectJumpers, 0}, {9, 1}};
+    } cases[] = {{CompSelectOrdinary, 0},   {CompSelectFreeVias, 1},
+                 {CompSelectTestPoints, 0}, {CompSelectFreeViasOrTestPoints, 1},
+                 {CompSelectJumpers, 0},    {9, 1}};
     for (auto c : cases)
         EXPECT_EQ(CompAnyNextEligible(c.type), c.eligible) << c.type;
 

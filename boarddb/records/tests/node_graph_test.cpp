@@ -120,6 +120,27 @@ TEST_F(RecordsNodeBuild, CrossingRoutesMeetAtANewNode) {
     EXPECT_EQ(ends.size(), 4u);
 }
 
+// The rebuild of every net runs inside the caller's edit level and reaches the design only
+// with its install; without a level it is a fatal error.
+TEST_F(RecordsNodeBuild, EveryNetIsRebuiltInTheCallersLevel) {
+    auto ab = route(2, comp("A"), 1, comp("B"), 1, {{0, 0, 1, 0, 50}, {1000, 1000}});
+    auto cd = route(2, comp("C"), 1, comp("D"), 1, {{0, 1000, 1, 0, 50}, {1000, 0}});
+    putNewConn(ab);
+    putNewConn(cd);
+    EXPECT_FATAL(NodeBuildAll(), 5239673);
+    AltPush();
+    NodeBuildAll();
+    EXPECT_EQ(AltGetDepth(), 1) << "the caller's level stays open";
+    EXPECT_EQ(netRoutes(2).size(), 2u) << "nothing in the design yet";
+    AltPop(1);
+    const auto routes = netRoutes(2);
+    ASSERT_EQ(routes.size(), 3u) << "the crossing joins the four pads";
+    for (const auto& r : routes) {
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_EQ(std::pair(r[1].x, r[1].y), std::pair(500, 500));
+    }
+}
+
 TEST_F(RecordsNodeBuild, AStyleWithoutReconnectionIsLeftAlone) {
     auto ab = route(2, comp("A"), 1, comp("B"), 1, {{0, 0, 1, 0, 50}, {1000, 1000}});
     const int32_t id = putNewConn(ab);
@@ -147,7 +168,6 @@ TEST_F(RecordsNodeBuild, UnroutedStretchesAreLeftToTheRatsnest) {
               (std::vector<Crn>{{0, 0, 1, 0, 50}, {500, 0, 0, 0, getField(n, NetRec::width)}, {1000, 0}}))
         << "the ratsnest closes the gap from the stub's end, as wide as the net";
 }
-
 
 // A fifth part E on the point of D: the zero-length connection between them keeps E on the net,
 // whatever else reaches D.

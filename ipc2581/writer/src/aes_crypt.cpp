@@ -1,9 +1,6 @@
 #include "ipc2581/aes_crypt.h"
 
-#include "platform/crypto/enciphered.h"
 #include "platform/crypto/encryptor.h"
-
-#include <cstring>
 
 namespace AESCrypt {
 
@@ -13,7 +10,8 @@ namespace {
 
 class PlatformEncryptor final : public CAESEncryptor {
 public:
-    explicit PlatformEncryptor(std::unique_ptr<crypto::Encryptor> encryptor) : encryptor_(std::move(encryptor)) {}
+    explicit PlatformEncryptor(std::unique_ptr<crypto::Encryptor> encryptor)
+        : encryptor_(std::move(encryptor)) {}
 
     bool BeginEntry(const std::string& entryName, CAESHeader& header) override {
         return hand(encryptor_->beginEntry(entryName, bytes_), header.Bytes());
@@ -58,33 +56,6 @@ std::unique_ptr<CAESEncryptor> CAESEncryptor::CreateInstance(int outputType, con
     if (!encryptor)
         return nullptr;
     return std::make_unique<PlatformEncryptor>(std::move(encryptor));
-}
-
-bool CAESDecryptor::IsCrypted(std::string_view firstBytes) { return crypto::isEnciphered(crypto::bytesOf(firstBytes)); }
-
-CAESDecryptor::CAESDecryptor(const std::string& password) : password_(password) {}
-
-bool CAESDecryptor::ReadHeaderAndVerifyPassword(std::string_view firstBytes) {
-    error_.clear();
-    if (!crypto::verifyPassword(crypto::bytesOf(firstBytes), password_)) {
-        error_ = "wrong password or not an enciphered file";
-        return false;
-    }
-    if (auto header = crypto::parseEncipheredHeader(crypto::bytesOf(firstBytes)))
-        entryName_ = header->entryName;
-    return true;
-}
-
-bool CAESDecryptor::Decrypt(std::string_view data, std::string& text) {
-    error_.clear();
-    text.clear();
-    std::optional<crypto::Bytes> plain = crypto::decipher(crypto::bytesOf(data), password_, nullptr, &error_);
-    if (!plain)
-        return false;
-    text.assign(crypto::textOf(*plain));
-    if (auto header = crypto::parseEncipheredHeader(crypto::bytesOf(data)))
-        entryName_ = header->entryName;
-    return true;
 }
 
 } // namespace AESCrypt

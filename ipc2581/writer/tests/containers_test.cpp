@@ -1,12 +1,13 @@
 // The output containers, checked by outside readers: a zip holding the document, a zip whose
-// entry is AES-256 encrypted, and our enciphered form read back by the decryptor.
+// entry is AES-256 encrypted, and our enciphered form read back by the cipher layer.
 
 #include "export_run.h"
-#include "ipc2581/aes_crypt.h"
+#include "platform/crypto/enciphered.h"
 
 #include <gtest/gtest.h>
 
 using namespace ipc2581_test;
+namespace crypto = platform::crypto;
 
 namespace {
 
@@ -18,7 +19,8 @@ std::string sevenZip() {
     return "";
 }
 
-ExportResult exportWithOptions(const tsn::test::TempDir& dir, TestBoardOptions options, RecordingHandler& handler) {
+ExportResult exportWithOptions(const tsn::test::TempDir& dir, TestBoardOptions options,
+                               RecordingHandler& handler) {
     TestBoard board(std::move(options));
     return exportBoard(board, handler, dir / "board.xml", board.contentInfo());
 }
@@ -53,7 +55,8 @@ TEST(ContainersTest, AZipHoldsTheDocumentAsBoardXml) {
 TEST(ContainersTest, AZipWithAPasswordHasAnAesEntryOnlyThePasswordOpens) {
     tsn::test::TempDir dir;
     RecordingHandler handler;
-    ExportResult result = exportWithOptions(dir, {.usePassword = true, .zip = true, .password = "Board-pass 1"}, handler);
+    ExportResult result =
+        exportWithOptions(dir, {.usePassword = true, .zip = true, .password = "Board-pass 1"}, handler);
     EXPECT_TRUE(result.answer) << result.thrownText;
     const std::string zip = (dir / "board.zip").string();
     ASSERT_TRUE(std::filesystem::exists(zip));
@@ -77,27 +80,29 @@ TEST(ContainersTest, TheEncipheredFormOpensWithItsPasswordOnly) {
     EXPECT_TRUE(result.answer) << result.thrownText;
     ASSERT_TRUE(result.file);
     const std::string& bytes = *result.file;
-    EXPECT_TRUE(AESCrypt::CAESDecryptor::IsCrypted(bytes));
+    const crypto::ByteView sealed = crypto::bytesOf(bytes);
+    EXPECT_TRUE(crypto::isEnciphered(sealed));
     EXPECT_EQ(bytes.find("IPC-2581"), std::string::npos);
 
-    AESCrypt::CAESDecryptor wrong("s3cret ");
-    std::string text;
-    EXPECT_FALSE(wrong.ReadHeaderAndVerifyPassword(bytes));
-    EXPECT_FALSE(wrong.Decrypt(bytes, text));
-    EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(crypto::verifyPassword(sealed, "s3cret "));
+    EXPECT_FALSE(crypto::decipher(sealed, "s3cret "));
 
-    AESCrypt::CAESDecryptor right("s3cret");
-    EXPECT_TRUE(right.ReadHeaderAndVerifyPassword(bytes));
-    ASSERT_TRUE(right.Decrypt(bytes, text)) << right.Error();
-    EXPECT_EQ(right.EntryName(), "board.xml");
+    EXPECT_TRUE(crypto::verifyPassword(sealed, "s3cret"));
+    auto header = crypto::parseEncipheredHeader(sealed);
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->entryName, "board.xml");
+    std::string error;
+    auto plain = crypto::decipher(sealed, "s3cret", nullptr, &error);
+    ASSERT_TRUE(plain) << error;
+    const std::string text(crypto::textOf(*plain));
     EXPECT_EQ(text.substr(text.size() - 11), "</IPC-2581>");
     tsn::test::writeFile(dir / "plain.xml", text);
 
     std::string damaged = bytes;
     damaged[damaged.size() / 2] ^= 0x01;
-    std::string ignored;
-    EXPECT_FALSE(right.Decrypt(damaged, ignored));
-    EXPECT_FALSE(right.Decrypt(bytes.substr(0, bytes.size() - 10), ignored)) << "a truncated file is refused";
+    EXPECT_FALSE(crypto::decipher(crypto::bytesOf(damaged), "s3cret"));
+    EXPECT_FALSE(crypto::decipher(sealed.first(sealed.size() - 10), "s3cret"))
+        << "a truncated file is refused";
 
     TSN_REQUIRE_TOOL("xmllint");
     EXPECT_EQ(lintErrors(dir / "plain.xml", true), "");
@@ -107,7 +112,8 @@ TEST(ContainersTest, WithoutAPasswordNothingIsWrittenInTheClear) {
     for (bool zip : {false, true}) {
         tsn::test::TempDir dir;
         RecordingHandler handler;
-        ExportResult result = exportWithOptions(dir, {.usePassword = true, .zip = zip, .password = ""}, handler);
+        ExportResult result =
+            exportWithOptions(dir, {.usePassword = true, .zip = zip, .password = ""}, handler);
         EXPECT_FALSE(result.answer);
         EXPECT_EQ(result.thrownCategory, "XML writer critical errors");
         EXPECT_EQ(result.thrownText, "The file encrypting is failed");

@@ -46,7 +46,6 @@
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
 
-#include "ipc2581/aes_crypt.h"
 #include "tsn_test/support.h"
 
 #include "board_generator.h"
@@ -1330,11 +1329,23 @@ TEST_F(IpcExportTest, EncipheredExportOpensOnlyWithItsPassword) {
     secret.password = "s3cret";
     ASSERT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.cvg").string(), secret).ok);
     const std::string bytes = tsn::test::readFile(dir / "board.cvg");
-    EXPECT_TRUE(AESCrypt::CAESDecryptor::IsCrypted(bytes));
-    std::string text;
-    EXPECT_FALSE(AESCrypt::CAESDecryptor("wrong").Decrypt(bytes, text));
-    ASSERT_TRUE(AESCrypt::CAESDecryptor("s3cret").Decrypt(bytes, text));
-    EXPECT_NE(text.find("<Component refDes=\"B1\""), std::string::npos);
+    EXPECT_EQ(bytes.find("<Component"), std::string::npos) << "nothing of the board in the clear";
+    // The reader opens it with the password only.
+    {
+        ipc2581_import_test::RecordingFlow wrong;
+        wrong.password = "wrong";
+        ipc2581_test::RecordingHandler handler;
+        EXPECT_FALSE(ipc2581_import_test::importFile(wrong, &handler, dir / "board.cvg").answer);
+        EXPECT_TRUE(wrong.components.empty());
+    }
+    ipc2581_import_test::RecordingFlow flow;
+    flow.password = "s3cret";
+    ipc2581_test::RecordingHandler handler;
+    ASSERT_TRUE(ipc2581_import_test::importFile(flow, &handler, dir / "board.cvg").answer);
+    std::set<std::string> names;
+    for (const auto& c : flow.components)
+        names.insert(designName(c.refDes));
+    EXPECT_TRUE(names.count("B1"));
 
     // The enciphered zip container, opened by another program: 7-Zip refuses it without the
     // password or with a wrong one, and with it gives back a document the schema accepts.

@@ -52,11 +52,4 @@ void EnhListBox::addListing(const std::vector<std::string>& names) {
     refit();
 }
 
-int EnhListBox::itemAt(int y, int itemHeight, int topIndex) const {
-    if (y < 0 || itemHeight <= 0)
-        return -1;
-    const long index = static_cast<long>(topIndex) + y / itemHeight;
-    return index < static_cast<long>(items_.size()) ? static_cast<int>(index) : -1;
-}
-
 } // namespace gridcontrols

@@ -30,9 +30,9 @@ TEST(EnhListBox, ExtentFollowsTheWidestString) {
     EnhListBox tabs(measure, true);
     tabs.add("ab\tc");
     EXPECT_EQ(tabs.extent(), 32 + 6 + 2);
-    tabs.addListing({"x"});
-    EXPECT_EQ(tabs.itemAt(3 * 16 + 1, 16, 0), -1); // below the last item
-    EXPECT_EQ(tabs.itemAt(17, 16, 0), 1);
+    tabs.addListing({"x", "a listing's longest name"});
+    EXPECT_EQ(tabs.items().size(), 3u);
+    EXPECT_EQ(tabs.extent(), 24 * 6 + 2) << "a directory listing refits the extent";
 }
 
 class ComboGridTest : public ::testing::Test {

@@ -84,14 +84,6 @@ bool isEnciphered(ByteView firstBytes) {
            std::equal(layout::kMagic.begin(), layout::kMagic.end(), firstBytes.begin());
 }
 
-bool isEncipheredFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::uint8_t magic[layout::kMagic.size()]{};
-    in.read(reinterpret_cast<char*>(magic), sizeof magic);
-    return in.gcount() == static_cast<std::streamsize>(sizeof magic) &&
-           isEnciphered(ByteView(magic, sizeof magic));
-}
-
 std::optional<EncipheredHeader> parseEncipheredHeader(ByteView bytes, DecipherError* why) {
     auto refuse = [&](DecipherError reason) -> std::optional<EncipheredHeader> {
         if (why)

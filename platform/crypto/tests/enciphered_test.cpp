@@ -190,8 +190,8 @@ TEST(Enciphered, FilesRoundTripAndAFailureLeavesTheTargetAlone) {
     tsn::test::writeFile(dir / "plain.xml", text);
     auto options = quickOptions(layout::Suite::AesGcm, 4096);
     ASSERT_TRUE(encipherFile(dir / "plain.xml", dir / "sealed.enc", "pw", options));
-    EXPECT_TRUE(isEncipheredFile(dir / "sealed.enc"));
-    EXPECT_FALSE(isEncipheredFile(dir / "plain.xml"));
+    EXPECT_TRUE(isEnciphered(bytesOf(tsn::test::readFile(dir / "sealed.enc"))));
+    EXPECT_FALSE(isEnciphered(bytesOf(tsn::test::readFile(dir / "plain.xml"))));
     ASSERT_TRUE(decipherFile(dir / "sealed.enc", dir / "back.xml", "pw"));
     EXPECT_EQ(tsn::test::readFile(dir / "back.xml"), text);
 

@@ -25,11 +25,4 @@ wxMenu* buildMenu(const std::vector<MenuEntry>& entries) {
     return menu;
 }
 
-wxMenuBar* buildMenuBar(const std::vector<MenuSpec>& menus) {
-    auto* bar = new wxMenuBar;
-    for (const MenuSpec& m : menus)
-        bar->Append(buildMenu(m.entries), wxString::FromUTF8(m.title));
-    return bar;
-}
-
 } // namespace platform::ui

@@ -17,12 +17,6 @@ std::optional<Rect> categoryLogoRect(const Rect& category, int panelsWidth, Size
                 category.y + (category.height - logo.height) / 2, logo.width, logo.height};
 }
 
-int categoryLayoutWidth(const Rect& category, int panelsWidth, Size logo) {
-    if (!categoryLogoRect(category, panelsWidth, logo))
-        return category.width;
-    return std::max(0, category.width - logo.width - LogoGap);
-}
-
 Size listButtonEntrySize(const ListButtonMetrics& m) {
     Size s = m.icon;
     if (!m.listMode) {

@@ -71,10 +71,8 @@ TEST(RibbonGeometry, TheLogoShowsOnlyWhereThePanelsLeaveRoomAndTwentyPixelsMore)
     const pui::Size logo{90, 44};
     const pui::Rect category{0, 30, 900, 92};
     EXPECT_EQ(pui::categoryLogoRect(category, 600, logo), (pui::Rect{790, 54, 90, 44}));
-    EXPECT_EQ(pui::categoryLayoutWidth(category, 600, logo), 790);
     EXPECT_TRUE(pui::categoryLogoRect(category, 790, logo)) << "exactly enough room";
     EXPECT_FALSE(pui::categoryLogoRect(category, 791, logo)) << "too narrow: no logo";
-    EXPECT_EQ(pui::categoryLayoutWidth(category, 791, logo), 900) << "and the full width";
     EXPECT_FALSE(pui::categoryLogoRect(category, 100, {0, 0})) << "a logo that did not load";
 }
 

@@ -64,15 +64,15 @@ TEST(FileChooser, FiltersBecomeWildcards) {
         EXPECT_EQ(platform::ui::toolkitWildcard(filter), wildcard) << filter;
 }
 
-TEST(MenusAndChoosers, AMenuBarHasTheTablesEntriesAndACancelledChooserAnswersNothing) {
+TEST(MenusAndChoosers, AMenuHasTheTablesEntriesAndACancelledChooserAnswersNothing) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
     auto* frame = new wxFrame(nullptr, wxID_ANY, "menus", wxPoint(0, 0), wxSize(640, 480));
-    std::vector<platform::ui::MenuSpec> specs = {
-        {"&File", {{57601, "&Open..."}, {}, {57603, "&Save", false, false, false}}},
-        {"&View", {{32823, "Zoom &All"}, {34600, "&Design", true, true}}},
-    };
-    frame->SetMenuBar(platform::ui::buildMenuBar(specs));
+    auto* menus = new wxMenuBar;
+    menus->Append(platform::ui::buildMenu({{57601, "&Open..."}, {}, {57603, "&Save", false, false, false}}),
+                  "&File");
+    menus->Append(platform::ui::buildMenu({{32823, "Zoom &All"}, {34600, "&Design", true, true}}), "&View");
+    frame->SetMenuBar(menus);
     frame->Show();
     wxMenuBar* bar = frame->GetMenuBar();
     ASSERT_EQ(bar->GetMenuCount(), 2u);

@@ -8,8 +8,8 @@
 //      refused when the file is read back;
 //   2  a zip archive holding the text as one entry;
 //   3  a zip archive whose entry is enciphered with AES-256 (the zip format's own AES scheme).
-// An encryptor that needs a password is never made without one. The decryptor reads the
-// enciphered form back.
+// An encryptor that needs a password is never made without one. The reader deciphers the
+// enciphered form through the platform's cipher layer.
 
 #include "ipc2581/export_macro.h"
 
@@ -62,28 +62,6 @@ public:
     virtual bool FinishEntry(CAESTail& tail) = 0;
     // Why the last operation failed.
     virtual std::string Error() const = 0;
-};
-
-// Reads the enciphered form (output type 1).
-class IPCEXCHANGE_API CAESDecryptor {
-public:
-    // Whether the bytes (the start of a file) are in the enciphered form.
-    static bool IsCrypted(std::string_view firstBytes);
-    explicit CAESDecryptor(const std::string& password);
-
-    // Checks the password against the header at the start of the bytes, before any text is read.
-    bool ReadHeaderAndVerifyPassword(std::string_view firstBytes);
-    // The whole text, or false (and nothing) when the password is wrong or a byte was changed,
-    // removed or added.
-    bool Decrypt(std::string_view data, std::string& text);
-    // The name of the entry the header records (after a successful check or decryption).
-    const std::string& EntryName() const { return entryName_; }
-    const std::string& Error() const { return error_; }
-
-private:
-    std::string password_;
-    std::string entryName_;
-    std::string error_;
 };
 
 } // namespace AESCrypt

@@ -1,6 +1,6 @@
 #pragma once
-// CEnhListBox's logic: a list whose horizontal extent always fits its widest string, and the
-// item under the mouse that it reports to its parent on every move.
+// CEnhListBox's logic: a list whose horizontal extent always fits its widest string. The window
+// (wx/enh_list_box_window.h) reports the item under the mouse through the toolkit's hit test.
 
 #include <functional>
 #include <string>
@@ -25,8 +25,6 @@ public:
     int remove(int index);                          // the count left, or -1
     void reset();
     void addListing(const std::vector<std::string>& names);
-    // The item under a point `y` pixels below the list's top, or -1.
-    int itemAt(int y, int itemHeight, int topIndex) const;
 
 private:
     void widen(const std::string& text);

@@ -39,7 +39,6 @@ struct EncipheredHeader {
 
 // Whether the bytes (the start of a file) begin with the form's magic.
 bool isEnciphered(ByteView firstBytes);
-bool isEncipheredFile(const std::filesystem::path& file);
 
 // Parses the header at the start of `firstBytes` (without checking the password).
 std::optional<EncipheredHeader> parseEncipheredHeader(ByteView firstBytes, DecipherError* why = nullptr);

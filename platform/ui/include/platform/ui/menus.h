@@ -1,13 +1,12 @@
 #pragma once
-// Menus built from tables of command numbers: the menu bar of a program and the pop-up menus of
-// its views. Items carry the toolkit ids of their commands (command_ids.h), so a menu event's id
+// Menus built from tables of command numbers: the pop-up menus of views and the drop-downs of
+// tool buttons. Items carry the toolkit ids of their commands (command_ids.h), so a menu event's id
 // turns back into the command number with commandOf.
 
 #include <string>
 #include <vector>
 
 class wxMenu;
-class wxMenuBar;
 
 namespace platform::ui {
 
@@ -21,12 +20,6 @@ struct MenuEntry {
     std::vector<MenuEntry> submenu;
 };
 
-struct MenuSpec {
-    std::string title;
-    std::vector<MenuEntry> entries;
-};
-
 wxMenu* buildMenu(const std::vector<MenuEntry>& entries);
-wxMenuBar* buildMenuBar(const std::vector<MenuSpec>& menus);
 
 } // namespace platform::ui

@@ -22,9 +22,6 @@ struct Size {
 // Where the logo goes in a category of `category` whose panels need `panelsWidth`; nothing when
 // the logo is not loaded (an empty size) or the category is too narrow.
 std::optional<Rect> categoryLogoRect(const Rect& category, int panelsWidth, Size logo);
-// The width the panels are laid out in: the category's, less the logo and 20 pixels when the
-// logo shows.
-int categoryLayoutWidth(const Rect& category, int panelsWidth, Size logo);
 
 struct ListButtonMetrics {
     Size icon;          // the toolkit's icon size
