@@ -2,6 +2,7 @@
 #include "capture/wizards/part_generator.h"
 
 #include "capture/attr_list.h"
+#include "capture/cfg_keys.h"
 #include "capture/error_reporter.h"
 #include "capture/index_entry.h"
 #include "capture/liblist.h"
@@ -180,7 +181,15 @@ int partGenerator::run(partGenHost& host) {
         title->removeFromPage(pg, nullptr);
         delete title;
     }
-    pg->setSize(7500, 7500, 'X', 'i');
+    {
+        // The samples' page is a page of their own: the size of the next new page and the user
+        // size the designer set stay as they were.
+        const int nextSize = cfg::pageSize.value, userX = cfg::pageSizeXUser.value, userY = cfg::pageSizeYUser.value;
+        pg->setSize(7500, 7500, 'X', 'i');
+        cfg::pageSize.setValue(nextSize);
+        cfg::pageSizeXUser.setValue(userX);
+        cfg::pageSizeYUser.setValue(userY);
+    }
 
     clearLog();
     log("Starting part generation for library '" + selected + "'");

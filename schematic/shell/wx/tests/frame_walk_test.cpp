@@ -784,6 +784,7 @@ namespace {
 // says was placed, and its file, saved, holds them all and is read by the independent readers.
 TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
     CChildFrame* preamp = frame->activeChild();
+    const int nextPageSize = cfg::pageSize.value;
     std::vector<std::string> offered;
     windowSteps walk({
         {"Part Generator Options", [](wxTopLevelWindow&) { win::pressKey(WXK_RETURN); }},
@@ -884,6 +885,13 @@ TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
     ASSERT_NE(frame->activeChild()->view().currentPage(), nullptr);
     EXPECT_EQ(visibleItems(frame->activeChild()->view().currentPage()->parts).size(), placed);
     EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
+
+    // File > New next: its page has the size a new page had before, not the samples' own.
+    CChildFrame* second = frame->activeChild();
+    keyInDrawing('N', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != second; }));
+    ASSERT_NE(frame->activeChild()->view().currentPage(), nullptr);
+    EXPECT_EQ(frame->activeChild()->view().currentPage()->sizeCode, nextPageSize);
 }
 
 // File > New (Ctrl+N) in the program's frame on the shipped settings; the new design's window,
