@@ -8,8 +8,8 @@
 #include "capture/liblist.h"
 #include "capture/page.h"
 #include "capture/part.h"
-#include "capture/pkgdef.h"
 #include "capture/pin_out_type.h"
+#include "capture/pkgdef.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
@@ -184,7 +184,8 @@ int partGenerator::run(partGenHost& host) {
     {
         // The samples' page is a page of their own: the size of the next new page and the user
         // size the designer set stay as they were.
-        const int nextSize = cfg::pageSize.value, userX = cfg::pageSizeXUser.value, userY = cfg::pageSizeYUser.value;
+        const int nextSize = cfg::pageSize.value, userX = cfg::pageSizeXUser.value,
+                  userY = cfg::pageSizeYUser.value;
         pg->setSize(7500, 7500, 'X', 'i');
         cfg::pageSize.setValue(nextSize);
         cfg::pageSizeXUser.setValue(userX);
