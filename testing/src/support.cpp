@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -260,6 +261,24 @@ ScopedEnv::~ScopedEnv() {
         ::setenv(name_.c_str(), was_->c_str(), 1);
     else
         ::unsetenv(name_.c_str());
+}
+
+ScopedCommaLocale::ScopedCommaLocale() : dir_("tsn-locale-") {
+    if (const char* was = std::setlocale(LC_NUMERIC, nullptr))
+        was_ = was;
+    const std::filesystem::path source = dir_ / "comma.src";
+    writeFile(source,
+              "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
+    // The other categories are missing on purpose: -c writes the locale all the same.
+    runTool({"localedef", "-c", "-i", source.string(), (dir_ / "xx_XX").string()});
+    if (!std::filesystem::exists(dir_ / "xx_XX" / "LC_NUMERIC"))
+        return;
+    path_.emplace("LOCPATH", dir_.path().string());
+    ok_ = std::setlocale(LC_NUMERIC, "xx_XX") != nullptr && std::localeconv()->decimal_point[0] == ',';
+}
+
+ScopedCommaLocale::~ScopedCommaLocale() {
+    std::setlocale(LC_NUMERIC, was_.empty() ? "C" : was_.c_str());
 }
 
 namespace {

@@ -294,6 +294,7 @@ int windowEnd() {
             return nextSweep();
         }
         writeStrategy();
+        UrZoomToWindow();
         if (AskInterrupt()) {
             batchRouteChoice(CmdCancel);
             return 1;

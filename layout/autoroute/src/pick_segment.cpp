@@ -429,38 +429,6 @@ int pickEnd(int32_t x, int32_t y) {
 int grabSomethingPick(int32_t x, int32_t y, int layer) { return grab(x, y, layer, true); }
 int PickConnAll(int32_t x, int32_t y, int layer) { return grab(x, y, layer, false); }
 
-int PickConnAt(int conn, int segment) {
-    MzGoal& g = mzGoal();
-    readHeader();
-    if (conn < 1 || conn > header().connCount)
-        return 0;
-    g.connId = int16_t(conn);
-    g.objIndex = 0;
-    if (routeMode()) {
-        g.objIndex = uint16_t(UrObjFindConn(conn));
-        if (g.objIndex == 0) {
-            g.connId = 0;
-            return 0;
-        }
-    }
-    {
-        ConnBuffer c;
-        AltGet(DbKind::Conn, conn, c.data());
-        if (segment < 0 || segment + 1 >= ccount(c.data())) {
-            g.connId = 0;
-            g.objIndex = 0;
-            return 0;
-        }
-    }
-    g.crn1Index = int16_t(segment);
-    g.crn2Index = int16_t(segment + 1);
-    const EngineWindow* w = engine().currentWindow;
-    const int32_t x = w ? w->snapX : 0, y = w ? w->snapY : 0;
-    if (!reducePicked(x, y, w ? w->layer : 0))
-        return 0;
-    return pickEnd(x, y);
-}
-
 int OfferSegments(int32_t x, int32_t y, int layer) { return offer(x, y, layer, false); }
 int OfferListedSegments(int32_t x, int32_t y, int layer) { return offer(x, y, layer, true); }
 

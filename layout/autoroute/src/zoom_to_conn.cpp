@@ -4,6 +4,7 @@
 
 #include "pcb/engine_state.h"
 #include "pcb/route/map_updates.h"
+#include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
@@ -13,6 +14,7 @@
 #include "boarddb/record_kinds.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace pcb {
@@ -41,6 +43,17 @@ void zoomHeader(int32_t x, int32_t y, int32_t width, int32_t height) {
 
 void setViewZoomHook(ViewZoomHook hook) { zoomHook = std::move(hook); }
 
+void UrZoomToWindow() {
+    if (!zoomHook)
+        return;
+    const MazeGeometry& geo = mazeGeometry();
+    const int64_t grid = std::max(geo.grid, 1);
+    readHeader();
+    zoomHook(header().batchWindow[0], header().batchWindow[1],
+             int32_t(std::min<int64_t>(geo.W * grid, INT32_MAX)),
+             int32_t(std::min<int64_t>(geo.H * grid, INT32_MAX)));
+}
+
 int UrZoomToConn() {
     MzGoal& g = mzGoal();
     if (g.connId == 0)
@@ -56,9 +69,7 @@ int UrZoomToConn() {
     readHeader();
     const int32_t width = int32_t(std::max<int64_t>(int64_t(header().visMaxX) - header().visMinX, 1));
     const int32_t height = int32_t(std::max<int64_t>(int64_t(header().visMaxY) - header().visMinY, 1));
-    if (zoomHook)
-        zoomHook(x, y, width, height);
-    else
+    if (!zoomHook || !zoomHook(x, y, width, height))
         zoomHeader(x, y, width, height);
     // The pointer stays where it is on the screen: over the new centre of the view.
     if (EngineWindow* w = engine().currentWindow) {

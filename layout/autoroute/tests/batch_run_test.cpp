@@ -2,11 +2,13 @@
 #include "autoroute_fixture.h"
 #include "route_checks.h"
 
+#include "pcb/autoroute/zoom_to_conn.h"
 #include "pcb/colour_rules.h"
 #include "pcb/drc/drc_driver.h"
 #include "pcb/drc/drc_report.h"
 #include "pcb/messages.h"
 #include "pcb/preferences.h"
+#include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
 
@@ -28,6 +30,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -467,9 +470,27 @@ TEST_F(Windows, ABoardLargerThanTheMapIsRoutedWindowByWindow) {
     pcb::batchSweepDefault(0x01, true);
     startHost();
     ASSERT_TRUE(pcb::mazeGeometry().windowed) << "the board does not fit one map";
+    // A view shows each window the sweeps move to, whole: the map's size around the window's
+    // centre.
+    std::vector<std::array<int32_t, 4>> shown;
+    pcb::setViewZoomHook([&](int32_t x, int32_t y, int32_t w, int32_t h) {
+        shown.push_back({x, y, w, h});
+        return true;
+    });
     const int steps = routeBoard();
+    pcb::setViewZoomHook(nullptr);
     EXPECT_EQ(pcb::engine().idleStep, nullptr) << steps << " steps";
     EXPECT_GT(pcb::batchSwitches().windowsDone, 1);
+    ASSERT_FALSE(shown.empty()) << "no window was shown";
+    const pcb::MazeGeometry& geo = pcb::mazeGeometry();
+    std::set<std::pair<int32_t, int32_t>> centres;
+    for (const auto& [x, y, w, h] : shown) {
+        EXPECT_EQ(w, geo.W * geo.grid);
+        EXPECT_EQ(h, geo.H * geo.grid);
+        centres.insert({x, y});
+    }
+    EXPECT_EQ(centres.size(), size_t(pcb::batchSwitches().windowsDone - 1))
+        << "every window the sweeps moved to";
     const pcb::RouteStatistics& s = pcb::lastStatistics();
     // A connection that no window holds whole is routed in pieces, window by window (two thirds
     // of the board only when such connections were left).

@@ -225,11 +225,10 @@ TEST_F(PickSegments, TheGrabTakesTheNearestRoutedSegmentWithinTheTolerance) {
     // Far from every connection: nothing.
     EXPECT_EQ(pcb::grabSomethingPick(a[0] - 50 * tolerance, a[1] - 50 * tolerance, 1), 0);
     EXPECT_EQ(g.connId, 0);
-    // A segment named by the caller, oriented by the cursor.
+    // A grab near the far end turns the connection toward the cursor.
     host->window().snapX = b[0], host->window().snapY = b[1];
-    ASSERT_EQ(pcb::PickConnAt(id, 1), 1);
+    ASSERT_EQ(pcb::grabSomethingPick(m[0] + (b[0] - m[0]) * 3 / 4, m[1] + (b[1] - m[1]) * 3 / 4, 1), 1);
     EXPECT_EQ(corner(id, 0), b) << "the cursor lies at the far end";
-    EXPECT_EQ(pcb::PickConnAt(id, 7), 0) << "no such segment";
 }
 
 // A click on a pad with another net's ratsnest line running straight across it: the pad's own
@@ -291,6 +290,16 @@ TEST_F(PickSegments, AReversedOrReducedPickKeepsTheLastEditForUndo) {
                std::equal(element(x.data(), ConnRec::corners, 0), element(x.data(), ConnRec::corners, n),
                           element(y.data(), ConnRec::corners, 0));
     };
+    // A grab of segment `segment` of `shape` a quarter of its length from its end nearer `at`.
+    auto grabNear = [](const std::vector<Corner>& shape, int segment, std::array<int32_t, 2> at) {
+        const Corner& p = shape[size_t(segment)];
+        const Corner& q = shape[size_t(segment) + 1];
+        const bool nearQ = std::abs(int64_t(q.x) - at[0]) + std::abs(int64_t(q.y) - at[1]) <
+                           std::abs(int64_t(p.x) - at[0]) + std::abs(int64_t(p.y) - at[1]);
+        const Corner& from = nearQ ? p : q;
+        const Corner& to = nearQ ? q : p;
+        return pcb::grabSomethingPick(from.x + (to.x - from.x) * 3 / 4, from.y + (to.y - from.y) * 3 / 4, 1);
+    };
     struct Case {
         const char* what;
         std::vector<Corner> edit; // the designer's edit, installed as one undo level
@@ -312,7 +321,7 @@ TEST_F(PickSegments, AReversedOrReducedPickKeepsTheLastEditForUndo) {
         AltPut(DbKind::Conn, id, 0, shaped(id, c.edit).data());
         AltPop(1);
         host->window().snapX = c.at[0], host->window().snapY = c.at[1];
-        ASSERT_EQ(pcb::PickConnAt(id, c.segment), 1);
+        ASSERT_EQ(grabNear(c.edit, c.segment, c.at), 1);
         const auto picked = current();
         EXPECT_EQ(getField(picked.data(), ConnRec::cornerCount), c.cornersAfterPick);
         EXPECT_EQ(corner(id, 0), c.firstAfterPick);
@@ -325,7 +334,7 @@ TEST_F(PickSegments, AReversedOrReducedPickKeepsTheLastEditForUndo) {
     draw(id, plain);
     ASSERT_EQ(AltPush(), 1);
     host->window().snapX = b[0], host->window().snapY = b[1];
-    ASSERT_EQ(pcb::PickConnAt(id, 1), 1);
+    ASSERT_EQ(grabNear(plain, 1, b), 1);
     EXPECT_EQ(corner(id, 0), a) << "the design is untouched while the edit is open";
     EXPECT_EQ(AltGetDepth(), 1);
     AltPop(0);

@@ -105,7 +105,8 @@ TEST_F(CornerCuts, ARightAngleIsCutAtTwoGridsAndAtOneWhereTheWiderCutIsBlocked) 
         setCornerCutting(true);
         routedL();
         if (blocked) // on the two-grid cut, a grid and a half from the one-grid cut
-            addBlockingPad(corner[0] - sx * kGrid, corner[1] + sy * kGrid, corner[0] + 200 * kGrid, corner[1]);
+            addBlockingPad(corner[0] - sx * kGrid, corner[1] + sy * kGrid, corner[0] + 200 * kGrid,
+                           corner[1]);
         DbCalcMinMax(0, 0);
         startHost();
         ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
@@ -180,7 +181,8 @@ int diagonalSegments() {
         const std::vector<uint8_t> r = connOf(c);
         for (int i = 0; i + 1 < getField(r.data(), ConnRec::cornerCount); ++i) {
             const auto p = at(r, i), q = at(r, i + 1);
-            n += getField(element(r.data(), ConnRec::corners, i), ConnCorner::layer) && p[0] != q[0] && p[1] != q[1];
+            n += getField(element(r.data(), ConnRec::corners, i), ConnCorner::layer) && p[0] != q[0] &&
+                 p[1] != q[1];
         }
     }
     return n;
@@ -240,7 +242,10 @@ TEST_F(StraightenRouted, TheViewIsCentredOnTheStretchKeepingItsSize) {
     EXPECT_EQ(host->window().snapY, my);
     // A view of the shell's own takes the request instead.
     std::array<int32_t, 4> asked{};
-    pcb::setViewZoomHook([&](int32_t x, int32_t y, int32_t w, int32_t hh) { asked = {x, y, w, hh}; });
+    pcb::setViewZoomHook([&](int32_t x, int32_t y, int32_t w, int32_t hh) {
+        asked = {x, y, w, hh};
+        return true;
+    });
     pcb::UrZoomToConn();
     pcb::setViewZoomHook(nullptr);
     EXPECT_EQ(asked, (std::array<int32_t, 4>{mx, my, 40 * kGrid, 30 * kGrid}));

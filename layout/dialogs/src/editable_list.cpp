@@ -54,71 +54,12 @@ void CEditableListCtrl::select(const std::vector<int>& rows) {
     for (int r : rows)
         if (r >= 0 && r < rowCount())
             selected_.insert(r);
-    anchor_ = rows.empty() ? -1 : rows.front();
 }
 
 std::vector<int> CEditableListCtrl::targetRows(int row) const {
     if (isSelected(row))
         return {selected_.begin(), selected_.end()};
     return {row};
-}
-
-ListEditor CEditableListCtrl::OnLButtonDown(int row, int column, bool onCheckBox, bool modifier) {
-    if (row < 0 || row >= rowCount())
-        return {};
-    const bool valid = column >= 0 && column < columnCount();
-    bool selectionChanged = false;
-    if (valid && (!isSelected(row) || (columns_[size_t(column)].kind == CellReadOnly && !onCheckBox) || modifier)) {
-        editState_ = EditSelecting;
-        // The list's own click: a plain press selects the row alone, a modified one toggles it.
-        if (!modifier) {
-            selectionChanged = !(selected_.size() == 1 && isSelected(row));
-            selected_ = {row};
-            anchor_ = row;
-        } else {
-            if (isSelected(row))
-                selected_.erase(row);
-            else
-                selected_.insert(row);
-            selectionChanged = true;
-        }
-        editState_ = EditSelecting;
-        OnEditEnd(EditSelecting, column, true, false);
-    }
-    OnCellClicked(row, column, onCheckBox);
-    if (readOnly || !valid)
-        return {};
-    const ListColumn& c = columns_[size_t(column)];
-    const CellInfo info = GetCellInfo(row, column);
-    if (onCheckBox && c.hasCheckBox()) {
-        if (!info.disabled && IsCheckEnabled(row, column))
-            toggleCheck(row, column);
-        return {};
-    }
-    if (selectionChanged || !IsCellEditable(row, column) || info.disabled)
-        return {};
-    switch (c.kind) {
-    case CellText:
-        return CInPlaceEdit(row, column, GetCellText(row, column));
-    case CellNumber:
-        return CInPlaceEdit(row, column, formatCellNumber(info.number, c.decimals, {}));
-    case CellCombo: {
-        std::vector<std::string> strings;
-        GetComboStrings(column, strings);
-        return CInPlaceCombo(row, column, std::move(strings), GetCellText(row, column));
-    }
-    case CellColour:
-    case CellTextColour:
-        return CInPlaceColorPicker(row, column, info.value);
-    case CellColourNoFill:
-        return CInPlaceColorPicker(row, column, info.value, "No Fill");
-    case CellFillPattern:
-        return CInPlaceValueCombo::fillPattern(row, column, info.value);
-    case CellLineStyle:
-        return CInPlaceValueCombo::lineStyle(row, column, info.value);
-    default:
-        return {};
-    }
 }
 
 bool CEditableListCtrl::toggleCheck(int row, int column) {
@@ -189,12 +130,14 @@ void CEditableListCtrl::OnEditEnd(int state, int column, bool, bool changed) {
 
 bool CEditableListCtrl::SetCellValue(int row, int column, const CellInfo& value) {
     if (columns_.at(size_t(column)).kind == CellNumber)
-        return SetCellText(row, column, formatCellNumber(value.number, columns_[size_t(column)].decimals, {}));
+        return SetCellText(row, column,
+                           formatCellNumber(value.number, columns_[size_t(column)].decimals, {}));
     return true;
 }
 
 std::string CEditableListCtrl::GetCellText(int row, int column) const {
-    if (row < 0 || size_t(row) >= itemTexts.size() || column < 0 || size_t(column) >= itemTexts[size_t(row)].size())
+    if (row < 0 || size_t(row) >= itemTexts.size() || column < 0 ||
+        size_t(column) >= itemTexts[size_t(row)].size())
         return {};
     return itemTexts[size_t(row)][size_t(column)];
 }
@@ -215,7 +158,8 @@ namespace {
 
 std::string colourText(int32_t colour) {
     char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff);
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", colour & 0xff, (colour >> 8) & 0xff,
+                  (colour >> 16) & 0xff);
     return buf;
 }
 
@@ -225,7 +169,7 @@ std::optional<int32_t> parseColourText(const std::string& text, bool noFill) {
     for (char ch : text)
         lower += char(std::tolower(static_cast<unsigned char>(ch)));
     if (noFill && lower == "no fill")
-        return CInPlaceColorPicker::NoColour;
+        return NoColour;
     if (text.size() != 7 || text[0] != '#')
         return std::nullopt;
     for (size_t i = 1; i < 7; ++i)
@@ -253,7 +197,7 @@ std::string CEditableListCtrl::cellText(int row, int column) const {
         content = colourText(info.value);
         break;
     case CellColourNoFill:
-        content = info.value == CInPlaceColorPicker::NoColour ? "No Fill" : colourText(info.value);
+        content = info.value == NoColour ? "No Fill" : colourText(info.value);
         break;
     case CellTextColour:
         content = GetCellText(row, column) + " " + colourText(info.value);
@@ -307,7 +251,7 @@ bool CEditableListCtrl::edit(const std::vector<int>& rows, int column, const std
         modified = true;
         return true;
     }
-    EndLabelEdit result{rows.front(), column, text, EndEnter};
+    EndLabelEdit result{rows.front(), column, text, 0};
     if (c.kind == CellColour || c.kind == CellColourNoFill || c.kind == CellTextColour) {
         const auto colour = parseColourText(text, c.kind == CellColourNoFill);
         if (!colour)
@@ -319,7 +263,8 @@ bool CEditableListCtrl::edit(const std::vector<int>& rows, int column, const std
         const int last = c.kind == CellFillPattern ? 5 : 4, first = c.kind == CellFillPattern ? -1 : 0;
         int found = -100;
         for (int v = first; v <= last; ++v)
-            if (text == (c.kind == CellFillPattern ? fillPatternName(v) : lineStyleName(v)) || text == std::to_string(v))
+            if (text == (c.kind == CellFillPattern ? fillPatternName(v) : lineStyleName(v)) ||
+                text == std::to_string(v))
                 found = v;
         if (found == -100)
             return refuse("Please choose one of the column's entries.");
@@ -328,6 +273,17 @@ bool CEditableListCtrl::edit(const std::vector<int>& rows, int column, const std
         return refuse("Please enter a number.");
     }
     return OnEndLabelEdit(result);
+}
+
+std::string fillPatternName(int32_t pattern) {
+    static const char* const names[] = {
+        "None", "Horizontal", "Vertical", "Forward Diagonal", "Backward Diagonal", "Cross", "Diagonal Cross"};
+    return pattern >= -1 && pattern <= 5 ? names[pattern + 1] : std::to_string(pattern);
+}
+
+std::string lineStyleName(int32_t style) {
+    static const char* const names[] = {"Solid", "Dash", "Dot", "Dash-Dot", "Dash-Dot-Dot"};
+    return style >= 0 && style <= 4 ? names[style] : std::to_string(style);
 }
 
 } // namespace pcb::dialogs

@@ -218,15 +218,10 @@ bool CSetupFreeViaMatrixDlg::OnOK() {
     p.FRVIA_NET = NameStr(NameId(getField(n, NetRec::name)));
     p.FRVIA_LOCK = m.lock;
     p.FRVIA_PERIPHERY_ONLY = m.peripheryOnly;
-    auto number = [](double v) {
-        char b[64];
-        std::snprintf(b, sizeof b, "%f", v);
-        return std::string(b);
-    };
-    UWriteProfileKeys("PREFERENCES", {{"FRVIA_X_PITCH", number(p.FRVIA_X_PITCH)},
-                                      {"FRVIA_Y_PITCH", number(p.FRVIA_Y_PITCH)},
-                                      {"FRVIA_TOLERANCE", number(p.FRVIA_TOLERANCE)},
-                                      {"FRVIA_SPACING", number(p.FRVIA_SPACING)},
+    UWriteProfileKeys("PREFERENCES", {{"FRVIA_X_PITCH", profileDoubleText(p.FRVIA_X_PITCH)},
+                                      {"FRVIA_Y_PITCH", profileDoubleText(p.FRVIA_Y_PITCH)},
+                                      {"FRVIA_TOLERANCE", profileDoubleText(p.FRVIA_TOLERANCE)},
+                                      {"FRVIA_SPACING", profileDoubleText(p.FRVIA_SPACING)},
                                       {"FRVIA_FOOTPRINT", p.FRVIA_FOOTPRINT},
                                       {"FRVIA_GROUP", std::to_string(p.FRVIA_GROUP)},
                                       {"FRVIA_NET", p.FRVIA_NET},

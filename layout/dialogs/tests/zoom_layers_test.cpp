@@ -19,10 +19,16 @@ TEST(ZoomDialog, EachChoiceGivesItsMagnification) {
         int percentage;
         bool whole;
     } cases[] = {
-        {ZoomPercentage, "-", 250, false}, {Zoom400, "-", 400, false},  {Zoom50, "-", 50, false},
-        {Zoom100, "-", 100, false},        {ZoomWholeBoard, "-", 0, true}, {ZoomPercentage, "", 250, false},
-        {ZoomPercentage, "75 %", 75, false}, {ZoomPercentage, "6000 %", 5000, false},
-        {ZoomPercentage, "0 %", 1, false}, {ZoomPercentage, "abc", 250, false},
+        {ZoomPercentage, "-", 250, false},
+        {Zoom400, "-", 400, false},
+        {Zoom50, "-", 50, false},
+        {Zoom100, "-", 100, false},
+        {ZoomWholeBoard, "-", 0, true},
+        {ZoomPercentage, "", 250, false},
+        {ZoomPercentage, "75 %", 75, false},
+        {ZoomPercentage, "6000 %", 5000, false},
+        {ZoomPercentage, "0 %", 1, false},
+        {ZoomPercentage, "abc", 250, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.radio) + " " + c.typed);
@@ -68,8 +74,8 @@ TEST_F(SelectLayersTest, TheCheckedLayersInLayerOrder) {
         EXPECT_EQ(dialog.list().rowCount(), h.layerCount);
         EXPECT_EQ(dialog.list().cell(0, 0), "Yes");
         EXPECT_FALSE(dialog.list().cell(0, 1).empty()) << "the layer's name";
-        // Uncheck layer 2 by its box, layer 1 by the grid.
-        dialog.list().OnLButtonDown(1, 0, true, false);
+        // Uncheck layers 1 and 2 by the grid.
+        EXPECT_TRUE(dialog.table(SelectLayersList)->edit({1}, 0, "No"));
         EXPECT_TRUE(dialog.table(SelectLayersList)->edit({0}, 0, "No"));
         return press(d, IdOk);
     });
@@ -83,8 +89,7 @@ TEST_F(SelectLayersTest, TheCheckedLayersInLayerOrder) {
         std::vector<int> all;
         for (int r = 0; r < dialog.list().rowCount(); ++r)
             all.push_back(r);
-        dialog.list().select(all);
-        dialog.list().OnLButtonDown(0, 0, true, false);
+        EXPECT_TRUE(dialog.table(SelectLayersList)->edit(all, 0, "No"));
         return press(d, IdOk);
     });
     EXPECT_TRUE(RunSelectLayers(host).empty()) << "every box cleared at once over the selection";

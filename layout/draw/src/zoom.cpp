@@ -74,6 +74,7 @@ void setCurrentView(EngineView* view) {
     // The engine's highlight is drawn on the current view while there is one.
     setHighlightPainter(view ? &HighlightDraw : nullptr);
     setLayerViewHook(view ? LayerViewHook{&currentLayerVisible, &setCurrentLayerVisible} : LayerViewHook{});
+    setWorkingSetPainter(view ? WorkingSetPainter{&DrawAlt, &DrawAltLevel} : WorkingSetPainter{});
 }
 
 EngineCanvas* currentCanvas() {

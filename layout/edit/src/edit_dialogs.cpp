@@ -291,8 +291,8 @@ int dimSettingsDialog() {
     p.ABSOLUTE_DIMENSION = s.type == DimAbsolute;
     p.INCLUDE_UNITS_DIMENSION = s.includeUnits;
     UWriteProfileKeys("PREFERENCES",
-                      {{"LINE_WIDTH_DIMENSION", format("%f", p.LINE_WIDTH_DIMENSION)},
-                       {"TEXT_HEIGHT_DIMENSION", format("%f", p.TEXT_HEIGHT_DIMENSION)},
+                      {{"LINE_WIDTH_DIMENSION", profileDoubleText(p.LINE_WIDTH_DIMENSION)},
+                       {"TEXT_HEIGHT_DIMENSION", profileDoubleText(p.TEXT_HEIGHT_DIMENSION)},
                        {"OPEN_ARROW_DIMENSION", std::to_string(p.OPEN_ARROW_DIMENSION)},
                        {"RELATIVE_DIMENSION", std::to_string(p.RELATIVE_DIMENSION)},
                        {"ABSOLUTE_DIMENSION", std::to_string(p.ABSOLUTE_DIMENSION)},

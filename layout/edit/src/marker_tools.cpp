@@ -525,10 +525,6 @@ int DrillChartPositionTool(int command) {
     }
 }
 
-Point& originPicked() {
-    return picked;
-}
-
 void originMoveDatum() {
     DbRec h = header();
     const Point old{h.datumX, h.datumY};

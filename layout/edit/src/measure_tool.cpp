@@ -17,6 +17,12 @@ using namespace edit;
 
 namespace measuretool {
 
+struct MeasureState {
+    Point previous{0x7FFFFFFF, 0x7FFFFFFF};
+    int32_t last = 0, total = 0;
+    std::string text; // the read-out shown in the main frame's message string
+};
+
 MeasureState msState;
 std::vector<Point> polyline;
 bool polylineExists = false;
@@ -129,10 +135,6 @@ void point() {
 } // namespace measuretool
 
 using namespace measuretool;
-
-const MeasureState& measureState() {
-    return msState;
-}
 
 int MeasureTool(int command) {
     switch (command) {

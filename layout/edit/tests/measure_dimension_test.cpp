@@ -9,6 +9,7 @@
 #include "boarddb/names.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
+#include "boarddb/units.h"
 
 #include <map>
 #include <random>
@@ -26,6 +27,12 @@ struct MeasureTest : EditFixture {
         makeView();
         tool(pcb::tool::Measure);
     }
+    // The read-out the designer sees in the status bar and the frame's message string.
+    std::string readout() const { return host->status; }
+    static std::string shown(int32_t last, int32_t total) {
+        const std::string l = UiUnitsFromBase(last);
+        return "Select Next Point, Distance: " + l + ", Total: " + UiUnitsFromBase(total);
+    }
 };
 
 TEST_F(MeasureTest, EachPointAddsItsSegmentAndATwinPointAddsNothing) {
@@ -34,20 +41,16 @@ TEST_F(MeasureTest, EachPointAddsItsSegmentAndATwinPointAddsNothing) {
     moveTo(300, 400);
     press(300, 400);
     release();
-    EXPECT_EQ(pcb::measureState().last, 500);
-    EXPECT_EQ(pcb::measureState().total, 500);
+    EXPECT_EQ(readout(), shown(500, 500));
     press(300, 400); // the same point again
     release();
-    EXPECT_EQ(pcb::measureState().last, 0);
-    EXPECT_EQ(pcb::measureState().total, 500);
+    EXPECT_EQ(readout(), shown(0, 500));
     moveTo(300, 0);
     press(300, 0);
     release();
-    EXPECT_EQ(pcb::measureState().last, 400);
-    EXPECT_EQ(pcb::measureState().total, 900);
-    EXPECT_NE(pcb::measureState().text.find("Distance"), std::string::npos);
+    EXPECT_EQ(readout(), shown(400, 900));
     escape();
-    EXPECT_EQ(pcb::measureState().text, "Select Start Point");
+    EXPECT_EQ(readout(), "Select Start Point");
     EXPECT_EQ(depth(), 0) << "measuring changes nothing";
 }
 
@@ -61,7 +64,7 @@ TEST_F(MeasureTest, WithoutTheGridSnapThePointsAreTakenAsTheyAre) {
     moveTo(333, 447);
     press(333, 447);
     release();
-    EXPECT_EQ(pcb::measureState().last, 500);
+    EXPECT_EQ(readout(), shown(500, 500));
     command(44016);
     EXPECT_EQ(pcb::preferences().SNAPTO_GRID_MEASURE, 1);
 }

@@ -187,8 +187,7 @@ TEST_F(SmallToolsTest, ADatumOffTheCommonGridMovesTheDesignByLessThanAStep) {
     // A pointer off the grid: the window's grid is the placement grid, so set it finer first.
     host->window().gridX = host->window().gridY = 10;
     pcb::edit::pointerSet({1230, 1270});
-    pcb::originPicked() = {1230, 1270};
-    pcb::originMoveDatum();
+    command(pcb::cmd::Pick);
     const DbRec now = designHeader();
     EXPECT_EQ(now.datumX % 100, 0);
     EXPECT_EQ(now.datumY % 100, 0);

@@ -144,6 +144,21 @@ void setCorner(Record& c, int k, int32_t x, int32_t y) {
     setField(corner, ConnCorner::y, y);
 }
 
+// The open connection's rubber band, drawn exclusive-or on the view: toggled on and off, so that
+// what lies beneath comes back when it moves on. Nothing is drawn without a view.
+constexpr int kDrawXor = 0, kDrawNormal = 1;
+
+void toggleBand() {
+    if (const WorkingSetPainter p = workingSetPainter(); p.level)
+        p.level(kDrawXor);
+    state.bandShown = !state.bandShown;
+}
+
+void eraseBand() {
+    if (state.bandShown)
+        toggleBand();
+}
+
 // Corner 0 of a connection the working set deletes, with its from end.
 bool deletedConnectionStart(int16_t& comp, int16_t& pin, int32_t& x, int32_t& y) {
     Record r(ConnRec::bufferSize);
@@ -167,6 +182,7 @@ bool deletedConnectionStart(int16_t& comp, int16_t& pin, int32_t& x, int32_t& y)
 // id is past every connection the operation has made, so no two entries share one.
 void startChainedConnection(int16_t comp, int16_t pin, int16_t net) {
     EngineWindow* w = engine().currentWindow;
+    state.bandShown = false;
     Record cr(UnionBufferSize), p(boarddb::SymPad::size);
     CompGet(comp, cr.data());
     SymGetPad(cr.data(), pin, p.data());
@@ -309,7 +325,8 @@ int NetConnectTool(int command) {
     case cmd::ModeEnd:
         return 1;
     case cmd::ContextMenu:
-        for (int c : {cmd::ConnectPins, cmd::DeleteConnection, cmd::DisconnectPin, 0, cmd::MinimiseConnections})
+        for (int c :
+             {cmd::ConnectPins, cmd::DeleteConnection, cmd::DisconnectPin, 0, cmd::MinimiseConnections})
             host().contextMenuAdd(c);
         if (!state.splitMark)
             host().contextMenuAdd(cmd::Undo);
@@ -355,6 +372,7 @@ int NetConnectCallback(int command) {
     case cmd::Pick:
         return ConnectPick();
     case cmd::Cancel:
+        eraseBand();
         if (AltGetDepth() > 0)
             AltPop(0);
         if (AltGetDepth() > 0)
@@ -368,15 +386,25 @@ int NetConnectCallback(int command) {
     case cmd::PointerMoved:
         // The open connection's last corner follows the pointer.
         if (w && AltGetDepth() >= 2) {
+            eraseBand();
             Record c = readConn(state.openConnection);
             setCorner(c, getField(c.data(), ConnRec::cornerCount) - 1, w->snapX, w->snapY);
             AltPut(DbKind::Conn, state.openConnection, 0, c.data());
+            toggleBand();
         }
         return 1;
     case cmd::BoxPick:
     case cmd::PickAdd:
+        return 1;
     case cmd::RedrawTemp:
     case cmd::EraseTemp:
+        // The view was drawn again without the working set, or is about to be: the connections
+        // of the operation and the open one are drawn on it, or taken off it.
+        if (command == cmd::RedrawTemp || state.bandShown) {
+            if (const WorkingSetPainter p = workingSetPainter(); p.all)
+                p.all(kDrawXor);
+            state.bandShown = command == cmd::RedrawTemp;
+        }
         return 1;
     case cmd::ContextMenu:
         host().contextMenuAdd(cmd::NameNet);
@@ -521,12 +549,17 @@ int ConnectPick() {
     setField(c.data(), ConnRec::toComp, comp);
     setField(c.data(), ConnRec::toPin, pin);
     setField(c.data(), ConnRec::net, net);
-    uint8_t* last = boarddb::element(c.data(), ConnRec::corners, getField(c.data(), ConnRec::cornerCount) - 1);
+    uint8_t* last =
+        boarddb::element(c.data(), ConnRec::corners, getField(c.data(), ConnRec::cornerCount) - 1);
     setField(last, ConnCorner::x, getField(p.data(), boarddb::SymPad::x));
     setField(last, ConnCorner::y, getField(p.data(), boarddb::SymPad::y));
+    eraseBand();
     AltPut(DbKind::Conn, state.openConnection, 0, c.data());
     describePin(comp, net, pin);
     AltPop(1);
+    // The finished connection stays on the view, drawn to the pin it now ends on.
+    if (const WorkingSetPainter painter = workingSetPainter(); painter.level)
+        painter.level(kDrawNormal);
     uigraph_modeCommand(cmd::Refresh);
     startChainedConnection(comp, pin, net);
     return 1;
@@ -559,7 +592,8 @@ int DeleteConnectionPick() {
             continue;
         Record o = readConn(other);
         groups.join(groups.find(getField(o.data(), ConnRec::fromComp), getField(o.data(), ConnRec::fromPin)),
-                    groups.find(getField(o.data(), ConnRec::toComp), getField(o.data(), ConnRec::toPin)), true);
+                    groups.find(getField(o.data(), ConnRec::toComp), getField(o.data(), ConnRec::toPin)),
+                    true);
     }
     const int a = groups.add(fc, fp), b = groups.add(tc, tp);
     AltPush();
@@ -576,7 +610,8 @@ int DeleteConnectionPick() {
             if (other == id)
                 continue;
             Record o = readConn(other);
-            const int r = groups.rootOf(groups.find(getField(o.data(), ConnRec::fromComp), getField(o.data(), ConnRec::fromPin)));
+            const int r = groups.rootOf(
+                groups.find(getField(o.data(), ConnRec::fromComp), getField(o.data(), ConnRec::fromPin)));
             if (r == groups.rootOf(a))
                 sides[0].push_back(other);
             else if (r == groups.rootOf(b))
@@ -651,8 +686,8 @@ int DisconnectPinPick() {
     // The connections at the pin are joined past it: each of them runs on to the far end of
     // the second, whose record goes.
     Record second = readConn(c2);
-    const bool secondStartsHere =
-        getField(second.data(), ConnRec::fromComp) == comp && getField(second.data(), ConnRec::fromPin) == pin;
+    const bool secondStartsHere = getField(second.data(), ConnRec::fromComp) == comp &&
+                                  getField(second.data(), ConnRec::fromPin) == pin;
     const int16_t farComp = secondStartsHere ? getField(second.data(), ConnRec::toComp)
                                              : getField(second.data(), ConnRec::fromComp);
     const int16_t farPin = secondStartsHere ? getField(second.data(), ConnRec::toPin)
@@ -673,8 +708,10 @@ int DisconnectPinPick() {
         const bool startsHere =
             getField(c.data(), ConnRec::fromComp) == comp && getField(c.data(), ConnRec::fromPin) == pin;
         // The end at the pin moves to the far end; the connection becomes an unrouted line.
-        const int16_t keepComp = startsHere ? getField(c.data(), ConnRec::toComp) : getField(c.data(), ConnRec::fromComp);
-        const int16_t keepPin = startsHere ? getField(c.data(), ConnRec::toPin) : getField(c.data(), ConnRec::fromPin);
+        const int16_t keepComp =
+            startsHere ? getField(c.data(), ConnRec::toComp) : getField(c.data(), ConnRec::fromComp);
+        const int16_t keepPin =
+            startsHere ? getField(c.data(), ConnRec::toPin) : getField(c.data(), ConnRec::fromPin);
         const int keepCorner = startsHere ? getField(c.data(), ConnRec::cornerCount) - 1 : 0;
         const uint8_t* kp = boarddb::element(c.data(), ConnRec::corners, keepCorner);
         const int32_t kx = getField(kp, ConnCorner::x), ky = getField(kp, ConnCorner::y);

@@ -34,7 +34,16 @@ EngineState& engine() {
 
 namespace {
 LayerViewHook installedLayerView;
+WorkingSetPainter installedWorkingSetPainter;
 } // namespace
+
+void setWorkingSetPainter(WorkingSetPainter painter) {
+    installedWorkingSetPainter = painter;
+}
+
+WorkingSetPainter workingSetPainter() {
+    return installedWorkingSetPainter;
+}
 
 void setLayerViewHook(LayerViewHook hook) {
     installedLayerView = hook;
@@ -203,14 +212,15 @@ double UGetProfileDouble(std::string_view section, std::string_view key, double 
     return v.empty() ? fallback : leadingDouble(v);
 }
 
+std::string profileDoubleText(double value) {
+    // Fixed notation with six decimals, as "%f" in the C locale; the widest double fits.
+    char text[400];
+    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+    return r.ec == std::errc() ? std::string(text, r.ptr) : std::string("0.000000");
+}
+
 void UWriteProfileDouble(std::string_view section, std::string_view key, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", value);
-    // The INI holds C-locale numbers whatever the user's locale.
-    if (const char* point = std::localeconv()->decimal_point; point && *point != '.')
-        if (char* p = std::strchr(text, *point))
-            *p = '.';
-    UWriteProfileString(section, key, text);
+    UWriteProfileString(section, key, profileDoubleText(value));
 }
 
 int UiInit(void* instance, void* mainWindow, std::string_view caption) {

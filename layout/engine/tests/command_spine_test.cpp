@@ -58,6 +58,7 @@
 #include <algorithm>
 #include <cmath>
 #include <array>
+#include <tuple>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -581,6 +582,71 @@ TEST_F(CommandSpine, ConnectingPinsChainsConnectionsThatUndoTakesBack) {
     EXPECT_EQ(dumpRecords(), start);
 }
 
+// The connection being drawn stands on the view as a band drawn exclusive-or: each pointer move
+// takes it off where it was and draws it where the pointer is, a pick draws the finished one in
+// its colours, and a cancel leaves no band behind.
+struct PaintedBand {
+    bool levelOnly;
+    int mode;
+    std::pair<int32_t, int32_t> end; // the open connection's last corner when it was drawn
+};
+std::vector<PaintedBand> paintedBands;
+void recordBand(bool levelOnly, int mode) {
+    std::vector<uint8_t> c(ConnRec::bufferSize);
+    AltGet(DbKind::Conn, pcb::netConnectState().openConnection, c.data());
+    const uint8_t* last =
+        element(c.data(), ConnRec::corners, std::max(getField(c.data(), ConnRec::cornerCount) - 1, 0));
+    paintedBands.push_back({levelOnly, mode, {getField(last, ConnCorner::x), getField(last, ConnCorner::y)}});
+}
+
+TEST_F(CommandSpine, TheConnectionBeingDrawnFollowsThePointerOnTheView) {
+    openAmplifier();
+    std::vector<uint8_t> c(ConnRec::bufferSize);
+    ConnGet(1, c.data());
+    const auto from = corner(1, 0), to = corner(1, getField(c.data(), ConnRec::cornerCount) - 1);
+    paintedBands.clear();
+    pcb::setWorkingSetPainter(
+        {[](int mode) { recordBand(false, mode); }, [](int mode) { recordBand(true, mode); }});
+    struct Uninstall {
+        ~Uninstall() { pcb::setWorkingSetPainter({}); }
+    } uninstall;
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::ConnectPins), 1);
+    ASSERT_EQ(host->pickAt(from.first, from.second), 1);
+    EXPECT_TRUE(paintedBands.empty()) << "nothing is drawn before the pointer moves";
+    const auto moveTo = [&](int32_t x, int32_t y) {
+        host->window().snapX = x;
+        host->window().snapY = y;
+        host->command(pcb::cmd::PointerMoved);
+    };
+    const std::pair<int32_t, int32_t> a{from.first + 1000, from.second},
+        b{from.first + 2000, from.second + 500};
+    moveTo(a.first, a.second);
+    moveTo(b.first, b.second);
+    ASSERT_EQ(host->pickAt(to.first, to.second), 1);
+    moveTo(a.first, a.second);
+    ASSERT_EQ(host->command(pcb::cmd::Cancel), 1);
+    const std::vector<std::tuple<bool, int, std::pair<int32_t, int32_t>>> expected = {
+        {true, 0, a},  // first move: drawn at a
+        {true, 0, a},  // second move: taken off at a ...
+        {true, 0, b},  // ... drawn at b
+        {true, 0, b},  // the pick takes the band off
+        {true, 1, to}, // and draws the finished connection to the pin
+        {true, 0, a},  // the next connection's band at a
+        {true, 0, a},  // the cancel takes it off
+    };
+    ASSERT_EQ(paintedBands.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& [levelOnly, mode, end] = expected[i];
+        EXPECT_EQ(paintedBands[i].levelOnly, levelOnly);
+        EXPECT_EQ(paintedBands[i].mode, mode);
+        if (i != 4) {
+            EXPECT_EQ(paintedBands[i].end, end);
+        }
+    }
+}
+
 // A cancel while a chain is drawn keeps the finished connections and drops the open one.
 TEST_F(CommandSpine, CancellingAChainKeepsTheFinishedConnections) {
     openAmplifier();
@@ -722,8 +788,10 @@ TEST_F(CommandSpine, TheChecksTreeOfTheDesignBeforeGoesWithIt) {
     const std::vector<std::pair<const char*, std::function<int()>>> replacements = {
         {"open", [&] { return host->open(copy); }},
         {"new from a template", [&] { return pcb::UFileCommand(pcb::filecmd::New, path); }},
-        {"new without a template", [&] { return pcb::UFileCommand(pcb::filecmd::New, (dir.path() / "none.tpl").string()); }},
-        {"start-up load", [&] {
+        {"new without a template",
+         [&] { return pcb::UFileCommand(pcb::filecmd::New, (dir.path() / "none.tpl").string()); }},
+        {"start-up load",
+         [&] {
              std::strcpy(LoadFilename, path.c_str());
              return pcb::FileStartupLoad();
          }},
@@ -1208,7 +1276,8 @@ TEST_F(CommandSpine, TheStatusLineShowsTheDragThePinThePlacementFiguresAndTheRou
     EXPECT_TRUE(shows("dx " + units(3000) + " dy " + units(4000) + " d " + units(5000))) << host->status;
     uint8_t pad[boarddb::SymPad::size];
     SymGetPad(c, 1, pad);
-    EXPECT_TRUE(shows(std::string("Pin ") + NameStr(NameId(boarddb::getField(pad, boarddb::SymPad::pinName)))))
+    EXPECT_TRUE(
+        shows(std::string("Pin ") + NameStr(NameId(boarddb::getField(pad, boarddb::SymPad::pinName)))))
         << host->status;
 
     // Placement mode with the component tool: the change since the part was taken, in inches.
@@ -1253,7 +1322,8 @@ TEST_F(CommandSpine, ADuplicateOutlineIsCautionedAndRouteModeDoublesTheGridOfFin
     }
     ASSERT_EQ(DbSave(path.c_str(), DbSaveDesign), 1);
     ASSERT_EQ(host->open(path), 1);
-    EXPECT_NE(host->lastMessage().find("Caution: This database contains at least one duplicate board outline, \"OUTLINE_"),
+    EXPECT_NE(host->lastMessage().find(
+                  "Caution: This database contains at least one duplicate board outline, \"OUTLINE_"),
               std::string::npos)
         << host->lastMessage();
 

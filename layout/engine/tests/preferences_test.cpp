@@ -41,6 +41,22 @@ TEST_F(Preferences, ProfileReadsCutCommentsAndGiveDefaults) {
     EXPECT_EQ(pcb::UGetProfileString("S", "J"), "0.250000");
 }
 
+TEST_F(Preferences, NumbersAreWrittenWithAPointUnderADecimalCommaLocale) {
+    tsn::test::ScopedCommaLocale comma;
+    TSN_REQUIRE_COMMA_LOCALE(comma);
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{1.5, "1.500000"}, {-0.0625, "-0.062500"}, {1234567.25, "1234567.250000"}, {0, "0.000000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(pcb::profileDoubleText(c.value), c.text);
+    EXPECT_EQ(pcb::profileDoubleText(1e300).size(), 301u + 7u) << "the widest numbers are not cut";
+    writeIni("[S]\n");
+    pcb::UWriteProfileDouble("S", "J", 2.5);
+    EXPECT_EQ(pcb::UGetProfileString("S", "J"), "2.500000");
+    EXPECT_DOUBLE_EQ(pcb::UGetProfileDouble("S", "J", 0), 2.5);
+}
+
 TEST_F(Preferences, MissingIniGivesEmptyValuesAndDropsWrites) {
     pcb::setProgramIniPath(dir / "absent" / "NimbPCB.ini");
     EXPECT_EQ(pcb::UGetProfileInt("S", "K", 5), 5);

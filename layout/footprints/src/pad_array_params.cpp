@@ -3,7 +3,6 @@
 #include "pcb/program_ini.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace pcb::fp {
 
@@ -36,11 +35,7 @@ Key doubleKey(const char* name, double PadArrayParams::*field) {
                 if (std::isfinite(d))
                     p.*field = d;
             },
-            [field](const PadArrayParams& p) {
-                char text[64];
-                std::snprintf(text, sizeof text, "%f", p.*field);
-                return std::string(text);
-            }};
+            [field](const PadArrayParams& p) { return profileDoubleText(p.*field); }};
 }
 Key boolKey(const char* name, bool PadArrayParams::*field) {
     return {name, [field](PadArrayParams& p, const std::string& v) { p.*field = profileTextIsTrue(v); },

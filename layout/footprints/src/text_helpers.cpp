@@ -140,8 +140,4 @@ std::optional<int32_t> displayToBase(double value, double inchesPerBase, int uni
     return static_cast<int32_t>(rounded);
 }
 
-int32_t mulDivL(int32_t a, int32_t b, int32_t c) {
-    return static_cast<int32_t>(static_cast<int64_t>(a) * b / c);
-}
-
 } // namespace pcb::fp

@@ -55,8 +55,6 @@ TEST(Units, DisplayToBaseRoundsHalfAwayFromZero) {
     EXPECT_EQ(displayToBase(1.0, 1.0 / 60000, 4), 2362); // 1 mm = 2362.2 units of 1/60000 in
     EXPECT_FALSE(displayToBase(1e12, mil, 1).has_value());
     EXPECT_FALSE(displayToBase(std::nan(""), mil, 1).has_value());
-    EXPECT_EQ(mulDivL(2000000000, 3, 4), 1500000000);
-    EXPECT_EQ(mulDivL(-7, 1, 2), -3);
 }
 
 TEST(BoundedCopy, RefusesWhatDoesNotFit) {

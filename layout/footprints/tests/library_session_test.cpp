@@ -15,7 +15,9 @@
 #include "platform/paths.h"
 
 #include <sys/wait.h>
+
 #include <unistd.h>
+#include <vector>
 
 #include <algorithm>
 #include <fstream>
@@ -88,13 +90,13 @@ protected:
 
 TEST(PickList, OrderedByPadNumber) {
     PickList list;
-    EXPECT_EQ(list.keyAt(1), 0xFFFF);
     for (uint16_t n : {5, 2, 9, 2})
         list.add({n, n == 2 && list.contains(2) ? 22u : 0u});
     EXPECT_EQ(list.count(), 4);
-    EXPECT_EQ(list.keyAt(1), 2);
-    EXPECT_EQ(list.keyAt(0), 2);
-    EXPECT_EQ(list.keyAt(4), 9);
+    std::vector<uint16_t> numbers;
+    for (const PickedPad& p : list.pads())
+        numbers.push_back(p.number);
+    EXPECT_EQ(numbers, (std::vector<uint16_t>{2, 2, 5, 9}));
     EXPECT_EQ(list.pads().front().name, 0u); // the first 2 added comes first
     list.remove(2);
     EXPECT_EQ(list.pads().front().name, 22u);

@@ -44,6 +44,20 @@ TEST_F(WizardParams, RecordRoundTripsThroughItsSection) {
     EXPECT_EQ(back.centerCorner, 2);
 }
 
+TEST_F(WizardParams, ADesktopWithADecimalCommaStillWritesPoints) {
+    tsn::test::ScopedCommaLocale comma;
+    TSN_REQUIRE_COMMA_LOCALE(comma);
+    PadArrayParams p = defaultParams(ArrayStyle::Circular);
+    p.radius = 1.5;
+    p.xSpacing = 0.05;
+    ASSERT_TRUE(saveParams(ArrayStyle::Circular, p));
+    EXPECT_NE(ini().find("RADIUS=1.500000"), std::string::npos) << ini();
+    EXPECT_NE(ini().find("XSPACING=0.050000"), std::string::npos) << ini();
+    const PadArrayParams back = loadParams(ArrayStyle::Circular);
+    EXPECT_DOUBLE_EQ(back.radius, 1.5);
+    EXPECT_DOUBLE_EQ(back.xSpacing, 0.05);
+}
+
 TEST_F(WizardParams, ValuesAsAHandEditedFileHasThem) {
     UWriteProfileString("FOOTPRINT_WIZARD_PAGEGRIDARRAY", "SHOWPADNAMES", "yes");
     UWriteProfileString("FOOTPRINT_WIZARD_PAGEGRIDARRAY", "SHOWDRILLHOLE", "on");

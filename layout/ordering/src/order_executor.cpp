@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,10 +20,11 @@ namespace {
 
 using IPC2581ExportClient::CIPC2581OutputMemory;
 
+// Three decimals with a point whatever the designer's locale: the order server reads them.
 std::string fixed3(double v) {
-    char b[64];
-    std::snprintf(b, sizeof b, "%.3f", v);
-    return b;
+    char b[400];
+    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, 3);
+    return r.ec == std::errc() ? std::string(b, r.ptr) : std::string("0.000");
 }
 
 std::string netrcPath(const OrderServerSettings& s) {

@@ -150,14 +150,6 @@ int32_t netOfPin(int32_t comp, int32_t pin) {
     return 0;
 }
 
-int compIsDecoupler(int32_t comp) {
-    if (comp == 0)
-        return 0;
-    uint8_t c[CompRec::size];
-    CompGet(comp, c);
-    return (compState(c) & CompDecoupler) ? 1 : 0;
-}
-
 void GroupComponents() {
     PlacerState& s = placer();
     plNetCompSets();

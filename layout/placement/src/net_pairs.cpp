@@ -168,17 +168,6 @@ void PairCollect(int32_t comp, PairList& list, bool bothEnds) {
     }
 }
 
-int32_t PairNetCollect(int32_t net, PairList& list) {
-    ensure();
-    const std::optional<PairList>& l = PairNetList(net);
-    if (!l || l->pairs.empty())
-        return net;
-    if (int(l->pairs.size()) > MaxPairs)
-        placerFault(3607550, 330);
-    list = *l;
-    return 0;
-}
-
 void PairPinCollect(int32_t comp, int32_t pin, PairList& list) {
     ensure();
     list.pairs.clear();

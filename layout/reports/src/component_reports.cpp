@@ -125,9 +125,7 @@ int PickPlaceOut(const std::string& file, bool append) {
     const DbRec h = rec::header();
     const double ipb = h.inchesPerBase > 0 ? h.inchesPerBase : 1.0 / 60000;
     auto coord = [&](int32_t v, int32_t origin) {
-        char t[64];
-        std::snprintf(t, sizeof t, "%.*f", decimals, (double(v) - origin) * ipb * factor);
-        return std::string(t);
+        return cFormat("%.*f", decimals, (double(v) - origin) * ipb * factor);
     };
     std::string out = "*DESIGN\nFORMATVS = " + s.formatvs + "\nBOARDNAME = " + s.boardname +
                       "\nIDENTCODE = " + s.identcode + "\nMASKCNTR = " + s.maskcntr +

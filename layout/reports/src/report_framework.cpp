@@ -742,12 +742,10 @@ std::pair<double, const char*> unitFactor(int units) {
 }
 
 std::string printf1(const char* format, double v, const char* unit) {
-    char text[128];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(text, sizeof text, format, v, unit);
+    return cFormat(format, v, unit);
 #pragma GCC diagnostic pop
-    return text;
 }
 
 } // namespace
@@ -769,9 +767,7 @@ std::string RptLengthStrUnits(double value, int units) {
     const int r = reportUnits();
     const bool blank = value >= 0;
     if (r == 6) {
-        char text[128];
-        std::snprintf(text, sizeof text, blank ? " %lf" : "%lf", value);
-        return text;
+        return cFormat(blank ? " %lf" : "%lf", value);
     }
     const auto [f, unit] = unitFactor(units);
     const double v = value * f;

@@ -4,8 +4,12 @@
 
 #include "boarddb/lang.h"
 
+#include <algorithm>
 #include <cctype>
+#include <clocale>
+#include <cstdarg>
 #include <cstdio>
+#include <locale.h>
 #include <map>
 
 namespace pcb::reports {
@@ -33,16 +37,37 @@ const std::map<int, const char*>& ownTexts() {
         {10767, "Clear the rename records now?"},
         {31129, "A report has at most 30 columns: the further column is left out."},
         // Statistics rows.
-        {11224, "Board area"}, {11228, "Equivalent ICs"}, {11229, "Square cm / equivalent IC"},
-        {11230, "Square inches / equivalent IC"}, {11226, "Pins"}, {11188, "Routing layers"},
-        {11245, "DRC errors"}, {11253, "Design time (h:mm)"}, {11186, "Components placed %"},
-        {11185, "Components placed"}, {11187, "Components off board"}, {11189, "Components unplaced"},
-        {11191, "Components in clusters"}, {11246, "Connections routed"}, {11248, "Connections routed %"},
-        {11249, "Connections unrouted"}, {11250, "Connections unrouted %"}, {11251, "Partially routed"},
-        {11252, "Partially routed %"}, {11257, "Vias"}, {11203, "Test points"},
-        {11259, "Vias per connection"}, {11232, "Routed segments"}, {11242, "Connections"},
-        {11240, "Nets"}, {11238, "Components"}, {11236, "Footprints"}, {11234, "Padstacks"},
-        {11244, "Obstacles"}, {11254, "Manhattan length"}, {11255, "Routed length"},
+        {11224, "Board area"},
+        {11228, "Equivalent ICs"},
+        {11229, "Square cm / equivalent IC"},
+        {11230, "Square inches / equivalent IC"},
+        {11226, "Pins"},
+        {11188, "Routing layers"},
+        {11245, "DRC errors"},
+        {11253, "Design time (h:mm)"},
+        {11186, "Components placed %"},
+        {11185, "Components placed"},
+        {11187, "Components off board"},
+        {11189, "Components unplaced"},
+        {11191, "Components in clusters"},
+        {11246, "Connections routed"},
+        {11248, "Connections routed %"},
+        {11249, "Connections unrouted"},
+        {11250, "Connections unrouted %"},
+        {11251, "Partially routed"},
+        {11252, "Partially routed %"},
+        {11257, "Vias"},
+        {11203, "Test points"},
+        {11259, "Vias per connection"},
+        {11232, "Routed segments"},
+        {11242, "Connections"},
+        {11240, "Nets"},
+        {11238, "Components"},
+        {11236, "Footprints"},
+        {11234, "Padstacks"},
+        {11244, "Obstacles"},
+        {11254, "Manhattan length"},
+        {11255, "Routed length"},
         {11256, "Unrouted length"},
     };
     return texts;
@@ -99,16 +124,39 @@ std::string upperText(std::string s) {
 
 namespace {
 
-template <typename T> std::string formatOne(const char* format, T value) {
-    char text[128];
+std::string vFormatC(const char* format, va_list args) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    const locale_t was = uselocale(c);
+    va_list again;
+    va_copy(again, args);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(text, sizeof text, format, value);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    std::string text(size_t(std::max(n, 0)) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, again);
 #pragma GCC diagnostic pop
+    va_end(again);
+    uselocale(was);
+    text.resize(size_t(std::max(n, 0)));
     return text;
 }
 
+template <typename T> std::string formatOne(const char* format, T value) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    return cFormat(format, value);
+#pragma GCC diagnostic pop
+}
+
 } // namespace
+
+std::string cFormat(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vFormatC(format, args);
+    va_end(args);
+    return text;
+}
 
 std::string fmtInt(const char* format, long value) {
     return formatOne(format, value);

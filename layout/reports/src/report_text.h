@@ -20,7 +20,10 @@ std::vector<std::pair<std::string, int16_t>> queryAttributes(int cls);
 // The part of a path after its last folder separator.
 std::string baseName(std::string_view path);
 std::string upperText(std::string s);
-// printf-style formatting of one number into a string.
+// printf's text in the C locale: reports are files other programs read, so a number keeps its
+// decimal point whatever the designer's locale.
+std::string cFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// printf-style formatting of one number into a string (in the C locale).
 std::string fmtInt(const char* format, long value);
 std::string fmtDouble(const char* format, double value);
 

@@ -39,4 +39,12 @@ TEST_F(GoldenReports, SmallBoard) {
     compareAll("small");
 }
 
+// Reports are files other programs read: a designer's decimal comma changes none of them.
+TEST_F(GoldenReports, SmallBoardOnADesktopWithADecimalComma) {
+    tsn::test::ScopedCommaLocale comma;
+    TSN_REQUIRE_COMMA_LOCALE(comma);
+    loadSmallBoard();
+    compareAll("small");
+}
+
 } // namespace

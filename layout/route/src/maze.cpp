@@ -476,19 +476,6 @@ int MazeCellGet(int x, int y, int layer) {
     return *c;
 }
 
-void MazeCellSet(int x, int y, int layer, int value) {
-    if (!routeSwitches().mazeActive)
-        return;
-    if (x < 0 || x >= mazeGeo.FW)
-        routerFatal(2169020, x);
-    if (y < 0 || y >= mazeGeo.FH)
-        routerFatal(2169021, y);
-    uint8_t* c = mazeCellPtr(x, y, layer);
-    if (!c)
-        routerFatal(2169023, layer);
-    *c = uint8_t(value);
-}
-
 namespace {
 inline uint8_t classSquare(int i, int j, int plane) {
     if (i < 0 || j < 0 || i > mazeGeo.W || j > mazeGeo.H)

@@ -664,10 +664,15 @@ void UrEndPick() {
 void routeContextMenu() {
     Host& h = host();
     const EngineWindow* w = engine().currentWindow;
+    // With parts held by the component tool: while they move, Delete only; else Copy and Delete
+    // by their window commands' own texts.
     if (w && w->tool == 30414 && AltGetMax() > 0) {
-        if (!switches.componentMoving)
-            h.contextMenuAdd(31208);
-        h.contextMenuAdd(31210);
+        if (switches.componentMoving) {
+            h.contextMenuAdd(31210);
+        } else {
+            h.contextMenuAddResource(31208);
+            h.contextMenuAddResource(31210);
+        }
         return;
     }
     if (switches.dragBoxShown)
@@ -677,15 +682,23 @@ void routeContextMenu() {
     if (!switches.dragBoxShown)
         h.contextMenuAdd(30015);
     h.contextMenuAdd(30368);
-    h.contextMenuAdd(30432);
-    h.contextMenuAdd(0);
-    const Preferences& p = preferences();
-    if (p.ANYANGLEROUTING || p.DEGREE45ROUTING || p.DEGREE90ROUTING || p.CURVEROUTING) {
-        for (int c : {30966, 30968, 30954, 30470})
-            h.contextMenuAdd(c);
+    if (addSnapAndAngleItems())
         h.contextMenuAdd(0);
-    }
     h.contextMenuAdd(30254);
+}
+
+bool addSnapAndAngleItems() {
+    Host& h = host();
+    const Preferences& p = preferences();
+    h.contextMenuAddSwitch(30432, p.SNAPTOGRIDROUTING != 0);
+    h.contextMenuAdd(0);
+    if (!p.ANYANGLEROUTING && !p.DEGREE45ROUTING && !p.DEGREE90ROUTING && !p.CURVEROUTING)
+        return false;
+    h.contextMenuAddSwitch(30966, p.DEGREE45ROUTING != 0);
+    h.contextMenuAddSwitch(30968, p.DEGREE90ROUTING != 0);
+    h.contextMenuAddSwitch(30954, p.ANYANGLEROUTING != 0);
+    h.contextMenuAddSwitch(30470, p.CURVEROUTING != 0);
+    return true;
 }
 
 void routeSnapToggle() {

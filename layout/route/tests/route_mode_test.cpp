@@ -57,6 +57,8 @@ TEST_F(RouteMode, ContextMenuFollowsTheToolTheDragBoxAndTheAngleMode) {
     startEmpty();
     auto menu = [&] {
         host->menu.clear();
+        host->checkedMenu.clear();
+        host->resourceMenu.clear();
         host->command(pcb::cmd::ContextMenu);
         return host->menu;
     };
@@ -66,7 +68,13 @@ TEST_F(RouteMode, ContextMenuFollowsTheToolTheDragBoxAndTheAngleMode) {
     plain.push_back(30254);
 
     setAngleMode(0, 1, 0, 0);
+    pcb::preferences().SNAPTOGRIDROUTING = 1;
     EXPECT_EQ(menu(), plain);
+    EXPECT_EQ(host->checkedMenu, (std::vector<int>{30432, 30966}))
+        << "the snap and the angle mode in use are ticked";
+    pcb::preferences().SNAPTOGRIDROUTING = 0;
+    EXPECT_EQ(menu(), plain);
+    EXPECT_EQ(host->checkedMenu, (std::vector<int>{30966}));
 
     // Without an angle mode the angle items and their separator are left out.
     setAngleMode(0, 0, 0, 0);
@@ -89,8 +97,10 @@ TEST_F(RouteMode, ContextMenuFollowsTheToolTheDragBoxAndTheAngleMode) {
     AltGet(DbKind::Conn, board.conn, r.data());
     AltPut(DbKind::Conn, board.conn, 0, r.data());
     EXPECT_EQ(menu(), (std::vector<int>{31208, 31210}));
+    EXPECT_EQ(host->resourceMenu, (std::vector<int>{31208, 31210})) << "named by their window commands";
     pcb::routeSwitches().componentMoving = 1;
     EXPECT_EQ(menu(), (std::vector<int>{31210}));
+    EXPECT_TRUE(host->resourceMenu.empty());
     pcb::routeSwitches().componentMoving = 0;
     AltPop(0);
     host->window().tool = 0;

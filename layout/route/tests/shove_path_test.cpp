@@ -75,8 +75,8 @@ TEST_F(ShovePathSteps, SnipMovesHalfGridCornersBackAlongTheirRoutedNeighbour) {
 
 TEST_F(ShovePathSteps, ClearSegBlockMarksTheGrownBoxAndKeepsSeedsAndMarks) {
     const int layer = 1;
-    pcb::MazeCellSet(25, 20, layer, pcb::kCellSeed);
-    pcb::MazeCellSet(26, 20, layer, pcb::kCellMark28);
+    *pcb::mazeCellPtr(25, 20, layer) = pcb::kCellSeed;
+    *pcb::mazeCellPtr(26, 20, layer) = pcb::kCellMark28;
     pcb::ClearSegBlock(pcb::boardX(20), pcb::boardY(20), pcb::boardX(30), pcb::boardY(20), layer);
     for (int x = 19; x <= 31; ++x)
         for (int y = 19; y <= 21; ++y) {
@@ -91,7 +91,7 @@ TEST_F(ShovePathSteps, ClearSegBlockMarksTheGrownBoxAndKeepsSeedsAndMarks) {
     EXPECT_NE(pcb::MazeCellGet(32, 20, layer) & 0x1F, pcb::kCellMark27);
     EXPECT_NE(pcb::MazeCellGet(25, 22, layer) & 0x1F, pcb::kCellMark27);
     // A cell blocked for good inside the grown box (beside a path that kept clear of it) stays.
-    pcb::MazeCellSet(40, 41, layer, pcb::kCellBlockedForGood);
+    *pcb::mazeCellPtr(40, 41, layer) = pcb::kCellBlockedForGood;
     EXPECT_NO_THROW(pcb::ClearSegBlock(pcb::boardX(40), pcb::boardY(40), pcb::boardX(44), pcb::boardY(40), layer));
     EXPECT_EQ(pcb::MazeCellGet(40, 41, layer) & 0x1F, pcb::kCellBlockedForGood);
     EXPECT_EQ(pcb::MazeCellGet(42, 41, layer) & 0x1F, pcb::kCellMark27);

@@ -9,11 +9,14 @@
 #include "pcb/shell/vendor_settings.h"
 
 #include "pcb/autoroute/autorouter.h"
+#include "pcb/autoroute/zoom_to_conn.h"
 #include "pcb/board_edit/board_edit_services.h"
 #include "pcb/cleanup/cleanup_route_hooks.h"
 #include "pcb/commands.h"
+#include "pcb/draw/canvas.h"
 #include "pcb/draw/colour_tables.h"
 #include "pcb/draw/draw_route_hooks.h"
+#include "pcb/draw/zoom.h"
 #include "pcb/drc/drc_driver.h"
 #include "pcb/drc/drc_route_hooks.h"
 #include "pcb/edit/edit_services.h"
@@ -124,6 +127,11 @@ void installSubsystems(bool on) {
     if (on)
         installEditing(true);
     installDrawRouteHooks(on);
+    // The autorouter's sweeps show the window or connection they route in the current view.
+    setViewZoomHook(on ? ViewZoomHook([](int32_t x, int32_t y, int32_t w, int32_t h) {
+        return currentView() && ZoomToSync(x, y, w, h) == 1;
+    })
+                       : ViewZoomHook{});
     installDrcRouteHooks(on);
     installCleanupRouteHooks(on);
     installPourRouteHooks(on);
@@ -181,8 +189,8 @@ bool parseBoardArguments(const std::vector<std::string>& args, std::string& erro
     for (const std::string& a : args)
         words.push_back(a.c_str());
     if (const int32_t tooLong = ParseArgv(int32_t(words.size()), words.data())) {
-        error = "The file name is too long (at most " + std::to_string(ArgNameSize - 1) +
-                " characters):\n" + args[size_t(tooLong - 1)];
+        error = "The file name is too long (at most " + std::to_string(ArgNameSize - 1) + " characters):\n" +
+                args[size_t(tooLong - 1)];
         return false;
     }
     return true;

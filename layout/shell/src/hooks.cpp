@@ -292,6 +292,17 @@ void ShellEngineHost::contextMenuAddChecked(int command) {
     UContextMenuAddChecked(command);
 }
 
+void ShellEngineHost::contextMenuAddResource(int command) {
+    UContextMenuAddResItem(command);
+}
+
+void ShellEngineHost::contextMenuAddPopup(const std::vector<MenuEntry>& entries) {
+    MenuItem submenu;
+    for (const MenuEntry& e : entries)
+        UContextMenuAddTo(submenu, e.command, e.text);
+    UContextMenuAddPopup(std::move(submenu));
+}
+
 int ShellEngineHost::askStackupDrawingDelete() {
     return AskStackCompDeletion() != 0 ? 1 : 0;
 }

@@ -194,6 +194,12 @@ void CPCBEditorScalableView::initEngineWindow() {
 }
 
 void CPCBEditorScalableView::resetEngineMode() {
+    // The mode's drawing record (pens, thermals, the window's context) is released; the next
+    // paint prepares it again for the mode that follows.
+    if (contextReady_ && engineReady_ && viewWindow_) {
+        EngineCommand bracket(*this);
+        ViewClose();
+    }
     contextReady_ = false;
 }
 

@@ -4,8 +4,10 @@
 
 #include "pcb/shell/app.h"
 
+#include "pcb/autoroute/zoom_to_conn.h"
 #include "pcb/dialogs/layout_dialog.h"
 #include "pcb/dialogs/system_settings.h"
+#include "pcb/draw/zoom.h"
 #include "pcb/engine_state.h"
 #include "pcb/preferences.h"
 #include "pcb/route/maze.h"
@@ -109,6 +111,26 @@ TEST_F(RouteModeSession, AnUndoInRouteModeKeepsTheModeTheToolAndTheRouter) {
     EXPECT_EQ(pcb::routeSwitches().routerActive, 1);
     EXPECT_TRUE(pcb::mzGridCurrent());
     EXPECT_EQ(design().bracketDepth(), 0);
+}
+
+// The autorouter's sweep over windows shows each window it moves to in the design's view: the
+// view is centred on the window and as large as the map.
+TEST_F(RouteModeSession, TheSweepsWindowIsShownInTheView) {
+    const pcb::MazeGeometry& geo = pcb::mazeGeometry();
+    ASSERT_GT(geo.W, 0);
+    DbRec h = header();
+    const int32_t cx = h.minX + (h.maxX - h.minX) / 3, cy = h.minY + (h.maxY - h.minY) / 3;
+    h.batchWindow[0] = cx;
+    h.batchWindow[1] = cy;
+    DbPut(&h);
+    design().beginEngineCommand();
+    pcb::UrZoomToWindow();
+    design().endEngineCommand();
+    const pcb::ViewRequest v = pcb::viewRequest();
+    EXPECT_EQ(v.centreX, cx);
+    EXPECT_EQ(v.centreY, cy);
+    EXPECT_EQ(v.width, geo.W * geo.grid);
+    EXPECT_EQ(v.height, geo.H * geo.grid);
 }
 
 // While a batch sweep runs the status line names it by its strategy's name; a strategy without

@@ -151,6 +151,29 @@ TEST_F(ViewTest, EachViewKeepsItsOwnModeToolAndZoom) {
     pcb::dispatchState().footprintEditActive = 0;
 }
 
+// The end of a mode releases the view's drawing record: a drag box it showed is forgotten (the
+// next mode does not erase a box that is not there), and the next paint prepares it again.
+TEST_F(ViewTest, TheEndOfAModeReleasesTheViewsDrawingRecord) {
+    ASSERT_EQ(open(board()), 1);
+    auto& d = design();
+    const auto drawn = [&] {
+        std::vector<uint32_t> pixels;
+        for (int32_t y = 0; y < 400; y += 7)
+            for (int32_t x = 0; x < 600; x += 7)
+                pixels.push_back(windows[0]->device().image().pixel(x, y));
+        return pixels;
+    };
+    d.paint();
+    const std::vector<uint32_t> first = drawn();
+    pcb::EngineView& v = d.viewWindow()->engineView();
+    v.pointer.boxShown = v.pointer.boxExists = 1;
+    d.resetEngineMode();
+    EXPECT_EQ(v.pointer.boxShown, 0);
+    EXPECT_EQ(v.pointer.boxExists, 0);
+    d.paint();
+    EXPECT_EQ(drawn(), first) << "the board is drawn again as it was";
+}
+
 TEST_F(ViewTest, TheBackgroundIsTheFirstBackgroundRulesColourUnlessItCarriesAFlag) {
     ASSERT_EQ(open(board()), 1);
     int rule = 0;
@@ -334,6 +357,26 @@ TEST_F(ViewTest, ContextMenuItemsTakeTheirIdAndTextFromTheToolsSituation) {
     engineHost->contextMenuAdd(34430);
     ASSERT_EQ(d.contextMenu().size(), 1u);
     EXPECT_EQ(d.contextMenu()[0].text, "Add Dimension");
+    // The route's layer sub-menu: one titled entry holding the layer keys by the names given.
+    d.engineWindow().tool = pcb::tool::Track;
+    d.contextMenu().clear();
+    engineHost->contextMenuAddPopup({{30642, "Inner 1"}, {30643, "GND"}});
+    ASSERT_EQ(d.contextMenu().size(), 1u);
+    const pcb::MenuItem& sub = d.contextMenu()[0];
+    EXPECT_FALSE(sub.text.empty());
+    EXPECT_EQ(sub.id, 0);
+    ASSERT_EQ(sub.popup.size(), 2u);
+    EXPECT_EQ(sub.popup[0].id, 33191);
+    EXPECT_EQ(sub.popup[0].text, "Inner 1");
+    EXPECT_EQ(sub.popup[1].id, 33192);
+    EXPECT_EQ(sub.popup[1].text, "GND");
+    // An item named by its window command's own text, as route mode's component items are.
+    d.engineWindow().tool = pcb::tool::Component;
+    d.contextMenu().clear();
+    engineHost->contextMenuAddResource(31210);
+    ASSERT_EQ(d.contextMenu().size(), 1u);
+    EXPECT_EQ(d.contextMenu()[0].text, pcb::uiCommandText(d.contextMenu()[0].id));
+    EXPECT_TRUE(d.contextMenu()[0].enabled);
     // Without a view being shown the hooks add nothing.
     frame->tabView().activateView(0);
     pcb::CMainFrame* kept = frame.get();

@@ -188,10 +188,6 @@ bool CAttributesGrid::rowToAttribute(int r, attribute& out) const {
     return true;
 }
 
-int CAttributesGrid::selectedRowToAttribute(attribute& out) const {
-    return selected_ >= 0 && rowToAttribute(selected_, out) ? 1 : 0;
-}
-
 void CAttributesGrid::rowsToAttributes(attrList& out) const {
     for (int r = 0; r < rowCount(); ++r) {
         auto a = std::make_unique<attribute>(rows_[r].name.c_str(), "");

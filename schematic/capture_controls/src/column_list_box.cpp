@@ -152,24 +152,4 @@ const std::string* columnListBox::cellText(int row, int column) const {
     return &cells[row];
 }
 
-int columnListBox::findCell(const std::string& text, int column, int startRow) const {
-    if (column < 0 || column >= static_cast<int>(columns_.size()) || !columns_[column])
-        return -1;
-    const auto& cells = columns_[column]->cells;
-    const int count = static_cast<int>(cells.size());
-    if (startRow < 0 || startRow >= count)
-        startRow = 0;
-    for (int i = 0; i < count; ++i) {
-        const int r = (startRow + i) % count;
-        if (platform::compareNoCase(cells[r], text) == 0)
-            return r;
-    }
-    return -1;
-}
-
-int columnListBox::findNext(const std::string& text, int column) const {
-    const int selected = singleSelection();
-    return findCell(text, column, selected >= 0 ? selected + 1 : 0);
-}
-
 } // namespace capture

@@ -31,13 +31,6 @@ int CFileListBox::insertEntry(int r, const std::string& text, uint32_t colour) {
     return r;
 }
 
-void CFileListBox::setRowColour(int r, uint32_t colour) {
-    if (r < 0 || r >= static_cast<int>(rows_.size()) || rows_[r].colour == colour)
-        return;
-    rows_[r].colour = colour;
-    notify();
-}
-
 std::vector<std::string> CFileListBox::entries() const {
     std::vector<std::string> out;
     for (int r = 0; r < newEntryRow(); ++r)

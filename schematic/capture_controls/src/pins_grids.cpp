@@ -1,6 +1,7 @@
 #include "capture/capture_controls/pins_grids.h"
 
 #include "capture/name_checks.h"
+#include "capture/option_dialogs/code_tables.h"
 #include "capture/string_table.h"
 
 #include <algorithm>
@@ -45,6 +46,31 @@ void CPinsGrid::initColumns() {
 
 int CPinsGrid::columnWidth(int column) {
     return column >= 0 && column < pinsgrid::count ? pinWidths[column] : 0;
+}
+
+std::vector<std::string> CPinsGrid::columnChoices(int column) {
+    const auto captions = [](codeTable table) {
+        std::vector<std::string> out;
+        for (const codeRow& r : codeRows(table))
+            out.emplace_back(r.gridCaption);
+        return out;
+    };
+    switch (column) {
+    case pinsgrid::type:
+        return captions(codeTable::pinShape);
+    case pinsgrid::orientation:
+        return captions(codeTable::orientation);
+    case pinsgrid::hJust:
+        return captions(codeTable::hJust);
+    case pinsgrid::vJust:
+        return captions(codeTable::vJust);
+    case pinsgrid::ercType:
+        return captions(codeTable::erc);
+    case pinsgrid::hidden:
+        return {"Yes", "No"};
+    default:
+        return {};
+    }
 }
 
 std::string CPinsGrid::columnTitle(int column) const {

@@ -147,6 +147,6 @@ TEST(AttributesGrid, RowsKeepWhatTheGridDoesNotShowAndSkipNamelessAttributes) {
     grid.deleteSelectedRow();
     EXPECT_EQ(grid.rowCount(), 1);
     attribute probe("", "");
-    EXPECT_EQ(grid.selectedRowToAttribute(probe), 1);
+    EXPECT_TRUE(grid.rowToAttribute(grid.selected(), probe));
     EXPECT_STREQ(probe.name(), "ON_JUNCTION");
 }

@@ -77,22 +77,17 @@ TEST(ColumnListBox, CellsLongerThanTheColumnEndInAnAsterisk) {
     EXPECT_EQ(wide.rowText({std::string(2000, 'x')}).size(), 1023u);
 }
 
-TEST(ColumnListBox, SearchesWrapAndBadColumnsAreRefused) {
+TEST(ColumnListBox, SelectionsAndBadColumnsAreRefused) {
     tableDialog dlg;
     columnListBox t(tableId, dlg, 1, -1);
     t.defineColumn(0, 0, 0, 20);
     for (const char* name : {"e", "d", "c", "b", "a"})
         t.addRow({name}); // rows a b c d e
-    EXPECT_EQ(t.findCell("B", 0, 3), 1);  // rows 3 and 4 do not match; wraps to row 1
-    EXPECT_EQ(t.findCell("d", 0, 3), 3);
-    EXPECT_EQ(t.findCell("a", 0, 99), 0); // a start outside the rows counts as 0
-    EXPECT_EQ(t.findCell("z", 0, 0), -1);
-    EXPECT_EQ(t.findCell("a", 1, 0), -1);
     t.setSelection({1});
-    EXPECT_EQ(t.findNext("b", 0), 1); // from row 2 round to row 1
+    EXPECT_EQ(t.singleSelection(), 1);
     t.setSelection({1, 2});
     EXPECT_EQ(t.singleSelection(), -1);
-    EXPECT_EQ(t.findNext("a", 0), 0);
+    EXPECT_EQ(t.cellText(0, 1), nullptr);
 
     EXPECT_EQ(t.defineColumn(1, 0, 0, 5), -1); // column n of n columns
     EXPECT_EQ(*t.cellText(0, 0), "a");        // and nothing changed

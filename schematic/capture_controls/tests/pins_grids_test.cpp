@@ -54,6 +54,19 @@ TEST(PinsGrid, AnEditOfOneSelectedPinGoesToAllAndABadNameWaitsForTheEditToEnd) {
     }
 }
 
+TEST(PinsGrid, CodedColumnsOfferTheCodeTablesGridCaptions) {
+    const std::vector<std::string> shapes = CPinsGrid::columnChoices(pinsgrid::type);
+    ASSERT_EQ(shapes.size(), 12u);
+    EXPECT_EQ(shapes.front(), "Normal");
+    EXPECT_EQ(shapes.back(), "Bubble Clock Long");
+    EXPECT_EQ(CPinsGrid::columnChoices(pinsgrid::vJust),
+              (std::vector<std::string>{"Bottom", "Center", "Top"}));
+    EXPECT_EQ(CPinsGrid::columnChoices(pinsgrid::ercType).size(), 8u);
+    EXPECT_EQ(CPinsGrid::columnChoices(pinsgrid::hidden), (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_TRUE(CPinsGrid::columnChoices(pinsgrid::name).empty());
+    EXPECT_TRUE(CPinsGrid::columnChoices(pinsgrid::size).empty());
+}
+
 TEST(PinsGrid, HiddenOpensTheNetCellOfEverySelectedPin) {
     CPinsGrid g = threePins();
     g.select({0, 2});

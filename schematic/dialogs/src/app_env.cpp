@@ -68,10 +68,6 @@ int eventMgr::liveCount() {
     return eventMgrCount;
 }
 
-eventMgr* currentEventMgr() {
-    return theEventMgr;
-}
-
 eventMgr* setEventMgr(eventMgr* manager) {
     eventMgr* old = theEventMgr;
     theEventMgr = manager;

@@ -297,7 +297,8 @@ int runProgramLine(const std::vector<std::string>& argv) {
         showDialogError(414, "");
         return 0;
     }
-    const platform::ProcessResult r = platform::runProcess(argv, platform::ProcessOptions{{}, false});
+    // Not waited for; collected when it ends, so a long session leaves no defunct processes.
+    const platform::ProcessResult r = platform::startDetached(argv);
     if (r.started)
         return 1;
     // Why it did not start, in the terms of the messages: a program named without a folder

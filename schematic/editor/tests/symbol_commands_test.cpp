@@ -374,7 +374,12 @@ TEST_F(symbolizeSession, TheDesignBecomesASymbolInTheChosenLibrary) {
         grImage picture(480, 360);
         currentDrawenv scope(&picture);
         picture.zoomToRect(zbox{-30, -60, 110, 60});
-        stored.sym->remeasureTexts();
+        // The texts were measured without a device; the picture's own measures them.
+        for (attribute* a : stored.sym->attrs)
+            a->updateExtent();
+        for (const auto& p : stored.sym->pins)
+            for (attribute* a : p->attrs)
+                a->updateExtent();
         picture.render([&] { s.draw(zpoint{0, 0}, 0, 0, nullptr, nullptr); });
         picture.image().writePng(tsn::test::artefactDir() / "symbolized_amp.png");
     }

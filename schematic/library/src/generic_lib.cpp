@@ -80,8 +80,6 @@ void genericLib::destroyBody() {
         index_.reset();
     }
     names_.reset();
-    if (scratchPath_.isNotEmpty())
-        scratchPath_.removeFile();
     file_.reset();
 }
 
@@ -432,49 +430,8 @@ int genericLib::writeCopyTo(const zpath& destination) {
     if (!err)
         err = writeLibraryFile(destination, bodies, lengths, &error);
     if (err)
-        libraryReport(err, destination.fullPath() + (error.empty() ? "" : ": " + error), destination.fullPath());
-    return err;
-}
-
-int genericLib::writeScratchCopy(const char* extension, libdef* editing) {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (scratchPath_.isEmpty()) {
-        if (path_.isNotEmpty()) {
-            zpath p = path_;
-            p.replaceExtension(extension ? extension : "");
-            scratchPath_ = p;
-        } else {
-            zpath p;
-            std::string name = "scratch";
-            name += extension ? extension : "";
-            p.constructFromNameDir(name, std::string("."));
-            if (makeUniqueFileName(1, p, p.fullPathText(), 1) != 0)
-                return libmsg::cannotOpenFile;
-            scratchPath_ = p;
-        }
-    }
-    int err = 0;
-    if (editing && editing->isModified() && !editing->library() && editing->entry()) {
-        indexlib* entry = editing->entry();
-        const bool unnamed = entry->name().empty() || entry->name() == "?";
-        const std::string savedName = entry->name();
-        if (unnamed)
-            entry->forceName("newsym");
-        std::unique_ptr<indexlib> own = editing->releaseOwnEntry();
-        indexlib* added = index_->append(std::move(own));
-        err = writeCopyTo(scratchPath_);
-        if (added) {
-            std::unique_ptr<indexlib> back = index_->remove(added);
-            back->setMark(entryMark::free);
-            if (unnamed)
-                back->forceName(savedName);
-            editing->restoreOwnEntry(std::move(back));
-        }
-    } else {
-        err = writeCopyTo(scratchPath_);
-    }
-    // The scratch copy is removed with the library, so it never stands for a save: the library
-    // stays modified until it is written to its own file.
+        libraryReport(err, destination.fullPath() + (error.empty() ? "" : ": " + error),
+                      destination.fullPath());
     return err;
 }
 

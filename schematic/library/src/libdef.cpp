@@ -91,14 +91,6 @@ std::unique_ptr<indexlib> libdef::releaseOwnEntry() {
     return std::move(ownEntry_);
 }
 
-void libdef::restoreOwnEntry(std::unique_ptr<indexlib> entry) {
-    ownEntry_ = std::move(entry);
-    if (ownEntry_) {
-        entry_ = ownEntry_.get();
-        entry_->setDefinition(this);
-    }
-}
-
 int libdef::openPrivateFile(std::unique_ptr<zfile>& out) {
     std::string base = entry_ ? entry_->name().substr(0, 99) : std::string("newdef");
     for (char& c : base)

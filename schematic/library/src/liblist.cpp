@@ -233,27 +233,6 @@ void liblist::deleteAllLibraries() {
     libs_.clear();
 }
 
-int liblist::samePaths(const liblist& other) const {
-    const std::vector<libraryRef> a = snapshot(), b = other.snapshot();
-    if (a.size() != b.size())
-        return 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i]->getPath().compareTo(b[i]->getPath().fullPath()) != 0)
-            return 0;
-    return 1;
-}
-
-std::string liblist::libLinesText() const {
-    std::string out;
-    for (const libraryRef& l : snapshot()) {
-        char line[1400];
-        std::snprintf(line, sizeof line, "lib \"%s\" %lu\n", pathOf(*l).c_str(),
-                      static_cast<unsigned long>(l->pageAreaChecksum));
-        out += line;
-    }
-    return out;
-}
-
 symdef* liblist::findDefinition(const char* name, bool global, int* newlyLoaded) const {
     if (newlyLoaded)
         *newlyLoaded = 0;
@@ -496,17 +475,6 @@ std::string libraryPathList() {
 
 void setActiveLibrariesHook(activeLibrariesHook hook) {
     activeHook() = std::move(hook);
-}
-
-std::unique_ptr<curlibs> activeSymbolLibraries() {
-    auto out = std::make_unique<curlibs>();
-    if (!activeHook() || !activeHook()(*out))
-        symbolLibraryManager().appendAllToBoth(*out, true);
-    return out;
-}
-
-int activeLibrariesEqual(const liblist& list) {
-    return activeSymbolLibraries()->samePaths(list);
 }
 
 std::vector<libraryRef> browsableSymbolLibraries() {

@@ -1,7 +1,5 @@
 #include "capture/model_lib.h"
 
-#include "platform/atomic_file.h"
-
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -151,7 +149,6 @@ void modLib::report(int line, std::string text, bool error) {
 int modLib::open() {
     entries_.clear();
     cursor_ = 0;
-    modified_ = 0;
     openFailed_ = false;
     scanFailed_ = false;
     std::string content;
@@ -215,7 +212,7 @@ void modLib::scan(const std::string& content) {
                     break;
                 }
             seen.push_back(name);
-            entries_.push_back({name, start, length, std::nullopt, deviceType, subType});
+            entries_.push_back({name, start, length, deviceType, subType});
         }
         name.clear();
         deviceType = -1;
@@ -329,7 +326,7 @@ void modLib::scan(const std::string& content) {
         // Any other dot line (".PARAM", ".END", a stray ".ENDS", a '.' after '=' or a backquote)
         // starts nothing but stays with the definition it stands in: a definition's text is one
         // run of bytes from its offset, so leaving a line out of the length would shift every
-        // byte after it, and a save would drop the line and the definition's end.
+        // byte after it and cut the definition's end off its text.
         length += len;
     }
     if (inDefinition && !name.empty())
@@ -347,11 +344,6 @@ const modLibEntry* modLib::find(const char* name) const {
 
 int modLib::hasModel(const char* name) const {
     return find(name) ? 1 : 0;
-}
-
-int modLib::deviceTypeOf(const char* name) const {
-    const modLibEntry* e = find(name);
-    return e ? e->deviceType : -2;
 }
 
 int modLib::subTypeOf(const char* name) const {
@@ -405,8 +397,6 @@ std::optional<std::string> modLib::modelText(const char* name) {
     const modLibEntry* e = find(name);
     if (!e)
         return std::nullopt;
-    if (e->text)
-        return e->text;
     std::ifstream in(path_, std::ios::binary);
     if (!in) {
         messages.push_back({path_, 0, "Cannot open file: " + path_, true});
@@ -418,75 +408,6 @@ std::optional<std::string> modLib::modelText(const char* name) {
     if (in.gcount() != e->length)
         return std::nullopt;
     return text;
-}
-
-int modLib::addModel(const char* name, const std::string& text, int deviceType, int subType) {
-    if (!name)
-        return -1;
-    entries_.push_back({name, -1, static_cast<int64_t>(text.size()), text, deviceType, subType});
-    modified_ = 1;
-    return 0;
-}
-
-int modLib::removeModel(const char* name) {
-    if (!name)
-        return -1;
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (sameNameIgnoringCase(entries_[i].name, name)) {
-            entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
-            cursor_ = i;
-            modified_ = 1;
-            break;
-        }
-    return 0;
-}
-
-int modLib::save(const char* path) {
-    std::string destination = path && *path ? path : path_;
-    auto fail = [&](std::string text) {
-        messages.push_back({destination, 0, std::move(text), true});
-        return -1;
-    };
-    if (openFailed_ || scanFailed_)
-        return fail("The library was not read without errors - library not saved");
-    std::string source;
-    if (!readLibraryText(path_, source))
-        return fail("Cannot open library file - library not saved");
-
-    std::string out;
-    for (const modLibEntry& e : entries_) {
-        std::string text;
-        if (e.text) {
-            text = *e.text;
-        } else {
-            if (e.offset < 0 || static_cast<uint64_t>(e.offset + e.length) > source.size())
-                return fail("Model (" + e.name + ") is no longer where the library had it - library not saved");
-            text = source.substr(static_cast<size_t>(e.offset), static_cast<size_t>(e.length));
-        }
-        out += text;
-        // Each definition ends with a "*$" line, so that the next scan finds it alone.
-        std::string body = text;
-        bool endsWithLineEnd = !body.empty() && body.back() == '\n';
-        if (endsWithLineEnd)
-            body.pop_back();
-        size_t lastBreak = body.rfind('\n');
-        std::string lastLine = lastBreak == std::string::npos ? body : body.substr(lastBreak + 1);
-        bool separated = lastLine.rfind("*$", 0) == 0;
-        if (endsWithLineEnd)
-            out += separated ? "" : "*$\n";
-        else
-            out += separated ? "\n" : "\n*$\n";
-    }
-
-    platform::AtomicFileWriter writer(destination);
-    if (!writer.ok() || !writer.write(out) || !writer.commit())
-        return fail("Cannot create new library file - library not saved: " + writer.error());
-    if (destination != path_)
-        setPath(destination);
-    if (open() != 0)
-        return -1;
-    readOnly_ = 0;
-    return 0;
 }
 
 } // namespace capture

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <sstream>
+#include <unordered_map>
 
 namespace capture {
 
@@ -65,7 +67,7 @@ struct headerParts {
     bool isSubckt = false;
 };
 
-headerParts partsOf(const std::string& header) {
+headerParts parseParts(const std::string& header) {
     headerParts p;
     auto tokens = headerTokens(header);
     if (tokens.size() > 1)
@@ -86,17 +88,42 @@ headerParts partsOf(const std::string& header) {
     return p;
 }
 
+struct parsedHeader {
+    headerParts parts;
+    std::string joined; // the pins joined by single blanks
+    int count = 0;      // the pins of a ".subckt" header; 0 for any other line
+};
+
+// The walks ask for the same headers over and over (a library of a few thousand subcircuits
+// took seconds to group): each header text is parsed once per thread, the memo bounded. The
+// answer lasts until the next call.
+const parsedHeader& parsed(const std::string& header) {
+    thread_local std::unordered_map<std::string, parsedHeader> memo;
+    if (auto found = memo.find(header); found != memo.end())
+        return found->second;
+    if (memo.size() > 20000)
+        memo.clear();
+    parsedHeader p{parseParts(header), {}, 0};
+    for (const auto& pin : p.parts.pins)
+        p.joined += (p.joined.empty() ? "" : " ") + pin;
+    p.count = p.parts.isSubckt ? static_cast<int>(p.parts.pins.size()) : 0;
+    return memo.emplace(header, std::move(p)).first->second;
+}
+
+headerParts partsOf(const std::string& header) {
+    return parsed(header).parts;
+}
+
+std::string nameOf(const std::string& header) {
+    return parsed(header).parts.name;
+}
+
 std::string joinedPins(const std::string& header) {
-    headerParts p = partsOf(header);
-    std::string out;
-    for (const auto& pin : p.pins)
-        out += (out.empty() ? "" : " ") + pin;
-    return out;
+    return parsed(header).joined;
 }
 
 int pinsOf(const std::string& header) {
-    headerParts p = partsOf(header);
-    return p.isSubckt ? static_cast<int>(p.pins.size()) : 0;
+    return parsed(header).count;
 }
 
 } // namespace
@@ -190,8 +217,9 @@ int subcktFile::read() {
 const std::vector<const std::string*>& subcktFile::headersExcept(const std::vector<std::string>& names) {
     selection_.clear();
     for (const auto& h : headers) {
-        std::string name = partsOf(h).name;
-        bool listed = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return sameNoCase(n, name); });
+        std::string name = nameOf(h);
+        bool listed = std::any_of(names.begin(), names.end(),
+                                  [&](const std::string& n) { return sameNoCase(n, name); });
         if (!listed)
             selection_.push_back(&h);
     }
@@ -200,13 +228,13 @@ const std::vector<const std::string*>& subcktFile::headersExcept(const std::vect
 
 const std::string* subcktCursor::findIndexLine(const std::string& name) {
     for (node_ = list_->begin(); node_ != list_->end(); ++node_)
-        if (partsOf(*node_).name == name)
+        if (nameOf(*node_) == name)
             return &*node_;
     return nullptr;
 }
 
 std::string subcktCursor::currentName() const {
-    return current() ? partsOf(*node_).name : std::string();
+    return current() ? nameOf(*node_) : std::string();
 }
 
 int subcktCursor::pinCount() const {
@@ -235,19 +263,6 @@ std::string subcktCursor::pinNames(bool markOptional) const {
     return out;
 }
 
-int subcktCursor::smallestPinCountAtLeast(int count) const {
-    count = std::max(count, 1);
-    int best = 0;
-    for (const auto& h : *list_) {
-        int c = pinsOf(h);
-        if (c == count)
-            return count;
-        if (c > count && (best == 0 || c < best))
-            best = c;
-    }
-    return best;
-}
-
 int subcktCursor::seekSmallestPinCount() {
     if (list_->empty())
         return 0;
@@ -259,49 +274,87 @@ int subcktCursor::seekSmallestPinCount() {
     return pinsOf(*best);
 }
 
+// The list by pin layout, made once for the walks of a list and shared by the cursors copied
+// from one another: each header's position, count and the next header with the same pins;
+// each layout's first header, by count.
+struct subcktLayoutIndex {
+    struct header {
+        subcktHeaderList::iterator at;
+        int count = 0;
+        size_t nextSame = SIZE_MAX; // position of the next header with the same pins
+        size_t firstSame = 0;       // position of the first header with the same pins
+    };
+    size_t size = 0;
+    std::vector<header> headers;
+    std::unordered_map<const std::string*, size_t> positionOf;
+    std::map<int, std::vector<size_t>> firstsByCount; // first headers of the layouts, ascending
+};
+
+const subcktLayoutIndex& subcktCursor::layouts() const {
+    std::shared_ptr<const subcktLayoutIndex>& known = *layouts_;
+    // Learnt anew for a list of another length, or one whose current header it does not know.
+    if (known && known->size == list_->size() && (!current() || known->positionOf.count(&*node_) != 0))
+        return *known;
+    auto made = std::make_shared<subcktLayoutIndex>();
+    made->size = list_->size();
+    made->headers.reserve(list_->size());
+    std::unordered_map<std::string, size_t> lastOfPins;
+    for (auto it = list_->begin(); it != list_->end(); ++it) {
+        const size_t at = made->headers.size();
+        subcktLayoutIndex::header h{it, pinsOf(*it), SIZE_MAX, at};
+        const auto [last, isNew] = lastOfPins.try_emplace(joinedPins(*it), at);
+        if (isNew) {
+            made->firstsByCount[h.count].push_back(at);
+        } else {
+            made->headers[last->second].nextSame = at;
+            h.firstSame = made->headers[last->second].firstSame;
+            last->second = at;
+        }
+        made->positionOf.emplace(&*it, at);
+        made->headers.push_back(h);
+    }
+    known = std::move(made);
+    return *known;
+}
+
+int subcktCursor::smallestPinCountAtLeast(int count) const {
+    const subcktLayoutIndex& index = layouts();
+    const auto found = index.firstsByCount.lower_bound(std::max(count, 1));
+    return found == index.firstsByCount.end() ? 0 : found->first;
+}
+
 int subcktCursor::nextWithSamePins() {
     if (!current())
         return 0;
-    std::string pins = joinedPins(*node_);
-    for (auto it = std::next(node_); it != list_->end(); ++it)
-        if (joinedPins(*it) == pins) {
-            node_ = it;
-            return pinsOf(*it);
-        }
-    return 0;
+    const subcktLayoutIndex& index = layouts();
+    const size_t next = index.headers[index.positionOf.at(&*node_)].nextSame;
+    if (next == SIZE_MAX)
+        return 0;
+    node_ = index.headers[next].at;
+    return index.headers[next].count;
 }
 
 int subcktCursor::seekNextPinCount(int count) {
-    auto remembered = node_;
+    const subcktLayoutIndex& index = layouts();
+    const bool onHeader = current() != nullptr;
+    const size_t position = onHeader ? index.positionOf.at(&*node_) : 0;
+    const int currentCount = onHeader ? index.headers[position].count : 0;
+    const size_t currentFirst = onHeader ? index.headers[position].firstSame : 0;
     for (int c = smallestPinCountAtLeast(count); c != 0;) {
-        node_ = remembered;
-        if (!current() || pinCount() < c) {
-            for (auto it = list_->begin(); it != list_->end(); ++it)
-                if (pinsOf(*it) == c) {
-                    node_ = it;
-                    return c;
-                }
+        const std::vector<size_t>& firsts = index.firstsByCount.at(c);
+        if (!onHeader || currentCount < c) {
+            node_ = index.headers[firsts.front()].at;
+            return c;
         }
-        std::string pins = current() ? joinedPins(*node_) : std::string();
-        auto from = list_->begin();
-        while (from != list_->end() && joinedPins(*from) != pins)
-            ++from;
-        for (auto it = from; it != list_->end(); ++it) {
-            if (pinsOf(*it) != c || joinedPins(*it) == pins)
-                continue;
-            std::string candidate = joinedPins(*it);
-            bool seenBefore = false;
-            for (auto back = list_->begin(); back != it && !seenBefore; ++back)
-                seenBefore = joinedPins(*back) == candidate;
-            if (!seenBefore) {
-                node_ = it;
-                return c;
-            }
+        // The first layout of count c that the list shows first after the current one.
+        const auto later = std::upper_bound(firsts.begin(), firsts.end(), currentFirst);
+        if (later != firsts.end()) {
+            node_ = index.headers[*later].at;
+            return c;
         }
-        int next = smallestPinCountAtLeast(c + 1);
+        const int next = smallestPinCountAtLeast(c + 1);
         c = next > c ? next : 0;
     }
-    node_ = remembered;
     return 0;
 }
 

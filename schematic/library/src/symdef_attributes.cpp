@@ -78,12 +78,6 @@ void symdef::deleteAttribute(const attribute* a) {
     }
 }
 
-void symdef::setAttributes(std::vector<attribute*> list) {
-    attrs.deleteAllExcept(0);
-    for (attribute* a : list)
-        attrs.append(a);
-}
-
 void symdef::copyAttributesTo(attrList& attributesOut, attrList* viewsOut) const {
     attributesOut.deleteAllExcept(0);
     for (attribute* a : attrs)
@@ -103,14 +97,6 @@ void symdef::mergeAttributesInto(attrList* list) const {
         if (!list->findLike(*a))
             list->prepend(a);
     }
-}
-
-void symdef::remeasureTexts() {
-    for (attribute* a : attrs)
-        a->updateExtent();
-    for (const auto& p : pins)
-        for (attribute* a : p->attrs)
-            a->updateExtent();
 }
 
 void symdef::addTypeAttributes() {

@@ -110,11 +110,6 @@ TEST(LibraryLists, OpeningByNameSharesAndShadows) {
     EXPECT_EQ(schematicList.libraryAt("A.SLB"), schematicList.at(0));
     EXPECT_EQ(schematicList.containsPath(symbolLibraryManager().at(0)->getPath().fullPath()), 1);
     EXPECT_EQ(schematicList.removeByPath(schematicList.at(0)), nullptr);
-    EXPECT_EQ(schematicList.samePaths(schematicList), 1);
-    EXPECT_EQ(schematicList.samePaths(ownOnly), 0);
-    const std::string lines = schematicList.libLinesText();
-    EXPECT_EQ(lines.substr(0, 5), "lib \"");
-    EXPECT_NE(lines.find("a.slb\" 0\n"), std::string::npos) << lines;
 }
 
 // A configured library is found however the setting spells it: without its ending, and with

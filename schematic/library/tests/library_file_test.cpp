@@ -610,25 +610,6 @@ TEST(StoringDefinitions, PrivateFilesExportsAndBlocks) {
     EXPECT_EQ(line.substr(line.size() - 3), " b\n");
 }
 
-TEST(StoringDefinitions, AScratchCopyHoldsTheSymbolBeingEdited) {
-    tsn::test::TempDir dir;
-    writeFile(dir / "lib.slb", libraryText({{"B", "*symbol B\nd b\n"}}));
-    symlib lib;
-    ASSERT_EQ(lib.load(zpathOf(dir / "lib.slb")), 0);
-    lib.modified = true;
-    symdef editing("");
-    editing.description = "work in progress";
-    editing.markModified();
-    ASSERT_EQ(lib.writeScratchCopy(".slv", &editing), 0);
-    EXPECT_TRUE(lib.modified) << "a scratch copy is no save: closing must still offer one";
-    const std::string scratch = readFile(dir / "lib.slv");
-    EXPECT_NE(scratch.find("symloc newsym "), std::string::npos) << scratch;
-    EXPECT_NE(scratch.find("d work in progress"), std::string::npos);
-    EXPECT_EQ(lib.index().count(), 1);
-    EXPECT_EQ(editing.entry()->name(), "?");
-    EXPECT_EQ(editing.entry()->definition(), &editing);
-}
-
 } // namespace
 
 namespace {

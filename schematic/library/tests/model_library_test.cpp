@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <map>
+#include <strings.h>
 
 namespace fs = std::filesystem;
 using namespace capture;
@@ -26,6 +27,14 @@ using tsn::test::readFile;
 using tsn::test::writeFile;
 
 namespace {
+
+// The device type the scan gave the named entry; -2 when there is none.
+int deviceTypeOf(const modLib& lib, const std::string& name) {
+    for (const modLibEntry& e : lib.entries())
+        if (strcasecmp(e.name.c_str(), name.c_str()) == 0)
+            return e.deviceType;
+    return -2;
+}
 
 // A library of `count` definitions of every kind the scanner tells apart, each ending with a
 // "*$" line; one definition is longer than 8 KiB and the file's last line has no line end.
@@ -54,40 +63,26 @@ std::map<std::string, std::string> writeBigLibrary(const fs::path& file, int cou
     return texts;
 }
 
-TEST(ModelLibrary, AFewHundredModelsAreIndexedAndSavedBackWithEveryModel) {
+TEST(ModelLibrary, AFewHundredModelsAreIndexedWithTheirWholeTexts) {
     tsn::test::TempDir dir;
     auto texts = writeBigLibrary(dir / "big.lib", 300);
     modLib lib((dir / "big.lib").string());
     ASSERT_FALSE(lib.openFailed());
     EXPECT_FALSE(lib.scanFailed());
     ASSERT_EQ(lib.modelCount(), 300);
-    EXPECT_EQ(lib.deviceTypeOf("m0"), 5);
+    EXPECT_EQ(deviceTypeOf(lib, "m0"), 5);
     EXPECT_EQ(lib.subTypeOf("M0"), 1);
-    EXPECT_EQ(lib.deviceTypeOf("M1"), 10);
-    EXPECT_EQ(lib.deviceTypeOf("M3"), 22); // *DEVICE=...,VREF before its .SUBCKT
+    EXPECT_EQ(deviceTypeOf(lib, "M1"), 10);
+    EXPECT_EQ(deviceTypeOf(lib, "M3"), 22); // *DEVICE=...,VREF before its .SUBCKT
     EXPECT_EQ(lib.subTypeOf("M3"), 14);
-    EXPECT_EQ(lib.deviceTypeOf("M9"), -1); // an unlisted model type
-    EXPECT_EQ(lib.deviceTypeOf("nothing"), -2);
+    EXPECT_EQ(deviceTypeOf(lib, "M9"), -1); // an unlisted model type
+    EXPECT_EQ(deviceTypeOf(lib, "nothing"), -2);
     EXPECT_EQ(lib.subTypeOf("nothing"), -1);
     for (const auto& [name, text] : texts)
         ASSERT_EQ(lib.modelText(name.c_str()).value_or(""), text) << name;
     ASSERT_GT(texts["M42"].size(), 8192u);
 
-    lib.addModel("ADDED", ".MODEL ADDED D(IS=1)", 5, 1);
-    lib.removeModel("M7");
-    EXPECT_EQ(lib.isModified(), 1);
-    ASSERT_EQ(lib.save(), 0);
-    EXPECT_EQ(lib.isModified(), 0);
-    EXPECT_EQ(lib.modelCount(), 300);
-    EXPECT_FALSE(lib.hasModel("M7"));
-    EXPECT_EQ(lib.modelText("ADDED").value_or(""), ".MODEL ADDED D(IS=1)\n*$\n");
-    EXPECT_EQ(lib.deviceTypeOf("ADDED"), 5);
-    // The last model had no line end: it is written with one, nothing else changes.
-    EXPECT_EQ(lib.modelText("M299").value_or(""), texts["M299"] + "\n");
-    EXPECT_EQ(lib.modelText("M42").value_or(""), texts["M42"]);
-    EXPECT_EQ(lib.lastName(true).value_or(""), "ADDED\tD");
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        EXPECT_EQ(entry.path().filename(), "big.lib") << "a file was left behind";
+    EXPECT_EQ(lib.lastName(true).value_or(""), "M299\tunknown");
 }
 
 TEST(ModelLibrary, DefinitionsEndAtTheNextStatementWithoutSeparators) {
@@ -100,7 +95,7 @@ TEST(ModelLibrary, DefinitionsEndAtTheNextStatementWithoutSeparators) {
     EXPECT_EQ(lib.modelText("A").value_or(""), "* header\n.MODEL A NPN (BF=100)\n+ (IS=1)\n");
     EXPECT_EQ(lib.modelText("b").value_or(""), ".model B d\n");
     EXPECT_EQ(lib.modelText("C").value_or(""), ".SUBCKT C 1 2\nR 1 2 1\n.ENDS\n");
-    EXPECT_EQ(lib.deviceTypeOf("C"), 19);
+    EXPECT_EQ(deviceTypeOf(lib, "C"), 19);
     auto first = lib.firstName(true);
     EXPECT_EQ(first.value_or(""), "A\tQ");
     EXPECT_EQ(lib.nextName(false).value_or(""), "B");
@@ -115,14 +110,14 @@ TEST(ModelLibrary, ADeviceCommentTypesOnlyTheSubcircuitAfterIt) {
     writeFile(dir / "d.lib", ".MODEL Q1 NPN\n*DEVICE=X,OPAMP     INT\n.SUBCKT OA 1 2 3 4 5\n.ENDS\n"
                              "*DEVICE=Y,VREG\n.MODEL QQ PNP\n");
     modLib lib((dir / "d.lib").string());
-    EXPECT_EQ(lib.deviceTypeOf("Q1"), 10);
-    EXPECT_EQ(lib.deviceTypeOf("OA"), 14);
+    EXPECT_EQ(deviceTypeOf(lib, "Q1"), 10);
+    EXPECT_EQ(deviceTypeOf(lib, "OA"), 14);
     EXPECT_EQ(lib.subTypeOf("OA"), 10);
-    EXPECT_EQ(lib.deviceTypeOf("QQ"), 10); // a .MODEL ignores the comment
+    EXPECT_EQ(deviceTypeOf(lib, "QQ"), 10); // a .MODEL ignores the comment
 }
 
 // A dot line that starts no definition stays in the text around it: before the mend the next
-// definition kept that line's offset but only its own length, and a save wrote shifted bytes.
+// definition kept that line's offset but only its own length, and its text came out shifted.
 TEST(ModelLibrary, DotLinesThatStartNothingKeepTheDefinitionsWhole) {
     struct strayCase {
         const char* stray;
@@ -139,15 +134,6 @@ TEST(ModelLibrary, DotLinesThatStartNothingKeepTheDefinitionsWhole) {
         EXPECT_EQ(lib.modelText("D2").value_or(""), std::string(".MODEL D2 D(IS=2n RS=1)\n") + c.stray)
             << c.stray;
         EXPECT_EQ(lib.modelText("D3").value_or(""), ".MODEL D3 NPN(BF=50)\n") << c.stray;
-        lib.addModel("D4", ".MODEL D4 D\n", 5, 1);
-        ASSERT_EQ(lib.save(), 0) << c.stray;
-        std::string saved = readFile(file);
-        for (const char* kept : {c.stray, ".MODEL D1 D(IS=1n)\n", ".MODEL D2 D(IS=2n RS=1)\n",
-                                 ".MODEL D3 NPN(BF=50)\n", ".MODEL D4 D\n"})
-            EXPECT_NE(saved.find(kept), std::string::npos) << c.stray << " lost " << kept << " in\n" << saved;
-        modLib again(file.string());
-        EXPECT_EQ(again.modelCount(), 4) << c.stray;
-        EXPECT_EQ(again.modelText("D3").value_or(""), ".MODEL D3 NPN(BF=50)\n*$\n") << c.stray;
     }
 }
 
@@ -158,7 +144,7 @@ struct badLibraryCase {
     bool failsScan;
 };
 
-TEST(ModelLibrary, DamagedLibrariesAreReportedWithFileAndLineAndNotWrittenBack) {
+TEST(ModelLibrary, DamagedLibrariesAreReportedWithFileAndLine) {
     std::string longLine = ".MODEL LONG D(" + std::string(10000, 'X') + ")\n";
     std::string binary = ".MODEL A D\n";
     binary += std::string("\x01\x02\x00\xff garbage\n", 14);
@@ -178,43 +164,12 @@ TEST(ModelLibrary, DamagedLibrariesAreReportedWithFileAndLineAndNotWrittenBack) 
         EXPECT_EQ(lib.messages[0].path, file.string()) << c.what;
         EXPECT_EQ(lib.messages[0].line, c.line) << c.what;
         EXPECT_EQ(lib.scanFailed(), c.failsScan) << c.what;
-        if (c.failsScan) {
-            EXPECT_EQ(lib.save(), -1) << c.what;
-            EXPECT_EQ(readFile(file), c.content) << c.what;
-        } else {
-            EXPECT_EQ(lib.save(), 0) << c.what;
-        }
     }
     tsn::test::TempDir dir;
     std::string longOnly = longLine + "*$\n";
     writeFile(dir / "long.lib", longOnly);
     modLib lib((dir / "long.lib").string());
     EXPECT_EQ(lib.modelText("LONG").value_or(""), longOnly); // read whole, not cut
-}
-
-TEST(ModelLibrary, AFailedSaveLeavesTheLibraryAsItWas) {
-    tsn::test::TempDir dir;
-    fs::path file = dir / "lib.lib";
-    std::string content = ".MODEL A D\n*$\n.MODEL B NPN\n*$\n";
-    writeFile(file, content);
-    modLib lib(file.string());
-    lib.addModel("C", ".MODEL C PNP\n", 10, 3);
-    for (auto step : {platform::AtomicWriteStep::Create, platform::AtomicWriteStep::Write,
-                      platform::AtomicWriteStep::Rename}) {
-        platform::AtomicWriteFault fault(step);
-        EXPECT_EQ(lib.save(), -1);
-        EXPECT_EQ(readFile(file), content);
-        EXPECT_EQ(lib.isModified(), 1);
-    }
-    EXPECT_EQ(lib.save((dir / "other.lib").string().c_str()), 0);
-    EXPECT_EQ(lib.pathText(), (dir / "other.lib").string());
-    EXPECT_EQ(readFile(file), content);
-    EXPECT_EQ(modLib((dir / "other.lib").string()).modelCount(), 3);
-
-    modLib missing((dir / "none.lib").string());
-    EXPECT_TRUE(missing.openFailed());
-    EXPECT_EQ(missing.save(), -1);
-    EXPECT_FALSE(fs::exists(dir / "none.lib"));
 }
 
 // ---- subcircuit headers ----
@@ -262,6 +217,11 @@ TEST(SubcircuitHeaders, TheWalkVisitsEveryPinLayoutByIncreasingCount) {
     EXPECT_EQ(cursor.nextWithSamePins(), 2);
     EXPECT_EQ(cursor.currentName(), "C");
     EXPECT_EQ(cursor.nextWithSamePins(), 0);
+    // A header added to the list is met by the same cursor and its copies.
+    list.push_back(".subckt F 1 2");
+    subcktCursor copy = cursor;
+    EXPECT_EQ(copy.nextWithSamePins(), 2);
+    EXPECT_EQ(copy.currentName(), "F");
 }
 
 // ---- symbols from models ----

@@ -1,19 +1,10 @@
 #include "capture/tool_launch.h"
 
-#include "capture/cfg_keys.h"
-#include "capture/error_reporter.h"
-#include "capture/string_table.h"
-#include "line_scan.h"
-
-#include <platform/process.h>
+#include "capture/dialogs/file_choosers.h"
 
 namespace capture {
 
 namespace {
-
-const resString kToolLaunchTexts[] = {
-    {errCannotStartProgram, "The program could not be started: "},
-};
 
 bool isCommandBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -60,15 +51,12 @@ std::vector<std::string> toolCommandArgv(const std::string& command, const std::
 }
 
 int launchToolWithFile(const std::string& command, const std::string& file) {
-    addResStrings(kToolLaunchTexts);
-    const std::vector<std::string> argv = toolCommandArgv(command, file);
-    int rc = 0;
-    if (!argv.empty()) {
-        rc = platform::startDetached(argv).started ? 1 : 0;
-    }
-    if (rc != 1)
-        errorReporter::showError(errCannotStartProgram, 0, argv.empty() ? "" : argv.front().c_str());
-    return rc;
+    std::vector<std::string> argv = toolCommandArgv(command, file);
+    // No program configured (the text editor as shipped): the desktop's program for the file.
+    if (argv.empty() && !file.empty())
+        argv = {"xdg-open", file};
+    // The dialogs' program start tells why a program did not start, naming it.
+    return runProgramLine(argv);
 }
 
 } // namespace capture

@@ -51,9 +51,14 @@ TEST(ModelServicesToolLaunch, AFileNameStaysOneArgumentAndAMissingProgramIsRepor
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
         << "and nothing else was made of it";
 
+    // A program that will not start is told as the dialogs tell it, naming the program (and
+    // leaves message 415 its own text for everybody else).
     errorReporter::takeLastShown();
+    EXPECT_EQ(launchToolWithFile("no-such-editor-here -n %f", "a"), 0);
+    EXPECT_NE(errorReporter::takeLastShown().find("Can't find file: no-such-editor-here"), std::string::npos);
     EXPECT_EQ(launchToolWithFile("/nonexistent/program/xyz %f", "a"), 0);
-    EXPECT_NE(errorReporter::takeLastShown().find(resText(errCannotStartProgram)), std::string::npos);
+    EXPECT_NE(errorReporter::takeLastShown().find("Path not found"), std::string::npos);
+    EXPECT_STREQ(resText(415), "Path not found");
 }
 
 // A bias-point file made byte by byte.

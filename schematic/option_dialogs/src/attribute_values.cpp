@@ -307,8 +307,4 @@ int mgrGblEdAt::onButton(int id) {
     return 1;
 }
 
-void mgrGblEdAt::appendResult(attrList& list) const {
-    list.append(new attribute(name.c_str(), value.c_str()));
-}
-
 } // namespace capture

@@ -90,6 +90,13 @@ std::string shortCaption(codeTable table, char letter) {
     return row < 0 ? std::string() : std::string(codeRows(table)[static_cast<size_t>(row)].caption);
 }
 
+std::string gridCaption(codeTable table, char letter) {
+    const auto rows = codeRows(table);
+    const int row = rowOfLetter(table, letter);
+    return rows.empty() ? std::string()
+                        : std::string(rows[static_cast<size_t>(row < 0 ? 0 : row)].gridCaption);
+}
+
 int textLayerPairCount() {
     return static_cast<int>(std::size(textLayers));
 }
@@ -105,17 +112,6 @@ bool textLayerAlwaysOffered(int index) {
 std::string textLayerCaption(int layer) {
     const displayLayer& l = layerTable::instance().getLayer(layer);
     return l.name.empty() ? l.key : l.name;
-}
-
-int compareNamesLoosely(const char* a, const char* b) {
-    auto squeeze = [](const char* s) {
-        std::string out;
-        for (; s && *s; ++s)
-            if (*s != '"' && *s != ' ')
-                out += static_cast<char>(std::tolower(static_cast<unsigned char>(*s)));
-        return out;
-    };
-    return squeeze(a).compare(squeeze(b));
 }
 
 void mgrUtils::fillCombo(codeTable table, dialog* dlg, char code, int comboId) {

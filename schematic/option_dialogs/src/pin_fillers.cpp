@@ -11,12 +11,6 @@ namespace capture {
 
 namespace {
 
-std::string gridCaptionOf(codeTable table, char letter) {
-    const auto rows = codeRows(table);
-    const int i = rowOfLetter(table, letter);
-    return rows.empty() ? std::string() : rows[static_cast<size_t>(i < 0 ? 0 : i)].gridCaption;
-}
-
 attribute* attributeOf(pindef& pin, int32_t kind, const char* name) {
     attribute* a = pin.attrs.findByKind(kind);
     return a ? a : pin.attrs.findByName(name);
@@ -57,15 +51,15 @@ pinRowCells fillPinRow(pindef& pin, symdef& symbol, bool create) {
     row.number = number ? number->value() : std::string();
     row.nameShown = layer != 0;
     row.name = pin.getName() ? pin.getName() : "";
-    row.shape = gridCaptionOf(codeTable::pinShape, pin.shape);
-    row.orientation = gridCaptionOf(codeTable::orientation, orientation);
-    row.hJust = gridCaptionOf(codeTable::hJust, hJust);
-    row.vJust = gridCaptionOf(codeTable::vJust, vJust);
+    row.shape = gridCaption(codeTable::pinShape, pin.shape);
+    row.orientation = gridCaption(codeTable::orientation, orientation);
+    row.hJust = gridCaption(codeTable::hJust, hJust);
+    row.vJust = gridCaption(codeTable::vJust, vJust);
     row.size = size;
     row.hidden = pin.hidden != 0;
     row.net = hiddenNet(pin, symbol, create);
     row.netEnabled = row.hidden;
-    row.erc = gridCaptionOf(codeTable::erc, pin.getErcType());
+    row.erc = gridCaption(codeTable::erc, pin.getErcType());
     row.enabled = !symbol.isDerived();
     return row;
 }
@@ -84,30 +78,6 @@ void fillPinDialog(pindef& pin, symdef& symbol, dialog& dlg) {
     const char floatLetter = floatAttr && !floatAttr->value().empty() ? floatAttr->value()[0] : 'e';
     dlg.checkButton(chgpinid::modeled, floatLetter == 'u' ? 0 : 1);
     dlg.enableItem(chgpinid::floatMode, floatLetter != 'u');
-}
-
-std::string shapeCaption(const pindef* pin) {
-    return pin ? shortCaption(codeTable::pinShape, pin->shape) : "";
-}
-
-std::string ercCaption(pindef* pin) {
-    if (!pin)
-        return {};
-    attribute* erc = attributeOf(*pin, akERC, "ERC");
-    if (!erc)
-        return codeRows(codeTable::erc).front().caption;
-    if (erc->value().empty())
-        erc->setValue("x");
-    return shortCaption(codeTable::erc, erc->value()[0]);
-}
-
-std::string floatCaption(const pindef* pin) {
-    if (!pin)
-        return {};
-    const attribute* f = attributeOf(const_cast<pindef&>(*pin), akFLOAT, "FLOAT");
-    if (!f)
-        return codeRows(codeTable::floatPin).front().caption;
-    return f->value().empty() ? std::string() : shortCaption(codeTable::floatPin, f->value()[0]);
 }
 
 } // namespace capture

@@ -491,10 +491,7 @@ TEST(GlobalEditDialog, BrowseFillsThePairAndOkClosesEvenWhenEmpty) {
     mgrGblEdAt dlg(&common);
     EXPECT_EQ(dlg.run(), dlgid::ok);
     EXPECT_EQ(dlg.name, "VALUE");
-    attrList result;
-    dlg.appendResult(result);
-    EXPECT_EQ(result.at(0)->value(), "10k");
-    result.deleteAllExcept(0);
+    EXPECT_EQ(dlg.value, "10k");
 
     scope.host.push([](dialog& d) { d.command(dlgid::ok); });
     mgrGblEdAt empty(nullptr);

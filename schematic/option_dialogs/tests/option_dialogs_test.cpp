@@ -69,8 +69,6 @@ TEST(CodeTables, FillersSelectTheLettersRowAndTheFirstForAnUnknownLetter) {
     EXPECT_EQ(mgrUtils::letterOfGridCaption(codeTable::pinShape, "nothing"), 'n');
     EXPECT_EQ(shortCaption(codeTable::floatPin, 'r'), "RtoGND");
     EXPECT_EQ(shortCaption(codeTable::erc, '?'), "");
-    EXPECT_EQ(compareNamesLoosely("\"My Lib\".slb", "mylib.SLB"), 0);
-    EXPECT_LT(compareNamesLoosely("a", "b"), 0);
 }
 
 TEST(TextAndNaming, NextLabelStepsNumbersKeepingTheirWidth) {

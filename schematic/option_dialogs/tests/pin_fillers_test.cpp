@@ -123,19 +123,6 @@ TEST(pinFillersTest, ChangePinAndTheListCaptions) {
         EXPECT_FALSE(d.isItemEnabled(chgpinid::floatMode));
     });
     dlg.run();
-
-    pindef p("P", 'k');
-    EXPECT_EQ(shapeCaption(&p), "inv clock");
-    EXPECT_EQ(shapeCaption(nullptr), "");
-    EXPECT_EQ(floatCaption(&p), "Error") << "no FLOAT attribute";
-    EXPECT_EQ(ercCaption(&p), "don't care") << "no ERC attribute";
-    p.attrs.adopt(std::make_unique<attribute>(akFLOAT, "", 0));
-    EXPECT_EQ(floatCaption(&p), "") << "an empty FLOAT value";
-    p.attrs.findByKind(akFLOAT)->setValue("r");
-    EXPECT_EQ(floatCaption(&p), "RtoGND");
-    p.attrs.adopt(std::make_unique<attribute>(akERC, "", 0));
-    EXPECT_EQ(ercCaption(&p), "don't care");
-    EXPECT_EQ(p.attrs.findByKind(akERC)->value(), "x") << "an empty ERC value becomes x";
 }
 
 } // namespace

@@ -18,14 +18,14 @@ void CPkgDefFootprint::setFootprints(const std::string& text, bool sortText) {
 bool CPkgDefFootprint::addFootprintName(const std::string& name) {
     if (!footprintNames.insert(name).second)
         return false;
-    footprintText = joinNames(footprintNames);
+    rebuildFootprintText();
     return true;
 }
 
 bool CPkgDefFootprint::removeFootprintName(const std::string& name) {
     if (footprintNames.erase(name) == 0)
         return false;
-    footprintText = joinNames(footprintNames);
+    rebuildFootprintText();
     return true;
 }
 

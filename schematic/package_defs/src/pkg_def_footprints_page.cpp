@@ -142,14 +142,18 @@ void CPackageDefinitionDlgFootprintsPage::refillAssigned() {
 
 namespace {
 
-// 0 same, else the message of the difference.
-int comparePadLists(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    if (a.size() != b.size())
-        return pkgmsg::countDiffers;
-    if (a == b)
+// The footprint index's comparison (0 same, 2 count, 3 names, 4 order) as the page's message.
+int padsMessage(const footprintEntry& f, const footprintEntry& other) {
+    switch (f.comparePins(other)) {
+    case 0:
         return 0;
-    const std::set<std::string> sa(a.begin(), a.end()), sb(b.begin(), b.end());
-    return sa == sb ? pkgmsg::orderDiffers : pkgmsg::namesDiffer;
+    case 2:
+        return pkgmsg::countDiffers;
+    case 3:
+        return pkgmsg::namesDiffer;
+    default:
+        return pkgmsg::orderDiffers;
+    }
 }
 
 } // namespace
@@ -157,10 +161,10 @@ int comparePadLists(const std::vector<std::string>& a, const std::vector<std::st
 int CPackageDefinitionDlgFootprintsPage::compareWithAssignment(const footprintEntry& f) const {
     if (!assignment || assignment->pins.empty())
         return 0;
-    std::vector<std::string> numbers;
+    footprintEntry current;
     for (const auto& p : assignment->pins)
-        numbers.push_back(p->number);
-    return comparePadLists(f.pinNames, numbers);
+        current.pinNames.push_back(p->number);
+    return padsMessage(f, current);
 }
 
 void CPackageDefinitionDlgFootprintsPage::assign() {
@@ -176,7 +180,7 @@ void CPackageDefinitionDlgFootprintsPage::assign() {
         return;
     int result = compareWithAssignment(*chosen.front());
     for (size_t i = 1; i < chosen.size() && result == 0; ++i)
-        result = comparePadLists(chosen[i]->pinNames, chosen.front()->pinNames);
+        result = padsMessage(*chosen[i], *chosen.front());
     if (result) {
         pkgmsg::show(result);
         return;

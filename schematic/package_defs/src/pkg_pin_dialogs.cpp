@@ -3,9 +3,9 @@
 #include "capture/package_defs/pkg_pin_dialogs.h"
 
 #include "capture/attribute.h"
-#include "capture/capture_controls/pin_shape_palette.h"
 #include "capture/capture_controls/pins_grids.h"
 #include "capture/name_checks.h"
+#include "capture/option_dialogs/code_tables.h"
 #include "capture/package_defs/pkg_def_messages.h"
 #include "capture/pindef.h"
 #include "capture/symdef.h"
@@ -41,31 +41,17 @@ mgrPlist::mgrPlist(std::vector<std::unique_ptr<pindef>>& pins, symdef& symbol, c
         if (name.empty())
             continue;
         const char* number = p->getPinNumber();
-        rows.push_back({p.get(), number ? number : "", 0, name, p->getShape(), p->hidden != 0, net, p->getErcType(),
-                        p->hidden != 0});
+        int32_t layer = 0, size = 100;
+        char orientation = 'h', hJust = 'c', vJust = 'n';
+        p->nameText.getTextStyle(&layer, &orientation, &hJust, &vJust, &size);
+        rows.push_back({p.get(), number ? number : "", layer != 0 ? 1 : 0, name, p->getShape(), orientation,
+                        hJust, vJust, size, p->hidden != 0, net, p->getErcType(), p->hidden != 0});
         if (name == preselect)
             selected = static_cast<int>(rows.size() - 1);
     }
 }
 
 namespace {
-
-std::string shapeName(char code) {
-    for (const pinShapeEntry& e : pinShapeEntries())
-        if (e.code == code)
-            return e.label;
-    return std::string(1, code);
-}
-
-// A shape's name, or its letter as typed; `fallback` for anything else.
-char shapeCode(const std::string& text, char fallback) {
-    for (const pinShapeEntry& e : pinShapeEntries())
-        if (strcasecmp(text.c_str(), e.label) == 0)
-            return e.code;
-    if (text.size() == 1 && std::strchr(mgrPinType::shapes, text[0]))
-        return text[0];
-    return fallback;
-}
 
 bool yes(const std::string& text) {
     return text == "1" || strcasecmp(text.c_str(), "yes") == 0 || strcasecmp(text.c_str(), "true") == 0;
@@ -81,9 +67,13 @@ void mgrPlist::fillGrid(CPinsGrid& grid) const {
         grid.setCell(at, pinsgrid::pin, r.number);
         grid.setCell(at, pinsgrid::show, std::to_string(r.show));
         grid.setCell(at, pinsgrid::name, r.name);
-        grid.setCell(at, pinsgrid::type, shapeName(r.shape));
+        grid.setCell(at, pinsgrid::type, gridCaption(codeTable::pinShape, r.shape));
+        grid.setCell(at, pinsgrid::orientation, gridCaption(codeTable::orientation, r.orientation));
+        grid.setCell(at, pinsgrid::hJust, gridCaption(codeTable::hJust, r.hJust));
+        grid.setCell(at, pinsgrid::vJust, gridCaption(codeTable::vJust, r.vJust));
+        grid.setCell(at, pinsgrid::size, std::to_string(r.size));
         grid.setCell(at, pinsgrid::net, r.net);
-        grid.setCell(at, pinsgrid::ercType, std::string(1, r.erc));
+        grid.setCell(at, pinsgrid::ercType, gridCaption(codeTable::erc, r.erc));
         // Hidden through the grid's own rule, so the Net cell opens exactly for hidden pins.
         grid.select({});
         grid.itemChanged(at, pinsgrid::hidden, r.hidden ? "Yes" : "No", "");
@@ -101,12 +91,16 @@ void mgrPlist::takeGrid(const CPinsGrid& grid) {
         r.number = grid.cellText(at, pinsgrid::pin);
         r.show = std::atoi(grid.cellText(at, pinsgrid::show).c_str());
         r.name = grid.cellText(at, pinsgrid::name);
-        r.shape = shapeCode(grid.cellText(at, pinsgrid::type), r.shape);
+        r.shape = mgrUtils::letterOfGridCaption(codeTable::pinShape, grid.cellText(at, pinsgrid::type));
+        r.orientation =
+            mgrUtils::letterOfGridCaption(codeTable::orientation, grid.cellText(at, pinsgrid::orientation));
+        r.hJust = mgrUtils::letterOfGridCaption(codeTable::hJust, grid.cellText(at, pinsgrid::hJust));
+        r.vJust = mgrUtils::letterOfGridCaption(codeTable::vJust, grid.cellText(at, pinsgrid::vJust));
+        const int size = std::atoi(grid.cellText(at, pinsgrid::size).c_str());
+        r.size = size >= 1 && size <= 100 ? size : 100;
         r.hidden = yes(grid.cellText(at, pinsgrid::hidden));
         r.net = grid.cellText(at, pinsgrid::net);
-        const std::string erc = grid.cellText(at, pinsgrid::ercType);
-        if (erc.size() == 1 && std::strchr("xiobhcep", erc[0]))
-            r.erc = erc[0];
+        r.erc = mgrUtils::letterOfGridCaption(codeTable::erc, grid.cellText(at, pinsgrid::ercType));
     }
 }
 
@@ -144,6 +138,9 @@ bool mgrPlist::ok() {
         }
         if (pin.getShape() != r.shape)
             pin.setPinType(r.shape, true);
+        const zpoint at = pin.nameText.origin;
+        pin.nameText.setTextStyle(r.show ? (pin.nameText.layer ? pin.nameText.layer : 2) : 0, at.x, at.y,
+                                  r.orientation, r.hJust, r.vJust, r.size, r.name.c_str());
     }
     return true;
 }

@@ -117,23 +117,40 @@ TEST(PinListDialog, RowsTravelThroughTheSharedPinsGrid) {
     EXPECT_TRUE(grid.cellEnabled(4, pinsgrid::net));
     EXPECT_FALSE(grid.cellEnabled(0, pinsgrid::net));
     EXPECT_EQ(grid.cellText(0, pinsgrid::type), "Normal");
+    EXPECT_EQ(grid.cellText(0, pinsgrid::show), "1");
+    EXPECT_EQ(grid.cellText(0, pinsgrid::orientation), "Horizontal");
+    EXPECT_EQ(grid.cellText(0, pinsgrid::size), std::to_string(list.rows[0].size));
+    EXPECT_EQ(grid.cellText(2, pinsgrid::ercType), "Output") << "the caption, not the file's letter";
 
     grid.select({0, 1});
     EXPECT_FALSE(grid.itemChanged(1, pinsgrid::name, "IN 1", grid.cellText(1, pinsgrid::name)));
     grid.itemChanged(1, pinsgrid::type, "Bubble", "Normal");
     grid.select({2});
-    grid.itemChanged(2, pinsgrid::ercType, "o", "x");
+    grid.itemChanged(2, pinsgrid::ercType, "Open Collector", "Output");
     grid.itemChanged(2, pinsgrid::name, "Q", grid.cellText(2, pinsgrid::name));
+    grid.itemChanged(2, pinsgrid::orientation, "Vertical", "Horizontal");
+    grid.itemChanged(2, pinsgrid::hJust, "Right", grid.cellText(2, pinsgrid::hJust));
+    grid.itemChanged(2, pinsgrid::vJust, "Top", grid.cellText(2, pinsgrid::vJust));
+    grid.itemChanged(2, pinsgrid::size, "60", grid.cellText(2, pinsgrid::size));
+    grid.itemChanged(2, pinsgrid::show, "0", "1");
     list.takeGrid(grid);
     EXPECT_EQ(list.rows[0].shape, 'b');
     EXPECT_EQ(list.rows[1].shape, 'b');
     EXPECT_EQ(list.rows[1].name, symbol->pins[1]->getName()) << "the refused name stays out";
     EXPECT_EQ(list.rows[2].name, "Q");
-    EXPECT_EQ(list.rows[2].erc, 'o');
+    EXPECT_EQ(list.rows[2].erc, 'c');
     EXPECT_TRUE(list.rows[4].hidden);
     ASSERT_TRUE(list.ok());
     EXPECT_STREQ(pins[2]->getName(), "Q");
     EXPECT_EQ(pins[0]->getShape(), 'b');
+    EXPECT_EQ(pins[2]->getErcType(), 'c');
+    int32_t layer = -1, size = 0;
+    char orientation = 0, hJust = 0, vJust = 0;
+    pins[2]->nameText.getTextStyle(&layer, &orientation, &hJust, &vJust, &size);
+    EXPECT_EQ(std::string({orientation, hJust, vJust}), "vrt");
+    EXPECT_EQ(size, 60);
+    EXPECT_EQ(layer, 0) << "Show cleared hides the name";
+    EXPECT_STREQ(pins[2]->nameText.getText(), "Q");
     EXPECT_TRUE(boxes.texts.empty());
 }
 

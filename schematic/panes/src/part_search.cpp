@@ -94,7 +94,7 @@ std::optional<std::string> partSearchContext::matchNameAt(int32_t index) const {
 
 libraryRef partSearchContext::libraryAt(int32_t index) const {
     if (index < 0)
-        return editorLibrary;
+        return nullptr;
     std::lock_guard lock(librariesLock_);
     return static_cast<size_t>(index) < libraryRefs_.size() ? libraryRefs_[static_cast<size_t>(index)]
                                                             : nullptr;
@@ -222,28 +222,6 @@ void partSearchContext::run(partSearchPoster poster, std::vector<libraryRef> lib
     post(partsearchmsg::progress, 100, matchCount());
     if (!cancelled)
         post(partsearchmsg::done, 0, 0);
-}
-
-void partSearchContext::listLibraryParts(const libraryRef& library) {
-    {
-        std::lock_guard lock(matchesLock_);
-        matches_.clear();
-    }
-    if (!library)
-        return;
-    const libSearchExpressions none;
-    std::lock_guard libLock(library->mutex());
-    {
-        std::lock_guard lock(matchesLock_);
-        matches_.reserve(static_cast<size_t>(std::max(library->countNames(true), 0)));
-    }
-    for (const auto& entry : library->index()) {
-        const uint8_t derived = entry->baseName().has_value() ? 1 : 0;
-        const uint8_t base = entry->isBasePart() ? 1 : 0;
-        addMatch(matchName, entry->name(), {}, derived, base, -1, "*", none);
-        for (const std::string& alias : entry->aliases())
-            addMatch(matchName, alias, {}, derived, base, -1, "*", none);
-    }
 }
 
 } // namespace capture

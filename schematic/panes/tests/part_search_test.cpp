@@ -134,15 +134,14 @@ TEST(partSearchTest, BasePartsAliasesAndDerivedFlags) {
     ASSERT_EQ(search.matchEntry(3, m), 1);
     EXPECT_EQ(m.isDerived, 0);
 
-    // The part editor's search and its synchronous fill include the base part.
+    // The part editor's search includes the base part.
     search.start({}, "*", "", matchName, -1, true, true);
     search.stopAndWait(false);
     ASSERT_EQ(search.matchEntry(0, m), 1);
     EXPECT_EQ(m.name, "RBASE");
     EXPECT_EQ(m.isBase, 1);
-    search.listLibraryParts(symbolLibraryManager().at(0));
     EXPECT_EQ(matchLines(search),
-              (std::vector<std::string>{"-1 RBASE", "-1 R", "-1 7400", "-1 74LS00", "-1 74HC00"}));
+              (std::vector<std::string>{"0 RBASE", "0 R", "0 7400", "0 74LS00", "0 74HC00"}));
 }
 
 TEST(partSearchTest, DescriptionKindsFollowTheSearchLanguage) {

@@ -366,7 +366,8 @@ int symCommands::rotate(symState& state) {
 }
 
 int symCommands::flip(symState& state) {
-    if (!state.symbol || state.selection.empty())
+    // A selection of text boxes and pictures only has nothing to mirror: no undo step, no change.
+    if (!state.symbol || state.selection.empty() || !state.selection.hasMirrorable())
         return 1;
     beginEdit(state);
     state.selection.mirror(nullptr, lowerBound(state), state.symbol->isDerived());

@@ -38,7 +38,7 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::paste, "Edit", "&Paste\tCtrl+V", R::clipboard},
         {symcmd::remove, "Edit", "&Delete\tDel", R::selectionEditable},
         {symcmd::rotate, "Edit", "R&otate\tCtrl+R", R::rotatable},
-        {symcmd::flip, "Edit", "&Flip\tCtrl+F", R::rotatable},
+        {symcmd::flip, "Edit", "&Flip\tCtrl+F", R::mirrorable},
         {symcmd::alignHorizontal, "Edit", "Align &Horizontal", R::twoSelected},
         {symcmd::alignVertical, "Edit", "Align &Vertical", R::twoSelected},
         {symcmd::selectAll, "Edit", "Select All", R::part},
@@ -264,6 +264,8 @@ bool symEditor::enabled(int id) const {
     case symRule::rotatable:
         return editable && (state.selection.hasRotatable() ||
                             (state.mode == symMode::pinPlacing && state.floatingPin != nullptr));
+    case symRule::mirrorable:
+        return editable && state.selection.hasMirrorable();
     case symRule::undo:
         return state.history.canUndo();
     case symRule::redo:

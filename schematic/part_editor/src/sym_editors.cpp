@@ -1,7 +1,6 @@
 #include "capture/part_editor/sym_editors.h"
 
 #include "capture/part_editor/sym_editor.h"
-#include "capture/part_editor/sym_host.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -45,19 +44,6 @@ void unlistPartEditor(symEditor* editor) {
 
 } // namespace detail
 
-const std::vector<symEditor*>& openPartEditors() {
-    return editors();
-}
-
-symEditor* findPartEditorDocument(const symlib* library) {
-    if (!library)
-        return nullptr;
-    const auto found = std::find_if(editors().begin(), editors().end(), [library](const symEditor* e) {
-        return e->state.library.get() == library;
-    });
-    return found == editors().end() ? nullptr : *found;
-}
-
 symEditor* findPartEditorForFile(const std::string& path) {
     const auto found = std::find_if(editors().begin(), editors().end(), [&path](const symEditor* e) {
         return sameFile(e->state.libraryPath(), path);
@@ -67,17 +53,6 @@ symEditor* findPartEditorForFile(const std::string& path) {
 
 bool isLibraryOpenForEdit(const std::string& path) {
     return findPartEditorForFile(path) != nullptr;
-}
-
-int redrawPartEditorViews(const symlib* library) {
-    int n = 0;
-    for (symEditor* e : editors())
-        if (library && e->state.library.get() == library) {
-            e->commands.updateTitle(e->state);
-            e->commands.host().redraw();
-            ++n;
-        }
-    return n;
 }
 
 } // namespace capture

@@ -32,14 +32,6 @@ scrollSpan symState::scrolling() const {
                       static_cast<int32_t>(cfg::symCoarsePanDelta.value)};
 }
 
-symMode symState::setModeForDrag(int kind) {
-    const symMode previous = mode;
-    static constexpr symMode modes[] = {symMode::arcThird, symMode::rectSecond, symMode::circleRadius,
-                                        symMode::vertexMoved};
-    mode = kind >= 1 && kind <= 4 ? modes[kind - 1] : symMode::select;
-    return previous;
-}
-
 void symState::releaseLibraries() {
     // The work is let go (saved or declined): its autosave copies go with it.
     removeAutosaveCopies(*this);

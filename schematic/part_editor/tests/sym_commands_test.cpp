@@ -18,6 +18,7 @@
 #include "capture/pindef.h"
 #include "capture/symdef.h"
 #include "capture/text.h"
+#include "capture/textbox.h"
 #include "capture/zrect.h"
 
 #include <fstream>
@@ -120,23 +121,33 @@ TEST_F(commandsTest, EveryCommandOfTheWindowHasItsRowAndItsRule) {
               "");
 
     // Check Schematic needs an assigned schematic; Graphics Properties and Format shapes only or
-    // texts only.
+    // texts only; Rotate a pin or a graphic that turns, Flip a pin or one that mirrors (a text
+    // box turns but does not mirror).
     struct rule {
         const char* what;
         std::function<void()> arrange;
-        bool checkSchematic, graphicsProperties;
+        bool checkSchematic, graphicsProperties, rotate, flip;
     };
     symSelection& sel = editor.state.selection;
+    const auto addTextBox = [this] {
+        const zbox area{10, 40, 40, 50};
+        return sym().addGraphic(std::make_unique<textbox>("NOTE", &area, LAYER_SYMBOLS));
+    };
     const rule rules[] = {
-        {"nothing selected, no view", [&] { sel.clear(); }, false, false},
-        {"a shape", [&] { sel.clear(), sel.addGraphic(addBox()); }, false, true},
-        {"a text", [&] { sel.clear(), sel.addGraphic(addText("NOTE")); }, false, true},
+        {"nothing selected, no view", [&] { sel.clear(); }, false, false, false, false},
+        {"a shape", [&] { sel.clear(), sel.addGraphic(addBox()); }, false, true, true, true},
+        {"a text", [&] { sel.clear(), sel.addGraphic(addText("NOTE")); }, false, true, true, true},
+        {"a text box", [&] { sel.clear(), sel.addGraphic(addTextBox()); }, false, true, true, false},
+        {"a text box and a pin",
+         [&] { sel.clear(), sel.addGraphic(addTextBox()), sel.addPin(pinNamed("OUT")); }, false, false, true,
+         true},
         {"a shape and a text", [&] { sel.clear(), sel.addGraphic(addBox()), sel.addGraphic(addText("T")); },
-         false, false},
+         false, false, true, true},
         {"a shape and a pin", [&] { sel.clear(), sel.addGraphic(addBox()), sel.addPin(pinNamed("OUT")); },
+         false, false, true, true},
+        {"a view naming a schematic", [&] { sel.clear(), sym().setDefaultView("amp.sch"); }, true, false,
          false, false},
-        {"a view naming a schematic", [&] { sel.clear(), sym().setDefaultView("amp.sch"); }, true, false},
-        {"the view \"*\"", [&] { sym().setDefaultView("*"); }, false, false},
+        {"the view \"*\"", [&] { sym().setDefaultView("*"); }, false, false, false, false},
     };
     for (const rule& r : rules) {
         SCOPED_TRACE(r.what);
@@ -144,7 +155,19 @@ TEST_F(commandsTest, EveryCommandOfTheWindowHasItsRowAndItsRule) {
         EXPECT_EQ(editor.enabled(symcmd::checkSchematic), r.checkSchematic);
         EXPECT_EQ(editor.enabled(symcmd::graphicsProperties), r.graphicsProperties);
         EXPECT_EQ(editor.enabled(symcmd::format), r.graphicsProperties);
+        EXPECT_EQ(editor.enabled(symcmd::rotate), r.rotate);
+        EXPECT_EQ(editor.enabled(symcmd::flip), r.flip);
     }
+
+    // Ctrl+F on a text box alone (the key reaches the command whatever the menu shows) changes
+    // nothing and leaves no step to undo.
+    editor.state.history.clear();
+    sel.clear();
+    sel.addGraphic(addTextBox());
+    const bool modifiedBefore = editor.state.symbolModified();
+    EXPECT_NE(editor.runCommand(symcmd::flip), 0);
+    EXPECT_FALSE(editor.enabled(symcmd::undo));
+    EXPECT_EQ(editor.state.symbolModified(), modifiedBefore);
 }
 
 TEST_F(commandsTest, DisplayOptionsStoresWhatWasChangedAndAutoRepeatPlacesCopiesAtItsOffset) {
@@ -567,14 +590,10 @@ TEST_F(commandsTest, TheOpenPartEditorsAreFoundByTheirLibraryAndTakeWhatIsAskedF
     symEditor other(otherHost);
     ASSERT_EQ(other.open((dir / "other.slb").string(), "C"), 0);
 
-    EXPECT_EQ(findPartEditorDocument(editor.state.library.get()), &editor);
-    EXPECT_EQ(findPartEditorDocument(other.state.library.get()), &other);
+    EXPECT_EQ(findPartEditorForFile(library()), &editor);
     EXPECT_EQ(findPartEditorForFile((dir / "." / "other.slb").string()), &other);
     EXPECT_TRUE(isLibraryOpenForEdit(library()));
     EXPECT_FALSE(isLibraryOpenForEdit((dir / "missing.slb").string()));
-    const int redrawn = otherHost.redraws;
-    EXPECT_EQ(redrawPartEditorViews(other.state.library.get()), 1);
-    EXPECT_EQ(otherHost.redraws, redrawn + 1);
 
     // The edited library again: only the symbol changes, after its save question.
     sym().markModified();

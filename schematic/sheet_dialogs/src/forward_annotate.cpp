@@ -167,11 +167,6 @@ std::string forwardAnnotateHost::ecoEditorOptions() {
 
 // ---- the dialog ----------------------------------------------------------------------------
 
-CForwardAnnotateDlg* CForwardAnnotateDlg::constructForDesign(forwardAnnotateHost& host, schematic* design,
-                                                             bool newBoard) {
-    return new CForwardAnnotateDlg(host, design, newBoard);
-}
-
 CForwardAnnotateDlg::CForwardAnnotateDlg(forwardAnnotateHost& host, schematic* design, bool newBoard)
     : host_(host), shown_(design), design_(design && design->parent ? design->parent : design),
       newBoard_(newBoard) {

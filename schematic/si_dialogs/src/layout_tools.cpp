@@ -3,6 +3,7 @@
 
 #include "capture/cfg_keys.h"
 #include "capture/companion/ipc_sched.h"
+#include "capture/dialogs/file_choosers.h"
 #include "capture/error_reporter.h"
 #include "capture/message_log.h"
 #include "capture/netlist_driver/netlist_driver.h"
@@ -74,16 +75,15 @@ std::vector<std::string> resolvedArgv(layoutToolsHost& host, const std::string& 
     return argv;
 }
 
-// Runs a configured tool on a file: 0 when it started, else a code already told.
+// Runs a configured tool on a file: 0 when it started, else a code already told (a tool that
+// will not start is told by the start, naming it).
 int launchOn(layoutToolsHost& host, const std::string& command, const std::string& file) {
-    const std::vector<std::string> argv = resolvedArgv(host, command, file);
-    if (argv.empty())
-        return laymsg::unableToStart;
-    if (!host.startDetached(argv)) {
-        host.showError(laymsg::unableToStart, argv.front());
+    const std::vector<std::string> argv = toolCommandArgv(command, file);
+    if (argv.empty()) {
+        host.showError(laymsg::noCommandLine, "");
         return laymsg::unableToStart;
     }
-    return 0;
+    return host.startDetached(argv) ? 0 : laymsg::unableToStart;
 }
 
 std::string quotedWhenNeeded(const std::string& path) {
@@ -120,7 +120,7 @@ void layoutToolsHost::showError(int code, const std::string& extra) {
 }
 
 bool layoutToolsHost::startDetached(const std::vector<std::string>& argv) {
-    return platform::startDetached(argv).started;
+    return runProgramLine(argv) == 1;
 }
 
 int layoutToolsHost::openInOwnLayoutProgram(const std::vector<std::string>& argv,

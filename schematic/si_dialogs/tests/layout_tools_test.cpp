@@ -4,6 +4,7 @@
 
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/progress_box.h"
+#include "capture/error_reporter.h"
 #include "capture/message_log.h"
 #include "capture/schematic.h"
 #include "capture/shell/program_progress.h"
@@ -48,8 +49,14 @@ struct recordingHost : layoutToolsHost {
     void showError(int code, const std::string& extra) override {
         errors.push_back(std::to_string(code) + " " + extra);
     }
+    // Every tool the tests configure may really start ("true"), or fails to start.
     bool startDetached(const std::vector<std::string>& argv) override {
         started.push_back(argv);
+        errorReporter::takeLastShown();
+        if (!layoutToolsHost::startDetached(argv)) {
+            errors.push_back(errorReporter::takeLastShown());
+            return false;
+        }
         return true;
     }
     int openInOwnLayoutProgram(const std::vector<std::string>& argv, const std::string& sch) override {
@@ -105,14 +112,19 @@ TEST(LayoutTools, RunLayoutEditorStartsTheConfiguredProgramAsArgumentsOrSaysWhy)
     const std::string plain = design.file("plain.txt").string();
     tsn::test::writeFile(plain, "not a program\n");
     fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write);
-    const std::string plainError = "2696 " + plain;
+    const std::string plainError = "Can't run file: " + plain;
     ASSERT_FALSE(truePath.empty());
     const row rows[] = {
         {"no editor", "PADS", "", {}, "2622 "},
-        {"file appended", "PADS", "true -x", {truePath, "-x", netlist}, nullptr},
-        {"%f takes the file", "PADS", "true \"%f\" ;rm -rf", {truePath, netlist, ";rm", "-rf"}, nullptr},
-        {"a missing program", "PADS", "/no/such/router %f", {}, "2696 /no/such/router"},
-        {"not executable", "PADS", plain.c_str(), {}, plainError.c_str()},
+        {"file appended", "PADS", "true -x", {"true", "-x", netlist}, nullptr},
+        {"%f takes the file", "PADS", "true \"%f\" ;rm -rf", {"true", netlist, ";rm", "-rf"}, nullptr},
+        {"a missing program", "PADS", "/no/such/router %f", {"/no/such/router", netlist}, "Path not found"},
+        {"a program off the path",
+         "PADS",
+         "no-such-router %f",
+         {"no-such-router", netlist},
+         "Can't find file: no-such-router"},
+        {"not executable", "PADS", plain.c_str(), {plain, netlist}, plainError.c_str()},
     };
     for (const row& c : rows) {
         SCOPED_TRACE(c.id);
@@ -279,7 +291,7 @@ TEST(LayoutTools, TheBackAnnotationLogIsShownOnlyForTheOwnFormatAndWhenItExists)
             EXPECT_EQ(host.errors, std::vector<std::string>{"2658 " + blg});
         } else {
             EXPECT_TRUE(host.errors.empty());
-            EXPECT_EQ(host.started, (std::vector<std::vector<std::string>>{{findProgram("true"), blg}}));
+            EXPECT_EQ(host.started, (std::vector<std::vector<std::string>>{{"true", blg}}));
         }
     }
     // Browse Netlist with no text editor configured says so and starts nothing.

@@ -10,8 +10,6 @@
 #include "capture/tool_launch.h"
 #include "capture/zpath.h"
 
-#include "platform/process.h"
-
 #include <cstdlib>
 #include <filesystem>
 
@@ -104,10 +102,7 @@ int examineDesignFile(schematic& design, const char* extension) {
         showInfoText(("The file " + file + " has not been written yet.").c_str(), 0);
         return 0;
     }
-    const std::string editor = cfg::TEXTEDITCMD.c_str();
-    if (editor.empty())
-        return platform::openWithDefaultProgram(file) ? 1 : 0;
-    return launchToolWithFile(editor, file);
+    return launchToolWithFile(cfg::TEXTEDITCMD.c_str(), file);
 }
 
 bool toggleSelectedBiasValues(const std::vector<schitem*>& selection, int layer) {

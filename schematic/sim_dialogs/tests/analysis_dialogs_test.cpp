@@ -35,6 +35,8 @@
 
 #include "scripted_dialogs.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
@@ -470,6 +472,44 @@ TEST_F(SimDialogs, ExamineOutputOpensTheFileInTheTextEditor) {
     boxes.clear();
     EXPECT_EQ(examineDesignFile(unsaved, ".net"), 0);
     EXPECT_TRUE(boxes.empty());
+
+    // An editor that will not start is told why, by the program's name without its arguments.
+    const std::string notes = (work.path() / "notes.txt").string();
+    tsn::test::writeFile(notes, "not a program\n");
+    const std::string garbage = (work.path() / "broken editor").string();
+    tsn::test::writeFile(garbage, "\x01\x02 not a program either\n");
+    fs::permissions(garbage, fs::perms::owner_all);
+    const std::string lost = (work.path() / "no folder" / "ed").string();
+    const struct {
+        std::string command;
+        std::string box;
+    } failures[] = {
+        {"no-such-editor-here -n %f", "Can't find file: no-such-editor-here"},
+        {"\"" + lost + "\" %f", "Path not found"},
+        {"\"" + notes + "\"", "Can't run file: " + notes},
+        {"\"" + garbage + "\" -r", "Invalid .EXE file format for file: " + garbage},
+    };
+    for (const auto& f : failures) {
+        cfg::TEXTEDITCMD.set(f.command.c_str());
+        boxes.clear();
+        EXPECT_EQ(examineDesignFile(design, ".out"), 0) << f.command;
+        EXPECT_EQ(boxes, std::vector<std::string>{f.box}) << f.command;
+    }
+
+    // No editor set (as shipped): the desktop's program for the file gets it.
+    const fs::path desktop = work.path() / "desktop";
+    fs::create_directory(desktop);
+    const fs::path opener = desktop / "xdg-open", handed = work.path() / "desktop got";
+    tsn::test::writeFile(opener, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + handed.string() + "\"\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    const std::string pathWas = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (desktop.string() + ":" + pathWas).c_str(), 1);
+    cfg::TEXTEDITCMD.set("");
+    boxes.clear();
+    EXPECT_EQ(examineDesignFile(design, ".out"), 1);
+    EXPECT_TRUE(tsn::test::waitUntil([&] { return tsn::test::tryReadFile(handed) == given; }));
+    setenv("PATH", pathWas.c_str(), 1);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
     cfg::TEXTEDITCMD.set(editorWas.c_str());
 }
 

@@ -99,9 +99,7 @@ pinCounts symbolPinCounts(const symdef& symbol) {
 pinCounts groupPinCounts(const subcktGroup& group) {
     pinCounts c;
     c.pins = static_cast<int>(group.terminals.size());
-    c.hidden = static_cast<int>(
-        std::count_if(group.terminals.begin(), group.terminals.end(),
-                      [](const std::string& t) { return t.find('=') != std::string::npos; }));
+    c.hidden = group.optionalCount;
     return c;
 }
 

@@ -456,34 +456,71 @@ std::vector<std::string> symbolNamesOf(const std::string& libraryPath) {
     return out;
 }
 
-std::vector<subcktGroup> groupSubcircuits(const std::string& modelPath) {
+namespace {
+
+// A header as the groups compare it: ".SUBCKT", the name as written, the pins in upper case
+// and the optional ones as "name=value" after "OPTIONAL:"; empty for a header without a name.
+std::string groupingHeader(std::string statement) {
+    for (size_t i = 0; i < std::min<size_t>(7, statement.size()); ++i)
+        statement[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(statement[i])));
+    std::istringstream words(statement);
+    std::string keyword, name;
+    words >> keyword >> name;
+    if (name.empty())
+        return {};
+    const subcktHeaderLists h = parseSubcktHeader(statement);
+    std::string out = ".SUBCKT " + name;
+    for (const std::string& n : h.nodes)
+        out += " " + n;
+    if (!h.optionalNodes.empty())
+        out += " OPTIONAL:";
+    for (const std::string& n : h.optionalNodes)
+        out += " " + n;
+    return out;
+}
+
+// The groups of a header list as the model library index walks them: by increasing pin count,
+// every pin layout once, its subcircuits in the list's order.
+std::vector<subcktGroup> groupsOf(subcktHeaderList headers) {
     std::vector<subcktGroup> groups;
-    subcktFile file(modelPath);
-    if (file.read() != 0)
+    if (headers.empty())
         return groups;
-    std::vector<std::string> headers(file.headers.begin(), file.headers.end());
-    // The file's order: the first header read, then the others in the reverse of reading.
-    if (headers.size() > 1)
-        std::reverse(headers.begin() + 1, headers.end());
-    for (std::string statement : headers) {
-        for (size_t i = 0; i < std::min<size_t>(7, statement.size()); ++i)
-            statement[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(statement[i])));
-        std::istringstream words(statement);
-        std::string keyword, name;
-        words >> keyword >> name;
-        const subcktHeaderLists h = parseSubcktHeader(statement);
-        if (name.empty())
-            continue;
-        std::vector<std::string> terminals = h.nodes;
-        terminals.insert(terminals.end(), h.optionalNodes.begin(), h.optionalNodes.end());
-        auto same = std::find_if(groups.begin(), groups.end(),
-                                 [&](const subcktGroup& g) { return g.terminals == terminals; });
-        if (same == groups.end())
-            groups.push_back({terminals, {name}});
-        else
-            same->names.push_back(name);
-    }
+    subcktCursor cursor(headers);
+    int count = cursor.seekSmallestPinCount();
+    do {
+        subcktGroup g;
+        std::istringstream pins(cursor.pinNames(false));
+        for (std::string t; pins >> t;)
+            g.terminals.push_back(t);
+        g.optionalCount = cursor.optionalPinCount();
+        // A layout without pins counts 0 also when the walk moves: the cursor says whether it did.
+        for (subcktCursor member = cursor;;) {
+            g.names.push_back(member.currentName());
+            const std::string* at = member.current();
+            member.nextWithSamePins();
+            if (member.current() == at)
+                break;
+        }
+        groups.push_back(std::move(g));
+    } while ((count = cursor.seekNextPinCount(count)) != 0);
     return groups;
+}
+
+} // namespace
+
+subcktGroupLists groupSubcircuits(const std::string& modelPath, const std::vector<std::string>& known) {
+    subcktFile file(modelPath);
+    const std::vector<const std::string*>& without = file.headersExcept(known);
+    subcktHeaderList a, b;
+    for (const std::string& h : file.headers)
+        if (std::string header = groupingHeader(h); !header.empty())
+            (std::find(without.begin(), without.end(), &h) != without.end() ? a : b)
+                .push_back(std::move(header));
+    return {groupsOf(std::move(a)), groupsOf(std::move(b))};
+}
+
+std::vector<subcktGroup> groupSubcircuits(const std::string& modelPath) {
+    return groupSubcircuits(modelPath, {}).without;
 }
 
 mgrWizCrSubcktSym::mgrWizCrSubcktSym(modLib* index, std::string workPath, std::string symbolPath)
@@ -531,21 +568,9 @@ void mgrWizCrSubcktSym::buildLists() {
     std::vector<std::string> known = symbolNamesOf(symbolPath_);
     for (std::string& n : symbolNamesOf(workPath_))
         known.push_back(std::move(n));
-    auto has = [&known](const std::string& n) {
-        return std::any_of(known.begin(), known.end(),
-                           [&](const std::string& k) { return strcasecmp(k.c_str(), n.c_str()) == 0; });
-    };
-    without.clear();
-    with.clear();
-    for (const subcktGroup& g : groupSubcircuits(index_->pathText())) {
-        subcktGroup a{g.terminals, {}}, b{g.terminals, {}};
-        for (const std::string& n : g.names)
-            (has(n) ? b : a).names.push_back(n);
-        if (!a.names.empty())
-            without.push_back(std::move(a));
-        if (!b.names.empty())
-            with.push_back(std::move(b));
-    }
+    subcktGroupLists split = groupSubcircuits(index_->pathText(), known);
+    without = std::move(split.without);
+    with = std::move(split.with);
     seen_[0].clear();
     seen_[1].clear();
     for (auto [id, groups] : {std::pair{401, &without}, std::pair{402, &with}}) {

@@ -336,7 +336,6 @@ TEST(PackageWizardPages, PinTablesRefuseBadNumbersAndTakeBackRefusedEdits) {
         // Shown cut to its column with '*'; the table's cell and the package hold it whole.
         EXPECT_EQ(d.listText(401, 3), "\t" + std::string(19, 'L') + "*\t\t7\t");
         EXPECT_EQ(*single.pinTable().cellText(3, 0), longName);
-        EXPECT_EQ(single.pinTable().findCell(longName, 0, 0), 3);
         EXPECT_EQ(one.gatePins().back(), longName);
         d.command(1);
     });

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace capture {
 namespace {
 
@@ -51,15 +54,96 @@ void clickRow(dialog& d, int list, int row) {
     d.command(list, notifycode::selectionChange);
 }
 
+// Random libraries against a grouping of their own: every pin layout (pins compared without
+// regard to case) is one group holding exactly its subcircuits, the groups come by increasing
+// pin count and, within a count, in the order the header list first shows them; the split by
+// known names keeps each subcircuit on its side.
+TEST(SymbolWizardModelChain, SubcircuitGroupsMatchAnIndependentGroupingOfRandomLibraries) {
+    tsn::test::TempDir dir;
+    std::mt19937 random(20261220);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const int count = 1 + static_cast<int>(random() % 40);
+        struct sub {
+            std::string name;
+            std::vector<std::string> pins;
+        };
+        std::vector<sub> subs;
+        std::string text = "* random\n";
+        for (int i = 0; i < count; ++i) {
+            sub s{"S" + std::to_string(i), {}};
+            const int pins = static_cast<int>(random() % 4);
+            for (int p = 0; p < pins; ++p)
+                s.pins.push_back(std::string(1, "abAB"[random() % 4]));
+            text += (random() % 2 ? ".SUBCKT " : ".subckt ") + s.name;
+            for (const std::string& p : s.pins)
+                text += " " + p;
+            text += random() % 2 ? " PARAMS: G=1\n" : "\n";
+            text += "R1 1 2 1k\n.ends\n";
+            subs.push_back(std::move(s));
+        }
+        const fs::path lib = dir / "random.lib";
+        tsn::test::writeFile(lib, text);
+
+        // The header list: the first read, then the others from the last back.
+        std::vector<const sub*> order{&subs[0]};
+        for (int i = count - 1; i > 0; --i)
+            order.push_back(&subs[static_cast<size_t>(i)]);
+        std::vector<std::string> known;
+        for (const sub& s : subs)
+            if (random() % 3 == 0)
+                known.push_back(s.name);
+        auto expectedFor = [&](bool knownSide) {
+            std::vector<subcktGroup> expected;
+            for (const sub* s : order) {
+                if ((std::find(known.begin(), known.end(), s->name) != known.end()) != knownSide)
+                    continue;
+                std::vector<std::string> upper = s->pins;
+                for (std::string& p : upper)
+                    p = p == "a" ? "A" : p == "b" ? "B" : p;
+                auto same = std::find_if(expected.begin(), expected.end(),
+                                         [&](const subcktGroup& g) { return g.terminals == upper; });
+                if (same == expected.end())
+                    expected.push_back({upper, {s->name}});
+                else
+                    same->names.push_back(s->name);
+            }
+            std::stable_sort(expected.begin(), expected.end(),
+                             [](const subcktGroup& x, const subcktGroup& y) {
+                                 return x.terminals.size() < y.terminals.size();
+                             });
+            return expected;
+        };
+        auto same = [](const std::vector<subcktGroup>& got, const std::vector<subcktGroup>& want) {
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < got.size(); ++i) {
+                EXPECT_EQ(got[i].terminals, want[i].terminals) << i;
+                EXPECT_EQ(got[i].names, want[i].names) << i;
+            }
+        };
+        known.clear();
+        same(groupSubcircuits(lib.string()), expectedFor(false));
+        for (const sub& s : subs)
+            if (random() % 3 == 0)
+                known.push_back(s.name);
+        const subcktGroupLists split = groupSubcircuits(lib.string(), known);
+        same(split.without, expectedFor(false));
+        same(split.with, expectedFor(true));
+    }
+}
+
 TEST(SymbolWizardModelChain, SubcircuitGroupsBecomeRectangleSymbolsInANewLibrary) {
     tsn::test::TempDir dir;
     const fs::path model = dir / "vendor.lib";
     tsn::test::writeFile(model, vendorLibrary);
     const std::vector<subcktGroup> groups = groupSubcircuits(model.string());
     ASSERT_EQ(groups.size(), 2u);
-    EXPECT_EQ(groups[0].names, (std::vector<std::string>{"OPA_A", "OPA_B"}));
-    EXPECT_EQ(groups[0].terminals, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
-    EXPECT_EQ(groups[1].terminals, (std::vector<std::string>{"A", "K", "VREF=2.5"}));
+    // By increasing pin count: the reference's three terminals before the op amps' five.
+    EXPECT_EQ(groups[0].terminals, (std::vector<std::string>{"A", "K", "VREF=2.5"}));
+    EXPECT_EQ(groups[0].optionalCount, 1);
+    EXPECT_EQ(groups[1].optionalCount, 0);
+    EXPECT_EQ(groups[1].names, (std::vector<std::string>{"OPA_A", "OPA_B"}));
+    EXPECT_EQ(groups[1].terminals, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
 
     session s;
     symCreateWiz wiz;

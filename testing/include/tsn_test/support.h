@@ -56,6 +56,30 @@ private:
 bool waitUntil(const std::function<bool()>& ready,
                std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+// The decimal comma for the life of the object, as a designer's desktop may set it: LC_NUMERIC
+// becomes a locale whose decimal point is ',' (compiled by localedef into a folder of the
+// object's own, found through LOCPATH). The locale before comes back when it goes. `ok()` is
+// false when the locale could not be made; TSN_REQUIRE_COMMA_LOCALE skips the test then.
+class ScopedCommaLocale {
+public:
+    ScopedCommaLocale();
+    ~ScopedCommaLocale();
+    ScopedCommaLocale(const ScopedCommaLocale&) = delete;
+    ScopedCommaLocale& operator=(const ScopedCommaLocale&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    TempDir dir_;
+    std::optional<ScopedEnv> path_;
+    std::string was_;
+    bool ok_ = false;
+};
+#define TSN_REQUIRE_COMMA_LOCALE(locale)                                                                     \
+    do {                                                                                                     \
+        if (!(locale).ok())                                                                                  \
+            GTEST_SKIP() << "no locale with a decimal comma could be made (localedef)";                      \
+    } while (0)
+
 // A copy of a folder with every file and folder in it read-only, as an installation is: the
 // test points TSN_HOME at it. The permissions come back when the object goes, so that the
 // TempDir holding it can remove it. A process of root's writes in it all the same, so a test

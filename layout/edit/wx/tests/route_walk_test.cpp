@@ -196,6 +196,45 @@ TEST_F(RouteWalk, AWidthChangedFromTheRoutesMenuLeavesNoTailBehindTheFarPad) {
         << "the last step has the width typed";
 }
 
+// Connect Pins: from the pick on a pin, the connection being drawn runs on the screen to the
+// pointer and follows it; Esc takes it off the screen again.
+TEST_F(RouteWalk, TheConnectionBeingDrawnFollowsThePointer) {
+    start("rubber band.qel");
+    ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 32958)) << "Add Connection";
+    EngineWindow& w = f.design().view().engineWindow();
+    ASSERT_EQ(w.tool, tool::NetConnect);
+    wxWindow& view = *f.design().window();
+    const wxImage before = win::clientShot(view);
+    // The tool's pointer keeps to the placement grid, which this board's pads are off: a click
+    // beside the pad at (FromX, FromY) picks it, and the band runs from the pad's centre.
+    ASSERT_TRUE(hand.click(FromX + 1000, FromY));
+    ASSERT_NE(engine().toolCallback, nullptr) << hand.status();
+    ASSERT_TRUE(hand.moveTo(FromX, FromY + 14000));
+    const int32_t endX = w.snapX, endY = w.snapY;
+    ASSERT_GT(endY, FromY + 6000);
+    // Whether pixels near the band's far half differ from the picture before.
+    const auto bandShown = [&](const wxImage& now) {
+        const EngineCanvas& c = f.design().engineView().canvas;
+        for (int k = 5; k <= 9; ++k) {
+            const wxPoint at(pixelX(c, FromX + (endX - FromX) * k / 10),
+                             pixelY(c, FromY + (endY - FromY) * k / 10));
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (now.GetRed(at.x + dx, at.y + dy) != before.GetRed(at.x + dx, at.y + dy) ||
+                        now.GetGreen(at.x + dx, at.y + dy) != before.GetGreen(at.x + dx, at.y + dy) ||
+                        now.GetBlue(at.x + dx, at.y + dy) != before.GetBlue(at.x + dx, at.y + dy))
+                        return true;
+        }
+        return false;
+    };
+    const wxImage drawing = win::clientShot(view);
+    win::saveShot(drawing, "nimbpcb_connect_pins_band.png");
+    EXPECT_TRUE(bandShown(drawing)) << "the band runs from the pad to the pointer";
+    hand.key(WXK_ESCAPE);
+    EXPECT_EQ(engine().toolCallback, nullptr);
+    EXPECT_FALSE(bandShown(win::clientShot(view))) << "Esc took the band away";
+}
+
 // A connection of a net of three pins deleted with the net connection tool splits the net: the
 // designer names both sides in "Modify Nets" and the saved board has nets of those names. A
 // cancel there leaves the board as it was.
@@ -346,7 +385,7 @@ TEST_F(RouteWalk, ArcCornersEndOnThePadAndAPartOnTheOtherSideIsRoutedFromItsMirr
     {
         // The picture shows the route up close.
         EngineCommand bracket(f.design().view());
-        ZoomToSync(141000, 189000, 36000, 16000);
+        ZoomTo(141000, 189000, 36000, 16000);
     }
     f.design().window()->Refresh();
     settleWindows(20);

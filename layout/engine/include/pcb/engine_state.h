@@ -63,6 +63,16 @@ struct LayerViewHook {
 void setLayerViewHook(LayerViewHook hook);
 LayerViewHook layerViewHook();
 
+// Drawing the working set on the current view: every entry (`all`) or the entries of the current
+// edit level only (`level`), in a drawing mode of the board drawing (0 exclusive-or, 1 normal,
+// 2 erase). The board drawing installs it while a view is current; without one nothing is drawn.
+struct WorkingSetPainter {
+    void (*all)(int mode) = nullptr;
+    void (*level)(int mode) = nullptr;
+};
+void setWorkingSetPainter(WorkingSetPainter painter);
+WorkingSetPainter workingSetPainter();
+
 // Engine command numbers used by the core services.
 inline constexpr int CmdCancel = 30026;
 inline constexpr int CmdMenuInit = 30030;

@@ -57,6 +57,22 @@ public:
     virtual void contextMenuAdd(int command) = 0;
     // Adds a switch shown ticked (it is on) to the context menu being built.
     virtual void contextMenuAddChecked(int command) { contextMenuAdd(command); }
+    // A switch, ticked while it is on.
+    void contextMenuAddSwitch(int command, bool on) {
+        on ? contextMenuAddChecked(command) : contextMenuAdd(command);
+    }
+    // Adds a command named by its window command's own text (not the engine's catalogue text).
+    virtual void contextMenuAddResource(int command) { contextMenuAdd(command); }
+    // Adds a sub-menu of commands, each item with its own text (a layer's name), to the context
+    // menu being built. The default adds the commands to the menu itself.
+    struct MenuEntry {
+        int command = 0;
+        std::string text;
+    };
+    virtual void contextMenuAddPopup(const std::vector<MenuEntry>& entries) {
+        for (const MenuEntry& e : entries)
+            contextMenuAdd(e.command);
+    }
     // The board stackup drawing is about to be deleted: the stackup editor's question (which may
     // also drop the stored stackup). 1 go on, 0 keep the drawing. The default asks OK/Cancel.
     virtual int askStackupDrawingDelete() {
@@ -119,6 +135,15 @@ public:
         menu.push_back(command);
         checkedMenu.push_back(command);
     }
+    void contextMenuAddResource(int command) override {
+        menu.push_back(command);
+        resourceMenu.push_back(command);
+    }
+    // A sub-menu stands in `menu` as the marker -n for the n-th entry of `popups`.
+    void contextMenuAddPopup(const std::vector<MenuEntry>& entries) override {
+        popups.push_back(entries);
+        menu.push_back(-int(popups.size()));
+    }
     // Batch runs take the proposed name, or fileAnswer when it is set ("" cancels).
     std::string fileDialog(bool save, const std::string& title, const std::string& filter,
                            const std::string& extension, const std::string& proposed) override;
@@ -138,7 +163,8 @@ public:
     std::string status;
     std::string busyTitle, busyText;
     int beeps = 0, flashes = 0, cursor = 0, repaints = 0;
-    std::vector<int> posted, notified, menu, checkedMenu;
+    std::vector<int> posted, notified, menu, checkedMenu, resourceMenu;
+    std::vector<std::vector<MenuEntry>> popups;
 
 private:
     bool pressed_[7] = {};

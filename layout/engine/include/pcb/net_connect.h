@@ -17,6 +17,8 @@ struct NetConnectState {
     int32_t netsCreated = 0;
     int16_t splitMark = 0;
     int32_t noteShown = 0;
+    // Whether the open connection's rubber band stands on the view (drawn exclusive-or).
+    bool bandShown = false;
 };
 NetConnectState& netConnectState();
 

@@ -44,6 +44,8 @@ int UGetProfileBoolDefault(std::string_view section, std::string_view key, int f
 int UGetProfileInt(std::string_view section, std::string_view key, int fallback);
 double UGetProfileDouble(std::string_view section, std::string_view key, double fallback);
 void UWriteProfileDouble(std::string_view section, std::string_view key, double value);
+// A number as the INI holds it: "%f" with a point, whatever the user's locale.
+std::string profileDoubleText(double value);
 // Whether the text reads as true: "YES", "Y", "TRUE", "PASS" or "1" in any case.
 bool profileTextIsTrue(std::string_view text);
 // atoi and atof rules on a value: the leading number, 0 without one; integers beyond the int

@@ -1,12 +1,11 @@
 // Completing a move of working-set components made outside a drag: grid snap, the placement rule
-// check with one retry on a fresh placement tree, and the push of neighbours.
+// check with one retry on a fresh placement tree.
 #include "pcb/placement/interactive/working_check.h"
 
 #include "place_internal.h"
 
 #include "pcb/commands.h"
 #include "pcb/messages.h"
-#include "pcb/placement/clearing.h"
 #include "pcb/placement/placement_tree.h"
 #include "pcb/placement/placer_error.h"
 #include "pcb/preferences.h"
@@ -21,8 +20,6 @@ namespace pcb::place {
 using namespace boarddb;
 
 namespace {
-
-bool nudging = false;
 
 // The nearest multiple of g (halves go up); g <= 0 leaves p.
 int64_t nearestOnGrid(int64_t p, int32_t g) {
@@ -87,10 +84,6 @@ bool allPass(const std::vector<int32_t>& parts) {
 
 } // namespace
 
-void setPartNudging(bool on) {
-    nudging = on;
-}
-
 int CheckWorkingCompPlacement() {
     const EngineWindow* w = win();
     if (!w || w->mode != ModeRoute || !preferences().ACTIVATE_ON_LINE_DRC || AltGetDepth() == 0)
@@ -110,11 +103,6 @@ int CheckWorkingCompPlacement() {
         if (!result) {
             placement::PlTreeClose();
             result = allPass(parts) ? 1 : 0;
-        }
-        if (!result && nudging) {
-            // The parts in the way are pushed aside inside the open level; all or nothing.
-            AskInterruptReset();
-            result = placement::PlClearAlt() == 1 && allPass(parts) ? 1 : 0;
         }
     } catch (const placement::PlacerError& e) {
         UStatusShow(e.what());

@@ -1,6 +1,6 @@
 // The check after a part was moved outside a drag (a value typed into a pane): the origin goes
 // onto the placement grid in route mode with the on-line check on, an overlap refuses the move,
-// a stale placement tree is built afresh before refusing, and part nudging pushes the neighbour.
+// and a stale placement tree is built afresh before refusing.
 #include "place_session.h"
 
 #include "pcb/placement/interactive/working_check.h"
@@ -32,7 +32,6 @@ protected:
         while (AltGetDepth() > 0)
             AltPop(0);
         pcb::preferences().ACTIVATE_ON_LINE_DRC = 0;
-        pcb::place::setPartNudging(false);
         PlaceSession::TearDown();
     }
     // As a pane's write-back does: a level with the part's origin typed in, then the check.
@@ -117,29 +116,6 @@ TEST_F(WorkingCheck, AStalePlacementTreeIsBuiltAfreshBeforeTheMoveIsRefused) {
     ASSERT_EQ(pcb::placement::PlTreeIsOpen(), 1);
     EXPECT_EQ(typed(r2, at1.x, at1.y), 1) << "R2 takes R1's former place";
     EXPECT_EQ(pcb::placement::PlTreeIsOpen(), 0) << "the tree is left to be built afresh";
-}
-
-TEST_F(WorkingCheck, WithPartNudgingTheNeighbourIsPushedAsideInTheSameLevel) {
-    const Placed at1 = placedOf(r1);
-    pcb::place::setPartNudging(true);
-    ASSERT_EQ(typed(r2, at1.x, at1.y), 1) << host->status;
-    EXPECT_NE(inLevel(r1), std::pair(at1.x, at1.y)) << "R1 was pushed";
-    // R2 stays where it was typed, on the nearest grid point.
-    const auto [x2, y2] = inLevel(r2);
-    EXPECT_EQ(x2 % grid, 0);
-    EXPECT_EQ(y2 % grid, 0);
-    EXPECT_LE(std::abs(x2 - at1.x), grid / 2);
-    EXPECT_LE(std::abs(y2 - at1.y), grid / 2);
-    for (const int32_t id : {r1, r2}) {
-        uint8_t c[CompRec::size];
-        AltGet(DbKind::Comp, id, c);
-        EXPECT_EQ(pcb::placement::PlTreeTestComp(id, c, nullptr), 0) << id;
-    }
-    pcb::placement::PlTreeClose();
-    // The push belongs to the typed move: discarding the level puts R1 back.
-    AltPop(0);
-    EXPECT_EQ(placedOf(r1).x, at1.x);
-    EXPECT_EQ(placedOf(r1).y, at1.y);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "pcb/route/route_mode.h"
 #include "pcb/selection.h"
 
+#include "boarddb/args.h"
 #include "boarddb/conn_edit.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
@@ -445,12 +446,17 @@ int MoveTool(int command) {
         MoveCancel();
         return 1;
     case cmd::ContextMenu:
-        for (const int c : {30268, 30230, 30260, 30262, 0})
+        for (const int c : {30268, 30230, 30260, 30262, 31208, 0})
             host().contextMenuAdd(c);
         if (!p.CURVEROUTING)
             host().contextMenuAdd(30234);
-        for (const int c : {30258, 30252, 34476, 30296, 34504, 34506, 30264, 0, 30966, 30968, 30954, 30470})
+        for (const int c : {30282, 30258, 30252, 34476, 30296, 34504, 34506, 30264, 0, 30368})
             host().contextMenuAdd(c);
+        // Item 30950 only in a run with switch u.
+        if (Flags['u' - 'a'])
+            host().contextMenuAdd(30950);
+        host().contextMenuAdd(0);
+        addSnapAndAngleItems();
         return 1;
     case 30234:
         return toDrag();

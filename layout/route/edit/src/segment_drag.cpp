@@ -579,13 +579,11 @@ int DragTool(int command) {
         DragCancel();
         return command == cmd::Cancel || command == 30230 || command == 31210 || command == 31208 ? 1 : 0;
     case cmd::ContextMenu:
-        for (const int c : {30268, 30230, 0, 30234, 30258, 0})
+        for (const int c : {30268, 30230, 30260, 30262, 0, 30282, 30234, 30258, 30252, 34476, 30296, 0, 34504,
+                            34506, 30264, 0, 30368})
             host().contextMenuAdd(c);
-        // The routing grid snap: ticked while it is on.
-        if (preferences().SNAPTOGRIDROUTING)
-            host().contextMenuAddChecked(30432);
-        else
-            host().contextMenuAdd(30432);
+        // The routing grid snap ticked while it is on, then the angle modes.
+        addSnapAndAngleItems();
         return 1;
     case 30234:
         return 1;

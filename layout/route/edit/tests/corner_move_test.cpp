@@ -148,6 +148,21 @@ TEST_F(CornerMove, ACornerFollowsThePointerAndAClickInstallsItAsOneUndoLevel) {
     clickAt(8 * g, 8 * g);
     ASSERT_TRUE(pcb::moveActive());
     moveTo(9 * g, 9 * g);
+    // The move's menu: the route commands, the snap ticked while it is on and the angle mode in
+    // use ticked.
+    host->menu.clear();
+    host->checkedMenu.clear();
+    host->command(pcb::cmd::ContextMenu);
+    const std::vector<int> menu = {30268, 30230, 30260, 30262, 31208, 0,     30234, 30282,
+                                   30258, 30252, 34476, 30296, 34504, 34506, 30264, 0,
+                                   30368, 0,     30432, 0,     30966, 30968, 30954, 30470};
+    EXPECT_EQ(host->menu, menu);
+    std::vector<int> ticked;
+    if (pcb::preferences().SNAPTOGRIDROUTING)
+        ticked.push_back(30432);
+    ticked.push_back(30954); // a corner moves at any angle
+    EXPECT_EQ(host->checkedMenu, ticked);
+    ASSERT_TRUE(pcb::moveActive()) << "the menu leaves the move going";
     moveTo(7 * g, 9 * g);
     EXPECT_EQ(fromA(conns[0])[3].x, 8 * g) << "nothing stored before the click";
     host->command(pcb::cmd::Pick);

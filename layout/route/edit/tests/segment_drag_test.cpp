@@ -311,6 +311,9 @@ TEST_F(SegmentDrag, TheDragSnapsToTheRouteGridAndTheWidthDialogInstallsTheDragAt
                host->checkedMenu.end();
     };
     EXPECT_TRUE(ticked());
+    EXPECT_EQ(host->menu, (std::vector<int>{30268, 30230, 30260, 30262, 0,     30282, 30234, 30258,
+                                            30252, 34476, 30296, 0,     34504, 34506, 30264, 0,
+                                            30368, 30432, 0,     30966, 30968, 30954, 30470}));
     host->command(30432);
     EXPECT_EQ(host->window().gridX, std::max(h.resolution, 1)) << "the routing snap off: the base grid";
     EXPECT_FALSE(ticked());

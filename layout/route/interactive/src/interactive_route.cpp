@@ -40,6 +40,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace pcb {
 
@@ -75,17 +76,23 @@ void applyCursorGrid() {
     setCursorGrid(route.startOnVia && via > 0 ? via : g);
 }
 
+// The route menu: the layers the route may change to stand in a sub-menu by their names, and
+// the snap and the angle mode in use are ticked.
 void addContextMenu() {
     const Preferences& p = preferences();
     Host& h = host();
     const MzGoal& g = mzGoal();
     const DbRec hd = designHeader();
+    for (int c : {30268, 30230, 30260, 30262})
+        h.contextMenuAdd(c);
     if (!p.CURVEROUTING)
-        for (int c : {30268, 30230, 30260, 30262, 31208})
-            h.contextMenuAdd(c);
+        h.contextMenuAdd(31208);
+    std::vector<Host::MenuEntry> layers;
     for (int l = 1; l < hd.layerCount; ++l)
         if (layerEnabledForRouting(l) && !(layerFlags(l) & 0x36))
-            h.contextMenuAdd(30640 + l);
+            layers.push_back({30640 + l, layerName(l)});
+    if (!layers.empty())
+        h.contextMenuAddPopup(layers);
     h.contextMenuAdd(0);
     if (!p.CURVEROUTING)
         h.contextMenuAdd(30234);
@@ -98,11 +105,7 @@ void addContextMenu() {
         h.contextMenuAdd(cmd);
     h.contextMenuAdd(0);
     h.contextMenuAdd(30266);
-    h.contextMenuAdd(30432);
-    h.contextMenuAdd(0);
-    if (p.ANYANGLEROUTING || p.DEGREE45ROUTING || p.DEGREE90ROUTING || p.CURVEROUTING)
-        for (int cmd : {30966, 30968, 30954, 30470})
-            h.contextMenuAdd(cmd);
+    addSnapAndAngleItems();
 }
 
 void endAndForget() {

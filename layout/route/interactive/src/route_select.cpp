@@ -39,6 +39,9 @@ int routeSelection(int scope, int comp) {
     MzGoal& g = mzGoal();
     g.attemptKind = scope;
     g.pickedComp = int16_t(comp);
+    // The run's report of what it left alone starts empty: a connection skipped before is
+    // named again.
+    autorouteMessagesClear();
     return UrStartRun();
 }
 

@@ -109,7 +109,9 @@ struct EndPad {
     int padstack = 0;
 };
 EndPad endPad(int comp, int pin, int layer);
-// The layer record's flags, and whether the strategy enables routing on the layer.
+// The layer's name (its number when it has none), the layer record's flags, and whether the
+// strategy enables routing on the layer.
+std::string layerName(int layer);
 int16_t layerFlags(int layer);
 bool layerEnabledForRouting(int layer);
 // The net's via restriction and its listed vias.

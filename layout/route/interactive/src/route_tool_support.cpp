@@ -17,6 +17,7 @@
 #include "boarddb/errors.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
 #include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
@@ -145,6 +146,13 @@ EndPad endPad(int comp, int pin, int layer) {
     p.half = s.round ? s.radius : std::max({s.x - s.box[0], s.box[2] - s.x, s.y - s.box[1], s.box[3] - s.y});
     p.padstack = s.padstack;
     return p;
+}
+
+std::string layerName(int layer) {
+    uint8_t l[LevRec::size] = {};
+    LevGet(layer, l);
+    const char* n = NameStr(getField(l, LevRec::name));
+    return n ? n : std::to_string(layer);
 }
 
 int16_t layerFlags(int layer) {

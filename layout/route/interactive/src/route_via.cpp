@@ -60,13 +60,6 @@ std::string padstackName(int padstack) {
     return n ? n : "";
 }
 
-std::string layerName(int layer) {
-    uint8_t l[LevRec::size] = {};
-    LevGet(layer, l);
-    const char* n = NameStr(getField(l, LevRec::name));
-    return n ? n : std::to_string(layer);
-}
-
 enum class ViaUse { Add, Free, Select };
 
 // The held connection as the database has it; false (a beep) when nothing is held.

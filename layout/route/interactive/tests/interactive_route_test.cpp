@@ -26,6 +26,9 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
 #include "boarddb/record_field.h"
 #include "boarddb/units.h"
 
@@ -692,6 +695,68 @@ TEST_F(InteractiveRoute, CurveModeTurnsAreQuarterArcs) {
         EXPECT_NE(done[i].layer, 0) << "segment " << i;
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(cornersOf(conns[0]).size(), 2u) << "the whole route, arc and all, is one undo";
+}
+
+// The route's context menu: the layers the route may change to in a sub-menu by their names (a
+// pick of one changes the layer), the snap and the angle mode in use ticked, and the area
+// completion only off curve mode.
+TEST_F(InteractiveRoute, TheContextMenuOffersTheRoutingLayersByNameAndTicksWhatIsOn) {
+    const auto conns = startBoard();
+    clickAt(4 * g, 4 * g);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    const auto menuNow = [&] {
+        host->menu.clear();
+        host->checkedMenu.clear();
+        host->popups.clear();
+        host->command(pcb::cmd::ContextMenu);
+    };
+    menuNow();
+    ASSERT_EQ(host->popups.size(), 1u) << "one layer sub-menu";
+    const auto in = [](const std::vector<int>& v, int c) {
+        return std::find(v.begin(), v.end(), c) != v.end();
+    };
+    EXPECT_TRUE(in(host->menu, -1)) << "the sub-menu stands in the menu";
+    const DbRec h = [] {
+        DbRec r;
+        DbGet(&r);
+        return r;
+    }();
+    ASSERT_FALSE(host->popups[0].empty());
+    for (const pcb::Host::MenuEntry& e : host->popups[0]) {
+        const int layer = e.command - 30640;
+        SCOPED_TRACE(layer);
+        EXPECT_GE(layer, 1);
+        EXPECT_LT(layer, h.layerCount);
+        EXPECT_FALSE(in(host->menu, e.command)) << "layers only in the sub-menu";
+        uint8_t lev[LevRec::size] = {};
+        LevGet(layer, lev);
+        EXPECT_EQ(e.text, NameStr(getField(lev, LevRec::name)));
+    }
+    EXPECT_EQ(host->checkedMenu, (std::vector<int>{30432, 30966})) << "snap and 45-degree corners";
+    EXPECT_TRUE(in(host->menu, 30968) && in(host->menu, 30954) && in(host->menu, 30470));
+    EXPECT_TRUE(in(host->menu, 30268) && in(host->menu, 31208));
+
+    pcb::preferences().SNAPTOGRIDROUTING = 0;
+    pcb::preferences().DEGREE45ROUTING = 0;
+    pcb::preferences().CURVEROUTING = 1;
+    menuNow();
+    EXPECT_EQ(host->checkedMenu, (std::vector<int>{30470})) << "curve mode ticked, snap off";
+    EXPECT_TRUE(in(host->menu, 30268)) << "finish stays in curve mode";
+    EXPECT_FALSE(in(host->menu, 31208)) << "no area completion in curve mode";
+    pcb::preferences().CURVEROUTING = 0;
+    pcb::preferences().DEGREE45ROUTING = 1;
+    pcb::preferences().SNAPTOGRIDROUTING = 1;
+
+    // The sub-menu's layer, picked, is the layer the route goes on.
+    const int layer = host->popups[0].back().command - 30640;
+    host->command(30640 + layer);
+    ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    moveTo(4 * g, 8 * g); // the first move after a menu puts the pointer back where it opened
+    clickAt(4 * g, 8 * g);
+    const auto c = cornersOf(conns[0]);
+    ASSERT_GE(c.size(), 3u) << host->lastMessage();
+    EXPECT_EQ(c[0].layer, layer);
+    host->command(pcb::cmd::Cancel);
 }
 
 // The net highlight while routing: the net's other connections are drawn highlighted when the

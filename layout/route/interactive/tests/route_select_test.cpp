@@ -125,6 +125,24 @@ TEST_F(RouteSelect, ABoxRoundOnePinEndRoutesOnlyTheConnectionsEndingThere) {
     EXPECT_EQ(cornersOf(conns[1]).size(), before);
 }
 
+// Each run the designer starts reports the connections it leaves alone afresh: a connection
+// skipped before is named again, and nothing of an earlier run's report stays.
+TEST_F(RouteSelect, EachRunReportsWhatItLeftAloneAfresh) {
+    PadBoardSpec spec;
+    spec.pads = {{4 * g, 4 * g}, {12 * g, 4 * g}, {4 * g, 12 * g}, {12 * g, 12 * g}};
+    spec.links = {{0, 1}, {2, 3}, {3, 3}}; // the last one's ends are the same pad
+    const auto conns = startWith(spec);
+    const std::vector<std::string> skipped = {"Connection " + std::to_string(conns[2]) +
+                                              " skipped: both of its ends are the same pad"};
+    host->command(30276);
+    pcb::runBatch(*host, 20000);
+    EXPECT_EQ(pcb::autorouteMessages(), skipped);
+    pcb::autorouteReport("A line of the run before");
+    host->command(30276);
+    pcb::runBatch(*host, 20000);
+    EXPECT_EQ(pcb::autorouteMessages(), skipped);
+}
+
 TEST_F(RouteSelect, ABoxHoldingNoEndSelectsTheRatsnestLinesCrossingIt) {
     const auto conns = startSelect();
     // Across the middle of connection 2's ratsnest line only.

@@ -540,14 +540,18 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
         if (wider)
             view.view().engineCommand(34444);
         click(m1x, m1y);
-        // The layer change from the context menu: its first layer item other than the first layer,
-        // named as the layer is.
+        // The layer change from the context menu's layer sub-menu: its first layer other than the
+        // first layer, named as the layer is.
         f.host->answerMenu = [](const ContextMenu& menu) {
-            for (const MenuItem& item : menu)
-                if (item.id > ui::FirstLayerKey + 1 && item.id < ui::FirstLayerKey + 30) {
-                    EXPECT_EQ(item.text.rfind("Layer ", 0), std::string::npos) << item.text;
-                    return item.id;
-                }
+            for (const MenuItem& item : menu) {
+                EXPECT_FALSE(item.id > ui::FirstLayerKey && item.id < ui::FirstLayerKey + 30)
+                    << "a layer outside the sub-menu: " << item.text;
+                for (const MenuItem& layer : item.popup)
+                    if (layer.id > ui::FirstLayerKey + 1 && layer.id < ui::FirstLayerKey + 30) {
+                        EXPECT_EQ(layer.text.rfind("Layer ", 0), std::string::npos) << layer.text;
+                        return layer.id;
+                    }
+            }
             return 0;
         };
         win::clickAt(window, at(m2x, m2y), wxMOUSE_BTN_RIGHT);

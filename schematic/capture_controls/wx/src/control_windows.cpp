@@ -267,6 +267,12 @@ CPinsGrid& withColumns(CPinsGrid& grid) {
 PinsGridWindow::PinsGridWindow(wxWindow* parent, CPinsGrid& grid)
     : EditGridWindow(parent, withColumns(grid), grid.grid), grid_(grid) {
     setColumnWidths(*this, grid_.columnCount(), &CPinsGrid::columnWidth);
+    for (int c = 0; c < grid_.columnCount(); ++c)
+        if (const std::vector<std::string> offered = CPinsGrid::columnChoices(c); !offered.empty()) {
+            auto* attr = new wxGridCellAttr;
+            attr->SetEditor(new wxGridCellChoiceEditor(choices(offered)));
+            SetColAttr(c, attr);
+        }
     grid_.showBox = [](const postedBox& box) { showWarning(box.text); };
     // The rows selected when an edit starts take its value with the edited one.
     Bind(wxEVT_GRID_EDITOR_SHOWN, [this](wxGridEvent& e) {

@@ -64,9 +64,8 @@ TEST(ControlWindows, FileListEditsInPlaceAndRefusesAComma) {
     boxRecorder boxes;
     CFileListBox list;
     list.showMessage = [](const std::string& m) { platform::messageBox({m, "Files"}); };
-    list.addEntry("template");
+    list.addEntry("template", 0x0000C0);
     list.addEntry("/work/projects/a/very/long/folder/name/that/does/not/fit/netlist.tpl");
-    list.setRowColour(0, 0x0000C0);
     wxFrame* frame = controlFrame("File list", 320, 200);
     auto* window = new FileListWindow(frame, list);
     frame->GetSizer()->Add(window, 1, wxEXPAND | wxALL, 6);
@@ -199,6 +198,14 @@ TEST(ControlWindows, PinsGridEditsTheSelectedPinsAndAliasesStartEmpty) {
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(pins.cellText(r, pinsgrid::name), "A0") << r;
     win::saveShot(win::clientShot(*pinsWindow), "capture_controls_pins_grid.png");
+    // The coded columns are chosen from their captions, the names typed.
+    for (const auto& [column, chosen] :
+         {std::pair{int(pinsgrid::type), true}, std::pair{int(pinsgrid::ercType), true},
+          std::pair{int(pinsgrid::hidden), true}, std::pair{int(pinsgrid::name), false}}) {
+        wxGridCellEditor* editor = pinsWindow->GetCellEditor(0, column);
+        EXPECT_EQ(dynamic_cast<wxGridCellChoiceEditor*>(editor) != nullptr, chosen) << column;
+        editor->DecRef();
+    }
 
     // A new alias opens empty; leaving it empty is refused and the row keeps "<empty>".
     aliasesWindow->SetFocus();

@@ -6,6 +6,7 @@
 #include "capture/dialogs/app_env.h"
 #include "capture/dialogs/choosers.h"
 #include "capture/dialogs/file_choosers.h"
+#include "capture/dialogs/message_boxes.h"
 #include "capture/dialogs/wx_visual_styles.h"
 
 #include <wx/app.h>
@@ -23,6 +24,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <map>
@@ -533,6 +535,8 @@ void installWxDialogs() {
     setFileChooser(chooseWithToolkit);
     setColorChooser(chooseColorWithToolkit);
     setThemeLoader(wxui::makeToolkitTheme);
+    // The desktop has one alert sound; every box kind rings it before the box is shown.
+    setBoxSoundPlayer([](boxSound) { wxBell(); });
 }
 
 void removeWxDialogs() {
@@ -541,6 +545,7 @@ void removeWxDialogs() {
     setColorChooser(nullptr);
     setThemeLoader(nullptr);
     setActiveWindowPoster(nullptr);
+    setBoxSoundPlayer(nullptr);
 }
 
 } // namespace capture

@@ -3,6 +3,7 @@
 // result.
 #include "capture/dialogs/app_env.h"
 #include "capture/dialogs/file_choosers.h"
+#include "capture/dialogs/message_boxes.h"
 #include "capture/dialogs/wx_dialog_host.h"
 
 #include "window_shots.h"
@@ -95,7 +96,13 @@ TEST(WxDialogHost, TheOneLineEntryAsAWindow) {
     });
     EXPECT_EQ(cancelled.run(), dlgid::cancel);
     EXPECT_EQ(cancelled.text(), "keep");
+
+    // The program's boxes ring the desktop's alert before they show; none once removed.
+    const boxSoundPlayer installed = setBoxSoundPlayer(nullptr);
+    EXPECT_TRUE(installed);
+    setBoxSoundPlayer(installed);
     removeWxDialogs();
+    EXPECT_FALSE(setBoxSoundPlayer(nullptr));
 }
 
 // The progress box as a window: its owner is disabled, the bar follows the percentage, and

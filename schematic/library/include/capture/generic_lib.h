@@ -94,9 +94,6 @@ public:
     int checkWritable(const zpath& path);
     // Writes the library with its current changes to another file without rebinding.
     int writeCopyTo(const zpath& path);
-    // Writes a scratch copy beside the library (its extension replaced), with a definition
-    // being edited in it for the moment.
-    int writeScratchCopy(const char* extension, libdef* editing);
     // One row per entry name and alias (entries flagged 'b' only when asked).
     std::vector<nameRow> buildNameTable(bool withBase, bool withFlagged) const;
 
@@ -138,7 +135,7 @@ public:
     bool modified = false;
 
 protected:
-    // Deletes the loaded definitions, the index, the name filter, the scratch copy and the file.
+    // Deletes the loaded definitions, the index, the name filter, and the file.
     void destroyBody();
 
 private:
@@ -156,7 +153,6 @@ private:
     std::unique_ptr<zfile> file_;
     std::unique_ptr<nameSet> names_;
     zpath path_;
-    zpath scratchPath_;
     mutable std::recursive_mutex mutex_;
 };
 

@@ -62,8 +62,6 @@ public:
     // Hands the definition's own (free) entry over, for a library to adopt; the definition
     // keeps pointing at it.
     std::unique_ptr<indexlib> releaseOwnEntry();
-    // Takes its own entry back (after a scratch copy borrowed it).
-    void restoreOwnEntry(std::unique_ptr<indexlib> entry);
 
     defState state = defState::fresh;
     int32_t flags = defFlagOwnsEntry;

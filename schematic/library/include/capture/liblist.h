@@ -71,8 +71,6 @@ public:
     libraryRef removeByPath(const libraryRef& library);
     virtual int appendAllToBoth(liblist& target, bool global) const;
     virtual void deleteAllLibraries();
-    int samePaths(const liblist& other) const;
-    std::string libLinesText() const;
 
     // The symbol of that name in the first library holding it (then, with global, in the
     // global list); libraries own it.
@@ -205,12 +203,10 @@ std::string libraryPathList();
 void parseLibrarySpec(const std::string& text, std::string& symbolPath, std::string& packagePath,
                       std::string* displayName);
 
-// The symbol libraries a dialog searches: those of the active schematic when the shell has
-// one (through the hook it installs), else the global list.
+// The active schematic's symbol libraries, gathered by the hook the shell installs (false: no
+// schematic is active).
 using activeLibrariesHook = std::function<bool(curlibs& out)>;
 void setActiveLibrariesHook(activeLibrariesHook hook);
-std::unique_ptr<curlibs> activeSymbolLibraries();
-int activeLibrariesEqual(const liblist& list);
 // The symbol libraries a designer browses: the active schematic's own (through the hook), then
 // the configured global list, each library once. Asked on the thread that installed the hook.
 std::vector<libraryRef> browsableSymbolLibraries();

@@ -2,14 +2,14 @@
 // Simulation model libraries (".lib"): ".MODEL" statements and ".SUBCKT" ... ".ENDS" blocks in
 // the simulator's netlist syntax, "*" comment lines, "+" continuation lines, and "*$" lines that
 // separate one definition from the next. `modLib` scans such a file once and keeps an index of
-// its definitions (name, byte offset and length, device type and subtype); definitions can be
-// added and removed in memory and the library written back with them.
+// its definitions (name, byte offset and length, device type and subtype) for the symbol
+// generator and the wizards, which read definitions by name.
 //
 // The file is read whole for a scan, so lines of any length and a last line without a line end
 // are taken as they are. The library is read each time it is opened: there is no index cache.
 // What the scan finds wrong is kept in `messages` with the file and the line; a scan that found
 // errors (a subcircuit without its end, a subcircuit inside another, bytes that are no text) is
-// failed, and such a library is not written back.
+// failed.
 
 #include <cstdint>
 #include <cstdio>
@@ -32,10 +32,9 @@ struct modLibMessage {
 };
 
 struct modLibEntry {
-    std::string name;                // as written
-    int64_t offset = 0;              // of the definition's first line in the file; -1 in memory only
-    int64_t length = 0;              // bytes of the definition
-    std::optional<std::string> text; // the whole text of a model added in memory
+    std::string name;   // as written
+    int64_t offset = 0; // of the definition's first line in the file
+    int64_t length = 0; // bytes of the definition
     int deviceType = -1;
     int subType = 0;
 };
@@ -53,15 +52,12 @@ public:
     int open();
 
     int modelCount() const { return static_cast<int>(entries_.size()); }
-    int isModified() const { return modified_; }
     int isReadOnly() const { return readOnly_; }
     bool openFailed() const { return openFailed_; }
     // True when the last scan reported an error.
     bool scanFailed() const { return scanFailed_; }
 
     int hasModel(const char* name) const;
-    // -2 when there is no such model.
-    int deviceTypeOf(const char* name) const;
     // -1 when there is no such model.
     int subTypeOf(const char* name) const;
 
@@ -73,15 +69,6 @@ public:
 
     // The whole definition of the first model of that name, or none.
     std::optional<std::string> modelText(const char* name);
-
-    int addModel(const char* name, const std::string& text, int deviceType, int subType);
-    // 0 also when there is no such model; -1 for a null name.
-    int removeModel(const char* name);
-
-    // Writes the library with the changes made in memory (to another file when a different
-    // path is given, which the library then stands for) and scans it again: 0, or -1 with a
-    // message when nothing was written.
-    int save(const char* path = nullptr);
 
     const std::string& pathText() const { return path_; }
     std::string displayName() const;
@@ -107,7 +94,6 @@ private:
     size_t cursor_ = 0;
     int64_t fileSize_ = 0;
     std::time_t modifiedTime_ = 0;
-    int modified_ = 0;
     int readOnly_ = 0;
     bool openFailed_ = false;
     bool scanFailed_ = false;

@@ -7,6 +7,7 @@
 // `subcktCursor` walks a list of headers.
 
 #include <list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,15 @@ private:
     std::string path_;
 };
 
+struct subcktLayoutIndex;
+
+// A cursor and its copies share what they learnt of the list's pin layouts: the list is not
+// changed while they walk it (a list of another length is learnt anew).
 class subcktCursor {
 public:
-    explicit subcktCursor(subcktHeaderList& list) : list_(&list), node_(list.begin()) {}
+    explicit subcktCursor(subcktHeaderList& list)
+        : list_(&list), node_(list.begin()),
+          layouts_(std::make_shared<std::shared_ptr<const subcktLayoutIndex>>()) {}
 
     const std::string* current() const { return node_ == list_->end() ? nullptr : &*node_; }
     // Moves to the first header whose name is exactly that; the header, or null (past the end).
@@ -53,8 +60,11 @@ public:
     subcktHeaderList& list() { return *list_; }
 
 private:
+    const subcktLayoutIndex& layouts() const;
+
     subcktHeaderList* list_;
     subcktHeaderList::iterator node_;
+    std::shared_ptr<std::shared_ptr<const subcktLayoutIndex>> layouts_; // shared by the copies
 };
 
 } // namespace capture

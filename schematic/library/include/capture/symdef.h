@@ -131,10 +131,8 @@ public:
     int getTemplate(int32_t maskWord, std::string& out, size_t size) const;
     void replaceAttribute(attribute* a);
     void deleteAttribute(const attribute* a);
-    void setAttributes(std::vector<attribute*> list);
     void copyAttributesTo(attrList& attributesOut, attrList* viewsOut) const;
     void mergeAttributesInto(attrList* list) const;
-    void remeasureTexts();
     int isTypeDIN() const { return typeLetter == 'd' || typeLetter == 'i' || typeLetter == 'n'; }
     void addTypeAttributes();
     // Attributes made for the symbol (flag 0x10); the symbol owns them.

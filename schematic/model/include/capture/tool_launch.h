@@ -12,13 +12,12 @@
 
 namespace capture {
 
-// A program that could not be started.
-inline constexpr int errCannotStartProgram = 415;
-
 // The argument vector of a tool's command text for a file.
 std::vector<std::string> toolCommandArgv(const std::string& command, const std::string& file);
-// Starts the tool on the file without waiting: 1 when the program started; 0 (after message
-// 415) when it could not be started.
+// Starts the tool on the file without waiting: 1 when the program started; 0 when it could not
+// be started, after the message that says why and names the program (414 "Can't find file: ",
+// 415 "Path not found", 417 "Invalid .EXE file format for file: ", 418 "Can't run file: "). An
+// empty command opens the file with the desktop's program for it (xdg-open).
 int launchToolWithFile(const std::string& command, const std::string& file);
 
 } // namespace capture

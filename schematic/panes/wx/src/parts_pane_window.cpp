@@ -8,6 +8,7 @@
 #include "capture/wizards/part_wiz_pins.h"
 
 #include "capture/app_options/options_dialog.h"
+#include "capture/dialogs/help_and_files.h"
 #include "capture/shell/view_commands.h"
 
 #include "capture/part_editor/wx/sym_frame.h"
@@ -22,12 +23,11 @@
 
 #include "platform/message_box.h"
 
-#include <wx/dataobj.h>
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/dataobj.h>
 #include <wx/dataview.h>
-#include <wx/filedlg.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
@@ -36,11 +36,6 @@
 namespace capture {
 
 namespace {
-
-std::function<std::string()>& fileChooserOverride() {
-    static std::function<std::string()> chooser;
-    return chooser;
-}
 
 struct toolButton {
     int command;
@@ -223,10 +218,6 @@ CPartsPane::~CPartsPane() {
     model_->search().stopAndWait(true);
 }
 
-void CPartsPane::setLibraryFileChooser(std::function<std::string()> chooser) {
-    fileChooserOverride() = std::move(chooser);
-}
-
 wxButton* CPartsPane::commandButton(int command) const {
     const auto it = buttons_.find(command);
     return it == buttons_.end() ? nullptr : it->second;
@@ -285,13 +276,8 @@ symEditor* CPartsPane::partEditor() {
 }
 
 std::string CPartsPane::chooseLibraryFile(const std::string& title) {
-    if (fileChooserOverride())
-        return fileChooserOverride()();
-    wxFileDialog dialog(frame_, wxString::FromUTF8(title), "", "", "Library Files (*.slb)|*.slb",
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() != wxID_OK)
-        return {};
-    return dialog.GetPath().utf8_string();
+    // The program's file chooser, as every Open of the suite asks it.
+    return chooseFileToOpen(title, "Library Files (*.slb)|*.slb|", "");
 }
 
 std::vector<std::string> CPartsPane::recentPartNames() {

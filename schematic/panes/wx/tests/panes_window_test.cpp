@@ -4,6 +4,7 @@
 // view's frame follows the window and scrolls it when dragged.
 #include "capture/basepart.h"
 #include "capture/cfg_keys.h"
+#include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/mrp_list.h"
 #include "capture/page.h"
@@ -100,7 +101,8 @@ struct panesWalk : ::testing::Test {
     virtual bool librariesOffPath() const { return false; }
     virtual std::string partLibs() const { return "[PART LIBS]\nLIB1=preamp [.slb , .plb]\n"; }
     void TearDown() override {
-        CPartsPane::setLibraryFileChooser(nullptr);
+        if (choosing)
+            setFileChooser(std::move(chooserWas));
         if (frame) {
             frame->ProcessCommand(toolkitId(framecmd::appExit));
             settle();
@@ -135,6 +137,8 @@ struct panesWalk : ::testing::Test {
     CNavigationPane* navigation = nullptr;
     std::vector<std::string> boxes;
     platform::MessageBoxSink sinkWas;
+    fileChooser chooserWas;
+    bool choosing = false;
     int64_t gridWas = 0;
 };
 
@@ -389,7 +393,13 @@ TEST_F(panesWalkWithoutLibraries, AddLibraryRebindsTheOpenDesignsParts) {
     ASSERT_TRUE(!part->getSymbol() || std::string(part->getSymbol()->name()) != "R")
         << "missing at the start: " << part->getSymbol()->name();
 
-    CPartsPane::setLibraryFileChooser([this] { return (dir.path() / "Libs/preamp.slb").string(); });
+    chooserWas = setFileChooser([this](const fileChooserRequest& r) -> std::optional<std::string> {
+        EXPECT_TRUE(r.mustExist);
+        EXPECT_EQ(r.filters,
+                  (std::vector<std::pair<std::string, std::string>>{{"Library Files (*.slb)", "*.slb"}}));
+        return (dir.path() / "Libs/preamp.slb").string();
+    });
+    choosing = true;
     boxes.clear();
     ASSERT_TRUE(parts->runCommand(partscmd::addLibrary));
     settle();

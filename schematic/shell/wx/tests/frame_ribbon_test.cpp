@@ -37,6 +37,8 @@
 #include <tsn_test/toolkit_warnings.h>
 #include <tsn_test/window.h>
 
+#include <cstdlib>
+
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
@@ -460,8 +462,33 @@ TEST_F(ribbonFrameTest, TheCommandsThatWereRunByNothingRunOnTheExample) {
     EXPECT_TRUE(frame->commandEnabled(33194)) << "a selected part names a file";
     typeInDrawing('O', wxMOD_SHIFT);
     win::settleUntil([&] { return std::filesystem::exists(opened); });
-    cfg::TEXTEDITCMD.set(editorWas.c_str());
     EXPECT_EQ(tsn::test::readFile(opened), "the part's notes\n") << "the editor got the attached file";
+    // An editor that is not installed is told by its name.
+    std::vector<std::string> launchBoxes;
+    auto sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        launchBoxes.push_back(r.text);
+        return platform::MbResult::Ok;
+    });
+    cfg::TEXTEDITCMD.set("no-such-editor-here -n %f");
+    typeInDrawing('O', wxMOD_SHIFT);
+    win::settleUntil([&] { return !launchBoxes.empty(); });
+    EXPECT_EQ(launchBoxes, std::vector<std::string>{"Can't find file: no-such-editor-here"});
+    // With no editor set, as shipped, the desktop's program for the file opens it.
+    const std::filesystem::path desktop = dir.path() / "desktop";
+    std::filesystem::create_directory(desktop);
+    const std::filesystem::path handed = dir.path() / "desktop got";
+    tsn::test::writeFile(desktop / "xdg-open", "#!/bin/sh\ncp \"$1\" \"" + handed.string() + "\"\n");
+    std::filesystem::permissions(desktop / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string pathWas = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (desktop.string() + ":" + pathWas).c_str(), 1);
+    cfg::TEXTEDITCMD.set("");
+    typeInDrawing('O', wxMOD_SHIFT);
+    win::settleUntil([&] { return tsn::test::tryReadFile(handed) == "the part's notes\n"; });
+    setenv("PATH", pathWas.c_str(), 1);
+    platform::setMessageBoxSink(sinkWas);
+    cfg::TEXTEDITCMD.set(editorWas.c_str());
+    EXPECT_EQ(tsn::test::tryReadFile(handed).value_or(""), "the part's notes\n");
+    EXPECT_EQ(launchBoxes.size(), 1u) << launchBoxes.back();
 
     // View Package Definition: the selected part's package, read-only.
     frame->ProcessCommand(toolkitId(framecmd::viewPackageDefinition));

@@ -35,8 +35,6 @@ void pickEndFixList(int cornerCount);
 // tolerance, else a via start corner under the point; then `pickEnd`. 1 when picked.
 int grabSomethingPick(int32_t x, int32_t y, int layer);
 int PickConnAll(int32_t x, int32_t y, int layer);
-// Picks segment `segment` of connection `conn`, oriented by the window's cursor point.
-int PickConnAt(int conn, int segment);
 
 // Adds every routed segment within the pick radius of the point to the engine's pick list (the
 // track list: connection, distance, the two corner numbers and the nearest point); over all

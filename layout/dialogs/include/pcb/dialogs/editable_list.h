@@ -1,19 +1,18 @@
 #pragma once
 // A list whose cells are edited in place. Each column has a cell kind that decides what its
-// cells show and which in-place editor a click on them opens; the list owns no data: a subclass
-// supplies and stores every cell through the virtual operations, and the list routes clicks and
-// editor results to them. As a TableModel it is shown by the layout dialogs' grid, where a
-// typed cell goes the way an editor's result goes.
+// cells show and what a typed value must be; the list owns no data: a subclass supplies and
+// stores every cell through the virtual operations, and the list routes each edit to them. As a
+// TableModel it is shown by the layout dialogs' grid, whose cell editors and clicks are the
+// grid's own.
 
-#include "pcb/dialogs/in_place_editors.h"
 #include "pcb/dialogs/layout_dialog.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace pcb::dialogs {
@@ -46,8 +45,30 @@ struct CellInfo {
     bool disabled = false;
 };
 
-// What a click opened, for the window to show over the cell.
-using ListEditor = std::variant<std::monostate, CInPlaceEdit, CInPlaceCombo, CInPlaceValueCombo, CInPlaceColorPicker>;
+// An edit the list applies: a text (text, combo and number cells), or a value (colour, pattern
+// and line style cells) with no text.
+struct EndLabelEdit {
+    int row = -1, column = -1;
+    std::optional<std::string> text;
+    int32_t param = 0;
+};
+
+// The colour cells' "No Fill".
+inline constexpr int32_t NoColour = -2;
+// Hatch styles of the fill-pattern cells (-1 no pattern) and pen styles of the line-style cells.
+enum FillPattern : int32_t {
+    FillNone = -1,
+    FillHorizontal,
+    FillVertical,
+    FillForward,
+    FillBackward,
+    FillCross,
+    FillDiagCross
+};
+enum LineStyle : int32_t { LineSolid, LineDash, LineDot, LineDashDot, LineDashDotDot };
+// Names shown for the values in the grid, and taken when typed.
+std::string fillPatternName(int32_t pattern);
+std::string lineStyleName(int32_t style);
 
 class CEditableListCtrl : public TableModel {
 public:
@@ -63,12 +84,7 @@ public:
     void select(const std::vector<int>& rows);
     bool isSelected(int row) const { return selected_.count(row) != 0; }
 
-    // A left press on (row, column): `onCheckBox` when it lies in the cell's check box,
-    // `modifier` when Ctrl or Shift is held. A press on an unselected row (or with a modifier)
-    // selects and opens nothing; a press on a selected row's editable cell opens its editor; a
-    // press on a check box toggles it in every selected row. Row -1: nothing.
-    ListEditor OnLButtonDown(int row, int column, bool onCheckBox, bool modifier);
-    // An editor's result, applied to every selected row when the edited row is selected, else
+    // An edit, applied to every selected row when the edited row is selected, else
     // to that row alone. False when a row refused the value (its message shown by the
     // subclass); the rows before it keep what they took.
     bool OnEndLabelEdit(const EndLabelEdit& result);
@@ -84,8 +100,9 @@ public:
     // Where a typed text that the column cannot take is explained (the dialog's host).
     std::function<void(const std::string&)> message;
 
-    // TableModel: the columns' names, every cell's text; a typed text goes as an editor's
-    // result would, a check box takes Yes/No (also 1/0, on/off, true/false, x).
+    // TableModel: the columns' names, every cell's text; a typed text is applied to the rows
+    // given (a check box's in each of them), a check box takes Yes/No (also 1/0, on/off,
+    // true/false, x).
     std::vector<std::string> columns() const override;
     std::string cell(int row, int column) const override { return cellText(row, column); }
     bool editable(int row, int column) const override;
@@ -120,7 +137,6 @@ private:
 
     std::vector<ListColumn> columns_;
     std::set<int> selected_;
-    int anchor_ = -1;
     int editState_ = EditIdle;
 };
 

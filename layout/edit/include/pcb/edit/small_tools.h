@@ -12,12 +12,6 @@ namespace pcb {
 
 // Measure.
 int MeasureTool(int command);
-struct MeasureState {
-    edit::Point previous{0x7FFFFFFF, 0x7FFFFFFF};
-    int32_t last = 0, total = 0;
-    std::string text; // the read-out shown in the main frame's message string
-};
-const MeasureState& measureState();
 
 // Error markers.
 int ErrorSelectTool(int command);
@@ -46,6 +40,5 @@ int drillChartPageApply(DrillChartPage& page, int phase);
 int originTool(int command);
 void originMoveDatum();
 void originMoveFootprint();
-edit::Point& originPicked();
 
 } // namespace pcb

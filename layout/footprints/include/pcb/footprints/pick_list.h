@@ -18,8 +18,6 @@ class PickList {
 public:
     void add(const PickedPad& pad);
     void remove(uint16_t number); // the first entry of that number
-    // The number of entry n (1-based; n <= 1 the first); 0xFFFF on an empty list.
-    uint16_t keyAt(int n) const;
     int count() const { return static_cast<int>(pads_.size()); }
     void clear() { pads_.clear(); }
     bool contains(uint16_t number) const;

@@ -48,7 +48,4 @@ DisplayUnits displayUnits(int code);
 // value is not a number.
 std::optional<int32_t> displayToBase(double value, double inchesPerBase, int unitCode);
 
-// a x b / c with a 64-bit product, truncated toward zero. c must not be 0.
-int32_t mulDivL(int32_t a, int32_t b, int32_t c);
-
 } // namespace pcb::fp

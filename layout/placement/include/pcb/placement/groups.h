@@ -15,6 +15,5 @@ void GroupComponents();
 bool PlaceInitGrouped(const uint8_t* selection, int mode);
 // The net of the component's first connection that ends at the pin; 0 when none does.
 int32_t netOfPin(int32_t comp, int32_t pin);
-int compIsDecoupler(int32_t comp);
 
 } // namespace pcb::placement

@@ -18,8 +18,6 @@ void PairInit();
 void PairClose();
 // Every pair whose from end is on the component; with both ends also those whose to end is.
 void PairCollect(int32_t comp, PairList& list, bool bothEnds);
-// 0 when the net's pairs were copied into the list; the net id when it has none.
-int32_t PairNetCollect(int32_t net, PairList& list);
 void PairPinCollect(int32_t comp, int32_t pin, PairList& list);
 // The pairs of every pin of the component in the given pin's gate.
 void PairGateCollect(int32_t comp, int32_t pin, PairList& list);
@@ -35,7 +33,8 @@ void PairShift(PairList& list, int32_t dx, int32_t dy);
 const std::vector<std::optional<PairList>>* PairSelectedTable();
 const std::vector<uint8_t>& PairSelection();
 const std::vector<uint8_t>* PairSelectionOrNone();
-// The store's list of a net (none when the net has no pairs).
+// The store's list of a net (none when the net has no pairs): what the pair table holds, for
+// its tests.
 const std::optional<PairList>& PairNetList(int32_t net);
 
 } // namespace pcb::placement

@@ -89,7 +89,6 @@ void MazeClear();
 int MazePlaneOfLayer(int layer);
 int MazeLayerOfPlane(int plane);
 int MazeCellGet(int x, int y, int layer);
-void MazeCellSet(int x, int y, int layer, int value);
 int MazeCostClass(int x, int y, int layer);
 int MazeStepCost(int x, int y, int layer, int code);
 void CostClassOr(int x1, int y1, int x2, int y2, int layer, int bits);

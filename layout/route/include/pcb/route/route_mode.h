@@ -109,6 +109,9 @@ void UrAfterEdit();
 void UrEndPick();
 // Fills the route-mode context menu through the host (0 stands for a separator).
 void routeContextMenu();
+// The route menus' snap switch, a separator, and the four angle modes with the one in use ticked
+// (none while no angle mode is set: false).
+bool addSnapAndAngleItems();
 // Toggles snapping of route corners to the routing grid and sets the window's cursor steps.
 void routeSnapToggle();
 // Undo in route mode: 1 when handled, 0 when the router is not active.

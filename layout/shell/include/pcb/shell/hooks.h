@@ -68,6 +68,8 @@ public:
     void notifyPanes(int command) override;
     void contextMenuAdd(int command) override;
     void contextMenuAddChecked(int command) override;
+    void contextMenuAddResource(int command) override;
+    void contextMenuAddPopup(const std::vector<MenuEntry>& entries) override;
     int askStackupDrawingDelete() override;
     std::string fileDialog(bool save, const std::string& title, const std::string& filter,
                            const std::string& extension, const std::string& proposed) override;

@@ -59,7 +59,6 @@ public:
     void deleteSelectedRow();
     void selectRowByName(const std::string& name);
     bool rowToAttribute(int r, attribute& out) const;
-    int selectedRowToAttribute(attribute& out) const;
     void rowsToAttributes(attrList& out) const;
 
     // Cell edits as the user commits them. A Type change may ask (Yes keeps it, No puts the

@@ -28,11 +28,6 @@ public:
     void clearCells();
     // The stored cell, or null for an undefined column or a row it has no cell for.
     const std::string* cellText(int row, int column) const;
-    // The first row at or after `startRow` whose cell equals the text (ignoring case), then from
-    // row 0 up to it; -1 for none or an undefined column.
-    int findCell(const std::string& text, int column, int startRow) const;
-    // findCell from one row after the single selected row (row 0 without one).
-    int findNext(const std::string& text, int column) const;
     // The selected row when exactly one is selected, else -1.
     int singleSelection() const;
     int setSelection(const std::vector<int>& rows);

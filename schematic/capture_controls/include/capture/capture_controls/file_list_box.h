@@ -44,7 +44,6 @@ public:
     int addEntry(const std::string& text, uint32_t colour = systemText);
     // Inserts before `row` (the new-entry row or past it: appended); its row, -1 for a negative row.
     int insertEntry(int row, const std::string& text, uint32_t colour = systemText);
-    void setRowColour(int row, uint32_t colour);
     // The entries without the new-entry row.
     std::vector<std::string> entries() const;
     const std::vector<row>& rows() const { return rows_; }

@@ -61,6 +61,10 @@ public:
     std::string setCellText(int r, int column, const std::string& text) override;
     bool cellEnabled(int r, int column) const override;
     static int columnWidth(int column);
+    // What a column's cells are chosen from: the code tables' grid captions for Type,
+    // Orientation, the justifications and ERC Type, Yes and No for Hidden; empty where the
+    // user types.
+    static std::vector<std::string> columnChoices(int column);
 
     multilineEditGrid grid; // column 0 sorts by its number; several rows selected at once
 

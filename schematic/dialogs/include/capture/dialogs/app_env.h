@@ -71,8 +71,7 @@ private:
     uiMessage latest_;
 };
 
-// The program's event manager (set by the core's start-up), or null.
-eventMgr* currentEventMgr();
+// Makes the manager the program's (the core's start-up); answers the previous one.
 eventMgr* setEventMgr(eventMgr* manager);
 
 } // namespace capture

@@ -137,8 +137,9 @@ private:
     int selectAll_;
 };
 
-// Starts a program from an argument vector (no shell): 1 started, 0 not (reported as "Can't
-// find file: " or "Can't run file: " with the program's name).
+// Starts a program from an argument vector (no shell) without waiting for it: 1 started, 0 not
+// (reported as 414 "Can't find file: ", 415 "Path not found", 417 "Invalid .EXE file format for
+// file: " or 418 "Can't run file: ", with the program's name where the text ends in one).
 int runProgramLine(const std::vector<std::string>& argv);
 
 } // namespace capture

@@ -92,8 +92,6 @@ public:
     const dialogTemplate& getTemplate() const override;
     int onInitDialog() override;
     int onButton(int id) override;
-    // Appends the pair as a new attribute.
-    void appendResult(attrList& list) const;
 
     std::string name, value;
 

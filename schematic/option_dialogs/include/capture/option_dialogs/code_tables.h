@@ -26,6 +26,8 @@ std::span<const codeRow> codeRows(codeTable table);
 std::string shortCaption(codeTable table, char letter);
 // The index of a letter's row, or -1.
 int rowOfLetter(codeTable table, char letter);
+// The grid caption of a letter's row (the first row's for a letter no row has).
+std::string gridCaption(codeTable table, char letter);
 
 // The 16 display layers a text may be put on, with whether each is always offered (the others
 // only while the text stands on them).
@@ -34,9 +36,6 @@ int textLayerOfPair(int index);
 bool textLayerAlwaysOffered(int index);
 // The name a layer is shown by: its user-interface name, or its key when that is empty.
 std::string textLayerCaption(int layer);
-
-// Two names compared case-insensitively with every double quote and blank left out: <0, 0, >0.
-int compareNamesLoosely(const char* a, const char* b);
 
 class mgrUtils {
 public:

@@ -38,11 +38,4 @@ inline constexpr int nameShown = 201, hidden = 202, modeled = 203, floatMode = 4
 // The Change Pin controls from the pin (creating a missing pin number as the row does).
 void fillPinDialog(pindef& pin, symdef& symbol, dialog& dlg);
 
-// Short captions for lists; empty for no pin. ERC: an empty value becomes "x" first; a missing
-// attribute reads as "don't care". FLOAT: a missing attribute reads as "Error", an empty value
-// gives an empty text.
-std::string shapeCaption(const pindef* pin);
-std::string ercCaption(pindef* pin);
-std::string floatCaption(const pindef* pin);
-
 } // namespace capture

@@ -31,6 +31,10 @@ public:
         int show = 0;       // "Show"
         std::string name;   // "Pin Name"
         char shape = 'n';   // "Type"
+        char orientation = 'h'; // the name's "Orientation"
+        char hJust = 'c';       // "H Justification"
+        char vJust = 'n';       // "V Justification"
+        int size = 100;         // "% Size"
         bool hidden = false;
         std::string net;    // "Net"
         char erc = 'x';     // "ERC Type"
@@ -38,11 +42,12 @@ public:
     };
     // The pins are copies the caller owns; the symbol keeps the nets of hidden pins.
     mgrPlist(std::vector<std::unique_ptr<pindef>>& pins, symdef& symbol, const std::string& preselect);
-    // The rows in the shared pins grid: one grid row per row (its data the row's index), the
-    // Type by its shape's name, Hidden as Yes or No with the Net cell open only when hidden.
-    // The grid's Orientation, justification and size columns stay empty: Pin List edits none.
+    // The rows in the shared pins grid: one grid row per row (its data the row's index), Type,
+    // Orientation, the justifications and ERC Type by their grid captions, Hidden as Yes or No
+    // with the Net cell open only when hidden.
     void fillGrid(CPinsGrid& grid) const;
-    // The grid's cells back into the rows (before OK).
+    // The grid's cells back into the rows (before OK); a caption no row of its table has reads
+    // as that table's first letter, a size that is no number from 1 to 100 as 100.
     void takeGrid(const CPinsGrid& grid);
     // OK: every row applied in order; false (the dialog stays) at the first refused row.
     bool ok();

@@ -77,14 +77,9 @@ public:
     int matchEntry(int32_t index, partMatch& out) const;
     std::optional<std::string> matchNameAt(int32_t index) const;
     uint32_t nameTotal() const { return nameTotal_.load(); }
-    // The open library of the search's library list at that position (null past its end); a
-    // negative index gives editorLibrary.
+    // The open library of the search's library list at that position (null for a negative
+    // position or one past its end).
     libraryRef libraryAt(int32_t index) const;
-    libraryRef editorLibrary;
-
-    // Fills the match list with every name of one library (base parts included), in index
-    // order, with library position -1; no message is posted.
-    void listLibraryParts(const libraryRef& library);
 
     // The match test: appends a match and answers 1 when the candidate passes the kind's test.
     int addMatch(int32_t kind, const std::string& name, const std::string& description, uint8_t isDerived,

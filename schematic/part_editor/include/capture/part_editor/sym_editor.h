@@ -114,6 +114,8 @@ enum class symRule {
     twoSelected,
     clipboard,
     rotatable,
+    // editable, and the selection holds a pin or a graphic that can be mirrored
+    mirrorable,
     undo,
     redo,
     lastCommand,

@@ -9,18 +9,11 @@
 namespace capture {
 
 class symEditor;
-class symlib;
 
-// In the order they were made.
-const std::vector<symEditor*>& openPartEditors();
-// The part editor whose edited symbol library is this one, else null.
-symEditor* findPartEditorDocument(const symlib* library);
 // The part editor whose library is the file (any spelling of its path), else null.
 symEditor* findPartEditorForFile(const std::string& path);
 // Whether a part editor has the library file open.
 bool isLibraryOpenForEdit(const std::string& path);
-// Every part editor on the library draws it again and refreshes its title: the number of them.
-int redrawPartEditorViews(const symlib* library);
 
 namespace detail {
 void listPartEditor(symEditor* editor);

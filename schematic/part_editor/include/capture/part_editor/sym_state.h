@@ -77,8 +77,6 @@ public:
     // What the window scrolls over: the extent, and the part editor's pan steps (Options > Pan
     // and Zoom: symFinePanDelta a line, symCoarsePanDelta a page).
     scrollSpan scrolling() const;
-    // Sets mode 8, 10, 12 or 14 for drag kinds 1-4, else 1; answers the previous mode.
-    symMode setModeForDrag(int kind);
     // Forgets the gesture, the selection and the history; deletes the libraries and the symbol.
     void releaseLibraries();
     // A new empty symbol (box 40 by 20) in place of the edited one; the editor reset.

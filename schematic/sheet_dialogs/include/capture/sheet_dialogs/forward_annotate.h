@@ -88,8 +88,6 @@ class CForwardAnnotateDlg : public dialog {
 public:
     // The dialog of both commands: update mode (false) or new-board mode (true). `design` is the
     // shown schematic (may be null); the design schematic is its parent when it has one.
-    static CForwardAnnotateDlg* constructForDesign(forwardAnnotateHost& host, schematic* design,
-                                                   bool newBoard);
     CForwardAnnotateDlg(forwardAnnotateHost& host, schematic* design, bool newBoard);
 
     const dialogTemplate& getTemplate() const override;

@@ -51,7 +51,8 @@ public:
     virtual void showError(int code, const std::string& extra);
     // The status line's prompt.
     virtual void prompt(const std::string&) {}
-    // Starts a program without waiting for it; false when it did not start.
+    // Starts a program without waiting for it; false when it did not start, after the message
+    // that says why and names it (414 "Can't find file: ", 415, 417 or 418).
     virtual bool startDetached(const std::vector<std::string>& argv);
     // The line's own layout program: started (unless it runs) and told to open the schematic.
     // 0 when it took the file; 2641 after the link's message.

@@ -100,8 +100,17 @@ public:
 struct subcktGroup {
     std::vector<std::string> terminals; // optional ones as "name=value"
     std::vector<std::string> names;
+    int optionalCount = 0; // of the terminals, those after "OPTIONAL:" (they end the list)
 };
+// Groups by increasing pin count, each pin layout once, its subcircuits in the order of the
+// library's header list (the first read, then the others from the last back).
 std::vector<subcktGroup> groupSubcircuits(const std::string& modelPath);
+// The same, split into the subcircuits whose names (ignoring case) are not among the known
+// ones and those whose names are.
+struct subcktGroupLists {
+    std::vector<subcktGroup> without, with;
+};
+subcktGroupLists groupSubcircuits(const std::string& modelPath, const std::vector<std::string>& known);
 // The names and aliases of a symbol library's symbols; none when it cannot be read.
 std::vector<std::string> symbolNamesOf(const std::string& libraryPath);
 

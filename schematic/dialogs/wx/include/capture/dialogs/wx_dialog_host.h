@@ -43,7 +43,8 @@ private:
     wxWeakRef<wxWindow> window_;
 };
 
-// Installs the toolkit host for dialogs and file choosers; answers nothing.
+// Installs the toolkit host for dialogs, file and colour choosers, the theme and the message
+// boxes' sound; answers nothing.
 void installWxDialogs();
 void removeWxDialogs();
 

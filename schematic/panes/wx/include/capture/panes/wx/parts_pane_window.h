@@ -41,9 +41,6 @@ public:
     // The model again on the widgets.
     void fromLogic();
 
-    // What answers Add Library's file dialog instead of the user (tests); empty restores it.
-    static void setLibraryFileChooser(std::function<std::string()> chooser);
-
     // ---- partsPaneHost ----
     partSearchPoster searchPoster() override;
     activeViewKind activeView() override;
