@@ -122,8 +122,17 @@ std::vector<std::string> ipcSched::takeHandedOn() {
     return out;
 }
 
-bool ipcSched::handOn(const char* program, const std::string& text) {
+void ipcSched::noteHandedOn(const std::string& text) {
+    // A session hands on traces and selections without end: only the latest are kept.
+    constexpr size_t kKept = 256;
+    if (handedOn_.size() >= kKept)
+        handedOn_.erase(handedOn_.begin(),
+                        handedOn_.begin() + static_cast<std::ptrdiff_t>(handedOn_.size() - kKept + 1));
     handedOn_.push_back(text);
+}
+
+bool ipcSched::handOn(const char* program, const std::string& text) {
+    noteHandedOn(text);
     const companion::linkReply reply = companion::sendRequest(program, text, replyWait);
     lastError_ = reply.delivered ? std::string() : reply.text;
     lastReply_ = reply.delivered ? reply.text : std::string();

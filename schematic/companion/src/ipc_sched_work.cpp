@@ -5,8 +5,6 @@
 
 #include "capture/companion/link.h"
 
-#include <strings.h>
-
 namespace capture {
 
 namespace {
@@ -76,30 +74,8 @@ int ipcSched::requestBackAnnotation(const std::string& schematic, const std::str
         !travels(file) || format.find_first_of(" \t\"\r\n") != std::string::npos)
         return 1;
     const std::string request = "BackAnnotate \"" + schematic + "\" " + format + " \"" + file + "\"";
-    handedOn_.push_back(request);
+    noteHandedOn(request);
     return ownLink_->post(request) ? 0 : 1;
-}
-
-int ipcSched::abortXnfTranslation(const std::string& design) {
-    sendFields(programName(8192, settings.simulator), "Abort", {design});
-    return 0;
-}
-
-bool ipcSched::addSimulatorFile(const std::string& file) {
-    if (!sendFields(programName(1, settings.simulator), "File Add", {file}))
-        return false;
-    simulatorFiles_.push_back(file);
-    return true;
-}
-
-bool ipcSched::hasSimulatorFile(const std::string& file) const {
-    std::string name = file;
-    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
-        name = name.substr(1, name.size() - 2);
-    for (const std::string& known : simulatorFiles_)
-        if (strcasecmp(known.c_str(), name.c_str()) == 0)
-            return true;
-    return false;
 }
 
 bool ipcSched::openInWaveformViewer(const std::string& dataFile, bool allSections) {
@@ -167,16 +143,8 @@ bool ipcSched::pldCompile(const std::vector<std::string>& designs, const std::st
     return sendFields(programName(2048, settings.simulator), "Compile", fields);
 }
 
-bool ipcSched::pldCheckSyntax(const std::string& design) {
-    return sendFields(programName(2048, settings.simulator), "CheckSyntax", {design});
-}
-
 bool ipcSched::pldAbort(const std::string& design) {
     return sendFields(programName(2048, settings.simulator), "Abort", {design});
-}
-
-bool ipcSched::pldOpenFile(const std::string& design) {
-    return sendFields(programName(2048, settings.simulator), "File Open", {design});
 }
 
 int ipcSched::showInTextEditor(const std::string& commandLine, const std::string& file, unsigned line) {

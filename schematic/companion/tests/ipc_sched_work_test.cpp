@@ -62,8 +62,6 @@ TEST_F(ipcSchedWork, EachRequestReachesItsProgram) {
              return control.pldCompile({"/d/a.pld", "/d/b.pld"}, "/d/x.db", 1);
          },
          "Compile\n/d/x.db\n1\n/d/a.pld\n/d/b.pld\n"},
-        {"XNF2VR", [&] { return control.abortXnfTranslation("top") == 0; }, "Abort\ntop\n"},
-        {"ZuduziAD", [&] { return control.addSimulatorFile("/d/Top.cir"); }, "File Add\n/d/Top.cir\n"},
     };
     for (const row& r : rows) {
         ASSERT_TRUE(peer(r.program)) << r.program;
@@ -71,8 +69,6 @@ TEST_F(ipcSchedWork, EachRequestReachesItsProgram) {
         EXPECT_EQ(control.lastReply(), r.text);
         EXPECT_EQ(control.takeHandedOn(), std::vector<std::string>{r.text});
     }
-    EXPECT_TRUE(control.hasSimulatorFile("\"/d/top.cir\"")) << "quotes dropped, case ignored";
-    EXPECT_FALSE(control.hasSimulatorFile("/d/other.cir"));
 }
 
 TEST_F(ipcSchedWork, AProgramNotRunningOrAFieldThatCannotTravelChangesNothing) {
@@ -81,9 +77,12 @@ TEST_F(ipcSchedWork, AProgramNotRunningOrAFieldThatCannotTravelChangesNothing) {
     EXPECT_EQ(control.getPartInModelEditor("Q1", 2), 1) << "the model editor's only";
     EXPECT_FALSE(control.selectWaveformWindow(""));
     EXPECT_FALSE(control.stimulusEditorHasFile("/d/s.stl"));
-    EXPECT_FALSE(control.addSimulatorFile("/d/gone.cir"));
-    EXPECT_FALSE(control.hasSimulatorFile("/d/gone.cir")) << "remembered only when the simulator took it";
-    control.takeHandedOn();
+    // A long session's record keeps only the latest requests.
+    for (int i = 0; i < 300; ++i)
+        control.openFileInProgram("/d/a" + std::to_string(i) + ".dat", 2);
+    const std::vector<std::string> kept = control.takeHandedOn();
+    EXPECT_EQ(kept.size(), 256u);
+    EXPECT_EQ(kept.back(), "File Open\n/d/a299.dat\n");
     ASSERT_TRUE(peer("Ulvic"));
     EXPECT_FALSE(control.closeInWaveformViewer("/d/a\"; rm x.dat"));
     EXPECT_FALSE(control.closeInWaveformViewer("/d/two\nlines.dat"));

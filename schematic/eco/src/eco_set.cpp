@@ -113,43 +113,10 @@ void frsimECO::discardItems(const std::vector<ecoObj*>& items) {
         moveToDiscarded(e);
 }
 
-void frsimECO::mergeFrom(frsimECO& other) {
-    for (auto& e : other.ecoList_) {
-        bool held =
-            std::any_of(ecoList_.begin(), ecoList_.end(), [&](const auto& x) { return x.get() == e.get(); });
-        if (!held)
-            ecoList_.push_back(std::move(e));
-    }
-    other.ecoList_.clear();
-    other.manualList_.clear();
-    other.automaticList_.clear();
-    other.invalidList_.clear();
-}
-
 void frsimECO::copyFrom(const frsimECO& other) {
     for (const auto& e : other.ecoList_)
         if (auto c = e->clone())
             ecoList_.push_back(std::move(c));
-}
-
-int frsimECO::countDifferences(const frsimECO* other) const {
-    if (!other)
-        return static_cast<int>(ecoList_.size());
-    std::vector<const ecoObj*> theirs;
-    for (const auto& e : other->ecoList_)
-        if (e->kind() != ecokind::groupHeader)
-            theirs.push_back(e.get());
-    std::vector<bool> used(theirs.size(), false);
-    int unpairedHere = 0;
-    for (const auto& e : ecoList_) {
-        bool paired = false;
-        for (size_t i = 0; i < theirs.size() && !paired; ++i)
-            if (!used[i] && e->compare(theirs[i]) == 0)
-                used[i] = paired = true;
-        unpairedHere += paired ? 0 : 1;
-    }
-    int unpairedThere = static_cast<int>(std::count(used.begin(), used.end(), false));
-    return std::max(unpairedHere, unpairedThere);
 }
 
 int frsimECO::prepare() {

@@ -158,24 +158,19 @@ TEST(EcoSet, SynchronizedMarkerDropsWhatWasIncorporated) {
     EXPECT_EQ(s.texts(), (texts{"<null>@40", "Synchronized.@50", "Rename component with ref U5 to U6.@70"}));
 }
 
-TEST(EcoSet, DiscardCopyAndDifferences) {
+TEST(EcoSet, DiscardAndCopy) {
     testSet a;
     a.add<refRenameECO>(10, "U1", "U2");
     a.add<delCompECO>(20, "R1");
     a.add<synchronizedECO>(15);
     testSet b;
     b.copyFrom(a);
-    EXPECT_EQ(a.countDifferences(&b), 0);
+    EXPECT_EQ(b.texts(), a.texts());
     EXPECT_EQ(a.countChanges(), 2);
     b.discardUpTo(15);
     EXPECT_EQ(b.texts(), texts{"Delete component with ref R1.@20"});
     ASSERT_EQ(b.discardedList().size(), 1u); // the marker is dropped, not kept
-    EXPECT_EQ(a.countDifferences(&b), 2);
-    EXPECT_EQ(a.countDifferences(nullptr), 3);
-    testSet c;
-    c.mergeFrom(a);
-    EXPECT_TRUE(a.ecoList().empty());
-    EXPECT_EQ(c.ecoList().size(), 3u);
+    EXPECT_EQ(a.ecoList().size(), 3u) << "the copy's discards leave the original";
 }
 
 } // namespace

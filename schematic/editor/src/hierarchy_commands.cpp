@@ -269,6 +269,15 @@ int schCommands::pushIntoDslBlock(schState& state, part& p, const std::string& v
                                                  static_cast<unsigned>(dsl.editorLine() + 1));
 }
 
+void schState::takeLevelOf(const schState& other) {
+    if (!other.level || other.level == level || other.level->kind() != levelKind::schematic)
+        return;
+    if (level && !level->parent() && level->children().empty())
+        removeLevelFromList(levelRoots(), level);
+    level = other.level->clone(levelRoots(), this);
+    host().refreshTitle();
+}
+
 void schState::setPathSeparator(const hierPath& shown) {
     if (!level)
         return;

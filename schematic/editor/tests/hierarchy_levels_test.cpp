@@ -142,7 +142,7 @@ TEST_F(hierarchyLevels, PushPopAndTopFollowTheLevels) {
     EXPECT_EQ(editorFacts(amp.st()).editDepth, 1);
     EXPECT_FALSE(editorFacts(top.st()).hasEditLevel);
     const std::string x1 = std::to_string(top.x1()->id);
-    EXPECT_EQ(levelChainText(amp.st().level, 1024), "1;0:\"level2\";1;" + x1 + ":");
+    EXPECT_EQ(amp.st().level->pushedBlock, static_cast<int>(top.x1()->id)) << "the block pushed into";
     ASSERT_TRUE(amp.st().level->instanceText().has_value());
     EXPECT_EQ(*amp.st().level->instanceText(), "1;" + x1 + ":") << "X1 on page 1";
     EXPECT_EQ(levelNames(amp.st().level).size(), 2u);

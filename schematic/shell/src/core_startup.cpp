@@ -9,7 +9,9 @@
 #include "capture/dialogs/message_boxes.h"
 #include "capture/dialogs/progress_box.h"
 
+#include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
+#include "capture/companion/ipc_sched.h"
 #include "capture/display_layer.h"
 #include "capture/ini_path.h"
 #include "capture/netlist_docs/alias_name_maps.h"
@@ -27,7 +29,7 @@ namespace capture {
 
 namespace {
 std::string theIniPath;
-std::string theIniSwitch;
+std::string theNamedIni; // the file in use when the command line named one
 std::unique_ptr<shell::logErrHandler> theErrorHandler;
 std::unique_ptr<appEnv> theAppEnv;
 std::unique_ptr<eventMgr> theEventMgr;
@@ -43,12 +45,12 @@ void warnIni(const std::string& text) {
 }
 } // namespace
 
-const std::string& iniFilePath() {
-    return theIniPath;
-}
-
-const std::string& iniSwitchText() {
-    return theIniSwitch;
+companion::startSettings companionStartSettings() {
+    companion::startSettings settings;
+    settings.inifile = *cfg::inifile.c_str() ? std::string(cfg::inifile.c_str()) : theNamedIni;
+    settings.waitForApp = static_cast<double>(cfg::WaitForApp.value);
+    settings.simulator = cfg::simulator.c_str();
+    return settings;
 }
 
 bool checkIniFile(const std::string& name, std::string& outPath) {
@@ -72,7 +74,7 @@ progressBox* coreProgressBox() {
 }
 
 int coreStartup(const std::string& iniFromCommandLine) {
-    theIniSwitch.clear();
+    theNamedIni.clear();
     std::string defaultPath;
     const bool defaultExists = checkIniFile(defaultIniNativePath(), defaultPath);
     theIniPath = defaultPath;
@@ -86,7 +88,7 @@ int coreStartup(const std::string& iniFromCommandLine) {
                 warnIni("The configuration file " + defaultPath +
                         " was not found; built-in settings are used.");
         }
-        theIniSwitch = "-i " + theIniPath;
+        theNamedIni = theIniPath;
     } else if (!defaultExists) {
         warnIni("The configuration file " + defaultPath + " was not found; built-in settings are used.");
     }
@@ -103,6 +105,7 @@ int coreStartup(const std::string& iniFromCommandLine) {
         layerTable::instance().load(layersFile);
     shell::installConsistencyReport();
     theErrorHandler = std::make_unique<shell::logErrHandler>(programName, 0);
+    ipcSched::instance().settings = companionStartSettings();
     loadToolTable();
     // The dialogs' shared services: the program name on the boxes, the application
     // environment, the event manager and the one progress box.

@@ -21,17 +21,19 @@ editLevel* editLevel::addChild(levelWindow* window) {
     return children_.back().get();
 }
 
-editLevel* editLevel::clone(std::vector<std::unique_ptr<editLevel>>& roots) const {
+editLevel* editLevel::clone(std::vector<std::unique_ptr<editLevel>>& roots, levelWindow* owner) const {
     auto copy = std::make_unique<editLevel>();
-    copy->owner_ = owner_;
+    copy->owner_ = owner;
     copy->kind_ = kind_;
     copy->parent_ = parent_;
     copy->path_.assign(&path_);
     copy->instance_ = instance_;
     copy->directory_ = directory_;
     copy->pushedItem = pushedItem;
+    copy->pushedBlock = pushedBlock;
     copy->state_ = state_ ? state_->copy() : nullptr;
-    copy->depth_ = 1;
+    // Where the original stands: Top and Pop go by the depth and the parent.
+    copy->depth_ = depth_;
     auto& list = parent_ ? parent_->children_ : roots;
     list.push_back(std::move(copy));
     return list.back().get();
@@ -46,13 +48,6 @@ void editLevel::setInstanceText(const char* text) {
 
 std::unique_ptr<editLevel> editLevel::removeChild(const editLevel* child) {
     return removeLevelFromList(children_, child);
-}
-
-int editLevel::detachChildren() {
-    for (const auto& c : children_)
-        c->owner_ = nullptr;
-    shownIn = nullptr;
-    return static_cast<int>(children_.size());
 }
 
 void editLevel::collectDescendants(std::vector<editLevel*>& out) const {
@@ -71,17 +66,6 @@ std::unique_ptr<editLevel> removeLevelFromList(std::vector<std::unique_ptr<editL
     std::unique_ptr<editLevel> out = std::move(*it);
     list.erase(it);
     return out;
-}
-
-editLevel* findLevelOfWindow(const std::vector<std::unique_ptr<editLevel>>& list, const levelWindow* window) {
-    if (!window)
-        return nullptr;
-    if (editLevel* current = window->currentLevel())
-        return current;
-    for (const auto& l : list)
-        if (l->owner() == window)
-            return l.get();
-    return nullptr;
 }
 
 } // namespace capture

@@ -24,10 +24,6 @@ std::string backwardEcoFileOf(const std::string& schematicPath) {
     return std::filesystem::path(schematicPath).replace_extension(".bco").string();
 }
 
-bool layoutBackAnnotationPending() {
-    return pending();
-}
-
 void endLayoutBackAnnotation() {
     pending() = false;
 }

@@ -17,28 +17,6 @@ std::vector<const editLevel*> rootFirst(const editLevel* level) {
 
 } // namespace
 
-std::string levelChainText(const editLevel* level, size_t capacity) {
-    std::string text;
-    if (!level || capacity == 0)
-        return text;
-    bool first = true;
-    for (const editLevel* l : rootFirst(level)) {
-        if (l->kind() == levelKind::part)
-            break;
-        const editorState* state = l->schematicState();
-        std::string entry;
-        if (!first && state && !state->schematicPath().empty())
-            entry = "\"" + std::filesystem::path(state->schematicPath()).stem().string() + "\";";
-        first = false;
-        entry += std::to_string(state ? state->pageNumber() : 0) + ";" +
-                 std::to_string(static_cast<unsigned>(l->pushedBlock)) + ":";
-        if (text.size() + entry.size() > capacity - 1)
-            break;
-        text += entry;
-    }
-    return text;
-}
-
 std::vector<std::string> levelNames(const editLevel* level) {
     std::vector<std::string> names;
     if (!level)

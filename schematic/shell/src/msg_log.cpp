@@ -169,17 +169,6 @@ int logErrHandler::reportAt(severity level, int code, const std::string& text, c
     return 1;
 }
 
-int logErrHandler::reportPlain(int code, const char* extra, messageLog* log) {
-    messageLog* target = log ? log : defaultLog_;
-    if (!target)
-        return 0;
-    std::string text = std::string(resText(code)).substr(0, 99);
-    if (extra)
-        text = text.empty() ? std::string(extra) : text + " " + extra;
-    target->addMessage(msgRecord(text, severity::info, 0, nullptr, nullptr, nullptr, 2));
-    return 0;
-}
-
 int logErrHandler::reportFileLine(int code, const char* extra, messageLog* log, const char* file, int line) {
     messageLog* target = log ? log : defaultLog_;
     if (!target)

@@ -4,8 +4,8 @@
 #include "capture/cfg_registry.h"
 #include "capture/lib_messages.h"
 #include "capture/liblist.h"
-#include "capture/message_log.h"
 #include "capture/list2p.h"
+#include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/page_loc.h"
 #include "capture/path_search.h"
@@ -293,10 +293,6 @@ void rebindLoadedPages(const std::vector<schematic*>& designs) {
         if (changed)
             design->markModified(1);
     }
-}
-
-bool partLibrariesLoaded() {
-    return librariesLoaded;
 }
 
 } // namespace capture

@@ -9,6 +9,7 @@
 #include "capture/shell/sched_doc.h"
 #include "capture/string_table.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -36,11 +37,18 @@ std::vector<std::string> partSampleLibraryNames() {
 }
 
 std::string appPartGenHost::selectedLibrary() {
+    const std::vector<std::string> names = partSampleLibraryNames();
+    if (!paneLibrary_.empty() && std::find(names.begin(), names.end(), paneLibrary_) != names.end())
+        return paneLibrary_;
+    if (names.empty())
+        return {}; // nothing to offer: the command says so
     static std::once_flag once;
     std::call_once(once, [] { addResStrings(kTexts); });
     mgrSelectList list(kPrompt, kCaption);
-    if (list.runList(nullptr, partSampleLibraryNames()) != dlgid::ok || list.results().empty())
+    if (list.runList(nullptr, names) != dlgid::ok || list.results().empty()) {
+        cancelled_ = true;
         return {};
+    }
     return list.results().front();
 }
 
@@ -55,8 +63,8 @@ bool appPartGenHost::newDesign(schematic*& design, page*& pg) {
     return pageerr::readPageUsable(design->loadPageChecked(1, &pg, 0)) && pg;
 }
 
-CVschedDoc* generatePartSamples(CVschedApp& app) {
-    appPartGenHost host(app);
+CVschedDoc* generatePartSamples(CVschedApp& app, const std::string& paneLibrary) {
+    appPartGenHost host(app, paneLibrary);
     partGenerator generator;
     (void)generator.run(host);
     return host.document;

@@ -190,6 +190,7 @@ std::vector<ribbonCategory> buildCategories() {
            large(ribboncmd::moreLibrary, "Library\nzi", K::menu,
                  {{33451, "Package Wizard..."},
                   {33452, "Part Wizard..."},
+                  {33200, "Generate Part Samples..."},
                   {33202, "Repair Library Index..."},
                   {33203, "Repair Library Folder..."}}),
            large(ribboncmd::moreFpga, "FPGA\nzf", K::menu,

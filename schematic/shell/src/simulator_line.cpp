@@ -7,7 +7,6 @@
 #include "capture/bias_point_cache.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
-#include "capture/shell/companion_search.h"
 #include "capture/companion/ipc_sched.h"
 #include "capture/companion/link.h"
 #include "capture/companion/program_control.h"
@@ -18,6 +17,8 @@
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
+#include "capture/shell/companion_search.h"
+#include "capture/shell/core_startup.h"
 #include "capture/shell/flow_strings.h"
 #include "capture/shell/fpga_models.h"
 #include "capture/shell/sched_app.h"
@@ -199,9 +200,7 @@ int simulatorLine::createNetlistAndModels(CVschedDoc& doc, const translatorDef& 
 }
 
 int simulatorLine::startCompanion(const std::string& command, int bit) {
-    control_.settings.simulator = cfg::simulator.c_str();
-    control_.settings.inifile = cfg::inifile.c_str();
-    control_.settings.waitForApp = static_cast<double>(cfg::WaitForApp.value);
+    control_.settings = companionStartSettings();
     const companion::errorSink previous = control_.onError;
     control_.onError = [this](int code, const std::string& extra) { fail(code, extra); };
     const int started = control_.startProgram(command, bit);

@@ -154,11 +154,6 @@ void schedStatusBar::setPrompt(const char* text) {
     refreshPrompt();
 }
 
-void schedStatusBar::setPromptId(int id) {
-    prompt_ = resText(id);
-    refreshPrompt();
-}
-
 void schedStatusBar::setModeText(const std::string& text) {
     modeText_ = text;
     refreshPrompt();

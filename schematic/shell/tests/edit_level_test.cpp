@@ -1,5 +1,5 @@
 // The levels of a window's descent into the hierarchy: ownership of the subtree and its
-// states, clones, detaching and finding a window's level.
+// states, clones, the chain's names and Top's walk.
 #include "capture/shell/edit_level.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +17,11 @@ struct countedState : editorState {
 
 struct fakeWindow : levelWindow {
     int kind = 1;
-    editLevel* current = nullptr;
     int levelKind() const override { return kind; }
     std::unique_ptr<editorState> copyState() const override { return std::make_unique<countedState>(kind); }
-    editLevel* currentLevel() const override { return current; }
 };
 
-TEST(EditLevel, ASubtreeGoesWithItsRootAndClonesStartAtDepthOne) {
+TEST(EditLevel, ASubtreeGoesWithItsRootAndACloneStandsBesideItsOriginal) {
     fakeWindow schematicWindow, partWindow;
     partWindow.kind = 0;
     std::vector<std::unique_ptr<editLevel>> roots;
@@ -44,16 +42,19 @@ TEST(EditLevel, ASubtreeGoesWithItsRootAndClonesStartAtDepthOne) {
     part->setInstanceText("U1");
     part->setDirectory("/designs");
     part->pushedItem = 7;
-    editLevel* copy = part->clone(roots);
-    EXPECT_EQ(copy->depth(), 1);
+    fakeWindow second;
+    second.kind = 0;
+    editLevel* copy = part->clone(roots, &second);
+    EXPECT_EQ(copy->depth(), 3) << "Top and Pop from the copy go where they go from the original";
     EXPECT_EQ(copy->parent(), block);
+    EXPECT_EQ(copy->owner(), &second) << "the new window's";
     EXPECT_EQ(block->children().size(), 2u);
     EXPECT_EQ(copy->path().count(), 1);
     EXPECT_EQ(copy->instanceText(), "U1");
     EXPECT_EQ(copy->pushedItem, 7);
     ASSERT_NE(copy->symbolState(), nullptr);
     EXPECT_NE(copy->symbolState(), part->symbolState()) << "a copy of the state";
-    const editLevel* rootCopy = roots.front()->clone(roots);
+    const editLevel* rootCopy = roots.front()->clone(roots, &schematicWindow);
     EXPECT_EQ(rootCopy, roots.back().get()) << "a root's clone joins the roots";
 
     std::vector<editLevel*> below;
@@ -61,16 +62,6 @@ TEST(EditLevel, ASubtreeGoesWithItsRootAndClonesStartAtDepthOne) {
     EXPECT_EQ(below.size(), 4u);
     EXPECT_EQ(below[0], block);
     EXPECT_EQ(below[1], part) << "depth first";
-
-    block->shownIn = &schematicWindow;
-    EXPECT_EQ(block->detachChildren(), 2);
-    EXPECT_EQ(part->owner(), nullptr);
-    EXPECT_EQ(block->shownIn, nullptr);
-
-    EXPECT_EQ(findLevelOfWindow(roots, &schematicWindow), root) << "the first level the window owns";
-    schematicWindow.current = block;
-    EXPECT_EQ(findLevelOfWindow(roots, &schematicWindow), block);
-    EXPECT_EQ(findLevelOfWindow(roots, nullptr), nullptr);
 
     std::unique_ptr<editLevel> taken = removeLevelFromList(roots, root);
     ASSERT_EQ(taken.get(), root);
@@ -98,23 +89,16 @@ struct shownWindow : levelWindow {
     explicit shownWindow(shownState s, int k = 1) : kind(k), state(std::move(s)) {}
     int levelKind() const override { return kind; }
     std::unique_ptr<editorState> copyState() const override { return state.copy(); }
-    editLevel* currentLevel() const override { return nullptr; }
 };
 
-TEST(EditLevel, TheChainAsTextAndNamesAndWhatTopCloses) {
+TEST(EditLevel, TheChainsNamesAndWhatTopCloses) {
     shownWindow top({1, "/d/top.sch"}), amp({2, "/d/amp.sch"}), stage({1, ""}), symbol({0, "", "OPAMP"}, 0);
     editLevel root(&top);
     editLevel* second = root.addChild(&amp);
     second->pushedBlock = 17;
     editLevel* third = second->addChild(&stage);
     third->pushedBlock = 4;
-    // The documented example: page 1 of the top, block 17 showing page 2 of amp.sch.
-    EXPECT_EQ(levelChainText(second, 1024), "1;0:\"amp\";2;17:");
-    EXPECT_EQ(levelChainText(third, 1024), "1;0:\"amp\";2;17:1;4:") << "a new schematic has no name";
-    EXPECT_EQ(levelChainText(second, 12), "1;0:") << "what does not fit is left out";
-    EXPECT_EQ(levelChainText(nullptr, 1024), "");
     editLevel* part = third->addChild(&symbol);
-    EXPECT_EQ(levelChainText(part, 1024), levelChainText(third, 1024)) << "the walk stops at a part level";
     EXPECT_EQ(levelNames(part),
               (std::vector<std::string>{"/d/top.sch", "/d/amp.sch", "<new>", "<symbol>: OPAMP"}));
 

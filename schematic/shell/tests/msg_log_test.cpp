@@ -97,19 +97,17 @@ TEST(LogErrHandler, SeveritiesTargetsAndTexts) {
     EXPECT_EQ(r.program, "Brevane");
     EXPECT_EQ(r.design, "e.sch");
 
-    EXPECT_EQ(handler.reportPlain(0, "plain", nullptr), 0);
-    EXPECT_EQ(scope.pane.tabs[&second].size(), 1u) << "reportPlain uses no tab of the pane";
+    EXPECT_EQ(handler.reportFileLine(0, "", nullptr, "/x/lib.txt", 12), 0);
+    EXPECT_EQ(scope.pane.tabs[&second].size(), 1u) << "a file line uses no tab of the pane";
     EXPECT_EQ(handler.setDefaultLog(&log), nullptr);
-    handler.reportPlain(0, "plain", nullptr);
     handler.report(0, "warned", nullptr, 0, 0, 0, nullptr, 1, nullptr);
     handler.reportFileLine(0, "", nullptr, "/x/lib.txt", 12);
-    ASSERT_EQ(scope.pane.tabs[&log].size(), 3u);
-    EXPECT_EQ(scope.pane.tabs[&log][0].severityName, "INFO");
-    EXPECT_EQ(scope.pane.tabs[&log][0].message, "plain");
-    EXPECT_EQ(scope.pane.tabs[&log][1].severityName, "WARNING");
-    EXPECT_EQ(scope.pane.tabs[&log][1].message, " warned") << "the number's text (none here), a blank, the extra";
-    EXPECT_EQ(scope.pane.tabs[&log][2].location, "file open \"/x/lib.txt\" goto 12");
-    EXPECT_EQ(scope.pane.tabs[&log][2].message, "") << "an empty extra text adds no blank";
+    ASSERT_EQ(scope.pane.tabs[&log].size(), 2u);
+    EXPECT_EQ(scope.pane.tabs[&log][0].severityName, "WARNING");
+    EXPECT_EQ(scope.pane.tabs[&log][0].message, " warned")
+        << "the number's text (none here), a blank, the extra";
+    EXPECT_EQ(scope.pane.tabs[&log][1].location, "file open \"/x/lib.txt\" goto 12");
+    EXPECT_EQ(scope.pane.tabs[&log][1].message, "") << "an empty extra text adds no blank";
     handler.clear(nullptr);
     EXPECT_TRUE(scope.pane.tabs[&log].empty());
 }

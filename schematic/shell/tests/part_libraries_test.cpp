@@ -45,7 +45,6 @@ TEST(PartLibraries, LoadedAtStartUpAndProblemsReported) {
     });
     ASSERT_EQ(coreStartup(ini.string()), 1);
     EXPECT_EQ(loadPartLibraries(nullptr), 1) << "one library is missing";
-    EXPECT_TRUE(partLibrariesLoaded());
     EXPECT_TRUE(symbolLibraryManager().containsPath((sample.string() + ".slb")) ||
                 symbolLibraryManager().findByPath(sample.string() + ".slb") != nullptr);
     EXPECT_EQ(loadPartLibraries(nullptr), 0) << "loaded once";
@@ -53,8 +52,8 @@ TEST(PartLibraries, LoadedAtStartUpAndProblemsReported) {
     EXPECT_NE(reported.find("gone.slb"), std::string::npos) << reported;
     EXPECT_EQ(reported.find("never.slb"), std::string::npos) << "reading stops at the first gap";
     unloadPartLibraries();
-    EXPECT_FALSE(partLibrariesLoaded());
 
+    // Unloaded, the next load reads the configuration again.
     tsn::test::writeFile(ini, "[PART LIBS]\n");
     ASSERT_EQ(coreStartup(ini.string()), 1);
     EXPECT_EQ(loadPartLibraries(nullptr), 1);

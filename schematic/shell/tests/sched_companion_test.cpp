@@ -349,7 +349,6 @@ TEST_F(companionRequests, OneLayoutBackAnnotationRequestAtATime) {
     cfg::LAYOUTFORMAT.set("wendaro");
     fs::remove(work.path() / "amp.bco");
     EXPECT_EQ(requestLayoutBackAnnotation(*ampDoc, link.get()), 1) << "no backward ECO file";
-    EXPECT_FALSE(layoutBackAnnotationPending());
     tsn::test::writeFile(work.path() / "amp.bco", "*Ferrisol backwardECO\n");
     EXPECT_EQ(requestLayoutBackAnnotation(*topDoc, link.get()), 0);
     EXPECT_EQ(requestLayoutBackAnnotation(*ampDoc, link.get()), 1) << "one is pending";
@@ -364,7 +363,6 @@ TEST_F(companionRequests, OneLayoutBackAnnotationRequestAtATime) {
     EXPECT_EQ(ran, (std::vector<std::string>{"BackAnnotate \"" + top.string() + "\" WENDARO \"" +
                                              (work.path() / "top.bco").string() + "\""}));
     EXPECT_EQ(target.lastMessage(), "2623 WENDARO") << "no description of the format in the tool table";
-    EXPECT_FALSE(layoutBackAnnotationPending());
     EXPECT_EQ(requestLayoutBackAnnotation(*ampDoc, link.get()), 0);
     endLayoutBackAnnotation();
     cfg::LAYOUTFORMAT.set(formatWas.c_str());

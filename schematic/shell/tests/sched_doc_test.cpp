@@ -390,6 +390,24 @@ TEST_F(openTest, GeneratePartSamplesFillsANewDesignWithTheChosenLibrarysParts) {
     ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
     scriptedDialogHost host;
     dialogHost* old = setDialogHost(&host);
+    // Cancel in the list of libraries ends the command: no design, no message.
+    boxes.clear();
+    const size_t atStart = app.documents().size();
+    host.push([](dialog& d) { d.command(dlgid::ok); });
+    host.push([](dialog& d) { d.command(dlgid::cancel); });
+    EXPECT_EQ(generatePartSamples(app), nullptr);
+    EXPECT_EQ(app.documents().size(), atStart);
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+    // A library the program has not loaded, as the Parts pane may show one of a design's own:
+    // the list is offered.
+    host.push([](dialog& d) { d.command(dlgid::ok); });
+    bool listed = false;
+    host.push([&](dialog& d) {
+        listed = true;
+        d.command(dlgid::cancel);
+    });
+    EXPECT_EQ(generatePartSamples(app, "nosuch"), nullptr);
+    EXPECT_TRUE(listed);
     host.push([](dialog& d) { d.command(dlgid::ok); }); // the options as they stand
     host.push([](dialog& d) {                           // the library, as the list offers it
         for (int i = 0; i < d.listCount(mgrSelectList::rowList); ++i)
@@ -420,42 +438,18 @@ TEST_F(openTest, GeneratePartSamplesFillsANewDesignWithTheChosenLibrarysParts) {
 namespace capture {
 namespace {
 
-// The windows of the documents, as the pages they show.
-struct pagesHost : appHost {
-    std::map<const CVschedDoc*, std::vector<int>> pages;
-    void openWindow(CVschedDoc&) override {}
-    void closeWindows(CVschedDoc&) override {}
-    void activateWindow(CVschedDoc&) override {}
-    std::vector<int> windowPages(CVschedDoc& d) override { return pages[&d]; }
-};
-
-TEST_F(openTest, LookUpsFindDocumentsByDesignAndTitleAndCountTheirWindows) {
+// The document of a design, and a root without instances closing nothing else.
+TEST_F(openTest, LookUpsFindDocumentsByDesign) {
     ASSERT_EQ(coreStartup(""), 1);
-    pagesHost host;
-    CVschedApp app(&host);
+    CVschedApp app;
     ASSERT_TRUE(app.InitInstance({}));
     CVschedDoc* doc = app.OpenDocumentFile(sch.string());
     ASSERT_NE(doc, nullptr);
     const schematic* design = doc->getSchematic();
     EXPECT_EQ(app.findDocumentOf(design), doc);
     EXPECT_EQ(app.findDocumentOf(nullptr), nullptr);
-    EXPECT_EQ(app.findDocumentByTitle("preamp.sch"), doc);
-    EXPECT_EQ(app.findDocumentByTitle("PREAMP.SCH"), nullptr) << "titles compare with case";
-    EXPECT_EQ(app.documentTitle(design), "preamp.sch");
     schematic stray;
-    EXPECT_EQ(app.documentTitle(&stray), "new1");
-
-    host.pages[doc] = {1, 2, 1, 1};
-    struct row {
-        int page, views;
-    };
-    for (const row r : {row{0, 4}, row{1, 3}, row{2, 1}, row{3, 0}, row{-1, 0}})
-        EXPECT_EQ(app.countViews(design, r.page), r.views) << r.page;
-    // Windows on one page are numbered in window order; a page shown once carries no number.
-    const int ordinals[] = {1, 0, 2, 3, 0};
-    for (size_t w = 0; w < 5; ++w)
-        EXPECT_EQ(app.viewOrdinal(design, w), ordinals[w]) << w;
-    EXPECT_EQ(app.countViews(&stray, 0), 0);
+    EXPECT_EQ(app.findDocumentOf(&stray), nullptr);
     EXPECT_TRUE(app.closeDependentDocuments(design)) << "a root without instances";
     EXPECT_EQ(app.documents().size(), 1u);
     EXPECT_EQ(app.ExitInstance(), 0);

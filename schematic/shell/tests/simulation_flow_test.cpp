@@ -114,6 +114,29 @@ TEST_F(simulationFlow, AToolRunGetsTheFreshNetlistAsOneArgument) {
     app.ExitInstance();
 }
 
+// The settings file the command line named goes to the programs the schematic starts, unless
+// the inifile setting names another; a start of the simulator line takes the settings anew.
+TEST_F(simulationFlow, CompanionProgramsStartWithTheSettingsFileInUse) {
+    EXPECT_EQ(companion::startArguments("ulvic.exe -x", ipcSched::instance().settings),
+              (std::vector<std::string>{"ulvic.exe", "-x", "-i", ini.string()}));
+    EXPECT_EQ(companion::startArguments("ulvic.exe -I other.ini", ipcSched::instance().settings),
+              (std::vector<std::string>{"ulvic.exe", "-I", "other.ini"}));
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string()}));
+    CVschedDoc* doc = app.OpenDocumentFile(sch.string());
+    ASSERT_NE(doc, nullptr);
+    cfg::inifile.set((work.path() / "line.ini").string().c_str());
+    cfg::WINDOWSZUDUZI.setValue(1);
+    cfg::WaitForApp.value = 0;
+    cfg::ZUDUZICMD.set("/no/such/simulator");
+    flowReport report;
+    EXPECT_EQ(runSimulation(*doc, zuduzi, ipcSched::instance(), report), 0);
+    EXPECT_EQ(ipcSched::instance().settings.inifile, (work.path() / "line.ini").string());
+    EXPECT_EQ(ipcSched::instance().settings.simulator, "ZUDUZI");
+    cfg::inifile.set("");
+    app.ExitInstance();
+}
+
 TEST_F(simulationFlow, ACompanionSimulatorIsStartedAndHandedItsFiles) {
     CVschedApp app;
     ASSERT_TRUE(app.InitInstance({"-i", ini.string()}));

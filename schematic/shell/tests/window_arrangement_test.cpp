@@ -2,10 +2,14 @@
 // window rectangles that the window tests use.
 #include "capture/shell/window_arrangement.h"
 
+#include "arranged.h"
+
 #include <gtest/gtest.h>
 
 namespace capture {
 namespace {
+
+using test::isArranged;
 
 TEST(WindowArrangement, CommandsNameTheirArrangement) {
     EXPECT_EQ(arrangementOfCommand(windowcmd::cascade), windowArrangement::cascade);

@@ -2,13 +2,14 @@
 #include "capture/wizards/part_generator.h"
 
 #include "capture/attr_list.h"
+#include "capture/cfg_keys.h"
 #include "capture/error_reporter.h"
 #include "capture/index_entry.h"
 #include "capture/liblist.h"
 #include "capture/page.h"
 #include "capture/part.h"
-#include "capture/pkgdef.h"
 #include "capture/pin_out_type.h"
+#include "capture/pkgdef.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
@@ -131,6 +132,8 @@ int partGenerator::run(partGenHost& host) {
     }
     const partGenOptions options = partGeneratorOptions();
     const std::string selected = host.selectedLibrary();
+    if (host.choiceCancelled())
+        return 1;
     schematic* design = nullptr;
     page* pg = nullptr;
     const bool made = host.newDesign(design, pg);
@@ -178,7 +181,16 @@ int partGenerator::run(partGenHost& host) {
         title->removeFromPage(pg, nullptr);
         delete title;
     }
-    pg->setSize(7500, 7500, 'X', 'i');
+    {
+        // The samples' page is a page of their own: the size of the next new page and the user
+        // size the designer set stay as they were.
+        const int nextSize = cfg::pageSize.value, userX = cfg::pageSizeXUser.value,
+                  userY = cfg::pageSizeYUser.value;
+        pg->setSize(7500, 7500, 'X', 'i');
+        cfg::pageSize.setValue(nextSize);
+        cfg::pageSizeXUser.setValue(userX);
+        cfg::pageSizeYUser.setValue(userY);
+    }
 
     clearLog();
     log("Starting part generation for library '" + selected + "'");

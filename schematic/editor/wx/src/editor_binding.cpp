@@ -414,6 +414,11 @@ std::optional<std::string> editorBinding::hierarchyText() const {
     return act_->getState()->levelHierarchyText();
 }
 
+void editorBinding::followWindow(windowInputHandler& from) {
+    if (auto* other = dynamic_cast<editorBinding*>(&from); other && other != this)
+        act_->getState()->takeLevelOf(*other->act_->getState());
+}
+
 bool editorBinding::runCommand(int command) {
     // A command of the view (zoom, page, ...) moves the drawing under an open text edit: the
     // edit ends first, its text written back.

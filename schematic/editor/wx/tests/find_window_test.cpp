@@ -183,6 +183,23 @@ TEST(findWindow, PushOpensThePartsSchematicAndPopAndTopComeBack) {
         EXPECT_TRUE(looked) << "the Where dialog came up";
         EXPECT_EQ(pathShown, "X1.");
 
+        // Window > New Window on the pushed window: the new one stands at the same level (its
+        // title names the instance, Pop goes back to the top's window).
+        frame->ProcessCommand(toolkitId(framecmd::windowNew));
+        win::settle();
+        CChildFrame* twin = frame->activeChild();
+        ASSERT_NE(twin, amp);
+        ASSERT_EQ(&twin->document(), &amp->document());
+        EXPECT_EQ(twin->GetTitle().utf8_string().rfind("X1. amp.sch:2  p.1", 0), 0u) << twin->GetTitle();
+        EXPECT_TRUE(viewCommandState(editcmd::pop, &twin->view(), twin->commandFacts(), true, true).enabled);
+        frame->ProcessCommand(toolkitId(editcmd::pop));
+        win::settle();
+        EXPECT_EQ(frame->activeChild(), top) << "Pop from the new window shows the window pushed from";
+        twin->Close();
+        win::settle();
+        amp->Activate();
+        win::settle();
+
         frame->ProcessCommand(toolkitId(editcmd::pop));
         win::settle();
         EXPECT_EQ(frame->activeChild(), top) << "Pop shows the window pushed from";

@@ -10,7 +10,9 @@
 namespace capture {
 
 void installPanes(CMainFrame& frame) {
-    frame.dockPane(new CPartsPane(&frame, frame), "parts", "Parts", wxLEFT, 260);
+    auto* parts = new CPartsPane(&frame, frame);
+    frame.dockPane(parts, "parts", "Parts", wxLEFT, 260);
+    frame.setSelectedLibraryQuery([parts] { return parts->model().selectedLibraryName(); });
     frame.dockPane(new CNavigationPane(&frame, frame), "navigation", "Navigation", wxRIGHT, 240);
     // Below the Navigation pane: the two share the column, the tree, the zoom slider and the
     // property grid shrinking to their minimum heights before the panes are squeezed.

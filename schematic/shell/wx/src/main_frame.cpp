@@ -154,6 +154,17 @@ int CChildFrame::showPageNow(int number) {
     return view_->showPage(number);
 }
 
+void CChildFrame::followWindow(CChildFrame& from) {
+    if (const int page = from.view().currentPageNumber(); page > 0) {
+        firstPage_ = page;
+        if (shown_)
+            (void)view_->showPage(page);
+    }
+    if (input_ && from.input_)
+        input_->followWindow(*from.input_);
+    updateTitle();
+}
+
 namespace {
 
 // A part dragged from the Parts pane and dropped on the drawing window is placed where it fell.
@@ -192,7 +203,8 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
         // it is shown at, so that Fit fits it.
         if (!shown_) {
             shown_ = true;
-            if (doc_->getSchematic() && doc_->getSchematic()->pageCount() > 0 && view_->showPage(1) == 0) {
+            if (doc_->getSchematic() && doc_->getSchematic()->pageCount() > 0 &&
+                view_->showPage(firstPage_) == 0) {
                 opening_ = view_->shownView();
                 fittedAt_ = window_->GetClientSize();
             }
@@ -785,10 +797,6 @@ void CMainFrame::showPropertiesPane() {
     panes_->show(paneid::properties, true, true);
 }
 
-void CMainFrame::showPartsPane() {
-    panes_->show(paneid::parts, true, true);
-}
-
 void CMainFrame::resetPanes() {
     panes_->reset();
 }
@@ -1260,9 +1268,7 @@ std::vector<CChildFrame*> CMainFrame::windowsOf(CVschedDoc& document) {
 
 void CMainFrame::updateFrameCounts(CVschedDoc& document) {
     const std::vector<CChildFrame*> mine = windowsOf(document);
-    std::vector<int> pages;
-    for (CChildFrame* c : mine)
-        pages.push_back(c->view().currentPageNumber());
+    const std::vector<int> pages = windowPages(document);
     const int pageCount = document.getSchematic() ? document.getSchematic()->pageCount() : 0;
     const std::vector<int> numbers = CVschedDoc::frameNumbers(pages, pageCount);
     for (size_t i = 0; i < mine.size(); ++i)
@@ -1416,8 +1422,11 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         Close();
         break;
     case framecmd::windowNew:
-        if (child)
+        if (child) {
             openWindow(child->document());
+            if (CChildFrame* made = activeChild(); made && made != child)
+                made->followWindow(*child);
+        }
         break;
     case framecmd::editLabelTemplate:
         // The label template is the editor's: its Auto-Naming dialog edits it.
@@ -1442,7 +1451,8 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         break;
     case framecmd::partSamples: {
         // A new design of the library's parts; its window shows them.
-        if (CVschedDoc* samples = generatePartSamples(*app_))
+        if (CVschedDoc* samples =
+                generatePartSamples(*app_, selectedLibrary_ ? selectedLibrary_() : std::string()))
             for (CChildFrame* c : windowsOf(*samples))
                 c->drawWindow().Refresh();
         break;

@@ -15,12 +15,14 @@
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/message_boxes.h"
+#include "capture/dialogs/select_list.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/output_dialogs.h"
 #include "capture/editor/selection_feedback.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
+#include "capture/panes/wx/parts_pane_window.h"
 #include "capture/scalar_array.h"
 #include "capture/schitem.h"
 #include "capture/shell/document_area.h"
@@ -31,6 +33,7 @@
 #include "capture/shell/ribbon.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/sim_dialogs/optimizer_dialog.h"
+#include "capture/wizards/part_generator.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
@@ -775,6 +778,121 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
 
 namespace capture {
 namespace {
+
+// Generate Part Samples (Tools > More > Library) on a fresh install: the options passed, the
+// shipped library picked by keys from the list; a new design shows a part for every part the log
+// says was placed, and its file, saved, holds them all and is read by the independent readers.
+TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
+    CChildFrame* preamp = frame->activeChild();
+    const int nextPageSize = cfg::pageSize.value;
+    std::vector<std::string> offered;
+    windowSteps walk({
+        {"Part Generator Options", [](wxTopLevelWindow&) { win::pressKey(WXK_RETURN); }},
+        {"Generate Part Samples",
+         [&](wxTopLevelWindow& w) {
+             auto* list = dynamic_cast<wxListBox*>(w.FindWindow(mgrSelectList::rowList));
+             ASSERT_NE(list, nullptr);
+             for (unsigned i = 0; i < list->GetCount(); ++i)
+                 offered.push_back(list->GetString(i).utf8_string());
+             const auto at = std::find(offered.begin(), offered.end(), "sample");
+             ASSERT_NE(at, offered.end());
+             const int row = static_cast<int>(at - offered.begin());
+             ASSERT_TRUE(win::giveFocus(*list));
+             // Home takes the first row, Down the next ones, Space selects the row reached.
+             win::pressKey(WXK_HOME);
+             for (int i = 0; i < row; ++i)
+                 win::pressKey(WXK_DOWN);
+             win::pressKey(WXK_SPACE);
+             EXPECT_TRUE(win::settleUntil([&] { return list->IsSelected(row); }));
+             win::saveShot(win::grabWindow(w), "frame_walk_part_samples_list.png");
+             win::pressKey(WXK_RETURN);
+         }},
+    });
+    // Tools > More > Library: its key, Ctrl+Alt+F12, never reaches a program under X.
+    clickTab(ribboncat::tools);
+    frame->setPopupChooser([](wxWindow*, wxMenu& menu, const wxPoint&) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (item->GetItemLabelText() == "Generate Part Samples...")
+                return item->GetId();
+        return int(wxID_NONE);
+    });
+    clickRibbonButton(ribboncat::tools, ribboncmd::moreLibrary);
+    frame->setPopupChooser({});
+    EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
+    EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next << "; seen "
+                              << ::testing::PrintToString(walk.seen) << ::testing::PrintToString(boxes.texts);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }))
+        << "no window of the new design";
+    CChildFrame* samples = frame->activeChild();
+    ASSERT_NE(samples->view().currentPage(), nullptr);
+    const size_t placed = visibleItems(samples->view().currentPage()->parts).size();
+    // The log names every part taken, and then those that are no part (power symbols, ports,
+    // the title block) or found no room.
+    const std::string log = tsn::test::readFile(partGenerator::logPath());
+    const auto count = [&log](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    const size_t added =
+        count("Adding part ") - count("Could not make a part of ") - count("No room on the page for ");
+    EXPECT_GE(added, 8u) << log;
+    EXPECT_EQ(placed, added) << log;
+    EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
+    shot("frame_walk_part_samples.png");
+
+    const fs::path saved = install.work / "samples.sch";
+    setSaveFileChooser([saved](const std::string&, const std::string&) { return saved.string(); });
+    keyInDrawing('S', wxMOD_CONTROL);
+    setSaveFileChooser({});
+    ASSERT_TRUE(fs::exists(saved));
+    const tsn::test::ToolResult read = test::checkSchematicFile(saved);
+    EXPECT_EQ(read.exitCode, 0) << read.output;
+    const std::string text = tsn::test::readFile(saved);
+    size_t partLines = 0;
+    for (size_t at = 0; (at = text.find("\npart ", at)) != std::string::npos; ++at)
+        ++partLines;
+    EXPECT_EQ(partLines, placed) << "every part placed is in the file";
+    const tsn::test::ToolResult designators = test::designatorsInFile(saved);
+    EXPECT_EQ(designators.exitCode, 0) << designators.output;
+    EXPECT_NE(designators.output.find(" R1\n"), std::string::npos) << designators.output;
+
+    // With the library selected in the Parts pane the command takes it: no list is offered.
+    auto* parts = dynamic_cast<CPartsPane*>(
+        frame->showDockedPane([](wxWindow* w) { return dynamic_cast<CPartsPane*>(w) != nullptr; }));
+    ASSERT_NE(parts, nullptr);
+    wxListBox& libraries = parts->libraryList();
+    const int sampleRow = libraries.FindString("sample");
+    ASSERT_NE(sampleRow, wxNOT_FOUND);
+    ASSERT_TRUE(win::giveFocus(libraries));
+    win::pressKey(WXK_HOME);
+    for (int i = 0; i < sampleRow; ++i)
+        win::pressKey(WXK_DOWN);
+    ASSERT_TRUE(win::settleUntil([&] { return parts->model().selectedLibraryName() == "sample"; }));
+    windowSteps again({{"Part Generator Options", [](wxTopLevelWindow&) { win::pressKey(WXK_RETURN); }}});
+    frame->setPopupChooser([](wxWindow*, wxMenu& menu, const wxPoint&) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            if (item->GetItemLabelText() == "Generate Part Samples...")
+                return item->GetId();
+        return int(wxID_NONE);
+    });
+    clickRibbonButton(ribboncat::tools, ribboncmd::moreLibrary);
+    frame->setPopupChooser({});
+    EXPECT_TRUE(win::settleUntil([&] { return again.done() && !win::openModalDialog(); }));
+    EXPECT_EQ(again.seen, (std::vector<std::string>{"Part Generator Options"})) << "no list of libraries";
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != samples; }));
+    ASSERT_NE(frame->activeChild()->view().currentPage(), nullptr);
+    EXPECT_EQ(visibleItems(frame->activeChild()->view().currentPage()->parts).size(), placed);
+    EXPECT_TRUE(boxes.texts.empty()) << ::testing::PrintToString(boxes.texts);
+
+    // File > New next: its page has the size a new page had before, not the samples' own.
+    CChildFrame* second = frame->activeChild();
+    keyInDrawing('N', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != second; }));
+    ASSERT_NE(frame->activeChild()->view().currentPage(), nullptr);
+    EXPECT_EQ(frame->activeChild()->view().currentPage()->sizeCode, nextPageSize);
+}
 
 // File > New (Ctrl+N) in the program's frame on the shipped settings; the new design's window,
 // its editor, and the hand that walks its page.

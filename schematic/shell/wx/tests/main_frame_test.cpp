@@ -25,6 +25,7 @@
 #include "platform/ui/ribbon.h"
 #include "platform/ui/toolkit.h"
 
+#include "../../tests/arranged.h"
 #include "page_reference.h"
 #include "schematic_file_check.h"
 
@@ -184,9 +185,6 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     EXPECT_EQ(second->view().currentPageNumber(), 1);
     EXPECT_EQ(child->GetTitle(), " preamp.sch:1  p.1   ");
     EXPECT_EQ(second->GetTitle(), " preamp.sch:2  p.1   ");
-    const schematic* design = child->document().getSchematic();
-    EXPECT_EQ(app.countViews(design, 1), 2);
-    EXPECT_EQ(app.viewOrdinal(design, 1), 2);
     // The file opened is the backstage's first recent file.
     ASSERT_EQ(frame->recentFiles().files().size(), 1u);
     EXPECT_EQ(std::filesystem::path(frame->recentFiles().files()[0]).filename(), "preamp.sch");
@@ -194,6 +192,19 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     win::settle(30);
     EXPECT_EQ(app.documents().size(), 1u);
     EXPECT_EQ(child->GetTitle(), " preamp.sch  p.1   ");
+    // A new window opens at the page the window it came from shows.
+    frame->ProcessCommand(toolkitId(viewcmd::nextPage));
+    win::settle(30);
+    frame->ProcessCommand(toolkitId(framecmd::windowNew));
+    win::settle(30);
+    CChildFrame* third = frame->activeChild();
+    ASSERT_NE(third, child);
+    EXPECT_EQ(third->view().currentPageNumber(), 2);
+    EXPECT_EQ(third->GetTitle(), " preamp.sch:2  p.2   ");
+    third->Close();
+    win::settle(30);
+    frame->ProcessCommand(toolkitId(viewcmd::previousPage));
+    win::settle(30);
 
     // A file that cannot be opened gives its box and changes nothing.
     std::vector<std::string> boxes;
@@ -1064,7 +1075,7 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
             for (const tileRect& r : rects)
                 shown += " (" + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
                          std::to_string(r.width) + "x" + std::to_string(r.height) + ")";
-            EXPECT_TRUE(isArranged(s.how, rects, 12)) << s.command << shown;
+            EXPECT_TRUE(test::isArranged(s.how, rects, 12)) << s.command << shown;
             const wxRect area = frame->documents().GetScreenRect();
             for (size_t i = 0; i < rects.size(); ++i) {
                 EXPECT_TRUE(frame->windowsOf(doc)[i]->IsShownOnScreen()) << "window " << i;
@@ -1080,8 +1091,9 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
             // Floating windows down the diagonal, a caption's height apart, the active one in
             // front: the point in the middle of the windows shows it.
             std::vector<tileRect> rects = screenRects(*frame, doc);
-            std::sort(rects.begin(), rects.end(), [](const tileRect& a, const tileRect& b) { return a.x < b.x; });
-            EXPECT_TRUE(isArranged(s.how, rects, 2));
+            std::sort(rects.begin(), rects.end(),
+                      [](const tileRect& a, const tileRect& b) { return a.x < b.x; });
+            EXPECT_TRUE(test::isArranged(s.how, rects, 2));
             ASSERT_EQ(rects.size(), 3u);
             EXPECT_EQ(rects[1].y - rects[0].y, documentArea::captionHeight());
             for (CChildFrame* c : frame->windowsOf(doc))
@@ -1132,7 +1144,7 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     win::settle(30);
     EXPECT_EQ(caption, "Arrange Windows");
     EXPECT_TRUE(horizontalFirst);
-    EXPECT_TRUE(isArranged(windowArrangement::tileVertically, screenRects(*frame, doc), 12));
+    EXPECT_TRUE(test::isArranged(windowArrangement::tileVertically, screenRects(*frame, doc), 12));
 
     // Nothing but the windows' places changed: their pages, their titles, the design.
     EXPECT_EQ(frame->windowPages(doc), pages);
@@ -1155,7 +1167,7 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     win::settle(30);
     ASSERT_EQ(frame->windowsOf(doc).size(), 2u);
     EXPECT_EQ(frame->documents().stackCount(), 2);
-    EXPECT_TRUE(isArranged(windowArrangement::tileVertically, screenRects(*frame, doc), 400));
+    EXPECT_TRUE(test::isArranged(windowArrangement::tileVertically, screenRects(*frame, doc), 400));
 
     frame->ProcessCommand(toolkitId(framecmd::fileSave));
     win::settle(30);

@@ -87,11 +87,6 @@ public:
     int requestBackAnnotation(const std::string& schematic, const std::string& format,
                               const std::string& file);
     void setOwnLink(::companion::companionServer* own) { ownLink_ = own; }
-    int abortXnfTranslation(const std::string& design); // 0
-    // A file handed to the simulator is remembered while the simulator took it.
-    bool addSimulatorFile(const std::string& file);
-    // Whether a file (double quotes around it dropped) was handed to the simulator, ignoring case.
-    bool hasSimulatorFile(const std::string& file) const;
     bool openInWaveformViewer(const std::string& dataFile, bool allSections);
     bool closeInWaveformViewer(const std::string& dataFile);
     bool selectWaveformWindow(const std::string& dataFile);
@@ -116,9 +111,7 @@ public:
     void endStimulusBatch();
     // The PLD synthesis program ("Zelvo").
     bool pldCompile(const std::vector<std::string>& designs, const std::string& database, int flag);
-    bool pldCheckSyntax(const std::string& design);
     bool pldAbort(const std::string& design);
-    bool pldOpenFile(const std::string& design);
     // The text editor on a file at a line: started with its command line, the file and "/G<line>"
     // as arguments of their own. startProgram's result; 2641 for a file that cannot travel.
     int showInTextEditor(const std::string& commandLine, const std::string& file, unsigned line);
@@ -137,18 +130,18 @@ public:
     // name;;suffix, or the name alone for an empty suffix.
     static std::string formatTraceName(const std::string& name, const std::string& suffix);
 
-    // What the link was handed, oldest first; taking it empties the record.
+    // What the link was handed, oldest first (the latest 256); taking it empties the record.
     std::vector<std::string> takeHandedOn();
     const std::vector<std::string>& handedOn() const { return handedOn_; }
 
 private:
     void add(const std::string& request);
     bool handOn(const char* program, const std::string& text);
+    void noteHandedOn(const std::string& text);
     // A request of words and fields, each field one line; false when a field cannot travel.
     bool sendFields(const char* program, const std::string& words, const std::vector<std::string>& fields);
 
     ::companion::companionServer* ownLink_ = nullptr;
-    std::vector<std::string> simulatorFiles_;
 
     static constexpr size_t kBatchLimit = 999;
     bool batchOpen_ = false;

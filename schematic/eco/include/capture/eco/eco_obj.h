@@ -138,7 +138,7 @@ protected:
     // Whether the kind carries a field (the base carries none).
     virtual bool hasField(ecoField) const { return false; }
     int setField(ecoField f, const char* name);
-    void storeField(ecoField f, const char* name) { fields_[static_cast<int>(f)] = std::string(name); }
+    void storeField(ecoField f, const char* name) { fields_[static_cast<int>(f)].emplace(name); }
     // Reads the next line raw into the buffer and counts it; null at the end or on an error.
     static char* nextLine(zfile* file, char* lineBuffer, int bufferSize, int* errorOut, int* lineCounter,
                           bool trim);

@@ -48,9 +48,7 @@ public:
 
     void discardUpTo(uint32_t timeStamp);
     void discardItems(const std::vector<ecoObj*>& items);
-    void mergeFrom(frsimECO& other);
     void copyFrom(const frsimECO& other);
-    int countDifferences(const frsimECO* other) const;
 
     // Takes an ECO out of ecoList (and the lists that point into it) and deletes it; returns
     // the position after it.

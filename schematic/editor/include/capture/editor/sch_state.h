@@ -163,7 +163,6 @@ public:
 
     int levelKind() const override { return 1; }
     std::unique_ptr<editorState> copyState() const override;
-    editLevel* currentLevel() const override { return level; }
     editLevel* level = nullptr;
     // The hierarchy text of the window's level (every level's name and separator from the
     // root), when the window shows a schematic level.
@@ -171,6 +170,10 @@ public:
     // Keeps the deepest separator of the level's path in step with the hierarchy path of the
     // schematic shown (a full stop when that path is empty); nothing without a level.
     void setPathSeparator(const hierPath& shown);
+    // A second window on the design (New Window) takes a copy of the other window's level:
+    // pushed from the same parent, with its path, instance and folder; nothing when the other
+    // window has no level.
+    void takeLevelOf(const schState& other);
 
     CVschedDoc& document() { return *doc_; }
     const CVschedDoc& document() const { return *doc_; }

@@ -4,6 +4,7 @@
 // error handler. coreStartup creates them before the main frame, coreShutdown saves the
 // changed configuration and deletes them after it.
 
+#include "capture/companion/program_control.h"
 #include "capture/name_checks.h"
 #include "capture/shell/msg_log.h"
 
@@ -15,10 +16,11 @@ inline constexpr const char* programName = "Brevane";
 // The version as the profile's key names it (the numbers are programVersionMajor and the like).
 inline constexpr const char* programVersionString = "16.6.0";
 
-// The configuration file in use (native path) and the switch handed to companion programs
-// ("-i <file>" when the command line named one, else empty).
-const std::string& iniFilePath();
-const std::string& iniSwitchText();
+// How companion programs start: the settings file they are handed ("-i <file>": the
+// `inifile` setting, else the file the command line named, else none), `WaitForApp` and the
+// `simulator` kind. The core start-up gives them to `ipcSched`; the simulator line takes
+// them again before each start, as the settings may have changed.
+companion::startSettings companionStartSettings();
 
 // The full path of an INI file name: a name without a folder is looked for in the product
 // folder of the install root (where the default file lies); answers whether the file exists.

@@ -37,8 +37,6 @@ public:
     virtual int levelKind() const = 0;
     // A copy of the window's current editor state (null when it has none).
     virtual std::unique_ptr<editorState> copyState() const = 0;
-    // The level the window is at now, or null.
-    virtual editLevel* currentLevel() const = 0;
 };
 
 enum class levelKind { part = 0, schematic = 1 };
@@ -54,10 +52,11 @@ public:
 
     // A new level below this one for the window: depth one more, appended to the children.
     editLevel* addChild(levelWindow* window);
-    // A copy at depth 1 with the same owner, kind and parent, copies of the path, instance
-    // text, directory, pushed item and state; appended to the parent's children, or to
+    // A copy for another window on the same design (New Window): owned by `owner`, of the same
+    // kind, parent and depth, with copies of the path, instance text, directory, pushed item
+    // and block and state, but none of the children; appended to the parent's children, or to
     // `roots` when there is no parent. Answers the copy (owned where it was appended).
-    editLevel* clone(std::vector<std::unique_ptr<editLevel>>& roots) const;
+    editLevel* clone(std::vector<std::unique_ptr<editLevel>>& roots, levelWindow* owner) const;
 
     void setPath(const hierPath& path) { path_.assign(&path); }
     const hierPath& path() const { return path_; }
@@ -75,16 +74,12 @@ public:
     levelWindow* owner() const { return owner_; }
     // The owner window is going: the level stays in the tree without it.
     void forgetOwner() { owner_ = nullptr; }
-    levelWindow* shownIn = nullptr;
     int pushedItem = 0;
     int pushedBlock = 0;
 
     const std::vector<std::unique_ptr<editLevel>>& children() const { return children_; }
     // Takes a child out without deleting it: the caller owns it then.
     std::unique_ptr<editLevel> removeChild(const editLevel* child);
-    // Forgets the owner of every child and this level's "shown in" window; the number of
-    // children.
-    int detachChildren();
     // Every child and, depth first, its descendants.
     void collectDescendants(std::vector<editLevel*>& out) const;
 
@@ -103,19 +98,9 @@ private:
 // Takes a level out of a list without deleting it (null when it is not there).
 std::unique_ptr<editLevel> removeLevelFromList(std::vector<std::unique_ptr<editLevel>>& list,
                                                const editLevel* level);
-// The window's current level when it has one, else the first level of the list it owns; null
-// for no window.
-editLevel* findLevelOfWindow(const std::vector<std::unique_ptr<editLevel>>& list, const levelWindow* window);
 
 // ---- a window's chain of levels (level_chain.cpp) ----
 
-// The chain from the root down to the level as text, for undo, Where and the titles: from the
-// root, stopping at the first part level, each level as "<page>;<block id>:" with, from the
-// second level on, the base name of its schematic's file in double quotes and a ';' before it
-// (`amp` pushed into as block 17 showing page 2 gives "\"amp\";2;17:"). Entries go in while
-// they fit in `capacity` characters (a buffer of that size with its terminator); empty without
-// a level.
-std::string levelChainText(const editLevel* level, size_t capacity);
 // The names of the levels from the root down: a schematic level's file ("<new>" for none), a
 // part level's "<symbol>: name" ("<symbol>: <new>"). Empty without a level.
 std::vector<std::string> levelNames(const editLevel* level);

@@ -20,8 +20,7 @@ class CVschedDoc;
 // or the link did not take it.
 int requestLayoutBackAnnotation(const CVschedDoc& document, ::companion::companionServer* ownLink);
 
-// True from a request until the BackAnnotate it leads to has run.
-bool layoutBackAnnotationPending();
+// The BackAnnotate a request led to has run: the next schematic that opens may ask again.
 void endLayoutBackAnnotation();
 
 // The backward ECO file beside a schematic: the schematic's path with the extension ".bco".

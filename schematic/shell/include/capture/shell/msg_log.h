@@ -9,7 +9,7 @@
 namespace capture {
 class messageLog;
 struct logRecord;
-}
+} // namespace capture
 
 namespace capture::shell {
 
@@ -125,7 +125,6 @@ public:
                int warning, const char* detail);
     int reportText(int code, const std::string& text, const char* file, int line, double x, double y,
                    messageLog* log, int warning, const char* detail);
-    int reportPlain(int code, const char* extra, messageLog* log);
     int reportFileLine(int code, const char* extra, messageLog* log, const char* file, int line);
     messageLog* setDefaultLog(messageLog* log) {
         messageLog* old = defaultLog_;

@@ -37,6 +37,5 @@ bool reloadLibraryFile(const std::string& path, const std::vector<schematic*>& d
 // The designs' loaded pages bound to the definitions the libraries hold now (their undo
 // history is reset); the designs whose pages changed are marked modified.
 void rebindLoadedPages(const std::vector<schematic*>& designs);
-bool partLibrariesLoaded();
 
 } // namespace capture

@@ -33,11 +33,6 @@ public:
         (void)text;
         (void)busy;
     }
-    // The page each window of the document shows (0: none), in window order.
-    virtual std::vector<int> windowPages(CVschedDoc& document) {
-        (void)document;
-        return {};
-    }
 };
 
 class CVschedApp {
@@ -97,16 +92,6 @@ public:
     // ---- look-ups over the open documents and their windows (first match in opening order) ----
     // The document whose design is the schematic, or null.
     CVschedDoc* findDocumentOf(const schematic* design) const;
-    // The document whose title is the text (compared with case), or null.
-    CVschedDoc* findDocumentByTitle(const std::string& title) const;
-    // The title of the document showing the schematic, or "new1" when none does.
-    std::string documentTitle(const schematic* design) const;
-    // The number of windows of the schematic's document; with page > 0 only those showing that
-    // page. 0 without a document, without a window host or for a page below 0.
-    int countViews(const schematic* design, int page) const;
-    // The position (1, 2, ...) of the document's window `window` (its index in window order)
-    // among the windows that show the page it shows; 0 when fewer than two show it.
-    int viewOrdinal(const schematic* design, size_t window) const;
     // The documents of every other open schematic whose root is the schematic, closed (each
     // with its own save question); false when one of them stays open.
     bool closeDependentDocuments(const schematic* root);

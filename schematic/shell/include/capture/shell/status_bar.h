@@ -92,7 +92,6 @@ public:
     statusElement* coordinatesElement();
 
     void setPrompt(const char* text);
-    void setPromptId(int id);
     void setModeText(const std::string& text);
     void refreshPrompt();
     void setElementText(statusElement* element, const std::string& text);

@@ -37,17 +37,10 @@ struct tileSplit {
 // fewer than two windows or for no room.
 std::vector<tileSplit> tileSplits(windowArrangement arrangement, int count, int length, int gap = 0);
 
-// A window's rectangle on the screen, for checking an arrangement.
+// A window's rectangle in the document area or on the screen.
 struct tileRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
-
-// True when the rectangles are tiled as the arrangement asks: for horizontal tiles the same
-// width and left edge and y ranges that do not overlap; for vertical tiles the same height and
-// top edge and x ranges that do not overlap; sizes along the axis within `slack` pixels of
-// one another. Cascading asks for rectangles of one size, each one moved from the one before by
-// the same step (more than `slack`) right and down, within `slack`.
-bool isArranged(windowArrangement arrangement, const std::vector<tileRect>& windows, int slack);
 
 // The cascade of `count` windows in an area of `width` x `height` pixels: window i at
 // (i x step, i x step), all of one size that leaves the last one inside the area. When the

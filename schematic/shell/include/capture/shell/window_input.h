@@ -70,6 +70,9 @@ public:
     // The hierarchy part of the window's title when the window stands in a chain of levels
     // pushed into (every level's name and separator); none leaves the design's own.
     virtual std::optional<std::string> hierarchyText() const { return std::nullopt; }
+    // The handler of a new window on the same design (New Window) takes over the place in the
+    // hierarchy of the handler of the window it was opened from.
+    virtual void followWindow(windowInputHandler& /*from*/) {}
 };
 
 } // namespace capture

@@ -43,6 +43,8 @@ public:
     virtual ~partGenHost() = default;
     // The library chosen for the samples (its file name without extension); empty for none.
     virtual std::string selectedLibrary() = 0;
+    // The designer cancelled the choice of the library: the command ends without a design.
+    virtual bool choiceCancelled() const { return false; }
     // A new empty design, opened for the designer; its schematic and the page to fill (null
     // when none could be made).
     virtual bool newDesign(schematic*& design, page*& pg) = 0;
@@ -59,8 +61,9 @@ public:
     // with at least one footprint named.
     static bool hasFootprint(const symdef* symbol, pkglib* packages);
 
-    // The whole command: 0 when parts were generated (or none needed), 1 when the options were
-    // cancelled or nothing could be started, else the message shown. `placed` counts the parts.
+    // The whole command: 0 when parts were generated (or none needed), 1 when the options or the choice of
+    // the library were cancelled or nothing could be started, else the message shown. `placed` counts the
+    // parts.
     int run(partGenHost& host);
     int placed = 0;
 };

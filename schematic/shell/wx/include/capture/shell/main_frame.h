@@ -160,6 +160,9 @@ public:
     // Turns a window that was just opened to a page at once, instead of to the first page at
     // its first paint (a companion request shows its hits there).
     int showPageNow(int number);
+    // A window just opened on the design of `from` (New Window): it opens at the page `from`
+    // shows and takes its place in the hierarchy.
+    void followWindow(CChildFrame& from);
     // Places a part of the window's libraries by name (the recent parts' list): it follows the
     // pointer; 3220 is told when no library has it.
     void placePartNamed(const std::string& name);
@@ -193,6 +196,7 @@ private:
     wxDrawWindow* window_;
     zpoint shownBars_{-1, -1}; // the scroll bars' positions last shown
     bool shown_ = false;
+    int firstPage_ = 1; // the page shown at the first paint
     // The view the first page opened in and the client size it was fitted to: fitted again
     // when the window takes another size, until the designer changes the view or gives the
     // window input.
@@ -213,7 +217,8 @@ public:
     void closeWindows(CVschedDoc& document) override;
     void activateWindow(CVschedDoc& document) override;
     void showProgress(const std::string& text, bool busy) override;
-    std::vector<int> windowPages(CVschedDoc& document) override;
+    // The page each window of the document shows (0: none), in window order.
+    std::vector<int> windowPages(CVschedDoc& document);
 
     // The recent files of the backstage (kept with the placement's registry file).
     const recentFileList& recentFiles() const { return recent_; }
@@ -236,9 +241,12 @@ public:
     // The docked pane window that `isIt` picks, brought to the front of its group (shown if it
     // was closed); null when none is docked.
     wxWindow* showDockedPane(const std::function<bool(wxWindow*)>& isIt);
+    // The library the Parts pane has selected ("" for none or All Parts), which Generate Part
+    // Samples takes; the pane installs it.
+    using libraryQuery = std::function<std::string()>;
+    void setSelectedLibraryQuery(libraryQuery query) { selectedLibrary_ = std::move(query); }
     // Shows a pane in front of its group (it may have been closed).
     void showPropertiesPane();
-    void showPartsPane();
     // Back to the default layout of the panes.
     void resetPanes();
     // The part editor windows beside the frame (installed by the program).
@@ -351,6 +359,7 @@ private:
     int modeCommand_ = 0; // the command whose text the status line shows as the mode
     packageViewer packageViewer_;
     popupChooser popupChooser_;
+    libraryQuery selectedLibrary_;
     pageSetupDialog pageSetupDialog_;
     int look_ = 33186;
     std::vector<int> quickAccess_;

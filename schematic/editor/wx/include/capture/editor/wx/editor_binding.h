@@ -89,6 +89,7 @@ public:
     bool selectItems(const std::vector<schitem*>& items, bool clearFirst, zbox* bounds) override;
     std::vector<schitem*> selectedItems() const override;
     std::optional<std::string> hierarchyText() const override;
+    void followWindow(windowInputHandler& from) override;
 
 private:
     // Runs a step of the editor with the window's environment current, and repaints after it.
