@@ -61,7 +61,8 @@ struct saveTempFile {
 int copyBytes(zfile& source, int64_t length, zfile& target) {
     char block[kCopyBlock];
     while (length > 0) {
-        const size_t want = length < static_cast<int64_t>(sizeof block) ? static_cast<size_t>(length) : sizeof block;
+        const size_t want =
+            length < static_cast<int64_t>(sizeof block) ? static_cast<size_t>(length) : sizeof block;
         size_t got = 0;
         if (int rc = source.read(block, 1, want, &got))
             return rc;
@@ -543,7 +544,8 @@ int schematic::writeCopy(const char* path, const char* xrefPath, const list2p* e
     zpath target;
     target.constructNormalized(path);
     platform::AtomicFileWriter writer(target.nativePath());
-    if (!writer.ok() || !streamInto(*header.file, writer) || !streamInto(*area.file, writer) || !writer.commit())
+    if (!writer.ok() || !streamInto(*header.file, writer) || !streamInto(*area.file, writer) ||
+        !writer.commit())
         return docerr::noTempFile;
     if (xrefPath && *xrefPath && designData(*this).xref) {
         zpath xref;
@@ -577,7 +579,8 @@ int schematic::writeViewFiles(const char* viewExtension, const char* xrefExtensi
             xref.replaceExtension(xrefExtension);
             data.viewXrefPath = xref.fullPath();
         }
-        const int rc = writeCopy(data.viewFilePath.c_str(), data.viewXrefPath.c_str(), extraTargets, extraXref);
+        const int rc =
+            writeCopy(data.viewFilePath.c_str(), data.viewXrefPath.c_str(), extraTargets, extraXref);
         if (rc == 0)
             viewFilesStale = 0;
         return rc;
@@ -590,11 +593,11 @@ int schematic::writeViewFiles(const char* viewExtension, const char* xrefExtensi
         page* pg = entry->loaded();
         if (!pg || !(pg->stateFlags & (pageflag::fresh | pageflag::modified)))
             continue;
-        for (list2p* l : {&pg->appliedTargets, &pg->createdTargets})
-            for (list2pNode* n = l->head; n; n = n->next)
-                pending.append(n->item);
+        for (list2pNode* n = pg->appliedTargets.head; n; n = n->next)
+            pending.append(n->item);
     }
-    const int rc = parent ? parent->writeViewFiles(viewExtension, xrefExtension, force, &pending, extraXref) : 0;
+    const int rc =
+        parent ? parent->writeViewFiles(viewExtension, xrefExtension, force, &pending, extraXref) : 0;
     if (rc)
         viewFilesStale = 1;
     return rc;

@@ -192,24 +192,14 @@ TEST_F(DocumentPageStore, TargetListsKeepOneOverridePerTargetAndName) {
     EXPECT_EQ(pg->releaseRetiredTarget(older), 1);
     EXPECT_EQ(pg->releaseRetiredTarget(older), 0);
     EXPECT_EQ(pg->releaseRetiredTarget(nullptr), 1);
-    EXPECT_EQ(pg->keepReplacedTarget(nullptr), 1);
     delete older;
 
     char key[64];
     std::string target = pg->instanceKey(key, sizeof key);
     EXPECT_EQ(target, "1;");
-    auto* first = new targetAttr("1;9:", "VALUE", "a");
-    auto* second = new targetAttr("1;9:", "VALUE", "b");
-    pg->addInstanceTarget(9, first);
-    pg->addInstanceTarget(9, second);
-    EXPECT_TRUE(pg->replacedTargets.contains(first));
-    EXPECT_TRUE(pg->createdTargets.contains(second));
-    pg->releaseReplacedTarget(first);
-    delete first;
 
     EXPECT_EQ(pg->clearTargetLists(), 0);
     EXPECT_TRUE(pg->appliedTargets.empty());
-    EXPECT_TRUE(pg->createdTargets.empty());
     EXPECT_TRUE(sch.pendingTargets.contains(design)) << "the design's own target stays the design's";
 }
 

@@ -114,23 +114,6 @@ int findFileOnPath(const char* firstList, const char* secondList, const char* na
     return 0;
 }
 
-int makeUniqueFileName(int longNames, zpath& out, const char* base, int decimal) {
-    if (!base || !*base)
-        return -1;
-    const unsigned limit = longNames ? (1u << 20) : (decimal ? 1000u : 4095u);
-    char suffix[32];
-    for (unsigned i = 0; i < limit; ++i) {
-        std::snprintf(suffix, sizeof suffix, decimal ? ".%.3u" : ".%.3x", i);
-        zpath candidate;
-        candidate.constructFromString(std::string(base) + suffix);
-        if (!candidate.exists()) {
-            out = candidate;
-            return 0;
-        }
-    }
-    return -1;
-}
-
 int makeTempFileName(zpath& out, const char* prefix, const char* directory, const char* name,
                      const char* extension, int /*decimal*/) {
     zpath dir;

@@ -37,15 +37,8 @@ TEST(FileNameChecks, ComponentRulesPerKind) {
     EXPECT_EQ(isInvalidPathName("ab"), 0);
 }
 
-TEST(FileNameChecks, UniqueAndTemporaryNames) {
+TEST(FileNameChecks, TemporaryNames) {
     tsn::test::TempDir dir{"foundation-test-", true};
-    zpath out;
-    EXPECT_EQ(makeUniqueFileName(0, out, "x", 0), 0);
-    EXPECT_EQ(out.fileNameExt(), "x.000");
-    tsn::test::writeFile(dir / "x.000", "");
-    EXPECT_EQ(makeUniqueFileName(0, out, "x", 1), 0);
-    EXPECT_EQ(out.fileNameExt(), "x.001");
-    EXPECT_EQ(makeUniqueFileName(0, out, "", 0), -1);
 
     std::set<std::string> names;
     for (int i = 0; i < 3; ++i) {

@@ -329,7 +329,7 @@ int copper::matchAttributes(attrList* patterns, list2p* result) {
         return 0;
     int count = 0;
     for (segment* s : liveSegments()) {
-        if (s->dragState() == dragstate::selected && !stateOneMatching())
+        if (s->dragState() == dragstate::selected)
             continue;
         if (result)
             result->append(s);

@@ -11,14 +11,12 @@ namespace {
 constexpr colorref kHandleBlack = 0x000000;
 constexpr colorref kHandleWhite = 0xffffff;
 
-int drawHandleWith(const handleMark& h, const zpoint& offset, bool erasing) {
+int drawHandleWith(const handleMark& h, const zpoint& offset) {
     drawenv* env = drawenv::current();
     if (!env)
         return 0;
-    const colorref ink = erasing ? env->backgroundColor() : kHandleBlack;
-    const colorref paper = erasing ? env->backgroundColor() : kHandleWhite;
-    const colorref color = env->setColor(ink);
-    const colorref fill = env->setFillColor(paper);
+    const colorref color = env->setColor(kHandleBlack);
+    const colorref fill = env->setFillColor(kHandleWhite);
     const int32_t width = env->setLineWidth(0);
     const int32_t mode = env->setDrawMode(dmCopy);
     zpoint at;
@@ -52,11 +50,7 @@ zbox handleMark::box() const {
 }
 
 int handleMark::draw(const zpoint& offset) const {
-    return drawHandleWith(*this, offset, false);
-}
-
-int handleMark::erase(const zpoint& offset) const {
-    return drawHandleWith(*this, offset, true);
+    return drawHandleWith(*this, offset);
 }
 
 void handleSet::addHandles(const zpoint* points, const int32_t* kinds, int32_t count) {
@@ -83,45 +77,6 @@ int handleSet::contains(const zpoint& point) const {
 int handleSet::drawAll() const {
     for (const handleMark& h : marks)
         h.draw(offset);
-    return 1;
-}
-
-int handleSet::eraseAll(int flag) const {
-    drawenv* env = drawenv::current();
-    if (!env)
-        return 0;
-    if (marks.empty())
-        return 1;
-    zbox all;
-    zbox points{marks.front().pos.x, marks.front().pos.y, marks.front().pos.x, marks.front().pos.y};
-    bool first = true;
-    for (const handleMark& h : marks) {
-        h.erase(offset);
-        const zbox b = h.box();
-        if (first)
-            all = b;
-        else
-            all.extend(b);
-        first = false;
-        points.x1 = std::min(points.x1, h.pos.x);
-        points.y1 = std::min(points.y1, h.pos.y);
-        points.x2 = std::max(points.x2, h.pos.x);
-        points.y2 = std::max(points.y2, h.pos.y);
-    }
-    all.moveBy(offset.x, offset.y);
-    points.moveBy(offset.x, offset.y);
-    if (flag) {
-        env->invalidate(&all, false);
-        return 1;
-    }
-    const zbox strips[4] = {
-        {all.x1, all.y1, points.x1, points.y2},
-        {points.x1, all.y1, all.x2, points.y1},
-        {points.x2, points.y1, all.x2, all.y2},
-        {all.x1, points.y2, points.x2, all.y2},
-    };
-    for (const zbox& strip : strips)
-        env->invalidate(&strip, false);
     return 1;
 }
 

@@ -248,21 +248,6 @@ void hierTree::clearVisited() {
         n->visited = 0;
 }
 
-int hierTree::countStaleNetlists(std::vector<std::string>* out, int64_t newest) const {
-    if (!options)
-        return -1;
-    int n = 0;
-    for (const auto& node : nodes) {
-        const int64_t netlist = node->netlistTime(*options);
-        if (netlist < node->schematicTime() || (newest != 0 && netlist > newest)) {
-            ++n;
-            if (out)
-                out->push_back(node->netlistFileName(*options));
-        }
-    }
-    return n;
-}
-
 int hierTree::isNetlistStale(const hierNode* node) const {
     return node && options ? node->isNetlistStale(*options) : 0;
 }

@@ -87,18 +87,6 @@ int nameValueList::compare(const nameValueList& other) const {
     return 0;
 }
 
-void nameValueList::mergeMissing(const nameValueList& other, int after) {
-    size_t insertAt = after >= 0 && after < count() ? static_cast<size_t>(after) + 1 : pairs_.size();
-    for (const auto& p : other.pairs_) {
-        if (findByName(p->name.c_str()))
-            continue;
-        auto copy = std::make_unique<nameValuePair>(*p);
-        copy->flags |= kPairInherited;
-        pairs_.insert(pairs_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(copy));
-        ++insertAt;
-    }
-}
-
 int nameValueList::write(zfile& file) const {
     for (const auto& p : pairs_) {
         if (p->flags & kPairInherited)

@@ -28,15 +28,13 @@ pageStore::pageStore(schematic* sch, pageLoc* loc)
 pageStore::~pageStore() {
     clearItems();
     clearTargetLists();
-    // What the retired and replaced lists still hold is the design's, or the page's own: a
-    // value an edit made that an undone version held (the versions are gone now).
+    // What the retired list still holds is the design's, or the page's own: a value an edit
+    // made that an undone version held (the versions are gone now).
     std::unordered_set<attribute*> own;
-    for (list2p* l : {&retiredTargets, &replacedTargets})
-        for (list2pNode* n = l->head; n; n = n->next)
-            if (auto* a = static_cast<attribute*>(n->item); ownsAppliedTarget(a))
-                own.insert(a);
+    for (list2pNode* n = retiredTargets.head; n; n = n->next)
+        if (auto* a = static_cast<attribute*>(n->item); ownsAppliedTarget(a))
+            own.insert(a);
     retiredTargets.clear();
-    replacedTargets.clear();
     for (attribute* a : own)
         delete a;
 }

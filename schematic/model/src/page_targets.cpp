@@ -1,10 +1,12 @@
-// The page's target-attribute lists: per-instance overrides applied to its items, made on it
-// while it is edited as an instance, taken back and replaced.
+// The page's target-attribute lists: per-instance overrides applied to its items, and those
+// taken back from them. An edit made while the page is shown as an instance adds its value to
+// the applied list like any other (part::assignAttributes), so one list carries every value the
+// page hands to the design.
 //
 // Ownership has one rule, the flag heldByDesign (ownsAppliedTarget): an attribute that carries it
 // is the design's, which frees it only when it closes (schematic::releaseTarget); any other in
-// the page's lists (applied, created, and the retired and replaced ones that an undone version
-// may still hold) is the page's until it is handed to the schematic, and freed with the page.
+// the page's lists (applied, and the retired ones that an undone version may still hold) is the
+// page's until it is handed to the schematic, and freed with the page.
 #include "capture/attr_list.h"
 #include "capture/epart.h"
 #include "capture/page_store.h"
@@ -86,23 +88,6 @@ std::string pageStore::instanceTargetOf(uint32_t itemId) const {
     return target;
 }
 
-int pageStore::addInstanceTarget(uint32_t itemId, attribute* a) {
-    if (!a)
-        return 0;
-    const std::string target = instanceTargetOf(itemId);
-    for (list2pNode* n = createdTargets.head; n; n = n->next) {
-        auto* other = static_cast<attribute*>(n->item);
-        if (other != a && other->isTargetAttr() && static_cast<targetAttr*>(other)->isForTarget(target) &&
-            strcasecmp(other->name(), a->name()) == 0) {
-            createdTargets.remove(other);
-            addIfMissing(replacedTargets, other);
-            break;
-        }
-    }
-    addIfMissing(createdTargets, a);
-    return 0;
-}
-
 int pageStore::keepRetiredTarget(attribute* a) {
     if (!a)
         return 1;
@@ -116,29 +101,12 @@ int pageStore::releaseRetiredTarget(attribute* a) {
     return retiredTargets.remove(a) ? 1 : 0;
 }
 
-int pageStore::keepReplacedTarget(attribute* a) {
-    if (!a)
-        return 1;
-    addIfMissing(replacedTargets, a);
-    return 0;
-}
-
-int pageStore::releaseReplacedTarget(attribute* a) {
-    if (!a)
-        return 1;
-    return replacedTargets.remove(a) ? 1 : 0;
-}
-
 int pageStore::handTargetsToSchematic() {
     if (!owner)
         return 0;
-    // The created ones go to the design too: nothing else would keep or free them once the
-    // page's lists are emptied.
-    for (list2p* l : {&appliedTargets, &createdTargets}) {
-        for (list2pNode* n = l->head; n; n = n->next)
-            owner->root()->addPendingTarget(static_cast<attribute*>(n->item));
-        l->clear();
-    }
+    for (list2pNode* n = appliedTargets.head; n; n = n->next)
+        owner->root()->addPendingTarget(static_cast<attribute*>(n->item));
+    appliedTargets.clear();
     // What the items show is the design's value for their instances: an undo or redo since the
     // last hand-in may have brought back a version whose value the design replaced then.
     forEachLiveItem(*this, [&](schitem& item) {
@@ -156,18 +124,10 @@ int pageStore::clearTargetLists() {
             static_cast<targetAttr*>(a)->consumed = 0;
         if (ownsAppliedTarget(a)) {
             retiredTargets.remove(a);
-            replacedTargets.remove(a);
             delete a;
         }
     }
     appliedTargets.clear();
-    for (list2pNode* n = createdTargets.head; n; n = n->next) {
-        auto* a = static_cast<attribute*>(n->item);
-        retiredTargets.remove(a);
-        replacedTargets.remove(a);
-        delete a;
-    }
-    createdTargets.clear();
     return 0;
 }
 

@@ -395,7 +395,7 @@ int port::setStimulus(const char* name, schematic* sch, pageStore* pg) {
 }
 
 int port::matchAttributes(attrList* patterns, list2p* result) {
-    if (!attrs || (dragState() == dragstate::selected && !stateOneMatching()))
+    if (!attrs || (dragState() == dragstate::selected))
         return 0;
     if (!matchesNetQuery(patterns, getPinName(0, nullptr), *attrs))
         return 0;

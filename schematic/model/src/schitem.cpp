@@ -23,8 +23,6 @@ namespace capture {
 
 namespace {
 
-int stateOneSwitch = 0;
-
 void markTargetSuperseded(attribute* a) {
     if (a && a->isTargetAttr())
         static_cast<targetAttr*>(a)->markSuperseded();
@@ -357,7 +355,9 @@ int schitem::editProperties(schematic* sch, pageStore* pg, int, int) {
 int schitem::matchAttributes(attrList* patterns, list2p* result) {
     if (!attrs)
         return 0;
-    if (dragState() == dragstate::selected && !stateOneMatching())
+    // A selected item is left out: find and select-by-attribute add to the selection. The
+    // companion requests that must reach selected items compare values themselves.
+    if (dragState() == dragstate::selected)
         return 0;
     for (attribute* pattern : snapshotOf(patterns)) {
         if (strcasecmp(pattern->name(), "PINNO") == 0 && hasPinNamed(pattern->value().c_str()))
@@ -692,16 +692,6 @@ int schitem::dragState() const {
 
 void schitem::setDragState(int state) {
     flags = (flags & ~itemflag::dragMask) | (static_cast<uint32_t>(state) & itemflag::dragMask);
-}
-
-int schitem::setStateOneMatching(int on) {
-    const int previous = stateOneSwitch;
-    stateOneSwitch = on ? 1 : 0;
-    return previous;
-}
-
-int schitem::stateOneMatching() {
-    return stateOneSwitch;
 }
 
 } // namespace capture

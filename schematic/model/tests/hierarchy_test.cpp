@@ -236,9 +236,7 @@ TEST(ModelHierarchyTree, ThreeLevelDesignBuildsOneNodePerFileWithItsPaths) {
     EXPECT_EQ(midNode->sch, nullptr) << "nodes are released after their expansion";
     EXPECT_EQ(f.list.users[mid], 0);
 
-    // No netlists were written: every node's netlist counts as stale.
-    std::vector<std::string> stale;
-    EXPECT_EQ(tree.countStaleNetlists(&stale, 0), 3);
+    EXPECT_EQ(tree.isNetlistStale(leafNode), 1) << "a netlist never written is stale";
     tsn::test::writeFile(f.folder / "leaf.net", "");
     EXPECT_EQ(tree.isNetlistStale(leafNode), 0) << "a netlist written after its schematic is current";
 }

@@ -102,10 +102,7 @@ TEST_F(ModelItemsItemAttributes, MatchingNeedsEveryPatternUnlessAPinNumberMatche
 
     attrList none;
     p->setDragState(dragstate::selected);
-    EXPECT_EQ(p->matchAttributes(&none, nullptr), 0) << "selected items are left out by default";
-    const int previous = schitem::setStateOneMatching(1);
-    EXPECT_EQ(p->matchAttributes(&none, nullptr), 1);
-    schitem::setStateOneMatching(previous);
+    EXPECT_EQ(p->matchAttributes(&none, nullptr), 0) << "selected items are left out";
 }
 
 TEST_F(ModelItemsItemAttributes, HitRankingComparesRankThenItemThenEdgeDistance) {

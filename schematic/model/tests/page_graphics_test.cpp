@@ -281,24 +281,12 @@ TEST_F(ModelPrimitivesHandles, SharedCornersOverlapsAndTheSmallestBox) {
     env.clear();
 }
 
-TEST_F(ModelPrimitivesHandles, ErasingRepaintsTheRingOrTheWholeUnion) {
-    handleSet empty;
-    EXPECT_EQ(empty.eraseAll(0), 1);
-    EXPECT_TRUE(env.callsStartingWith("invalidate").empty());
-
+TEST_F(ModelPrimitivesHandles, EveryHandleIsDrawnAtItsPoint) {
     handleSet set;
     set.addHandles(std::vector<zpoint>{{0, 0}, {100, 50}}, {4, 7});
     EXPECT_EQ(set.drawAll(), 1);
     EXPECT_EQ(env.callsStartingWith("handle"),
               (std::vector<std::string>{"handle 0 0 9 9", "handle 100 50 9 9"}));
-    env.clear();
-    set.eraseAll(1);
-    EXPECT_EQ(env.callsStartingWith("invalidate"), (std::vector<std::string>{"invalidate -4 -4 104 54"}));
-    env.clear();
-    set.eraseAll(0);
-    EXPECT_EQ(env.callsStartingWith("invalidate"),
-              (std::vector<std::string>{"invalidate -4 -4 0 50", "invalidate 0 -4 104 0",
-                                        "invalidate 100 0 104 54", "invalidate -4 50 100 54"}));
 }
 
 TEST(ModelPrimitivesDragStretch, CornersDecideWhichCoordinatesFollow) {

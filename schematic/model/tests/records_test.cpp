@@ -190,10 +190,6 @@ TEST(ModelRecordsNamed, PairListsCompareMergeWriteAndRead) {
     EXPECT_STREQ(a.findValue("refnum"), "3");
     EXPECT_EQ(a.findValue("none"), nullptr);
 
-    a.mergeMissing(b);
-    ASSERT_EQ(a.count(), 3);
-    EXPECT_TRUE(a.at(2)->flags & kPairInherited);
-
     const tsn::test::TempDir folder("capture-pairs-");
     const std::string path = (folder / "pairs.txt").string();
     {

@@ -21,7 +21,6 @@ int searchDirList(zpath& out, const char* dirList, const char* name);
 int findFileOnPath(const char* firstList, const char* secondList, const char* name, const char* defaultExt,
                    zpath& out);
 
-int makeUniqueFileName(int longNames, zpath& out, const char* base, int decimal);
 // 0 with a new, empty, exclusively created file whose name nobody could have foreseen; -1.
 int makeTempFileName(zpath& out, const char* prefix, const char* directory, const char* name,
                      const char* extension, int decimal);

@@ -2,9 +2,10 @@
 // The grab handles of the selected graphics: small squares at the points the graphics report
 // (box corners, circle points, polyline vertices, an arc's middle point). The selection of the
 // schematic editor and of the part editor keeps one set each; it fills it from the selected
-// graphics, draws it, finds the handle under the cursor when a drag starts, and erases and
-// clears it when the selection changes. An offset is added to every handle when it is drawn
-// or hit, so that the handles of graphics drawn at an offset appear in place.
+// graphics, draws it over the page on every paint, and finds the handle under the cursor when a
+// drag starts; a changed selection repaints the window, which takes the old handles away. An offset is added
+// to every handle when it is drawn or hit, so that the handles of graphics drawn at an offset appear in
+// place.
 
 #include "graphics/geometry.h"
 
@@ -24,8 +25,6 @@ public:
     int hit(const zpoint& point) const { return box().contains(point) ? 1 : 0; }
     // Black on white, pen width 0, copy mode; 0 without a drawing environment.
     int draw(const zpoint& offset) const;
-    // The same square in the background colour.
-    int erase(const zpoint& offset) const;
 
     zpoint pos{};
     int32_t size = kSize;
@@ -42,10 +41,6 @@ public:
     void addHandles(const std::vector<zpoint>& points, const std::vector<int32_t>& kinds);
     int contains(const zpoint& point) const;
     int drawAll() const;
-    // Erases every handle and repaints what they covered: the union of their boxes (flag set)
-    // or only the ring between that union and the box of their points (flag 0). 0 without a
-    // drawing environment, else 1.
-    int eraseAll(int flag) const;
     // The first handle, in the order added, whose box holds the point (less the offset).
     const handleMark* findAt(const zpoint& point) const;
     void clear() { marks.clear(); }

@@ -77,9 +77,6 @@ public:
     hierNode* findNode(const hierNode* node) const;
     int expandNode(hierNode* node);
     void clearVisited();
-    // Nodes whose netlist is older than their schematic, or newer than `newest` when it is
-    // not 0; their netlist names go to the list when one is given. -1 without options.
-    int countStaleNetlists(std::vector<std::string>* out, int64_t newest) const;
     int isNetlistStale(const hierNode* node) const;
     // The node of a file (compared ignoring case, '/' read as '\'), or null.
     hierNode* findNodeByName(const std::string& fileName) const;

@@ -46,9 +46,6 @@ public:
     // The count difference when the counts differ; else, pair by pair, 1 for a name the other
     // lacks or the case-blind comparison of the values; 0 when all agree.
     int compare(const nameValueList& other) const;
-    // Copies (marked inherited) of the other's pairs whose names this list lacks, appended, or
-    // inserted after position `after` when it is in range.
-    void mergeMissing(const nameValueList& other, int after = -1);
     // "a name=value" lines of the pairs not marked inherited; the first write error.
     int write(zfile& file) const;
     // Reads consecutive lines starting with 'a' into pairs (inherited when bit 0 of

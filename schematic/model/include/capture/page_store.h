@@ -188,12 +188,9 @@ public:
     // ---- target attributes ----
     int addTarget(attribute* a);
     int retireTarget(attribute* a);
-    int addInstanceTarget(uint32_t itemId, attribute* a);
     int keepRetiredTarget(attribute* a);
     int releaseRetiredTarget(attribute* a);
-    int keepReplacedTarget(attribute* a);
-    int releaseReplacedTarget(attribute* a);
-    // Hands the applied and created target attributes to the design, and makes the values the
+    // Hands the applied target attributes to the design, and makes the values the
     // page's items show the design's (schematic::keepTargetCurrent).
     int handTargetsToSchematic();
     int clearTargetLists();
@@ -280,13 +277,11 @@ public:
     pageLoc* location = nullptr; // not owned: the entry owns the page
     schematic* owner = nullptr;
     int version[3] = {0, 0, 0}; // major, minor, build: a page read from a file keeps 0.0.0
-    // Target attributes: applied to the page's items, made on the page while it is edited as
-    // an instance, taken back from their items, and replaced by newer ones. The page owns the
-    // created ones and the applied ones that no design target list holds (ownsAppliedTarget).
+    // Target attributes: applied to the page's items (an instance edit's values among them),
+    // and taken back from their items. The page owns the applied ones that no design target
+    // list holds (ownsAppliedTarget).
     list2p appliedTargets;
-    list2p createdTargets;
     list2p retiredTargets;
-    list2p replacedTargets;
     int32_t undoLevel = 1;    // L: the newest level in force
     int32_t highestLevel = 1; // M: levels L+1..M can be redone
     indexedList kept;         // W: the work list of the running edit, undo or redo

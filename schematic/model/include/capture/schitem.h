@@ -298,10 +298,6 @@ public:
     // Inserts a hit record before the first one whose ranking distance is not smaller.
     static void insertHit(list2p* hits, hitRecord* record);
 
-    // The process-wide switch that lets matchAttributes consider selected items.
-    static int setStateOneMatching(int on);
-    static int stateOneMatching();
-
     uint32_t id = 0;
     zpoint position{};
     std::unique_ptr<attrList> attrs;      // own attributes; shared front group up to lastShared
