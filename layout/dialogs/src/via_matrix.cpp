@@ -4,6 +4,7 @@
 #include "held_parts.h"
 
 #include "pcb/autoroute/via_array.h"
+#include "pcb/colour_rules.h"
 #include "pcb/commands.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
@@ -80,12 +81,10 @@ void CSetupFreeViaMatrixDlg::OnInitDialog() {
     const DbRec h = header();
     DialogControl& vias = controls[VmPadstack];
     vias.items.clear();
-    for (int v = 1; v <= h.viaPadstackCount; ++v) {
-        uint8_t t[ThruRec::size] = {};
-        ThruGet(v, t);
-        if (!(getField(t, ThruRec::flags) & 0x1) && padOnSomeLayer(v))
-            vias.items.push_back(padstackName(v));
-    }
+    pcb::padstackKindFilter = 1; // the vias that are not test points
+    for (const auto& [name, padstack] : pcb::DlgFillPadstackCombo())
+        if (padstack <= h.viaPadstackCount)
+            vias.items.push_back(name);
     vias.text = p.FRVIA_FOOTPRINT;
     DialogControl& nets = controls[VmNet];
     nets.items.clear();

@@ -138,7 +138,7 @@ TEST_F(ConnReduce, ThreeCornersEndingTwiceAtThePinAskTheLastSegmentsLayer) {
     }
 }
 
-TEST_F(ConnReduce, AnUnwoundLoopAndASplitAtTheBoxEdge) {
+TEST_F(ConnReduce, AnUnwoundLoop) {
     pcb::DrcRefresh();
     std::vector<uint8_t> r = record({{0, 0, 1, 8}, {20, 0, 1, 8}, {20, 10, 1, 8}, {10, 10, 1, 8}, {10, -10}});
     int16_t at = -1;
@@ -146,11 +146,6 @@ TEST_F(ConnReduce, AnUnwoundLoopAndASplitAtTheBoxEdge) {
     EXPECT_EQ(describe(r), "0,0,1,0 10,0,1,0 10,-10,0,0 ");
     EXPECT_EQ(at, 1);
     EXPECT_EQ(pcb::ConnUnwind(r.data(), 3, 9, &at), 0) << "a range beyond the corners changes nothing";
-
-    std::vector<uint8_t> diagonal = record({{0, 0, 1, 8}, {100, 100}});
-    EXPECT_EQ(pcb::ConnClipAtBox(diagonal.data(), 1, -50, -50, 30, 60), 2) << "corner 1 moved one on";
-    EXPECT_EQ(describe(diagonal), "0,0,1,0 30,30,1,0 100,100,0,0 ")
-        << "the corner sits on the box's right edge";
 }
 
 } // namespace

@@ -188,6 +188,29 @@ TEST_F(MazeRules, ClippingAndTheRoutableArea) {
     EXPECT_EQ(pcb::SegInRouteArea(along, y0, along, y9, 1), 1) << "kept with the keep switch";
     const int32_t inward = pcb::boardX(pcb::kBorderCells + 1);
     EXPECT_EQ(pcb::SegInRouteArea(inward, y0, inward, y9, 0), 1);
+    // A diagonal track leaving the routing box gets a corner exactly on its right edge, and the
+    // index given moves past it; a track latched at both ends is left whole.
+    const auto& box = pcb::mazeGeometry().box;
+    for (const uint16_t latch : {uint16_t(0), uint16_t(0x1)}) {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        setField(r.data(), ConnRec::cornerCount, int16_t(2));
+        const int32_t at[2][2] = {{box[2] - 30, box[1] + 100}, {box[2] + 70, box[1] + 200}};
+        for (int i = 0; i < 2; ++i) {
+            uint8_t* e = element(r.data(), ConnRec::corners, i);
+            setField(e, ConnCorner::x, at[i][0]);
+            setField(e, ConnCorner::y, at[i][1]);
+            setField(e, ConnCorner::layer, uint8_t(i == 0 ? 1 : 0));
+            setField(e, ConnCorner::flags, latch);
+        }
+        EXPECT_EQ(pcb::ConnBoxCorners(r.data(), 1), latch ? 1 : 2) << "latched " << latch;
+        ASSERT_EQ(getField(r.data(), ConnRec::cornerCount), latch ? 2 : 3);
+        if (latch)
+            continue;
+        const uint8_t* k = element(r.data(), ConnRec::corners, 1);
+        EXPECT_EQ(getField(k, ConnCorner::x), box[2]);
+        EXPECT_EQ(getField(k, ConnCorner::y), box[1] + 130);
+        EXPECT_EQ(getField(k, ConnCorner::layer), 1);
+    }
 }
 
 TEST_F(MazeRules, ObjectListLimitsAndTheBlockMapMergesNets) {

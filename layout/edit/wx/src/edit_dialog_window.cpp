@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -32,7 +33,14 @@ EditFormWindow::EditFormWindow(wxWindow* parent, EditForm& form)
         switch (f.kind) {
         case EditField::Text:
             grid->Add(new wxStaticText(this, wxID_ANY, toWx(f.label)), 0, wxALIGN_CENTER_VERTICAL);
-            c = new wxTextCtrl(this, wxID_ANY, toWx(f.text), wxDefaultPosition, wxSize(220, -1));
+            if (f.choices.empty()) {
+                c = new wxTextCtrl(this, wxID_ANY, toWx(f.text), wxDefaultPosition, wxSize(220, -1));
+            } else { // typed, or one of the names offered
+                wxArrayString items;
+                for (const std::string& s : f.choices)
+                    items.Add(toWx(s));
+                c = new wxComboBox(this, wxID_ANY, toWx(f.text), wxDefaultPosition, wxSize(220, -1), items);
+            }
             grid->Add(c, 1, wxEXPAND);
             break;
         case EditField::Check:
@@ -98,6 +106,8 @@ void EditFormWindow::toLogic() {
         EditField& f = form_.fields[i];
         if (auto* t = dynamic_cast<wxTextCtrl*>(controls_[i]))
             f.text = t->GetValue().ToStdString(wxConvUTF8);
+        else if (auto* e = dynamic_cast<wxComboBox*>(controls_[i]))
+            f.text = e->GetValue().ToStdString(wxConvUTF8);
         else if (auto* c = dynamic_cast<wxCheckBox*>(controls_[i]))
             f.checked = c->GetValue() ? 1 : 0;
         else if (auto* ch = dynamic_cast<wxChoice*>(controls_[i]))
@@ -110,6 +120,8 @@ void EditFormWindow::fromLogic() {
         const EditField& f = form_.fields[i];
         if (auto* t = dynamic_cast<wxTextCtrl*>(controls_[i]))
             t->ChangeValue(toWx(f.text));
+        else if (auto* e = dynamic_cast<wxComboBox*>(controls_[i]))
+            e->ChangeValue(toWx(f.text));
         else if (auto* c = dynamic_cast<wxCheckBox*>(controls_[i]))
             c->SetValue(f.checked != 0);
         else if (auto* ch = dynamic_cast<wxChoice*>(controls_[i]))

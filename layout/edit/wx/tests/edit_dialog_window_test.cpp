@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,29 @@ TEST_F(EditFormWindowTest, FieldsShowTheFormAndTypedValuesReachItAtOk) {
     EXPECT_EQ(form.at(kMirror).checked, 0);
     EXPECT_EQ(form.at(kLayer).chosen, 1);
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST_F(EditFormWindowTest, ATextOfferingNamesTakesOneOfThemOrWhatIsTyped) {
+    ASSERT_TRUE(session.ok());
+    constexpr int kName = 4;
+    form.fields.push_back({EditField::Text, kName, "Name", "VIA*", 0, {"VIA20", "VIA40"}, -1});
+    for (const bool pick : {true, false}) {
+        bool offered = false;
+        host.whileShown = [&](EditFormWindow& w) {
+            auto* combo = dynamic_cast<wxComboBox*>(w.control(kName));
+            offered = combo && combo->GetCount() == 2 && combo->GetString(1) == "VIA40" &&
+                      combo->GetValue() == "VIA*";
+            if (combo && pick)
+                combo->SetSelection(1);
+            else if (combo)
+                combo->SetValue("V?A2*");
+            pressButton(w, wxID_OK);
+        };
+        ASSERT_TRUE(host.run(form));
+        EXPECT_TRUE(offered);
+        EXPECT_EQ(form.at(kName).text, pick ? "VIA40" : "V?A2*");
+        form.at(kName).text = "VIA*";
+    }
 }
 
 TEST_F(EditFormWindowTest, ARefusedOkShowsItsMessageAndKeepsTheDialogOpen) {

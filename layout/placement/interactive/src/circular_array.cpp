@@ -4,6 +4,7 @@
 #include "pcb/placement/interactive/place_commit.h"
 #include "place_internal.h"
 
+#include "pcb/angle_text.h"
 #include "pcb/board_edit/footprint_change.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/messages.h"
@@ -116,7 +117,7 @@ std::vector<ArrayPlace> circularArrayPlaces(const CircularArray& a) {
     for (int k = 0; k < a.count; ++k) {
         int32_t dx = a.startX - a.centreX, dy = a.startY - a.centreY;
         ArcRotateDbl(&dx, &dy, k * a.between);
-        const int16_t rot = turn(double(a.partAngle) + a.addedAngle + k * std::round(a.increment));
+        const int16_t rot = turn(double(a.partAngle) + a.addedAngle + k * double(RoundToInt(a.increment)));
         int32_t x = a.centreX + dx, y = a.centreY + dy;
         // The reference point turned with the part: exact on whole quarter turns (the cosine of a
         // quarter turn in floating point is not 0, and truncating lost a unit there).

@@ -6,6 +6,7 @@
 #include "place_internal.h"
 
 #include "pcb/angle_text.h"
+#include "pcb/colour_rules.h"
 #include "pcb/commands.h"
 #include "pcb/dialog_items.h"
 #include "pcb/edit/edit_context.h"
@@ -124,12 +125,6 @@ bool readLength(EditForm& f, int field, int messageId, int32_t& out) {
     return true;
 }
 
-int16_t roundShort(double v) {
-    if (v > -1 && v < 1)
-        return 0;
-    return int16_t(std::clamp(std::round(v), -32768.0, 32767.0));
-}
-
 // What the form showed as it opened, to tell what the designer changed.
 std::map<int, std::string> openedTexts;
 
@@ -196,7 +191,7 @@ bool arrayAccept(EditForm& f, CircularArray& a) {
         if (!readLength(f, arrayctl::Radius, 59460, radius) || !readAngle(f, arrayctl::StartAngle, angle))
             return false;
         int32_t dx = radius, dy = 0;
-        ArcRotate(&dx, &dy, roundShort(std::fmod(angle, 21600.0)));
+        ArcRotate(&dx, &dy, int16_t(RoundToInt(std::fmod(angle, 21600.0))));
         a.startX = int32_t(std::clamp<int64_t>(int64_t(a.centreX) + dx, INT32_MIN + 1, INT32_MAX - 1));
         a.startY = int32_t(std::clamp<int64_t>(int64_t(a.centreY) + dy, INT32_MIN + 1, INT32_MAX - 1));
         f.at(arrayctl::StartX).text = length(int64_t(a.startX) - a.centreX);
@@ -223,8 +218,8 @@ bool arrayAccept(EditForm& f, CircularArray& a) {
     a.footprint = fp;
     a.between = between;
     a.increment = increment;
-    a.partAngle = roundShort(partAngle);
-    a.addedAngle = roundShort(added);
+    a.partAngle = int16_t(RoundToInt(partAngle));
+    a.addedAngle = int16_t(RoundToInt(added));
     a.placeBy = std::clamp(f.at(arrayctl::PlaceBy).chosen + 1, 1, 4);
     CompBuf chosen{};
     setField(chosen.data(), CompRec::footprint, int16_t(fp));
@@ -391,14 +386,23 @@ EditForm partFilterForm() {
 
 namespace {
 bool viaExcludeLocked = false; // "Exclude Locked" as last chosen
-}
+std::string viaNamePattern;    // the name as last given
+} // namespace
 
 EditForm viaCriteriaForm(int kinds) {
     EditForm f;
     f.dialogId = 1067;
     f.title = kinds == 2 ? "Select Test Points" : kinds == 1 ? "Select Free Vias" : "Select Free Vias and Test Points";
     f.note = "The footprint name takes * and ?; an empty field (or \"-\" for the net) sets no limit.";
-    f.fields.push_back({F::Text, viactl::Footprint, "Name:", "", 0, {}, -1});
+    // The name offers the via padstacks of the kinds that have a pad somewhere; a pattern may
+    // still be typed.
+    std::vector<std::string> vias;
+    padstackKindFilter = int16_t(kinds & 3);
+    const int32_t viaCount = designHeader().viaPadstackCount;
+    for (const auto& [name, padstack] : DlgFillPadstackCombo())
+        if (padstack <= viaCount)
+            vias.push_back(name);
+    f.fields.push_back({F::Text, viactl::Footprint, "Name:", viaNamePattern, 0, std::move(vias), -1});
     f.fields.push_back({F::Text, viactl::Net, "Net Name:", "", 0, {}, -1});
     f.fields.push_back({F::Text, viactl::Group, "Group Number:", "", 0, {}, -1});
     f.fields.push_back({F::Check, viactl::ExcludeLocked, "Exclude Locked", "", viaExcludeLocked ? 1 : 0, {}, -1});
@@ -439,6 +443,7 @@ int FrViaSelectRun(int kinds, bool markMode) {
         return 0;
     }
     viaExcludeLocked = filter.excludeLocked;
+    viaNamePattern = filter.footprint;
     return FrViaSelectApply(filter, markMode) > 0 ? 1 : 0;
 }
 

@@ -11,6 +11,8 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 
 namespace placetest {
 namespace {
@@ -139,6 +141,45 @@ TEST_F(PlaceSession, FreeViasAndTestPointsAreSelectedByTheirOwnCriteria) {
     ASSERT_FALSE(pcb::scriptedEditDialogHost().shown.empty());
     EXPECT_EQ(pcb::scriptedEditDialogHost().shown.back(), "Select Free Vias");
     host->window().selectFilter = 0;
+}
+
+TEST_F(PlaceSession, TheViaCriteriaOfferTheViaPadstacksOfTheKindAndRememberTheName) {
+    openFlow();
+    DbRec h;
+    DbGet(&h);
+    ASSERT_GE(h.viaPadstackCount, 1);
+    ASSERT_GT(h.padstackCount, h.viaPadstackCount) << "the board has padstacks that are not vias";
+    const auto nameOf = [](int p) {
+        uint8_t t[ThruRec::size];
+        ThruGet(p, t);
+        return std::string(NameStr(getField(t, ThruRec::name)));
+    };
+    // The first via becomes a test-point via.
+    uint8_t t[ThruRec::size];
+    ThruGet(1, t);
+    setField(t, ThruRec::flags, int16_t(getField(t, ThruRec::flags) | ThruFlagTestPoint));
+    ThruPut(1, t);
+    std::set<std::string> ordinary;
+    for (int v = 2; v <= h.viaPadstackCount; ++v)
+        ordinary.insert(nameOf(v));
+    const auto offered = [&](int kinds, const std::string& give) {
+        std::vector<std::string> names;
+        std::string shown;
+        host->window().selectFilter = int16_t(kinds);
+        pcb::scriptedEditDialogHost().scripts.push_back([&](pcb::EditForm& f) {
+            names = f.at(pcb::place::viactl::Footprint).choices;
+            shown = f.at(pcb::place::viactl::Footprint).text;
+            f.at(pcb::place::viactl::Footprint).text = give;
+        });
+        pcb::place::CompFilterRun(false);
+        host->window().selectFilter = 0;
+        return std::pair{std::set<std::string>(names.begin(), names.end()), shown};
+    };
+    EXPECT_EQ(offered(2, "").first, std::set<std::string>{nameOf(1)});
+    EXPECT_EQ(offered(1, "VIA*").first, ordinary) << "no test-point via and no padstack that is not a via";
+    const auto [both, shown] = offered(3, "");
+    EXPECT_EQ(shown, "VIA*") << "the name given last";
+    EXPECT_EQ(both.size(), ordinary.size() + 1);
 }
 
 } // namespace

@@ -14,8 +14,5 @@ int connReduce(void* conn);
 // A range outside the connection's corners changes nothing and answers 0.
 int ConnUnwind(void* conn, int first, int last, int16_t* at);
 void ConnFixWidth(void* conn, int useNetWidth);
-// Splits each segment that crosses the box's edge at the crossing (horizontal, vertical and
-// 45-degree segments); returns `keep` raised by the corners inserted before it.
-int ConnClipAtBox(void* conn, int keep, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax);
 
 } // namespace pcb

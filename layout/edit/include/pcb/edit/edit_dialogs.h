@@ -17,7 +17,7 @@ struct EditField {
     std::string label;
     std::string text;                 // Text: what is typed
     int checked = 0;                  // Check
-    std::vector<std::string> choices; // Choice: the items and the one chosen
+    std::vector<std::string> choices; // Choice: the items and the one chosen; Text: names offered
     int chosen = -1;
 };
 
