@@ -14,6 +14,7 @@
 #include "capture/symlib.h"
 #include "capture/wire.h"
 #include "capture/zfile.h"
+#include "page_lines.h" // schematic/model/tests
 
 #include "tsn_bench/bench_support.h"
 
@@ -84,7 +85,7 @@ int liveJunctions(const page& pg) {
 int readPage(page& into, const std::string& file) {
     zfile in(file, "r");
     list2p fixups;
-    return into.readItemLines(in, &fixups);
+    return test::readItemLines(into, in, &fixups);
 }
 
 } // namespace
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
         tsn::bench::report("copper draw", segments, "seconds", drawing.seconds(), "s");
         {
             zfile out(file, "w");
-            if (drawn->writePlacedItems(out) != 0 || drawn->writeConnectivity(out) != 0 || out.close() != 0) {
+            if (test::writeItemLines(*drawn, out) != 0 || out.close() != 0) {
                 std::fprintf(stderr, "writing %s failed\n", file.c_str());
                 return 1;
             }

@@ -10,6 +10,7 @@
 #include "capture/schematic.h"
 #include "capture/symlib.h"
 #include "capture/zfile.h"
+#include "page_lines.h" // schematic/model/tests
 
 #include <algorithm>
 #include <cstdio>
@@ -51,7 +52,7 @@ inline bool addPagesOfLines(capture::schematic& design, long n, long perPage, co
         const std::string file = (folder / "page.txt").string();
         std::ofstream(file) << lines(first, std::min(n, first + perPage));
         capture::zfile in(file, "r");
-        if (int rc = pg->readItemLines(in, nullptr)) {
+        if (int rc = capture::test::readItemLines(*pg, in)) {
             std::fprintf(stderr, "reading page %ld failed with %d\n", first / perPage + 1, rc);
             return false;
         }

@@ -16,6 +16,7 @@ namespace {
 
 using test::addSymbol;
 using test::copperFixture;
+using test::writeItemLines;
 
 class ModelCopperFileLines : public ::testing::Test, protected copperFixture {
 protected:
