@@ -260,7 +260,7 @@ const Case kCases[] = {
          // documentation, also on a layer of no type.
          for (const int32_t y : {7500 * M, 7505 * M}) {
              const int id = b.obstacle(0, ObsKindDetail, kTop, 0, 4 * M, {{7500 * M, y}, {7700 * M, y}});
-             std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+             std::vector<uint8_t> o(static_cast<size_t>(ObsRec::bufferSize));
              ObsGet(id, o.data());
              setField(o.data(), ObsRec::flags, int16_t(getField(o.data(), ObsRec::flags) | ObsFlagNotCopied));
              ObsPut(id, o.data());

@@ -583,7 +583,7 @@ std::string padstackOf(int32_t comp, int pin) {
     uint8_t c[CompRec::size], p[SymPad::size];
     CompGet(comp, c);
     SymGetPad(c, pin, p);
-    std::vector<uint8_t> t(size_t(ThruRec::size));
+    std::vector<uint8_t> t(static_cast<size_t>(ThruRec::size));
     ThruGet(getField(p, SymPad::padstack), t.data());
     return NameStr(getField(t.data(), ThruRec::name));
 }
@@ -624,7 +624,7 @@ TEST_F(PinSwap, APickedPinIsNamedWithItsNetAndPadstackAndShownHighlightedWhileHe
     EXPECT_EQ(image(), before) << "let go, the pin is drawn as before";
 
     // The net text: a pin whose connections carry two nets, and one without connections.
-    std::vector<uint8_t> k(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> k(static_cast<size_t>(ConnRec::bufferSize));
     std::vector<int32_t> at;
     for (int32_t id = ConnCompFirst(r1); id > 0; id = ConnCompNext(r1, id)) {
         ConnGet(id, k.data());
@@ -699,8 +699,7 @@ TEST_F(PinSwap, TheCopperPourSeedOfAHeldPinIsToggledAsOneUndoStep) {
 // In artwork mode the gate tool's pick takes the connections of every pin of the gate into the
 // edit, and the pin tool's those of its one pin.
 TEST_F(PinSwap, InArtworkModeAPickTakesTheConnectionsOfThePinOrOfItsWholeGate) {
-    const auto [r1, r2] = twoPartsOfOnePackage();
-    (void)r2;
+    const int32_t r1 = twoPartsOfOnePackage().first; // a plain variable: the lambdas below take it
     host->window().mode = pcb::ModeArtwork;
     const auto heldConnections = [] {
         std::set<int> ids;
@@ -713,7 +712,7 @@ TEST_F(PinSwap, InArtworkModeAPickTakesTheConnectionsOfThePinOrOfItsWholeGate) {
     };
     const auto connectionsAt = [&](std::initializer_list<int> pins) {
         std::set<int> ids;
-        std::vector<uint8_t> k(size_t(ConnRec::bufferSize));
+        std::vector<uint8_t> k(static_cast<size_t>(ConnRec::bufferSize));
         for (int32_t id = ConnCompFirst(r1); id > 0; id = ConnCompNext(r1, id)) {
             ConnGet(id, k.data());
             for (const int pin : pins)
