@@ -85,7 +85,7 @@ CrossProbeItem lookUp(const std::string& token) {
 // when they end on none. The schematic finds the net by it: its own net names are not the
 // board's for nets it named itself.
 std::string firstPinOfNet(int32_t net) {
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> conn(static_cast<size_t>(boarddb::ConnRec::bufferSize));
     for (int32_t c = ConnNetFirst(net); c != 0; c = ConnNetNext(c)) {
         ConnGet(c, conn.data());
         const std::pair<int16_t, int16_t> ends[] = {

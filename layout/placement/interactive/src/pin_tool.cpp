@@ -206,7 +206,7 @@ bool endsAt(const uint8_t* conn, int32_t comp, int32_t pin) {
 // held yet, into the open level: route and artwork modes show and tidy them with the pin.
 void UpTakePinConns(int32_t comp, int32_t pin) {
     const std::vector<int32_t> pins = pinGroup(comp, pin);
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(static_cast<size_t>(ConnRec::bufferSize));
     for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
         if (AltFind(DbKind::Conn, id) != 0)
             continue;
@@ -343,7 +343,7 @@ PickedPin pickedPin() {
 
 int32_t UpPinNet(int32_t comp, int32_t pin) {
     int32_t net = 0;
-    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::vector<uint8_t> c(static_cast<size_t>(ConnRec::bufferSize));
     for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
         ConnGet(id, c.data());
         if (!endsAt(c.data(), comp, pin))
@@ -373,7 +373,7 @@ void UpPinPrompt() {
     const std::string pin = NameStr(getField(pad, SymPad::pinName));
     std::string padstack;
     if (const int16_t t = getField(pad, SymPad::padstack); t >= 1 && t <= designHeader().padstackCount) {
-        std::vector<uint8_t> thru(size_t(ThruRec::size));
+        std::vector<uint8_t> thru(static_cast<size_t>(ThruRec::size));
         ThruGet(t, thru.data());
         padstack = NameStr(getField(thru.data(), ThruRec::name));
     }
@@ -384,7 +384,7 @@ void UpPinPrompt() {
     } else if (net == 0 || net > designHeader().netCount) {
         netText = "No net";
     } else {
-        std::vector<uint8_t> n(size_t(NetRec::size));
+        std::vector<uint8_t> n(static_cast<size_t>(NetRec::size));
         NetGet(net, n.data());
         netText = std::string("Net  ") + NameStr(getField(n.data(), NetRec::name));
     }

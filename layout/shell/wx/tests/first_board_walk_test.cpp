@@ -49,7 +49,7 @@ int ratsnestLinesShown(ProgramFixture& f) {
     const EngineCanvas& canvas = f.design().engineView().canvas;
     DbRec h;
     DbGet(&h);
-    std::vector<uint8_t> c(size_t(boarddb::ConnRec::bufferSize));
+    std::vector<uint8_t> c(static_cast<size_t>(boarddb::ConnRec::bufferSize));
     int shown = 0;
     for (int id = 1; id <= h.connCount; ++id) {
         ConnGet(id, c.data());
