@@ -185,6 +185,20 @@ struct frameWalk : ::testing::Test {
         win::clickAt(*bar, {r.x + r.width / 2, r.y + r.height / 3});
         win::settle(10);
     }
+    // A ribbon drop-down button clicked (its tab first, unless it is already shown) and the item
+    // of that label picked from its menu.
+    void clickMenuButtonItem(int page, int command, const std::string& label, bool openTab = true) {
+        if (openTab)
+            clickTab(page);
+        frame->setPopupChooser([label](wxWindow*, wxMenu& menu, const wxPoint&) {
+            for (const wxMenuItem* item : menu.GetMenuItems())
+                if (item->GetItemLabelText() == label)
+                    return item->GetId();
+            return int(wxID_NONE);
+        });
+        clickRibbonButton(page, command);
+        frame->setPopupChooser({});
+    }
     // The File tab's backstage opened and one of its commands clicked.
     void clickFileCommand(int command) {
         clickTab(-1);
@@ -411,15 +425,7 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
         clickRibbonButton(ribboncat::sheet, 5378);
         ASSERT_TRUE(win::settleUntil([&] { return watch.titles.size() == 1; }))
             << "Change Size opened nothing";
-        clickTab(ribboncat::design);
-        frame->setPopupChooser([](wxWindow*, wxMenu& menu, const wxPoint&) {
-            for (const wxMenuItem* item : menu.GetMenuItems())
-                if (item->GetItemLabelText() == "Text Display...")
-                    return item->GetId();
-            return int(wxID_NONE);
-        });
-        clickRibbonButton(ribboncat::design, ribboncmd::moreOptions);
-        frame->setPopupChooser({});
+        clickMenuButtonItem(ribboncat::design, ribboncmd::moreOptions, "Text Display...");
         ASSERT_TRUE(win::settleUntil([&] { return watch.titles.size() == 2; }))
             << "Text Display opened nothing";
     }
@@ -694,15 +700,7 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
                      win::clickAt(*child, {child->GetSize().x / 2, child->GetSize().y / 2});
          }},
     });
-    clickTab(ribboncat::tools);
-    frame->setPopupChooser([](wxWindow*, wxMenu& menu, const wxPoint&) {
-        for (const wxMenuItem* item : menu.GetMenuItems())
-            if (item->GetItemLabelText() == "Package Wizard...")
-                return item->GetId();
-        return int(wxID_NONE);
-    });
-    clickRibbonButton(ribboncat::tools, ribboncmd::moreLibrary);
-    frame->setPopupChooser({});
+    clickMenuButtonItem(ribboncat::tools, ribboncmd::moreLibrary, "Package Wizard...");
     EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
     setFileChooser(chooserWas);
     EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next << "; seen "
@@ -809,15 +807,7 @@ TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
          }},
     });
     // Tools > More > Library: its key, Ctrl+Alt+F12, never reaches a program under X.
-    clickTab(ribboncat::tools);
-    frame->setPopupChooser([](wxWindow*, wxMenu& menu, const wxPoint&) {
-        for (const wxMenuItem* item : menu.GetMenuItems())
-            if (item->GetItemLabelText() == "Generate Part Samples...")
-                return item->GetId();
-        return int(wxID_NONE);
-    });
-    clickRibbonButton(ribboncat::tools, ribboncmd::moreLibrary);
-    frame->setPopupChooser({});
+    clickMenuButtonItem(ribboncat::tools, ribboncmd::moreLibrary, "Generate Part Samples...");
     EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
     EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next << "; seen "
                               << ::testing::PrintToString(walk.seen) << ::testing::PrintToString(boxes.texts);
@@ -871,14 +861,7 @@ TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
         win::pressKey(WXK_DOWN);
     ASSERT_TRUE(win::settleUntil([&] { return parts->model().selectedLibraryName() == "sample"; }));
     windowSteps again({{"Part Generator Options", [](wxTopLevelWindow&) { win::pressKey(WXK_RETURN); }}});
-    frame->setPopupChooser([](wxWindow*, wxMenu& menu, const wxPoint&) {
-        for (const wxMenuItem* item : menu.GetMenuItems())
-            if (item->GetItemLabelText() == "Generate Part Samples...")
-                return item->GetId();
-        return int(wxID_NONE);
-    });
-    clickRibbonButton(ribboncat::tools, ribboncmd::moreLibrary);
-    frame->setPopupChooser({});
+    clickMenuButtonItem(ribboncat::tools, ribboncmd::moreLibrary, "Generate Part Samples...", false);
     EXPECT_TRUE(win::settleUntil([&] { return again.done() && !win::openModalDialog(); }));
     EXPECT_EQ(again.seen, (std::vector<std::string>{"Part Generator Options"})) << "no list of libraries";
     ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != samples; }));
