@@ -201,7 +201,9 @@ function(tsn_test name)
     target_compile_definitions(${name} PRIVATE
         TSN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         TSN_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"
-        TSN_PROJECT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+        TSN_PROJECT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        TSN_TEST_DATA_DIR="${TSN_DATA_DIR}"
+        TSN_TEST_CONFIG_DIR="${CMAKE_CURRENT_BINARY_DIR}/${name}.config")
     set(env "TSN_HOME=${TSN_DATA_DIR};XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/${name}.config")
     if(ARG_DISPLAY)
         # A window test program links the window-test helpers (testing/window) and compiles in

@@ -8,6 +8,7 @@
 #include "boarddb/names.h"
 #include "boarddb/units.h"
 
+#include "tsn_test/support.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,7 +38,7 @@ fs::path makeTree(const std::string& name, const std::vector<std::string>& files
 } // namespace
 
 TEST(FrameHost, CallingOrderOfALayoutProgram) {
-    const std::string built = std::getenv("TSN_HOME");
+    const std::string built = tsn::test::installRoot().string();
     const fs::path work = fs::path(TSN_TEST_BINARY_DIR) / ("host_work." + std::to_string(getpid()));
     fs::create_directories(work);
     SetWorkFolder(work.c_str());

@@ -157,7 +157,7 @@ std::pair<std::string, int> entry(int32_t index, int32_t kind) {
 } // namespace
 
 TEST_F(RecordsAttributes, NameTableFromTheProductIni) {
-    const std::string home = std::getenv("TSN_HOME");
+    const std::string home = tsn::test::installRoot().string();
     const tsn::test::ScopedEnv config("XDG_CONFIG_HOME",
                                       std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "");
     UCloseINITable();

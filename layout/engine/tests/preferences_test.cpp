@@ -70,7 +70,7 @@ TEST_F(Preferences, MissingIniGivesEmptyValuesAndDropsWrites) {
 // An installation is never written: the settings a user changes go to their copy of the shipped
 // file, which the program and BoardDb then read.
 TEST_F(Preferences, ChangedSettingsGoToTheUsersFolderNotTheInstallation) {
-    const std::filesystem::path shipped = std::getenv("TSN_HOME");
+    const std::filesystem::path shipped = tsn::test::installRoot();
     tsn::test::ReadOnlyCopy install(shipped, dir / "install");
     tsn::test::ScopedEnv home("TSN_HOME", install.path().string());
     tsn::test::ScopedEnv config("XDG_CONFIG_HOME", (dir / "config").string());
@@ -123,7 +123,7 @@ TEST_F(Preferences, ASectionReadsMissingKeysAsEmptyAndWritesTheDimensionFallback
 // there (the rule check's, User Options') leaves the others as they were at the next start: the
 // right button still opens the context menu after the first rule check.
 TEST_F(Preferences, TheShippedSectionKeepsEveryDefaultWhenTheProgramWritesOneKey) {
-    const auto shipped = std::filesystem::path(std::getenv("TSN_HOME")) / "Tessarine" / "1.1" / "NimbPCB.ini";
+    const auto shipped = tsn::test::installRoot() / "Tessarine" / "1.1" / "NimbPCB.ini";
     writeIni(tsn::test::readFile(shipped));
     pcb::UWriteProfileString("PREFERENCES", "DO_PLACE_SPACE_CHECK", "1");
     pcb::preferences() = pcb::Preferences();

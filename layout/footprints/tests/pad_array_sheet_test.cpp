@@ -83,7 +83,7 @@ TEST_F(PadArraySheetTest, FinishCreatesTheFootprintAndRemembersThePage) {
 // A fresh install opens every page on an array Finish can build: the shipped settings give each
 // style its counts and spacings (the records' own defaults put every pad on one spot).
 TEST_F(PadArraySheetTest, EveryPageOfTheShippedSettingsFinishesAFootprint) {
-    const auto shipped = std::filesystem::path(std::getenv("TSN_HOME")) / "Tessarine" / "1.1" / "NimbPCB.ini";
+    const auto shipped = tsn::test::installRoot() / "Tessarine" / "1.1" / "NimbPCB.ini";
     tsn::test::writeFile(dir.path() / "NimbPCB.ini", tsn::test::readFile(shipped));
     fptest::addPadstack("RND60", 1, 1800);
     for (int index = 0; index < 6; ++index) {

@@ -1133,7 +1133,7 @@ TEST_F(IpcExportTest, BadDesignsReportTheirProblems) {
          "Critical Error! Exporter initialization:\tExporter initialization is failed"},
         {"no outline and nothing placed", [] { layersAndVia(); }, false, noBoard},
         {"the shipped technology file default.tch",
-         [] { EXPECT_TRUE(loadBoard(fs::path(std::getenv("TSN_HOME")) / "Tessarine/1.1/default.tch")); },
+         [] { EXPECT_TRUE(loadBoard(tsn::test::installRoot() / "Tessarine/1.1/default.tch")); },
          false, noBoard},
         {"File > New", [] { newDesign(); }, false, noBoard},
         {"empty net", [] { buildSmallBoard(); }, true,

@@ -33,7 +33,7 @@ TEST(DefaultIni, ShippedFileLoadsAndSavesNothing) {
 // file, which every later reading then sees.
 TEST(DefaultIni, ChangedSettingsGoToTheUsersFolderNotTheInstallation) {
     tsn::test::TempDir dir("foundation-ini-");
-    tsn::test::ReadOnlyCopy install(std::getenv("TSN_HOME"), dir / "install");
+    tsn::test::ReadOnlyCopy install(tsn::test::installRoot(), dir / "install");
     tsn::test::ScopedEnv home("TSN_HOME", install.path().string());
     tsn::test::ScopedEnv config("XDG_CONFIG_HOME", (dir / "config").string());
     const auto user = dir / "config" / "Tessarine" / "1.1" / "NimbCapture.ini";

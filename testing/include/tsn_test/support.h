@@ -113,6 +113,11 @@ std::filesystem::path binaryDir();
 std::filesystem::path projectDir();
 // A folder for files a person may want to look at after a run (images, PDFs); kept.
 std::filesystem::path artefactDir();
+// The suite's install root the test runs against: TSN_HOME. A test program started by hand,
+// outside ctest, gets the same TSN_HOME and private XDG_CONFIG_HOME that ctest gives it (the
+// build's data tree, a settings folder beside the program) before its first test, so that it
+// neither crashes nor writes the developer's own settings.
+std::filesystem::path installRoot();
 
 // Compares `actual` with the golden file (relative paths are taken from sourceDir()) after
 // both went through `normalise`. With TSN_UPDATE_GOLDEN=1 in the environment, the golden file

@@ -293,11 +293,11 @@ TEST_F(ToolMainTest, SwitchSChainsOnlyToAnInstalledProgram) {
     // An install root with the catalogue and font of the build, and the old host program.
     tsn::test::TempDir home("tool-home-");
     const fs::path product = home / "Tessarine" / "1.1";
-    const fs::path built = fs::path(std::getenv("TSN_HOME")) / "Tessarine" / "1.1";
+    const fs::path built = tsn::test::installRoot() / "Tessarine" / "1.1";
     fs::create_directories(product);
     for (const char* file : {"LAYOUT.CTL", "Layout.fnt"})
         fs::create_symlink(built / file, product / file);
-    const std::string previousHome = std::getenv("TSN_HOME");
+    const std::string previousHome = tsn::test::installRoot().string();
     setenv("TSN_HOME", home.path().c_str(), 1);
 
     EXPECT_EQ(run({"-b", "-s"}, [] { return 1; }), ExitSuccess); // not installed: nothing happens
