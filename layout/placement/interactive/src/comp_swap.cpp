@@ -33,32 +33,24 @@ bool mirrored(const CompBuf& c) {
     return (getField(c.data(), CompRec::state) & CompStateMirrored) != 0;
 }
 
-// The partner under the pointer: unclustered, its extents holding the pointer, the nearest
-// centre first; 0 when none (a beep) or when it may not move.
+// The partner under the pointer (swapPartnerAt); 0 when none (a beep) or when it may not
+// move: a fixed one is said in a box, a locked one swaps only when the designer agrees (and
+// stays locked).
 int32_t pickPartner() {
     const edit::Point p = edit::pointerRaw();
-    int32_t best = 0;
-    double bestDistance = INFINITY;
-    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
-        const CompBuf c = altComp(id);
-        const DbBox b = getBox(c.data(), CompRec::extents);
-        if (getField(c.data(), CompRec::cluster) != 0 || p.x < b.left || p.x > b.right || p.y < b.bottom ||
-            p.y > b.top)
-            continue;
-        const double d =
-            std::hypot(p.x - (double(b.left) + b.right) / 2, p.y - (double(b.bottom) + b.top) / 2);
-        if (d < bestDistance)
-            best = id, bestDistance = d;
-    }
+    const int32_t best = swapPartnerAt(p.x, p.y);
     if (!best) {
         UBeep();
         return 0;
     }
     const CompBuf c = altComp(best);
-    if (getField(c.data(), CompRec::state) & (CompStateFixed | CompStateLocked)) {
-        UStatusBeepTimed(2, edit::fill(placement::placerText(52571), {compName(c.data())}));
+    const uint16_t state = getField(c.data(), CompRec::state);
+    if (state & CompStateFixed) {
+        UMessageInfo(edit::fill(placement::placerText(52141), {compName(c.data())}));
         return 0;
     }
+    if ((state & CompStateLocked) && UAskOkCancel(edit::fill(placement::placerText(52142), {compName(c.data())})) != 1)
+        return 0;
     return best;
 }
 
