@@ -455,9 +455,19 @@ bool CAddComponentDlg::apply() {
             setState(c, CompStateNameFrozen, rename == 0);
         if (routing >= 0)
             setState(c, CompStateDisabled, routing == 0);
+        const bool newFootprint = footprint > 0 && (footprintChanged || getField(c, CompRec::footprint) <= 0) &&
+                                  baseFootprintOf(getField(c, CompRec::footprint)) != footprint;
+        if (newFootprint && k.isNew) {
+            // A part being added is not in the design yet: it takes its own copy of the
+            // footprint here, as a part copied under the pointer does.
+            const int own = CompPrivateFootprint(k.id, nameOf(getField(c, CompRec::name)), footprint);
+            if (own <= 0)
+                return fail(CpFootprint, "The footprint cannot be copied for the new part.");
+            setField(c, CompRec::footprint, int16_t(own));
+            CompIsOffBoard(c);
+        }
         AltPut(DbKind::Comp, k.id, 0, c);
-        if (footprint > 0 && (footprintChanged || getField(c, CompRec::footprint) <= 0) &&
-            baseFootprintOf(getField(c, CompRec::footprint)) != footprint && !CompReplaceFootprint(k.id, footprint))
+        if (newFootprint && !k.isNew && !CompReplaceFootprint(k.id, footprint))
             return fail(CpFootprint, "");
     }
     if (picked_ && footprintPick().mode == 1 && FootprintReplaceEverywhere(baseFootprintOf(int16_t(picked_)), picked_) < 0)
@@ -474,7 +484,7 @@ bool CAddComponentDlg::apply() {
 int CompDialogRun(LayoutDialogHost& host, int mask) {
     if (!designOpen() || heldComponents().empty())
         return ResultCancel;
-    if (holdsOnlyFreeViasOrTestPoints())
+    if (FrViaDialogKind() != 0 || holdsOnlyFreeViasOrTestPoints())
         return FrViaDialogRun(host);
     CAddComponentDlg dialog(host, mask);
     return host.runModal(dialog);
