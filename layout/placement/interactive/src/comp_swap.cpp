@@ -28,6 +28,7 @@ using namespace boarddb;
 namespace {
 
 int32_t swapping = 0; // the held component that waits for its partner
+constexpr uint16_t kNoCancelPick = 0x200; // the window's flag: no pick before a cancel
 
 bool mirrored(const CompBuf& c) {
     return (getField(c.data(), CompRec::state) & CompStateMirrored) != 0;
@@ -62,11 +63,19 @@ void hideChoices() {
     }
 }
 
+// While the swap waits for its partner, a cancel another command sends first is no pick: it
+// would swap with whatever lies under the pointer.
+void waitForPartner(bool on) {
+    if (EngineWindow* w = win()) {
+        w->operationActive = on ? 0 : 1;
+        w->flags = on ? uint16_t(w->flags | kNoCancelPick) : uint16_t(w->flags & ~kNoCancelPick);
+    }
+}
+
 void endSwap() {
     hideChoices();
     swapping = 0;
-    if (EngineWindow* w = win())
-        w->operationActive = 1;
+    waitForPartner(false);
     engine().toolCallback = nullptr;
 }
 
@@ -105,8 +114,7 @@ int swapComp() {
         swapping = held[0].id;
         drawAllSwapChoices(swapping, 5);
         engine().toolCallback = swapDrag;
-        if (EngineWindow* w = win())
-            w->operationActive = 0;
+        waitForPartner(true);
         USetCursor(0);
         return 1;
     }
@@ -140,6 +148,7 @@ int swapDrag(int command) {
             swapPlaces(swapping, partner);
         }
         swapping = 0;
+        waitForPartner(false);
         AltPush();
         placeCommit(true);
         USetCursor(2);
@@ -152,8 +161,7 @@ int swapDrag(int command) {
         return 1;
     case cmd::FollowPointer:
         engine().toolCallback = swapDrag;
-        if (EngineWindow* w = win())
-            w->operationActive = 0;
+        waitForPartner(true);
         return 1;
     case 30156:
     case 30640:
