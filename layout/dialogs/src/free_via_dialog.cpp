@@ -229,6 +229,9 @@ void CAddFreeViaOrTestPointDlg::OnInitDialog() {
     const DbRec h = header();
     picked_ = 0;
     footprintPick() = {};
+    for (const Held& c : held_)
+        if (c.isNew)
+            CompCenterInView(c.id);
     const std::vector<uint8_t> first = heldRecord(held_.front().id);
     const char* what = kind_ == TestPointKind ? "Test Point" : "Free Via";
     controls.setText(FvTitle, single() ? std::string(what) + " " + nameOf(getField(first.data(), CompRec::name)) + "    "
