@@ -62,7 +62,7 @@ Held heldFootprint() {
         } else if (v.value < 0) {
             Bytes s(SymRec::bufferSize);
             AltGet(DbKind::Sym, v.id, s.data());
-            const int n = getField(s.data(), SymRec::padCount);
+            const int n = std::clamp<int>(getField(s.data(), SymRec::padCount), 0, SymRec::maxPads);
             for (int p = 1; p <= n; ++p)
                 if (getField(boarddb::element(s.data(), SymRec::pads, p - 1), SymPad::flags) & boarddb::SymPadSelected)
                     h.pads.push_back(p);
@@ -77,7 +77,7 @@ Held heldFootprint() {
 
 // The pane's marks leave the record: the database refuses a marked pad.
 void clearPadMarks(Bytes& s) {
-    const int n = getField(s.data(), SymRec::padCount);
+    const int n = std::clamp<int>(getField(s.data(), SymRec::padCount), 0, SymRec::maxPads);
     for (int p = 0; p < n; ++p) {
         uint8_t* pad = boarddb::element(s.data(), SymRec::pads, p);
         setField(pad, SymPad::flags, uint16_t(getField(pad, SymPad::flags) & ~boarddb::SymPadSelected));
