@@ -9,6 +9,7 @@
 #include "pcb/route/route_hooks.h"
 #include "pcb/route/route_mode.h"
 
+#include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/messages.h"
 #include "pcb/preferences.h"
@@ -76,7 +77,7 @@ PassOperation autoDfm() {
         const BatchSwitchOn quiet;
         // The maze of the current window stays: a sweep over windows keeps its window.
         const MazeKeptForQuadTree keep;
-        cleanup(30244);
+        cleanup(cmd::CleanupDesign);
     }
     mapStale();
     UrResetLists();

@@ -20,6 +20,7 @@
 #include "boarddb/footprints.h"
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
+#include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/record_kinds.h"
@@ -299,15 +300,42 @@ int compDeleteBlockParts(const std::vector<int>& comps) {
     return removePins(comps, 0) ? 1 : 0;
 }
 
+namespace {
+
+AddedComponentDialog addedDialog = nullptr;
+
+bool viaMode() {
+    const EngineWindow* w = engine().currentWindow;
+    return w && (w->selectFilter & 3) != 0;
+}
+
+bool isFreeViaOrTestPoint(const Bytes& c) {
+    return getField(c.data(), CompRec::kindFlags) & (boarddb::CompKindFreeVia | boarddb::CompKindTestPoint);
+}
+
+} // namespace
+
+void setAddedComponentDialog(AddedComponentDialog dialog) {
+    addedDialog = dialog;
+}
+
 int compAddCopy(bool followPointer) {
     DbRec h;
     DbGet(&h);
     const std::vector<int> held = AltGetDepth() > 0 ? heldComponents() : std::vector<int>{};
     Bytes model(UnionBufferSize, 0);
-    if (!held.empty())
+    // In the via modes the copy of a held free via joins its net; otherwise the net of the last
+    // held free via is offered to the dialog.
+    int joinNet = 0, offerNet = 0;
+    if (!held.empty()) {
         model = currentComp(held[0]);
-    else
+        if (viaMode() && isFreeViaOrTestPoint(model))
+            joinNet = std::max(0, pinHeldNet(held[0], 1));
+        if (viaMode() && !joinNet && isFreeViaOrTestPoint(currentComp(held.back())))
+            offerNet = std::max(0, pinHeldNet(held.back(), 1));
+    } else {
         setField(model.data(), CompRec::name, int32_t(NameCreate("U1")));
+    }
     edit::popAll(0);
     if (h.compCount >= 32000) {
         edit::refuse("The design holds the most components it can.");
@@ -387,14 +415,30 @@ int compAddCopy(bool followPointer) {
     putFlagged(DbKind::Comp, id, c.data(), kAltViewNew);
     if (!held.empty())
         compCopyOwnedObjects(held[0], id);
+    if (joinNet > 0 && fp > 0)
+        NetConnectPin(id, 1, joinNet);
+    else if (offerNet > 0 && offerNet <= h.netCount) {
+        Bytes net(UnionBufferSize, 0);
+        NetGet(offerNet, net.data());
+        AltPut(DbKind::Net, offerNet, 0, net.data());
+    }
     SendProbe(10, id, 0);
+    // Nothing to copy a footprint from: the designer completes the part, or it is not added.
+    if (fp <= 0 && (!addedDialog || addedDialog() != 1)) {
+        edit::popAll(0);
+        UStatusShow("Command cancelled.");
+        return 0;
+    }
     if (following)
         return 1;
     host().notifyPanes(30050);
+    const std::string added = compName(currentComp(id));
     AltPop(1);
-    UStatusShow(std::string("Component ") + name + " added.");
+    UStatusShow(std::string("Component ") + added + " added.");
     return 1;
 }
+
+
 
 void compCopyOwnedObjects(int source, int comp) {
     DbRec h;

@@ -12,7 +12,7 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "pcb/commands.h"
-#include "pcb/drc/conn_reduce.h"
+#include "pcb/route/conn_reduce.h"
 #include "pcb/engine_state.h"
 
 #include <set>

@@ -4,6 +4,7 @@
 #include "conn_buffer.h"
 #include "pcb/board_edit/pin_net.h"
 
+#include "pcb/commands.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
@@ -41,7 +42,10 @@ constexpr int kMaxFootprints = 16000;
 
 struct Held {
     int footprint = 0;
-    int pad = 0; // 0 the whole footprint
+    // The pads the entry stands for, lowest first: empty for the whole footprint. The entry's
+    // value is 0 (the whole footprint), a pad number, or -1 for the pads marked in its record.
+    std::vector<int> pads;
+    int lowest() const { return pads.empty() ? 0 : pads.front(); }
 };
 
 Held heldFootprint() {
@@ -50,17 +54,40 @@ Held heldFootprint() {
         return h;
     for (int32_t pos = AltGetMax(); pos >= 1; --pos) {
         AltView v;
-        if (GetAltView(pos, &v) && v.kind == DbKind::Sym && !(v.flags & kAltViewDelete)) {
-            h.footprint = v.id;
-            h.pad = std::max<int>(0, v.value);
-            return h;
+        if (!GetAltView(pos, &v) || v.kind != DbKind::Sym || (v.flags & kAltViewDelete))
+            continue;
+        h.footprint = v.id;
+        if (v.value > 0) {
+            h.pads = {int(v.value)};
+        } else if (v.value < 0) {
+            Bytes s(SymRec::bufferSize);
+            AltGet(DbKind::Sym, v.id, s.data());
+            const int n = std::clamp<int>(getField(s.data(), SymRec::padCount), 0, SymRec::maxPads);
+            for (int p = 1; p <= n; ++p)
+                if (getField(boarddb::element(s.data(), SymRec::pads, p - 1), SymPad::flags) & boarddb::SymPadSelected)
+                    h.pads.push_back(p);
+            // Every pad marked is the whole footprint.
+            if (int(h.pads.size()) == n)
+                h.pads.clear();
         }
+        return h;
     }
     return h;
 }
 
+// The pane's marks leave the record: the database refuses a marked pad.
+void clearPadMarks(Bytes& s) {
+    const int n = std::clamp<int>(getField(s.data(), SymRec::padCount), 0, SymRec::maxPads);
+    for (int p = 0; p < n; ++p) {
+        uint8_t* pad = boarddb::element(s.data(), SymRec::pads, p);
+        setField(pad, SymPad::flags, uint16_t(getField(pad, SymPad::flags) & ~boarddb::SymPadSelected));
+    }
+}
+
 Bytes symOf(int id) {
-    return footprintRecord(id);
+    Bytes s = footprintRecord(id);
+    clearPadMarks(s);
+    return s;
 }
 
 std::string symName(const Bytes& s) {
@@ -179,13 +206,13 @@ int FootprintCopy() {
     Bytes s = symOf(held.footprint);
     const int pads = getField(s.data(), SymRec::padCount);
     edit::popAll(0);
-    if (held.pad > 0) {
-        if (held.pad > pads || pads >= SymRec::maxPads) {
+    if (const int source = held.lowest(); source > 0) {
+        if (source > pads || pads >= SymRec::maxPads) {
             edit::refuse("The footprint cannot take another pad.");
             return 0;
         }
         AltPush();
-        uint8_t* from = boarddb::element(s.data(), SymRec::pads, held.pad - 1);
+        uint8_t* from = boarddb::element(s.data(), SymRec::pads, source - 1);
         uint8_t* to = boarddb::element(s.data(), SymRec::pads, pads);
         std::memcpy(to, from, SymPad::size);
         char pin[64];
@@ -201,9 +228,23 @@ int FootprintCopy() {
             NamePinIncr(pin, int32_t(sizeof pin) - 1);
         while (taken(pin));
         setField(to, SymPad::pinName, int32_t(NameCreate(pin)));
+        // The copy goes one step on from the last pad, continuing the step between the last two
+        // (one pad: the design's placement step to the right), so that it does not hide under
+        // the pad it was copied from.
+        const uint8_t* last = boarddb::element(s.data(), SymRec::pads, pads - 1);
+        int32_t x = getField(last, SymPad::x), y = getField(last, SymPad::y);
+        if (pads >= 2) {
+            const uint8_t* before = boarddb::element(s.data(), SymRec::pads, pads - 2);
+            x = int32_t(2 * int64_t(x) - getField(before, SymPad::x));
+            y = int32_t(2 * int64_t(y) - getField(before, SymPad::y));
+        } else {
+            x += h.placeGrid[0];
+        }
+        setField(to, SymPad::x, x);
+        setField(to, SymPad::y, y);
         setField(s.data(), SymRec::padCount, int16_t(pads + 1));
         putFlagged(DbKind::Sym, held.footprint, s.data(), 0x4);
-        copyObjects(held.footprint, held.pad, held.footprint, pads + 1);
+        copyObjects(held.footprint, source, held.footprint, pads + 1);
         host().notifyPanes(30050);
         AltPop(1);
         UStatusShow(std::string("Pad ") + pin + " added to " + symName(s) + ".");
@@ -219,7 +260,6 @@ int FootprintCopy() {
         NameIncr(name, int32_t(sizeof name) - 1);
     setField(s.data(), SymRec::name, int32_t(NameCreate(name)));
     setField(s.data(), SymRec::uid, int32_t(0));
-    setField(s.data(), SymRec::original, int16_t(0));
     AltPush();
     const int id = h.footprintCount + 1;
     putFlagged(DbKind::Sym, id, s.data(), kAltViewNew | 0x4);
@@ -239,23 +279,34 @@ int FootprintDelete() {
     const Bytes s = symOf(held.footprint);
     const std::string name = symName(s);
     edit::popAll(0);
-    if (held.pad > 0) {
+    if (!held.pads.empty()) {
         const int pads = getField(s.data(), SymRec::padCount);
-        if (held.pad > pads) {
+        if (held.pads.back() > pads) {
             edit::refuse("The footprint has no such pad.");
             return 0;
         }
-        const std::string pin = NameStr(getField(boarddb::element(s.data(), SymRec::pads, held.pad - 1), SymPad::pinName));
-        if (!UAskOkCancel("Delete pad " + pin + " of footprint " + name + "?")) {
+        auto pinOf = [&](int pad) {
+            return std::string(NameStr(getField(boarddb::element(s.data(), SymRec::pads, pad - 1), SymPad::pinName)));
+        };
+        const std::string what = held.pads.size() == 1 ? "pad " + pinOf(held.pads.front())
+                                                       : std::to_string(held.pads.size()) + " pads";
+        if (!UAskOkCancel("Delete " + what + " of footprint " + name + "?")) {
             UStatusShow("Command cancelled.");
             return 0;
         }
         AltPush();
-        FootprintDeletePad(held.footprint, held.pad);
+        // From the highest down: each deletion moves only the pads above it.
+        for (auto pad = held.pads.rbegin(); pad != held.pads.rend(); ++pad)
+            FootprintDeletePad(held.footprint, *pad);
         host().notifyPanes(30050);
         AltPop(1);
-        UStatusShow("Pad " + pin + " of " + name + " deleted.");
+        UStatusShow(held.pads.size() == 1 ? "Pad " + pinOf(held.pads.front()) + " of " + name + " deleted."
+                                          : std::to_string(held.pads.size()) + " pads of " + name + " deleted.");
         return 1;
+    }
+    if (dispatchState().footprintEditActive) {
+        UMessageInfo("Deleting the entire footprint is not allowed here.");
+        return 0;
     }
     std::string by;
     if (usedByAnything(held.footprint, by)) {

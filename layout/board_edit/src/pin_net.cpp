@@ -27,7 +27,9 @@ using boarddb::SymPad;
 bool pinPosition(int comp, int pin, int32_t& x, int32_t& y) {
     DbRec h;
     DbGet(&h);
-    if (comp < 1 || comp > h.compCount || pin < 1)
+    // A part the open level is adding counts as the design's.
+    const bool adding = comp > h.compCount && AltGetDepth() > 0 && AltFind(DbKind::Comp, comp) != 0;
+    if (comp < 1 || (comp > h.compCount && !adding) || pin < 1)
         return false;
     std::vector<uint8_t> c(UnionBufferSize);
     if (AltGetDepth() > 0)

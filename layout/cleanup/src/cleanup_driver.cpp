@@ -12,6 +12,7 @@
 #include "pcb/engine_state.h"
 
 #include "pcb/messages.h"
+#include "pcb/preferences.h"
 #include "pcb/program_ini.h"
 #include "pcb/quad_tree.h"
 
@@ -37,7 +38,6 @@ using namespace boarddb;
 
 namespace {
 
-DfmSettings settings;
 int progressCount = 0;
 int progressTotal = 0;
 
@@ -63,7 +63,7 @@ void restartMode() {
 
 } // namespace
 
-DfmSettings& dfmSettings() { return settings; }
+uint16_t dfmFlags() { return uint16_t(preferences().DFM_FLAGS); }
 int dfmProgressCount() { return progressCount; }
 
 int dfmProgressTotal(int nets, uint16_t flags) {
@@ -86,7 +86,7 @@ int dfmProgressTotal(int nets, uint16_t flags) {
 int DfmCrnEditable(int k, const uint8_t* conn, int layer) {
     const uint8_t* c = corner(conn, k);
     const uint16_t f = getField(c, ConnCorner::flags);
-    if ((f & (ConnCornerLocked | ConnCornerLatched)) && !(settings.flags & kDfmOverrideLocked))
+    if ((f & (ConnCornerLocked | ConnCornerLatched)) && !(dfmFlags() & kDfmOverrideLocked))
         return 0;
     if (f & ConnCornerArcCentre)
         return 0;
@@ -98,7 +98,7 @@ int DfmCrnEditable(int k, const uint8_t* conn, int layer) {
 int DfmConnHasFixedCrn(const uint8_t* conn) {
     for (int k = 0; k < connCount(conn); ++k) {
         const uint16_t f = getField(corner(conn, k), ConnCorner::flags);
-        if ((f & (ConnCornerLocked | ConnCornerLatched)) && !(settings.flags & kDfmOverrideLocked))
+        if ((f & (ConnCornerLocked | ConnCornerLatched)) && !(dfmFlags() & kDfmOverrideLocked))
             return 1;
         if (f & ConnCornerArcCentre)
             return 1;
@@ -239,17 +239,18 @@ int DfmRunPass(DfmPassOp op, int sweepLimit, int level, const std::string& statu
 
 void CleanupDesign() {
     const int cursor = USetCursor(1);
-    if (settings.removeNets == 1)
+    const Preferences& p = preferences();
+    if (p.REMOVE_UNUSED_NETS == 1)
         removalMessage(NetRemoveUnused(), "net");
-    if (settings.removeFootprints == 1)
+    if (p.REMOVE_UNUSED_FOOTPRINTS == 1)
         removalMessage(SymRemoveUnused(), "footprint");
-    if (settings.removePadstacks == 1)
+    if (p.REMOVE_UNUSED_PADSTACKS == 1)
         removalMessage(ThruRemoveUnused(), "padstack");
     AskInterruptReset();
     MzQTreeInit();
     DbRec h;
     DbGet(&h);
-    const uint16_t f = settings.flags;
+    const uint16_t f = dfmFlags();
     progressCount = 0;
     progressTotal = dfmProgressTotal(h.netCount, f);
     if (progressTotal == 0) {

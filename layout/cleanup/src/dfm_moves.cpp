@@ -66,7 +66,7 @@ bool inSegment(const uint8_t* c, int i, int32_t x, int32_t y) {
 }
 
 bool lockedForPasses(const uint8_t* c, int k) {
-    return (spFlags(c, k) & (ConnCornerLocked | ConnCornerLatched)) && !(dfmSettings().flags & kDfmOverrideLocked);
+    return (spFlags(c, k) & (ConnCornerLocked | ConnCornerLatched)) && !(dfmFlags() & kDfmOverrideLocked);
 }
 
 bool isPlaneNet(int net, bool markedLayersOnly) {

@@ -42,7 +42,7 @@ bool trackEditable(const uint8_t* c, int k) {
     const uint16_t f = spFlags(c, k);
     if (f & ConnCornerArcCentre)
         return false;
-    return !(f & (ConnCornerLocked | ConnCornerLatched)) || (dfmSettings().flags & kDfmOverrideLocked);
+    return !(f & (ConnCornerLocked | ConnCornerLatched)) || (dfmFlags() & kDfmOverrideLocked);
 }
 
 int cornerLayer(const uint8_t* c, int k) {

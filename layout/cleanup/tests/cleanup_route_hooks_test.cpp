@@ -5,6 +5,7 @@
 #include "track_board.h"
 
 #include "pcb/cleanup/cleanup.h"
+#include "pcb/preferences.h"
 #include "pcb/cleanup/cleanup_route_hooks.h"
 #include "pcb/engine_state.h"
 #include "pcb/route/route_hooks.h"
@@ -51,7 +52,7 @@ class CleanupRouteHooks : public RouteFixture {
 protected:
     void TearDown() override {
         pcb::installCleanupRouteHooks(false);
-        pcb::dfmSettings() = {};
+        pcb::preferences().DFM_FLAGS = int16_t(pcb::kDfmDefaultFlags);
         RouteFixture::TearDown();
     }
     // A track from (5, 10) right to (10, 10), then up to (10, 18), in grid steps.

@@ -6,6 +6,7 @@
 #include "cleanup_board.h"
 
 #include "pcb/cleanup/cleanup.h"
+#include "pcb/preferences.h"
 #include "pcb/cleanup/dfm_passes.h"
 #include "pcb/route/map_updates.h"
 #include "pcb/quad_tree.h"
@@ -85,9 +86,9 @@ TEST_P(CleanupPass, RemovesThePatternKeepingConnectivityAndSpacing) {
     });
     const std::string before = outside(dir.path(), "before.txt");
     const auto aBefore = cornersOf(a), bBefore = cornersOf(b);
-    pcb::dfmSettings().flags = cc.flags;
+    pcb::preferences().DFM_FLAGS = int16_t(cc.flags);
     pcb::CleanupDesign();
-    pcb::dfmSettings() = {};
+    pcb::preferences().DFM_FLAGS = int16_t(pcb::kDfmDefaultFlags);
     const bool changed = cornersOf(a) != aBefore || cornersOf(b) != bBefore;
     EXPECT_EQ(changed, cc.changes);
     cc.expect(a, b, changed);
@@ -379,9 +380,9 @@ TEST_F(CleanupRunner, LockedViaStaysAndAttractsTheOther) {
             });
             const int32_t locked = lockFirst ? a : b, other = lockFirst ? b : a;
             const auto lockedBefore = cornersOf(locked);
-            pcb::dfmSettings().flags = pcb::kDfmDefaultFlags;
+            pcb::preferences().DFM_FLAGS = int16_t(pcb::kDfmDefaultFlags);
             pcb::CleanupDesign();
-            pcb::dfmSettings() = {};
+            pcb::preferences().DFM_FLAGS = int16_t(pcb::kDfmDefaultFlags);
             EXPECT_EQ(cornersOf(locked), lockedBefore);
             EXPECT_EQ(viaPlaces(other), viaPlaces(locked));
         }
@@ -448,9 +449,9 @@ TEST_F(CleanupRunner, RouteAtTheCornerLimitIsLeftAlone) {
         a = addTrack(addNet("N"), addPad(5 * G, 10 * G), p2, zigzag);
         DbCalcMinMax(0, 0);
     });
-    pcb::dfmSettings().flags = pcb::kDfmAcuteAngles;
+    pcb::preferences().DFM_FLAGS = int16_t(pcb::kDfmAcuteAngles);
     pcb::CleanupDesign();
-    pcb::dfmSettings() = {};
+    pcb::preferences().DFM_FLAGS = int16_t(pcb::kDfmDefaultFlags);
     EXPECT_LE(cornersOf(a).size(), size_t(ConnRec::maxCorners));
     EXPECT_EQ(cornersOf(a).front()[0], 5 * G);
 }
@@ -491,7 +492,7 @@ TEST_P(CleanupRandom, AllPassesKeepPadsJoinedAndSpacing) {
     });
     const std::string before = outside(dir.path(), "before.txt");
     ASSERT_EQ(before.substr(0, 3), "ok\n") << before;
-    pcb::dfmSettings().flags = pcb::kDfmDefaultFlags;
+    pcb::preferences().DFM_FLAGS = int16_t(pcb::kDfmDefaultFlags);
     pcb::CleanupDesign();
     const std::string after = outside(dir.path(), "after.txt");
     EXPECT_EQ(after.substr(0, 3), "ok\n") << after;

@@ -5,6 +5,7 @@
 #include "track_board.h"
 
 #include "pcb/cleanup/cleanup.h"
+#include "pcb/preferences.h"
 #include "pcb/cleanup/dfm_passes.h"
 #include "pcb/drc/drc_report.h"
 #include "pcb/quad_tree.h"
@@ -53,7 +54,7 @@ protected:
     }
     void TearDown() override {
         pcb::MzQTreeClose();
-        pcb::dfmSettings() = {};
+        pcb::preferences().DFM_FLAGS = int16_t(pcb::kDfmDefaultFlags);
         pcb::drcState().online = false;
         RouteFixture::TearDown();
     }
@@ -103,7 +104,7 @@ TEST_F(DfmMoves, SegmentMovesKeepTheirEndsAndRefuseWhatWouldBreakTheShape) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int32_t id = board(c.corners);
-        pcb::dfmSettings().flags = uint16_t(pcb::kDfmDefaultFlags | c.flags);
+        pcb::preferences().DFM_FLAGS = int16_t(uint16_t(pcb::kDfmDefaultFlags | c.flags));
         std::vector<uint8_t> rec = connRecord(id);
         const MoveShape before = shapeOf(rec.data());
         // Tested only: the record takes the new shape, the design keeps the old.
@@ -192,7 +193,7 @@ TEST_F(DfmMoves, CornerTests) {
     {
         EXPECT_EQ(pcb::DfmCrnEditable(1, rec.data(), 0), 0) << "a via corner";
         EXPECT_EQ(pcb::DfmCrnEditable(2, rec.data(), 2), 0) << "locked";
-        pcb::dfmSettings().flags |= pcb::kDfmOverrideLocked;
+        pcb::preferences().DFM_FLAGS = int16_t(pcb::preferences().DFM_FLAGS | pcb::kDfmOverrideLocked);
         EXPECT_EQ(pcb::DfmCrnEditable(2, rec.data(), 2), 1) << "locked, with the override";
         EXPECT_EQ(pcb::DfmCrnEditable(2, rec.data(), 1), 0) << "on another layer";
         EXPECT_EQ(pcb::DfmViaTooClose(1, rec.data(), 2, 0), 0) << "on the via itself";

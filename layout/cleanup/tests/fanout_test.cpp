@@ -8,6 +8,7 @@
 #include "cleanup_board.h"
 
 #include "pcb/cleanup/cleanup.h"
+#include "pcb/preferences.h"
 #include "pcb/cleanup/cleanup_route_hooks.h"
 #include "pcb/cleanup/dfm_passes.h"
 #include "pcb/cleanup/fanout.h"
@@ -366,7 +367,7 @@ TEST_F(Fanout, CleanupKeepsLatchedStubsAndClearsTheLatches) {
     };
     EXPECT_GT(latched(), 0);
     const std::string before = describeBoardText();
-    pcb::dfmSettings().flags = pcb::kDfmDefaultFlags;
+    pcb::preferences().DFM_FLAGS = int16_t(pcb::kDfmDefaultFlags);
     pcb::CleanupDesign();
     EXPECT_EQ(latched(), 0);
     EXPECT_EQ(describeBoardText(), before) << "the stubs stay as the fanout made them";

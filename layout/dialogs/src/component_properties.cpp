@@ -8,6 +8,7 @@
 #include "pcb/angle_text.h"
 #include "pcb/commands.h"
 #include "pcb/dialog_items.h"
+#include "pcb/engine_state.h"
 #include "pcb/board_edit/conn_repair.h"
 #include "pcb/board_edit/footprint_change.h"
 #include "pcb/board_edit/footprint_pick.h"
@@ -104,6 +105,27 @@ void renamePrivateFootprint(const uint8_t* rec, const std::string& newName) {
 }
 
 } // namespace
+
+void CompCenterInView(int16_t comp) {
+    if (!engine().currentWindow)
+        return;
+    const DbRec h = designHeader();
+    CompBytes rec = heldRecord(comp);
+    uint8_t* c = rec.data();
+    const int32_t x = getField(c, CompRec::x), y = getField(c, CompRec::y);
+    if (x > h.minX && x < h.maxX && y > h.minY && y < h.maxY)
+        return;
+    const auto onGrid = [](int64_t v, int32_t g) { return g > 0 ? int32_t(v - ((v % g) + g) % g) : int32_t(v); };
+    const int32_t cx = onGrid((int64_t(h.minX) + h.maxX) / 2, h.displayGrid[0]);
+    const int32_t cy = onGrid((int64_t(h.minY) + h.maxY) / 2, h.displayGrid[1]);
+    const int32_t dx = cx - x, dy = cy - y;
+    setField(c, CompRec::x, cx);
+    setField(c, CompRec::y, cy);
+    DbBox b = getBox(c, CompRec::extents);
+    b.left += dx, b.right += dx, b.bottom += dy, b.top += dy;
+    setBox(c, CompRec::extents, b);
+    AltPut(DbKind::Comp, comp, 0, c);
+}
 
 std::vector<HeldComponent> heldComponents() {
     std::vector<HeldComponent> out;
@@ -206,8 +228,12 @@ int CompHeightNumber() {
 void CAddComponentDlg::OnInitDialog() {
     held_ = heldComponents();
     adding_ = std::any_of(held_.begin(), held_.end(), [](const HeldComponent& c) { return c.isNew; });
-    if (adding_)
+    if (adding_) {
         mask_ = compmask::All;
+        for (const HeldComponent& k : held_)
+            if (k.isNew)
+                CompCenterInView(k.id);
+    }
     picked_ = 0;
     footprintPick() = {};
     const CompBytes first = heldRecord(held_.front().id);
@@ -455,9 +481,19 @@ bool CAddComponentDlg::apply() {
             setState(c, CompStateNameFrozen, rename == 0);
         if (routing >= 0)
             setState(c, CompStateDisabled, routing == 0);
+        const bool newFootprint = footprint > 0 && (footprintChanged || getField(c, CompRec::footprint) <= 0) &&
+                                  baseFootprintOf(getField(c, CompRec::footprint)) != footprint;
+        if (newFootprint && k.isNew) {
+            // A part being added is not in the design yet: it takes its own copy of the
+            // footprint here, as a part copied under the pointer does.
+            const int own = CompPrivateFootprint(k.id, nameOf(getField(c, CompRec::name)), footprint);
+            if (own <= 0)
+                return fail(CpFootprint, "The footprint cannot be copied for the new part.");
+            setField(c, CompRec::footprint, int16_t(own));
+            CompIsOffBoard(c);
+        }
         AltPut(DbKind::Comp, k.id, 0, c);
-        if (footprint > 0 && (footprintChanged || getField(c, CompRec::footprint) <= 0) &&
-            baseFootprintOf(getField(c, CompRec::footprint)) != footprint && !CompReplaceFootprint(k.id, footprint))
+        if (newFootprint && !k.isNew && !CompReplaceFootprint(k.id, footprint))
             return fail(CpFootprint, "");
     }
     if (picked_ && footprintPick().mode == 1 && FootprintReplaceEverywhere(baseFootprintOf(int16_t(picked_)), picked_) < 0)
@@ -474,7 +510,7 @@ bool CAddComponentDlg::apply() {
 int CompDialogRun(LayoutDialogHost& host, int mask) {
     if (!designOpen() || heldComponents().empty())
         return ResultCancel;
-    if (holdsOnlyFreeViasOrTestPoints())
+    if (FrViaDialogKind() != 0 || holdsOnlyFreeViasOrTestPoints())
         return FrViaDialogRun(host);
     CAddComponentDlg dialog(host, mask);
     return host.runModal(dialog);

@@ -12,7 +12,12 @@
 #include "pcb/dialogs/component_properties.h"
 #include "pcb/dialogs/print_plot.h"
 
+#include "pcb/engine_state.h"
+
 #include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
@@ -28,6 +33,7 @@
 #include "boarddb/thru_rec.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace pcb::dialogs {
 
@@ -71,7 +77,100 @@ std::string netName(int net) {
     return nameOf(getField(r, NetRec::name));
 }
 
+// The via padstack of the last free via the dialog added or edited, proposed next time.
+int defaultFreeVia = 0;
+
+// A component being added takes the via footprint: the kind's flag, and the kind's name ("~FV1",
+// "~TP1", the first free one).
+void becomeVia(uint8_t* r, int16_t comp, int footprint, bool testPoint) {
+    setField(r, CompRec::kindFlags,
+             uint16_t((getField(r, CompRec::kindFlags) & ~(CompKindFreeVia | CompKindTestPoint)) |
+                      (testPoint ? CompKindTestPoint : CompKindFreeVia)));
+    setField(r, CompRec::footprint, int16_t(footprint));
+    char name[64];
+    std::snprintf(name, sizeof name, "%s", testPoint ? "~TP1" : "~FV1");
+    for (int k = CompFind(name), guard = 0; k > 0 && k != comp && guard < 32001; k = CompFind(name), ++guard)
+        NameIncr(name, int32_t(sizeof name) - 1);
+    setField(r, CompRec::name, int32_t(NameCreate(name)));
+    CompIsOffBoard(r);
+}
+
+bool netExists(int net) {
+    return net >= 1 && net <= header().netCount && !netName(net).empty();
+}
+
+// The net of a held free via or test point's pin, 0 when it is neither or has none.
+int viaCompNet(int16_t comp) {
+    return isViaComp(comp) ? std::max(0, pinHeldNet(comp, 1)) : 0;
+}
+
 } // namespace
+
+int FrViaDefaultNet(int kind) {
+    if (header().netCount <= 0)
+        return 0;
+    std::vector<int> tries;
+    if (AltGetDepth() > 0) {
+        std::vector<int16_t> comps;
+        std::vector<int> nets;
+        for (int32_t at = 1; at <= AltGetMax(); ++at) {
+            AltView v{};
+            if (!GetAltView(at, &v) || (v.flags & kAltViewDelete))
+                continue;
+            if (v.kind == DbKind::Comp)
+                comps.push_back(int16_t(v.id));
+            else if (v.kind == DbKind::Net)
+                nets.push_back(v.id);
+        }
+        tries.push_back(!comps.empty() && isViaComp(comps.front()) ? viaCompNet(comps.front())
+                        : nets.empty()                              ? 0
+                                                                    : nets.front());
+        tries.push_back(!comps.empty() && isViaComp(comps.back()) ? viaCompNet(comps.back())
+                        : nets.empty()                             ? 0
+                                                                   : nets.back());
+    }
+    if (const EngineWindow* w = engine().currentWindow) {
+        if (w->probeKind == DbKind::Net) {
+            tries.push_back(w->probeId);
+        } else if (w->probeKind == DbKind::Comp && w->probeId >= 1 && w->probeId <= header().compCount) {
+            uint8_t c[CompRec::size] = {};
+            CompGet(w->probeId, c);
+            const uint16_t k = getField(c, CompRec::kindFlags);
+            if (k & (kind == TestPointKind ? CompKindTestPoint : CompKindFreeVia))
+                tries.push_back(FrViaGetNetId(w->probeId));
+        } else if (w->probeKind == DbKind::Conn && w->probeId >= 1 && w->probeId <= header().connCount) {
+            std::vector<uint8_t> c(ConnRec::bufferSize);
+            ConnGet(w->probeId, c.data());
+            tries.push_back(getField(c.data(), ConnRec::net));
+        }
+    }
+    tries.push_back(NetFind("GND"));
+    for (const int net : tries)
+        if (netExists(net))
+            return net;
+    return 0;
+}
+
+int FrViaDefaultFootprint(int kind) {
+    const DbRec h = header();
+    if (kind == FreeViaKind && defaultFreeVia >= 1 && defaultFreeVia <= h.viaPadstackCount) {
+        const int fp = FrViaGetFootprint(defaultFreeVia);
+        if (fp > 0 && fp <= h.footprintCount) {
+            uint8_t head[SymRec::storedHeadSize] = {};
+            SymGetHeader(fp, head);
+            if (getField(head, SymRec::flags) & SymFlagFreeVia)
+                return fp;
+        }
+    }
+    const uint8_t want = kind == TestPointKind ? SymFlagTestPoint : SymFlagFreeVia;
+    for (int fp = 1; fp <= h.footprintCount; ++fp) {
+        uint8_t head[SymRec::storedHeadSize] = {};
+        SymGetHeader(fp, head);
+        if (getField(head, SymRec::flags) & want)
+            return fp;
+    }
+    return 0;
+}
 
 bool FrViaViaValidForNets(int via, int kind) {
     const DbRec h = header();
@@ -102,10 +201,23 @@ bool holdsOnlyFreeViasOrTestPoints() {
            std::all_of(held.begin(), held.end(), [](const HeldComponent& c) { return isViaComp(c.id); });
 }
 
+int FrViaDialogKind() {
+    const EngineWindow* w = engine().currentWindow;
+    const int bits = w ? (w->selectFilter & 3) : 0;
+    if (bits == FreeViaKind || bits == TestPointKind)
+        return bits;
+    if (bits == 0)
+        return 0;
+    const std::vector<HeldComponent> held = heldComponents();
+    return !held.empty() && (kindFlags(held.front().id) & CompKindTestPoint) ? TestPointKind : FreeViaKind;
+}
+
 CAddFreeViaOrTestPointDlg::CAddFreeViaOrTestPointDlg(LayoutDialogHost& host) : LayoutDialog(host) {
     for (const HeldComponent& c : heldComponents())
         held_.push_back({c.id, c.isNew});
-    kind_ = !held_.empty() && (kindFlags(held_.front().id) & CompKindTestPoint) ? TestPointKind : FreeViaKind;
+    kind_ = FrViaDialogKind();
+    if (kind_ == 0)
+        kind_ = !held_.empty() && (kindFlags(held_.front().id) & CompKindTestPoint) ? TestPointKind : FreeViaKind;
     adding_ = std::any_of(held_.begin(), held_.end(), [](const Held& c) { return c.isNew; });
 }
 
@@ -117,6 +229,9 @@ void CAddFreeViaOrTestPointDlg::OnInitDialog() {
     const DbRec h = header();
     picked_ = 0;
     footprintPick() = {};
+    for (const Held& c : held_)
+        if (c.isNew)
+            CompCenterInView(c.id);
     const std::vector<uint8_t> first = heldRecord(held_.front().id);
     const char* what = kind_ == TestPointKind ? "Test Point" : "Free Via";
     controls.setText(FvTitle, single() ? std::string(what) + " " + nameOf(getField(first.data(), CompRec::name)) + "    "
@@ -131,11 +246,11 @@ void CAddFreeViaOrTestPointDlg::OnInitDialog() {
         footprintMixed = footprintMixed || baseFootprintOf(getField(heldRecord(c.id).data(), CompRec::footprint)) != base;
         netMixed = netMixed || pinHeldNet(c.id, 1) != net;
     }
-    const int via = viaOfFootprint(base);
-    shownFootprint_ = adding_ || footprintMixed ? "" : via > 0 ? padstackName(via) : footprintNameOf(base);
+    const int via = viaOfFootprint(adding_ && base <= 0 ? int16_t(FrViaDefaultFootprint(kind_)) : base);
+    shownFootprint_ = footprintMixed ? "" : via > 0 ? padstackName(via) : adding_ ? "" : footprintNameOf(base);
     shownNet_ = netMixed || net <= 0 ? "" : netName(net);
     if (shownNet_.empty() && adding_)
-        shownNet_ = netName(NetFind("GND"));
+        shownNet_ = netName(FrViaDefaultNet(kind_));
 
     DialogControl& vias = controls[FvPadstack];
     vias.items.clear();
@@ -249,6 +364,12 @@ bool CAddFreeViaOrTestPointDlg::OnOK() {
     for (const Held& c : held_) {
         std::vector<uint8_t> rec = heldRecord(c.id);
         uint8_t* r = rec.data();
+        if (c.isNew && footprint > 0 && getField(r, CompRec::footprint) <= 0 && viaOfFootprint(footprint) > 0) {
+            // A free via being added becomes one of the kind, named as the kind's are, before
+            // its pin joins the net.
+            becomeVia(r, c.id, footprint, testPoints);
+            AltPut(DbKind::Comp, c.id, 0, r);
+        }
         const int old = pinHeldNet(c.id, 1);
         if (net > 0 && net != old) {
             if (old > 0 && !NetRemovePin(c.id, 1, old, 1, 1))
@@ -284,11 +405,14 @@ bool CAddFreeViaOrTestPointDlg::OnOK() {
     if (picked_ && footprintPick().mode == 1)
         AltPop(1);
     picked_ = 0;
+    if (!testPoints)
+        if (const int via = viaOfFootprint(footprint); via > 0)
+            defaultFreeVia = via;
     return true;
 }
 
 int FrViaDialogRun(LayoutDialogHost& host) {
-    if (!designOpen() || !holdsOnlyFreeViasOrTestPoints())
+    if (!designOpen() || heldComponents().empty() || (FrViaDialogKind() == 0 && !holdsOnlyFreeViasOrTestPoints()))
         return ResultCancel;
     CAddFreeViaOrTestPointDlg dialog(host);
     return host.runModal(dialog);

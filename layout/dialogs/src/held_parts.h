@@ -20,6 +20,11 @@ std::optional<int32_t> coordinateOf(const std::string& text, int32_t datum);
 // number from 0 to 32000.
 bool groupOf(const std::string& text, std::optional<int16_t>& group, std::string& refusal);
 
+// A part being added whose origin does not lie inside the design's extents (the datum at the
+// board's corner, where a part with nothing to copy starts) is moved, with its extents, to the
+// centre of the design, on the display grid; it is put back into the open level.
+void CompCenterInView(int16_t comp);
+
 // Whether the padstack has a pad on some layer of the design, and its name.
 bool padOnSomeLayer(int padstack);
 std::string padstackName(int padstack);

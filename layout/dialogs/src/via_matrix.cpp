@@ -1,4 +1,5 @@
 #include "pcb/dialogs/via_matrix.h"
+#include "pcb/dialogs/free_via_dialog.h"
 
 #include "field_text.h"
 #include "held_parts.h"
@@ -22,6 +23,7 @@
 #include "boarddb/thru_rec.h"
 #include "boarddb/units.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -55,6 +57,18 @@ int viaOfFootprint(int footprint) {
 
 constexpr int lengthFields[] = {VmXPitch, VmYPitch, VmSpacing, VmTolerance};
 
+std::string footprintName(int footprint) {
+    uint8_t head[SymRec::storedHeadSize] = {};
+    SymGetHeader(footprint, head);
+    return NameStr(NameId(getField(head, SymRec::name)));
+}
+
+std::string netName(int net) {
+    uint8_t r[NetRec::size] = {};
+    NetGet(net, r);
+    return NameStr(NameId(getField(r, NetRec::name)));
+}
+
 } // namespace
 
 bool padOnSomeLayer(int padstack) {
@@ -85,15 +99,17 @@ void CSetupFreeViaMatrixDlg::OnInitDialog() {
     for (const auto& [name, padstack] : pcb::DlgFillPadstackCombo())
         if (padstack <= h.viaPadstackCount)
             vias.items.push_back(name);
-    vias.text = p.FRVIA_FOOTPRINT;
+    // The stored via and net when this design has them, else what a new free via is offered.
+    const int stored = p.FRVIA_FOOTPRINT.empty() ? 0 : SymFind(p.FRVIA_FOOTPRINT.c_str());
+    const int shownFootprint = stored > 0 ? stored : FrViaDefaultFootprint(FreeViaKind);
+    vias.text = shownFootprint > 0 ? footprintName(shownFootprint) : "";
     DialogControl& nets = controls[VmNet];
     nets.items.clear();
-    for (int n = 1; n <= h.netCount; ++n) {
-        uint8_t r[NetRec::size] = {};
-        NetGet(n, r);
-        nets.items.push_back(NameStr(NameId(getField(r, NetRec::name))));
-    }
-    nets.text = p.FRVIA_NET;
+    for (int n = 1; n <= h.netCount; ++n)
+        nets.items.push_back(netName(n));
+    const int storedNet = p.FRVIA_NET.empty() ? 0 : NetFind(p.FRVIA_NET.c_str());
+    const int shownNet = storedNet > 0 && !netName(storedNet).empty() ? storedNet : FrViaDefaultNet(FreeViaKind);
+    nets.text = shownNet > 0 ? netName(shownNet) : "";
     controls.setText(VmGroup, std::to_string(p.FRVIA_GROUP));
     lengths_ = {{VmXPitch, toBase(p.FRVIA_X_PITCH)},
                 {VmYPitch, toBase(p.FRVIA_Y_PITCH)},

@@ -1,6 +1,7 @@
 // The default routing-map tables of the checks, read from the layer records, the nets'
 // spacing attributes and the via padstacks.
 #include "pcb/drc/route_map.h"
+#include "pcb/route/conn_reduce.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
@@ -123,15 +124,6 @@ int LayerTableMap::viaFor(int from, int to) {
     if (from < 1 || to < 1 || from > layers_ || to > layers_)
         return 0;
     return via_[from][to];
-}
-
-int firstViaBetween(int g, int l, int vias) {
-    if (g == l || g == 0 || l == 0)
-        return 0;
-    for (int v = 1; v <= vias; ++v)
-        if (ThruIsDefined(v, g) && ThruIsDefined(v, l))
-            return v;
-    return 0;
 }
 
 } // namespace pcb

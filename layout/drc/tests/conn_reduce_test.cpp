@@ -3,12 +3,17 @@
 #include "drc_board.h"
 
 #include "pcb/drc/checks.h"
-#include "pcb/drc/conn_reduce.h"
+#include "pcb/route/conn_reduce.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/names.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/thru_rec.h"
+
+#include "tsn_test/support.h"
+
+#include <random>
+#include <sstream>
 
 namespace drctest {
 namespace {
@@ -136,6 +141,80 @@ TEST_F(ConnReduce, ThreeCornersEndingTwiceAtThePinAskTheLastSegmentsLayer) {
         pcb::connReduce(r.data());
         EXPECT_EQ(getField(r.data(), ConnRec::cornerCount), corners) << "arriving on layer " << layer;
     }
+}
+
+// The routes routing, editing and clean-up tidy: a via where the layer stays goes with the
+// corner of the straight run it stood in, and a square loop back to a corner is cut.
+TEST_F(ConnReduce, AViaInAStraightRunAndASquareLoopGo) {
+    pcb::DrcRefresh();
+    const int W = 8;
+    std::vector<uint8_t> r = record({{0, 0, 1, W}, {1000, 0, 1, W, board.via}, {3000, 0}});
+    EXPECT_EQ(pcb::connReduce(r.data()), 1);
+    EXPECT_EQ(describe(r), "0,0,1,0 3000,0,0,0 ");
+    r = record({{0, 0, 1, W}, {1000, 0, 1, W}, {1000, 1000, 1, W}, {2000, 1000, 1, W}, {2000, 0, 1, W},
+                {1000, 0, 1, 2 * W}, {1000, -2000}});
+    EXPECT_EQ(pcb::connReduce(r.data()), 1);
+    EXPECT_EQ(describe(r), "0,0,1,0 1000,0,1,0 1000,-2000,0,0 ");
+    EXPECT_EQ(getField(element(r.data(), ConnRec::corners, 1), ConnCorner::width), 2 * W)
+        << "the route goes on from the loop's corner at the width it went on with";
+}
+
+// Random routes on a lattice (straight and 45-degree runs, coincident corners, overshoots and
+// loops, two layers and ratsnest stretches, vias, two widths, locked corners) reduced and judged
+// by shapely against the copper they stood for (conn_reduce_check.py).
+TEST_F(ConnReduce, RandomRoutesKeepTheirCopperAndLoseWhatTheReductionTakes) {
+    TSN_REQUIRE_PYTHON("shapely");
+    pcb::DrcRefresh();
+    std::mt19937 rng{17206};
+    auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+    static constexpr int dirs[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    std::ostringstream file;
+    file << "V " << board.via << "\n";
+    auto line = [&](char tag, const std::vector<uint8_t>& r) {
+        file << tag;
+        for (int i = 0; i < getField(r.data(), ConnRec::cornerCount); ++i) {
+            const uint8_t* e = element(r.data(), ConnRec::corners, i);
+            file << ' ' << getField(e, ConnCorner::x) << ' ' << getField(e, ConnCorner::y) << ' '
+                 << int(getField(e, ConnCorner::layer)) << ' ' << getField(e, ConnCorner::width) << ' '
+                 << int(getField(e, ConnCorner::via)) << ' ' << getField(e, ConnCorner::flags);
+        }
+        file << '\n';
+    };
+    constexpr int kRoutes = 500;
+    for (int k = 0; k < kRoutes; ++k) {
+        const int n = std::uniform_int_distribution<int>(2, 14)(rng);
+        std::vector<Corner> cs;
+        int32_t x = 0, y = 0;
+        int d = 0, layer = 1;
+        int32_t width = 10;
+        for (int i = 0; i < n; ++i) {
+            if (i > 0) {
+                if (chance(0.4))
+                    d = std::uniform_int_distribution<int>(0, 7)(rng);
+                const int step = chance(0.12) ? 0 : std::uniform_int_distribution<int>(1, 3)(rng);
+                x += dirs[d][0] * step * 100, y += dirs[d][1] * step * 100;
+            }
+            if (chance(0.3))
+                layer = chance(0.15) ? 0 : std::uniform_int_distribution<int>(1, 2)(rng);
+            if (chance(0.2))
+                width = chance(0.5) ? 10 : 20;
+            const bool last = i + 1 == n;
+            Corner c{x, y, last ? 0 : layer, last ? 0 : width};
+            c.via = !last && i > 0 && chance(0.15) ? board.via : 0;
+            c.flags = !last && chance(0.05) ? uint16_t(ConnCornerLocked) : uint16_t(0);
+            cs.push_back(c);
+        }
+        std::vector<uint8_t> r = record(cs);
+        line('B', r);
+        pcb::connReduce(r.data());
+        line('A', r);
+    }
+    const auto path = dir / "routes.txt";
+    tsn::test::writeFile(path, file.str());
+    const auto check = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "conn_reduce_check.py").string(), path.string()});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_EQ(check.output.substr(0, 6), "ok " + std::to_string(kRoutes)) << check.output.substr(0, 4000);
 }
 
 TEST_F(ConnReduce, AnUnwoundLoop) {

@@ -13,6 +13,7 @@
 #include "pcb/host.h"
 #include "pcb/messages.h"
 #include "pcb/program_ini.h"
+#include "pcb/route/route_hooks.h"
 #include "pcb/selection.h"
 
 #include "boarddb/comp_rec.h"
@@ -66,7 +67,6 @@ Refresh refreshFor(const AltView& v) {
 // the command goes on to their owners.
 bool handedOn(int command) {
     switch (command) {
-    case 30244:
     case 30246:
     case 30286:
     case 30288:
@@ -308,6 +308,16 @@ int artModeCommand(int command) {
     case 30278:
     case 30280:
         return replayInRouteMode(command);
+    case cmd::CleanupDesign: {
+        // Cleanup Design runs here as in route mode: the tool first lets go of what it holds.
+        cancelTool();
+        const auto& cleanup = routeModeHooks().cleanupDesign;
+        if (!cleanup) {
+            UStatusBeepTimed(2, "Cleanup Design cannot run: the clean-up is not part of this program.");
+            return 1;
+        }
+        return cleanup(command);
+    }
     default:
         break;
     }

@@ -27,6 +27,8 @@ const std::map<int, const char*>& ownTexts() {
         {52902, "The circle is too small for the parts: they would overlap."},
         {52606, "Drop or cancel the held pin first."},
         {52103, "Pick the component to swap with."},
+        {52141, "Component %s is fixed and cannot be swapped."},
+        {52142, "Component %s is locked.  Swap it anyway?"},
         {52903, "Only components of the same footprint can be swapped."},
         {57307, "Pick the pin to swap with."},
         {52918, "Finish the matrix first: click its corners, then a corner of its sample cell."},

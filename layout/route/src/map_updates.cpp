@@ -75,47 +75,6 @@ void connDeleteCorner(uint8_t* c, int at) {
     connSetCount(c, n - 1);
 }
 
-int connReduce(uint8_t* c) {
-    int changed = 0;
-    auto X = [&](int i) { return getField(corner(c, i), ConnCorner::x); };
-    auto Y = [&](int i) { return getField(corner(c, i), ConnCorner::y); };
-    auto L = [&](int i) { return getField(corner(c, i), ConnCorner::layer); };
-    auto W = [&](int i) { return getField(corner(c, i), ConnCorner::width); };
-    for (bool again = true; again;) {
-        again = false;
-        const int n = connCount(c);
-        for (int i = 0; i + 1 < n; ++i) {
-            // A zero-length segment on one layer: the later corner goes (the earlier keeps its via),
-            // and the segment that starts there keeps its width.
-            if (X(i) == X(i + 1) && Y(i) == Y(i + 1) && i + 1 < n - 1 && L(i) == L(i + 1) &&
-                getField(corner(c, i + 1), ConnCorner::via) == 0 && !(getField(corner(c, i + 1), ConnCorner::flags) & 0x7)) {
-                setField(corner(c, i), ConnCorner::width, W(i + 1));
-                connDeleteCorner(c, i + 1);
-                again = true, changed = 1;
-                break;
-            }
-        }
-        if (again)
-            continue;
-        for (int j = 0; j + 2 < connCount(c); ++j) {
-            const int64_t cr = int64_t(X(j + 1) - X(j)) * (Y(j + 2) - Y(j)) - int64_t(Y(j + 1) - Y(j)) * (X(j + 2) - X(j));
-            const bool forward = int64_t(X(j + 1) - X(j)) * (X(j + 2) - X(j + 1)) + int64_t(Y(j + 1) - Y(j)) * (Y(j + 2) - Y(j + 1)) >= 0;
-            // An arc's end stays even where it lines up with its neighbours: the arc needs it.
-            const bool arcEnd = (getField(corner(c, j), ConnCorner::flags) & ConnCornerArcCentre) ||
-                                (getField(corner(c, j + 2), ConnCorner::flags) & ConnCornerArcCentre);
-            // Segments of different widths stay apart.
-            if (cr == 0 && forward && !arcEnd && L(j) == L(j + 1) && L(j) != 0 && W(j) == W(j + 1) &&
-                getField(corner(c, j + 1), ConnCorner::via) == 0 &&
-                !(getField(corner(c, j + 1), ConnCorner::flags) & 0x7)) {
-                connDeleteCorner(c, j + 1);
-                again = true, changed = 1;
-                break;
-            }
-        }
-    }
-    return changed;
-}
-
 int ConnGetArc(int seg, const uint8_t* c, ArcRec* a) {
     const int n = connCount(c);
     if (seg < 0 || seg > n - 3)

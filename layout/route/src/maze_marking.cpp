@@ -17,6 +17,7 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
@@ -24,6 +25,9 @@
 #include "boarddb/texts.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <functional>
 #include <cstdlib>
 #include <vector>
 
@@ -294,37 +298,113 @@ int padPrep(int comp, int pin) {
     return 1;
 }
 
-void ObsMap(int index, const uint8_t* o, int unmap) {
-    const int kind = getField(o, ObsRec::obsKind);
-    if (kind == 2 || kind == ObsKindCopperPour)
-        return;
-    const int layer = getField(o, ObsRec::layer);
-    const int n = std::min<int>(getField(o, ObsRec::cornerCount), ObsRec::maxCorners);
-    const int32_t e = getField(o, ObsRec::width) / 2;
-    const int mode = unmap ? 2 : MarkHard;
-    int32_t l = INT32_MAX, b = INT32_MAX, r = INT32_MIN, t = INT32_MIN;
-    for (int i = 0; i < n; ++i) {
-        const uint8_t* c = element(o, ObsRec::corners, i);
-        const int32_t x = getField(c, ObsCorner::x), y = getField(c, ObsCorner::y);
-        l = std::min(l, x), b = std::min(b, y), r = std::max(r, x), t = std::max(t, y);
+namespace {
+
+// How an obstacle of a kind enters the map: its inside filled (copper, keep-outs, the board
+// outline's outside), its via sites forbidden, its outline's edges blocked.
+struct ObsMapping {
+    bool fill = false, fillOutside = false, viaSites = false, edges = false;
+};
+
+ObsMapping obsMapping(int kind) {
+    switch (kind) {
+    case ObsKindCopper:
+    case ObsKindTraceViaKeepout:
+    case 19: // shavable copper
+        return {true, false, true, true};
+    case ObsKindTraceKeepout:
+        return {true, false, false, true};
+    case ObsKindBoardOutline:
+        // The keep-in's outside is left open: parts not yet placed stand beside the board,
+        // and their connections are still routed where they stand.
+        return {false, false, false, true};
+    case ObsKindViaKeepout:
+        return {false, false, true, false};
+    case ObsKindFreeTrace:
+    case 2:
+    case ObsKindDetail:
+        return {false, false, false, true};
+    default:
+        return {};
     }
+}
+
+// The spans of the rows of the map's cells that lie inside the closed outline (outside it with
+// `outside`, within the map), crossing by crossing: a row crosses an edge that starts at or
+// below it and ends above it, so a corner shared by two edges counts once.
+void eachSpan(const std::vector<std::array<int32_t, 2>>& pts, bool outside,
+              const std::function<void(int32_t y, int32_t x1, int32_t x2)>& span) {
+    const MazeGeometry& geo = mazeGeometry();
+    if (pts.size() < 3 || geo.halfGrid <= 0)
+        return;
+    int32_t ymin = INT32_MAX, ymax = INT32_MIN;
+    for (const auto& q : pts)
+        ymin = std::min(ymin, q[1]), ymax = std::max(ymax, q[1]);
+    const int32_t mapLeft = boardX(0), mapRight = boardX(geo.FW - 1);
+    const int32_t first = outside ? 0 : std::max<int32_t>(cellY(ymin), 0);
+    const int32_t last = outside ? geo.FH - 1 : std::min<int32_t>(cellY(ymax), geo.FH - 1);
+    std::vector<int32_t> xs;
+    for (int32_t r = first; r <= last; ++r) {
+        const int64_t y = boardY(r);
+        xs.clear();
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const auto& a = pts[i];
+            const auto& b = pts[(i + 1) % pts.size()];
+            if ((a[1] <= y && y < b[1]) || (b[1] <= y && y < a[1]))
+                xs.push_back(int32_t(a[0] + (y - a[1]) * (int64_t(b[0]) - a[0]) / (int64_t(b[1]) - a[1])));
+        }
+        if (outside) {
+            xs.push_back(mapLeft);
+            xs.push_back(mapRight);
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t k = 0; k + 1 < xs.size(); k += 2)
+            if (xs[k] < xs[k + 1])
+                span(int32_t(y), xs[k], xs[k + 1]);
+    }
+}
+
+} // namespace
+
+void ObsMap(int index, const uint8_t* record, int unmap) {
+    const int kind = getField(record, ObsRec::obsKind);
+    const ObsMapping how = obsMapping(kind);
+    const int layer = getField(record, ObsRec::layer);
+    if (layer > 0 && !layerRoutable(layer))
+        return;
+    // Arcs and circles in the outline are followed as polygons.
+    std::vector<uint8_t> poly;
+    const uint8_t* o = record;
+    if (getField(record, ObsRec::flags) & 0x6) {
+        poly.assign(record, record + ObsRec::bufferSize);
+        ObsToPoly(poly.data());
+        o = poly.data();
+    }
+    const int n = std::min<int>(getField(o, ObsRec::cornerCount), ObsRec::maxCorners + 1);
     if (n == 0)
         return;
-    const bool area = kind == ObsKindCopper || kind == ObsKindTraceViaKeepout || kind == ObsKindTraceKeepout;
-    if (kind == ObsKindViaKeepout || area) {
-        // Vias may not stand over the area.
-        const int vias = header().viaPadstackCount;
-        if (!unmap && routeSwitches().mazeActive)
-            for (int k = 1; k <= vias; ++k)
-                ViaSiteOr(cellX(l - e), cellY(b - e), cellX(r + e), cellY(t + e), k, 0xA0);
-        if (kind == ObsKindViaKeepout)
-            return;
+    const int32_t e = getField(o, ObsRec::width) / 2;
+    const int mode = unmap ? 2 : MarkHard;
+    std::vector<std::array<int32_t, 2>> pts;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* c = element(o, ObsRec::corners, i);
+        pts.push_back({getField(c, ObsCorner::x), getField(c, ObsCorner::y)});
     }
-    if (area) {
-        BlockMarkBox(index, l, b, r, t, layer, e, mode);
-        return;
-    }
+    if (pts.size() > 1 && pts.front() == pts.back())
+        pts.pop_back();
     const int vias = header().viaPadstackCount;
+    const bool markVias = !unmap && routeSwitches().mazeActive && how.viaSites;
+    if (how.fill || how.viaSites) {
+        eachSpan(pts, how.fillOutside, [&](int32_t y, int32_t x1, int32_t x2) {
+            if (markVias)
+                for (int k = 1; k <= vias; ++k)
+                    ViaSiteOr(cellX(x1 - e), cellY(y - e), cellX(x2 + e), cellY(y + e), k, 0xA0);
+            if (how.fill)
+                BlockMarkBox(index, x1, y, x2, y, layer, e + 1, mode);
+        });
+    }
+    if (!how.edges)
+        return;
     for (int i = 0; i + 1 < n; ++i) {
         const uint8_t* c = element(o, ObsRec::corners, i);
         const uint8_t* d = element(o, ObsRec::corners, i + 1);

@@ -37,6 +37,7 @@
 #include "boarddb/texts.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace pcb {
@@ -531,12 +532,33 @@ int HopAttempt(int n, int manual) {
     g.noHop = 1;
     g.ripFail = 0;
     g.viasAllowed = passByte(SfRec::viaValues, currentPass()) < 100 ? 1 : 0;
-    (void)manual;
+    // By hand, the routing settings' choice of behaviour restricts a hop: above 0 it keeps its
+    // routed ends, gets no vias and few rounds; at 0 its latches go after a few rounds.
+    int behaviour = 0;
+    if (manual) {
+        readStrategy();
+        behaviour = getField(strategy().data(), SfRec::shoveIntensity);
+        if (behaviour > 0)
+            g.viasAllowed = 0;
+    }
+    const auto latchHop = [&](bool on, int from, int to) {
+        ConnBuffer k;
+        AltGet(DbKind::Conn, c, k.data());
+        setLatched(k.data(), from, to, on);
+        AltPut(DbKind::Conn, c, uint16_t(o), k.data());
+    };
     MazeResetChanged(0, 1);
+    if (manual && behaviour > 0) {
+        latchHop(true, 0, first - 1);
+        latchHop(true, last + 1, connCount(ripped.data()) - 1);
+    }
+    const int tries = manual && behaviour > 0 ? 5 : 25;
     int result = 0;
     if (PrepConn(work.data()) == 1) {
-        for (int round = 0; round < 24; ++round) {
+        for (int round = 0; round < tries - 1; ++round) {
             WaveReset();
+            if (manual && behaviour == 0 && tries - 1 - round == 19)
+                latchHop(false, 0, connCount(ripped.data()) - 1);
             if (!mzSeed()) {
                 trace("HopAttempt: Unable to seed");
                 break;
@@ -560,7 +582,11 @@ int HopAttempt(int n, int manual) {
         }
         if (!result)
             trace("hopAttempt: giving up");
+    } else {
+        trace("HopAttempt: the hop's goal could not be prepared (53378)");
     }
+    if (manual)
+        latchHop(false, 0, SHRT_MAX);
     g = saved;
     return result;
 }

@@ -887,7 +887,7 @@ int routeModeCommand(unsigned command) {
     }
     case 30254:
         return routeUndo();
-    case 30244:
+    case cmd::CleanupDesign:
         cancelTool();
         return runHook(k.cleanupDesign, int(command), "Cleanup Design");
     case 30246:

@@ -16,12 +16,14 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,60 @@ TEST_F(MazeRules, ViaOfAnyShapeIsMappedByItsRectangle) {
     for (int i = 0; i < list.count; ++i)
         found = found || list.index[size_t(i)] == conn;
     EXPECT_TRUE(found);
+}
+
+// Obstacles enter the map by their kind: copper blocks tracks and via sites over its outline's
+// inside (a triangle's, not its box's), a via keep-out forbids only via sites, a trace keep-out
+// only tracks, a part's place outline nothing; erasing gives the cells back.
+TEST_F(MazeRules, ObstaclesBlockWhatTheirKindBlocksOverTheirOutline) {
+    const RouteBoard b = small();
+    (void)b;
+    ASSERT_EQ(pcb::UrObjValidate(0), 1);
+    const int index = pcb::urObjFirstConn();
+    const int32_t x0 = pcb::boardX(10), y0 = pcb::boardY(10), x1 = pcb::boardX(30), y1 = pcb::boardY(30);
+    auto outline = [&](uint8_t kind, std::vector<std::array<int32_t, 2>> pts) {
+        std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
+        setField(o.data(), ObsRec::obsKind, kind);
+        setField(o.data(), ObsRec::layer, uint8_t(1));
+        setField(o.data(), ObsRec::cornerCount, int16_t(pts.size()));
+        for (size_t i = 0; i < pts.size(); ++i) {
+            setField(element(o.data(), ObsRec::corners, int32_t(i)), ObsCorner::x, pts[i][0]);
+            setField(element(o.data(), ObsRec::corners, int32_t(i)), ObsCorner::y, pts[i][1]);
+        }
+        return o;
+    };
+    auto blocked = [](int cx, int cy) { return (pcb::MazeCellGet(cx, cy, 1) & 0x3F) >= 27; };
+    auto noVia = [](int cx, int cy) { return (pcb::ViaSiteGet(cx, cy, 1) & 0xA0) == 0xA0; };
+    const struct {
+        const char* what;
+        uint8_t kind;
+        bool insideBlocked, insideNoVia;
+    } kinds[] = {
+        {"copper", ObsKindCopper, true, true},
+        {"via keep-out", ObsKindViaKeepout, false, true},
+        {"trace keep-out", ObsKindTraceKeepout, true, false},
+        {"place outline", ObsKindComponentOutline, false, false},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.what);
+        pcb::MazeReset(1, 1);
+        pcb::ViaClear();
+        const auto o = outline(k.kind, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+        pcb::ObsMap(index, o.data(), 0);
+        EXPECT_EQ(blocked(20, 20), k.insideBlocked);
+        EXPECT_EQ(noVia(20, 20), k.insideNoVia);
+        EXPECT_FALSE(blocked(40, 20)) << "outside";
+        pcb::ObsMap(index, o.data(), 1);
+        pcb::MazeReset(0, 1);
+        EXPECT_FALSE(blocked(20, 20)) << "erased";
+    }
+    // A triangle of copper blocks its inside, not the rest of its box.
+    pcb::MazeReset(1, 1);
+    const auto tri = outline(ObsKindCopper, {{x0, y0}, {x1, y0}, {x0, y1}});
+    pcb::ObsMap(index, tri.data(), 0);
+    EXPECT_TRUE(blocked(14, 14));
+    EXPECT_FALSE(blocked(27, 27)) << "beyond the slanted edge, inside the box";
+    pcb::ObsMap(index, tri.data(), 1);
 }
 
 // A component of three pads in a row, turned by a quarter turn or not.

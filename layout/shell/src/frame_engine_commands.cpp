@@ -3,6 +3,9 @@
 // bracket and does nothing without an active view.
 #include "pcb/shell/frame.h"
 
+#include "pcb/board_edit/component_edit.h"
+#include "pcb/dialogs/component_properties.h"
+
 #include "pcb/shell/command_map.h"
 #include "pcb/shell/hooks.h"
 #include "pcb/route_grid.h"
@@ -114,8 +117,15 @@ void installViaChooser(bool on) {
         setViaChooser(nullptr);
         setWidthChooser(nullptr);
         setNetNameAsker(nullptr);
+        setAddedComponentDialog(nullptr);
         return;
     }
+    // A part added with nothing to copy is completed in "Add New Part" (the free via dialog in
+    // the free-via and test-point modes).
+    setAddedComponentDialog([] {
+        CMainFrame* f = UGetMainFrame();
+        return f && dialogs::CompDialogRun(f->host().layoutDialogs()) == dialogs::ResultOk ? 1 : 0;
+    });
     setNetNameAsker([](std::string& name) {
         CMainFrame* f = UGetMainFrame();
         return f && dialogs::RunNetName(f->host().layoutDialogs(), name);

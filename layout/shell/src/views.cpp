@@ -14,6 +14,7 @@
 #include "pcb/messages.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
+#include "pcb/route/interactive/route_select.h"
 #include "pcb/route/route_mode.h"
 #include "pcb/statistics.h"
 
@@ -233,7 +234,7 @@ int CPCBEditorDesignView::designCommand(int id) {
             EngineCommand bracket(*this);
             answer = dialogs::RunCleanUpDesign(frame()->host().layoutDialogs());
             if (answer == dialogs::ResultOk)
-                uigraph_initMenu(30244);
+                uigraph_initMenu(cmd::CleanupDesign);
         }
         if (answer == dialogs::ResultOk) {
             notifyPanesOfChange();
@@ -339,9 +340,10 @@ int CPCBEditorDesignView::designCommand(int id) {
     case 32901:
         send({30270});
         return 1;
-    case 32902:
-    case 32905:
-        send({30272});
+    case 32902: // Autoroute Part: the part picked next has its connections routed
+    case 32905: // Unroute Part: ... unrouted
+        compPickAction() = id == 32905 ? 1 : 0;
+        send({cmd::PickPartToRoute});
         return 1;
     case 32886:
         send({cmd::MinimiseConnections});

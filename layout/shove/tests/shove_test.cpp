@@ -636,8 +636,8 @@ TEST_F(RunPastFixedPads, ABlockedJogRipsWhatIsInItsBoxWhereTheGoalMayRip) {
 }
 
 // The same run, but the path changes from layer 2 to layer 1 at its lower end without a via:
-// the rebuilt run cannot be joined there, and the path is refused rather than installed broken.
-TEST_F(RunPastFixedPads, ALayerChangeWithoutAViaIsNotJoined) {
+// the connection's tidying puts the layers' via there, and the run is installed joined through it.
+TEST_F(RunPastFixedPads, ALayerChangeWithoutAViaGetsTheVia) {
     const auto [route, ax, ay, bx, by, ym, yp] = plan();
     const int32_t up = ym > ay ? kGrid : -kGrid, xv = ax + 3 * kGrid;
     const RouteBoard b = start(bareBoard(), [&, ay = ay] {
@@ -647,9 +647,18 @@ TEST_F(RunPastFixedPads, ALayerChangeWithoutAViaIsNotJoined) {
     std::vector<uint8_t> path = route;
     setCorners(path.data(), {{ax, ay, 2, 0, 0}, {xv, ay, 1, 0, 0}, {xv, ym, 2, b.via, 0}, {bx, ym, 2, 0, 0},
                              {bx, by, 0, 0, 0}});
-    const auto before = allConns();
-    EXPECT_EQ(pcb::ShoveRoute(b.conn, path.data()), 0);
-    EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+    ASSERT_EQ(pcb::ShoveRoute(b.conn, path.data()), 1) << pcb::shoveMessage();
+    const auto got = connRecord(b.conn);
+    int changes = 0;
+    for (int k = 1; k + 1 < cornerCount(got); ++k) {
+        const int before = getField(element(got.data(), ConnRec::corners, k - 1), ConnCorner::layer);
+        const uint8_t* at = element(got.data(), ConnRec::corners, k);
+        if (before == 0 || getField(at, ConnCorner::layer) == 0 || before == getField(at, ConnCorner::layer))
+            continue;
+        ++changes;
+        EXPECT_EQ(getField(at, ConnCorner::via), b.via) << "corner " << k << " changes layer without the via";
+    }
+    EXPECT_GE(changes, 2) << "the route still changes layer at both ends of its run";
 }
 
 // Two pairs of fixed pads 20 mils left and 30 mils right of the run, at yp and a step above,

@@ -35,6 +35,9 @@ inline constexpr int SelectionFilter = 30724, SelectNext = 44048, SelectNextKind
 // The program's Select Next (its menus and context menus); each tool's next-object step.
 inline constexpr int SelectNextMenu = 34442;
 inline constexpr int ConnectPins = 30392, DeleteConnection = 30394, DisconnectPin = 30396, NameNet = 30398;
+// Route mode's pick of a component whose connections are routed or unrouted.
+inline constexpr int PickPartToRoute = 30272;
+inline constexpr int CleanupDesign = 30244;
 } // namespace cmd
 
 // Tools: the command that chooses a tool is its identifier.

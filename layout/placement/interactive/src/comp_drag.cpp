@@ -335,10 +335,17 @@ int compDragCallback(int command) {
         UpMirror();
         UpFinish(3);
         return 1;
+    case 30154:
     case 30156:
+    case 30164:
+        // Cluster and swap work on parts of the design: a new part is dropped first.
         if (holdsFreeViasOrTestPoints())
             return 1;
-        return swapComp();
+        if (holdsNewComponent()) {
+            UStatusBeepTimed(2, placement::placerText(52106));
+            return 1;
+        }
+        return command == 30156 ? swapComp() : 0;
     case 30176:
         if (holdsFreeViasOrTestPoints())
             return 1;

@@ -68,13 +68,27 @@ std::vector<int16_t> padstacksOf(const uint8_t* c) {
     return out;
 }
 
-bool padOnShownLayer(const uint8_t* c) {
-    for (const int16_t ps : padstacksOf(c))
-        for (const int layer : padLayers(ps))
-            if (LevIsVisible(layer, 1))
-                return true;
-    return false;
+
+} // namespace
+
+bool routingLayerShown(int layer) {
+    uint8_t lev[64] = {};
+    LevGet(layer, lev);
+    return !(getField(lev, LevRec::flags) & (LevFlagPlane | LevFlagNoReference4 | LevFlagReference |
+                                            LevFlagNoReference20)) &&
+           LevIsVisible(layer, 1);
 }
+
+bool padOnShownLayer(const uint8_t* c) {
+    const std::vector<int16_t> all = padstacksOf(c);
+    for (const int16_t ps : all)
+        for (const int layer : padLayers(ps))
+            if (routingLayerShown(layer))
+                return true;
+    return all.empty();
+}
+
+namespace {
 
 int32_t pads(const uint8_t* c) {
     return int32_t(padstacksOf(c).size());

@@ -28,37 +28,30 @@ using namespace boarddb;
 namespace {
 
 int32_t swapping = 0; // the held component that waits for its partner
+constexpr uint16_t kNoCancelPick = 0x200; // the window's flag: no pick before a cancel
 
 bool mirrored(const CompBuf& c) {
     return (getField(c.data(), CompRec::state) & CompStateMirrored) != 0;
 }
 
-// The partner under the pointer: unclustered, its extents holding the pointer, the nearest
-// centre first; 0 when none (a beep) or when it may not move.
+// The partner under the pointer (swapPartnerAt); 0 when none (a beep) or when it may not
+// move: a fixed one is said in a box, a locked one swaps only when the designer agrees (and
+// stays locked).
 int32_t pickPartner() {
     const edit::Point p = edit::pointerRaw();
-    int32_t best = 0;
-    double bestDistance = INFINITY;
-    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
-        const CompBuf c = altComp(id);
-        const DbBox b = getBox(c.data(), CompRec::extents);
-        if (getField(c.data(), CompRec::cluster) != 0 || p.x < b.left || p.x > b.right || p.y < b.bottom ||
-            p.y > b.top)
-            continue;
-        const double d =
-            std::hypot(p.x - (double(b.left) + b.right) / 2, p.y - (double(b.bottom) + b.top) / 2);
-        if (d < bestDistance)
-            best = id, bestDistance = d;
-    }
+    const int32_t best = swapPartnerAt(p.x, p.y);
     if (!best) {
         UBeep();
         return 0;
     }
     const CompBuf c = altComp(best);
-    if (getField(c.data(), CompRec::state) & (CompStateFixed | CompStateLocked)) {
-        UStatusBeepTimed(2, edit::fill(placement::placerText(52571), {compName(c.data())}));
+    const uint16_t state = getField(c.data(), CompRec::state);
+    if (state & CompStateFixed) {
+        UMessageInfo(edit::fill(placement::placerText(52141), {compName(c.data())}));
         return 0;
     }
+    if ((state & CompStateLocked) && UAskOkCancel(edit::fill(placement::placerText(52142), {compName(c.data())})) != 1)
+        return 0;
     return best;
 }
 
@@ -70,11 +63,19 @@ void hideChoices() {
     }
 }
 
+// While the swap waits for its partner, a cancel another command sends first is no pick: it
+// would swap with whatever lies under the pointer.
+void waitForPartner(bool on) {
+    if (EngineWindow* w = win()) {
+        w->operationActive = on ? 0 : 1;
+        w->flags = on ? uint16_t(w->flags | kNoCancelPick) : uint16_t(w->flags & ~kNoCancelPick);
+    }
+}
+
 void endSwap() {
     hideChoices();
     swapping = 0;
-    if (EngineWindow* w = win())
-        w->operationActive = 1;
+    waitForPartner(false);
     engine().toolCallback = nullptr;
 }
 
@@ -113,8 +114,7 @@ int swapComp() {
         swapping = held[0].id;
         drawAllSwapChoices(swapping, 5);
         engine().toolCallback = swapDrag;
-        if (EngineWindow* w = win())
-            w->operationActive = 0;
+        waitForPartner(true);
         USetCursor(0);
         return 1;
     }
@@ -148,6 +148,7 @@ int swapDrag(int command) {
             swapPlaces(swapping, partner);
         }
         swapping = 0;
+        waitForPartner(false);
         AltPush();
         placeCommit(true);
         USetCursor(2);
@@ -160,8 +161,7 @@ int swapDrag(int command) {
         return 1;
     case cmd::FollowPointer:
         engine().toolCallback = swapDrag;
-        if (EngineWindow* w = win())
-            w->operationActive = 0;
+        waitForPartner(true);
         return 1;
     case 30156:
     case 30640:

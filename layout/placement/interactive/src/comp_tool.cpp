@@ -26,7 +26,9 @@
 #include "pcb/program_ini.h"
 #include "pcb/selection.h"
 
+#include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
 #include "boarddb/record_field.h"
@@ -71,7 +73,59 @@ bool passesFilter(const uint8_t* c) {
         return false;
     if (((kind & CompKindJumper) != 0) != ((filter & 4) != 0))
         return false;
-    return getField(c, CompRec::footprint) != 0;
+    return getField(c, CompRec::footprint) != 0 && padOnShownLayer(c);
+}
+
+// The layer a pad is judged on: the current layer when it is a routing layer the pad has
+// copper on, else the first layer that has its copper; 0 when none has.
+int padLayerFor(int16_t padstack, int current) {
+    const DbRec h = designHeader();
+    if (padstack < 1 || padstack > h.padstackCount)
+        return 0;
+    if (current >= 1 && current <= h.layerCount && routingLayerShown(current) && ThruIsDefined(padstack, current))
+        return current;
+    for (int layer = 1; layer <= h.layerCount; ++layer)
+        if (ThruIsDefined(padstack, layer))
+            return layer;
+    return 0;
+}
+
+// How near the pick point is to the component through its pads: 0 inside a pad on the current
+// layer (within its radius), the distance to the nearest pad centre otherwise, one more for a
+// pad on another layer; `layer` gets the winning pad's. Pads the point is not inside do not
+// count while free vias or test points are picked outside placement mode. Negative: no pad
+// counts.
+double padDistance(int32_t comp, const uint8_t* c, int32_t px, int32_t py, int current, int& layer) {
+    const int16_t fp = getField(c, CompRec::footprint);
+    const int n = fp > 0 ? SymPadsFromAlt(fp) : 0;
+    const EngineWindow* w = win();
+    const bool viaPick = w && (w->selectFilter & 3) && w->mode != ModePlaceReconnect;
+    double best = -1;
+    for (int pin = n; pin >= 1; --pin) {
+        const int l = padLayerFor(int16_t(CompGetPinPadstack(comp, pin)), current);
+        if (l == 0)
+            continue;
+        uint8_t pad[SymPad::size];
+        uint8_t loc[CompPadLocRec::size];
+        CompPadLoc(comp, pin, l, pad, loc);
+        const int32_t cx = getField(pad, SymPad::x), cy = getField(pad, SymPad::y);
+        const DbBox b = getBox(loc, CompPadLocRec::box);
+        double d = std::hypot(double(px) - cx, double(py) - cy);
+        const bool point = b.left == b.right && b.bottom == b.top;
+        const bool inside = point || (px >= b.left && px <= b.right && py >= b.bottom && py <= b.top);
+        if (inside) {
+            const double radius = std::max(double(b.right) - b.left, double(b.top) - b.bottom) / 2;
+            if (l == current && d <= radius)
+                d = 0;
+        } else if (viaPick) {
+            continue;
+        }
+        if (l != current)
+            d += 1;
+        if (best < 0 || d < best)
+            best = d, layer = l;
+    }
+    return best;
 }
 
 std::string withName(int id, const std::string& name) {
@@ -183,7 +237,9 @@ int pickAtPointer() {
         return 0;
     EngineWindow* w = win();
     const edit::Point p = edit::pointerRaw();
+    const int current = w ? w->layer : 1;
     int32_t best = 0;
+    int bestLayer = 0;
     double bestDistance = 2147483647.0;
     for (int32_t id = 1, n = compCount(); id <= n; ++id) {
         CompBuf c{};
@@ -204,17 +260,21 @@ int pickAtPointer() {
         const DbBox b = getBox(c.data(), CompRec::extents);
         if (p.x < b.left || p.x > b.right || p.y < b.bottom || p.y > b.top || AltFind(DbKind::Comp, id) != 0)
             continue;
-        auto pads = padCentres(c.data());
-        if (pads.empty())
-            pads.push_back({getField(c.data(), CompRec::x), getField(c.data(), CompRec::y)});
-        for (auto it = pads.rbegin(); it != pads.rend(); ++it) {
-            const double d = std::hypot(double(p.x) - (*it)[0], double(p.y) - (*it)[1]);
-            if (d < bestDistance)
-                best = id, bestDistance = d;
-        }
+        int layer = 0;
+        double d = padDistance(id, c.data(), p.x, p.y, current, layer);
+        if (d < 0 && SymPadsFromAlt(getField(c.data(), CompRec::footprint)) == 0)
+            d = std::hypot(double(p.x) - getField(c.data(), CompRec::x), double(p.y) - getField(c.data(), CompRec::y));
+        if (d >= 0 && d < bestDistance)
+            best = id, bestDistance = d, bestLayer = layer;
     }
     if (best == 0)
         return 0;
+    // The winning pad's layer becomes the window's: what the designer picked is on it.
+    if (w && bestLayer > 0 && bestLayer != w->layer) {
+        w->secondLayer = w->layer;
+        w->layer = uint8_t(bestLayer);
+        UStatusLineUpdate();
+    }
     SendProbe(10, best, 0);
     CompBuf c = altComp(best);
     const bool wasLocked = getField(c.data(), CompRec::state) & CompStateLocked;
@@ -473,6 +533,10 @@ int CompSelectTool(int command) {
         // Make the held parts one cluster, or take them out of theirs: one undo step.
         if (!selectionHeld()) {
             UStatusBeepTimed(2, placement::placerText(52104));
+            return 1;
+        }
+        if (holdsNewComponent()) {
+            UStatusBeepTimed(2, placement::placerText(52106));
             return 1;
         }
         if (command == 30154)

@@ -93,9 +93,12 @@ bool partMatches(const PartFilter& f, int32_t comp, bool& fixedCaution) {
     const int16_t fp = getField(c.data(), CompRec::footprint);
     if (isFreeViaOrTestPoint(c.data()))
         return false;
-    const bool bottom = (state & CompStateMirrored) != 0;
-    if (bottom != f.bottomView)
+    // Jumpers are chosen in the jumper mode of the component tool only, and only there; which
+    // side a part lies on is the part-type boxes' to decide.
+    const bool jumper = (getField(c.data(), CompRec::kindFlags) & CompKindJumper) != 0;
+    if (jumper != f.jumpers)
         return false;
+    const bool bottom = (state & CompStateMirrored) != 0;
     const int pads = fp > 0 ? SymPads(fp) : 0;
     if ((f.minPins && pads < *f.minPins) || (f.maxPins && pads > *f.maxPins))
         return false;

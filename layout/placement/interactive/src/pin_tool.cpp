@@ -121,57 +121,22 @@ PickedPin pinUnderPointer() {
     const edit::Point p = edit::pointerRaw();
     PickedPin best;
     double bestDistance = INFINITY;
-    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
-        const CompBuf c = altComp(id);
-        if (getField(c.data(), CompRec::cluster) != 0 || getField(c.data(), CompRec::footprint) == 0)
-            continue;
-        const DbBox b = getBox(c.data(), CompRec::extents);
-        if (p.x < b.left || p.x > b.right || p.y < b.bottom || p.y > b.top)
-            continue;
+    eachPartHolding(p.x, p.y, [&](int32_t id, const CompBuf& c) {
         const auto pads = padCentres(c.data());
         for (size_t i = pads.size(); i-- > 0;) {
             const double d = std::hypot(double(p.x) - pads[i][0], double(p.y) - pads[i][1]);
             if (d < bestDistance)
                 bestDistance = d, best = {id, int32_t(i + 1)};
         }
-    }
+    });
     return best;
 }
 
-// The swap's target: among the parts (not in a cluster) whose extents hold the pointer, one on
-// the current layer before any other, else the one whose extents' centre is nearest; its pad
-// nearest the pointer.
+// The swap's target: the swap partner under the pointer (swapPartnerAt), its pad nearest the
+// pointer.
 PickedPin pickSwap() {
     const edit::Point p = edit::pointerRaw();
-    const EngineWindow* w = win();
-    const int current = w ? w->layer : 1;
-    int32_t best = 0;
-    int16_t bestLayer = -1;
-    double bestDistance = INFINITY;
-    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
-        const CompBuf c = altComp(id);
-        if (getField(c.data(), CompRec::cluster) != 0 || getField(c.data(), CompRec::footprint) == 0)
-            continue;
-        const DbBox b = getBox(c.data(), CompRec::extents);
-        if (p.x < b.left || p.x > b.right || p.y < b.bottom || p.y > b.top)
-            continue;
-        const double d = std::hypot(double(p.x) - double((int64_t(b.left) + b.right) / 2),
-                                    double(p.y) - double((int64_t(b.bottom) + b.top) / 2));
-        const int16_t layer = UpCompLayer(id);
-        bool take;
-        if (best == 0)
-            take = true;
-        else if (bestLayer == current)
-            take = false;
-        else if (layer == current)
-            take = true;
-        else if (bestLayer == 0)
-            take = false;
-        else
-            take = d < bestDistance;
-        if (take)
-            best = id, bestLayer = layer, bestDistance = d;
-    }
+    const int32_t best = swapPartnerAt(p.x, p.y);
     if (best == 0)
         return {};
     const auto pads = padCentres(altComp(best).data());

@@ -1,5 +1,7 @@
 #include "place_internal.h"
 
+#include "pcb/placement/interactive/comp_ops.h"
+
 #include "pcb/commands.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/settings_pages.h"
@@ -15,6 +17,7 @@
 #include "boarddb/sym_rec.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -144,6 +147,13 @@ int32_t baseFootprint(const CompBuf& c) {
     return original > 0 ? original : fp;
 }
 
+bool holdsNewComponent() {
+    for (const CompEntry& e : workingComps())
+        if (e.view.flags & (kAltViewNew | kAltViewCreatedToo))
+            return true;
+    return false;
+}
+
 bool holdsFreeViasOrTestPoints() {
     for (const CompEntry& e : workingComps())
         if (isFreeViaOrTestPoint(altComp(e.id).data()))
@@ -187,6 +197,45 @@ std::vector<std::array<int32_t, 2>> padCentres(const uint8_t* c) {
         out.push_back({getField(pad, SymPad::x), getField(pad, SymPad::y)});
     }
     return out;
+}
+
+void eachPartHolding(int32_t x, int32_t y, const std::function<void(int32_t id, const CompBuf& c)>& fn) {
+    for (int32_t id = 1, n = compCount(); id <= n; ++id) {
+        const CompBuf c = altComp(id);
+        if (getField(c.data(), CompRec::cluster) != 0 || getField(c.data(), CompRec::footprint) == 0)
+            continue;
+        const DbBox b = getBox(c.data(), CompRec::extents);
+        if (x >= b.left && x <= b.right && y >= b.bottom && y <= b.top)
+            fn(id, c);
+    }
+}
+
+int32_t swapPartnerAt(int32_t x, int32_t y) {
+    const EngineWindow* w = win();
+    const int current = w ? w->layer : 1;
+    int32_t best = 0;
+    int16_t bestLayer = -1;
+    double bestDistance = INFINITY;
+    eachPartHolding(x, y, [&](int32_t id, const CompBuf& c) {
+        const DbBox b = getBox(c.data(), CompRec::extents);
+        const double d = std::hypot(double(x) - double((int64_t(b.left) + b.right) / 2),
+                                    double(y) - double((int64_t(b.bottom) + b.top) / 2));
+        const int16_t layer = UpCompLayer(id);
+        bool take;
+        if (best == 0)
+            take = true;
+        else if (bestLayer == current)
+            take = false;
+        else if (layer == current)
+            take = true;
+        else if (bestLayer == 0)
+            take = false;
+        else
+            take = d < bestDistance;
+        if (take)
+            best = id, bestLayer = layer, bestDistance = d;
+    });
+    return best;
 }
 
 int64_t workspaceReach() {

@@ -40,6 +40,8 @@ struct CompEntry {
 };
 std::vector<CompEntry> workingComps();
 bool holdsFreeViasOrTestPoints();
+// Whether the working set holds a part being added (a copy that follows the pointer).
+bool holdsNewComponent();
 CompBuf altComp(int32_t id);
 // A record of any kind as the edit levels hold it (else as stored), in a buffer of `size` bytes.
 std::vector<uint8_t> altRecord(int32_t kind, int32_t id, int32_t size);
@@ -57,6 +59,15 @@ std::vector<std::array<int32_t, 2>> padCentres(const uint8_t* c);
 int64_t workspaceReach();
 bool inWorkspace(int64_t left, int64_t bottom, int64_t right, int64_t top);
 std::string compName(const uint8_t* c);
+
+// Each part in no cluster, with a footprint, whose extents hold the board point (borders
+// included), as the edit levels hold it.
+void eachPartHolding(int32_t x, int32_t y, const std::function<void(int32_t id, const CompBuf& c)>& fn);
+// The part a swap exchanges with: among the parts in no cluster whose extents hold the board
+// point (borders included), one on the window's current layer wins and keeps its place; else a
+// nearer centre of the extents wins, except over a part on several layers, which only a part on
+// the current layer replaces. 0 when no part holds the point.
+int32_t swapPartnerAt(int32_t x, int32_t y);
 
 // The footprint copy of a part being copied is written to the design at once (the design's
 // readers of footprints know stored ones only); when the copy is let go it is taken out again.

@@ -295,7 +295,7 @@ int placeModeCommand(int command) {
         return 1;
     case cmd::Refresh:
         return changeRefresh();
-    case 30244:
+    case cmd::CleanupDesign:
     case 30246:
     case 30270:
     case 30272:

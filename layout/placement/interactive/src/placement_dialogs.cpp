@@ -454,6 +454,8 @@ int CompFilterRun(bool markMode) {
         return FrViaSelectRun(w->selectFilter & 3, markMode);
     EditForm f = partFilterForm();
     PartFilter filter;
+    if (const EngineWindow* w = win())
+        filter.jumpers = (w->selectFilter & 4) != 0;
     f.accept = [&filter](EditForm& form) {
         const auto limited = [&](int id, std::string& out) {
             out = trimmed(form.at(id).text);

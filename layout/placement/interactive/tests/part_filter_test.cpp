@@ -47,6 +47,32 @@ std::set<std::string> heldNames(int count) {
     return names;
 }
 
+// Parts on the bottom side are chosen by the two bottom boxes (which the filter starts with
+// checked); jumpers only in the component tool's jumper mode.
+TEST_F(PlaceSession, TheFilterChoosesBottomPartsByTheirBoxesAndJumpersOnlyInTheJumperMode) {
+    openFlow();
+    const auto change = [&](const char* name, RecField<uint16_t> field, uint16_t bit) {
+        uint8_t c[CompRec::size];
+        CompGet(comp(name), c);
+        setField(c, field, uint16_t(getField(c, field) | bit));
+        CompPut(comp(name), c);
+    };
+    change("R1", CompRec::state, CompStateMirrored);
+    change("R2", CompRec::kindFlags, CompKindJumper);
+    const auto selected = [&](const PartFilter& f) { return heldNames(pcb::place::CompFilterApply(f, false)); };
+    PartFilter f;
+    f.refdes = "R*";
+    EXPECT_EQ(selected(f), (std::set<std::string>{"R1", "R3", "R4", "R5"}));
+    f.smtBottom = f.thBottom = false;
+    EXPECT_EQ(selected(f), (std::set<std::string>{"R3", "R4", "R5"}));
+    f.smtBottom = f.thBottom = true;
+    f.smtTop = f.thTop = false;
+    EXPECT_EQ(selected(f), (std::set<std::string>{"R1"}));
+    PartFilter jumpers;
+    jumpers.jumpers = true;
+    EXPECT_EQ(selected(jumpers), (std::set<std::string>{"R2"}));
+}
+
 TEST_F(PlaceSession, TheFilterSelectsByPatternPinsAndPlaceAndRefusesBadBounds) {
     openFlow();
     const auto selected = [&](const PartFilter& f) { return heldNames(pcb::place::CompFilterApply(f, false)); };

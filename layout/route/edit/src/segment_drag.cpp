@@ -7,7 +7,7 @@
 #include "route_tool_internal.h"
 
 #include "pcb/commands.h"
-#include "pcb/drc/conn_reduce.h"
+#include "pcb/route/conn_reduce.h"
 #include "pcb/drc/working_set.h"
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
@@ -518,6 +518,9 @@ int DragFinish() {
     // The rubber band comes off; the install draws the connections as they now are.
     hideRubber();
     mapLevelAndInstall();
+    // The install took the old copper off the view with whatever of the end pads lay under it.
+    for (const DragMember& m : drag.group)
+        paintEnds(m.atStart.data());
     redrawAfterDrag();
     SendProbe(12, drag.held().id, drag.held().seg);
     endDrag();

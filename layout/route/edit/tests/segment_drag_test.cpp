@@ -362,11 +362,13 @@ TEST_F(SegmentDrag, SharedCopperOfSeveralConnectionsMovesTogether) {
          {{9, 7}, {9, 8}, {11, 8}},
          {{8, 6}, {8, 8}}},
         {"a jog at the arc", {100, 80}, {100, 70}, false, {{8, 6}, {8, 7}, {11, 7}, {11, 8}}, {{8, 8}}},
+        // The first connection ends at B; the second, which went on from B, turns at the jog
+        // straight on to C (the way back to B and out again is a run the tidying takes out).
         {"jogs at the arc and where the routes part at pad B",
          {120, 95},
          {130, 95},
          false,
-         {{12, 9}, {13, 9}, {13, 10}, {12, 10}},
+         {{12, 9}, {13, 9}, {13, 10}},
          {}},
         {"locked shared copper", {80, 70}, {90, 70}, true, {{8, 6}, {8, 8}}, {}},
     };

@@ -218,13 +218,27 @@ TEST_F(Unroute, RandomBoxesOverRandomRoutesRemoveExactlyTheCopperInTheBox) {
         ConnBuffer c;
         ConnGet(1, c.data());
         const int corners = pick(2, 9);
-        int32_t x = pick(0, 40) * g / 2, y = pick(0, 40) * g / 2;
+        // Routes that never come back to a corner nor turn back along their own line: the
+        // connection's tidying after the unroute would cut such a loop or overshoot too.
         std::vector<std::array<int32_t, 3>> pts;
-        for (int i = 0; i < corners; ++i) {
-            pts.push_back({x, y, pick(0, 5) == 0 ? 0 : pick(1, 2)});
-            const int step = pick(0, 7), len = pick(1, 12) * g / 2;
-            static const int dx[8] = {1, 1, 0, -1, -1, -1, 0, 1}, dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
-            x += dx[step] * len, y += dy[step] * len;
+        for (bool fresh = false; !fresh;) {
+            int32_t x = pick(0, 40) * g / 2, y = pick(0, 40) * g / 2;
+            pts.clear();
+            int last = -1;
+            for (int i = 0; i < corners; ++i) {
+                pts.push_back({x, y, pick(0, 5) == 0 ? 0 : pick(1, 2)});
+                int step = pick(0, 7);
+                if (last >= 0 && step == (last + 4) % 8)
+                    step = last;
+                last = step;
+                const int len = pick(1, 12) * g / 2;
+                static const int dx[8] = {1, 1, 0, -1, -1, -1, 0, 1}, dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+                x += dx[step] * len, y += dy[step] * len;
+            }
+            fresh = true;
+            for (size_t i = 0; i < pts.size() && fresh; ++i)
+                for (size_t j = 0; j < i && fresh; ++j)
+                    fresh = pts[i][0] != pts[j][0] || pts[i][1] != pts[j][1];
         }
         setField(c.data(), ConnRec::cornerCount, int16_t(pts.size()));
         for (size_t i = 0; i < pts.size(); ++i) {

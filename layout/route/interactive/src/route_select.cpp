@@ -239,10 +239,11 @@ int RouteSelectCommand(int command) {
         if (selectArea(box))
             routeSelection(int(AttemptKind::Component), 0);
         return 1;
-    case 30272:
+    case cmd::PickPartToRoute:
         if (!dispatchState().cursorLocked)
             USetCursor(0);
-        // A new pick routes unless the unroute command asked for it.
+        // Autoroute Part and Unroute Part set the action before they send the command; from
+        // anywhere else (route mode's menu) a pick after a spent one routes.
         if (pickAction == 2)
             pickAction = 0;
         engine().toolCallback = CompPickCallback;
@@ -267,7 +268,11 @@ int CompPickCallback(int command) {
     case cmd::Pick:
         return guardedTool([] { return onComponentPick(); }, 1);
     case cmd::Cancel:
+        // The action waiting for a pick goes with the pick: a later pick from route mode's menu
+        // routes, it never unroutes.
         engine().toolCallback = nullptr;
+        pickAction = 2;
+        RestoreEditingMode();
         return 1;
     default:
         return 0;

@@ -1,5 +1,6 @@
 // The footprints pane.
 #include "pcb/panes/footprints_pane.h"
+#include "pcb/board_edit/footprint_edit.h"
 
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/pane_messages.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace pcb::panes {
@@ -478,6 +480,42 @@ void CFootprintsPane::installCommand() {
     commitPendingEdits();
 }
 
+int CFootprintsPane::footprintEdit(int16_t footprint, const std::set<int>& pads, bool copy) {
+    guards.command = true;
+    CPCBEditorScalableView* view = ResetEngineForPane(editsMade, seltool::Components);
+    editsMade = 0;
+    int kept = 0;
+    if (view) {
+        EngineCommand bracket(*view);
+        AltDiscardAll();
+        // The footprint held as the engine's copy and delete take it: the entry's value is the
+        // pad (0 the whole footprint, -1 the pads marked in the record).
+        AltPush();
+        Footprint f = readFootprint(footprint);
+        int value = 0;
+        if (pads.size() == 1) {
+            value = *pads.begin();
+        } else if (!pads.empty()) {
+            value = -1;
+            for (const int p : pads)
+                if (p >= 1 && p <= padCount(f))
+                    setField(pad(f, p), SymPad::flags, uint16_t(getField(pad(f, p), SymPad::flags) | SymPadSelected));
+        }
+        const int32_t at = AltPut(DbKind::Sym, footprint, 0, f.data());
+        AltView v{};
+        GetAltView(at, &v);
+        v.value = int16_t(value);
+        AltStore(&v, f.data());
+        kept = copy ? FootprintCopy() : FootprintDelete();
+        AltDiscardAll();
+    }
+    if (kept)
+        installCommand();
+    fill();
+    guards.command = false;
+    return kept;
+}
+
 bool CFootprintsPane::addFootprint() {
     if (!designOpen())
         return false;
@@ -487,34 +525,16 @@ bool CFootprintsPane::addFootprint() {
             sources.push_back(rows_[r].id);
     if (sources.empty())
         return false;
-    guards.command = true;
-    ResetEngineForPane(editsMade, seltool::Components);
-    editsMade = 0;
-    AltPush();
-    const int16_t first = int16_t(designHeader().footprintCount + 1);
-    int16_t next = first;
-    std::set<std::string> taken;
-    for (const int16_t s : sources) {
-        Footprint f = readFootprint(s);
-        char name[MaxNameLength + 2] = {};
-        nameText(getField(f.data(), SymRec::name)).copy(name, MaxNameLength);
-        do
-            NameIncr(name, int32_t(MaxNameLength));
-        while (SymFind(name) > 0 || taken.count(name));
-        taken.insert(name);
-        setField(f.data(), SymRec::name, int32_t(NameCreate(name)));
-        setField(f.data(), SymRec::uid, 0);
-        AltPut(DbKind::Sym, next++, 0, f.data());
-    }
-    AltSetFlag(kAltViewNew);
-    AltPop(1);
-    installCommand(); // the new footprints count in the design from now on
-    fill();
-    guards.command = false;
+    int16_t last = 0;
+    for (const int16_t source : sources)
+        if (footprintEdit(source, {}, true))
+            last = int16_t(designHeader().footprintCount);
+    if (!last)
+        return false;
     // The new footprint shows selected, with its pads.
-    setCollapsed(int16_t(next - 1), false);
+    setCollapsed(last, false);
     for (size_t r = rows_.size(); r-- > 0;)
-        if (rows_[r].id == next - 1 && rows_[r].sub == 0) {
+        if (rows_[r].id == last && rows_[r].sub == 0) {
             setSelection({r});
             break;
         }
@@ -527,59 +547,14 @@ bool CFootprintsPane::copyPin() {
     const SheetRow source = rows_[*selected_.begin()];
     if (source.sub < 1 || !rowEnabled(source))
         return false;
-    Footprint f = readFootprint(source.id);
-    const int n = padCount(f);
-    if (n >= SymRec::maxPads - 1) {
-        errorBox("The footprint has " + std::to_string(n) + " pads; no more can be added.");
+    if (!footprintEdit(source.id, {source.sub}, true))
         return false;
-    }
-    guards.command = true;
-    ResetEngineForPane(editsMade, seltool::Components);
-    editsMade = 0;
-    // The new pad: the selected pad's padstack and flags, the last pad's name counted up, the
-    // step between the last two pads continued (one pad: the design's pad step to the right).
-    std::vector<uint8_t> added(pad(f, source.sub), pad(f, source.sub) + SymPad::size);
-    char name[MaxNameLength + 2] = {};
-    const std::string lastName = nameText(getField(pad(f, n), SymPad::pinName));
-    lastName.copy(name, MaxNameLength);
-    const auto nameTaken = [&](const char* s) {
-        for (int i = 1; i <= n; ++i)
-            if (nameText(getField(pad(f, i), SymPad::pinName)) == s)
-                return true;
-        return false;
-    };
-    for (int tries = 0; tries < 10000 && nameTaken(name); ++tries)
-        NamePinIncr(name, int32_t(MaxNameLength));
-    int32_t x = getField(pad(f, n), SymPad::x), y = getField(pad(f, n), SymPad::y);
-    if (n >= 2) {
-        x = 2 * x - getField(pad(f, n - 1), SymPad::x);
-        y = 2 * y - getField(pad(f, n - 1), SymPad::y);
-    } else {
-        x += designHeader().placeGrid[0]; // the design's placement step
-    }
-    bool refused = nameTaken(name);
-    if (refused)
-        errorBox(std::string("The footprint already has a pad named ") + name + ".");
-    if (!refused) {
-        setField(added.data(), SymPad::pinName, int32_t(NameCreate(name)));
-        setField(added.data(), SymPad::x, x);
-        setField(added.data(), SymPad::y, y);
-        setField(added.data(), SymPad::flags, int16_t(getField(added.data(), SymPad::flags) & 0x7FFF));
-        std::copy(added.begin(), added.end(), pad(f, n + 1));
-        setField(f.data(), SymRec::padCount, int16_t(n + 1));
-        AltPush();
-        AltPut(DbKind::Sym, source.id, 0, f.data());
-        AltPop(1);
-        markGeometryChanged();
-        installCommand();
-    }
-    fill();
+    const int n = padCount(readFootprint(source.id));
     setCollapsed(source.id, false);
-    guards.command = false;
-    for (size_t r = 0; !refused && r < rows_.size(); ++r)
-        if (rows_[r].id == source.id && rows_[r].sub == n + 1)
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (rows_[r].id == source.id && rows_[r].sub == n)
             setSelection({r});
-    return !refused;
+    return true;
 }
 
 bool CFootprintsPane::deleteSelected() {
@@ -591,73 +566,18 @@ bool CFootprintsPane::deleteSelected() {
         if (!rowEnabled(row))
             continue;
         if (row.sub == 0 && !editorMode_)
-            pads[row.id].clear(), pads[row.id].insert(0);
+            pads[row.id] = {0};
         else if (!pads.count(row.id) || !pads[row.id].count(0))
             pads[row.id].insert(row.sub);
     }
-    if (pads.empty())
-        return false;
-    // A footprint a component stands on, or another footprint derives from, stays: deleting it
-    // would take the parts with it or leave the copies deriving from another footprint.
-    const DbRec h = designHeader();
-    for (const auto& [id, which] : pads) {
-        std::string user;
-        forComponentsOn(id, [&](int16_t, const uint8_t* c) {
-            if (user.empty())
-                user = nameText(getField(c, CompRec::name));
-        });
-        if (user.empty() && which.count(0))
-            for (int16_t g = 1; g <= h.footprintCount && user.empty(); ++g) {
-                uint8_t head[SymRec::storedHeadSize] = {};
-                SymGetHeader(g, head);
-                if (g != id && getField(head, SymRec::original) == id)
-                    user = "footprint " + nameText(getField(head, SymRec::name));
-            }
-        if (!user.empty()) {
-            const std::string what = which.count(0) ? "footprint " : "pads of footprint ";
-            errorBox("The " + what + nameText(getField(readFootprint(id).data(), SymRec::name)) +
-                     " is used by " + (user.rfind("footprint ", 0) == 0 ? "" : "part ") + user +
-                     " and cannot be deleted.");
-            return false;
-        }
+    bool any = false;
+    // From the highest footprint down, so that a deletion leaves the others' numbers alone.
+    for (auto it = pads.rbegin(); it != pads.rend(); ++it) {
+        std::set<int> which = it->second;
+        which.erase(0);
+        any = footprintEdit(it->first, which, false) || any;
     }
-    guards.command = true;
-    ResetEngineForPane(editsMade, seltool::Components);
-    editsMade = 0;
-    // Pads first, then whole footprints from the highest id, each deletion its own entry.
-    AltPush();
-    for (const auto& [id, which] : pads) {
-        if (which.count(0))
-            continue;
-        Footprint f = readFootprint(id);
-        int n = padCount(f);
-        for (auto p = which.rbegin(); p != which.rend(); ++p) {
-            if (*p < 1 || *p > n)
-                continue;
-            std::copy(pad(f, *p + 1), pad(f, n + 1), pad(f, *p));
-            --n;
-        }
-        setField(f.data(), SymRec::padCount, int16_t(n));
-        AltPut(DbKind::Sym, id, 0, f.data());
-    }
-    AltPop(1);
-    std::vector<int16_t> whole;
-    for (const auto& [id, which] : pads)
-        if (which.count(0))
-            whole.push_back(id);
-    if (!whole.empty()) {
-        AltPush();
-        for (auto id = whole.rbegin(); id != whole.rend(); ++id) {
-            const Footprint f = readFootprint(*id);
-            AltPut(DbKind::Sym, *id, 0, f.data());
-        }
-        AltSetFlag(kAltViewDelete);
-        AltPop(1);
-    }
-    installCommand();
-    fill();
-    guards.command = false;
-    return true;
+    return any;
 }
 
 } // namespace pcb::panes

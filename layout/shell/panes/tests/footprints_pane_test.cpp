@@ -212,6 +212,62 @@ TEST_F(FootprintsPane, CopyPinContinuesTheStepOfTheLastTwoPadsUnderTheNextName) 
     EXPECT_EQ(pane.row(*pane.selection().begin()).sub, 3);
 }
 
+// Obstacles of a footprint attached to its pads follow a pad's deletion and copy: the designer is
+// asked before a pad goes (Cancel keeps everything), the pad's own obstacle goes with it, the
+// later pads' ones move down with their pads, and a copied pad brings a copy of its obstacle.
+TEST_F(FootprintsPane, APadDeletedIsAskedForAndItsAttachedObstaclesFollowDeletionAndCopy) {
+    const int32_t mil = pcbgen::milsToBase(1);
+    const int32_t f = pcbgen::addFootprint("FIVE", {{0, 0, 1}, {100 * mil, 0, 1}, {200 * mil, 0, 1},
+                                                    {300 * mil, 0, 1}, {400 * mil, 0, 1}});
+    // An obstacle owned by the footprint attached to pad `pad` (its pin field -pad).
+    auto attach = [&](int pad) {
+        const int id = ObsCreate();
+        std::vector<uint8_t> o(size_t{boarddb::ObsRec::bufferSize});
+        boarddb::setField(o.data(), boarddb::ObsRec::owner, int16_t(f));
+        boarddb::setField(o.data(), boarddb::ObsRec::net, int16_t(-pad));
+        boarddb::setField(o.data(), boarddb::ObsRec::layer, uint8_t(1));
+        boarddb::setField(o.data(), boarddb::ObsRec::cornerCount, int16_t(2));
+        boarddb::setField(o.data(), boarddb::ObsRec::name, int32_t(NameCreate(("A" + std::to_string(pad)).c_str())));
+        ObsPut(id, o.data());
+        return id;
+    };
+    const int onTwo = attach(2), onFour = attach(4);
+    // The pads each live obstacle of the footprint is attached to.
+    auto attached = [&] {
+        std::multiset<int> pads;
+        std::vector<uint8_t> o(size_t{boarddb::ObsRec::bufferSize});
+        for (int id = 1; id <= header().obsCount; ++id) {
+            ObsGet(id, o.data());
+            if (boarddb::getField(o.data(), boarddb::ObsRec::owner) == f)
+                pads.insert(-boarddb::getField(o.data(), boarddb::ObsRec::net));
+        }
+        return pads;
+    };
+    ASSERT_EQ(attached(), (std::multiset<int>{2, 4}));
+    pane.setEditorMode(true);
+    pane.fill();
+
+    pane.gridSelect({rowOf(f, 2)});
+    boxes.clear();
+    answers = {platform::MbResult::Cancel};
+    EXPECT_FALSE(pane.deleteSelected());
+    EXPECT_NE(lastBox().find("Delete pad 2 of footprint FIVE"), std::string::npos) << lastBox();
+    EXPECT_EQ(SymPads(f), 5) << "Cancel keeps the pad";
+    EXPECT_EQ(attached(), (std::multiset<int>{2, 4}));
+
+    pane.gridSelect({rowOf(f, 2)});
+    answers = {platform::MbResult::Ok};
+    ASSERT_TRUE(pane.deleteSelected());
+    EXPECT_EQ(SymPads(f), 4);
+    EXPECT_EQ(attached(), (std::multiset<int>{3})) << "pad 2's obstacle went, pad 4's moved down with its pad";
+    (void)onTwo, (void)onFour;
+
+    pane.gridSelect({rowOf(f, 3)});
+    ASSERT_TRUE(pane.copyPin());
+    EXPECT_EQ(SymPads(f), 5);
+    EXPECT_EQ(attached(), (std::multiset<int>{3, 5})) << "the copied pad has a copy of its obstacle";
+}
+
 TEST_F(FootprintsPane, AddFootprintCopiesUnderTheNextNameAndAUsedFootprintIsNotDeleted) {
     const int copy = copyWithPads(1);
     const int count = header().footprintCount;
@@ -228,10 +284,18 @@ TEST_F(FootprintsPane, AddFootprintCopiesUnderTheNextNameAndAUsedFootprintIsNotD
     boxes.clear();
     pane.gridSelect({rowOf(copy)});
     EXPECT_FALSE(pane.deleteSelected());
-    EXPECT_NE(lastBox().find("cannot be deleted"), std::string::npos) << lastBox();
+    EXPECT_NE(lastBox().find("is used by component"), std::string::npos) << lastBox();
     EXPECT_EQ(header().footprintCount, count + 1);
-    // The new one is unused: deleted, and one undo brings it back.
+    // The new one is unused: the designer is asked, Cancel keeps it, OK deletes it, and one
+    // undo brings it back.
     pane.gridSelect({rowOf(count + 1)});
+    boxes.clear();
+    answers = {platform::MbResult::Cancel};
+    EXPECT_FALSE(pane.deleteSelected());
+    EXPECT_NE(lastBox().find("Delete footprint"), std::string::npos) << lastBox();
+    EXPECT_EQ(header().footprintCount, count + 1);
+    pane.gridSelect({rowOf(count + 1)});
+    answers = {platform::MbResult::Ok};
     ASSERT_TRUE(pane.deleteSelected());
     EXPECT_EQ(header().footprintCount, count);
     size_t rows = 0;

@@ -32,9 +32,18 @@ int compPinNet(int comp, int pin);
 // Adds a copy of the first component the working set holds (or an empty default one) named by
 // the next free number ("U7" gives "U8"), with its own footprint copy named after the library
 // footprint and the new name and copies of the model's own obstacles and texts, at the design's
-// datum. For interactive placement (followPointer) it starts at the pointer and its level stays
-// open for the placement to keep or drop. 1 added (one undo step), 0 refused.
+// datum. In the free-via and test-point modes the copy of a held free via joins its net (a net
+// another held free via has is offered to the dialog). A copy without a footprint (nothing
+// was held) is added only when the component dialog confirms it. For interactive placement
+// (followPointer) it starts at the pointer and its level stays open for the placement to keep
+// or drop. 1 added (one undo step), 0 refused or cancelled (nothing added).
 int compAddCopy(bool followPointer = false);
+
+// The dialog that completes a component being added (the "Add New Part" dialog, or the free via
+// dialog in the free-via and test-point modes) over the open level that holds it: 1 OK. The
+// program sets it; without one a component without footprint is not added.
+using AddedComponentDialog = int (*)();
+void setAddedComponentDialog(AddedComponentDialog dialog);
 
 // Copies the source component's own obstacles and texts to `comp` as new objects of the open
 // level (obstacles under the next free numeric name).

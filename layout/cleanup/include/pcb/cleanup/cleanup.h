@@ -18,11 +18,10 @@ inline constexpr uint16_t kDfmOverrideLocked = 0x100;
 inline constexpr uint16_t kDfmSharedVias = 0x200;
 inline constexpr uint16_t kDfmDefaultFlags = 0x23E;
 
-struct DfmSettings {
-    uint16_t flags = kDfmDefaultFlags;
-    int32_t removeNets = 0, removeFootprints = 0, removePadstacks = 0;
-};
-DfmSettings& dfmSettings();
+// The pass selection the designer chose in the "Clean Up Design" dialog (the preference
+// DFM_FLAGS; the autorouter's Auto DFM pass sets it too). The removals of unused nets,
+// footprints and padstacks are the preferences REMOVE_UNUSED_NETS, _FOOTPRINTS and _PADSTACKS.
+uint16_t dfmFlags();
 
 // A pass operation: connection id, router object index, working copy of the record, level,
 // install flag. Nonzero when it changed and installed the connection (the copy then holds it).

@@ -50,8 +50,19 @@ private:
     int picked_ = 0;
 };
 
-// Whether every held component is a free via or test point (the part dialog gives way then).
+// Whether every held component is a free via or test point.
 bool holdsOnlyFreeViasOrTestPoints();
+// The kind the current engine window's free-via (1) and test-point (2) mode bits ask for, 0
+// outside both modes; with both the first held component decides.
+int FrViaDialogKind();
 int FrViaDialogRun(LayoutDialogHost& host);
+
+// What the free via dialogs propose. The net (0 none): the first held free via's or test
+// point's, else the first net held; then the last held ones; then the window's picked net, free
+// via of the kind or connection; last GND; the first of these that the design has. The footprint
+// (0 none): in free-via mode that of the via last added through the dialog, else the design's
+// first footprint of the kind (`kind` 1 free via, 2 test point).
+int FrViaDefaultNet(int kind);
+int FrViaDefaultFootprint(int kind);
 
 } // namespace pcb::dialogs

@@ -32,9 +32,6 @@ public:
 
 // The map the checks read.
 DrcRouteMap& drcRouteMap();
-// The via of a layer pair: the first of via padstacks 1..vias with copper on both layers; none
-// for one layer or an unrouted side.
-int firstViaBetween(int g, int l, int vias);
 
 // The default map over the layer records (layer spacing k is the layer record's length k - 1).
 class LayerTableMap : public DrcRouteMap {

@@ -2,6 +2,8 @@
 // Keeping the routing map in step with the design: one connection, the entries of the edit
 // store's levels, every connection, and the object list's flags that go with them.
 
+#include "pcb/route/conn_reduce.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -38,8 +40,5 @@ const uint8_t* corner(const uint8_t* c, int i);
 void connReverse(uint8_t* c);
 void connInsertCorner(uint8_t* c, int at);
 void connDeleteCorner(uint8_t* c, int at);
-// Removes corners that repeat their predecessor or lie on a straight run of one layer and width;
-// 1 when the connection changed.
-int connReduce(uint8_t* c);
 
 } // namespace pcb

@@ -36,6 +36,7 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
+#include "boarddb/footprints.h"
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
@@ -1024,6 +1025,69 @@ TEST(NimbPCBPanes, CtrlSWhileACellIsBeingTypedSavesTheTypedValue) {
     settleWindows(40);
     EXPECT_EQ(savedValue(path, second), "10n");
     EXPECT_EQ(savedValue(path, first), "47k");
+}
+
+// A pad row of a part's copy picked in the Footprints pane and the pane's Delete Footprint(Pin)
+// clicked: the designer is asked (Cancel keeps the pad, OK deletes it) and the pin on it leaves its
+// net; Copy Pin then adds a pad. The saved board keeps what the pane showed.
+TEST(NimbPCBPanes, AFootprintsPadDeletedFromThePaneIsAskedForAndCopyPinAddsOne) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = openBoardInPane(f, paneid::Footprints);
+    panes::CFootprintsPane& pane = f.window().paneWindows().footprints();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().footprintsWindow();
+    ASSERT_NE(window, nullptr);
+    // R1's copy of its footprint, its pad 2.
+    const int16_t footprint = int16_t(SymFind("RC05_R1"));
+    ASSERT_GT(footprint, 0);
+    size_t row = pane.rowCount();
+    for (size_t r = 0; r < pane.rowCount(); ++r)
+        if (pane.row(r).id == footprint && pane.row(r).sub == 2)
+            row = r;
+    ASSERT_LT(row, pane.rowCount());
+    clickRowLabel(*window->grid(), int(pane.displayPosition(row - 2)));
+    clickCell(*window->grid(), int(pane.displayPosition(row)), panes::CFootprintsPane::X);
+    ASSERT_EQ(pane.selection(), std::set<size_t>{row});
+    wxButton* remove = window->commandButton(33278);
+    ASSERT_NE(remove, nullptr);
+    const int pads = SymPads(footprint);
+    f.boxes.clear();
+    f.answer = platform::MbResult::No;
+    clickWindow(*remove);
+    ASSERT_FALSE(f.boxes.empty()) << "the designer is asked";
+    EXPECT_NE(f.boxes.back().find("Delete pad 2 of footprint RC05_R1"), std::string::npos) << f.boxes.back();
+    EXPECT_EQ(SymPads(footprint), pads) << "Cancel keeps the pad";
+    // The pane is filled again after the command: its pads shown again, the pad picked again.
+    auto pick = [&](int pad) {
+        for (size_t r = 0; r < pane.rowCount(); ++r)
+            if (pane.row(r).id == footprint && pane.row(r).sub == pad)
+                row = r;
+        if (pane.collapsed(footprint))
+            clickRowLabel(*window->grid(), int(pane.displayPosition(row - size_t(pad))));
+        ASSERT_NE(pane.displayPosition(row), panes::SpreadsheetPane::hidden);
+        clickCell(*window->grid(), int(pane.displayPosition(row)), panes::CFootprintsPane::X);
+        ASSERT_EQ(pane.selection(), std::set<size_t>{row});
+    };
+    pick(2);
+    f.answer = platform::MbResult::Ok;
+    clickWindow(*remove);
+    f.answer = platform::MbResult::No;
+    EXPECT_EQ(SymPads(footprint), pads - 1);
+    // Copy Pin on the pad left.
+    pick(1);
+    wxButton* copy = window->commandButton(33290);
+    ASSERT_NE(copy, nullptr);
+    clickWindow(*copy);
+    EXPECT_EQ(SymPads(footprint), pads);
+    f.artefact(*window, "nimbpcb_footprints_pane_edits.png");
+    clickDesignAndSave(f);
+    const std::vector<std::string> after = recordLines(path, "Sym");
+    ASSERT_GE(after.size(), size_t(footprint));
+    const std::vector<std::string> fields = splitBars(after[size_t(footprint - 1)]);
+    ASSERT_GE(fields.size(), 3u);
+    EXPECT_EQ(fields[1], "RC05_R1");
+    EXPECT_EQ(fields[2], std::to_string(pads)) << "one pad deleted, one copied";
 }
 
 } // namespace

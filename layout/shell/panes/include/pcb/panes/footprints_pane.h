@@ -9,6 +9,7 @@
 
 #include "pcb/panes/spreadsheet.h"
 
+#include <set>
 #include <string>
 
 namespace pcb::panes {
@@ -32,11 +33,12 @@ public:
     bool commandEnabled(int id) override;
     void runCommand(int id) override;
 
-    // Add Footprint: a copy of each selected footprint under its name counted up ("DIP14" ->
-    // "DIP15"). Copy Pin: one more pad after the selected pad's footprint's last, continuing the
-    // step of its last two pads, its name counted up. Delete: the selected footprints no
-    // component uses (a used one is refused with a message naming a part), or the selected pads
-    // of a footprint no placed part uses. Each is one undoable edit. True when done.
+    // The engine's footprint copy and delete over the selection (each footprint one undoable
+    // edit): Add Footprint copies each selected footprint with its obstacles and texts under its
+    // name counted up ("DIP14" -> "DIP15"); Copy Pin adds a copy of the selected pad, with the
+    // obstacles attached to it, after the last pad; Delete asks, then deletes the selected pads
+    // (pins on them leave their nets, later pins and their obstacles move down one) or the
+    // selected footprints that nothing uses. True when one was kept.
     bool addFootprint();
     bool copyPin();
     bool deleteSelected();
@@ -55,6 +57,9 @@ private:
     void refreshSelectedFootprints();
     // Installs what a toolbar command put into the open levels at once.
     void installCommand();
+    // The engine's copy (`copy`) or delete of the footprint with `pads` selected (none: the
+    // whole footprint); 1 when it kept its change.
+    int footprintEdit(int16_t footprint, const std::set<int>& pads, bool copy);
     int footprintCount_ = 0;
 };
 

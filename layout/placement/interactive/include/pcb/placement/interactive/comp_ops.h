@@ -17,6 +17,11 @@ int collectCompPicksForTools();
 // The one copper layer of a component: the layer of its place outline, else of its single-layer
 // pads; 0 when a pad has copper on more than one layer, -1 when none is found.
 int16_t UpCompLayer(int32_t comp);
+// Whether the copper layer is a routing layer the window shows (no plane or reference flag).
+bool routingLayerShown(int layer);
+// Whether a part has a pad on a routing layer the window shows, or no pads at all: a part the
+// designer can see to pick.
+bool padOnShownLayer(const uint8_t* c);
 // Makes the components of the open edit level one cluster (master: the one with the most pads)
 // and returns the master's id; 0 when the level holds no component.
 int32_t recalcCluster();

@@ -15,7 +15,7 @@ struct PartFilter {
     std::optional<int> group, minPins, maxPins;
     bool smtTop = true, smtBottom = true, thTop = true, thBottom = true;
     bool excludeFixed = true, excludeLocked = true, excludePlaced = false;
-    bool bottomView = false; // the window shows the board from below
+    bool jumpers = false; // the component tool's jumper mode: jumpers are chosen instead of parts
 };
 
 // The name cut at its last underscore (not when that is the first character or there is none).

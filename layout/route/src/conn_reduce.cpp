@@ -1,29 +1,72 @@
-// Connection reduction and via repair.
-#include "pcb/drc/conn_reduce.h"
-
-#include "drc_internal.h"
+// Connection reduction and via repair: the one tidying of a connection record that routing,
+// editing, the shove, clean-up and the checks share.
+#include "pcb/route/conn_reduce.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_edit.h"
+#include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "boarddb/errors.h"
+#include "boarddb/geometry.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/thru_rec.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace pcb {
 
 using namespace boarddb;
-using namespace drc;
 
 namespace {
+
+// Corners of a connection record.
+int cornerCount(const void* c) {
+    return getField(c, ConnRec::cornerCount);
+}
+const uint8_t* corner(const void* c, int i) {
+    return element(static_cast<const uint8_t*>(c), ConnRec::corners, i);
+}
+uint8_t* corner(void* c, int i) {
+    return element(static_cast<uint8_t*>(c), ConnRec::corners, i);
+}
+int32_t cx(const void* c, int i) {
+    return getField(corner(c, i), ConnCorner::x);
+}
+int32_t cy(const void* c, int i) {
+    return getField(corner(c, i), ConnCorner::y);
+}
+int32_t cwidth(const void* c, int i) {
+    return getField(corner(c, i), ConnCorner::width);
+}
+int cvia(const void* c, int i) {
+    return getField(corner(c, i), ConnCorner::via);
+}
+int clayer(const void* c, int i) {
+    return getField(corner(c, i), ConnCorner::layer);
+}
+int cflags(const void* c, int i) {
+    return getField(corner(c, i), ConnCorner::flags);
+}
+bool arcMiddle(const void* c, int i) {
+    return (cflags(c, i) & ConnCornerArcCentre) != 0;
+}
+bool locked(const void* c, int i) {
+    return (cflags(c, i) & (ConnCornerLocked | ConnCornerLatched)) != 0;
+}
+int connNet(const void* c) {
+    return getField(c, ConnRec::net);
+}
 
 void setVia(void* c, int i, int via) {
     setField(corner(c, i), ConnCorner::via, uint8_t(via));
@@ -161,7 +204,10 @@ bool loops(void* c) {
                 clayer(c, b) == layerS && (b != n - 2 || segLayer(c, b - 1) == clayer(c, b));
             if (!layersMatch || (b == 0 && s == n - 1))
                 continue;
+            // The route goes on from corner b as it went on from corner s, at that width.
+            const int32_t width = s == n - 1 ? cwidth(c, s - 1) : cwidth(c, s);
             ConnCrnDelete(c, b + 1, s - b);
+            setField(corner(c, b), ConnCorner::width, width);
             changed = true;
             break;
         }
@@ -201,7 +247,7 @@ bool layerChangeVias(void* c) {
 
 } // namespace
 
-int connReduce(void* c) {
+int connReduce(uint8_t* c) {
     if (cornerCount(c) < 2)
         return 0;
     DbGet(&now());
@@ -217,7 +263,7 @@ int connReduce(void* c) {
     return (layerChangeVias(c) || changed) ? 1 : 0;
 }
 
-int ConnUnwind(void* c, int first, int last, int16_t* at) {
+int ConnUnwind(uint8_t* c, int first, int last, int16_t* at) {
     const int n0 = cornerCount(c);
     if (first < 0 || first > last || last > n0 - 1)
         return 0;
@@ -264,7 +310,7 @@ int ConnUnwind(void* c, int first, int last, int16_t* at) {
     return result;
 }
 
-void ConnFixWidth(void* c, int useNetWidth) {
+void ConnFixWidth(uint8_t* c, int useNetWidth) {
     if (!(getField(c, ConnRec::flags) & ConnFlagNetAttribute))
         return;
     const int net = connNet(c);
@@ -293,6 +339,15 @@ void ConnFixWidth(void* c, int useNetWidth) {
         if (wanted > 0 && cwidth(c, i) != wanted)
             setField(corner(c, i), ConnCorner::width, wanted);
     }
+}
+
+int firstViaBetween(int g, int l, int vias) {
+    if (g == l || g == 0 || l == 0)
+        return 0;
+    for (int v = 1; v <= vias; ++v)
+        if (ThruIsDefined(v, g) && ThruIsDefined(v, l))
+            return v;
+    return 0;
 }
 
 } // namespace pcb
