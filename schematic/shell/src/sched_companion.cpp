@@ -202,12 +202,12 @@ std::vector<companionHit> schedCompanion::copperAtPin(const std::string& pin) {
     return hits;
 }
 
-void schedCompanion::select(const std::vector<companionHit>& hits) {
+void schedCompanion::select(const std::vector<companionHit>& hits, companionWindows::view how) {
     selection_.clear();
     for (const companionHit& hit : hits)
         selection_.push_back(hit.document->pathName() + ": " + referenceOf(hit.item));
     if (windows_ && !hits.empty())
-        windows_->showSelected(hits);
+        windows_->showSelected(hits, how);
 }
 
 CVschedDoc* schedCompanion::openForRequest(const std::string& path) {
@@ -309,7 +309,7 @@ int schedCompanion::findByAttribute(const std::string& path, const std::string& 
                                                : partsWith(doc->pathName(), name, value);
     if (hits.empty())
         return companion::kNoPartsFound;
-    select(hits);
+    select(hits, companionWindows::view::inSight);
     return 0;
 }
 

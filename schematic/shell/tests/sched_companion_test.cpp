@@ -45,8 +45,10 @@ namespace fs = std::filesystem;
 struct recordedWindows : companionWindows {
     std::vector<std::string> shown;
     std::vector<companionHit> hits;
-    bool showSelected(const std::vector<companionHit>& h) override {
+    std::vector<view> views;
+    bool showSelected(const std::vector<companionHit>& h, view how) override {
         hits = h;
+        views.push_back(how);
         shown.clear();
         for (const companionHit& hit : h) {
             const std::string key = fs::path(hit.document->pathName()).filename().string() + " p" +
@@ -181,6 +183,9 @@ TEST_F(companionRequests, FindAndTheLayoutsSelectionReachPartsBelowBlocks) {
     r = companion::dispatchCommand("Find " + q(top) + " x y PKGREF=r1", &target);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(windows.shown, (std::vector<std::string>{"amp.sch p1: 1"}));
+    // The layout's selection zooms to what it names; a Find only brings its parts into sight.
+    EXPECT_EQ(windows.views, (std::vector<companionWindows::view>{companionWindows::view::zoomBox,
+                                                                   companionWindows::view::inSight}));
     // A part nowhere in the hierarchy: nothing is opened, nothing shown.
     windows.shown.clear();
     r = companion::dispatchCommand("Find " + q(top) + " x y PKGREF=R77", &target);

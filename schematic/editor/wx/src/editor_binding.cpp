@@ -111,6 +111,15 @@ void wxEditorHost::activateWindow() {
     frame_->Activate();
 }
 
+schState* wxEditorHost::windowForPage(int pageNumber, bool open) {
+    auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
+    if (!main)
+        return nullptr;
+    CChildFrame* window = main->companionWindows().windowFor(frame_->document(), pageNumber, frame_, open);
+    editorBinding* editor = window ? editorOf(*window) : nullptr;
+    return editor ? editor->act().getState() : nullptr;
+}
+
 void wxEditorHost::refreshTitle() {
     frame_->updateTitle();
 }
@@ -417,6 +426,14 @@ std::optional<std::string> editorBinding::hierarchyText() const {
 void editorBinding::followWindow(windowInputHandler& from) {
     if (auto* other = dynamic_cast<editorBinding*>(&from); other && other != this)
         act_->getState()->takeLevelOf(*other->act_->getState());
+}
+
+void editorBinding::windowLeft() {
+    // A text edit keeps what was typed; the gesture is dropped.
+    if (act_->textEditOpen())
+        inWindow([this] { act_->endTextEdit(); });
+    if (act_->getState()->mode != actmode::idle)
+        inWindow([this] { editorCommands().run(*act_, editcmd::cancel); });
 }
 
 bool editorBinding::runCommand(int command) {

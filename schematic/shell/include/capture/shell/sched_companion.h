@@ -41,11 +41,15 @@ public:
     virtual ~companionWindows() = default;
     // The main window to the foreground, restored when minimised.
     virtual void bringForward() {}
+    // How a window shows the hits it selected: zoomed to them (`selectionZoomBox`: the
+    // locate requests), or only brought into sight (`schView::showArea`: a Find, which leaves
+    // a view that shows them as it is).
+    enum class view { zoomBox, inSight };
     // The hits shown selected: every page's window (a new one when no window shows that page)
-    // has its selection cleared and takes that page's hits, then zooms to them
-    // (`selectionZoomBox`); the first window used is made current. False when a window was
-    // in the middle of a gesture and took nothing.
-    virtual bool showSelected(const std::vector<companionHit>& hits) = 0;
+    // has its selection cleared and takes that page's hits, then shows them as `how` says; the
+    // first window used is made current. False when a window was in the middle of a gesture
+    // and took nothing.
+    virtual bool showSelected(const std::vector<companionHit>& hits, view how) = 0;
     // The selection of every window of the document cleared.
     virtual void clearSelections(CVschedDoc& document) = 0;
     // The windows of the document drawn again (their items changed).
@@ -165,7 +169,8 @@ public:
 private:
     void prompt(int message);
     // Records the hits as the selection and shows them in the windows.
-    void select(const std::vector<companionHit>& hits);
+    void select(const std::vector<companionHit>& hits,
+                companionWindows::view how = companionWindows::view::zoomBox);
     CVschedDoc* openForRequest(const std::string& path);
 
     CVschedApp& app_;

@@ -73,6 +73,10 @@ public:
     // The handler of a new window on the same design (New Window) takes over the place in the
     // hierarchy of the handler of the window it was opened from.
     virtual void followWindow(windowInputHandler& /*from*/) {}
+    // Another window became the active one: a gesture under way here ends as Escape ends it
+    // (a half-drawn wire, a part in hand, a pending pick), so that nothing of it is put down
+    // when the designer comes back.
+    virtual void windowLeft() {}
 };
 
 } // namespace capture

@@ -26,6 +26,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 class wxSimplebook;
 namespace platform::ui {
@@ -278,6 +279,9 @@ public:
     void zoomActiveView(int level) override;
 
     CChildFrame* activeChild();
+    // The window the designer works in now (a tab clicked, a window brought forward, a click in
+    // a tile): the window that was active before is told it was left (window_activation.cpp).
+    void noteActiveWindow(CChildFrame* window);
     // The document windows' area (tabs, tiles).
     documentArea& documents() { return *documents_; }
     // Window > Cascade, Tile Horizontally, Tile Vertically.
@@ -399,6 +403,7 @@ private:
     wxTimer autosaveTimer_; // the application's one-minute autosave tick
     std::unique_ptr<wxCompanionWindows> companionWindows_;
     std::unique_ptr<schedCompanion> requests_;
+    wxWeakRef<CChildFrame> workedIn_; // the window noteActiveWindow was told of last
 };
 
 } // namespace capture

@@ -51,6 +51,9 @@ public:
     // window's editor state; the window comes to the front; it closes after the command.
     schState* pushInto(const pushTarget& target) override;
     void activateWindow() override;
+    // The companion windows' rule (wxCompanionWindows::windowFor), a new window following this
+    // one's level.
+    schState* windowForPage(int pageNumber, bool open) override;
     void refreshTitle() override;
     int windowsShowingPage(int pageNumber) override;
     void closeWindow() override;
@@ -90,6 +93,7 @@ public:
     std::vector<schitem*> selectedItems() const override;
     std::optional<std::string> hierarchyText() const override;
     void followWindow(windowInputHandler& from) override;
+    void windowLeft() override;
 
 private:
     // Runs a step of the editor with the window's environment current, and repaints after it.
