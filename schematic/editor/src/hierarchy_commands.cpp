@@ -219,25 +219,32 @@ int schCommands::pushIntoPart(schState& state) {
         schState* pushed = state.host().pushInto(target);
         if (!pushed || pushed == &state)
             return 1;
-        // The child's window comes under this one: a level of its own opened directly is
-        // replaced by the one below this window's.
-        if (editLevel* old = pushed->level; old && !old->parent() && old->children().empty())
-            removeLevelFromList(levelRoots(), old);
-        editLevel* level = from.addChild(pushed);
-        if (!target.instanceText.empty())
-            level->setInstanceText(target.instanceText.c_str());
-        // The item pushed into; the chain's texts name it by its id.
-        level->pushedItem = static_cast<int>(p->id);
-        level->pushedBlock = static_cast<int>(p->id);
-        level->setDirectory(childPath.parent_path().string());
-        level->setPath(target.path);
-        pushed->level = level;
-        if (const schematic* shown = pushed->currentSchematic())
-            pushed->setPathSeparator(shown->hierarchy);
-        pushed->host().refreshTitle();
+        placeBelow(state, *pushed, target, static_cast<int>(p->id));
         return 0;
     }
     return 1;
+}
+
+void schCommands::placeBelow(schState& from, schState& pushed, const pushTarget& target, int pushedItem) {
+    editLevel& parent = levelOf(from);
+    if (pushed.level && pushed.level->parent() == &parent)
+        return; // there already
+    // The child's window comes under this one: a level of its own opened directly is replaced
+    // by the one below this window's.
+    if (editLevel* old = pushed.level; old && !old->parent() && old->children().empty())
+        removeLevelFromList(levelRoots(), old);
+    editLevel* level = parent.addChild(&pushed);
+    if (!target.instanceText.empty())
+        level->setInstanceText(target.instanceText.c_str());
+    // The item pushed into; the chain's texts name it by its id.
+    level->pushedItem = pushedItem;
+    level->pushedBlock = pushedItem;
+    level->setDirectory(std::filesystem::path(target.childPath).parent_path().string());
+    level->setPath(target.path);
+    pushed.level = level;
+    if (const schematic* shown = pushed.currentSchematic())
+        pushed.setPathSeparator(shown->hierarchy);
+    pushed.host().refreshTitle();
 }
 
 int schCommands::pushIntoDslBlock(schState& state, part& p, const std::string& view) {

@@ -11,7 +11,6 @@
 #include "capture/shell/main_frame.h"
 #include "capture/shell/window_cursors.h"
 #include "capture/shell/wx_status_bar.h"
-#include "capture/wizards/library_change.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
@@ -24,6 +23,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <cstdlib>
 #include <map>
 
 namespace capture {
@@ -243,20 +243,7 @@ void wxEditorHost::openPartEditor(const std::string& libraryPath, const std::str
     if (const partEditorOpener& open = installedPartEditorOpener()) {
         // A library the part editor writes is read again, and the open designs take its
         // symbols: their placed parts show the change, their wires follow the pins.
-        auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
-        open(main, libraryPath, symbolName, [main](const std::string& written) {
-            if (!main)
-                return;
-            std::vector<schematic*> designs;
-            for (const auto& doc : main->app().documents())
-                if (doc->getSchematic())
-                    designs.push_back(doc->getSchematic());
-            (void)applySymbolLibraryChange(written, designs);
-            // The pages are drawn again, not only shown again as they were.
-            for (const auto& doc : main->app().documents())
-                for (CChildFrame* window : main->windowsOf(*doc))
-                    window->drawWindow().invalidate(nullptr, true);
-        });
+        open(frame_->GetMDIParent(), libraryPath, symbolName);
         return;
     }
     platform::MessageBoxRequest box;
@@ -434,6 +421,22 @@ void editorBinding::windowLeft() {
         inWindow([this] { act_->endTextEdit(); });
     if (act_->getState()->mode != actmode::idle)
         inWindow([this] { editorCommands().run(*act_, editcmd::cancel); });
+}
+
+void editorBinding::standBelow(windowInputHandler& from, const std::string& childPath,
+                               const std::string& instanceText, const hierPath& path) {
+    auto* above = dynamic_cast<editorBinding*>(&from);
+    if (!above || above == this)
+        return;
+    pushTarget target;
+    target.childPath = childPath;
+    target.instanceText = instanceText;
+    target.path.assign(&path);
+    // The item pushed into is the last one the instance text names ("1;17:" is item 17).
+    int item = 0;
+    if (const size_t semicolon = instanceText.rfind(';'); semicolon != std::string::npos)
+        item = std::atoi(instanceText.c_str() + semicolon + 1);
+    schCommands::placeBelow(*above->act_->getState(), *act_->getState(), target, item);
 }
 
 bool editorBinding::runCommand(int command) {

@@ -132,6 +132,19 @@ void wxCompanionWindows::showBackAnnotationLog(CVschedDoc& document) {
            std::filesystem::path(document.pathName()).replace_extension(".blg").filename().string());
 }
 
+void wxCompanionWindows::standBelow(CVschedDoc& instance, CVschedDoc& root, const std::string& instanceText,
+                                    const hierPath& path) {
+    const std::vector<CChildFrame*> above = frame_.windowsOf(root), below = frame_.windowsOf(instance);
+    if (above.empty() || below.empty())
+        return;
+    windowInputHandler* from = above.front()->inputHandler();
+    windowInputHandler* to = below.front()->inputHandler();
+    if (!from || !to)
+        return;
+    to->standBelow(*from, instance.pathName(), instanceText, path);
+    below.front()->updateTitle();
+}
+
 void wxCompanionWindows::prompt(const std::string& text) {
     frame_.showProgress(text, false);
 }

@@ -13,6 +13,7 @@
 namespace capture {
 
 class list2p;
+struct pushTarget;
 class zpath;
 class schAct;
 class schState;
@@ -254,6 +255,10 @@ public:
     // pins, or appended to the file from them when the file lacks it; then the file opens in the
     // text editor at the procedure. The check's or the editor's code, 0 when both went well.
     int pushIntoDslBlock(schState& state, part& p, const std::string& view);
+    // The window `pushed` (on the instance of `target`) stands one level below `from` in the
+    // hierarchy, as after a Push into the item of id `pushedItem` (a companion program's GoTo
+    // or Find into an instance); nothing when it stands there already.
+    static void placeBelow(schState& from, schState& pushed, const pushTarget& target, int pushedItem);
     // A block without a schematic yet: its set-up, and the child made when missing (Push).
     int setUpBlockChild(schState& state, part& blockItem);
     // A part whose view names a schematic not made yet (Push): made at that name with an

@@ -7,6 +7,7 @@
 // (`companionWindows`); the headless run prints it.
 
 #include "capture/companion/dispatcher.h"
+#include "capture/hier_path.h"
 #include "capture/shell/simulator_line.h"
 #include "graphics/geometry.h"
 
@@ -61,6 +62,10 @@ public:
     virtual void showBackAnnotationLog(CVschedDoc& /*document*/) {}
     // A prompt on the status line.
     virtual void prompt(const std::string& /*text*/) {}
+    // The window of an instance a request opened stands below the root's window in the
+    // hierarchy, as a Push from there would put it.
+    virtual void standBelow(CVschedDoc& /*instance*/, CVschedDoc& /*root*/, const std::string& /*instanceText*/,
+                            const hierPath& /*path*/) {}
 };
 
 // The area a window zooms to for a selection's bounding box: each side grown by a tenth of the
@@ -172,6 +177,11 @@ private:
     void select(const std::vector<companionHit>& hits,
                 companionWindows::view how = companionWindows::view::zoomBox);
     CVschedDoc* openForRequest(const std::string& path);
+    // The design a GoTo or Find names: the root's file, or with an instance's file the child
+    // (with its instance text and hierarchy path: that instance below the root, as Push opens
+    // it; without them the child's file on its own). Null when it cannot be opened.
+    CVschedDoc* openRequested(const std::string& path, const std::string& instanceSchematic,
+                              const std::string& instancePath, const std::string& hierarchy);
 
     CVschedApp& app_;
     companionWindows* windows_;

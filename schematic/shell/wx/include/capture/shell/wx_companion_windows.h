@@ -21,6 +21,9 @@ public:
     // The status line names the report the backward ECO run wrote (".blg" beside the file).
     void showBackAnnotationLog(CVschedDoc& document) override;
     void prompt(const std::string& text) override;
+    // The first window of the instance takes the level below the root's first window.
+    void standBelow(CVschedDoc& instance, CVschedDoc& root, const std::string& instanceText,
+                    const hierPath& path) override;
 
     // True while a window's editor is in the middle of a gesture or a placement: requests wait.
     bool editing();

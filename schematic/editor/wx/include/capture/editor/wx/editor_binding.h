@@ -94,6 +94,8 @@ public:
     std::optional<std::string> hierarchyText() const override;
     void followWindow(windowInputHandler& from) override;
     void windowLeft() override;
+    void standBelow(windowInputHandler& from, const std::string& childPath, const std::string& instanceText,
+                    const hierPath& path) override;
 
 private:
     // Runs a step of the editor with the window's environment current, and repaints after it.
@@ -119,12 +121,11 @@ schCommands& editorCommands();
 std::unique_ptr<windowInputHandler> makeEditor(CChildFrame& frame);
 // Makes every child frame the main frame opens from now on editable.
 void installEditor(CMainFrame& frame);
-// What Edit Part opens: the part editor over the main frame on a library and its symbol; it
-// calls libraryWritten with the path of each library file it writes. Without one, Edit Part
-// says it is not available.
+// What Edit Part opens: the part editor over the main frame on a library and its symbol (the
+// libraries it writes reach the designs through CMainFrame::libraryWritten). Without one, Edit
+// Part says it is not available.
 using partEditorOpener =
-    std::function<void(wxWindow* parent, const std::string& libraryPath, const std::string& symbolName,
-                       std::function<void(const std::string&)> libraryWritten)>;
+    std::function<void(wxWindow* parent, const std::string& libraryPath, const std::string& symbolName)>;
 void setPartEditorOpener(partEditorOpener opener);
 // Whether a part editor window of the program edits the library file at a path.
 void setLibraryEditCheck(std::function<bool(const std::string& libraryPath)> check);
