@@ -31,13 +31,12 @@ namespace capture {
 
 namespace fs = std::filesystem;
 
-freshInstall::freshInstall() {
-    fs::copy(platform::installRoot(), home, fs::copy_options::recursive);
+freshInstall::freshInstall()
+    : shipped(platform::installRoot()), tsnHome("TSN_HOME", home.string()),
+      configHome("XDG_CONFIG_HOME", config.string()), stateHome("XDG_STATE_HOME", (root.path() / "state").string()) {
+    fs::copy(shipped, home, fs::copy_options::recursive);
     fs::create_directories(config);
     fs::create_directories(work);
-    ::setenv("TSN_HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (root.path() / "state").c_str(), 1);
     fs::current_path(work);
 }
 

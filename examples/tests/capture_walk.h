@@ -35,12 +35,15 @@ class schState;
 using tsn::test::window::settleUntil;
 
 // A fresh install: the shipped data tree as the install root, an empty configuration folder,
-// and an empty working folder as the current one (the old one put back at the end).
+// and an empty working folder as the current one (the old one, and the environment, put back at
+// the end, so that a program of several walks starts each on a fresh install).
 struct freshInstall {
+    std::filesystem::path shipped; // the data tree, before TSN_HOME names the copy
     tsn::test::TempDir root{"capture-first-design-"};
     std::filesystem::path home = root.path() / "install", config = root.path() / "config",
                           work = root.path() / "work";
     std::filesystem::path previousFolder = std::filesystem::current_path();
+    tsn::test::ScopedEnv tsnHome, configHome, stateHome;
     freshInstall();
     ~freshInstall();
 };

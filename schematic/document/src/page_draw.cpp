@@ -26,6 +26,25 @@ void drawListItems(pageItemList& list, const zbox* clip, bool evenWhenMoving) {
 
 } // namespace
 
+bool page::borderMargins(int* x, int* y) const {
+    int pinToPin = 10;
+    pageSizeInfo(sizeCode, nullptr, nullptr, &pinToPin, nullptr);
+    const int index = pageSizeIndex(sizeCode);
+    const bool shown = index >= 0 && layerTable::instance().getLayer(LAYER_PAGEBOUNDARY).isShown() &&
+                       cfg::border[index].BORDERSTYLE;
+    int mx = 0, my = 0;
+    if (shown) {
+        mx = cfg::border[index].BORDERVMARGIN;
+        my = cfg::border[index].BORDERHMARGIN;
+        toPinGrid(pinToPin, static_cast<char>(unit), &mx, &my);
+    }
+    if (x)
+        *x = mx;
+    if (y)
+        *y = my;
+    return shown;
+}
+
 void page::applySizeToDisplay() const {
     drawenv* env = drawenv::current();
     if (!env)
@@ -33,16 +52,9 @@ void page::applySizeToDisplay() const {
     int pinToPin = 10;
     pageSizeInfo(sizeCode, nullptr, nullptr, &pinToPin, nullptr);
     env->setUnits(unit, pinToPin);
-    const int index = pageSizeIndex(sizeCode);
-    if (index >= 0 && layerTable::instance().getLayer(LAYER_PAGEBOUNDARY).isShown() &&
-        cfg::border[index].BORDERSTYLE) {
-        int x = cfg::border[index].BORDERVMARGIN;
-        int y = cfg::border[index].BORDERHMARGIN;
-        toPinGrid(pinToPin, static_cast<char>(unit), &x, &y);
-        env->setScrollOrigin(x, y);
-    } else {
-        env->setScrollOrigin(0, 0);
-    }
+    int x = 0, y = 0;
+    (void)borderMargins(&x, &y);
+    env->setScrollOrigin(x, y);
 }
 
 int page::draw(const zbox* clip) {

@@ -9,6 +9,7 @@
 #include "capture/editor/sch_act.h"
 #include "capture/sheet_dialogs/place_part.h"
 #include "capture/sheet_dialogs/replace_part.h"
+#include "capture/draw_env.h"
 #include "capture/error_reporter.h"
 #include "capture/option_dialogs/questions.h"
 #include "capture/page.h"
@@ -18,7 +19,6 @@
 
 #include "placing_support.h"
 
-#include "platform/message_box.h"
 
 #include <strings.h>
 
@@ -44,6 +44,17 @@ page* pageNumbered(schematic& design, int number, int currentNumber, page* curre
         return current;
     page* pg = nullptr;
     return pageerr::readPageUsable(design.loadPageChecked(number, &pg, 0)) ? pg : nullptr;
+}
+
+// Whether an operation that cannot be undone may go ahead, each question with its "Don't show
+// this dialog again." box: 29171 while the page has something to undo, else 29170.
+bool confirmUndoLoss(const page& pg) {
+    registerFindStrings();
+    if (!cfg::WarnUndoRedoLoseUndo)
+        return true;
+    if (pg.undoLevel > 1)
+        return confirmUnlessTurnedOff(cfg::WarnUndoRedoLoseUndo, resText(kUndoWillBeLost), resText(29073));
+    return confirmUnlessTurnedOff(cfg::WarnUndoRedo, resText(kCannotBeUndone), resText(29073));
 }
 
 const char* symbolNameOf(const schitem* item) {
@@ -78,51 +89,72 @@ int schCommands::findObjects(schAct& act, bool repeat) {
         s.selection.clear();
     const int currentNumber = s.view().currentPageNumber();
     int total = 0;
-    int shownNumber = 0;
-    list2p shown;
+    schitem* nextMatch = s.nextMatch;
     for (const int number : pagesToSearch(s.search, currentNumber, design->pageCount())) {
         page* pg = pageNumbered(*design, number, currentNumber, current);
         if (!pg)
             continue; // a page that cannot be read is left out
+        // Every instance, or the next one after the one found last on its page (else the first
+        // one of the pages after it).
+        schitem* const from = pg == current ? nextMatch : nullptr;
+        schitem* cursor = from;
+        const auto match = [&](list2p& found) {
+            cursor = from;
+            return s.search.allInstances ? pg->findMatching(&criteria, &found, nullptr, 1)
+                                         : pg->findMatching(&criteria, &found, &cursor, 0);
+        };
+        // Another window on the page lets go of its selection first (what it held is matched
+        // again) when the matches replace the selection.
+        schState* shown = number == currentNumber ? &s : s.host().windowForPage(number, false);
+        if (shown && shown != &s && s.search.replaceSelection) {
+            (void)shown->followPage();
+            shown->selection.clear();
+        }
         list2p found;
-        int count = 0;
-        if (s.search.allInstances) {
-            count = pg->findMatching(&criteria, &found, nullptr, 1);
-        } else {
-            // The next instance after the one found last (on its page), else the first one of
-            // the pages after it.
-            schitem* cursor = pg == current ? s.nextMatch : nullptr;
-            count = pg->findMatching(&criteria, &found, &cursor, 0);
-            if (count)
-                s.nextMatch = cursor;
-        }
+        const int count = match(found);
+        if (!count)
+            continue;
+        // Every page with matches shows them in a window of its own: this one for its page,
+        // another window of the design on that page, else a new one standing where this one
+        // stands in the hierarchy. A run without windows shows only this window's.
+        if (!shown)
+            shown = s.host().windowForPage(number, true);
+        if (!s.search.allInstances)
+            nextMatch = cursor;
         total += count;
-        if (count && !shownNumber) {
-            shownNumber = number;
-            for (list2pNode* n = found.head; n; n = n->next)
-                shown.append(n->item);
+        if (shown) {
+            selectMatches(*shown, found, s.search.replaceSelection != 0);
+            if (shown != &s) {
+                // A Repeat in that window goes on from the match it shows.
+                shown->search = s.search;
+                shown->nextMatch = s.search.allInstances ? nullptr : nextMatch;
+            }
         }
-        if (count && !s.search.allInstances)
+        if (!s.search.allInstances)
             break;
     }
+    s.nextMatch = nextMatch;
     if (!s.search.allInstances && total == 0)
         s.nextMatch = nullptr; // the next Find starts from the first instance again
-    if (shownNumber && shownNumber != currentNumber) {
-        // Matches on another sheet only: the window goes there.
-        s.view().showPage(shownNumber);
-        s.followPage();
-    }
-    for (list2pNode* n = shown.head; n; n = n->next) {
-        auto* item = static_cast<schitem*>(n->item);
-        s.selection.selectItem(item, item->getCopperConst() != nullptr);
-    }
-    if (shownNumber)
-        s.view().zoomFit();
     s.host().setPrompt(std::to_string(total) + " item(s) selected");
     s.host().redrawViews();
     if (page* pg = s.currentPage())
         pg->purgeDeletedTwins();
     return 0;
+}
+
+void schCommands::selectMatches(schState& window, const list2p& found, bool replace) {
+    currentDrawenv scope(window.env());
+    (void)window.followPage();
+    if (replace)
+        window.selection.clear();
+    for (list2pNode* n = found.head; n; n = n->next) {
+        auto* item = static_cast<schitem*>(n->item);
+        window.selection.selectItem(item, item->getCopperConst() != nullptr);
+    }
+    window.view().zoomFit();
+    window.host().redrawViews();
+    window.host().activateWindow();
 }
 
 int schCommands::replacePart(schAct& act) {
@@ -142,20 +174,8 @@ int schCommands::replacePart(schAct& act) {
     };
     if (dialog.run() != dlgid::ok)
         return 0;
-    registerFindStrings();
-    if (current->undoLevel > 1) {
-        if (!confirmUnlessTurnedOff(cfg::WarnUndoRedoLoseUndo, resText(kUndoWillBeLost), resText(29073)))
-            return 1;
-    } else if (cfg::WarnUndoRedo) {
-        // Nothing to undo yet, but the replacement itself cannot be undone.
-        platform::MessageBoxRequest box;
-        box.text = resText(kCannotBeUndone);
-        box.caption = resText(29073);
-        box.buttons = platform::MbButtons::YesNo;
-        box.icon = platform::MbIcon::Warning;
-        if (platform::messageBox(box) != platform::MbResult::Yes)
-            return 1;
-    }
+    if (!confirmUndoLoss(*current))
+        return 1;
     const replaceRequest& r = dialog.request;
     s.selection.entries.clear();
     current->resetUndoHistory();

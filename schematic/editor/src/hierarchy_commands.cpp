@@ -13,6 +13,7 @@
 #include "capture/pindef.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
+#include "capture/string_table.h"
 #include "capture/zpath.h"
 
 #include "platform/message_box.h"
@@ -27,7 +28,16 @@ namespace capture {
 namespace {
 
 constexpr int kNoChildSchematic = 2876;
+constexpr int kNoBlockChildFolder = 2693;
+constexpr int kNoPartChildFolder = 2694;
 constexpr size_t kInstancePathLimit = 1024;
+
+const resString hierarchyStrings[] = {
+    {kNoBlockChildFolder, "Non-existent directory specified for the subschematic .\nUse Edit/Views to correct: \n"},
+    {kNoPartChildFolder,
+     "Non-existent directory specified for the subschematic.\nEdit the symbol and use Edit/Set Schematic to "
+     "correct: \n "},
+};
 
 // What a level keeps of a window's editor state: the page shown and the design's file.
 class schLevelState : public editorState {
@@ -119,6 +129,27 @@ int schCommands::setUpBlockChild(schState& state, part& blockItem) {
                      : 2;
 }
 
+// A part's view names a schematic that does not exist yet: it is made where the name puts it,
+// with an interface port for each of the part's pins, unless its folder is missing (said with
+// the path). 0 when made.
+int schCommands::makeMissingChild(schState& state, part& item, const zpath& child) {
+    schematic* current = state.currentSchematic();
+    symdef* interface = item.getSymbol();
+    if (!current || !interface)
+        return 1;
+    std::filesystem::path made = platform::toNativePath(child.fullPath());
+    if (!made.has_extension())
+        made += ".sch";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(made.parent_path(), ec)) {
+        addResStrings(hierarchyStrings);
+        errorReporter::showError(item.isBlock() ? kNoBlockChildFolder : kNoPartChildFolder, 0,
+                                 made.string().c_str());
+        return 2;
+    }
+    return makeChildSchematic(made.string(), *current->root(), *interface);
+}
+
 std::unique_ptr<editorState> schState::copyState() const {
     const schematic* sch = currentSchematic();
     const page* pg = currentPage();
@@ -161,6 +192,9 @@ int schCommands::pushIntoPart(schState& state) {
         if (isDslFileName(view))
             return pushIntoDslBlock(state, *p, view);
         zpath child;
+        if (!p->childSchematicPath(view, child, state.currentSchematic()) &&
+            makeMissingChild(state, *p, child) != 0)
+            return 1;
         if (!p->childSchematicPath(view, child, state.currentSchematic())) {
             errorReporter::showError(kNoChildSchematic, 0, (std::string(" ") + view).c_str());
             return 1;
@@ -185,25 +219,32 @@ int schCommands::pushIntoPart(schState& state) {
         schState* pushed = state.host().pushInto(target);
         if (!pushed || pushed == &state)
             return 1;
-        // The child's window comes under this one: a level of its own opened directly is
-        // replaced by the one below this window's.
-        if (editLevel* old = pushed->level; old && !old->parent() && old->children().empty())
-            removeLevelFromList(levelRoots(), old);
-        editLevel* level = from.addChild(pushed);
-        if (!target.instanceText.empty())
-            level->setInstanceText(target.instanceText.c_str());
-        // The item pushed into; the chain's texts name it by its id.
-        level->pushedItem = static_cast<int>(p->id);
-        level->pushedBlock = static_cast<int>(p->id);
-        level->setDirectory(childPath.parent_path().string());
-        level->setPath(target.path);
-        pushed->level = level;
-        if (const schematic* shown = pushed->currentSchematic())
-            pushed->setPathSeparator(shown->hierarchy);
-        pushed->host().refreshTitle();
+        placeBelow(state, *pushed, target, static_cast<int>(p->id));
         return 0;
     }
     return 1;
+}
+
+void schCommands::placeBelow(schState& from, schState& pushed, const pushTarget& target, int pushedItem) {
+    editLevel& parent = levelOf(from);
+    if (pushed.level && pushed.level->parent() == &parent)
+        return; // there already
+    // The child's window comes under this one: a level of its own opened directly is replaced
+    // by the one below this window's.
+    if (editLevel* old = pushed.level; old && !old->parent() && old->children().empty())
+        removeLevelFromList(levelRoots(), old);
+    editLevel* level = parent.addChild(&pushed);
+    if (!target.instanceText.empty())
+        level->setInstanceText(target.instanceText.c_str());
+    // The item pushed into; the chain's texts name it by its id.
+    level->pushedItem = pushedItem;
+    level->pushedBlock = pushedItem;
+    level->setDirectory(std::filesystem::path(target.childPath).parent_path().string());
+    level->setPath(target.path);
+    pushed.level = level;
+    if (const schematic* shown = pushed.currentSchematic())
+        pushed.setPathSeparator(shown->hierarchy);
+    pushed.host().refreshTitle();
 }
 
 int schCommands::pushIntoDslBlock(schState& state, part& p, const std::string& view) {

@@ -1112,7 +1112,7 @@ void schAct::drawFeedback() {
     schState& s = *state_;
     followPage();
     drawenv* env = s.env();
-    if (!env)
+    if (!env || s.feedbackHidden)
         return;
     currentDrawenv scope(env);
     drawSelectionFeedback(*env, s.selection, s.mode, dragGroup_.get());

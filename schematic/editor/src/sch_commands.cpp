@@ -68,6 +68,13 @@ const resString commandStrings[] = {
     {29110, "Select point to pan in to"},
 };
 
+// The modes of a view pick (a point or an area to zoom, a centre to pan to): View > Zoom > In
+// and Out pick their point in these, and zoom at once about the pointer in any other gesture.
+bool isViewPickMode(int mode) {
+    return mode == actmode::idle || mode == actmode::zoomIn || mode == actmode::zoomOut ||
+           mode == actmode::zoomAreaStart || mode == actmode::zoomAreaDrag || mode == actmode::panCenter;
+}
+
 bool isDragMode(int mode) {
     return mode == actmode::placeItems || mode == actmode::placeMarkers || mode == actmode::placePasted ||
            mode == actmode::dragSelection;
@@ -152,8 +159,10 @@ void schCommands::beforeCommand(schAct& act, int id) {
     page* pg = s.currentPage();
     schematicModified_ = sch && sch->isModified() ? 1 : 0;
     pageModified_ = pg ? static_cast<int>(pg->stateFlags & pageflag::modified) : 0;
+    const bool pickZoom = id == editcmd::zoomIn || id == editcmd::zoomOut;
     const bool keepsGesture = (id == editcmd::rotate || id == editcmd::flip || id == editcmd::redraw ||
-                               id == editcmd::zoomInPoint || id == editcmd::zoomOutPoint) &&
+                               id == editcmd::zoomInPoint || id == editcmd::zoomOutPoint ||
+                               (pickZoom && !isViewPickMode(s.mode))) &&
                               s.mode != actmode::idle;
     if (!keepsGesture && s.mode != actmode::idle)
         act.doAction(actevent::cancel, s.pressPoint);
@@ -249,7 +258,14 @@ int schCommands::copyToClipboard(schState& state) {
     zbox area = state.selection.box;
     area.normalize();
     state.host().setCursor(1);
+    // The picture is the drawing alone: the highlight and the area's frame come off first, and
+    // are drawn again after.
+    state.feedbackHidden = true;
+    env->invalidate(nullptr, false);
+    env->updateWindow();
     const int32_t copied = env->copyToClipboard(area);
+    state.feedbackHidden = false;
+    env->invalidate(nullptr, false);
     state.host().setCursor(0);
     return copied ? 0 : 1;
 }
@@ -288,6 +304,10 @@ bool schCommands::run(schAct& act, int id) {
         return repeatLast(act);
     schState& s = *act.getState();
     bool repeatable = true;
+    // The placing menu's Edit Part edits the part in hand, which the command's start takes away.
+    symdef* inHand = id == editcmd::editPart && s.mode == actmode::placeItems && s.currentItem
+                         ? s.currentItem->getSymbol()
+                         : nullptr;
     beforeCommand(act, id);
     if (runPlacing(act, id, false))
         return true;
@@ -360,10 +380,14 @@ bool schCommands::run(schAct& act, int id) {
         repeatable = false;
         break;
     case editcmd::zoomIn:
-        startViewPick(act, actmode::zoomIn, resText(29001));
-        break;
     case editcmd::zoomOut:
-        startViewPick(act, actmode::zoomOut, resText(29002));
+        // A wire being drawn or a part in hand goes on under a zoom about the pointer.
+        if (!isViewPickMode(s.mode))
+            zoomAtOnce(s, id == editcmd::zoomIn);
+        else if (id == editcmd::zoomIn)
+            startViewPick(act, actmode::zoomIn, resText(29001));
+        else
+            startViewPick(act, actmode::zoomOut, resText(29002));
         break;
     case editcmd::zoomInPoint:
     case editcmd::zoomOutPoint:
@@ -385,7 +409,7 @@ bool schCommands::run(schAct& act, int id) {
     case editcmd::editSymbol:
     case editcmd::editPart:
     case editcmd::ribbonEditPart:
-        editPart(s, nullptr);
+        editPart(s, inHand);
         break;
     case editcmd::graphicsProperties:
         graphicsProperties(act);

@@ -130,6 +130,19 @@ TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
     EXPECT_EQ(act->getState()->mode, actmode::wireDraw);
     EXPECT_NEAR(middle().x, 520, 2);
     EXPECT_NEAR(middle().y, 320, 2);
+    // View > Zoom > In and Out too: in a gesture they pick no point, they zoom about the pointer
+    // and the wire goes on.
+    const int32_t drawingAt = image.zoom();
+    pointAt({480, 340});
+    commands.run(*act, editcmd::zoomOut);
+    EXPECT_EQ(act->getState()->mode, actmode::wireDraw);
+    EXPECT_LT(image.zoom(), drawingAt);
+    EXPECT_NEAR(middle().x, 480, 2);
+    EXPECT_NEAR(middle().y, 340, 2);
+    const int32_t zoomedOut = image.zoom();
+    commands.run(*act, editcmd::zoomIn);
+    EXPECT_EQ(act->getState()->mode, actmode::wireDraw);
+    EXPECT_GT(image.zoom(), zoomedOut);
     commands.run(*act, editcmd::cancel);
 }
 

@@ -77,6 +77,12 @@ struct testHost : editorHost {
     std::string chooseLibraryFile(const std::string&, const std::string&, const std::string&) override {
         return library;
     }
+    // The window on another page of the design that Find shows its matches in; none unless
+    // the test gives one.
+    std::function<schState*(int pageNumber, bool open)> otherWindow;
+    schState* windowForPage(int pageNumber, bool open) override {
+        return otherWindow ? otherWindow(pageNumber, open) : nullptr;
+    }
     // How often the windows showing the design were asked to draw it again.
     int redraws = 0;
     void redrawViews() override { ++redraws; }

@@ -21,6 +21,55 @@ namespace {
 
 struct findSession : editorSession {
     scriptedDialogs dialogs;
+    // The other windows of the design: one per page, made when Find first asks for its page.
+    struct pageWindow {
+        grImage image{1000, 700};
+        std::unique_ptr<schView> view;
+        testHost host;
+        std::unique_ptr<schAct> act;
+    };
+    std::vector<std::unique_ptr<pageWindow>> windows;
+    int64_t irreversibleWas = cfg::WarnUndoRedo.value;
+    void SetUp() override {
+        editorSession::SetUp();
+        // Replace Part's question that nothing can be undone is asked only where a test says.
+        cfg::WarnUndoRedo.value = 0;
+        host.otherWindow = [this](int number, bool open) -> schState* {
+            for (const auto& w : windows)
+                if (w->view->currentPageNumber() == number)
+                    return w->act->getState();
+            if (!open)
+                return nullptr;
+            auto w = std::make_unique<pageWindow>();
+            w->view = std::make_unique<schView>(doc);
+            w->view->attach(&w->image);
+            if (w->view->showPage(number) != 0)
+                return nullptr;
+            w->act = std::make_unique<schAct>(doc, *w->view, w->host);
+            windows.push_back(std::move(w));
+            return windows.back()->act->getState();
+        };
+    }
+    void TearDown() override {
+        windows.clear();
+        cfg::WarnUndoRedo.value = irreversibleWas;
+        editorSession::TearDown();
+    }
+    // The designators a window on a page has selected (none without a window there).
+    std::vector<std::string> selectedOn(int number) {
+        for (const auto& w : windows)
+            if (w->view->currentPageNumber() == number)
+                return designators(w->act->getState()->selection);
+        return {};
+    }
+    static std::vector<std::string> designators(const schSelection& selection) {
+        std::vector<std::string> out;
+        for (schitem* item : selection.items)
+            if (item->attrs)
+                if (const char* r = item->attrs->valueOfKind(akREFDES))
+                    out.push_back(r);
+        return out;
+    }
 
     // Find with the criteria rows and the switches as the dialog's controls take them.
     void find(std::vector<std::pair<std::string, std::string>> rows, bool allSheets, bool next = false,
@@ -40,14 +89,7 @@ struct findSession : editorSession {
         });
         commands.run(*act, editcmd::find);
     }
-    std::vector<std::string> selected() {
-        std::vector<std::string> out;
-        for (schitem* item : act->getState()->selection.items)
-            if (item->attrs)
-                if (const char* r = item->attrs->valueOfKind(akREFDES))
-                    out.push_back(r);
-        return out;
-    }
+    std::vector<std::string> selected() { return designators(act->getState()->selection); }
     // The symbol names of the parts of a page, by designator.
     std::map<std::string, std::string> partsOf(int number) {
         page* pg = nullptr;
@@ -83,17 +125,26 @@ TEST_F(findSession, FindSelectsWhatMatchesOnTheSheetsAsked) {
     EXPECT_EQ(selected(), (std::vector<std::string>{"R1", "R2"})) << "every row must match";
     EXPECT_EQ(view->currentPageNumber(), 1);
 
-    // Only the third sheet has it: the window goes there and selects it.
+    // Only the third sheet has it: a window opens on it, selects it and comes to the front;
+    // this window stays on its sheet with nothing selected.
     find({{"REFDES", "R5"}}, true);
-    EXPECT_EQ(view->currentPageNumber(), 3);
-    EXPECT_EQ(selected(), (std::vector<std::string>{"R5"}));
+    EXPECT_EQ(view->currentPageNumber(), 1);
+    EXPECT_TRUE(selected().empty());
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(selectedOn(3), (std::vector<std::string>{"R5"}));
+    EXPECT_EQ(windows[0]->host.activated, 1);
     EXPECT_EQ(host.prompt, "1 item(s) selected");
 
     find({{"REFDES", "R5"}}, false);
-    EXPECT_EQ(host.prompt, "1 item(s) selected") << "the current sheet is now the third";
+    EXPECT_EQ(host.prompt, "0 item(s) selected") << "this sheet is still the first";
+    // Every sheet with matches in its window: the third sheet's window is used again.
     find({{"PART", "R"}}, true);
     EXPECT_EQ(host.prompt, "6 item(s) selected") << "every sheet counts";
-    EXPECT_EQ(view->currentPageNumber(), 1) << "the first sheet with matches is shown";
+    EXPECT_EQ(selected(), (std::vector<std::string>{"R1", "R2", "R6"}));
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(selectedOn(2), (std::vector<std::string>{"R3", "R4"}));
+    EXPECT_EQ(selectedOn(3), (std::vector<std::string>{"R5"})) << "the earlier match replaced";
+    EXPECT_EQ(windows[0]->host.activated, 2);
 }
 
 TEST_F(findSession, RepeatFindsTheNextInstanceEachTime) {
@@ -143,24 +194,6 @@ TEST_F(findSession, ReplacePartChangesTheInstancesInScope) {
 }
 
 TEST_F(findSession, ReplacePartAsksBeforeUndoGoesAndAnUnknownPartChangesNothing) {
-    // Nothing to undo yet: the replacement itself cannot be undone, and No changes nothing.
-    cfg::WarnUndoRedo.value = 1;
-    std::vector<std::string> plain;
-    auto was = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        plain.push_back(r.text);
-        return platform::MbResult::No;
-    });
-    replace("R", "C", 2);
-    platform::setMessageBoxSink(was);
-    EXPECT_EQ(plain, std::vector<std::string>{"This operation cannot be undone.\r\nContinue?"});
-    EXPECT_EQ(partsOf(1)["R2"], "R");
-
-    click({320, 100});
-    commands.run(*act, editcmd::rotate);
-    ASSERT_GT(pg().undoLevel, 1);
-    // The warning declined: nothing changes. Its "Don't show this dialog again." box, ticked,
-    // turns the warning off.
-    cfg::WarnUndoRedoLoseUndo.value = 1;
     std::vector<std::string> asked;
     const auto warning = [&asked](int button, bool dontShow) {
         return [&asked, button, dontShow](dialog& d) {
@@ -170,6 +203,22 @@ TEST_F(findSession, ReplacePartAsksBeforeUndoGoesAndAnUnknownPartChangesNothing)
             d.command(button);
         };
     };
+    // Nothing to undo yet: the replacement itself cannot be undone (29170), and Cancel changes
+    // nothing; the box ticked turns that question off (WarnUndoRedo) as 29171's turns its own.
+    cfg::WarnUndoRedo.value = 1;
+    cfg::WarnUndoRedoLoseUndo.value = 1;
+    replace("R", "C", 2, true, warning(dlgid::cancel, true));
+    EXPECT_EQ(asked, std::vector<std::string>{"This operation cannot be undone.\r\nContinue?"});
+    EXPECT_EQ(partsOf(1)["R2"], "R");
+    EXPECT_FALSE(cfg::WarnUndoRedo) << "not asked again";
+    cfg::WarnUndoRedo.value = 1;
+    asked.clear();
+
+    click({320, 100});
+    commands.run(*act, editcmd::rotate);
+    ASSERT_GT(pg().undoLevel, 1);
+    // The warning declined: nothing changes. Its "Don't show this dialog again." box, ticked,
+    // turns the warning off.
     replace("R", "C", 1, true, warning(dlgid::cancel, false));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].rfind("This operation cannot be undone", 0), 0u) << asked[0];

@@ -35,6 +35,7 @@
 
 #include <list>
 #include <map>
+#include <set>
 
 namespace capture {
 namespace {
@@ -121,6 +122,18 @@ struct hierarchyLevels : ::testing::Test {
         return w;
     }
     levelWindowHarness& window(size_t i) { return **std::next(windows.begin(), static_cast<long>(i)); }
+    // The shipped library of port symbols among the window's design's own, for the interface
+    // ports of a child made by Push.
+    void addShippedPorts(levelWindowHarness& w) {
+        std::filesystem::copy_file(tsn::test::projectDir() / "data/Tessarine/1.1/library/sample.slb",
+                                   dir.path() / "sample.slb");
+        schematic& design = *w.st().currentSchematic();
+        std::vector<std::string> libraries;
+        design.copyLibraryLines(libraries);
+        libraries.push_back("sample [.slb]");
+        design.setLibraryLines(libraries);
+        ASSERT_EQ(design.openListedLibraries(), 0);
+    }
     // Pushes from the window into X1: the new window.
     levelWindowHarness& pushFrom(levelWindowHarness& w) {
         w.st().selection.clear();
@@ -264,14 +277,7 @@ TEST_F(hierarchyLevels, PopAfterTheWindowAboveClosedBringsNothingBack) {
 // the push opens it. Cancelled, nothing is made.
 TEST_F(hierarchyLevels, PushOnANewBlockMakesItsSchematicWithAPortPerPin) {
     levelWindowHarness& top = window(0);
-    std::filesystem::copy_file(tsn::test::projectDir() / "data/Tessarine/1.1/library/sample.slb",
-                               dir.path() / "sample.slb");
-    schematic& design = *top.st().currentSchematic();
-    std::vector<std::string> libraries;
-    design.copyLibraryLines(libraries);
-    libraries.push_back("sample [.slb]");
-    design.setLibraryLines(libraries);
-    ASSERT_EQ(design.openListedLibraries(), 0);
+    ASSERT_NO_FATAL_FAILURE(addShippedPorts(top));
     auto* drawn = new block();
     drawn->moveBy({400, 400});
     ASSERT_EQ(drawn->addPinAtEdge(0, 20, "IN", 'i'), 0);
@@ -313,6 +319,42 @@ TEST_F(hierarchyLevels, PushOnANewBlockMakesItsSchematicWithAPortPerPin) {
     for (schitem* item = it.first(1); item; item = it.next(1))
         ports[item->getPinName(0, nullptr)] = item->getSymbol()->name();
     EXPECT_EQ(ports, (std::map<std::string, std::string>{{"IN", "IF_IN"}, {"OUT", "IF_OUT"}}));
+}
+
+// Push on a part whose view names a schematic not made yet (the example without amp.sch): the
+// child is made with an interface port for each of X1's pins and pushed into. A view whose
+// folder is missing is said, with the path, and opens nothing.
+TEST_F(hierarchyLevels, PushOnAPartWithoutItsSchematicMakesItWithAPortPerPin) {
+    levelWindowHarness& top = window(0);
+    std::filesystem::remove(dir.path() / "amp.sch");
+    ASSERT_NO_FATAL_FAILURE(addShippedPorts(top));
+    errorReporter::takeLastShown();
+    pushFrom(top);
+    ASSERT_EQ(windows.size(), 2u) << errorReporter::takeLastShown();
+    EXPECT_EQ(top.host.lastPush, (dir.path() / "amp.sch").string());
+    schematic child;
+    ASSERT_EQ(child.load((dir.path() / "amp.sch").string().c_str()), 0);
+    page* first = nullptr;
+    ASSERT_EQ(child.loadPage(1, &first, 0), 0);
+    std::set<std::string> ports;
+    portiter it(&first->ports);
+    for (schitem* item = it.first(1); item; item = it.next(1))
+        ports.insert(item->getPinName(0, nullptr));
+    std::set<std::string> pins;
+    const symdef* symbol = top.x1()->getSymbol();
+    for (int i = 0; i < symbol->getPinCount(); ++i)
+        pins.insert(symbol->pinDefAt(i)->getName());
+    EXPECT_EQ(ports, pins);
+    EXPECT_FALSE(ports.empty());
+
+    // A view in a folder that is not there.
+    ASSERT_EQ(top.x1()->getSymbol()->setDefaultView((dir.path() / "gone" / "amp.sch").string().c_str()), 0);
+    windows.pop_back();
+    pushFrom(top);
+    EXPECT_EQ(windows.size(), 1u);
+    const std::string said = errorReporter::takeLastShown();
+    EXPECT_NE(said.find("Non-existent directory specified for the subschematic."), std::string::npos) << said;
+    EXPECT_NE(said.find("gone"), std::string::npos) << said;
 }
 
 TEST_F(hierarchyLevels, WhereShowsTheDesignItsInstancePathAndTheLevelsPushedInto) {

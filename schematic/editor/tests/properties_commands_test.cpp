@@ -623,6 +623,17 @@ TEST_F(propertiesSession, EditPartOpensTheSymbolsLibraryAndSetSchematicChangesNo
     EXPECT_TRUE(pageValid());
     commands.run(*act, editcmd::redo);
     EXPECT_EQ(partWithId(2)->getRotation(), 900) << "the rotation is redone";
+
+    // The placing menu's Edit Part edits the part in hand: its symbol, not the selection's
+    // (nothing is selected while a part floats).
+    host.lastPartEdit.clear();
+    host.part = "LM358";
+    ASSERT_TRUE(commands.run(*act, editcmd::placePart));
+    ASSERT_EQ(act->getState()->mode, actmode::placeItems);
+    dialogs.answer([](dialog&) {});
+    commands.run(*act, editcmd::editPart);
+    EXPECT_NE(host.lastPartEdit.find("\nLM358"), std::string::npos) << host.lastPartEdit << " " << host.prompt;
+    EXPECT_EQ(act->getState()->mode, actmode::idle) << "the placing ends as every command ends it";
 }
 
 // A block at (200, 100), 40 by 60, with the pin IN on its left edge at (200, 120) and OUT on

@@ -223,7 +223,7 @@ int symdef::editViews(bool readOnly, const char* owner) {
         working.append(c);
     }
     auto runner = installedSymdefDialogs().editViews;
-    if (runner && runner(working, owner) == 1 && !readOnly) {
+    if (runner && runner(working, owner, readOnly) == 1 && !readOnly) {
         views.deleteAllExcept(0);
         attrListIter it(working);
         while (it.next())

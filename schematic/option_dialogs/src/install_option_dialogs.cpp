@@ -61,8 +61,8 @@ int runSelectView(const attrList& views) {
     return index;
 }
 
-int runEditViews(attrList& views, const char* caption) {
-    mgrEdVw dlg(views, caption && *caption ? caption : "Edit Views", 0);
+int runEditViews(attrList& views, const char* caption, bool readOnly) {
+    mgrEdVw dlg(views, caption && *caption ? caption : readOnly ? "Show Views" : "Edit Views", readOnly ? 1 : 0);
     return dlg.run() == dlgid::ok ? 1 : 0;
 }
 

@@ -281,6 +281,29 @@ TEST(EditViews, AnEmptyListProposesDefaultAndApplyRefusesAnEmptySchematic) {
     views.deleteAllExcept(0);
 }
 
+// Views of a placed library part (Edit > Views on a part that is not a block) are only shown:
+// the Show Views form without Apply, Browse or Delete, and OK leaves the symbol's views alone.
+TEST(EditViews, ALibraryPartsViewsAreShownReadOnly) {
+    optionDialogScope scope;
+    installOptionDialogs();
+    symdef symbol("AMP");
+    symbol.setViewValue("DEFAULT", "amp.sch");
+    std::string shownTitle;
+    bool applyOffered = true;
+    scope.host.push([&](dialog& d) {
+        shownTitle = d.getTemplate().title;
+        applyOffered = false;
+        for (const auto& c : d.getTemplate().controls)
+            applyOffered = applyOffered || c.id == atex::save || c.id == atex::browse || c.id == atex::remove;
+        EXPECT_EQ(d.getItemText(atex::valueEdit), "amp.sch");
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(symbol.editViews(true, "X1"), 1) << "nothing changed";
+    EXPECT_EQ(shownTitle, "Show Views");
+    EXPECT_FALSE(applyOffered);
+    EXPECT_STREQ(symbol.defaultView(), "amp.sch");
+}
+
 // ---- Change Attribute and Attributes ----
 
 TEST(ChangeAttribute, OpensOnTheButtonOfItsLayerWordsAndAsksBeforeAnotherLayer) {

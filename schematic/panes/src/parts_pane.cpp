@@ -281,6 +281,17 @@ void partsPaneModel::onSearchDone() {
     }
 }
 
+bool partsPaneModel::libraryWritten(const std::string& path) {
+    if (path.empty())
+        return false;
+    // The lists hold the libraries as they were read before the write: they are read again,
+    // the part shown kept.
+    if (previewLibrary_ && !previewName_.empty())
+        setPending(previewLibrary_->getFileName(), previewName_);
+    reload(false, false);
+    return true;
+}
+
 void partsPaneModel::onLibrarySelChange(int32_t row) {
     if (row < -1 || (row >= 0 && static_cast<size_t>(row) >= rows_.size()))
         return;

@@ -38,17 +38,27 @@
 
 namespace capture {
 
+// A part editor window of the program: every library it writes reaches the open designs and the
+// Parts pane through the main frame.
+inline CSymFrame* openProgramPartEditor(wxWindow* parent, const std::string& library, const std::string& symbol) {
+    CSymFrame* editor = openPartEditorWindow(parent, library, symbol);
+    if (editor)
+        editor->editor().commands.libraryWritten = [parent](const std::string& written) {
+            if (auto* main = dynamic_cast<CMainFrame*>(parent))
+                main->libraryWritten(written);
+        };
+    return editor;
+}
+
 inline void installProgramWindows() {
-    setPartEditorOpener([](wxWindow* parent, const std::string& library, const std::string& symbol,
-                           std::function<void(const std::string&)> libraryWritten) {
-        if (CSymFrame* editor = openPartEditorWindow(parent, library, symbol))
-            editor->editor().commands.libraryWritten = std::move(libraryWritten);
+    setPartEditorOpener([](wxWindow* parent, const std::string& library, const std::string& symbol) {
+        (void)openProgramPartEditor(parent, library, symbol);
     });
     // Convert Block and Symbolize leave a library alone while a part editor window edits it.
     setLibraryEditCheck(isLibraryOpenForEdit);
     // The sym switch: the part editor window on the library named, over the program's window.
     partEditorStartHook() = [](const std::string& library) {
-        return openPartEditorWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, library, "") != nullptr;
+        return openProgramPartEditor(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, library, "") != nullptr;
     };
     // Autosave copies of a library left by a session that ended without saving.
     autosaveRecoveryHook() = [](const std::string& symbols, const std::string& packages) {
@@ -90,7 +100,7 @@ inline void installProgramFrame(CMainFrame& frame) {
         if (CSymFrame* editor = activePartEditorWindow())
             editor->addPin(entry);
     };
-    editors.openEmpty = [&frame] { (void)openPartEditorWindow(&frame, "", ""); };
+    editors.openEmpty = [&frame] { (void)openProgramPartEditor(&frame, "", ""); };
     frame.setPartEditorLink(editors);
     // View Package Definition: each package in the package dialog, read-only.
     frame.setPackageViewer([](wxWindow* parent, pkgdef& package, const std::string& title) {

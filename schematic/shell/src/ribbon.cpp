@@ -202,7 +202,7 @@ std::vector<ribbonCategory> buildCategories() {
           5388,
           {small(5126, "Zoom All\nva"), small(33010, "Zoom In\nvi"), small(33011, "Zoom Out\nvo"),
            large(5121, "Fit Circuit\nzf"), small(5124, "Zoom Area\nza"), small(5129, "Pan - New Center\nzc"),
-           small(5128, "Redraw\nzr")}},
+           small(5128, "Redraw\nzr"), small(5122, "Zoom In at Point\nzi"), small(5123, "Zoom Out at Point\nzo")}},
          {"Hierarchy\nzh",
           0,
           {large(4872, "Push Down\nhd"), large(4873, "Pop Up\nhu"), large(4874, "Jump To Top\nht")}},

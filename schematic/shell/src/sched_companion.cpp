@@ -202,12 +202,12 @@ std::vector<companionHit> schedCompanion::copperAtPin(const std::string& pin) {
     return hits;
 }
 
-void schedCompanion::select(const std::vector<companionHit>& hits) {
+void schedCompanion::select(const std::vector<companionHit>& hits, companionWindows::view how) {
     selection_.clear();
     for (const companionHit& hit : hits)
         selection_.push_back(hit.document->pathName() + ": " + referenceOf(hit.item));
     if (windows_ && !hits.empty())
-        windows_->showSelected(hits);
+        windows_->showSelected(hits, how);
 }
 
 CVschedDoc* schedCompanion::openForRequest(const std::string& path) {
@@ -272,12 +272,56 @@ int schedCompanion::openDocument(const std::string& path) {
     return app_.OpenDocumentFile(path) ? 0 : 805;
 }
 
+namespace {
+
+// The hierarchy path of a request: serialised ("<count>-" and its levels), else the levels'
+// names with their separators as a title shows them ("X1.X3.").
+hierPath requestedHierarchy(const std::string& text) {
+    hierPath path;
+    const char* pos = nullptr;
+    if (!text.empty() && path.deserialize(text.c_str(), &pos) == 1)
+        return path;
+    path = hierPath();
+    std::string name;
+    for (const char c : text) {
+        if (c != '.' && c != '/') {
+            name += c;
+            continue;
+        }
+        path.pushLevel(name);
+        path.setLastSeparator(c);
+        name.clear();
+    }
+    path.pushLevel(name);
+    return path;
+}
+
+} // namespace
+
+CVschedDoc* schedCompanion::openRequested(const std::string& path, const std::string& instanceSchematic,
+                                          const std::string& instancePath, const std::string& hierarchy) {
+    CVschedDoc* root = openForRequest(path);
+    if (!root || instanceSchematic.empty())
+        return root;
+    // The instance text up to its last ':', the ':' kept.
+    std::string instance = instancePath;
+    if (!instance.empty() && instance.front() == '"')
+        instance.erase(0, 1);
+    const size_t colon = instance.rfind(':');
+    instance = colon == std::string::npos ? std::string() : instance.substr(0, colon + 1);
+    if (instance.empty())
+        return openForRequest(instanceSchematic);
+    const hierPath levels = requestedHierarchy(hierarchy);
+    CVschedDoc* shown = app_.openInstance(instanceSchematic, *root, instance, levels);
+    if (shown && shown != root && windows_)
+        windows_->standBelow(*shown, *root, instance, levels);
+    return shown;
+}
+
 int schedCompanion::goToLocation(const std::string& path, int x, int y, int pageNumber,
-                                 const std::string& instanceSchematic, const std::string&,
-                                 const std::string&) {
-    if (!openForRequest(path))
-        return 0;
-    CVschedDoc* doc = openForRequest(instanceSchematic.empty() ? path : instanceSchematic);
+                                 const std::string& instanceSchematic, const std::string& instancePath,
+                                 const std::string& hierarchy) {
+    CVschedDoc* doc = openRequested(path, instanceSchematic, instancePath, hierarchy);
     if (!doc || !doc->getSchematic())
         return 0;
     // A page the schematic does not have shows its first page.
@@ -291,14 +335,12 @@ int schedCompanion::goToLocation(const std::string& path, int x, int y, int page
 }
 
 int schedCompanion::findByAttribute(const std::string& path, const std::string& condition,
-                                    const std::string& instanceSchematic, const std::string&,
-                                    const std::string&) {
+                                    const std::string& instanceSchematic, const std::string& instancePath,
+                                    const std::string& hierarchy) {
     const size_t eq = condition.find('=');
     if (eq == std::string::npos)
         return companion::kInvalidRequest;
-    if (!openForRequest(path))
-        return 0;
-    CVschedDoc* doc = openForRequest(instanceSchematic.empty() ? path : instanceSchematic);
+    CVschedDoc* doc = openRequested(path, instanceSchematic, instancePath, hierarchy);
     if (!doc)
         return 0;
     // A signal name is found on the net items that carry it (the netlister's "FIND ... NET WITH
@@ -309,7 +351,7 @@ int schedCompanion::findByAttribute(const std::string& path, const std::string& 
                                                : partsWith(doc->pathName(), name, value);
     if (hits.empty())
         return companion::kNoPartsFound;
-    select(hits);
+    select(hits, companionWindows::view::inSight);
     return 0;
 }
 

@@ -238,12 +238,38 @@ bool schView::zoomPrevious() {
 }
 
 void schView::zoomEntirePage() {
-    if (!env_ || !page_)
+    // The page with the border's strips round it while the border shows: what the scroll bars
+    // span.
+    zpoint size, margin;
+    if (!getExtent(size, margin))
         return;
-    int w = 0, h = 0;
-    page_->getSize(&w, &h, nullptr, nullptr);
     pushView();
-    env_->zoomToRect(zbox{0, 0, env_->unitsToDevice(w), env_->unitsToDevice(h)});
+    env_->zoomToRect(zbox{-margin.x, -margin.y, size.x - margin.x, size.y - margin.y});
+    afterChange();
+}
+
+void schView::showArea(const zbox& box) {
+    if (!env_)
+        return;
+    currentDrawenv scope(env_);
+    zbox b = box;
+    b.normalize();
+    zpoint origin, extent;
+    env_->getVisibleArea(&origin, &extent);
+    const auto visible = [&](int32_t x, int32_t y) {
+        return x >= origin.x && y >= origin.y && x <= origin.x + extent.x && y <= origin.y + extent.y;
+    };
+    // What is in sight already is only drawn again.
+    if (visible(b.x1, b.y1) && visible(b.x2, b.y2)) {
+        env_->invalidate(nullptr, true);
+        return;
+    }
+    pushView();
+    const zpoint centre{(b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2};
+    if (extent.x >= b.x2 - b.x1 && extent.y >= b.y2 - b.y1)
+        env_->setZoom(0, &centre);
+    else
+        env_->zoomToRect(b);
     afterChange();
 }
 

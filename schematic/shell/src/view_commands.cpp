@@ -163,8 +163,6 @@ const std::vector<viewCommand> theViewCommands = {
     {32851, "&Run Layout Editor", false, R::layout, M::tools, E},
     {32852, "Back annotate", false, R::empty, M::tools, F},
     {33018, "Browse Back Annotation &Log", false, R::layoutCmd, M::tools, E},
-    // The command that sets the layout editor's command line stays open without one: a fresh
-    // install has none, and every other layout command waits for it.
     {32853, "Configure Layout &Editor...", false, R::window, M::tools, F},
     {32854, "Browse &Netlist", false, R::layoutCmd, M::tools, E},
     {32855, "&View Package Definition...", false, R::pkgDef, M::tools, F},
@@ -530,11 +528,12 @@ commandState viewCommandState(int id, const schView* view, const selectionFacts&
         break;
     case R::layout:
     case R::layoutCmd:
-        out.enabled = cfg::WENDAROCMD.value[0] != '\0' && W;
-        if (command->rule == R::layout && ::strcasecmp(cfg::LAYOUTFORMAT.value, "WENDARO") == 0) {
+        // None of them needs the layout editor's command line, which a fresh install leaves
+        // empty: the netlist and the log open in the text editor, a cross-probe goes over the
+        // companion link, and Run Layout Editor says when no layout editor is configured.
+        out.enabled = W;
+        if (command->rule == R::layout && ::strcasecmp(cfg::LAYOUTFORMAT.value, "WENDARO") == 0)
             out.text = "&Run Wendaro";
-            out.enabled = W; // without a command the suite's own layout program starts
-        }
         break;
     case R::optParams:
         out.enabled = W;

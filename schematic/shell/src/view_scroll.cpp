@@ -3,10 +3,8 @@
 #include "capture/shell/sched_view.h"
 
 #include "capture/cfg_keys.h"
-#include "capture/display_layer.h"
 #include "capture/draw_env.h"
 #include "capture/page.h"
-#include "capture/zborder.h"
 
 #include <optional>
 
@@ -15,17 +13,15 @@ namespace capture {
 bool schView::getExtent(zpoint& size, zpoint& margin) const {
     if (!env_ || !page_)
         return false;
-    int w = 0, h = 0, code = 0;
-    page_->getSize(&w, &h, &code, nullptr);
+    int w = 0, h = 0;
+    page_->getSize(&w, &h, nullptr, nullptr);
     size = {env_->unitsToDevice(w), env_->unitsToDevice(h)};
-    margin = {};
-    const borderParams border = zborder::getSizeParams(static_cast<char>(code));
-    if (layerAt(LAYER_PAGEBOUNDARY).isShown() && border.style == 1) {
-        // The side strips widen the drawing, the top and bottom strips make it taller.
-        margin = {env_->unitsToDevice(border.vMargin), env_->unitsToDevice(border.hMargin)};
-        size.x += 2 * margin.x;
-        size.y += 2 * margin.y;
-    }
+    // The side strips widen the drawing, the top and bottom strips make it taller.
+    int mx = 0, my = 0;
+    (void)page_->borderMargins(&mx, &my);
+    margin = {mx, my};
+    size.x += 2 * margin.x;
+    size.y += 2 * margin.y;
     return true;
 }
 

@@ -27,7 +27,7 @@ TEST(FrameCommands, EveryRowHasARunnerAndIsReachedByTheRibbonTheBackstageOrAKey)
     // Properties, the window's own Update; Import waits for a converter that is not shipped,
     // and View Messages does nothing in a schematic window.
     const std::set<int> elsewhere = {33136, 33138, 33139, 33140, 33205, 33193, 33008,
-                                     5652,  57610, 33073, 4114,  4107,  5122,  5123};
+                                     5652,  57610, 33073, 4114,  4107};
     for (const viewCommand& c : viewCommandTable()) {
         EXPECT_NE(c.runner, commandRunner::none) << c.id << " " << c.text;
         if (!elsewhere.count(c.id)) {

@@ -45,8 +45,10 @@ namespace fs = std::filesystem;
 struct recordedWindows : companionWindows {
     std::vector<std::string> shown;
     std::vector<companionHit> hits;
-    bool showSelected(const std::vector<companionHit>& h) override {
+    std::vector<view> views;
+    bool showSelected(const std::vector<companionHit>& h, view how) override {
         hits = h;
+        views.push_back(how);
         shown.clear();
         for (const companionHit& hit : h) {
             const std::string key = fs::path(hit.document->pathName()).filename().string() + " p" +
@@ -61,6 +63,11 @@ struct recordedWindows : companionWindows {
     void clearSelections(CVschedDoc&) override {}
     int redraws = 0;
     void redraw(CVschedDoc&) override { ++redraws; }
+    std::vector<std::string> below;
+    void standBelow(CVschedDoc& instance, CVschedDoc& root, const std::string& text, const hierPath& path) override {
+        below.push_back(fs::path(instance.pathName()).filename().string() + " below " +
+                        fs::path(root.pathName()).filename().string() + " as " + text + " " + path.toString());
+    }
     void showPoint(CVschedDoc& doc, int pageNumber, const zpoint& at) override {
         shown = {fs::path(doc.pathName()).filename().string() + " p" + std::to_string(pageNumber) + " at " +
                  std::to_string(at.x) + "," + std::to_string(at.y)};
@@ -181,6 +188,9 @@ TEST_F(companionRequests, FindAndTheLayoutsSelectionReachPartsBelowBlocks) {
     r = companion::dispatchCommand("Find " + q(top) + " x y PKGREF=r1", &target);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(windows.shown, (std::vector<std::string>{"amp.sch p1: 1"}));
+    // The layout's selection zooms to what it names; a Find only brings its parts into sight.
+    EXPECT_EQ(windows.views, (std::vector<companionWindows::view>{companionWindows::view::zoomBox,
+                                                                   companionWindows::view::inSight}));
     // A part nowhere in the hierarchy: nothing is opened, nothing shown.
     windows.shown.clear();
     r = companion::dispatchCommand("Find " + q(top) + " x y PKGREF=R77", &target);
@@ -296,6 +306,40 @@ TEST_F(companionRequests, GoToOpensTheSchematicFirstThenShowsThePoint) {
     // The Messages pane's form, with "IN <where>" after the page.
     EXPECT_EQ(companion::dispatchCommand("GOTO " + q(amp) + " X=5 Y=6 PAGE=9 IN X1", &target).code, 0);
     EXPECT_EQ(windows.shown, (std::vector<std::string>{"amp.sch p1 at 5,6"})) << "a page it lacks: the first";
+}
+
+// A GoTo or Find with an instance of the child (its file, its instance text, its hierarchy
+// path): the child opens as that instance of the root, as Push opens it, once, and its window is
+// told to stand below the root's.
+TEST_F(companionRequests, AnInstanceNamedInARequestOpensBelowTheRoot) {
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    recordedWindows windows;
+    schedCompanion target(app, &windows);
+    CVschedDoc* root = app.OpenDocumentFile(top.string());
+    ASSERT_NE(root, nullptr);
+    page* pg = nullptr;
+    ASSERT_EQ(root->getSchematic()->loadPage(1, &pg, 0), 0);
+    std::string instance;
+    for (schitem* item : visibleItems(pg->parts))
+        if (item->attrs && item->attrs->valueOfKind(akREFDES) && std::string(item->attrs->valueOfKind(akREFDES)) == "X1")
+            instance = "1;" + std::to_string(item->id) + ":";
+    ASSERT_FALSE(instance.empty());
+    const std::string request = "GoTo " + q(top) + " X=300 Y=100 PAGE=1 x " + q(amp) + " \"" + instance + "\" X1.";
+    EXPECT_EQ(companion::dispatchCommand(request, &target).code, 0);
+    CVschedDoc* shown = app.findDocument(amp.string());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->getSchematic(), nullptr);
+    EXPECT_EQ(shown->getSchematic()->root(), root->getSchematic()) << "an instance of the root's";
+    EXPECT_EQ(shown->getSchematic()->instanceKey, instance);
+    EXPECT_EQ(windows.below, (std::vector<std::string>{"amp.sch below top.sch as " + instance + " X1."}));
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"amp.sch p1 at 300,100"}));
+    EXPECT_EQ(companion::dispatchCommand("Find " + q(top) + " x y REFDES=R2 " + q(amp) + " \"" + instance + "\" X1.",
+                                         &target)
+                  .code,
+              0);
+    EXPECT_EQ(app.documents().size(), 2u) << "the instance is opened once";
+    EXPECT_EQ(windows.shown, (std::vector<std::string>{"amp.sch p1: 1"}));
 }
 
 TEST_F(companionRequests, TheOptimizersRequestReadsItsFileIntoTheOptimizerPart) {

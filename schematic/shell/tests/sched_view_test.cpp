@@ -3,6 +3,7 @@
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/cfg_keys.h"
+#include "capture/display_layer.h"
 #include "capture/gr_window.h"
 #include "capture/page.h"
 #include "capture/shell/sched_doc.h"
@@ -139,6 +140,64 @@ TEST(SchView, ScrollBarsMoveTheViewAndShowWhereItStands) {
     EXPECT_TRUE(view.scroll(false, scrollcode::bottom, 0));
     EXPECT_FALSE(view.scrollBoth(scrollcode::pageDown, 0, scrollcode::none, 0)) << "at the right end";
     EXPECT_TRUE(view.scrollBoth(scrollcode::pageUp, 0, scrollcode::none, 0));
+}
+
+// A copy of the example open on the image back end, its first page shown.
+struct preampOnImage {
+    tsn::test::TempDir dir;
+    CVschedDoc doc;
+    grImage image{800, 600};
+    std::unique_ptr<schView> view;
+    preampOnImage() {
+        EXPECT_TRUE(doc.OnOpenDocument(copyOfPreampForView(dir.path()).string()));
+        view = std::make_unique<schView>(doc);
+        view->attach(&image);
+        EXPECT_EQ(view->showPage(1), 0);
+    }
+};
+
+// Entire Page shows the page with the border's strips round it, what the scroll bars span; a
+// box in sight stays where it is shown, one out of sight is brought into the middle.
+TEST(SchView, EntirePageShowsTheBorderAndAnAreaInSightStaysPut) {
+    preampOnImage shown1;
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    grImage& image = shown1.image;
+    schView& view = *shown1.view;
+    ASSERT_TRUE(layerAt(LAYER_PAGEBOUNDARY).isShown()) << "the border shows as shipped";
+    zpoint size, margin;
+    ASSERT_TRUE(view.getExtent(size, margin));
+    ASSERT_GT(margin.x, 0);
+    ASSERT_GT(margin.y, 0);
+    const auto shown = [&] {
+        zpoint o, e;
+        image.getVisibleArea(&o, &e);
+        return zbox{o.x, o.y, o.x + e.x, o.y + e.y};
+    };
+    view.zoomEntirePage();
+    const zbox all = shown();
+    EXPECT_LE(all.x1, -margin.x);
+    EXPECT_LE(all.y1, -margin.y);
+    EXPECT_GE(all.x2, size.x - margin.x);
+    EXPECT_GE(all.y2, size.y - margin.y);
+    // Not much more than that: the page fills the window one way.
+    EXPECT_TRUE(all.x2 - all.x1 <= size.x + 40 || all.y2 - all.y1 <= size.y + 40);
+
+    const size_t saved = view.views().size();
+    view.showArea(zbox{all.x1 + 50, all.y1 + 50, all.x1 + 150, all.y1 + 120});
+    EXPECT_EQ(shown().x1, all.x1) << "in sight: nothing moves";
+    EXPECT_EQ(shown().y1, all.y1);
+    EXPECT_EQ(view.views().size(), saved);
+    view.zoomIn();
+    view.zoomIn();
+    view.zoomIn();
+    const zbox near = shown();
+    const zbox away{near.x2 + 300, near.y2 + 300, near.x2 + 340, near.y2 + 330};
+    const int32_t zoom = image.zoom();
+    view.showArea(away);
+    const zbox after = shown();
+    EXPECT_EQ(image.zoom(), zoom) << "a box that fits is centred, not zoomed to";
+    EXPECT_NEAR((after.x1 + after.x2) / 2, (away.x1 + away.x2) / 2, 3);
+    EXPECT_NEAR((after.y1 + after.y2) / 2, (away.y1 + away.y2) / 2, 3);
 }
 
 TEST(SchView, PagesAndZoomOnTheImageBackEnd) {
@@ -315,13 +374,10 @@ TEST(SchView, ZoomPreviousReturnsToTheSameZoomAndOrigin) {
 // A sheet size chosen from the menu or the Options dialog is a change to save; the size the
 // page already has is none.
 TEST(SchView, ANewSheetSizeIsSomethingToSaveAndTheSameSizeIsNot) {
-    tsn::test::TempDir dir;
-    CVschedDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument(copyOfPreampForView(dir.path()).string()));
-    grImage image(800, 600);
-    schView view(doc);
-    view.attach(&image);
-    ASSERT_EQ(view.showPage(1), 0);
+    preampOnImage onImage;
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    CVschedDoc& doc = onImage.doc;
+    schView& view = *onImage.view;
     const page& shown = *view.currentPage();
     ASSERT_TRUE(view.setPageSize(shown.sizeCode, shown.width, shown.height));
     EXPECT_FALSE(doc.isModified());

@@ -118,12 +118,14 @@ TEST_F(viewCommandsTest, RulesFollowThePageTheSelectionAndTheSettings) {
     graphics.graphicKind = 't';
     EXPECT_EQ(viewCommandState(4373, view.get(), graphics).text, "Text Propert&ies...");
 
-    // Layout commands need the layout editor's command line; the command that sets it does not.
+    // The layout commands stand open on a fresh install, whose layout editor's command line is
+    // empty: none of them needs it (Run Layout Editor then says none is configured).
     const std::string layoutWas = cfg::WENDAROCMD.value;
     cfg::WENDAROCMD.value[0] = '\0';
-    for (int id : {32851, 32854, 33018, 33022})
-        EXPECT_FALSE(enabled(id)) << id;
-    EXPECT_TRUE(enabled(32853)) << "Configure Layout Editor on a fresh install";
+    selectionFacts anEditor;
+    anEditor.editor = true;
+    for (int id : {32851, 32853, 32854, 33018, 33022})
+        EXPECT_TRUE(enabled(id, anEditor)) << id;
     std::snprintf(cfg::WENDAROCMD.value, cfgstr::capacity, "%s", layoutWas.c_str());
 
     // Checks show the settings.

@@ -95,7 +95,7 @@ TEST(FpgaSubDesign, TheRootIsTheSubDesignWhenItIsOneAndNothingIsFoundOtherwise) 
 // The windows' side of a request: how many items were shown selected.
 struct countedWindows : companionWindows {
     size_t selected = 0;
-    bool showSelected(const std::vector<companionHit>& hits) override {
+    bool showSelected(const std::vector<companionHit>& hits, view) override {
         selected = hits.size();
         return true;
     }

@@ -533,6 +533,8 @@ int partWizardPins::createPart(const std::string& name, const std::string& descr
     symdef part(name.c_str());
     part.assignFlattened(sym);
     part.description = description;
+    // REFDES "U?", PART, PKGTYPE, VALUE and TOLERANCE, as the part editor gives a new part.
+    part.addTypeAttributes();
     const int stored = deliver ? deliver(part, libraryPath) : storeWizardSymbol(part, libraryPath, message);
     if (stored == 0)
         createdIn = libraryPath;

@@ -1,5 +1,7 @@
 // The Part Wizard's pins: the auto sequence's stepping, adding runs of pins, a pasted table
 // with bad rows, edits of several rows at once, and "Create Part" read back from the library.
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
 #include "capture/symlib.h"
 #include "capture/wizards/part_wiz_pins.h"
 #include "capture/wizards/sym_wiz_pins.h"
@@ -146,6 +148,14 @@ TEST(PartWizardPins, EditsOfSeveralRowsAndCreatePart) {
     symdef* made = nullptr;
     ASSERT_EQ(lib.findSymbol("MYPART", &made), 0);
     EXPECT_EQ(made->description, "Made in the wizard");
+    // A part's type attributes, so that a placed copy shows a designator and packaging numbers it.
+    const attribute* refdes = made->attributeOfKind(akREFDES);
+    ASSERT_NE(refdes, nullptr);
+    EXPECT_EQ(refdes->value(), "U?");
+    for (int kind : {int(akPART), int(akPKGTYPE)})
+        EXPECT_NE(made->attributeOfKind(kind), nullptr) << kind;
+    for (const char* field : {"VALUE", "TOLERANCE"})
+        EXPECT_NE(made->attrs.findByName(field), nullptr) << field;
     ASSERT_EQ(made->graphics.size(), 1u) << "the rectangle the wizard opened with is the part's body";
     const zbox body = made->graphics.front()->bounds();
     EXPECT_EQ(body.x1, 10) << "the body stands where the pins end";

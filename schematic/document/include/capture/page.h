@@ -148,6 +148,11 @@ public:
     int clearPartAndWireValues();
     int applyTargetAttributes(const list2p& targets);
     void applySizeToDisplay() const;
+    // The border's margins in drawing units (x: the side strips' width, y: the top and bottom
+    // strips' height) while the page boundary layer shows and the page's size has a zoned
+    // border; false, and both 0, otherwise. The scroll limit, the scroll bars and Entire Page
+    // count them.
+    bool borderMargins(int* x, int* y) const;
     int draw(const zbox* clip);
 
     // ---- hit testing, selection and search ----

@@ -76,16 +76,19 @@ void wxDrawWindow::onSize(wxSizeEvent& event) {
     event.Skip();
 }
 
+void wxDrawWindow::paintBacking() {
+    const zpoint client = clientSize();
+    paintArea_ = redraw_.isZero() ? zbox{0, 0, client.x, client.y} : redraw_;
+    redraw_ = {};
+    redrawPending_ = false;
+    if (paint_)
+        paint_(*env_);
+}
+
 void wxDrawWindow::onPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    if (redrawPending_) {
-        const zpoint client = clientSize();
-        paintArea_ = redraw_.isZero() ? zbox{0, 0, client.x, client.y} : redraw_;
-        redraw_ = {};
-        redrawPending_ = false;
-        if (paint_)
-            paint_(*env_);
-    }
+    if (redrawPending_)
+        paintBacking();
     showImage(dc, *backing_);
 }
 
@@ -145,6 +148,13 @@ void wxDrawWindow::invalidate(const zbox* area, bool erase) {
 }
 
 void wxDrawWindow::update() {
+    // The repaint asked for runs now into the backing image, so that what reads the window next
+    // (a copy to the clipboard) sees it; never inside a drawing under way. The screen shows it
+    // at the toolkit's paint.
+    if (redrawPending_ && paint_ && env_ && env_->nesting() == 0) {
+        paintBacking();
+        Refresh(false);
+    }
     Update();
 }
 

@@ -11,7 +11,6 @@
 #include "capture/shell/main_frame.h"
 #include "capture/shell/window_cursors.h"
 #include "capture/shell/wx_status_bar.h"
-#include "capture/wizards/library_change.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
@@ -24,6 +23,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <cstdlib>
 #include <map>
 
 namespace capture {
@@ -109,6 +109,15 @@ schState* wxEditorHost::pushInto(const pushTarget& target) {
 
 void wxEditorHost::activateWindow() {
     frame_->Activate();
+}
+
+schState* wxEditorHost::windowForPage(int pageNumber, bool open) {
+    auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
+    if (!main)
+        return nullptr;
+    CChildFrame* window = main->companionWindows().windowFor(frame_->document(), pageNumber, frame_, open);
+    editorBinding* editor = window ? editorOf(*window) : nullptr;
+    return editor ? editor->act().getState() : nullptr;
 }
 
 void wxEditorHost::refreshTitle() {
@@ -234,20 +243,7 @@ void wxEditorHost::openPartEditor(const std::string& libraryPath, const std::str
     if (const partEditorOpener& open = installedPartEditorOpener()) {
         // A library the part editor writes is read again, and the open designs take its
         // symbols: their placed parts show the change, their wires follow the pins.
-        auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent());
-        open(main, libraryPath, symbolName, [main](const std::string& written) {
-            if (!main)
-                return;
-            std::vector<schematic*> designs;
-            for (const auto& doc : main->app().documents())
-                if (doc->getSchematic())
-                    designs.push_back(doc->getSchematic());
-            (void)applySymbolLibraryChange(written, designs);
-            // The pages are drawn again, not only shown again as they were.
-            for (const auto& doc : main->app().documents())
-                for (CChildFrame* window : main->windowsOf(*doc))
-                    window->drawWindow().invalidate(nullptr, true);
-        });
+        open(frame_->GetMDIParent(), libraryPath, symbolName);
         return;
     }
     platform::MessageBoxRequest box;
@@ -417,6 +413,30 @@ std::optional<std::string> editorBinding::hierarchyText() const {
 void editorBinding::followWindow(windowInputHandler& from) {
     if (auto* other = dynamic_cast<editorBinding*>(&from); other && other != this)
         act_->getState()->takeLevelOf(*other->act_->getState());
+}
+
+void editorBinding::windowLeft() {
+    // A text edit keeps what was typed; the gesture is dropped.
+    if (act_->textEditOpen())
+        inWindow([this] { act_->endTextEdit(); });
+    if (act_->getState()->mode != actmode::idle)
+        inWindow([this] { editorCommands().run(*act_, editcmd::cancel); });
+}
+
+void editorBinding::standBelow(windowInputHandler& from, const std::string& childPath,
+                               const std::string& instanceText, const hierPath& path) {
+    auto* above = dynamic_cast<editorBinding*>(&from);
+    if (!above || above == this)
+        return;
+    pushTarget target;
+    target.childPath = childPath;
+    target.instanceText = instanceText;
+    target.path.assign(&path);
+    // The item pushed into is the last one the instance text names ("1;17:" is item 17).
+    int item = 0;
+    if (const size_t semicolon = instanceText.rfind(';'); semicolon != std::string::npos)
+        item = std::atoi(instanceText.c_str() + semicolon + 1);
+    schCommands::placeBelow(*above->act_->getState(), *act_->getState(), target, item);
 }
 
 bool editorBinding::runCommand(int command) {

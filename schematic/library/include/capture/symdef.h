@@ -50,8 +50,9 @@ int32_t symbolTypeLayer(char letter);
 struct symdefDialogs {
     // Chooses one of the views; answers the index or -1 for Cancel.
     int (*selectView)(const attrList& views) = nullptr;
-    // Edits the working list of views in place; 1 for OK.
-    int (*editViews)(attrList& views, const char* owner) = nullptr;
+    // Edits the working list of views in place, or with `readOnly` only shows them (Show
+    // Views: nothing to apply, browse or delete); 1 for OK.
+    int (*editViews)(attrList& views, const char* owner, bool readOnly) = nullptr;
     // Edits the pins' electrical types (read-only: shows them); 1 when OK changed a pin's type,
     // else 0.
     int (*editPinErc)(pindefArray& pins, int readOnly, const char* owner) = nullptr;

@@ -26,6 +26,7 @@
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/weakref.h>
 #include <wx/dataobj.h>
 #include <wx/dataview.h>
 #include <wx/gauge.h>
@@ -100,6 +101,11 @@ CPartsPane::CPartsPane(wxWindow* parent, CMainFrame& frame)
         model_->reload(true, false);
         fromLogic();
     };
+    // A library a part editor window wrote: the lists and the preview show it as written.
+    frame.onLibraryWritten([self = wxWeakRef<CPartsPane>(this)](const std::string& path) {
+        if (self && self->model_->libraryWritten(path))
+            self->fromLogic();
+    });
     // The libraries the active schematic names are browsed with the configured ones.
     setActiveLibrariesHook([this](curlibs& out) {
         CChildFrame* child = activeView() == activeViewKind::schematic ? frame_->activeChild() : nullptr;

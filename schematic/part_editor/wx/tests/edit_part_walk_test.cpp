@@ -57,10 +57,12 @@ TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
         });
     const std::string backupWas = cfg::BACKUP.c_str();
     tsn::test::TempDir dir;
-    setPartEditorOpener([](wxWindow* parent, const std::string& library, const std::string& symbol,
-                           std::function<void(const std::string&)> written) {
+    setPartEditorOpener([](wxWindow* parent, const std::string& library, const std::string& symbol) {
         if (CSymFrame* editor = openPartEditorWindow(parent, library, symbol))
-            editor->editor().commands.libraryWritten = std::move(written);
+            editor->editor().commands.libraryWritten = [parent](const std::string& written) {
+                if (auto* main = dynamic_cast<CMainFrame*>(parent))
+                    main->libraryWritten(written);
+            };
     });
     CVschedApp app;
     CMainFrame* frame = nullptr;

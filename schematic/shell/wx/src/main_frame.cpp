@@ -223,6 +223,9 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
             view_->refit();
             opening_ = view_->shownView();
             fittedAt_ = client;
+            // The status bar's zoom follows the zoom the window now shows.
+            if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
+                main->CallAfter([main] { main->updateStatusBar(); });
         }
         if (frozen_ && middle_.state() == middleButtonTool::mode::dragZoom) {
             // While a drag-zoom is held the window shows its frozen picture and the zoom's lines.
@@ -498,8 +501,13 @@ void CChildFrame::comeForward() {
 void CChildFrame::onMouse(wxMouseEvent& event) {
     if (event.GetEventType() != wxEVT_MOTION)
         opening_.reset();
-    if (event.ButtonDown())
+    if (event.ButtonDown()) {
         comeForward();
+        // A click in a tile the designer had not worked in makes it the window worked in
+        // before the click is taken.
+        if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
+            main->noteActiveWindow(this);
+    }
     windowMouse mouse;
     mouse.at = {event.GetX(), event.GetY()};
     mouse.modifiers = keyModifiers(event);
@@ -653,11 +661,13 @@ CMainFrame::CMainFrame(CVschedApp& app)
     // The status bar and the panes follow the window in front; a tab's close button closes
     // its window as the window's own close does (the save question with the last one).
     documents_->onActivated = [this] {
+        noteActiveWindow(activeChild());
         if (CChildFrame* child = activeChild())
             child->drawWindow().SetFocus();
         CallAfter([this] { updateStatusBar(); });
     };
     documents_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this](wxAuiNotebookEvent& event) {
+        noteActiveWindow(activeChild());
         CallAfter([this] { updateStatusBar(); });
         event.Skip();
     });
@@ -748,6 +758,8 @@ CMainFrame::CMainFrame(CVschedApp& app)
     // The part editor windows come and go beside the frame: the category follows them.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         followPartEditors();
+        // However the active window changed (a window closed, a tab dragged away).
+        noteActiveWindow(activeChild());
         event.Skip();
     });
     autosaveTimer_.SetOwner(this, wxWindow::NewControlId());

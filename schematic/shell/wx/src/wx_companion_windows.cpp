@@ -19,31 +19,41 @@ void wxCompanionWindows::bringForward() {
     frame_.Raise();
 }
 
-CChildFrame* wxCompanionWindows::windowFor(CVschedDoc& document, int pageNumber) {
+CChildFrame* wxCompanionWindows::windowFor(CVschedDoc& document, int pageNumber, CChildFrame* from, bool open) {
     std::vector<CChildFrame*> windows = frame_.windowsOf(document);
     for (CChildFrame* w : windows)
         if (w->view().currentPageNumber() == pageNumber)
             return w;
+    if (!open)
+        return nullptr;
     // A window not painted yet shows no page: it is turned to this one.
     for (CChildFrame* w : windows)
         if (w->view().currentPageNumber() == 0 && w->showPageNow(pageNumber) == 0)
             return w;
     frame_.openWindow(document);
     for (CChildFrame* w : frame_.windowsOf(document))
-        if (std::find(windows.begin(), windows.end(), w) == windows.end())
+        if (std::find(windows.begin(), windows.end(), w) == windows.end()) {
+            if (from && from != w)
+                w->followWindow(*from);
             return w->showPageNow(pageNumber) == 0 ? w : nullptr;
+        }
     return nullptr;
 }
 
 namespace {
 
-// The window fits the zoom box's width; the selection's centre is then put in the middle, so
-// that it stays in sight in a window wider than it is tall. A window opened just now has its
-// size only once the toolkit laid it out: it zooms again then.
-void zoomToSelection(CChildFrame& window, const zbox& bounds) {
-    const auto zoom = [bounds](CChildFrame& w) {
-        w.view().zoomArea(selectionZoomBox(bounds));
-        w.view().panTo(zpoint{(bounds.x1 + bounds.x2) / 2, (bounds.y1 + bounds.y2) / 2});
+// Zoomed: the window fits the zoom box's width; the selection's centre is then put in the
+// middle, so that it stays in sight in a window wider than it is tall. In sight: a selection the
+// window shows already leaves the view as it is. A window opened just now has its size only
+// once the toolkit laid it out: it shows the selection again then.
+void showSelection(CChildFrame& window, const zbox& bounds, companionWindows::view how) {
+    const auto zoom = [bounds, how](CChildFrame& w) {
+        if (how == companionWindows::view::zoomBox) {
+            w.view().zoomArea(selectionZoomBox(bounds));
+            w.view().panTo(zpoint{(bounds.x1 + bounds.x2) / 2, (bounds.y1 + bounds.y2) / 2});
+        } else {
+            w.view().showArea(bounds);
+        }
         w.drawWindow().Refresh(false);
         if (auto* main = dynamic_cast<CMainFrame*>(w.GetMDIParent()))
             main->updateStatusBar();
@@ -66,7 +76,7 @@ bool wxCompanionWindows::editing() {
     return false;
 }
 
-bool wxCompanionWindows::showSelected(const std::vector<companionHit>& hits) {
+bool wxCompanionWindows::showSelected(const std::vector<companionHit>& hits, view how) {
     // The hits by window, in the order their pages were first met.
     std::vector<std::pair<CChildFrame*, std::vector<schitem*>>> byWindow;
     std::map<std::pair<CVschedDoc*, int>, size_t> slot;
@@ -90,7 +100,7 @@ bool wxCompanionWindows::showSelected(const std::vector<companionHit>& hits) {
             taken = false;
             continue;
         }
-        zoomToSelection(*window, bounds);
+        showSelection(*window, bounds, how);
         window->drawWindow().Refresh(false);
     }
     if (!byWindow.empty()) {
@@ -120,6 +130,19 @@ void wxCompanionWindows::showBackAnnotationLog(CVschedDoc& document) {
     // The report lies beside the schematic: its name is enough on a status line.
     prompt("Back annotation applied; report " +
            std::filesystem::path(document.pathName()).replace_extension(".blg").filename().string());
+}
+
+void wxCompanionWindows::standBelow(CVschedDoc& instance, CVschedDoc& root, const std::string& instanceText,
+                                    const hierPath& path) {
+    const std::vector<CChildFrame*> above = frame_.windowsOf(root), below = frame_.windowsOf(instance);
+    if (above.empty() || below.empty())
+        return;
+    windowInputHandler* from = above.front()->inputHandler();
+    windowInputHandler* to = below.front()->inputHandler();
+    if (!from || !to)
+        return;
+    to->standBelow(*from, instance.pathName(), instanceText, path);
+    below.front()->updateTitle();
 }
 
 void wxCompanionWindows::prompt(const std::string& text) {

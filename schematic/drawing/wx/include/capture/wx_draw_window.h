@@ -65,6 +65,8 @@ private:
     void onEraseBackground(wxEraseEvent&) {}
     void onTimer(wxTimerEvent& event);
     void makeBacking();
+    // The owner's paint of the area waiting for it, into the backing image.
+    void paintBacking();
 
     std::unique_ptr<deviceContext> backing_;
     std::unique_ptr<grWindow> env_;

@@ -12,6 +12,9 @@
 
 namespace capture {
 
+class list2p;
+struct pushTarget;
+class zpath;
 class schAct;
 class schState;
 class schitem;
@@ -235,8 +238,9 @@ public:
 
     // ---- find and replace (find_replace_commands.cpp) ----
     // Find: the dialog's criteria (the last ones again when repeated) select the matching items
-    // of the current sheet or of all sheets, every one or the next one; the window shows the
-    // first sheet with matches and fits them; "%d item(s) selected" counts every sheet's.
+    // of the current sheet or of all sheets, every one or the next one; each sheet with matches
+    // shows them in a window of its own (editorHost::windowForPage), fitted and brought to the
+    // front in turn; "%d item(s) selected" counts every sheet's.
     int findObjects(schAct& act, bool repeat);
     // Replace Part: after the dialog and the warning that undo information goes (declined: 1),
     // the instances in scope take the new part; "%d item(s) replaced" counts every sheet's.
@@ -251,8 +255,16 @@ public:
     // pins, or appended to the file from them when the file lacks it; then the file opens in the
     // text editor at the procedure. The check's or the editor's code, 0 when both went well.
     int pushIntoDslBlock(schState& state, part& p, const std::string& view);
+    // The window `pushed` (on the instance of `target`) stands one level below `from` in the
+    // hierarchy, as after a Push into the item of id `pushedItem` (a companion program's GoTo
+    // or Find into an instance); nothing when it stands there already.
+    static void placeBelow(schState& from, schState& pushed, const pushTarget& target, int pushedItem);
     // A block without a schematic yet: its set-up, and the child made when missing (Push).
     int setUpBlockChild(schState& state, part& blockItem);
+    // A part whose view names a schematic not made yet (Push): made at that name with an
+    // interface port for each of its pins; 2694 (2693 for a block) with the path when the
+    // folder is missing. 0 when made.
+    int makeMissingChild(schState& state, part& item, const zpath& child);
     // Pop: the window pushed from comes to the front (1 when it is gone, 2602 without a level).
     int popLevel(schState& state);
     // Top: the windows pushed into on the way up close (asking 29144 when there are several;
@@ -338,6 +350,9 @@ private:
     int turnDuringDrag(schAct& act, const zpoint* pivot, bool flip, const zbox& newBox);
     int align(schAct& act, bool horizontal);
     void report(schState& state, int message, const std::string& extra = {});
+    // Find's matches of the sheet a window shows selected there (after its selection when not
+    // `replace`), the view fitted to them and the window brought to the front.
+    static void selectMatches(schState& window, const list2p& found, bool replace);
 
     int schematicModified_ = 0;
     int pageModified_ = 0;

@@ -123,6 +123,10 @@ public:
         return nullptr;
     }
     virtual void activateWindow() { ++activated; }
+    // The editor state of a window that shows a page of this window's design (Find's matches
+    // on another sheet): one that shows it already, else, with `open`, a new one turned to it,
+    // standing where this window stands in the hierarchy. A run without windows has none.
+    virtual schState* windowForPage(int /*pageNumber*/, bool /*open*/) { return nullptr; }
     // The window's title is built again (its level changed).
     virtual void refreshTitle() { ++titlesRefreshed; }
     virtual void closeWindow() { ++closed; }
@@ -214,6 +218,9 @@ public:
     schitem* nextMatch = nullptr;
     // The wire, bus or rewire being drawn, and the copies a repeated Wire puts down.
     wireGesture wire;
+    // While set, the window is painted without the selection's frames, the area box and the
+    // gesture's lines (Capture Area copies the drawing alone).
+    bool feedbackHidden = false;
 
     bool shiftDown() const { return (keyFlags & keyflag::shift) != 0; }
     // A selection belongs to the page it was made on: when the window shows another page, it is

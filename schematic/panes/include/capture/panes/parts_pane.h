@@ -156,6 +156,9 @@ public:
     int reload(bool rebuild, bool wait);
     void reloadWithPending(bool rebuild);
     void setPending(const std::string& library, const std::string& part);
+    // A library file was written (the part editor saved it, the open designs took it): the
+    // lists are read again, the part shown kept; false for no path.
+    bool libraryWritten(const std::string& path);
     // The selected row's text; empty for none, "All Parts" and a missing library.
     std::string selectedLibraryName() const;
     int suppressReloads = 0;

@@ -7,6 +7,7 @@
 // (`companionWindows`); the headless run prints it.
 
 #include "capture/companion/dispatcher.h"
+#include "capture/hier_path.h"
 #include "capture/shell/simulator_line.h"
 #include "graphics/geometry.h"
 
@@ -41,11 +42,15 @@ public:
     virtual ~companionWindows() = default;
     // The main window to the foreground, restored when minimised.
     virtual void bringForward() {}
+    // How a window shows the hits it selected: zoomed to them (`selectionZoomBox`: the
+    // locate requests), or only brought into sight (`schView::showArea`: a Find, which leaves
+    // a view that shows them as it is).
+    enum class view { zoomBox, inSight };
     // The hits shown selected: every page's window (a new one when no window shows that page)
-    // has its selection cleared and takes that page's hits, then zooms to them
-    // (`selectionZoomBox`); the first window used is made current. False when a window was
-    // in the middle of a gesture and took nothing.
-    virtual bool showSelected(const std::vector<companionHit>& hits) = 0;
+    // has its selection cleared and takes that page's hits, then shows them as `how` says; the
+    // first window used is made current. False when a window was in the middle of a gesture
+    // and took nothing.
+    virtual bool showSelected(const std::vector<companionHit>& hits, view how) = 0;
     // The selection of every window of the document cleared.
     virtual void clearSelections(CVschedDoc& document) = 0;
     // The windows of the document drawn again (their items changed).
@@ -57,6 +62,10 @@ public:
     virtual void showBackAnnotationLog(CVschedDoc& /*document*/) {}
     // A prompt on the status line.
     virtual void prompt(const std::string& /*text*/) {}
+    // The window of an instance a request opened stands below the root's window in the
+    // hierarchy, as a Push from there would put it.
+    virtual void standBelow(CVschedDoc& /*instance*/, CVschedDoc& /*root*/, const std::string& /*instanceText*/,
+                            const hierPath& /*path*/) {}
 };
 
 // The area a window zooms to for a selection's bounding box: each side grown by a tenth of the
@@ -165,8 +174,14 @@ public:
 private:
     void prompt(int message);
     // Records the hits as the selection and shows them in the windows.
-    void select(const std::vector<companionHit>& hits);
+    void select(const std::vector<companionHit>& hits,
+                companionWindows::view how = companionWindows::view::zoomBox);
     CVschedDoc* openForRequest(const std::string& path);
+    // The design a GoTo or Find names: the root's file, or with an instance's file the child
+    // (with its instance text and hierarchy path: that instance below the root, as Push opens
+    // it; without them the child's file on its own). Null when it cannot be opened.
+    CVschedDoc* openRequested(const std::string& path, const std::string& instanceSchematic,
+                              const std::string& instancePath, const std::string& hierarchy);
 
     CVschedApp& app_;
     companionWindows* windows_;

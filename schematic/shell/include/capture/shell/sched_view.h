@@ -98,6 +98,10 @@ public:
     // The view shown (visible origin, zoom, page); a zero entry without a window.
     viewEntry shownView() const;
     void panTo(const zpoint& centre);
+    // Brings an area into sight (items a companion program found): nothing moves when it is in
+    // sight already (the window is only drawn again); otherwise the view is saved, then centred
+    // on it when it fits, else zoomed to it.
+    void showArea(const zbox& box);
     // Zooms so that the area fills the window (Zoom Area), saving the view first.
     void zoomArea(const zbox& area);
     void scrollBy(int32_t dx, int32_t dy);

@@ -7,6 +7,7 @@
 // zooms with the middle button and runs the key table. While the middle button pans or zooms,
 // the pointer's moves and the release are the window's.
 
+#include "capture/hier_path.h"
 #include "capture/shell/view_commands.h"
 #include "graphics/geometry.h"
 
@@ -73,6 +74,15 @@ public:
     // The handler of a new window on the same design (New Window) takes over the place in the
     // hierarchy of the handler of the window it was opened from.
     virtual void followWindow(windowInputHandler& /*from*/) {}
+    // Another window became the active one: a gesture under way here ends as Escape ends it
+    // (a half-drawn wire, a part in hand, a pending pick), so that nothing of it is put down
+    // when the designer comes back.
+    virtual void windowLeft() {}
+    // The window shows the instance of a child schematic that a companion program asked for
+    // (GoTo, Find with an instance path): it stands below the window `from` (the root's) as a
+    // Push from there would put it (the instance text "<page>;<item id>:", its hierarchy path).
+    virtual void standBelow(windowInputHandler& /*from*/, const std::string& /*childPath*/,
+                            const std::string& /*instanceText*/, const hierPath& /*path*/) {}
 };
 
 } // namespace capture

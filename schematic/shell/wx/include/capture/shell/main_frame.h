@@ -26,6 +26,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 class wxSimplebook;
 namespace platform::ui {
@@ -278,6 +279,16 @@ public:
     void zoomActiveView(int level) override;
 
     CChildFrame* activeChild();
+    // The window the designer works in now (a tab clicked, a window brought forward, a click in
+    // a tile): the window that was active before is told it was left (window_activation.cpp).
+    void noteActiveWindow(CChildFrame* window);
+    // A part editor window wrote the symbol library at the path: the open designs take its
+    // symbols (their placed parts show the change, their wires follow the pins), their windows
+    // are drawn again, and what listens (the Parts pane's preview) is told (library_written.cpp).
+    void libraryWritten(const std::string& path);
+    void onLibraryWritten(std::function<void(const std::string& path)> listener) {
+        libraryListeners_.push_back(std::move(listener));
+    }
     // The document windows' area (tabs, tiles).
     documentArea& documents() { return *documents_; }
     // Window > Cascade, Tile Horizontally, Tile Vertically.
@@ -399,6 +410,8 @@ private:
     wxTimer autosaveTimer_; // the application's one-minute autosave tick
     std::unique_ptr<wxCompanionWindows> companionWindows_;
     std::unique_ptr<schedCompanion> requests_;
+    wxWeakRef<CChildFrame> workedIn_; // the window noteActiveWindow was told of last
+    std::vector<std::function<void(const std::string&)>> libraryListeners_;
 };
 
 } // namespace capture

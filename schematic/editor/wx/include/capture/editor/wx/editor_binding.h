@@ -51,6 +51,9 @@ public:
     // window's editor state; the window comes to the front; it closes after the command.
     schState* pushInto(const pushTarget& target) override;
     void activateWindow() override;
+    // The companion windows' rule (wxCompanionWindows::windowFor), a new window following this
+    // one's level.
+    schState* windowForPage(int pageNumber, bool open) override;
     void refreshTitle() override;
     int windowsShowingPage(int pageNumber) override;
     void closeWindow() override;
@@ -90,6 +93,9 @@ public:
     std::vector<schitem*> selectedItems() const override;
     std::optional<std::string> hierarchyText() const override;
     void followWindow(windowInputHandler& from) override;
+    void windowLeft() override;
+    void standBelow(windowInputHandler& from, const std::string& childPath, const std::string& instanceText,
+                    const hierPath& path) override;
 
 private:
     // Runs a step of the editor with the window's environment current, and repaints after it.
@@ -115,12 +121,11 @@ schCommands& editorCommands();
 std::unique_ptr<windowInputHandler> makeEditor(CChildFrame& frame);
 // Makes every child frame the main frame opens from now on editable.
 void installEditor(CMainFrame& frame);
-// What Edit Part opens: the part editor over the main frame on a library and its symbol; it
-// calls libraryWritten with the path of each library file it writes. Without one, Edit Part
-// says it is not available.
+// What Edit Part opens: the part editor over the main frame on a library and its symbol (the
+// libraries it writes reach the designs through CMainFrame::libraryWritten). Without one, Edit
+// Part says it is not available.
 using partEditorOpener =
-    std::function<void(wxWindow* parent, const std::string& libraryPath, const std::string& symbolName,
-                       std::function<void(const std::string&)> libraryWritten)>;
+    std::function<void(wxWindow* parent, const std::string& libraryPath, const std::string& symbolName)>;
 void setPartEditorOpener(partEditorOpener opener);
 // Whether a part editor window of the program edits the library file at a path.
 void setLibraryEditCheck(std::function<bool(const std::string& libraryPath)> check);

@@ -1,0 +1,27 @@
+// A symbol library a part editor window wrote, taken by the open designs and their windows.
+#include "capture/shell/main_frame.h"
+
+#include "capture/schematic.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/wizards/library_change.h"
+#include "capture/wx_draw_window.h"
+
+namespace capture {
+
+void CMainFrame::libraryWritten(const std::string& path) {
+    std::vector<schematic*> designs;
+    for (const auto& doc : app_->documents())
+        if (doc->getSchematic())
+            designs.push_back(doc->getSchematic());
+    (void)applySymbolLibraryChange(path, designs);
+    // The pages are drawn again, not only shown again as they were.
+    for (const auto& doc : app_->documents())
+        for (CChildFrame* window : windowsOf(*doc)) {
+            window->updateTitle();
+            window->drawWindow().invalidate(nullptr, true);
+        }
+    for (const auto& listener : libraryListeners_)
+        listener(path);
+}
+
+} // namespace capture
