@@ -89,7 +89,7 @@ void writeCopperAsObstacles() {
     McrJob& j = job();
     const bool alt = switches().altMode;
     int32_t pending = alt ? obstaclesCreatedInStore() : 0;
-    std::vector<uint8_t> r(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> r(static_cast<size_t>(ObsRec::bufferSize));
     j.main.scan(j.main.rect(), [&](McrObj* o) {
         if (!isLive(o))
             return 0;

@@ -28,7 +28,7 @@ struct ObsRead {
 
 std::vector<ObsRead> obstacles(int32_t from = 1) {
     std::vector<ObsRead> out;
-    std::vector<uint8_t> r(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> r(static_cast<size_t>(ObsRec::bufferSize));
     DbRec h;
     DbGet(&h);
     for (int32_t id = from; id <= h.obsCount; ++id) {
