@@ -2,10 +2,10 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 # The window walks spend most of their time waiting for the X server and the programs they
-# drive, so twice as many tests as processors keep the processors busy.
-TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
+# drive, so three times as many tests as processors keep the processors busy.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 3 )))
 
-.PHONY: all bootstrap configure build run test bench bench-smoke clean
+.PHONY: all bootstrap configure build run test test-built bench bench-smoke clean
 
 all: build
 
@@ -24,6 +24,10 @@ run: build
 	@scripts/run-example $(BUILD_DIR)
 
 test: build
+	@$(MAKE) --no-print-directory test-built
+
+# The tests of a tree built already, without a build step: CI builds the benchmarks beside them.
+test-built:
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS)
 
 # Benchmarks are programs, not tests: they print figures and never fail a build.

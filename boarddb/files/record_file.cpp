@@ -56,8 +56,9 @@ struct RecordFileSlots {
     int16_t lastMinor = 0;
 };
 
-// Made at compile time, so that reaching it (twice a record) asks no guard.
-constinit RecordFileSlots g_slots;
+// An object of the file, not a function's static: reaching it (twice a record) asks no guard.
+// (Not constinit: clang does not make a std::string at compile time with this library.)
+RecordFileSlots g_slots;
 
 RecordFileSlots& slots() {
     return g_slots;

@@ -13,6 +13,7 @@
 #include "records/db_context.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -70,10 +71,25 @@ void addUnknownPad(int32_t e) {
     MCRAddPad(comp, pin, t.x[size_t(e)], t.y[size_t(e)], getField(pad, SymPad::padstack));
 }
 
+// The design's extents widened by every corner of the kept copper: it is in no record yet, so
+// the extents need not cover it, and a job over the extents alone would cut it at their edges.
+std::array<int64_t, 4> tracedExtents(const std::vector<std::vector<uint8_t>>& traces) {
+    const DbRec& h = rec::dbHeader();
+    std::array<int64_t, 4> box{h.minX, h.minY, h.maxX, h.maxY};
+    for (const auto& t : traces)
+        for (int32_t i = 0, n = getField(t.data(), ConnRec::cornerCount); i < n; ++i) {
+            const uint8_t* c = element(t.data(), ConnRec::corners, i);
+            const int64_t x = getField(c, ConnCorner::x), y = getField(c, ConnCorner::y);
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+        }
+    return box;
+}
+
 int32_t rebuildFromTraces() {
     DbCalcMinMax(0, 0);
     const int32_t nets = rec::dbHeader().netCount;
     auto& traces = keptTraces();
+    const std::array<int64_t, 4> box = tracedExtents(traces);
     // The traces of each net, newest first.
     std::vector<std::vector<size_t>> ofNet(size_t(nets) + 1);
     for (size_t i = traces.size(); i-- > 0;) {
@@ -82,7 +98,7 @@ int32_t rebuildFromTraces() {
             ofNet[size_t(net)].push_back(i);
     }
     for (int32_t net = 1; net <= nets; ++net) {
-        if (!openDesignJob(net))
+        if (box[0] > box[2] || box[1] > box[3] || !openJob(net, box[0] - 1, box[1] - 1, box[2] + 1, box[3] + 1))
             continue;
         for (const size_t i : ofNet[size_t(net)]) {
             uint8_t* t = traces[i].data();

@@ -2,6 +2,7 @@
 
 #include "attributes_internal.h"
 #include "boarddb/attributes.h"
+#include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
 #include "boarddb/memory.h"
@@ -324,6 +325,30 @@ void installChanges(EditStore& s) {
     }
 }
 
+// A component's extents take in the obstacles it owns, and those install after it (kinds rise
+// from components to obstacles): a component brought back (the undo of its deletion) got the box
+// of its pads alone. Every component the install created, and every owner of an obstacle it
+// created, changed or deleted (the entries hold the record as stored, or the one before), is
+// put again once everything is in place and the level is closed (reads see the design).
+void refreshComponentExtents(EditStore& s) {
+    std::vector<int32_t> comps;
+    for (AltEntry* e : s.kinds[size_t(DbKind::Comp)].chain)
+        if (e->created() && !e->deleted() && live(*e))
+            comps.push_back(e->view.id);
+    for (AltEntry* e : s.kinds[size_t(DbKind::Obs)].chain)
+        if (live(*e) && !e->rec.empty() && getField(e->rec.data(), ObsRec::owner) < 0)
+            comps.push_back(-getField(e->rec.data(), ObsRec::owner));
+    std::sort(comps.begin(), comps.end());
+    comps.erase(std::unique(comps.begin(), comps.end()), comps.end());
+    uint8_t c[CompRec::size];
+    for (const int32_t id : comps) {
+        if (id < 1 || id > dbHeader().compCount)
+            continue;
+        CompGet(id, c);
+        CompPut(id, c);
+    }
+}
+
 // Components deleted directly while the level was open are renumbered when it closes.
 void finishPendingDeletions() {
     if (compRenumberPending())
@@ -378,6 +403,7 @@ void install(EditStore& s) {
         k.undoCount = int32_t(k.chain.size());
     recomputeRanges(s);
     endOutermost(s);
+    refreshComponentExtents(s);
 }
 
 void merge(EditStore& s) {

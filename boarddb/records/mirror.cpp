@@ -21,6 +21,7 @@
 #include "footprints_internal.h"
 #include "records_internal.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,14 +35,16 @@ constexpr int16_t kFullTurn = 21600;
 // Design header flag: the design changed in a way the layout program asks about before closing.
 constexpr uint16_t kFlagChanged = 0x4;
 
-// The mirrored layer of a layer, or the layer itself when it has none.
+// The mirrored layer of a layer, or the layer itself when it has none. A layer record may come
+// from a damaged file: a mirror layer the design does not have counts as none.
 int32_t mirrorLayerOf(int32_t layer) {
-    if (layer <= 0 || layer > LevRec::maxLayers)
+    const int32_t layers = std::min<int32_t>(dbHeader().layerCount, LevRec::maxLayers);
+    if (layer <= 0 || layer > layers)
         return layer;
     uint8_t lev[LevRec::size];
     LevGet(layer, lev);
     const int32_t m = getField(lev, LevRec::mirror);
-    return m != 0 ? m : layer;
+    return m >= 1 && m <= layers ? m : layer;
 }
 
 int16_t mirroredRotation(int16_t r) {

@@ -3,14 +3,18 @@
 #include "files_fixture.h"
 
 #include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
 #include "boarddb/file_rec.h"
+#include "boarddb/footprints.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/libraries.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/text_rec.h"
@@ -397,6 +401,39 @@ TEST_F(FilesDamaged, ASaveRefusesWhatTheLoaderWouldRefuse) {
     EXPECT_NE(log.find("0021.868 (the shape grid lies out of reach: 134217728)", line), std::string::npos)
         << log.substr(line);
     EXPECT_TRUE(fileBytes("good.qel") == good);
+}
+
+// A bottom part on a footprint of its own is turned over when the design loads, its padstacks
+// mirrored across the layer pairs. A layer naming a mirror layer the design does not have (any
+// value the byte holds beyond the layers) has no mirror: the pad stays on its own layer, and
+// nothing is read beyond the padstack (the sanitizer build reports such a read).
+TEST_F(FilesDamaged, AMirrorLayerBeyondTheLayersIsNoMirror) {
+    buildDesign();
+    uint8_t c[CompRec::size];
+    const int32_t r2 = CompFind("R2");
+    CompGet(r2, c);
+    setField(c, CompRec::footprint, int16_t(SymFind("R0805")));
+    setField(c, CompRec::state, uint16_t(getField(c, CompRec::state) | CompStateMirrored));
+    CompPut(r2, c);
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    const std::string good = fileBytes("good.qel");
+    for (const int mirror : {0, 2, 31, 200, 255}) {
+        SCOPED_TRACE("layer 2 mirrored to " + std::to_string(mirror));
+        std::string f = good;
+        int lev = 0;
+        for (const RecordAt& r : recordsOf(f))
+            if (r.kind == DbKind::Lev && lev++ == 2)
+                f[r.offset + DbRecordHeader::size + LevRec::mirror.offset] = char(mirror);
+        tsn::test::writeFile("damaged.qel", f);
+        ASSERT_EQ(DbLoad("damaged.qel", DbLoadDesign), 1);
+        // Both layers of the pad are alike, so its mirror image is the padstack itself.
+        EXPECT_EQ(ThruFind("PAD60-M"), 0);
+        CompGet(CompFind("R2"), c);
+        EXPECT_TRUE(getField(c, CompRec::state) & CompStateMirrored);
+        const std::vector<uint8_t> fp = fetch(DbKind::Sym, getField(c, CompRec::footprint));
+        EXPECT_NE(getField(fp.data(), SymRec::original), 0) << "the part has a footprint of its own";
+        EXPECT_EQ(getField(element(fp.data(), SymRec::pads, 0), SymPad::padstack), ThruFind("PAD60"));
+    }
 }
 
 // A file whose header asks every later save to end the process loads as an ordinary design:

@@ -254,7 +254,9 @@ int exitPoint(int obj, const uint8_t* c, int32_t* outX, int32_t* outY) {
     int32_t rx = snap(qx, sx), ry = snap(qy, sy);
     if (!clear(rx, ry))
         rx -= sx * step, ry -= sy * step;
-    if ((rx == x0 && ry == y0) || !clear(rx, ry))
+    // On a board routed window by window a pad may stand at the map's edge: an exit beyond it is
+    // left as it is (as an angled pad's is), never handed on.
+    if ((rx == x0 && ry == y0) || !clear(rx, ry) || !insideExtent(rx, ry))
         return 0;
     *outX = rx;
     *outY = ry;

@@ -2,6 +2,7 @@
 // next layer, and an exit rebuilt to leave its pad towards the route.
 #include "route_fixture.h"
 #include "fast_pass.h"
+#include "saved_board.h"
 #include "track_board.h"
 
 #include "pcb/route/object_list.h"
@@ -144,6 +145,45 @@ INSTANTIATE_TEST_SUITE_P(
                                {{0, 0}, {0, 1}, {4, 1}, {4, 5}},
                                {1, 1, 1}}),
     [](const ::testing::TestParamInfo<ExitCase>& p) { return std::string(p.param.name); });
+
+// A board larger than the routing map, routed window by window: a route installed in one window
+// whose pad stands on the edge of the next window's map and runs on beyond it is tidied there
+// (the shove moved it, say). Its exit would lie beyond the map: it is left as it is, and the
+// run goes on; the saved board, read with nothing of the suite, keeps the route whole.
+TEST_F(PadExit, AnExitBeyondTheWindowOfABoardLargerThanTheMapIsLeftAlone) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    const ExitCase ec{
+        "eastwards", {{0, 0, 1, 0, 0}, {0, 1, 1, 0, 0}, {4, 1, 1, 0, 0}, {4, 5, 0, 0, 0}}, false, 0, {}, {}};
+    const int32_t id = build(ec);
+    // A part far to the east: the board no longer fits one map.
+    const int32_t far = addPad(X + 1500 * g, Y);
+    DbCalcMinMax(0, 0);
+    pcb::UrResetLists();
+    pcb::mzClose();
+    ASSERT_EQ(pcb::mzInit(1), 1);
+    ASSERT_TRUE(pcb::mazeGeometry().windowed) << "the board is larger than the map";
+    // The window whose map ends at the pad, as a sweep moves the map over the board.
+    const pcb::MazeGeometry& before = pcb::mazeGeometry();
+    const int32_t W = before.W, H = before.H;
+    pcb::UrResetLists();
+    pcb::mzClose();
+    pcb::MazeWindowOverride(true, X - (W - 6) * g, Y - (H / 2) * g, W, H);
+    ASSERT_EQ(pcb::mzInit(1), 1);
+    pcb::MazeWindowOverride(false);
+    ASSERT_EQ(pcb::mazeGeometry().box[2], X) << "the pad stands on the map's edge";
+    ASSERT_EQ(pcb::UrObjValidate(0), 1);
+    pcb::mzGoal().fastSearch = 1;
+    auto c = connRecord(id);
+    const auto was = c;
+    int changed = -1;
+    EXPECT_NO_THROW(changed = pcb::EndPadEntry(pcb::UrObjFindConn(id), c.data()));
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(c, was) << "the exit is left as it was";
+    (void)far;
+    const std::string check = savedBoardCheck(dir.path());
+    EXPECT_EQ(check.substr(0, 3), "ok\n") << check;
+}
 
 // A FAST pass rebuilds no exit; the maze's fast search of a single connection or a hand route
 // (the fixture's) is no FAST pass, and the exit is rebuilt.

@@ -332,6 +332,26 @@ TEST_F(PackagedDesign, ADesignatorTypedUndoneAcrossASaveIsWhatTheNextSaveKeeps) 
     }
 }
 
+// A designator typed, then the part moved: the version before the move still holds the typed
+// value for undo. The page's instance values dropped and applied again (as a change-file run and
+// the switch between instance and occurrence do to every loaded page) leave that value to the
+// page, and undo, redo, a second run and closing the design read nothing freed (the sanitizer
+// build reports such a read).
+TEST_F(PackagedDesign, ATypedDesignatorAVersionStillHoldsOutlivesTheInstanceValuesDropped) {
+    const uint32_t id = kResistors[1];
+    const std::string before = test::valueOf(live(id)->attrs, akREFDES);
+    ASSERT_EQ(runChangeFile(kNoChanges), 0);
+    ASSERT_TRUE(renameTo(id, "R20"));
+    ASSERT_TRUE(move(id, 10));
+    fx.pg->dropInstanceTargets();
+    fx.sch.applyTargetsToPage(*fx.pg);
+    EXPECT_EQ(test::valueOf(live(id)->attrs, akREFDES), before) << "the page shows the design's value";
+    ASSERT_EQ(stepHistory(false), 1);
+    ASSERT_EQ(stepHistory(true), 1);
+    ASSERT_EQ(runChangeFile(kNoChanges), 0);
+    ASSERT_EQ(stepHistory(false), 1);
+}
+
 // Replace Part keeping the values, on packaged resistors after a pin swap run and a designator
 // typed (one moved first, so that its version borrows the design's values): each keeps the
 // designator and the pins its instance has, also after a save and a new read, and the design's
@@ -351,15 +371,20 @@ TEST_F(PackagedDesign, ReplacingAPackagedPartKeepsItsInstanceValues) {
 }
 
 // Random sessions: edits (move, designator, value, delete, Replace Part), undo, redo, history
-// resets, reopenings and change-file runs (pin swaps, gate exchanges, renames, a file without
-// changes) in any order.
+// resets, reopenings, change-file runs (pin swaps, gate exchanges, renames, a file without
+// changes) and the page's instance values given again in any order.
 // The sanitizer build catches a read of what a run or an edit freed, and a copy that nobody
 // frees; every build checks the page and a save after each step. TSN_SEED repeats a session,
 // TSN_STEPS makes it longer.
-TEST_F(PackagedDesign, RandomSessionsOfEditsUndoAndChangeFiles) {
+// Session 34 gives the page's values again while the version before a move holds a designator
+// typed since the last save.
+class RandomSessions : public PackagedDesign, public ::testing::WithParamInterface<unsigned> {};
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomSessions, ::testing::Values(11u, 34u));
+
+TEST_P(RandomSessions, OfEditsUndoAndChangeFiles) {
     const char* seedText = std::getenv("TSN_SEED");
     const char* stepsText = std::getenv("TSN_STEPS");
-    const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : 11u;
+    const unsigned seed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : GetParam();
     const int steps = stepsText ? std::atoi(stepsText) : 150;
     SCOPED_TRACE("seed " + std::to_string(seed) + " (TSN_SEED repeats the session)");
     std::mt19937 rng(seed);
@@ -397,7 +422,7 @@ TEST_F(PackagedDesign, RandomSessionsOfEditsUndoAndChangeFiles) {
         const uint32_t id = ids[static_cast<size_t>(pick(static_cast<int>(ids.size())))];
         const bool resistor = id == kResistors[0] || id == kResistors[1] || id == kResistors[2];
         std::string file = ".Section1 Flags\nView=Physical\n.Section2 GateAndPinSwap\n";
-        switch (pick(13)) {
+        switch (pick(14)) {
         case 0:
             trail += " move " + std::to_string(id);
             move(id, 10 * (pick(5) - 2));
@@ -459,6 +484,12 @@ TEST_F(PackagedDesign, RandomSessionsOfEditsUndoAndChangeFiles) {
             runBoardFile(file);
             break;
         }
+        case 12: // the page's instance values dropped and given again, as each run does
+            trail += " reapply";
+            fx.pg->dropInstanceTargets();
+            fx.sch.applyTargetsToPage(*fx.pg);
+            typedSinceSave = false;
+            break;
         case 11:
             trail += " replace";
             if (!replaceResistors("R", "RX"))

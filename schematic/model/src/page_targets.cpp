@@ -8,14 +8,18 @@
 // the page's lists (applied, and the retired ones that an undone version may still hold) is the
 // page's until it is handed to the schematic, and freed with the page.
 #include "capture/attr_list.h"
+#include "capture/copper.h"
 #include "capture/epart.h"
 #include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
+#include "capture/segment.h"
 #include "capture/target_attr.h"
 
 #include <string>
 #include <strings.h>
+#include <unordered_set>
+#include <vector>
 
 namespace capture {
 
@@ -137,6 +141,32 @@ int pageStore::dropInstanceTargets() {
         if (auto* p = dynamic_cast<epart*>(&item))
             p->syncRefdesAndPkgRef(0);
     });
+    // A value the page made (a designator typed on an instance) that a version kept for undo or
+    // redo still holds stays the page's, retired, until that version or the page is freed.
+    std::unordered_set<const attribute*> held;
+    for (int i = 0; i < kListCount; ++i)
+        for (list2pNode* n = listAt(i)->items.head; n; n = n->next) {
+            auto* item = static_cast<schitem*>(n->item);
+            std::vector<attrList*> lists;
+            if (item->attrs)
+                lists.push_back(item->attrs.get());
+            if (copper* c = item->getCopper())
+                for (list2pNode* k = c->segments.head; k; k = k->next)
+                    if (auto* s = static_cast<segment*>(k->item); s->attrs)
+                        lists.push_back(s->attrs.get());
+            for (attrList* l : lists)
+                for (const attribute* a : snapshotOf(l))
+                    held.insert(a);
+        }
+    for (list2pNode* n = appliedTargets.head; n;) {
+        list2pNode* next = n->next;
+        auto* a = static_cast<attribute*>(n->item);
+        if (ownsAppliedTarget(a) && held.count(a)) {
+            appliedTargets.remove(a);
+            keepRetiredTarget(a);
+        }
+        n = next;
+    }
     return clearTargetLists();
 }
 

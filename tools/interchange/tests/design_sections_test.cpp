@@ -236,6 +236,43 @@ TEST_F(Sections, SegmentsAreJoinedIntoTheirNetsConnections) {
     EXPECT_EQ(got.find("10000,20000:500:0:0:0"), std::string::npos) << got;
 }
 
+// A route that runs beyond the parts (the file has no outline to widen the design) arrives with
+// every corner: the segments are joined before anything in the design covers them.
+TEST_F(Sections, ARouteBeyondThePartsKeepsItsCorners) {
+    TSN_REQUIRE_PYTHON("struct");
+    std::string path;
+    ASSERT_TRUE(convert(design(Placed + R"(
+  (SEG (NET "GND") (P "R1" 1) (P "R2" 1) (L 1) (BW 700) (10000 20000) (10000 60000) (30000 60000) (30000 20000)))"),
+                        path))
+        << errors();
+    const std::string got = read("read_design.py", path);
+    // Written from either end.
+    const bool forward = got.find("conn net=1 1.1-2.1 10000,20000:700:0:1:0 10000,60000:700:0:1:0 "
+                                  "30000,60000:700:0:1:0 30000,20000:0:0:0:0\n") != std::string::npos;
+    const bool backward = got.find("conn net=1 2.1-1.1 30000,20000:700:0:1:0 30000,60000:700:0:1:0 "
+                                   "10000,60000:700:0:1:0 10000,20000:0:0:0:0\n") != std::string::npos;
+    EXPECT_TRUE(forward || backward) << got;
+}
+
+// A routed segment of a net that no pin joins cannot become a connection: the saved design
+// keeps its copper as a free-trace obstacle made from a connection, on its layer and with its
+// width, where the other reader finds it.
+TEST_F(Sections, ASegmentOfANetWithoutPinsIsKeptAsAnObstacle) {
+    TSN_REQUIRE_PYTHON("struct");
+    std::string path;
+    ASSERT_TRUE(convert(design(Placed + R"(
+  (NET "LOOSE" (BW 500))
+  (SEG (NET "LOOSE") (L 2) (BW 700) (12000 25000) (26000 25000)))"),
+                        path))
+        << errors();
+    const std::string got = read("read_design.py", path);
+    EXPECT_EQ(got.find("conn net=2"), std::string::npos) << got;
+    EXPECT_NE(got.find("obs  kind=0 layer=2 fill=0 flags=512 net=-32767 owner=0 width=700 "
+                       "12000,25000:700:0:2:0 26000,25000:700:0:2:0\n"),
+              std::string::npos)
+        << got;
+}
+
 } // namespace
 
 namespace {

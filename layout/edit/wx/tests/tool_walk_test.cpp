@@ -323,6 +323,34 @@ TEST_F(ToolWalk, EscapeAfterATurnLeavesThePartAsItWasAndAClickElsewhereKeepsTheT
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// A part clicked, deleted with the Delete key (its question answered OK) and brought back with
+// Ctrl+Z is saved as it was before: its extents take in its place outline again, not its pads
+// alone, as the saved board's independent reader shows.
+TEST_F(ToolWalk, APartDeletedAndBroughtBackWithCtrlZIsSavedWithItsOutline) {
+    TSN_REQUIRE_PYTHON("struct");
+    const std::string part = "[c['box'] for c in board_records.read(sys.argv[2], True)['comps'] if c['name'] == 'C2']";
+    key('s', wxMOD_CONTROL);
+    const std::string before = saved(part);
+    ASSERT_NE(before, "[]\n") << "the flow's board has C2";
+    const std::string savedAtStart = saved("len(b['comps']), len(b['obs'])");
+    const int32_t c2 = CompFind("C2");
+    const Place at = componentAt(c2);
+    click(pixelOf(at.x, at.y));
+    ASSERT_GE(AltGetDepth(), 1) << "the click picked C2";
+    key(WXK_DELETE);
+    EXPECT_EQ(AltGetDepth(), 0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), "Delete component C2?") << "OK, and OK to the pins leaving their nets";
+    EXPECT_EQ(CompFind("C2"), 0) << "C2 was deleted";
+    shot("edit_walk_part_deleted.png");
+    key('z', wxMOD_CONTROL);
+    EXPECT_NE(CompFind("C2"), 0) << "Ctrl+Z brought C2 back";
+    shot("edit_walk_part_undeleted.png");
+    key('s', wxMOD_CONTROL);
+    EXPECT_EQ(saved(part), before);
+    EXPECT_EQ(saved("len(b['comps']), len(b['obs'])"), savedAtStart);
+}
+
 TEST_F(ToolWalk, ATextAddedThroughItsDialogIsPlacedByAClickAndSaved) {
     TSN_REQUIRE_PYTHON("struct");
     std::string title;
