@@ -1,5 +1,6 @@
 // Push, Pop and Top: the windows of a descent into the hierarchy and their levels.
 #include "capture/attr_list.h"
+#include "capture/block_strings.h"
 #include "capture/cfg_keys.h"
 #include "capture/companion/ipc_sched.h"
 #include "capture/eco/dsl_file.h"
@@ -26,7 +27,6 @@ namespace capture {
 
 namespace {
 
-constexpr int kNoChildSchematic = 2876;
 constexpr size_t kInstancePathLimit = 1024;
 
 // What a level keeps of a window's editor state: the page shown and the design's file.
@@ -162,7 +162,8 @@ int schCommands::pushIntoPart(schState& state) {
             return pushIntoDslBlock(state, *p, view);
         zpath child;
         if (!p->childSchematicPath(view, child, state.currentSchematic())) {
-            errorReporter::showError(kNoChildSchematic, 0, (std::string(" ") + view).c_str());
+            registerBlockStrings();
+            errorReporter::showError(blockerr::viewNotSchematic, 0, (std::string(" ") + view).c_str());
             return 1;
         }
         const std::filesystem::path childPath = platform::toNativePath(child.fullPath());

@@ -108,7 +108,7 @@ int wxSymHost::showPrintPreview(const printPreviewPages& pages) {
     return showPrintPreviewWindow(&frame_, pages);
 }
 
-void wxSymHost::setPrompt(const std::string& text) {
+void wxSymHost::showPrompt(const std::string& text) {
     frame_.SetStatusText(wxString::FromUTF8(text));
 }
 

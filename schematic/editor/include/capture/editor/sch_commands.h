@@ -15,6 +15,7 @@ namespace capture {
 class schAct;
 class schState;
 class schitem;
+class pageStore;
 class part;
 class symdef;
 
@@ -140,9 +141,10 @@ inline constexpr int whiteOutline = 61459;
 // counts as none.
 selectionFacts editorFacts(const schState& state);
 
-// The message that refuses a net label on the item (its attribute rule, then a bus tap that does
-// not carry the signal); 0 when the label is accepted.
-int refusedLabel(schitem& item, const std::string& text);
+// Whether the item takes the net label, by the item's own label check on the page: a refusal is
+// shown and answers false. On a wire or bus a name that another net of the page already carries
+// is taken (the label joins the two nets) and said.
+bool acceptsNetLabel(schitem& item, pageStore* pg, const std::string& text);
 
 // The file the selection names for Open: the first selected item's FILENAME attribute, else its
 // FILE attribute (items in order), else the first selected attribute entry named FILENAME or
@@ -244,7 +246,7 @@ public:
 
     // Push: the child schematic of the first selected part's default view (the first view
     // without one), found beside its library or the design, opens in a window of its own:
-    // 0; 1 when nothing selected has one or it cannot be found (2876).
+    // 0; 1 when nothing selected has one or it cannot be found (blockerr::viewNotSchematic).
     int pushIntoPart(schState& state);
     // Push into a part whose view is a DSL file (DSLEXT): its procedure (PLMODEL, else MODEL,
     // else the file's name, then given to the part as PLMODEL) is checked against the symbol's
