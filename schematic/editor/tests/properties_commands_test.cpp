@@ -16,6 +16,8 @@
 #include "capture/editor/properties_dialogs.h"
 #include "capture/error_reporter.h"
 #include "capture/gprim.h"
+#include "capture/junction.h"
+#include "capture/pindef.h"
 #include "capture/option_dialogs/attribute_values.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/symdef.h"
@@ -806,6 +808,50 @@ TEST_F(blockSession, ABlockPinIsPickedRenamedAndDeleted) {
     EXPECT_EQ(pinNames(), (std::vector<std::string>{"IN", "OUT"}));
     EXPECT_TRUE(pageValid());
     services.editPin = editWas;
+}
+
+// A bus D[0-3] drawn to the block's left edge grows a pin there; renamed D[0-3], the pin meets
+// the bus by its four signals at once: the junction takes a pair per member (it kept the one pair
+// of the old name, which the page check before a netlist reported as a width mismatch), and the
+// saved file names the members.
+TEST_F(blockSession, ABlockPinRenamedAfterItsBusTakesTheBussMembers) {
+    blockServices& services = installedBlockServices();
+    const auto editWas = services.editPin;
+    commands.run(*act, editcmd::drawBus);
+    clickAt({100, 150});
+    pointAt({200, 150});
+    clickAt({200, 150});
+    commands.run(*act, editcmd::cancel);
+    scriptedDialogs label;
+    label.answer([](dialog& d) { d.setItemText(301, "D[0-3]"); });
+    click({150, 150});
+    commands.run(*act, editcmd::labelAsk);
+    auto* b = dynamic_cast<epart*>(pg().findItemById(12));
+    ASSERT_NE(b, nullptr);
+    const auto pairsAtPin = [&] {
+        for (junction* j : b->junctionList())
+            if (j->position == zpoint{200, 150})
+                return j->conn[0].entryCount();
+        return -1;
+    };
+    ASSERT_EQ(b->getSymbol()->getPinCount(), 3) << "the bus grew a pin";
+    EXPECT_EQ(pairsAtPin(), 1) << "a pin of another name meets the bus as one net";
+
+    click({204, 150});
+    ASSERT_EQ(sel().entries.size(), 1u);
+    ASSERT_NE(sel().entries[0]->blockPin, nullptr);
+    services.editPin = [](pindef& pin, symdef&) {
+        pin.setName("D[0-3]");
+        return 1;
+    };
+    commands.run(*act, editcmd::attributes);
+    services.editPin = editWas;
+    b = dynamic_cast<epart*>(pg().findItemById(12));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(pairsAtPin(), 4);
+    EXPECT_TRUE(pageValid());
+    const std::string saved = savedPage();
+    EXPECT_NE(saved.find(" D[0]\n D[1]\n D[2]\n D[3]\n"), std::string::npos) << saved;
 }
 
 TEST_F(blockSession, SetSchematicEditsTheBlocksViewsInOneStep) {
