@@ -1183,6 +1183,8 @@ TEST_F(newDesignWalk, OptimizerParametersAndTheDesignsLibraryTypedInTheirDialogs
 // On the preamp as the program opens it: R1's reference text dragged 5 units lands 5 units away,
 // on the half grid the text grid allows; the saved file, read by the independent reader, keeps it.
 TEST_F(newDesignWalk, AnAttributeTextMovesOnTheTextGrid) {
+    // The text grid as shipped: a part editor an earlier walk of this program opened set its own.
+    cfg::TEXTGRIDSIZE.value = 5;
     child = nullptr;
     for (wxWindow* page : frame->documents().GetChildren())
         if (auto* c = dynamic_cast<CChildFrame*>(page);
