@@ -80,18 +80,15 @@ bool acceptsNetLabel(schitem& item, pageStore* pg, const std::string& text) {
     attribute label(akLABEL, text.c_str(), 14);
     int own = 0;
     int refused = item.checkAttributeValue(&label, pg, &own);
-    // A port says what its own check finds as it takes the label; a wire or bus is checked here.
-    const bool net = item.getCopper() != nullptr;
-    if (!refused && net && own != itemerr::labelInUse)
+    // A port says what its own check finds as it takes the label; a wire or bus refuses a label
+    // its net's check refuses, a name another net of the page carries among them (labels join
+    // no nets: the two would be one name on two signals).
+    if (!refused && item.getCopper())
         refused = own;
-    if (refused) {
-        errorReporter::showError(refused, 0, (" " + text).c_str());
-        return false;
-    }
-    // A name another net of the page carries joins the two nets: said, and taken.
-    if (net && own)
-        errorReporter::showError(own, 0, (" " + text).c_str());
-    return true;
+    if (!refused)
+        return true;
+    errorReporter::showError(refused, 0, (" " + text).c_str());
+    return false;
 }
 
 int schCommands::editLabel(schAct& act, bool ask) {

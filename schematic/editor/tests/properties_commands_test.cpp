@@ -179,8 +179,8 @@ TEST_F(propertiesSession, AutomaticLabelsAdvanceAndCancelAsksToGoOn) {
 }
 
 // Label runs the net's own check on the page: a label a wire or bus cannot carry is refused with
-// its message and changes nothing; a name another net of the page carries is said and taken (the
-// two nets are one from then on). Wire 7 is free, wire 11 carries the port INP.
+// its message and changes nothing, a name another net of the page carries among them (labels
+// join no nets). Wire 7 is free, wire 11 carries the port INP.
 TEST_F(propertiesSession, LabelsAreCheckedByTheNetTheyName) {
     const uint32_t data = drawnCopper({600, 500}, {800, 500}, true);
     const uint32_t other = drawnCopper({600, 650}, {800, 650}, true);
@@ -200,9 +200,10 @@ TEST_F(propertiesSession, LabelsAreCheckedByTheNetTheyName) {
     } rows[] = {
         {7, "D[0-3]", "This label specifies more than one signal for a wire", "IN"},
         {11, "MID", "Wire not in bus's list of signals", ""},
-        {other, "D[0-3]", "This label is already in use on the page", "D[0-3]"},
-        {other, "Q[0", "Mismatched brace", "D[0-3]"},
-        {7, "VCC", "This label is already in use on the page", "VCC"},
+        {other, "D[0-3]", "This label is already in use on the page", ""},
+        {other, "D[1]", "This label is already in use on the page", ""},
+        {other, "Q[0", "Mismatched brace", ""},
+        {7, "VCC", "This label is already in use on the page", "IN"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.typed);
@@ -217,7 +218,15 @@ TEST_F(propertiesSession, LabelsAreCheckedByTheNetTheyName) {
         EXPECT_EQ(labelOf(r.copperId), r.after);
         EXPECT_TRUE(pageValid());
     }
-    EXPECT_NE(savedPage().find("LABEL=VCC"), std::string::npos);
+    // A name of its own is taken.
+    scriptedDialogs own;
+    own.answer([](dialog& d) { d.setItemText(301, "Q[0-3]"); });
+    sel().clear();
+    sel().selectItem(segmentOf(other));
+    commands.run(*act, editcmd::labelAsk);
+    EXPECT_EQ(labelOf(other), "Q[0-3]");
+    const std::string saved = savedPage();
+    EXPECT_NE(saved.find("LABEL=Q[0-3]"), std::string::npos) << saved;
 }
 
 TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {

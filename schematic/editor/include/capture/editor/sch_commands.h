@@ -141,9 +141,9 @@ inline constexpr int whiteOutline = 61459;
 // counts as none.
 selectionFacts editorFacts(const schState& state);
 
-// Whether the item takes the net label, by the item's own label check on the page: a refusal is
-// shown and answers false. On a wire or bus a name that another net of the page already carries
-// is taken (the label joins the two nets) and said.
+// Whether the item takes the net label, by the item's own label check on the page (on a wire or
+// bus the check of its net: two signals on a wire, a tap naming a signal its bus lacks, a name
+// another net of the page carries); a refusal is shown and answers false.
 bool acceptsNetLabel(schitem& item, pageStore* pg, const std::string& text);
 
 // The file the selection names for Open: the first selected item's FILENAME attribute, else its
