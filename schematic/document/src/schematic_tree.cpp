@@ -157,17 +157,12 @@ schematicTreeNode* schematicTree::addSheetNode(schematicTreeNode* node, page& pg
     schematicTreeNode* made = under->addChild(sheetNodeUnder(*under, pg.pageNumber(), pg.pageName()));
     pageItemListIter it(&pg.parts);
     for (schitem* item = it.first(1); item; item = it.next(1))
-        addBlocks(*made, *item, pg.owner);
+        addBlockNodes(*made, *item, pg.owner);
     notify();
     return made;
 }
 
-void schematicTree::addBlockNodes(schematicTreeNode* sheetNode, schitem& part) {
-    if (sheetNode)
-        addBlocks(*sheetNode, part, nullptr);
-}
-
-void schematicTree::addBlocks(schematicTreeNode& sheetNode, schitem& item, schematic* design) {
+void schematicTree::addBlockNodes(schematicTreeNode& sheetNode, schitem& item, schematic* design) {
     auto* p = dynamic_cast<part*>(&item);
     const symdef* sym = item.getSymbol();
     if (!p || !sym)

@@ -53,8 +53,9 @@ public:
     // root and the design remembers it; with a parent node the design is an instance the tree
     // opened for itself, and it is released once its nodes are made.
     schematicTreeNode* addDesignNode(schematic& design, schematicTreeNode* parentNode);
+    // A sheet node for the page under the node (the tree's root without one), with a block node
+    // for every part of the page whose symbol's views name schematics.
     schematicTreeNode* addSheetNode(schematicTreeNode* node, page& pg);
-    void addBlockNodes(schematicTreeNode* sheetNode, schitem& part);
     // The root design's sheets and blocks made again from its pages as they are now (a block
     // placed, renamed or deleted, a page added or taken away).
     void refreshDesignNode(schematic& design);
@@ -79,7 +80,7 @@ public:
 private:
     void notify();
     void addSheets(schematicTreeNode& node, schematic& design);
-    void addBlocks(schematicTreeNode& sheetNode, schitem& part, schematic* design);
+    void addBlockNodes(schematicTreeNode& sheetNode, schitem& part, schematic* design);
     void addDesignBelow(schematic& design, schematicTreeNode& blockNode, bool release);
     vSchedSchematicListMgr* manager_;
     uint64_t changes_ = 0;
