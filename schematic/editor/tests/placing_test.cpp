@@ -143,6 +143,7 @@ TEST_F(placingSession, ABasePartIsPlacedOnlyAfterTheQuestion) {
     const size_t before = itemsOf(pg().parts).size();
     act->doAction(actevent::click, {500, 500});
     act->doAction(actevent::click, {600, 500});
+    commands.run(*act, editcmd::cancel);
     EXPECT_EQ(itemsOf(pg().parts).size(), before + 2);
     EXPECT_EQ(boxes.size(), 2u) << "the copies placed after it ask nothing";
     platform::setMessageBoxSink(kept);
