@@ -58,7 +58,9 @@ int zpoint::rotateAround(const zpoint& pivot, int32_t dx, int32_t dy, int32_t ro
     const int64_t m = mirror ? -1 : 1;
     const int64_t px = pivot.x, py = pivot.y;
     int64_t nx = 0, ny = 0;
-    switch (rotation) {
+    // Whole turns count for nothing; a negative angle keeps a negative remainder, which no case
+    // takes.
+    switch (rotation % 3600) {
     case 0:
         nx = dx + px - m * (px - x);
         ny = int64_t(dy) + y;

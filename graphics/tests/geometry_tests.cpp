@@ -86,6 +86,9 @@ TEST(PlaneGeometry, RotateAroundTurnsAndMirrors) {
     } const cases[] = {
         {0, false, {12, 3}},    {0, true, {8, 3}},     {900, false, {13, -2}}, {900, true, {7, -2}},
         {1800, false, {8, -3}}, {2700, false, {7, 2}}, {450, false, {0, 0}},
+        // Whole turns count for nothing; a negative quarter turn is no angle of the table.
+        {3600, false, {12, 3}}, {-3600, false, {12, 3}}, {7200, true, {8, 3}}, {4500, false, {13, -2}},
+        {-900, false, {0, 0}},
     };
     for (const auto& c : cases) {
         zpoint p{12, 3};

@@ -34,9 +34,10 @@ struct zpoint {
     int32_t distanceTo(const zpoint& other) const;
 
     // Turns the point about a pivot after a shift (dx, dy): rotation in tenths of a degree
-    // (0, 900, 1800, 2700) and a mirror about the vertical line through the pivot. Returns 1
-    // and leaves the point unchanged when a result coordinate would exceed 32767; any other
-    // rotation sets the point to (0, 0).
+    // (0, 900, 1800, 2700, whole turns added or taken away counting for nothing) and a mirror
+    // about the vertical line through the pivot. Returns 1 and leaves the point unchanged when a
+    // result coordinate would exceed 32767; any other rotation (a negative quarter turn among
+    // them) sets the point to (0, 0).
     int rotateAround(const zpoint& pivot, int32_t dx, int32_t dy, int32_t rotation, bool mirror);
 };
 

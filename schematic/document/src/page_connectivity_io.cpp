@@ -50,6 +50,16 @@ struct droppedJunction {
     std::string detail;
 };
 
+// The position in the bus's name of a member record: the member it names, or, for a record
+// naming none, the k-th member when that is the empty one of a name such as "A,,B"; -1 when the
+// bus carries no such member.
+int32_t busMemberOfRecord(const char* busName, const std::string& record, int k) {
+    if (!record.empty())
+        return findBusMember(busName, record.c_str());
+    char member[2] = "x";
+    return busMemberName(busName, k, member, sizeof member) && member[0] == '\0' ? k : -1;
+}
+
 } // namespace
 
 char* page::readCopperItem(zfile& file, char* line, int size, int* error) {
@@ -231,7 +241,7 @@ int page::connectAfterLoad(list2p* fixups) {
                     const jconnNames* pair = side.names->names(k);
                     int32_t member = -1;
                     if (pair && pair->hasSecond) {
-                        member = busName ? findBusMember(busName, pair->second.c_str()) : -1;
+                        member = busName ? busMemberOfRecord(busName, pair->second, k) : -1;
                         if (member < 0) {
                             invalid = true;
                             break;

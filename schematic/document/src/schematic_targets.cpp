@@ -68,6 +68,31 @@ void markPackagingUndone(schematic& sch) {
     }
 }
 
+// Lets go of the design's values that the tests pick: the uncommitted ones `pending` picks (one
+// that is committed too is the committed list's to decide), then the committed ones `committed`
+// picks, each of these marking the design changed; the packaging record says packaging was undone.
+template <class Pending, class Committed>
+void releaseValues(schematic& sch, Pending pending, Committed committed) {
+    for (list2pNode* n = sch.pendingTargets.head; n;) {
+        list2pNode* next = n->next;
+        auto* a = static_cast<attribute*>(n->item);
+        if (!sch.targets.contains(a) && pending(a))
+            sch.releaseTarget(a);
+        n = next;
+    }
+    for (list2pNode* n = sch.targets.head; n;) {
+        list2pNode* next = n->next;
+        auto* a = static_cast<attribute*>(n->item);
+        if (committed(a)) {
+            sch.releaseTarget(a);
+            sch.markModified(1);
+            sch.markHeaderChanged();
+        }
+        n = next;
+    }
+    markPackagingUndone(sch);
+}
+
 // Moves the page number of a target below the prefix by delta when it lies in the range.
 void renumberTargetPage(targetAttr& t, const std::string& prefix, int firstPage, int lastPage, int delta) {
     if (!t.matchPrefix(prefix))
@@ -207,32 +232,25 @@ int schematic::setTargetByName(const char* target, const char* name, const char*
 }
 
 int schematic::removePackagingTargets() {
-    auto isPackagingValue = [](const attribute* a) {
+    const auto isPackagingValue = [](const attribute* a) {
         const int kind = kindOf(a);
         return (a->flags & targetorigin::fromPackaging) &&
                (kind == akPKGREF || kind == akPKGTYPE || kind == akGATE);
     };
-    for (list2pNode* n = pendingTargets.head; n;) {
-        list2pNode* next = n->next;
-        auto* a = static_cast<attribute*>(n->item);
-        if (isPackagingValue(a)) {
-            pendingTargets.remove(a);
-            if (!targets.contains(a))
-                releaseTarget(a);
-        }
-        n = next;
-    }
-    for (list2pNode* n = targets.head; n;) {
-        list2pNode* next = n->next;
-        auto* a = static_cast<attribute*>(n->item);
-        if (isPackagingValue(a)) {
-            releaseTarget(a);
-            markModified(1);
-            markHeaderChanged();
-        }
-        n = next;
-    }
-    markPackagingUndone(*this);
+    releaseValues(*this, isPackagingValue, isPackagingValue);
+    return 0;
+}
+
+int schematic::removeTargets(int mode, pageStore* pg) {
+    if (mode == 0)
+        return 0;
+    if (pg)
+        pg->dropInstanceTargets();
+    const uint32_t kept = mode == 1 ? targetorigin::fromBackAnnotation : 0;
+    const auto goes = [kept](const attribute* a) { return (a->flags & kept) == 0; };
+    // An uncommitted value goes as a committed one would, so that the save after the command
+    // does not commit what was taken away; a superseded one goes whatever the mode.
+    releaseValues(*this, [&](const attribute* a) { return goes(a) || isSuperseded(a); }, goes);
     return 0;
 }
 

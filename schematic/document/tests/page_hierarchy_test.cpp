@@ -101,10 +101,10 @@ TEST_F(DocumentPageHierarchy, ABlockPartWithoutDesignatorIsShownByItsSymbolsName
     auto* p = new part("FILTER", filter, "h", 0, 0, pg->newItemId(), pg);
     p->addToPage(pg, nullptr);
     schematicTree tree;
-    schematicTreeNode sheet(treeNodeKind::sheet, "Sheet 1");
-    tree.addBlockNodes(&sheet, *p);
-    ASSERT_EQ(sheet.children.size(), 1u);
-    EXPECT_EQ(sheet.children[0]->displayName, "FILTER");
+    const schematicTreeNode* sheet = tree.addSheetNode(nullptr, *pg);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->children.size(), 1u);
+    EXPECT_EQ(sheet->children[0]->displayName, "FILTER");
 }
 
 TEST_F(DocumentPageHierarchy, MarkerColoursComeFromTheirColourValues) {

@@ -23,7 +23,7 @@ const resString ecoStrings[] = {
     {1096, "Error processing ECO file: no attribute name."},
     {1097, "Error processing ECO file: no attribute value."},
     {1098, "Error processing ECO file: a name of 100 characters or more."},
-    {1099, "Unable to apply the forward ECO: "},
+    {ecoerr::cannotApply, "Unable to apply the forward ECO: "},
     {31235, "Rename component with ref %s to %s."},
     {31236, "Rename net %s to %s%s."},
     {31237, "Swap pin %s.%s and %s.%s."},

@@ -1,5 +1,6 @@
 // Push, Pop and Top: the windows of a descent into the hierarchy and their levels.
 #include "capture/attr_list.h"
+#include "capture/block_strings.h"
 #include "capture/cfg_keys.h"
 #include "capture/companion/ipc_sched.h"
 #include "capture/eco/dsl_file.h"
@@ -27,7 +28,6 @@ namespace capture {
 
 namespace {
 
-constexpr int kNoChildSchematic = 2876;
 constexpr int kNoBlockChildFolder = 2693;
 constexpr int kNoPartChildFolder = 2694;
 constexpr size_t kInstancePathLimit = 1024;
@@ -196,7 +196,8 @@ int schCommands::pushIntoPart(schState& state) {
             makeMissingChild(state, *p, child) != 0)
             return 1;
         if (!p->childSchematicPath(view, child, state.currentSchematic())) {
-            errorReporter::showError(kNoChildSchematic, 0, (std::string(" ") + view).c_str());
+            registerBlockStrings();
+            errorReporter::showError(blockerr::viewNotSchematic, 0, (std::string(" ") + view).c_str());
             return 1;
         }
         const std::filesystem::path childPath = platform::toNativePath(child.fullPath());

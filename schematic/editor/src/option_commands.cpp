@@ -118,7 +118,7 @@ int schCommands::editAttributesGlobally(schState& state) {
         std::unique_ptr<attribute> copy = a->ownCopy();
         copy->setValue(dialog.value.c_str());
         int warning = 0;
-        if (const int error = member->checkAttributeValue(copy.get(), nullptr, &warning)) {
+        if (const int error = member->checkAttributeValue(copy.get(), pg, &warning)) {
             errorReporter::showError(error, 0, (" " + dialog.value).c_str());
             continue;
         }

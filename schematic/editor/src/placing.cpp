@@ -5,6 +5,7 @@
 #include "capture/basepart.h"
 #include "capture/block.h"
 #include "capture/cfg_keys.h"
+#include "capture/dialogs/message_boxes.h"
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
 #include "capture/editor/marker_traces.h"
@@ -44,6 +45,7 @@ using namespace placemsg;
 constexpr int kPartNotFound = 3220;
 constexpr int kUnrecognizedType = 2605;
 constexpr int kUseMarkersMenu = 2612;
+constexpr int kBasePartQuestion = 29145;
 constexpr size_t kTextLimit = 1024;
 
 const resString placingStrings[] = {
@@ -59,6 +61,7 @@ const resString placingStrings[] = {
     {searchingMarkers, "Searching for markers..."},
     {resultsOutOfDate, "Warning:  simulation data may be out of date"},
     {kPartNotFound, "Part not found"},
+    {kBasePartQuestion, "Warning:  this is a base part symbol.Use anyways?    "},
 };
 
 struct placingStringsRegistered {
@@ -358,6 +361,10 @@ int schCommands::placePart(schAct& act, bool repeat) {
     symdef* sym = sch->findSymbol(s.partName.c_str());
     if (!sym)
         return 0;
+    // A base part is meant as the base of the parts derived from it: it is placed only when the
+    // designer says so (a repeat of the placement asks no more).
+    if (!repeat && sym->isBasePart() && askYesNoText(resText(kBasePartQuestion), 0) != answer::yes)
+        return 1;
     act.deselectAll();
     if (sym->typeLetter == 'e') {
         errorReporter::showError(kUseMarkersMenu);

@@ -19,6 +19,7 @@
 #include "capture/error_reporter.h"
 #include "capture/generic_lib.h"
 #include "capture/gprim.h"
+#include "capture/item_strings.h"
 #include "capture/option_dialogs/text_naming.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
@@ -73,17 +74,21 @@ std::string netLabelOf(schitem& item) {
     return label ? label->value() : std::string();
 }
 
-// The message that refuses the label for the item, or 0: a name that is no signal name, or a
-// wire joined to a bus (a tap) whose bus does not carry the signal.
 } // namespace
 
-int refusedLabel(schitem& item, const std::string& text) {
+bool acceptsNetLabel(schitem& item, pageStore* pg, const std::string& text) {
     attribute label(akLABEL, text.c_str(), 14);
     int own = 0;
-    if (const int code = item.checkAttributeValue(&label, nullptr, &own))
-        return code;
-    const copper* c = item.getCopper();
-    return c ? tapLabelRefusal(*c, text.c_str()) : 0;
+    int refused = item.checkAttributeValue(&label, pg, &own);
+    // A port says what its own check finds as it takes the label; a wire or bus refuses a label
+    // its net's check refuses, a name another net of the page carries among them (labels join
+    // no nets: the two would be one name on two signals).
+    if (!refused && item.getCopper())
+        refused = own;
+    if (!refused)
+        return true;
+    errorReporter::showError(refused, 0, (" " + text).c_str());
+    return false;
 }
 
 int schCommands::editLabel(schAct& act, bool ask) {
@@ -131,12 +136,10 @@ int schCommands::editLabel(schAct& act, bool ask) {
             }
             text = dialog.text();
         }
-        // A label the wire cannot carry is refused with its message: a tap naming a signal its
-        // bus does not carry, a name already used on the page by another net, a bad name.
-        if (const int refused = refusedLabel(*item, text)) {
-            errorReporter::showError(refused, 0, (" " + text).c_str());
+        // A label the item cannot carry is refused with its message (a bad name, two signals on
+        // a wire, a tap naming a signal its bus does not carry, a bus label of no signal).
+        if (!acceptsNetLabel(*item, pg, text))
             continue;
-        }
         schitem* now = item->currentVersion(pg);
         if (!now || now->hasFlag(itemflag::removed))
             return 0; // the transaction rolls back: nothing of the command is kept

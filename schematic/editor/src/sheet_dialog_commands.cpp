@@ -106,6 +106,8 @@ int schCommands::billOfMaterials(schAct& act) {
     CBOMReportDlg dlg(s.currentSchematic());
     dlg.chooseFile = [&s] { return s.host().chooseSaveFile("Save As", "bom.txt", "Report Files (*.txt)|*.txt"); };
     dlg.choosePrintFile = [&s] { return s.host().chooseSaveFile("Print to File", "bom.pdf", "PDF files (*.pdf)|*.pdf"); };
+    // The netlist's findings go to the Messages pane, as Package Design's do.
+    dlg.netlistWritten = [&s] { s.document().showDesignMessages(); };
     dlg.run();
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "capture/editor/selection_edits.h"
 
 #include "capture/bus.h"
-#include "capture/bus_names.h"
 #include "capture/copper.h"
 #include "capture/epart.h"
 #include "capture/item_strings.h"
@@ -79,18 +78,6 @@ bool connectionAt(page& pg, const zpoint& point, int kinds) {
     pg.findConnectionTargetAt(point, 1, kinds, nullptr, nullptr, &hits);
     return std::any_of(hits.begin(), hits.end(),
                        [](const pageStore::connectionHit& h) { return h.distance == 0; });
-}
-
-int tapLabelRefusal(const copper& wire, const char* label) {
-    if (!label || !*label || dynamic_cast<const bus*>(&wire))
-        return 0;
-    for (junction* j : wire.junctionList()) {
-        const auto* other = dynamic_cast<const bus*>(j->otherItem(&wire));
-        const char* busLabel = other ? other->labelValue() : nullptr;
-        if (busLabel && *busLabel && findBusMember(busLabel, label) == -1)
-            return itemerr::wireNotInBus;
-    }
-    return 0;
 }
 
 namespace {

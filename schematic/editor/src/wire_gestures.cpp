@@ -149,8 +149,9 @@ bool schAct::refuseAlongOtherKind(const zpoint& q, bool endsHere) {
 void schAct::warnTapNamingNoMember() {
     schState& s = *state_;
     for (schitem* item : s.selection.items)
-        if (const copper* c = item->getCopper())
-            if (const char* label = c->labelValue(); tapLabelRefusal(*c, label) != 0)
+        if (copper* c = item->getCopper())
+            if (const char* label = c->labelValue();
+                label && *label && c->applyNetName(label, s.currentPage()) == itemerr::wireNotInBus)
                 errorReporter::showError(itemerr::wireNotInBus, 0, (std::string(" ") + label).c_str());
 }
 

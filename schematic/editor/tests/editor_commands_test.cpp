@@ -554,6 +554,40 @@ TEST_F(editorSession, FunctionKeysSwitchModesWithTheirPrompts) {
     cfg::stayOnGrid.value = was;
 }
 
+// Reports writes its bill-of-materials netlist as Package Design does and, as it does, hands the
+// run's findings to the design's Messages tab: on the unpackaged example they were kept back.
+TEST_F(editorSession, ReportsShowsWhatItsNetlistFoundInTheMessages) {
+    struct recorder : shell::messageLogger {
+        std::vector<shell::msgRecord> records;
+        void log(const shell::msgRecord& record) override { records.push_back(record); }
+    } recorded;
+    doc.log().setSink(&recorded);
+    scriptedDialogs dialogs;
+    dialogs.cancel(); // the report, looked at and closed
+    commands.run(*act, editcmd::reports);
+    doc.log().setSink(nullptr);
+    EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Bill of Materials Report"});
+    ASSERT_FALSE(recorded.records.empty());
+    EXPECT_TRUE(doc.getSchematic()->getMessageLog()->records.empty()) << "all of it went to the tab";
+}
+
+// With PROMPT off the window's prompts stay away: Wire and its clicks set none, and a prompt
+// shown before stays as it was (nothing clears it either).
+TEST_F(editorSession, PromptsShowOnlyWhilePromptIsOn) {
+    const int was = cfg::PROMPT.value;
+    for (const int on : {1, 0}) {
+        SCOPED_TRACE(on);
+        cfg::PROMPT.value = on;
+        host.prompt = "before";
+        commands.run(*act, editcmd::drawWire);
+        EXPECT_EQ(host.prompt, on ? "Select point to start segment or <ESC> to abort" : "before");
+        clickAt({600, 500});
+        EXPECT_EQ(host.prompt, on ? "Select point at end segment or <ESC> to abort" : "before");
+        commands.run(*act, editcmd::cancel);
+    }
+    cfg::PROMPT.value = was;
+}
+
 TEST_F(editorSession, InputDecodingFollowsTheTwoPixelRuleAndDoubleClicks) {
     // A press, a one-pixel move and a release is a click: the machine stays idle.
     const zpoint d = device({320, 100});

@@ -116,6 +116,40 @@ struct placingSession : editorSession {
     }
 };
 
+// A base part is placed only when the designer says so: No leaves nothing in hand, Yes places
+// it as any part; the question is asked once, not again for the copies placed after it.
+TEST_F(placingSession, ABasePartIsPlacedOnlyAfterTheQuestion) {
+    symdef* c = doc.getSchematic()->findSymbol("C");
+    ASSERT_NE(c, nullptr);
+    c->setBasePart(true);
+    std::vector<platform::MbResult> answers{platform::MbResult::No, platform::MbResult::Yes};
+    const platform::MessageBoxSink kept = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        const platform::MbResult a = answers.empty() ? platform::unattendedAnswer(r) : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return a;
+    });
+    host.part = "C";
+    pointAt({500, 500});
+    boxes.clear();
+    commands.run(*act, editcmd::placePart);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Warning:  this is a base part symbol.Use anyways?    "});
+    EXPECT_EQ(st().mode, actmode::idle);
+    EXPECT_TRUE(st().selection.items.empty());
+    commands.run(*act, editcmd::placePart);
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(st().mode, actmode::placeItems);
+    const size_t before = itemsOf(pg().parts).size();
+    act->doAction(actevent::click, {500, 500});
+    act->doAction(actevent::click, {600, 500});
+    commands.run(*act, editcmd::cancel);
+    EXPECT_EQ(itemsOf(pg().parts).size(), before + 2);
+    EXPECT_EQ(boxes.size(), 2u) << "the copies placed after it ask nothing";
+    platform::setMessageBoxSink(kept);
+    c->setBasePart(false);
+}
+
 TEST_F(placingSession, ThePartChosenFloatsAndEveryClickPlacesACopyUntilADoubleClick) {
     const size_t before = itemsOf(pg().parts).size();
     host.part = "C";

@@ -14,7 +14,10 @@
 #include "capture/editor/companion_link.h"
 #include "capture/editor/context_menu.h"
 #include "capture/editor/properties_dialogs.h"
+#include "capture/error_reporter.h"
 #include "capture/gprim.h"
+#include "capture/junction.h"
+#include "capture/pindef.h"
 #include "capture/option_dialogs/attribute_values.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/symdef.h"
@@ -54,6 +57,20 @@ struct propertiesSession : editorSession {
     segment* segmentOf(uint32_t wireId) {
         copper* c = wireOf(wireId);
         return c && !c->liveSegments().empty() ? c->liveSegments().front() : nullptr;
+    }
+    // A wire or bus drawn from a to b with the Wire or Bus command: its id, 0 when none was made.
+    uint32_t drawnCopper(zpoint a, zpoint b, bool bus = false) {
+        commands.run(*act, bus ? editcmd::drawBus : editcmd::drawWire);
+        clickAt(a);
+        pointAt(b);
+        clickAt(b);
+        commands.run(*act, editcmd::cancel);
+        for (schitem* item : visibleItems(bus ? static_cast<pageItemList&>(pg().buses) : pg().wires))
+            if (copper* c = item->getCopper())
+                for (segment* s : c->liveSegments())
+                    if (s->hasEnd(a) && s->hasEnd(b))
+                        return c->id;
+        return 0;
     }
     std::string savedPage() {
         commands.run(*act, editcmd::save);
@@ -115,13 +132,19 @@ TEST_F(propertiesSession, LabelFromTheDialogIsWrittenAndUndone) {
 }
 
 TEST_F(propertiesSession, AutomaticLabelsAdvanceAndCancelAsksToGoOn) {
+    // Wires 11 and 23 take their names from the ports on them: two wires of their own.
+    const uint32_t second = drawnCopper({600, 500}, {700, 500});
+    const uint32_t third = drawnCopper({600, 600}, {700, 600});
+    ASSERT_NE(second, 0u);
+    ASSERT_NE(third, 0u);
     cfg::autolabel.value = 1;
     act->getState()->autoLabel = "D[07]";
+    sel().clear();
     sel().selectItem(segmentOf(7));
-    sel().selectItem(segmentOf(23));
+    sel().selectItem(segmentOf(third));
     commands.run(*act, editcmd::label);
     EXPECT_EQ(labelOf(7), "D[07]");
-    EXPECT_EQ(labelOf(23), "D[08]");
+    EXPECT_EQ(labelOf(third), "D[08]");
     EXPECT_EQ(act->getState()->autoLabel, "D[09]");
     EXPECT_TRUE(pageValid());
     commands.run(*act, editcmd::undo);
@@ -135,24 +158,75 @@ TEST_F(propertiesSession, AutomaticLabelsAdvanceAndCancelAsksToGoOn) {
     dialogs.cancel();
     sel().clear();
     sel().selectItem(segmentOf(7));
-    sel().selectItem(segmentOf(11));
-    sel().selectItem(segmentOf(23));
+    sel().selectItem(segmentOf(second));
+    sel().selectItem(segmentOf(third));
     boxes.clear();
     commands.run(*act, editcmd::labelAsk);
     EXPECT_EQ(dialogs.host.shown.size(), 3u);
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Continue editing selected items?    "), 1);
     EXPECT_EQ(labelOf(7), "IN");
-    EXPECT_EQ(labelOf(11), "MID");
+    EXPECT_EQ(labelOf(second), "MID");
     EXPECT_EQ(act->getState()->autoLabel, "MID1") << "a label typed in autolabel mode sets the next one";
     EXPECT_TRUE(pageValid());
 
     // A bracket that holds other than digits is no index: the label stays as it is.
     dialogs.answer([](dialog& d) { d.setItemText(301, "D[x]"); });
     sel().clear();
-    sel().selectItem(segmentOf(23));
+    sel().selectItem(segmentOf(third));
     commands.run(*act, editcmd::labelAsk);
-    EXPECT_EQ(labelOf(23), "D[x]");
+    EXPECT_EQ(labelOf(third), "D[x]");
     EXPECT_EQ(act->getState()->autoLabel, "D[x]");
+}
+
+// Label runs the net's own check on the page: a label a wire or bus cannot carry is refused with
+// its message and changes nothing, a name another net of the page carries among them (labels
+// join no nets). Wire 7 is free, wire 11 carries the port INP.
+TEST_F(propertiesSession, LabelsAreCheckedByTheNetTheyName) {
+    const uint32_t data = drawnCopper({600, 500}, {800, 500}, true);
+    const uint32_t other = drawnCopper({600, 650}, {800, 650}, true);
+    ASSERT_NE(data, 0u);
+    ASSERT_NE(other, 0u);
+    sel().clear();
+    sel().selectItem(segmentOf(data));
+    scriptedDialogs dataLabel;
+    dataLabel.answer([](dialog& d) { d.setItemText(301, "D[0-3]"); });
+    commands.run(*act, editcmd::labelAsk);
+    ASSERT_EQ(labelOf(data), "D[0-3]");
+    const struct {
+        uint32_t copperId;
+        const char* typed;
+        const char* box;   // what the designer reads, the typed label after it
+        const char* after; // the label then
+    } rows[] = {
+        {7, "D[0-3]", "This label specifies more than one signal for a wire", "IN"},
+        {11, "MID", "Wire not in bus's list of signals", ""},
+        {other, "D[0-3]", "This label is already in use on the page", ""},
+        {other, "D[1]", "This label is already in use on the page", ""},
+        {other, "Q[0", "Mismatched brace", ""},
+        {7, "VCC", "This label is already in use on the page", "IN"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        scriptedDialogs dialogs;
+        dialogs.answer([&](dialog& d) { d.setItemText(301, r.typed); });
+        sel().clear();
+        sel().selectItem(segmentOf(r.copperId));
+        boxes.clear();
+        errorReporter::takeLastShown();
+        commands.run(*act, editcmd::labelAsk);
+        EXPECT_EQ(errorReporter::takeLastShown(), std::string(r.box) + " " + r.typed);
+        EXPECT_EQ(labelOf(r.copperId), r.after);
+        EXPECT_TRUE(pageValid());
+    }
+    // A name of its own is taken.
+    scriptedDialogs own;
+    own.answer([](dialog& d) { d.setItemText(301, "Q[0-3]"); });
+    sel().clear();
+    sel().selectItem(segmentOf(other));
+    commands.run(*act, editcmd::labelAsk);
+    EXPECT_EQ(labelOf(other), "Q[0-3]");
+    const std::string saved = savedPage();
+    EXPECT_NE(saved.find("LABEL=Q[0-3]"), std::string::npos) << saved;
 }
 
 TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
@@ -754,6 +828,50 @@ TEST_F(blockSession, ABlockPinIsPickedRenamedAndDeleted) {
     EXPECT_EQ(pinNames(), (std::vector<std::string>{"IN", "OUT"}));
     EXPECT_TRUE(pageValid());
     services.editPin = editWas;
+}
+
+// A bus D[0-3] drawn to the block's left edge grows a pin there; renamed D[0-3], the pin meets
+// the bus by its four signals at once: the junction takes a pair per member (it kept the one pair
+// of the old name, which the page check before a netlist reported as a width mismatch), and the
+// saved file names the members.
+TEST_F(blockSession, ABlockPinRenamedAfterItsBusTakesTheBussMembers) {
+    blockServices& services = installedBlockServices();
+    const auto editWas = services.editPin;
+    commands.run(*act, editcmd::drawBus);
+    clickAt({100, 150});
+    pointAt({200, 150});
+    clickAt({200, 150});
+    commands.run(*act, editcmd::cancel);
+    scriptedDialogs label;
+    label.answer([](dialog& d) { d.setItemText(301, "D[0-3]"); });
+    click({150, 150});
+    commands.run(*act, editcmd::labelAsk);
+    auto* b = dynamic_cast<epart*>(pg().findItemById(12));
+    ASSERT_NE(b, nullptr);
+    const auto pairsAtPin = [&] {
+        for (junction* j : b->junctionList())
+            if (j->position == zpoint{200, 150})
+                return j->conn[0].entryCount();
+        return -1;
+    };
+    ASSERT_EQ(b->getSymbol()->getPinCount(), 3) << "the bus grew a pin";
+    EXPECT_EQ(pairsAtPin(), 1) << "a pin of another name meets the bus as one net";
+
+    click({204, 150});
+    ASSERT_EQ(sel().entries.size(), 1u);
+    ASSERT_NE(sel().entries[0]->blockPin, nullptr);
+    services.editPin = [](pindef& pin, symdef&) {
+        pin.setName("D[0-3]");
+        return 1;
+    };
+    commands.run(*act, editcmd::attributes);
+    services.editPin = editWas;
+    b = dynamic_cast<epart*>(pg().findItemById(12));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(pairsAtPin(), 4);
+    EXPECT_TRUE(pageValid());
+    const std::string saved = savedPage();
+    EXPECT_NE(saved.find(" D[0]\n D[1]\n D[2]\n D[3]\n"), std::string::npos) << saved;
 }
 
 TEST_F(blockSession, SetSchematicEditsTheBlocksViewsInOneStep) {

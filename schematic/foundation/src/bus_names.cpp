@@ -207,7 +207,8 @@ char* busMemberName(const char* name, int index, char* dest, size_t size) {
         return nullptr;
     long long start = 0;
     for (const busPart& p : parts) {
-        long long count = busMemberCount(p.text.c_str());
+        // A plain part is one member, also an empty one between two commas.
+        const long long count = p.bracketed ? busMemberCount(p.text.c_str()) : 1;
         if (index >= start + count) {
             start += count;
             continue;

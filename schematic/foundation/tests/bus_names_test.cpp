@@ -40,6 +40,10 @@ TEST(BusNames, MemberNames) {
         {"D[0:3]", 0, "D[0]"},    {"D[3:0]", 0, "D[3]"},   {"A,B", 1, "B"},
         {"D[0:3]", 4, nullptr},   {"D[0:3]", -1, nullptr}, {"A,D[05,7]", 1, "D[05]"},
         {"A,D[1..2]", 2, "D[2]"}, {"CLK", 0, "CLK"},       {"CLK", 1, nullptr},
+        // An empty part between two commas is a member of its own (empty) name: the ones after
+        // it keep their places, and every member the count gives has a name.
+        {"A,,B", 0, "A"},         {"A,,B", 1, ""},         {"A,,B", 2, "B"},
+        {"A,,B", 3, nullptr},     {",D[0:1]", 2, "D[1]"},
     };
     for (const Case& c : cases) {
         char out[32];
@@ -62,6 +66,7 @@ TEST(BusNames, FindMemberAndSubset) {
     } cases[] = {
         {"D[0:7]", "D5", 5},     {"D[7:0]", "D[5]", 2}, {"A,B", "b", 1},          {"D[0:7]", "E5", -1},
         {"A,D[0:3]", "d[2]", 3}, {"CLK", "clk", 0},     {"D[0:7]", "D[0:1]", -1}, {"D[0:7]", "", -1},
+        {"A,,B", "B", 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(findBusMember(c.bus, c.signal), c.position) << c.bus << " / " << c.signal;

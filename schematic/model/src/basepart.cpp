@@ -1,6 +1,7 @@
 #include "capture/basepart.h"
 
 #include "capture/attr_list.h"
+#include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
 #include "capture/hit_record.h"
@@ -386,7 +387,7 @@ attribute* basepart::findAttributeAt(const zpoint& p, schitem** itemOut, pinInst
 
 bool basepart::monochromeDrag() {
     drawenv* env = drawenv::current();
-    return (env && env->isMonochrome()) || drawingSettings().monochromeMode;
+    return (env && env->isMonochrome()) || cfg::FORCEMONO;
 }
 
 // In monochrome the drag image is the inverted box; otherwise the symbol's own inverted

@@ -185,8 +185,12 @@ int block::editPin(pindef* pin, int* flagOut) {
     for (;;) {
         const int answer = services.editPin ? services.editPin(*pin, *symbol) : kDialogCancel;
         if (answer == kDialogOk) {
-            if (symbol->findPin(pin->getName()) == pin)
+            if (symbol->findPin(pin->getName()) == pin) {
+                // The junctions at the pin take the new name's members (a bus meeting it by
+                // its signals, or as one net).
+                collectJunctions(nullptr);
                 return 1;
+            }
             registerBlockStrings();
             errorReporter::showError(blockerr::duplicatePinName, 0, pin->getName());
             continue;

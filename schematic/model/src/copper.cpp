@@ -444,10 +444,9 @@ copper* copper::currentOnPage(pageStore* pgArg, pageItemList& list) {
     if (!isOlderVersion(this, pgArg))
         return this;
     pageItemListIter it(&list);
-    for (schitem* item = it.first(1); item; item = it.next(1))
-        if (item->id == id && item != this)
-            if (copper* c = item->getCopper())
-                return c;
+    if (it.seekId(id) && it.current() != this)
+        if (copper* c = it.current()->getCopper())
+            return c;
     auto* now = dynamic_cast<copper*>(currentVersion(pgArg));
     return now ? now : this;
 }

@@ -320,8 +320,8 @@ int copper::clearAttributeValues() {
     return 0;
 }
 
-int copper::checkAttributeValue(attribute* a, schitem*, int* out) {
-    return checkNetLabelValue(a, out, [this](const char* name) { return applyNetName(name, lastPage); });
+int copper::checkAttributeValue(attribute* a, pageStore* pg, int* out) {
+    return checkNetLabelValue(a, out, [this, pg](const char* name) { return applyNetName(name, pg ? pg : lastPage); });
 }
 
 int copper::matchAttributes(attrList* patterns, list2p* result) {

@@ -314,9 +314,4 @@ int32_t drawenv::drawHandle(const zpoint&, int32_t, int32_t) {
     return 0;
 }
 
-drawSettings& drawingSettings() {
-    static drawSettings settings;
-    return settings;
-}
-
 } // namespace capture

@@ -1,5 +1,6 @@
 #include "capture/gprim.h"
 
+#include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
 
@@ -121,7 +122,7 @@ int gprim::drawRubberBand(const zpoint* offset) {
     const int32_t mode = env->setDrawMode(dmNotXor);
     const colorref color = env->setColor(band.LineColor);
     const int32_t width = env->setLineWidth(band.LineWidth);
-    const int32_t style = env->setLineStyle(drawingSettings().monochromeMode ? psDash : psDot);
+    const int32_t style = env->setLineStyle(cfg::FORCEMONO ? psDash : psDot);
     const int r = draw(offset, nullptr, 0, false, false, false, false, nullptr);
     env->setLineStyle(style);
     env->setDrawMode(mode);

@@ -132,9 +132,11 @@ char* junction::readLine(zfile* file, char* line, int size, int* status) {
                  line = nextLine(*file, line, size)) {
                 const std::string memberLine = stripLineBreak(line);
                 const std::vector<std::string_view> member = junctionWords(memberLine);
-                if (member.empty() || !junctionWordFits(member[0]))
+                // A line of blanks names the empty member of a name such as "A,,B".
+                const bool blank = member.empty() && !memberLine.empty();
+                if ((member.empty() && !blank) || (!blank && !junctionWordFits(member[0])))
                     return fail(itemerr::junctionFormat, "line:\n\t" + memberLine);
-                const std::string memberName(member[0]);
+                const std::string memberName = blank ? std::string() : std::string(member[0]);
                 if (firstMember) {
                     jconnNames* pair = side.names->namesAt(0);
                     pair->second = memberName;

@@ -1,5 +1,6 @@
 #include "line_scan.h"
 
+#include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
 #include "capture/gprim.h"
 
@@ -121,7 +122,7 @@ rubberBandScope::rubberBandScope(drawenv& env, bool zeroWidth) : env_(env) {
     mode_ = env.setDrawMode(dmNotXor);
     color_ = env.setColor(band.LineColor);
     width_ = env.setLineWidth(zeroWidth ? 0 : band.LineWidth);
-    style_ = env.setLineStyle(drawingSettings().monochromeMode ? psDash : band.LineStyle);
+    style_ = env.setLineStyle(cfg::FORCEMONO ? psDash : band.LineStyle);
 }
 
 rubberBandScope::~rubberBandScope() {

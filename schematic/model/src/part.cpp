@@ -329,7 +329,7 @@ void part::retakeBoardPinSwaps(pageStore* pgArg) {
     }
 }
 
-int part::checkAttributeValue(attribute* a, schitem*, int* out) {
+int part::checkAttributeValue(attribute* a, pageStore*, int* out) {
     if (out)
         *out = 0;
     if (a && a->isKind(akPKGREF))

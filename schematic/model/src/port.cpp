@@ -260,8 +260,8 @@ int port::checkLabel(const char* label, pageStore* pg) const {
     return 0;
 }
 
-int port::checkAttributeValue(attribute* a, schitem*, int* out) {
-    return checkNetLabelValue(a, out, [this](const char* name) { return checkLabel(name, ownerPage); });
+int port::checkAttributeValue(attribute* a, pageStore* pg, int* out) {
+    return checkNetLabelValue(a, out, [this, pg](const char* name) { return checkLabel(name, pg ? pg : ownerPage); });
 }
 
 int port::assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic*) {
@@ -318,7 +318,7 @@ attribute* port::labelPort(schematic* sch, pageStore* pg, const char* textValue,
         label->setValue(textValue);
         int outCode = 0;
         registerItemStrings();
-        if (int rc = checkAttributeValue(label.get(), this, &outCode))
+        if (int rc = checkAttributeValue(label.get(), pg, &outCode))
             errorReporter::showError(rc);
         if (outCode)
             errorReporter::showError(outCode);
@@ -386,7 +386,7 @@ int port::setStimulus(const char* name, schematic* sch, pageStore* pg) {
     stimulus->setValue(name);
     stimulus->flags |= afDeletable;
     int outCode = 0;
-    if (int rc = checkAttributeValue(stimulus.get(), this, &outCode))
+    if (int rc = checkAttributeValue(stimulus.get(), pg, &outCode))
         errorReporter::showError(rc);
     if (outCode)
         errorReporter::showError(outCode);

@@ -216,7 +216,7 @@ int schitem::changeAttributeValue(attribute* a, int, int) {
     return changed;
 }
 
-int schitem::checkAttributeValue(attribute*, schitem*, int* out) {
+int schitem::checkAttributeValue(attribute*, pageStore*, int* out) {
     if (out)
         *out = 0;
     return 0;

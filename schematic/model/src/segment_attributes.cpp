@@ -403,9 +403,11 @@ int segment::setNetLabel(const char* label, pageStore* pg, list2p*, int, int) {
     return labelWith(label, pg, pg ? pg->owner : nullptr) ? 1 : 0;
 }
 
-int segment::checkAttributeValue(attribute* a, schitem*, int* out) {
-    return checkNetLabelValue(
-        a, out, [this](const char* name) { return owner ? owner->applyNetName(name, owner->lastPage) : 0; });
+int segment::checkAttributeValue(attribute* a, pageStore* pg, int* out) {
+    // A bus does not remember its page: the caller's page is the one its label is checked on.
+    return checkNetLabelValue(a, out, [this, pg](const char* name) {
+        return owner ? owner->applyNetName(name, pg ? pg : owner->lastPage) : 0;
+    });
 }
 
 attribute* segment::removeAttribute(attribute* a, pageStore* pg, int flag) {

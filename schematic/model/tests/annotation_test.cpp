@@ -1,3 +1,4 @@
+#include "capture/cfg_keys.h"
 #include "capture/annotation.h"
 #include "capture/display_layer.h"
 #include "capture/recording_draw_env.h"
@@ -100,10 +101,10 @@ TEST_F(ModelItemsAnnotation, DragImageIsTheSymbolOrInMonochromeItsBox) {
     EXPECT_FALSE(env.calls.empty()) << "the symbol's inverted graphics";
 
     env.clear();
-    drawingSettings().monochromeMode = true;
+    cfg::FORCEMONO.value = 1;
     a.drawDragImage(0, 0);
     const auto rects = env.callsStartingWith("rect ");
-    drawingSettings().monochromeMode = false;
+    cfg::FORCEMONO.value = 0;
     ASSERT_EQ(rects.size(), 1u) << "only the box at rest in monochrome";
     const auto modes = env.callsStartingWith("mode ");
     ASSERT_EQ(modes.size(), 2u);

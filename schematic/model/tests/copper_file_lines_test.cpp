@@ -48,6 +48,11 @@ TEST_F(ModelCopperFileLines, GroupsReadAndWriteBackEqual) {
          "+ b 13\n D[0]\n D[1]\n D[2]\n D[3]\n"},
         {"a port joined to a wire",
          "port 15 OFFPAGE 0 50 h\nw 16\ns 0 50 100 50 17\nj 0 50\n+ s 15\n+ w 16\n"},
+        {"a bus A,,B on a pin that takes any width: three members, the empty one a line of a blank",
+         "part 18 BP 0 0 h\na 0 s 13 0 0 0 hln 100 PKGREF=\nb 19\na 0 sr 0:3 0 0 0 hln 100 LABEL=A,,B\ns 10 "
+         "0 10 100 20\n"
+         "a 0 sr 3 0 12 50 hln 100 LABEL=A,,B\nj 10 0\n+ P 18 *Q\n *Q\n *Q\n *Q\n"
+         "+ b 19\n A\n \n B\n"},
     };
     for (const row& r : rows) {
         page* p = sch.addPage();

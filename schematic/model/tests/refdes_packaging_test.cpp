@@ -160,8 +160,8 @@ TEST_F(ModelItemsRefdesPackaging, PackageReferenceWithBlanksIsRefused) {
     part* p = place("7400", nand);
     attribute spaced(akPKGREF, "U 1", 13), plain(akPKGREF, "U1", 13);
     int out = -1;
-    EXPECT_EQ(p->checkAttributeValue(&spaced, p, &out), itemerr::refdesWithSpaces);
-    EXPECT_EQ(p->checkAttributeValue(&plain, p, &out), 0);
+    EXPECT_EQ(p->checkAttributeValue(&spaced, nullptr, &out), itemerr::refdesWithSpaces);
+    EXPECT_EQ(p->checkAttributeValue(&plain, nullptr, &out), 0);
     EXPECT_EQ(out, 0);
 }
 

@@ -234,7 +234,7 @@ int mgrChgA::onButton(int id) {
     attr_->setValue(getItemText(chga::value).substr(0, 1023).c_str());
     if (item_) {
         int warning = 0;
-        const int error = item_->checkAttributeValue(attr_, item_, &warning);
+        const int error = item_->checkAttributeValue(attr_, page_, &warning);
         if (error || (warning && !secondChance_)) {
             if (!secondChance_) {
                 errorReporter::showError(error ? error : warning, 0, kChangeOrContinue);

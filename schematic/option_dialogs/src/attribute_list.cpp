@@ -476,7 +476,7 @@ int mgrEdAtEx::saveAttribute() {
         candidate->setValue(value.c_str());
         if (item_) {
             int warning = 0;
-            if (const int error = item_->checkAttributeValue(candidate, item_, &warning)) {
+            if (const int error = item_->checkAttributeValue(candidate, page_, &warning)) {
                 errorReporter::showError(error);
                 delete candidate;
                 return 0;

@@ -124,7 +124,7 @@ int mgrAttr::onButton(int id) {
     attr_->setValue(typed.c_str());
     if (item_) {
         int warning = 0;
-        if (const int error = item_->checkAttributeValue(attr_, item_, &warning)) {
+        if (const int error = item_->checkAttributeValue(attr_, page_, &warning)) {
             errorReporter::showError(error);
             if (copy) {
                 delete copy;
@@ -257,7 +257,7 @@ int mgrDupAt::onButton(int id) {
         return 1;
     attribute probe(name_.c_str(), typed.c_str());
     int warning = 0;
-    const int error = item_->checkAttributeValue(&probe, item_, &warning);
+    const int error = item_->checkAttributeValue(&probe, page_, &warning);
     if (warning == itemerr::labelInUse)
         for (const std::string& v : values_)
             if (strcasecmp(v.c_str(), typed.c_str()) == 0)

@@ -48,7 +48,7 @@ struct attributeFixture {
 class checkedItem : public annotation {
 public:
     checkedItem() : annotation(nullptr, nullptr, nullptr, 0, 0, 1) {}
-    int checkAttributeValue(attribute* a, schitem*, int* warning) override {
+    int checkAttributeValue(attribute* a, pageStore*, int* warning) override {
         if (warning)
             *warning = a && a->value() == "dup" ? itemerr::labelInUse : 0;
         return a && a->value() == "bad" ? itemerr::refdesWithSpaces : 0;

@@ -71,7 +71,7 @@ void registerPackageDefinitionStrings() {
             {1058, "The AKO name cannot be the same as the package name"},
             {1059, "Please specify a package name"},
             {1061, "At least two pin names must be selected for a pin swap"},
-            {1099, "Warning(s) encountered in package: "},
+            {warningsInPackage, "Warning(s) encountered in package: "},
             {1101, "Pin does not exist in all package types:"},
             {1102, "Pin does not contain assignments for all gates: "},
             {1103, "Shared pin does not contain an assignment: "},

@@ -460,7 +460,7 @@ int mgrPkg::ok(int button) {
     if (runChecks() == 0)
         return button;
     platform::MessageBoxRequest question;
-    question.text = pkgmsg::text(1099) + nameField + ".\nContinue saving package definition ?";
+    question.text = pkgmsg::text(pkgmsg::warningsInPackage) + nameField + ".\nContinue saving package definition ?";
     question.caption = title;
     question.buttons = platform::MbButtons::YesNo;
     return platform::messageBox(question) == platform::MbResult::Yes ? button : stayOpen;
@@ -469,7 +469,7 @@ int mgrPkg::ok(int button) {
 void mgrPkg::warn(int level, int code, const std::string& name, const std::string& gateType, const std::string& type) {
     if (!headerWritten_) {
         headerWritten_ = true;
-        libraryWarningText(1099, pkgmsg::text(1099) + " " + nameField);
+        libraryWarningText(pkgmsg::warningsInPackage, pkgmsg::text(pkgmsg::warningsInPackage) + " " + nameField);
     }
     std::string item = name;
     if (!gateType.empty() && !type.empty())

@@ -179,11 +179,11 @@ int assignDesignatorsOnly(schematic& design, int mode, const translatorDef* layo
     return packageWithSettings(design, mode, layout, settings);
 }
 
-int undoPackaging(schematic& design) {
+int undoPackaging(schematic& design, int mode) {
     schematic& top = *design.root();
     prepareDesignForPackaging(top);
     releasePageTargets(top);
-    const int result = top.removePackagingTargets();
+    const int result = mode == 0 ? top.removePackagingTargets() : top.removeTargets(mode, nullptr);
     reapplyPageTargets(top);
     return result;
 }

@@ -209,11 +209,43 @@ TEST(TwoLevelPackaging, DesignatorsOnlyNumbersEveryInstanceAndUndoTakesThemBack)
     // the flattened design shows the designators of the files again.
     ASSERT_EQ(root->package(2, &layout), 0);
     ASSERT_FALSE(storedTargets(*root, work.path().string()).empty());
-    EXPECT_EQ(undoPackaging(*root), 0);
+    EXPECT_EQ(undoPackaging(*root, 0), 0);
     for (const auto& [key, value] : storedTargets(*root, work.path().string()))
         ADD_FAILURE() << key << " = " << value << " left after undo";
     EXPECT_EQ(shown(), asFiled);
     designs.release(root, 1);
+}
+
+// Undo Packaging by its "Set Values for" mode, on the root's committed values: the designators
+// packaging wrote, a value set on an instance's resistor (marked changed, as the designer's and
+// back annotation's are) and one stored without that mark. "All" had left both values.
+TEST(TwoLevelPackaging, UndoPackagingTakesTheValuesItsModeNames) {
+    const std::string changed = "1;2:\"amp\";1;2:|VALUE", plain = "1;3:\"amp\";1;2:|TOLERANCE";
+    struct row {
+        int mode;
+        std::set<std::string> left;
+    } const rows[] = {{2, {}}, {1, {changed}}, {0, {changed, plain}}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.mode);
+        tsn::test::TempDir work("capture-twolevel-undo-");
+        vSchedSchematicListMgr designs;
+        std::string top;
+        schematic* root = openCopyOfExample(work, designs, top);
+        ASSERT_NE(root, nullptr);
+        translatorDef layout("TORVY");
+        ASSERT_EQ(root->package(2, &layout), 0);
+        ASSERT_EQ(root->setTargetByName("1;2:\"amp\";1;2:", "VALUE", "22k"), 0);
+        ASSERT_EQ(root->setTargetByName("1;3:\"amp\";1;2:", "TOLERANCE", "1%"), 0);
+        for (list2pNode* n = root->targets.head; n; n = n->next)
+            if (auto* a = static_cast<attribute*>(n->item); a->value() == std::string("22k"))
+                a->flags |= afChanged;
+        EXPECT_EQ(undoPackaging(*root, r.mode), 0);
+        std::set<std::string> left;
+        for (const auto& [key, value] : storedTargets(*root, work.path().string()))
+            left.insert(key);
+        EXPECT_EQ(left, r.left);
+        designs.release(root, 1);
+    }
 }
 
 } // namespace

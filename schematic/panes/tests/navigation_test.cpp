@@ -1,11 +1,14 @@
 // The Navigation pane's tree of the open schematics and its page commands, and the world
 // view's frame: which handle a point is on and how a drag reshapes the frame.
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
 #include "capture/hier_path.h"
 #include "capture/page.h"
 #include "capture/panes/navigation.h"
 #include "capture/panes/world_view.h"
 #include "capture/part.h"
 #include "capture/schematic.h"
+#include "capture/schematic_tree.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_doc.h"
@@ -17,6 +20,13 @@
 namespace capture {
 namespace {
 
+std::vector<std::string> childNames(const schematicTreeNode& node) {
+    std::vector<std::string> names;
+    for (const auto& child : node.children)
+        names.push_back(child->displayName);
+    return names;
+}
+
 TEST(navigationTest, TheTreeHoldsEachOpenSchematicWithItsPages) {
     tsn::test::TempDir dir;
     for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
@@ -24,94 +34,107 @@ TEST(navigationTest, TheTreeHoldsEachOpenSchematicWithItsPages) {
     ASSERT_EQ(coreStartup(""), 1);
     CVschedApp app;
     ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(app.designTree(), nullptr);
+    EXPECT_EQ(activeSchematicTree(), app.designTree()) << "the tree the documents keep up to date";
     // The untitled schematic of the start is found by its title.
-    navNode tree = buildNavigationTree(app);
-    EXPECT_EQ(tree.name, "Schematics");
-    ASSERT_EQ(tree.children.size(), 1u);
-    EXPECT_EQ(tree.children[0].name, app.documents()[0]->title());
-    EXPECT_EQ(tree.children[0].children.size(), static_cast<size_t>(app.documents()[0]->getSchematic()->pageCount()));
+    const schematicTreeNode& root = app.designTree()->root;
+    EXPECT_EQ(root.displayName, "Schematics");
+    ASSERT_EQ(root.children.size(), 1u);
+    EXPECT_EQ(root.children[0]->displayName, app.documents()[0]->title());
+    EXPECT_EQ(root.children[0]->children.size(),
+              static_cast<size_t>(app.documents()[0]->getSchematic()->pageCount()));
 
     CVschedDoc* doc = app.OpenDocumentFile((dir.path() / "preamp.sch").string());
     ASSERT_NE(doc, nullptr);
-    tree = buildNavigationTree(app);
-    ASSERT_EQ(tree.children.size(), 1u);
-    const navNode& sch = tree.children[0];
-    EXPECT_EQ(sch.kind, navKind::schematic);
-    EXPECT_EQ(sch.name, "preamp");
-    std::vector<std::string> pages;
-    for (const navNode& p : sch.children)
-        pages.push_back(p.name);
-    EXPECT_EQ(pages, (std::vector<std::string>{"Sheet Input", "Sheet Amplifier", "Sheet Output"}));
+    ASSERT_EQ(root.children.size(), 1u) << "the untouched untitled one gave way";
+    const schematicTreeNode& sch = *root.children[0];
+    EXPECT_EQ(sch.kind, treeNodeKind::design);
+    EXPECT_EQ(sch.displayName, "preamp");
+    EXPECT_EQ(childNames(sch), (std::vector<std::string>{"Sheet Input", "Sheet Amplifier", "Sheet Output"}));
     // A click on the schematic opens its first page; the active window's page is found.
-    const navNode* first = firstPageNode(sch);
+    const schematicTreeNode* first = firstSheetNode(sch);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->pageNumber, 1);
-    const navNode* second = findPageNode(tree, doc, 2);
+    EXPECT_EQ(first->number, 1);
+    const schematicTreeNode* second = sheetNodeOf(app, *doc, 2);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->name, "Sheet Amplifier");
-    EXPECT_EQ(findPageNode(tree, doc, 9), nullptr);
-    EXPECT_EQ(pageItemText("", 4), "Sheet 4");
+    EXPECT_EQ(second->displayName, "Sheet Amplifier");
+    EXPECT_EQ(sheetNodeOf(app, *doc, 9), nullptr);
+    const std::vector<navStep> toSecond{{navStep::kind::activate, doc, 0, 0}, {navStep::kind::showPage, nullptr, 2, 0}};
+    EXPECT_EQ(navigationSteps(app, *second), toSecond);
+    EXPECT_TRUE(app.closeDocument(doc, false));
+    EXPECT_TRUE(root.children.empty()) << "a closed design leaves the tree";
     coreShutdown();
 }
 
-TEST(navigationTest, BlocksOfALoadedPageLeadToTheirSchematics) {
+// The two-level example with an empty sheet put before the one with the blocks: every page is in
+// the tree whether shown or not, each block, named by its REFDES, leads to the instance it opens.
+TEST(navigationTest, BlocksOfEveryPageLeadToTheirInstances) {
     tsn::test::TempDir dir;
     for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
         std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, dir.path() / f);
+    const std::filesystem::path top = dir.path() / "top.sch";
+    {
+        schematic design;
+        ASSERT_EQ(design.load(top.string().c_str()), 0);
+        ASSERT_NE(design.insertPage(1, "Cover"), nullptr);
+        ASSERT_EQ(design.save(top.string().c_str()), 0);
+    }
     ASSERT_EQ(coreStartup(""), 1);
     CVschedApp app;
     ASSERT_TRUE(app.InitInstance({}));
-    CVschedDoc* doc = app.OpenDocumentFile((dir.path() / "top.sch").string());
+    CVschedDoc* doc = app.OpenDocumentFile(top.string());
     ASSERT_NE(doc, nullptr);
-    page* first = nullptr;
-    ASSERT_EQ(doc->getSchematic()->loadPage(1, &first, 0), 0);
-    const navNode tree = buildNavigationTree(app);
-    ASSERT_EQ(tree.children.size(), 1u);
-    ASSERT_EQ(tree.children[0].children.size(), 1u);
-    const navNode& sheet = tree.children[0].children[0];
-    std::vector<std::string> blocks;
-    for (const navNode& b : sheet.children) {
-        EXPECT_EQ(b.kind, navKind::block);
-        ASSERT_EQ(b.children.size(), 1u);
-        EXPECT_EQ(b.children[0].name, "amp");
-        blocks.push_back(b.name);
-    }
-    EXPECT_EQ(blocks.size(), 2u) << "the two AMP blocks; the connector and the resistor are no blocks";
-    // A click on the top schematic still opens its page first.
-    EXPECT_EQ(firstPageNode(tree.children[0]), &sheet);
-    // A block not yet pushed into: the walk shows its page in the top window and pushes into it.
-    const navNode& block = sheet.children[0];
-    ASSERT_NE(block.partId, 0);
+    const schematicTreeNode& design = *app.designTree()->root.children.at(0);
+    EXPECT_EQ(childNames(design), (std::vector<std::string>{"Sheet Cover", "Sheet 2"}));
+    EXPECT_EQ(childNames(*design.children.at(1)), (std::vector<std::string>{"X1", "X2"}))
+        << "the blocks of a sheet never shown";
+    // The first block's designator given on its sheet alone (REFDES U10, PKGREF still X1): the
+    // tree is made again and names it by its REFDES.
+    std::map<const schematic*, std::string> seen;
+    EXPECT_FALSE(refreshDesignTree(app, seen)) << "what the tree was made from";
+    page* shown = nullptr;
+    doc->getSchematic()->getPage(2, &shown);
+    ASSERT_NE(shown, nullptr);
+    schitem* first = shown->findItemById(static_cast<uint32_t>(design.children.at(1)->children.at(0)->number));
+    ASSERT_NE(first, nullptr);
+    first->attrs->findByKind(akREFDES)->setValue("U10");
+    EXPECT_TRUE(refreshDesignTree(app, seen));
+    const schematicTreeNode& sheet = *design.children.at(1);
+    EXPECT_EQ(childNames(sheet), (std::vector<std::string>{"U10", "X2"}));
+    EXPECT_STREQ(first->attrs->valueOfKind(akPKGREF), "X1");
+    const schematicTreeNode& block = *sheet.children.at(0);
+    const std::string blockKey = block.key;
+    ASSERT_EQ(childNames(block), std::vector<std::string>{"amp"});
+    const schematicTreeNode& instance = *block.children.at(0);
+    EXPECT_EQ(childNames(instance), std::vector<std::string>{"Sheet 1"});
+    EXPECT_EQ(block.key, "2;" + std::to_string(block.number) + ":");
+    EXPECT_EQ(instance.children.at(0)->key, block.key + "\"amp\";1;");
+    // A block not yet pushed into: the walk shows its page in the top window and pushes in.
     const std::vector<navStep> toBlock{{navStep::kind::activate, doc, 0, 0},
-                                       {navStep::kind::showPage, nullptr, 1, 0},
-                                       {navStep::kind::push, nullptr, 0, block.partId}};
-    EXPECT_EQ(navigationSteps(tree, block), toBlock);
-    EXPECT_EQ(navigationSteps(tree, block.children[0]), toBlock) << "its schematic node walks the same way";
-    EXPECT_TRUE(navigationSteps(tree, navNode{}).empty()) << "a node of no tree";
+                                       {navStep::kind::showPage, nullptr, 2, 0},
+                                       {navStep::kind::push, nullptr, 0, static_cast<int>(block.number)}};
+    EXPECT_EQ(navigationSteps(app, block), toBlock);
+    std::vector<navStep> toInstancePage = toBlock;
+    toInstancePage.push_back({navStep::kind::showPage, nullptr, 1, 0});
+    EXPECT_EQ(navigationSteps(app, *instance.children.at(0)), toInstancePage);
 
-    // Pushed into (the instance's document hangs from the top's), the instance's pages stand
-    // under that block, and the walk to one descends through the block.
-    auto* p = dynamic_cast<part*>(first->findItemById(static_cast<uint32_t>(block.partId)));
+    // Pushed into (the instance's document hangs from the top's; the design's node is made again
+    // with it), its page is the one under the block.
+    auto* p = dynamic_cast<part*>(shown->findItemById(static_cast<uint32_t>(block.number)));
     ASSERT_NE(p, nullptr);
-    char text[1024] = {};
-    ASSERT_NE(p->instancePath(first, text, sizeof text), nullptr);
+    char instanceText[1024] = {};
+    ASSERT_NE(p->instancePath(shown, instanceText, sizeof instanceText), nullptr);
+    EXPECT_EQ(instanceText, block.key);
     hierPath path;
     p->childInstancePath(doc->getSchematic(), path);
-    CVschedDoc* instance = app.openInstance((dir.path() / "amp.sch").string(), *doc, text, path);
-    ASSERT_NE(instance, nullptr);
-    ASSERT_EQ(instance->rootDocument(), doc);
-    const navNode pushed = buildNavigationTree(app);
-    ASSERT_EQ(pushed.children.size(), 1u) << "the instance is no schematic of its own at the top";
-    const navNode& into = pushed.children[0].children[0].children[0].children[0];
-    EXPECT_EQ(into.document, instance);
-    ASSERT_FALSE(into.children.empty());
-    const navNode* instancePage = findPageNode(pushed, instance, 1);
-    ASSERT_EQ(instancePage, &into.children[0]);
-    std::vector<navStep> toPage = toBlock;
-    toPage.push_back({navStep::kind::showPage, nullptr, 1, 0});
-    EXPECT_EQ(navigationSteps(pushed, *instancePage), toPage);
-    EXPECT_EQ(pushed.children[0].children[0].children[1].children[0].document, nullptr)
-        << "the other block's instance is not open";
+    CVschedDoc* pushed = app.openInstance((dir.path() / "amp.sch").string(), *doc, instanceText, path);
+    ASSERT_NE(pushed, nullptr);
+    ASSERT_EQ(pushed->rootDocument(), doc);
+    refreshDesignTree(app, seen);
+    const schematicTreeNode* instancePage = sheetNodeOf(app, *pushed, 1);
+    ASSERT_NE(instancePage, nullptr);
+    EXPECT_EQ(instancePage->key, blockKey + "\"amp\";1;");
+    EXPECT_EQ(app.designTree()->root.children.size(), 1u) << "the instance is no design of its own at the top";
     coreShutdown();
 }
 

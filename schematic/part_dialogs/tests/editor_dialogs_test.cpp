@@ -3,6 +3,7 @@
 #include "capture/attribute.h"
 #include "capture/error_reporter.h"
 #include "capture/gate_desc.h"
+#include "capture/option_dialogs/add_attribute_dlg.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_dialogs/pin_dialogs.h"
 #include "capture/pin_out_type.h"
@@ -277,8 +278,11 @@ TEST_F(pinDialogsTest, EditPinsAndEditSharedPinsChangeThePackageTypeOnlyOnOk) {
 
 TEST_F(pinDialogsTest, AttributesEditTheSymbolsPropertiesAndUndoTakesThemBack) {
     const int32_t before = editor.state.symbol->attrs.count();
-    dialogs.push([](dialog& d) {
-        d.setItemText(attrtableid::newName, "SUPPLIER");
+    dialogs.push([this](dialog& d) {
+        dialogs.push([](dialog& add) {
+            add.setItemText(CAddAttributeDlg::nameEdit, "supplier");
+            add.command(dlgid::ok);
+        });
         d.command(attrtableid::addProperty);
         d.command(dlgid::ok);
     });

@@ -6,13 +6,17 @@
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
 #include "capture/footprint_lib.h"
+#include "capture/option_dialogs/add_attribute_dlg.h"
 #include "capture/part_dialogs/footprint_browser.h"
 #include "capture/part_dialogs/part_definition_dialog.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_dialogs/pin_dialogs.h"
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/pindef.h"
+#include "capture/sheet_dialogs/attribute_table.h"
 #include "capture/sheet_dialogs/part_print.h"
 #include "capture/symlib.h"
 #include "capture/wizards/wx/part_wizard_window.h"
@@ -166,6 +170,73 @@ TEST_F(partDialogWindows, ThePartIsRenamedAndAliasedInTheDefinitionDialogAndSave
          (dir / "sample.slb").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("symbol 74LS00N box"), std::string::npos) << r.output;
+    frame->Close(true);
+    win::settle(10);
+}
+
+// Part > Attributes... on the sample library's C: Add Property opens the Add Property dialog,
+// whose rule the table takes: "value" is refused beside VALUE (the box says so and the dialog
+// stays), "  znote  " is added as ZNOTE with its value. Ctrl+S saves; the library, read by the
+// tests' own reader, has C's one VALUE and ZNOTE.
+TEST_F(partDialogWindows, AddPropertyInThePropertiesTableTakesTheAddPropertyRule) {
+    CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "sample.slb").string(), "C");
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(0, 0, 900, 640);
+    frame->Raise();
+    win::settle(20);
+    bool added = false;
+    std::vector<std::string> refused;
+    withDialog(*frame, symcmd::attributes, [&](wxDialog& table) {
+        EXPECT_EQ(table.GetTitle(), "Properties table");
+        wxWindow* add = table.FindWindow(attrtableid::addProperty);
+        ASSERT_NE(add, nullptr);
+        win::DialogAnswer answer(raised([&](wxDialog& d) {
+            EXPECT_EQ(d.GetTitle(), "Add Property");
+            auto* name = dynamic_cast<wxTextCtrl*>(d.FindWindow(CAddAttributeDlg::nameEdit));
+            auto* value = dynamic_cast<wxTextCtrl*>(d.FindWindow(CAddAttributeDlg::valueEdit));
+            wxWindow* ok = d.FindWindow(dlgid::ok);
+            ASSERT_TRUE(name && value && ok);
+            ASSERT_TRUE(typeInto(*name, "value"));
+            clickOn(*ok);
+            win::settleUntil([&] { return !boxes.empty(); });
+            refused = boxes;
+            ASSERT_TRUE(d.IsModal()) << "the refusal keeps the dialog open";
+            ASSERT_TRUE(typeInto(*name, "  znote  "));
+            ASSERT_TRUE(typeInto(*value, "checked"));
+            win::saveShot(win::clientShot(d), "part_add_property_dialog.png");
+            clickOn(*ok);
+            added = win::settleUntil([&] { return !d.IsModal(); });
+        }));
+        clickOn(*add);
+        EXPECT_TRUE(answer.waitUntilAnswered()) << "Add Property opened no dialog";
+        win::settle(10);
+        win::saveShot(win::clientShot(table), "part_properties_table_added.png");
+        wxWindow* ok = table.FindWindow(dlgid::ok);
+        ASSERT_NE(ok, nullptr);
+        clickOn(*ok);
+    });
+    EXPECT_TRUE(added);
+    EXPECT_EQ(refused, std::vector<std::string>{"A property of the same name already exists, and cannot be created."});
+    const attrList& attrs = frame->editor().state.symbol->attrs;
+    ASSERT_NE(attrs.findByName("ZNOTE"), nullptr);
+    EXPECT_EQ(attrs.findByName("ZNOTE")->value(), "checked");
+    win::giveFocus(frame->drawWindow());
+    win::pressKey('s', wxMOD_CONTROL);
+    win::settleUntil([&] { return tsn::test::readFile(dir / "sample.slb").find("ZNOTE") != std::string::npos; });
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/part_editor/tests/read_symbol_library.py").string(), "--attributes",
+         (dir / "sample.slb").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const size_t c = r.output.find("symbol C box");
+    ASSERT_NE(c, std::string::npos) << r.output;
+    const std::string ofC = r.output.substr(c, r.output.find("\nsymbol ", c + 1) - c);
+    EXPECT_NE(ofC.find("attribute ZNOTE=checked"), std::string::npos) << ofC;
+    EXPECT_EQ(ofC.find("attribute value="), std::string::npos) << ofC;
+    size_t values = 0;
+    for (size_t at = ofC.find("attribute VALUE="); at != std::string::npos; at = ofC.find("attribute VALUE=", at + 1))
+        ++values;
+    EXPECT_EQ(values, 1u) << ofC;
     frame->Close(true);
     win::settle(10);
 }

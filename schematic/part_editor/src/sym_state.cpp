@@ -10,7 +10,11 @@
 
 namespace capture {
 
-symState::symState() : lock(std::make_unique<platform::HeldFileLock>()) {}
+symState::symState() : lock(std::make_unique<platform::HeldFileLock>()) {
+    // The part editor places its texts on a text grid of its own, from then on for the
+    // program; the setting is saved with the others.
+    cfg::TEXTGRIDSIZE.setValue(kPartEditorTextGrid);
+}
 
 symState::~symState() { releaseLibraries(); }
 

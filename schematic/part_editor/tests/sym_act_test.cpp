@@ -213,6 +213,32 @@ TEST_F(gestures, DraggingNearTheOriginMovesTheDrawingButNeverOffTheWindow) {
     EXPECT_FALSE(editor.state.symbolModified());
 }
 
+// A part editor state starts at the configured zoom and sets the program's text grid to its own
+// (marked changed, so it is saved); its window's prompts obey PROMPT as the schematic's do.
+TEST_F(gestures, AStateTakesTheConfiguredZoomAndItsTextGrid) {
+    const int64_t zoomWas = cfg::symZoomfactor.value, gridWas = cfg::TEXTGRIDSIZE.value;
+    const int promptWas = cfg::PROMPT.value;
+    cfg::symZoomfactor.value = 800;
+    cfg::TEXTGRIDSIZE.value = 5;
+    cfg::TEXTGRIDSIZE.modified = 0;
+    {
+        symState fresh;
+        EXPECT_EQ(fresh.zoom, 800);
+        EXPECT_EQ(cfg::TEXTGRIDSIZE.value, kPartEditorTextGrid);
+        EXPECT_TRUE(cfg::TEXTGRIDSIZE.modified);
+    }
+    for (const int on : {1, 0}) {
+        cfg::PROMPT.value = on;
+        host.prompt = "before";
+        editor.runCommand(symcmd::zoomArea);
+        EXPECT_EQ(host.prompt != "before", on == 1) << host.prompt;
+        editor.runCommand(symcmd::cancel);
+    }
+    cfg::PROMPT.value = promptWas;
+    cfg::symZoomfactor.value = zoomWas;
+    cfg::TEXTGRIDSIZE.value = static_cast<int>(gridWas);
+}
+
 TEST_F(gestures, AnEmptyWindowMeasuresTheOriginPlusItsMargins) {
     editor.state.symbol.reset();
     EXPECT_EQ(editor.state.extent(), (zpoint{120, 120}));

@@ -4,7 +4,7 @@
 #include "capture/attribute.h"
 #include "capture/editor/sch_state.h"
 #include "capture/gr_window.h"
-#include "capture/properties/add_attribute_dlg.h"
+#include "capture/option_dialogs/add_attribute_dlg.h"
 #include "capture/schitem.h"
 
 #include "platform/text.h"

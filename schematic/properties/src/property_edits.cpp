@@ -29,13 +29,9 @@ namespace capture {
 namespace {
 
 const resString propertyStrings[] = {
-    {propmsg::existingName, "A property of the same name already exists, and cannot be created."},
-    {propmsg::enterName, "Please enter the name of the new property."},
     {propmsg::multipleValues, "<multiple values>"},
     {propmsg::noAddInInstance, "Attribute may be not added while editing an instance"},
     {propmsg::onlyAnnotatedChange, "Only annotated attributes may be changed while editing an instance"},
-    {propmsg::valueNotStored,
-     "The value is too long or holds a line break, and cannot be stored in the schematic: "},
 };
 
 bool sameNoCase(std::string_view a, std::string_view b) {
@@ -125,10 +121,8 @@ private:
 // A net label on a named connector or a wire: the item's own label operation (a wire labels all its
 // segments). False when the item refused it.
 bool setLabel(propertyEdit& edit, schitem& item, const std::string& value) {
-    if (const int code = refusedLabel(item, value)) {
-        errorReporter::showError(code, 0, (" " + value).c_str());
+    if (!acceptsNetLabel(item, edit.pg(), value))
         return false;
-    }
     list2p side;
     if (!item.setNetLabel(value.c_str(), edit.pg(), &side, 0, 0))
         return false;
@@ -144,7 +138,7 @@ bool setLabel(propertyEdit& edit, schitem& item, const std::string& value) {
 bool setRefdes(propertyEdit& edit, epart& p, const std::string& value) {
     attribute probe(akPKGREF, value.c_str(), LAYER_ATTRIBUTES);
     int prompt = 0;
-    if (const int code = p.checkAttributeValue(&probe, &p, &prompt)) {
+    if (const int code = p.checkAttributeValue(&probe, edit.pg(), &prompt)) {
         errorReporter::showError(code);
         return false;
     }
@@ -189,7 +183,7 @@ void editValue(propertyEdit& edit, schitem& item, attribute& a, const std::strin
         return;
     }
     int prompt = 0;
-    if (const int code = item.checkAttributeValue(candidate, &item, &prompt)) {
+    if (const int code = item.checkAttributeValue(candidate, pg, &prompt)) {
         delete candidate;
         errorReporter::showError(code);
         return;
@@ -212,6 +206,7 @@ void editDisplay(propertyEdit& edit, schitem& item, attribute& shared, const pro
 void registerPropertyMessages() {
     static const bool once = [] {
         addResStrings(propertyStrings);
+        registerAddPropertyMessages();
         return true;
     }();
     (void)once;

@@ -1,7 +1,7 @@
 // The properties pane's logic on a copy of the example: what each tab lists for the selection,
 // edits of values, display and flags as one undoable page edit each, Add and Delete Property,
 // Previous and Next, and the Add Property dialog's refusals.
-#include "capture/properties/add_attribute_dlg.h"
+#include "capture/option_dialogs/add_attribute_dlg.h"
 #include "capture/properties/properties_pane.h"
 #include "capture/properties/property_edits.h"
 

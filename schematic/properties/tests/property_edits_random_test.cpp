@@ -1,7 +1,7 @@
 // Random property edits through the pane on a generated page, and the same edits made directly
 // on a second copy's items: the two saved pages hold the same parts with the same property
 // lines, the file passes the independent reader, and Undo takes every edit back.
-#include "capture/properties/add_attribute_dlg.h"
+#include "capture/option_dialogs/add_attribute_dlg.h"
 #include "capture/properties/properties_pane.h"
 
 #include "capture/attr_list.h"

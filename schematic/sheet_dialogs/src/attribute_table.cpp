@@ -3,7 +3,7 @@
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/error_reporter.h"
-#include "capture/option_dialogs/option_messages.h"
+#include "capture/option_dialogs/add_attribute_dlg.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
 
@@ -14,8 +14,6 @@ namespace capture {
 namespace {
 
 const resString attributeTableStrings[] = {
-    {attrtablemsg::nameTaken, "A property of the same name already exists, and cannot be created."},
-    {attrtablemsg::enterName, "Please enter the name of the new property."},
     {attrtablemsg::derivedProperty, "Derivative properties cannot be deleted"},
 };
 
@@ -41,8 +39,6 @@ const dialogTemplate attributeTableTemplate{
      {attrtableid::rows, K::hosted, "", 7, 20, 318, 140},
      {attrtableid::addProperty, K::button, "Add Property", 332, 20, 91, 14},
      {attrtableid::deleteProperty, K::button, "Delete Property", 332, 38, 91, 14},
-     {0, K::label, "Name:", 332, 60, 40, 10},
-     {attrtableid::newName, K::edit, "", 332, 71, 91, 12},
      {1427, K::groupLabel, "Formatting", 7, 166, 416, 10},
      {1426, K::separator, "", 7, 177, 416, 1},
      {0, K::label, "Orientation:", 7, 184, 55, 10},
@@ -202,19 +198,15 @@ void CAttributeTableDlg::takeRows() {
 }
 
 void CAttributeTableDlg::addProperty() {
-    const std::string name = getItemText(attrtableid::newName);
-    if (name.empty()) {
-        errorReporter::showError(attrtablemsg::enterName);
-        return;
-    }
-    if (!acceptAttributeName(name, attrtablemsg::enterName))
-        return;
+    // The name and value come from Add Property, which refuses a name the list already has.
+    CAddAttributeDlg ask;
     for (const auto& a : working_)
-        if (a->name() && name == a->name()) {
-            errorReporter::showError(attrtablemsg::nameTaken);
-            return;
-        }
-    auto added = std::make_unique<attribute>(name.c_str(), "");
+        if (a->name())
+            ask.existingNames.insert(a->name());
+    if (ask.run() != dlgid::ok)
+        return;
+    const std::string& name = ask.name;
+    auto added = std::make_unique<attribute>(name.c_str(), ask.value.c_str());
     if (!attribute::lookupKind(name))
         added->setStyle(kNewPropertyLayer, kNewPropertyLayer, 'h', 'l', 'n', 100);
     added->flags = (added->flags | afChanged | afDeletable) & ~uint32_t(afAnnotated);
@@ -226,7 +218,6 @@ void CAttributeTableDlg::addProperty() {
     working_.push_back(std::move(added));
     grid_.selectRowByName(name);
     grid_.notifyChanged();
-    setItemText(attrtableid::newName, "");
     refreshFormatting();
 }
 

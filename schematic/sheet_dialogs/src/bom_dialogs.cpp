@@ -154,6 +154,8 @@ void CBOMReportDlg::fillGrid() {
     def.kind = 4;
     def.ext = ".tmp";
     const int written = design_->writeNetlistUnrecorded(def);
+    if (netlistWritten)
+        netlistWritten();
     if (written != 0 && written != 2453)
         return;
     if (!report_)

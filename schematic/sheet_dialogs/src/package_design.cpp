@@ -150,7 +150,7 @@ int packageDesign(schematic& design, const translatorDef* layoutFormat, bool sil
     case 1:
         return assignDesignatorsOnly(design, request.setValuesFor, layoutFormat);
     case 2:
-        return undoPackaging(design);
+        return undoPackaging(design, request.setValuesFor);
     default:
         return design.package(request.setValuesFor, layoutFormat);
     }

@@ -10,7 +10,10 @@
 #include "capture/symdef.h"
 #include "capture/symlib.h"
 #include "capture/display_layer.h"
+#include "capture/option_dialogs/add_attribute_dlg.h"
 #include "capture/option_dialogs/code_tables.h"
+
+#include "platform/message_box.h"
 
 #include <tsn_test/support.h>
 
@@ -33,6 +36,11 @@ TEST(AttributeTable, EditsCopiesAndHandsBackTheWorkingList) {
     scriptedDialogHost host;
     dialogHost* old = setDialogHost(&host);
     errorReporter::takeLastShown();
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::unattendedAnswer(r);
+    });
     CAttributeTableDlg dlg;
     dlg.setup(amplifier, nullptr, amplifier->attrs.findByName("PART"));
     CAttributesGrid& grid = dlg.grid();
@@ -71,16 +79,34 @@ TEST(AttributeTable, EditsCopiesAndHandsBackTheWorkingList) {
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_EQ(grid.rowValue(part), "LM358N");
 
-        // New properties: refused when empty or taken, else placed 10 apart and selected.
-        d.command(attrtableid::addProperty);
-        EXPECT_EQ(errorReporter::takeLastShown(), "Please enter the name of the new property.");
-        d.setItemText(attrtableid::newName, "PART");
-        d.command(attrtableid::addProperty);
-        EXPECT_EQ(errorReporter::takeLastShown(), "A property of the same name already exists, and cannot be created.");
-        for (const char* name : {"NOTE", "SUPPLIER"}) {
-            d.setItemText(attrtableid::newName, name);
+        // New properties through Add Property, by its rule: trimmed and upper-cased, refused when
+        // empty or taken in any letter case; else placed 10 apart and selected, with their value.
+        const struct {
+            const char* typed;
+            const char* refusal; // null: added
+        } adds[] = {
+            {"", "Please enter the name of the new property."},
+            {"PART", "A property of the same name already exists, and cannot be created."},
+            {"part", "A property of the same name already exists, and cannot be created."},
+            {"  note  ", nullptr},
+            {"SUPPLIER", nullptr},
+        };
+        for (const auto& add : adds) {
+            boxes.clear();
+            host.push([&](dialog& a) {
+                EXPECT_EQ(a.title(), "Add Property");
+                a.setItemText(CAddAttributeDlg::nameEdit, add.typed);
+                a.setItemText(CAddAttributeDlg::valueEdit, "v");
+                a.command(dlgid::ok);
+                if (add.refusal)
+                    a.command(dlgid::cancel); // the refusal keeps it open
+            });
             d.command(attrtableid::addProperty);
+            EXPECT_EQ(boxes, add.refusal ? std::vector<std::string>{add.refusal} : std::vector<std::string>{})
+                << "'" << add.typed << "'";
         }
+        EXPECT_NE(rowOf("NOTE"), -1);
+        EXPECT_EQ(rowOf("part"), -1);
         const auto& w = dlg.working();
         ASSERT_EQ(static_cast<int32_t>(w.size()), before + 2);
         EXPECT_EQ(grid.rowCount(), before + 2);
@@ -113,6 +139,7 @@ TEST(AttributeTable, EditsCopiesAndHandsBackTheWorkingList) {
     });
     EXPECT_EQ(dlg.run(), dlgid::ok);
     setDialogHost(old);
+    platform::setMessageBoxSink(sinkWas);
 
     EXPECT_EQ(amplifier->attrs.count(), before) << "the definition is untouched";
     EXPECT_EQ(std::string(1, amplifier->attrs.findByName("PART")->orientation), partOrientation);

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 void registerFpgaStrings() {
     static const bool done = [] {
         static const resString texts[] = {
-            {fpgamsg::sourceMissing, "One or more FPGA simulation models could not be made: an XNF netlist is missing."},
+            {fpgamsg::modelsNotMade, "One or more FPGA simulation models could not be made: an XNF netlist is missing."},
             {fpgamsg::cancelled, "Creating FPGA simulation models was cancelled."},
             {fpgamsg::notConfigured, "XILINX is not one of the configured interfaces."},
             {fpgamsg::noSubDesign,

@@ -7,6 +7,7 @@
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
+#include "capture/schematic_tree.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/part_libraries.h"
 #include "capture/shell/simulation_commands.h"
@@ -88,6 +89,8 @@ CVschedApp::CVschedApp(appHost* host) : host_(host) {}
 CVschedApp::~CVschedApp() {
     if (coreUp_)
         ExitInstance();
+    if (tree_ && activeSchematicTree() == tree_.get())
+        setActiveSchematicTree(nullptr);
     if (designList_)
         schematicListMgr::install(previousList_);
     // Latest first, so that instances go before their roots.
@@ -104,6 +107,27 @@ bool CVschedApp::InitInstance(const std::vector<std::string>& args) {
     if (!designList_) {
         designList_ = std::make_unique<vSchedSchematicListMgr>();
         previousList_ = schematicListMgr::install(designList_.get());
+    }
+    if (!tree_) {
+        tree_ = std::make_unique<schematicTree>(designList_.get());
+        designList_->setTree(tree_.get());
+        tree_->untitledName = [this](const schematic& design) {
+            const CVschedDoc* doc = findDocumentOf(&design);
+            return doc ? doc->title() : std::string("Untitled");
+        };
+        // An instance open in a window stands in the tree as the window shows it.
+        tree_->openInstance = [this](const std::string& path, const std::string& instanceText) -> schematic* {
+            std::error_code ec;
+            const std::filesystem::path wanted = std::filesystem::weakly_canonical(platform::toNativePath(path), ec);
+            for (const auto& d : documents_) {
+                schematic* design = d->getSchematic();
+                if (design && design->parent && strcasecmp(design->instanceKey.c_str(), instanceText.c_str()) == 0 &&
+                    !d->pathName().empty() && std::filesystem::weakly_canonical(d->pathName(), ec) == wanted)
+                    return design;
+            }
+            return nullptr;
+        };
+        setActiveSchematicTree(tree_.get());
     }
     // A library that cannot be loaded has been reported; the program goes on without it.
     loadPartLibraries(nullptr);
@@ -157,6 +181,16 @@ CVschedDoc* CVschedApp::findDocument(const std::string& path) const {
     return nullptr;
 }
 
+void CVschedApp::enterTree(CVschedDoc& document) {
+    if (tree_ && document.getSchematic() && !document.rootDocument())
+        tree_->addDesignNode(*document.getSchematic(), nullptr);
+}
+
+void CVschedApp::leaveTree(CVschedDoc& document) {
+    if (tree_ && document.getSchematic() && !document.rootDocument())
+        tree_->removeDesignNode(*document.getSchematic());
+}
+
 CVschedDoc* CVschedApp::OpenDocumentFile(const std::string& path) {
     // A symbol library goes to the part editor, which takes it (the program keeps one).
     if (path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".slb") == 0 && partEditorStartHook()) {
@@ -177,11 +211,13 @@ CVschedDoc* CVschedApp::OpenDocumentFile(const std::string& path) {
         !documents_.front()->isModified()) {
         if (host_)
             host_->closeWindows(*documents_.front());
+        leaveTree(*documents_.front());
         documents_.clear();
     }
     startupUntitled = 0;
     documents_.push_back(std::move(doc));
     CVschedDoc* opened = documents_.back().get();
+    enterTree(*opened);
     if (host_)
         host_->openWindow(*opened);
     return opened;
@@ -229,6 +265,7 @@ CVschedDoc* CVschedApp::onFileNew() {
         return nullptr;
     documents_.push_back(std::move(doc));
     CVschedDoc* created = documents_.back().get();
+    enterTree(*created);
     if (host_)
         host_->openWindow(*created);
     startupUntitled = 0;
@@ -304,6 +341,7 @@ bool CVschedApp::closeDocument(CVschedDoc* document, bool askForHierarchy) {
         return false;
     if (host_)
         host_->closeWindows(*document);
+    leaveTree(*document);
     document->OnCloseDocument();
     documents_.erase(held());
     return true;
@@ -323,8 +361,16 @@ int CVschedApp::ExitInstance() {
     while (!documents_.empty()) {
         if (host_)
             host_->closeWindows(*documents_.back());
+        leaveTree(*documents_.back());
         documents_.back()->OnCloseDocument();
         documents_.pop_back();
+    }
+    if (tree_) {
+        if (activeSchematicTree() == tree_.get())
+            setActiveSchematicTree(nullptr);
+        if (designList_)
+            designList_->setTree(nullptr);
+        tree_.reset();
     }
     if (designList_) {
         schematicListMgr::install(previousList_);

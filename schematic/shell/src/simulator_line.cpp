@@ -186,7 +186,8 @@ int simulatorLine::makeFpgaModels(CVschedDoc& doc) {
     run = kept;
     if (made != 0) {
         prompt(std::string());
-        fail(made, doc.pathName());
+        // 2402 is the netlists' "ERC:": a missing netlist source says what it means.
+        fail(made == fpgamsg::sourceMissing ? fpgamsg::modelsNotMade : made, doc.pathName());
     }
     return made;
 }

@@ -358,7 +358,7 @@ TEST_F(fpgaModels, SimulateStopsWhenTheModelsCannotBeMade) {
     flowReport report;
     runSimulation(*doc, zuduzi, ipcSched::instance(), report);
     ASSERT_FALSE(report.errors.empty());
-    EXPECT_EQ(report.errors.back().first, fpgamsg::sourceMissing);
+    EXPECT_EQ(report.errors.back().first, fpgamsg::modelsNotMade) << "what the designer reads of 2402";
     // A simulator that was started says so in the prompt before the run returns.
     EXPECT_EQ(report.prompt.find("Simulating"), std::string::npos)
         << "the simulator ran with stale FPGA models: " << report.prompt;

@@ -325,6 +325,42 @@ TEST(SchView, APageOfADamagedIndexIsShownWithTheDamageSaid) {
     doc.log().setSink(nullptr);
 }
 
+// A junction naming a pin the resistor's symbol no longer has is dropped on reading and the part
+// joined again where it stands (2852, 2853, the read answering 2809). The window showed the
+// design as an empty "p.0"; the page is shown with its parts and the repair is said.
+TEST(SchView, APageWhoseJunctionWasRepairedIsShown) {
+    tsn::test::TempDir dir;
+    const std::filesystem::path file = copyOfPreampForView(dir.path());
+    std::string text = tsn::test::readFile(file);
+    const size_t at = text.find("+ p 2 2\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 8, "+ p 2 9\n");
+    tsn::test::writeFile(file, text);
+    struct recorder : shell::messageLogger {
+        std::vector<shell::msgRecord> records;
+        void log(const shell::msgRecord& record) override { records.push_back(record); }
+    } recorded;
+    CVschedDoc doc;
+    doc.log().setSink(&recorded);
+    ASSERT_TRUE(doc.OnOpenDocument(file.string()));
+    grImage image(800, 600);
+    schView view(doc);
+    view.attach(&image);
+    ASSERT_EQ(view.showPage(1), 0);
+    EXPECT_EQ(view.currentPageNumber(), 1);
+    ASSERT_NE(view.currentPage(), nullptr);
+    EXPECT_GT(view.currentPage()->parts.count(), 0);
+    doc.showDesignMessages();
+    bool pinSaid = false, reconnectSaid = false;
+    for (const shell::msgRecord& r : recorded.records) {
+        pinSaid = pinSaid || r.message.find("Pin not found") != std::string::npos;
+        reconnectSaid = reconnectSaid || r.message.find("Reconnecting") != std::string::npos;
+    }
+    EXPECT_TRUE(pinSaid);
+    EXPECT_TRUE(reconnectSaid);
+    doc.log().setSink(nullptr);
+}
+
 // Zoom Previous gave the zoom back but left the page shifted: the origin was restored by a
 // scroll that a window ignores outside a paint. The view before the zoom comes back whole, in
 // a window as on an image, for a zoom in and out about the centre and about a picked point.

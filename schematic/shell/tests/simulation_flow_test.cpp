@@ -439,21 +439,20 @@ TEST_F(simulatorLineTest, BiasResultsReachTheLoadedPagesUnlessTurnedOff) {
     cfg::BiasBackAnnotate.setValue(0);
     EXPECT_EQ(line.applyBiasPointResults(sch.string()), 0);
     cfg::BiasBackAnnotate.setValue(1);
-    EXPECT_EQ(line.applyBiasPointResults(sch.string()), 0) << "no page loaded";
-    page* first = nullptr;
-    ASSERT_EQ(doc->getSchematic()->loadPage(1, &first, 0), 0);
-    EXPECT_EQ(line.applyBiasPointResults(sch.string()), 1);
+    // The navigation tree read every page of the design for its blocks: each shows the results.
+    const int loaded = doc->getSchematic()->pageCount();
+    EXPECT_EQ(line.applyBiasPointResults(sch.string()), loaded);
     EXPECT_NE(doc->getSchematic()->bias, nullptr) << "the cache keeps the results";
     const int64_t cacheWas = cfg::BiasBackAnnotateCache.value;
     cfg::BiasBackAnnotateCache.value = 0;
-    EXPECT_EQ(line.applyBiasPointResults(sch.string()), 1);
+    EXPECT_EQ(line.applyBiasPointResults(sch.string()), loaded);
     EXPECT_EQ(doc->getSchematic()->bias, nullptr) << "without the cache the results go once shown";
     cfg::BiasBackAnnotateCache.value = cacheWas;
     EXPECT_EQ(prompts.back(), "") << "the update's prompt is cleared";
     // Bias Point > Enable: off shows nothing new, on shows the results at once.
     EXPECT_EQ(line.toggleBiasDisplay(*doc), 0);
     EXPECT_EQ(cfg::BiasBackAnnotate.value, 0);
-    EXPECT_EQ(line.toggleBiasDisplay(*doc), 1);
+    EXPECT_EQ(line.toggleBiasDisplay(*doc), loaded);
     EXPECT_EQ(cfg::BiasBackAnnotate.value, 1);
     app.ExitInstance();
 }

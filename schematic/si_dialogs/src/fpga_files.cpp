@@ -146,7 +146,7 @@ int createAllXnf(schematic& design, fpgaRunHost& host) {
                 opened = true;
             } else {
                 if (host.show)
-                    host.show(2876, file); // the child schematic cannot be found
+                    host.show(805, file); // "Cannot open file: "
                 if (result == 0)
                     result = 1;
                 continue;

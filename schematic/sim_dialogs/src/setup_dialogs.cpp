@@ -22,8 +22,7 @@ using K = controlKind;
 
 constexpr int kFieldWidth = 99;
 
-// The save and load bias point dialogs' refusal of an empty file name. Its number, 204, names
-// "The file name is not valid:" in the shared string table, so the text is shown as it is.
+// The save and load bias point dialogs' refusal of an empty file name, shown as it is.
 constexpr const char* kBiasFileRequired = "Please enter a bias point file name.";
 
 const resString kSimDialogStrings[] = {

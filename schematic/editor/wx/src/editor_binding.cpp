@@ -57,8 +57,8 @@ void setContextMenuShower(contextMenuShower shower) {
     menuShowerOverride() = std::move(shower);
 }
 
-void wxEditorHost::setPrompt(const std::string& text) {
-    editorHost::setPrompt(text);
+void wxEditorHost::showPrompt(const std::string& text) {
+    editorHost::showPrompt(text);
     if (auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent()))
         main->statusBar().model().setPrompt(text.c_str());
 }

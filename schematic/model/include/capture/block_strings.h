@@ -10,7 +10,7 @@ namespace blockerr {
 inline constexpr int badPinOffset = 2854;       // "Internal error - invalid pin offset"
 inline constexpr int invalidBlockFormat = 2870; // the embedded symbol is not closed
 inline constexpr int noLowerLevel = 2871;
-inline constexpr int viewNotSchematic = 2876;
+inline constexpr int viewNotSchematic = 29537;
 inline constexpr int duplicatePinName = 2903;
 inline constexpr int ercWarnings = 2912;
 inline constexpr int noPortForPin = 2922;

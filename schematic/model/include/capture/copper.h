@@ -134,7 +134,7 @@ public:
     attribute* removeAttribute(attribute* a, pageStore* pg, int flag) override;
     int editAttributes(schematic* sch, pageStore* pg, int flag) override;
     int changeAttributeValue(attribute* a, int unusedFirst, int unusedSecond) override;
-    int checkAttributeValue(attribute* a, schitem* item, int* out) override;
+    int checkAttributeValue(attribute* a, pageStore* pg, int* out) override;
     int assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic* sch) override;
     attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit) override;
     int updateAttributeExtents() override;

@@ -263,11 +263,5 @@ private:
     drawenv* previous_;
 };
 
-// Process-wide drawing settings read by the model.
-struct drawSettings {
-    // Monochrome mode: rubber bands are drawn dashed.
-    bool monochromeMode = false;
-};
-drawSettings& drawingSettings();
 
 } // namespace capture

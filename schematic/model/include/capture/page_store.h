@@ -82,10 +82,11 @@ inline constexpr int hiddenPinNoNet =
     2937; // "Part '%s' has a hidden pin '%s' that is not assigned to any net"
 
 // Whether a page that loadPageChecked read can be shown and used: read whole, read with its
-// missing symbols shown by the placeholder, or read again after its damaged index was mended
-// (2944, reported to the design's log).
+// missing symbols shown by the placeholder, read with the junctions that no longer fit dropped
+// and their items joined again by where they stand (2809, each reported to the design's log), or
+// read again after its damaged index was mended (2944, reported to the design's log).
 inline bool readPageUsable(int rc) {
-    return rc == 0 || rc == symbolsMissing || rc == invalidPageOffset;
+    return rc == 0 || rc == symbolsMissing || rc == invalidConnection || rc == invalidPageOffset;
 }
 } // namespace pageerr
 

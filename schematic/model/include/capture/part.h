@@ -38,7 +38,7 @@ public:
     int editAttribute(attribute** ref, int* consumedOut, schematic* sch, pageStore* pg, int flag) override;
     // An optimizer part edits its parameters in their own dialog; any other its attributes.
     int editProperties(schematic* sch, pageStore* pg, int a, int b) override;
-    int checkAttributeValue(attribute* a, schitem* item, int* out) override;
+    int checkAttributeValue(attribute* a, pageStore* pg, int* out) override;
     int assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic* sch) override;
     // A target attribute's copy is a target value of the part's page, which owns it, as it owns
     // a value typed for a target attribute (assignAttributes).

@@ -27,7 +27,7 @@ public:
     int addToPage(pageStore* pg, list2p* deleted) override;
     int removeFromPage(pageStore* pg, list2p* deleted) override;
     schitem* clone() const override;
-    int checkAttributeValue(attribute* a, schitem* item, int* out) override;
+    int checkAttributeValue(attribute* a, pageStore* pg, int* out) override;
     int assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic* sch) override;
     int isNamedConnector() const override { return 1; }
     int setNetLabel(const char* label, pageStore* pg, list2p* deleted, int flag, int code) override;

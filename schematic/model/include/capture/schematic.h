@@ -395,6 +395,11 @@ public:
     int setTargetByKind(const char* target, int kind, const char* value);
     int setTargetByName(const char* target, const char* name, const char* value);
     int removePackagingTargets();
+    // Undo Packaging's clean-up of the committed values (mode 1: all but those marked changed,
+    // which back annotation and the designer set on an instance; 2: all; 0: none) and of the
+    // superseded uncommitted ones; with a page, that page first lets go of the values its items
+    // show.
+    int removeTargets(int mode, pageStore* pg);
     void targetsClosing();
     // Moves the page numbers of the targets on pages firstPage..lastPage by delta.
     void movePageTargets(int firstPage, int lastPage, int delta);

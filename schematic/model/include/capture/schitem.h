@@ -113,7 +113,10 @@ public:
     virtual int editAttributes(schematic* sch, pageStore* pg, int flag);
     virtual int editAttribute(attribute** ref, int* consumedOut, schematic* sch, pageStore* pg, int flag);
     virtual int changeAttributeValue(attribute* a, int unusedFirst, int unusedSecond);
-    virtual int checkAttributeValue(attribute* a, schitem* item, int* out);
+    // Checks a value the item is about to take: an error code (the value is refused) or 0, with a
+    // warning code in `out` (0 when none). `pg` is the page the item stands on; null lets an item
+    // that remembers its page use that one.
+    virtual int checkAttributeValue(attribute* a, pageStore* pg, int* out);
     virtual int assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic* sch);
     virtual attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit);
     virtual int updateAttributeExtents();

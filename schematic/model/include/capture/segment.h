@@ -89,7 +89,7 @@ public:
     void drawMovingDefault(int dx, int dy, int mode) override;
     int editAttributes(schematic* sch, pageStore* pg, int flag) override;
     int editAttribute(attribute** ref, int* consumedOut, schematic* sch, pageStore* pg, int flag) override;
-    int checkAttributeValue(attribute* a, schitem* item, int* out) override;
+    int checkAttributeValue(attribute* a, pageStore* pg, int* out) override;
     int assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic* sch) override;
     attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit) override;
     int showLayerAttributes(int layer, int show, int withPage, int transaction) override;

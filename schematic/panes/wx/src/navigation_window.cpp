@@ -24,11 +24,11 @@ namespace {
 
 class nodeData : public wxTreeItemData {
 public:
-    explicit nodeData(const navNode* shown) : node(shown) {}
-    const navNode* node;
+    explicit nodeData(const schematicTreeNode* shown) : node(shown) {}
+    const schematicTreeNode* node;
 };
 
-const navNode* nodeOf(const wxTreeCtrl& tree, const wxTreeItemId& item) {
+const schematicTreeNode* nodeOf(const wxTreeCtrl& tree, const wxTreeItemId& item) {
     if (!item.IsOk())
         return nullptr;
     auto* data = dynamic_cast<nodeData*>(tree.GetItemData(item));
@@ -50,7 +50,7 @@ const pageTool pageTools[] = {
 };
 
 // Walks the tree depth first for the item whose node is the one given.
-wxTreeItemId findItemOfNode(const wxTreeCtrl& tree, const wxTreeItemId& from, const navNode* node) {
+wxTreeItemId findItemOfNode(const wxTreeCtrl& tree, const wxTreeItemId& from, const schematicTreeNode* node) {
     if (!from.IsOk())
         return {};
     if (nodeOf(tree, from) == node)
@@ -152,19 +152,9 @@ bool CNavigationPane::runCommand(int command) {
     return ran;
 }
 
-std::string CNavigationPane::treeSignature() const {
-    std::string s;
-    for (const auto& doc : frame_->app().documents()) {
-        s += std::to_string(reinterpret_cast<uintptr_t>(doc.get())) + doc->pathName() + doc->title() + "|";
-        if (const schematic* sch = doc->getSchematic())
-            for (const auto& loc : sch->pageIndex) {
-                s += std::to_string(loc->getNumber()) + ":" + loc->getName() + ";";
-                // The blocks of a loaded page are in the tree: parts added or removed count.
-                if (page* shown = loc->loaded())
-                    s += std::to_string(visibleItems(shown->parts).size()) + ";";
-            }
-    }
-    return s;
+bool CNavigationPane::treeShown() const {
+    const schematicTree* tree = frame_->app().designTree();
+    return tree == shownTree_ && (!tree || tree->changes() == shownChanges_);
 }
 
 void CNavigationPane::rebuildTree() {
@@ -172,26 +162,31 @@ void CNavigationPane::rebuildTree() {
         return;
     selectingItem_ = true;
     tree_->DeleteAllItems();
-    model_ = buildNavigationTree(frame_->app());
-    insertNode(model_, wxTreeItemId());
+    const schematicTree* tree = frame_->app().designTree();
+    shownTree_ = tree;
+    shownChanges_ = tree ? tree->changes() : 0;
+    if (tree)
+        insertNode(tree->root, wxTreeItemId());
     selectingItem_ = false;
-    treeSeen_ = treeSignature();
     activeSeen_.clear();
     selectActiveItem();
     refresh();
 }
 
-void CNavigationPane::insertNode(const navNode& node, const wxTreeItemId& parent) {
-    const wxTreeItemId item = parent.IsOk() ? tree_->AppendItem(parent, wxString::FromUTF8(node.name), -1, -1, new nodeData(&node))
-                                            : tree_->AddRoot(wxString::FromUTF8(node.name), -1, -1, new nodeData(&node));
-    for (const navNode& child : node.children)
-        insertNode(child, item);
+void CNavigationPane::insertNode(const schematicTreeNode& node, const wxTreeItemId& parent) {
+    const wxString text = wxString::FromUTF8(node.displayName);
+    const wxTreeItemId item = parent.IsOk() ? tree_->AppendItem(parent, text, -1, -1, new nodeData(&node))
+                                            : tree_->AddRoot(text, -1, -1, new nodeData(&node));
+    for (const auto& child : node.children)
+        insertNode(*child, item);
     if (!node.children.empty())
         tree_->Expand(item);
 }
 
 wxTreeItemId CNavigationPane::pageItem(const CVschedDoc* document, int page) const {
-    const navNode* node = findPageNode(model_, document, page);
+    if (!document || !treeShown())
+        return {};
+    const schematicTreeNode* node = sheetNodeOf(frame_->app(), *document, page);
     return node ? findItemOfNode(*tree_, tree_->GetRootItem(), node) : wxTreeItemId();
 }
 
@@ -213,12 +208,12 @@ void CNavigationPane::selectActiveItem() {
 }
 
 void CNavigationPane::onTreeSelChanged(wxTreeEvent& event) {
-    if (selectingItem_)
-        return;
-    const navNode* node = nodeOf(*tree_, event.GetItem());
+    if (selectingItem_ || !treeShown())
+        return; // items of a tree that changed since: the next idle time shows it anew
+    const schematicTreeNode* node = nodeOf(*tree_, event.GetItem());
     if (!node)
         return;
-    const navNode* pageNode = firstPageNode(*node);
+    const schematicTreeNode* pageNode = firstSheetNode(*node);
     if (pageNode && pageNode != node) {
         // The page item becomes the selection, and its selection navigates.
         const wxTreeItemId item = findItemOfNode(*tree_, event.GetItem(), pageNode);
@@ -228,8 +223,8 @@ void CNavigationPane::onTreeSelChanged(wxTreeEvent& event) {
     }
     // A page, or a block whose instance is not open yet: the push into it opens its window,
     // and the tree follows at the next idle time.
-    if (pageNode || node->kind == navKind::block || node->kind == navKind::schematic)
-        walk(navigationSteps(model_, *node));
+    if (pageNode || node->kind == treeNodeKind::block || node->kind == treeNodeKind::design)
+        walk(navigationSteps(frame_->app(), *node));
 }
 
 void CNavigationPane::walk(const std::vector<navStep>& steps) {
@@ -295,7 +290,10 @@ void CNavigationPane::onIdle(wxIdleEvent& event) {
     event.Skip();
     if (!tracking_)
         return;
-    if (treeSignature() != treeSeen_) {
+    // Pages or blocks that changed bring their design's node up to date; a changed tree is shown
+    // anew.
+    refreshDesignTree(frame_->app(), designsSeen_);
+    if (!treeShown()) {
         rebuildTree();
         return;
     }

@@ -7,6 +7,7 @@
 #include "capture/draw_env.h"
 #include "capture/gr_wprint.h"
 #include "capture/part_editor/sym_draw.h"
+#include "capture/shell/sched_view.h"
 #include "capture/shell/window_cursors.h"
 #include "capture/symdef.h"
 #include "capture/wx_draw_window.h"
@@ -108,7 +109,7 @@ int wxSymHost::showPrintPreview(const printPreviewPages& pages) {
     return showPrintPreviewWindow(&frame_, pages);
 }
 
-void wxSymHost::setPrompt(const std::string& text) {
+void wxSymHost::showPrompt(const std::string& text) {
     frame_.SetStatusText(wxString::FromUTF8(text));
 }
 
@@ -128,6 +129,7 @@ void wxSymHost::zoomBy(int step, int x, int y) {
         return;
     const zpoint centre{x, y};
     frame_.canvas_->env().setZoom(step, &centre);
+    frame_.editor_->state.zoom = frame_.canvas_->env().zoom();
     redraw();
 }
 
@@ -135,6 +137,7 @@ void wxSymHost::zoomToArea(const zbox& area) {
     if (!frame_.canvas_)
         return;
     frame_.canvas_->env().zoomToRect(area);
+    frame_.editor_->state.zoom = frame_.canvas_->env().zoom();
     frame_.canvas_->invalidate(nullptr, true);
 }
 
@@ -383,12 +386,14 @@ wxPoint CSymFrame::clientPointOf(int32_t symbolX, int32_t symbolY) {
 }
 
 void CSymFrame::zoomToSymbol() {
-    const symState& s = editor_->state;
-    const int32_t w = s.symbol ? std::max(s.symbol->width, 40) : 40;
-    const int32_t h = s.symbol ? std::max(s.symbol->height, 20) : 20;
-    // The symbol with a margin of half its size around it, its origin kept in view.
-    const zbox area{0, 0, s.origin.x + w + w / 2 + 20, s.origin.y + h + h / 2 + 20};
-    canvas_->env().zoomToRect(area);
+    // A part opened is shown at the configured zoom of the part editor (symZoomfactor), the
+    // drawing's origin at the top left.
+    grWindow& env = canvas_->env();
+    for (const int32_t step : zoomStepsBetween(env.zoom(), static_cast<int32_t>(cfg::symZoomfactor.value)))
+        env.setZoom(step, nullptr);
+    const zpoint origin{0, 0};
+    env.setZoom(0, &origin);
+    editor_->state.zoom = env.zoom();
     canvas_->invalidate(nullptr, true);
 }
 

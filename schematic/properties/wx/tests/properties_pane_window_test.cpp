@@ -9,7 +9,7 @@
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/sch_state.h"
 #include "capture/page.h"
-#include "capture/properties/add_attribute_dlg.h"
+#include "capture/option_dialogs/add_attribute_dlg.h"
 #include "capture/properties/property_records.h"
 #include "capture/schitem.h"
 #include "capture/shell/main_frame.h"

@@ -14,6 +14,7 @@
 #include "capture/sheet_dialogs/page_dialogs.h"
 #include "capture/sheet_dialogs/wx/msg_html_window.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/msg_view_pane.h"
 #include "capture/target_attr.h"
 #include "capture/translator_def.h"
 
@@ -477,9 +478,13 @@ TEST_F(reportWalk, TheBillOfMaterialsAfterPackagingInTheProgramListsEveryPart) {
         frame->ProcessCommand(toolkitId(editcmd::reports));
         ASSERT_TRUE(driver.finished()) << "the Bill of Materials Report opened";
     }
+    // What the runs found is in the design's Messages tab (what is left in its log, too).
     std::string log;
     for (const logRecord& r : design->getMessageLog()->records)
         log += std::to_string(r.code) + " " + r.text + "\n";
+    for (const auto& tab : frame->messagesPane().model().tabs())
+        for (const shell::msgRecord& r : tab->rows)
+            log += std::to_string(r.code) + " " + r.message + "\n";
     EXPECT_EQ(log.find("Duplicate part name"), std::string::npos) << log;
     EXPECT_GT(lines, 0u) << ::testing::PrintToString(boxes);
     const std::string report = fs::exists(saved) ? tsn::test::readFile(saved) : std::string();

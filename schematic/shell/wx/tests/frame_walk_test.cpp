@@ -768,9 +768,28 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
 } // namespace capture
 
 #include "capture/attr_list.h"
+#include "capture/copper.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/editor_binding.h"
+#include "capture/epart.h"
+#include "capture/junction.h"
+#include "capture/message_log.h"
+#include "capture/panes/wx/navigation_window.h"
+#include "capture/schematic.h"
+#include "capture/option_dialogs/add_attribute_dlg.h"
+#include "capture/app_options/editor_configuration.h"
+#include "capture/part_editor/sym_editors.h"
+#include "capture/part_editor/wx/sym_frame.h"
+#include "capture/segment.h"
+#include "capture/sheet_dialogs/attribute_table.h"
+#include "capture/sheet_dialogs/package_design.h"
+#include "capture/shell/recent_parts.h"
+#include "capture/mrp_list.h"
+#include "capture/symlib.h"
+
+#include <wx/button.h>
 #include "capture/shell/document_area.h"
+#include "capture/target_attr.h"
 #include "capture/shell/window_cursors.h"
 #include "capture/symdef.h"
 
@@ -1183,6 +1202,8 @@ TEST_F(newDesignWalk, OptimizerParametersAndTheDesignsLibraryTypedInTheirDialogs
 // On the preamp as the program opens it: R1's reference text dragged 5 units lands 5 units away,
 // on the half grid the text grid allows; the saved file, read by the independent reader, keeps it.
 TEST_F(newDesignWalk, AnAttributeTextMovesOnTheTextGrid) {
+    // The text grid as shipped: a part editor an earlier walk of this program opened set its own.
+    cfg::TEXTGRIDSIZE.value = 5;
     child = nullptr;
     for (wxWindow* page : frame->documents().GetChildren())
         if (auto* c = dynamic_cast<CChildFrame*>(page);
@@ -1297,6 +1318,420 @@ TEST_F(newDesignWalk, AGrownBlockPinIsRenamedAndDeleted) {
     const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     EXPECT_EQ(tsn::test::readFile(saved).find(" CLK "), std::string::npos);
+}
+
+// Labels on File > New's design by keys and clicks: a bus drawn to a block's edge (the block grows
+// a pin there) and labelled D[0-3]; a second, unconnected bus labelled D[0-3] too, refused as in
+// use; a wire labelled D[0-3], refused as two signals on a wire. The pin renamed D[0-3] in Change
+// Pin meets the bus by its four signals: the saved junction names each, and the independent
+// reader reads the file.
+TEST_F(newDesignWalk, LabelsAreCheckedByTheirNetAndARenamedPinTakesItsBussSignals) {
+    command(viewcmd::zoomInAtOnce);
+    command(viewcmd::zoomInAtOnce);
+    const wxSize client = window->GetClientSize();
+    keyInDrawing('B', wxMOD_CONTROL);
+    click(pageOf({client.x / 2, client.y / 3}));
+    keyInDrawing(WXK_ESCAPE, 0);
+    epart* placed = nullptr;
+    for (schitem* item : visibleItems(pg().parts))
+        if (item->isBlock())
+            placed = dynamic_cast<epart*>(item);
+    ASSERT_NE(placed, nullptr) << "the block is down";
+    const uint32_t id = placed->id;
+    zbox bb{};
+    placed->getBounds(&bb);
+    bb.normalize();
+    const zpoint edge{bb.x1, schView::snapPoint({bb.x1, bb.y1 + 30}).y};
+    const auto draw = [&](int key, zpoint from, zpoint to) {
+        keyInDrawing(key, 0);
+        click(from);
+        click(to);
+        keyInDrawing(WXK_ESCAPE, 0);
+    };
+    const auto label = [&](zpoint on, const std::string& text) {
+        click(on);
+        windowSteps walk({{"Label", [&](wxTopLevelWindow& w) {
+                               typeInto(w, 301, text);
+                               clickOk(w);
+                           }}});
+        keyInDrawing('L', 0);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
+        EXPECT_FALSE(walk.gaveUp);
+    };
+    // The label of the wire or bus whose level segment runs through the point.
+    const auto labelAt = [&](zpoint on) {
+        for (pageItemList* list : {static_cast<pageItemList*>(&pg().buses), static_cast<pageItemList*>(&pg().wires)})
+            for (schitem* item : visibleItems(*list))
+                for (segment* sg : item->getCopper()->liveSegments()) {
+                    const zpoint a = sg->startPoint(), b = sg->endPoint();
+                    if (a.y == on.y && b.y == on.y && std::min(a.x, b.x) <= on.x && on.x <= std::max(a.x, b.x)) {
+                        const char* v = item->getCopper()->labelValue();
+                        return std::string(v ? v : "");
+                    }
+                }
+        return std::string("(none)");
+    };
+    const zpoint busMiddle{edge.x - 40, edge.y}, otherBus{edge.x - 40, edge.y + 60},
+        wireMiddle{edge.x - 40, edge.y + 100};
+    draw('B', {edge.x - 80, edge.y}, edge);
+    draw('B', {edge.x - 80, edge.y + 60}, {edge.x - 10, edge.y + 60});
+    draw('W', {edge.x - 80, edge.y + 100}, {edge.x - 10, edge.y + 100});
+    ASSERT_EQ(pg().findItemById(id)->getSymbol()->getPinCount(), 1) << "the bus grew a pin on the block";
+    label(busMiddle, "D[0-3]");
+    EXPECT_EQ(labelAt(busMiddle), "D[0-3]");
+    boxes.texts.clear();
+    label(otherBus, "D[0-3]");
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"This label is already in use on the page D[0-3]"});
+    EXPECT_EQ(labelAt(otherBus), "");
+    boxes.texts.clear();
+    label(wireMiddle, "D[0-3]");
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"This label specifies more than one signal for a wire D[0-3]"});
+    EXPECT_EQ(labelAt(wireMiddle), "");
+
+    click({edge.x + 3, edge.y});
+    ASSERT_EQ(state().selection.entries.size(), 1u);
+    ASSERT_NE(state().selection.entries.front()->blockPin, nullptr) << "the pin is picked alone";
+    {
+        windowSteps walk({{"Change Pin", [&](wxTopLevelWindow& w) {
+                               typeInto(w, 301, "D[0-3]");
+                               clickOk(w);
+                           }}});
+        keyInDrawing(WXK_RETURN, wxMOD_CONTROL);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done(); }));
+        EXPECT_FALSE(walk.gaveUp);
+    }
+    auto* block = dynamic_cast<epart*>(pg().findItemById(id));
+    ASSERT_NE(block, nullptr);
+    int pairs = 0;
+    for (junction* j : block->junctionList())
+        if (j->position == edge)
+            pairs = j->conn[0].entryCount();
+    EXPECT_EQ(pairs, 4) << "the pin meets the bus by its four signals";
+    shot("frame_walk_labels_and_bus_pin.png");
+
+    const fs::path saved = install.work / "labels and pins.sch";
+    saveAs(saved);
+    ASSERT_TRUE(fs::exists(saved));
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    const std::string text = tsn::test::readFile(saved);
+    EXPECT_NE(text.find(" D[0]\n D[1]\n D[2]\n D[3]\n"), std::string::npos) << text;
+    size_t labels = 0;
+    for (size_t at = text.find("LABEL=D[0-3]"); at != std::string::npos; at = text.find("LABEL=D[0-3]", at + 1))
+        ++labels;
+    EXPECT_EQ(labels, 2u) << "one bus carries the name (its own line and its labelled segment's)";
+}
+
+// Two designs opened with File > Open beside the preamp: a copy of it whose junction names a pin
+// its capacitor does not have, and the two-level example with a cover sheet put before the sheet
+// of its blocks. The first opens on its page, repaired (the repair said in its log), and saves to
+// a file the independent reader reads; the second's blocks stand in the Navigation pane under
+// "Sheet 2" before that sheet was ever shown, named by their designators, and a click on the first
+// one pushes into it.
+TEST_F(frameWalk, ARepairedPageOpensAndTheTreeHoldsTheBlocksOfPagesNotShown) {
+    const auto openFile = [&](const fs::path& file) {
+        CChildFrame* before = frame->activeChild();
+        const fileChooser chooserWas =
+            setFileChooser([&](const fileChooserRequest&) -> std::optional<std::string> { return file.string(); });
+        clickFileCommand(framecmd::fileOpen);
+        setFileChooser(chooserWas);
+        EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != before; }));
+        return frame->activeChild();
+    };
+    std::string text = tsn::test::readFile(install.design);
+    const size_t junction = text.find("+ p 2 2\n");
+    ASSERT_NE(junction, std::string::npos);
+    text.replace(junction, 8, "+ p 2 9\n");
+    const fs::path repaired = install.work / "repaired.sch";
+    tsn::test::writeFile(repaired, text);
+    CChildFrame* opened = openFile(repaired);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_EQ(opened->document().pathName(), repaired.string());
+    ASSERT_NE(opened->view().currentPage(), nullptr) << "the window shows no page";
+    EXPECT_EQ(opened->view().currentPageNumber(), 1);
+    EXPECT_GT(visibleItems(opened->view().currentPage()->parts).size(), 0u);
+    EXPECT_NE(opened->GetTitle().utf8_string().find("p.1"), std::string::npos) << opened->GetTitle();
+    std::string said;
+    for (const logRecord& r : opened->document().getSchematic()->getMessageLog()->records)
+        said += r.text + "\n";
+    for (const auto& tab : frame->messagesPane().model().tabs())
+        for (const shell::msgRecord& r : tab->rows)
+            said += r.message + "\n";
+    EXPECT_NE(said.find("Pin not found"), std::string::npos) << said;
+    shot("frame_walk_repaired_page.png");
+    keyInDrawing('S', wxMOD_CONTROL);
+    const tsn::test::ToolResult checked = test::checkSchematicFile(repaired);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_EQ(tsn::test::readFile(repaired).find("+ p 2 9\n"), std::string::npos) << "the misfit junction went";
+
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, install.work / f);
+    const fs::path top = install.work / "top.sch";
+    {
+        schematic design;
+        ASSERT_EQ(design.load(top.string().c_str()), 0);
+        ASSERT_NE(design.insertPage(1, "Cover"), nullptr);
+        ASSERT_EQ(design.save(top.string().c_str()), 0);
+    }
+    CChildFrame* twoLevel = openFile(top);
+    ASSERT_NE(twoLevel, nullptr);
+    EXPECT_EQ(twoLevel->view().currentPageNumber(), 1) << "the cover is shown";
+    auto* navigation = dynamic_cast<CNavigationPane*>(
+        frame->showDockedPane([](wxWindow* w) { return dynamic_cast<CNavigationPane*>(w) != nullptr; }));
+    ASSERT_NE(navigation, nullptr);
+    wxTreeCtrl& tree = navigation->tree();
+    std::vector<std::string> blocks;
+    wxTreeItemId first;
+    ASSERT_TRUE(win::settleUntil([&] {
+        blocks.clear();
+        const wxTreeItemId sheet = navigation->pageItem(&twoLevel->document(), 2);
+        if (!sheet.IsOk())
+            return false;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId b = tree.GetFirstChild(sheet, cookie); b.IsOk(); b = tree.GetNextChild(sheet, cookie))
+            blocks.push_back(tree.GetItemText(b).utf8_string());
+        first = tree.GetFirstChild(sheet, cookie);
+        return !blocks.empty();
+    }));
+    EXPECT_EQ(blocks, (std::vector<std::string>{"X1", "X2"})) << "the blocks of a sheet not shown";
+    tree.EnsureVisible(first);
+    win::settle(5);
+    win::saveShot(win::grabWindow(*navigation), "frame_walk_navigation_blocks.png");
+    wxRect rect;
+    ASSERT_TRUE(tree.GetBoundingRect(first, rect, true));
+    win::clickAtScreen(tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() != twoLevel; })) << "no window was pushed";
+    EXPECT_EQ(frame->activeChild()->document().rootDocument(), &twoLevel->document());
+    shot("frame_walk_navigation_pushed.png");
+}
+
+// The two-level example as a designer's earlier session left it: a resistor of the first instance
+// given VALUE 22k and PKGREF R77 there (values the root keeps for that instance). Reports
+// (Ctrl+Shift+B) on the unpackaged design lists what its netlist found in the design's Messages
+// tab; Package Design (Ctrl+Shift+D) with "Undo Packaging" and "All" clicked takes both values
+// back, which the saved file, read by the independent reader, no longer holds.
+TEST_F(frameWalk, ReportsShowItsFindingsAndUndoPackagingWithAllTakesEveryValue) {
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, install.work / f);
+    const fs::path top = install.work / "top.sch";
+    std::string text = tsn::test::readFile(top);
+    const std::string section = "@targets\n";
+    text.replace(text.find(section), section.size(),
+                 section + targetAttr("1;2:\"amp\";1;2:", "VALUE", "22k").lineText() + "\n" +
+                     targetAttr("1;2:\"amp\";1;2:", akPKGREF, "R77").lineText() + "\n");
+    tsn::test::writeFile(top, text);
+    CChildFrame* before = frame->activeChild();
+    const fileChooser chooserWas =
+        setFileChooser([&](const fileChooserRequest&) -> std::optional<std::string> { return top.string(); });
+    clickFileCommand(framecmd::fileOpen);
+    setFileChooser(chooserWas);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != before; }));
+    CChildFrame* twoLevel = frame->activeChild();
+    ASSERT_EQ(twoLevel->document().pathName(), top.string());
+    ASSERT_EQ(twoLevel->document().getSchematic()->targets.count(), 2);
+
+    {
+        windowSteps walk({{"Bill of Materials Report", [&](wxTopLevelWindow& w) {
+                               win::saveShot(win::grabWindow(w), "frame_walk_bom_unpackaged.png");
+                               wxWindow* close = w.FindWindow(dlgid::cancel);
+                               ASSERT_NE(close, nullptr);
+                               win::clickAt(*close, {close->GetSize().x / 2, close->GetSize().y / 2});
+                           }}});
+        keyInDrawing('B', wxMOD_CONTROL | wxMOD_SHIFT);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
+        EXPECT_FALSE(walk.gaveUp) << ::testing::PrintToString(walk.seen);
+    }
+    const shell::msgGrid* findings = frame->messagesPane().model().findGrid(&twoLevel->document().log());
+    ASSERT_NE(findings, nullptr);
+    EXPECT_FALSE(findings->rows.empty()) << "the netlist's findings are listed";
+    shot("frame_walk_bom_messages.png");
+
+    {
+        const auto clickControl = [](wxTopLevelWindow& w, int id) {
+            wxWindow* c = w.FindWindow(id);
+            ASSERT_NE(c, nullptr) << id;
+            win::clickAt(*c, {6, c->GetSize().y / 2});
+        };
+        windowSteps walk({{"Package Design", [&](wxTopLevelWindow& w) {
+                               clickControl(w, pkgid::undoPackaging);
+                               clickControl(w, pkgid::all);
+                               win::settle(5);
+                               win::saveShot(win::grabWindow(w), "frame_walk_undo_packaging.png");
+                               newDesignWalk::clickOk(w);
+                           }}});
+        keyInDrawing('D', wxMOD_CONTROL | wxMOD_SHIFT);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
+        EXPECT_FALSE(walk.gaveUp) << ::testing::PrintToString(walk.seen);
+    }
+    EXPECT_EQ(cfg::ANNOFUNCTION.value, 2);
+    EXPECT_EQ(cfg::ANNOASSIGN.value, 2);
+    EXPECT_EQ(twoLevel->document().getSchematic()->targets.count(), 0) << "every committed value went";
+    keyInDrawing('S', wxMOD_CONTROL);
+    const tsn::test::ToolResult checked = test::checkSchematicFile(top);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    const std::string saved = tsn::test::readFile(top);
+    EXPECT_EQ(saved.find("VALUE=22k"), std::string::npos);
+    EXPECT_EQ(saved.find("PKGREF=R77"), std::string::npos);
+    cfg::ANNOFUNCTION.value = 0;
+    cfg::ANNOASSIGN.value = 1;
+}
+
+// Recent... in the Parts pane with RBASE, the shipped sample library's base part, as the part
+// placed last: the base-part question is asked; No places nothing, Yes places it where the
+// designer clicks, and the saved file, read by the independent reader, holds it. Sheet > Delete
+// Sheet (Shift+Delete) on the only sheet then says so in its own words.
+TEST_F(newDesignWalk, ABasePartFromRecentIsPlacedOnlyAfterTheQuestion) {
+    recentParts().add("RBASE");
+    auto* parts = dynamic_cast<CPartsPane*>(
+        frame->showDockedPane([](wxWindow* w) { return dynamic_cast<CPartsPane*>(w) != nullptr; }));
+    ASSERT_NE(parts, nullptr);
+    win::settle(5);
+    wxButton* recent = parts->commandButton(partscmd::recentPart);
+    ASSERT_NE(recent, nullptr);
+    std::vector<std::string> asked;
+    std::vector<platform::MbResult> answers{platform::MbResult::No, platform::MbResult::Yes};
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.text);
+        if (r.text.find("base part") == std::string::npos || answers.empty())
+            return platform::unattendedAnswer(r);
+        const platform::MbResult a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    });
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        wxDialog* chooser = nullptr;
+        {
+            windowSteps walk({{"", [&](wxTopLevelWindow& w) {
+                                   chooser = dynamic_cast<wxDialog*>(&w);
+                                   win::saveShot(win::grabWindow(w), "frame_walk_recent_parts.png");
+                                   clickOk(w);
+                               }}});
+            win::clickAt(*recent, {recent->GetSize().x / 2, recent->GetSize().y / 2});
+            EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
+            EXPECT_FALSE(walk.gaveUp) << ::testing::PrintToString(walk.seen);
+        }
+        EXPECT_NE(chooser, nullptr);
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), "Warning:  this is a base part symbol.Use anyways?    "),
+                  yes ? 2 : 1);
+        EXPECT_EQ(state().mode == actmode::placeItems, yes);
+    }
+    click(pageOf({window->GetClientSize().x / 2, window->GetClientSize().y / 2}));
+    keyInDrawing(WXK_ESCAPE, 0);
+    platform::setMessageBoxSink(sinkWas);
+    EXPECT_EQ(partsNamed("RBASE").size(), 1u);
+    shot("frame_walk_base_part.png");
+
+    boxes.texts.clear();
+    keyInDrawing(WXK_DELETE, wxMOD_SHIFT);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"The only page of a schematic cannot be deleted."});
+
+    const fs::path saved = install.work / "base part.sch";
+    saveAs(saved);
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_NE(tsn::test::readFile(saved).find(" RBASE "), std::string::npos);
+}
+
+// The part editor on the shipped sample library's C (E on a placed C): it opens at the
+// configured zoom and keeps the zoom it is given (View > In, Ctrl+I, and a click). The schematic's
+// text grid is then the part editor's: Options > Grid (Ctrl+Shift+G) shows it.
+TEST_F(newDesignWalk, ThePartEditorOpensAtItsZoomAndSetsTheTextGrid) {
+    const int64_t zoomWas = cfg::symZoomfactor.value;
+    cfg::symZoomfactor.value = 800; // as the settings file may set it
+    placeParts("C", {pageOf({window->GetClientSize().x / 2, window->GetClientSize().y / 2})});
+    const std::vector<schitem*> placed = partsNamed("C");
+    ASSERT_EQ(placed.size(), 1u);
+    click(*placed.front()->getPos());
+    {
+        windowSteps undoWarning({{boxProgramName(), [](wxTopLevelWindow& w) { clickOk(w); }}});
+        keyInDrawing('E', 0);
+        ASSERT_TRUE(win::settleUntil([&] { return activePartEditorWindow() != nullptr; }))
+            << ::testing::PrintToString(undoWarning.seen);
+    }
+    CSymFrame* partEditor = activePartEditorWindow();
+    ASSERT_TRUE(win::settleUntil([&] { return partEditor->editor().state.symbolName() == "C"; }));
+    ASSERT_TRUE(win::waitUntilLaidOut(partEditor->drawWindow()));
+    EXPECT_EQ(partEditor->drawWindow().env().zoom(), 800);
+    EXPECT_EQ(partEditor->editor().state.zoom, 800);
+    cfg::symZoomfactor.value = zoomWas;
+    partEditor->drawWindow().SetFocus();
+    win::settle(3);
+    // View > In (Ctrl+I), then a click where to zoom in.
+    win::pressKey('I', wxMOD_CONTROL);
+    win::settle(5);
+    const wxSize canvas = partEditor->drawWindow().GetClientSize();
+    win::clickAt(partEditor->drawWindow(), {canvas.x / 3, canvas.y / 3});
+    ASSERT_TRUE(win::settleUntil([&] { return partEditor->drawWindow().env().zoom() != 800; }));
+    EXPECT_EQ(partEditor->editor().state.zoom, partEditor->drawWindow().env().zoom()) << "the state keeps the zoom";
+    EXPECT_EQ(cfg::TEXTGRIDSIZE.value, kPartEditorTextGrid);
+
+    win::saveShot(win::grabWindow(*partEditor), "frame_walk_part_editor_zoom.png");
+    partEditor->Close();
+    ASSERT_TRUE(win::settleUntil([&] {
+        wxTheApp->ProcessIdle();
+        return activePartEditorWindow() == nullptr;
+    }));
+
+    // Options > Grid (Ctrl+Shift+G) shows the text grid the part editor set.
+    std::string textGrid;
+    {
+        windowSteps walk({{"Options", [&](wxTopLevelWindow& w) {
+                               if (auto* edit = dynamic_cast<wxTextCtrl*>(w.FindWindow(1163)))
+                                   textGrid = edit->GetValue().utf8_string();
+                               win::pressKey(WXK_ESCAPE);
+                           }}});
+        keyInDrawing('G', wxMOD_CONTROL | wxMOD_SHIFT);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
+        EXPECT_FALSE(walk.gaveUp) << ::testing::PrintToString(walk.seen);
+    }
+    EXPECT_EQ(textGrid, "0.020 in");
+    cfg::TEXTGRIDSIZE.value = 5;
+}
+
+// PROMPT off keeps the window's prompts off the status line (W shows none), on they come back;
+// Editor Configuration's Monochrome Mode clicked on makes a part's drag image its frame.
+TEST_F(newDesignWalk, PromptOffKeepsThePromptsAwayAndMonochromeDragsFrames) {
+    const int promptWas = cfg::PROMPT.value;
+    schedStatusBar& bar = frame->statusBar().model();
+    for (const int on : {0, 1}) {
+        cfg::PROMPT.value = on; // as the settings file may set it
+        bar.setPrompt("");
+        keyInDrawing('W', 0);
+        EXPECT_EQ(bar.prompt(), on ? "Select point to start segment or <ESC> to abort" : "") << on;
+        keyInDrawing(WXK_ESCAPE, 0);
+    }
+    cfg::PROMPT.value = promptWas;
+
+    {
+        windowSteps walk({{"Editor Configuration", [&](wxTopLevelWindow& w) {
+                               wxWindow* mono = w.FindWindow(confg::monochrome);
+                               ASSERT_NE(mono, nullptr);
+                               win::clickAt(*mono, {6, mono->GetSize().y / 2});
+                               win::settle(5);
+                               clickOk(w);
+                           }}});
+        clickMenuButtonItem(ribboncat::design, ribboncmd::moreOptions, "Editor Configuration...");
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
+        EXPECT_FALSE(walk.gaveUp) << ::testing::PrintToString(walk.seen);
+    }
+    EXPECT_EQ(cfg::FORCEMONO.value, 1);
+    placeParts("R", {pageOf({window->GetClientSize().x / 2, window->GetClientSize().y / 2})});
+    ASSERT_EQ(partsNamed("R").size(), 1u);
+    const zpoint at = *partsNamed("R").front()->getPos();
+    click(at);
+    win::pressAt(*window, clientOf(at));
+    win::moveOn(*window, clientOf({at.x + 20, at.y}));
+    win::moveOn(*window, clientOf({at.x + 40, at.y + 20}));
+    win::settle(5);
+    win::saveShot(win::grabWindow(*window), "frame_walk_monochrome_drag.png");
+    win::release();
+    win::settle(10);
+    cfg::FORCEMONO.value = 0;
+    const fs::path saved = install.work / "monochrome.sch";
+    saveAs(saved);
+    const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
 }
 
 // File > Save As of a new design under a name with another ending, beside a file of the name the

@@ -56,7 +56,7 @@ fileChooser setFileChooser(fileChooser chooser);
 std::optional<std::string> runFileChooser(const fileChooserRequest& request);
 
 namespace filemsg {
-inline constexpr int invalidPath = 204;
+inline constexpr int invalidPath = 29531;
 inline constexpr int listFailed = 203;
 inline constexpr int allFilesFilter = 31605;
 inline constexpr int saveAsTitle = 31607;
@@ -73,7 +73,7 @@ public:
     const dialogTemplate& getTemplate() const override;
     // 1 chosen, 2 cancelled (also the result).
     int choose();
-    // The chosen path; nothing (after message 204) when it cannot be a file's path.
+    // The chosen path; nothing (after message 29531) when it cannot be a file's path.
     std::optional<std::string> getChosenPath() const;
     const fileChooserRequest& request() const { return request_; }
     const fileSpec& spec() const { return spec_; }
@@ -106,7 +106,7 @@ public:
              const char* extension);
     const dialogTemplate& getTemplate() const override;
     // 1 chosen (path() holds it), 2 cancelled, and 2 as well when the chosen path was refused
-    // (message 204), so that the caller never goes on with the old path.
+    // (message 29531), so that the caller never goes on with the old path.
     int choose();
     const std::string& path() const { return path_; }
 

@@ -39,7 +39,7 @@ inline constexpr int invalidCommand = 1066, noCommand = 1083, noTimeStamp = 1084
 // A name of 100 characters or more: beyond what the format carries, refused rather than cut.
 inline constexpr int nameTooLong = 1098;
 // A forward ECO that the board's netlist cannot take (the reason follows the text).
-inline constexpr int cannotApply = 1099;
+inline constexpr int cannotApply = 29534;
 } // namespace ecoerr
 
 // The text of an ECO message or description number ("" when unknown).

@@ -31,13 +31,13 @@ struct ecoNetlist {
 // line, each net's pins on its own *NET line), which is read for comparison only.
 class ecoNetlistText {
 public:
-    // 0, or 1099 with the reason in error() (a line or section the view does not understand).
+    // 0, or 29534 with the reason in error() (a line or section the view does not understand).
     int parse(const std::string& text);
     // The text is in the one-line form (read only: apply refuses it).
     bool oneLineForm() const { return !oneLineText_.empty(); }
     const std::string& error() const { return error_; }
     ecoNetlist netlist() const;
-    // Applies the set's ECOs in its order; all or nothing: 0, or 1099 with error() naming the
+    // Applies the set's ECOs in its order; all or nothing: 0, or 29534 with error() naming the
     // ECO that cannot be carried out (the text is then unchanged).
     int apply(const frsimECO& set);
     std::string text() const;

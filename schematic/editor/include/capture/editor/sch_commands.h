@@ -18,6 +18,7 @@ class zpath;
 class schAct;
 class schState;
 class schitem;
+class pageStore;
 class part;
 class symdef;
 
@@ -143,9 +144,10 @@ inline constexpr int whiteOutline = 61459;
 // counts as none.
 selectionFacts editorFacts(const schState& state);
 
-// The message that refuses a net label on the item (its attribute rule, then a bus tap that does
-// not carry the signal); 0 when the label is accepted.
-int refusedLabel(schitem& item, const std::string& text);
+// Whether the item takes the net label, by the item's own label check on the page (on a wire or
+// bus the check of its net: two signals on a wire, a tap naming a signal its bus lacks, a name
+// another net of the page carries); a refusal is shown and answers false.
+bool acceptsNetLabel(schitem& item, pageStore* pg, const std::string& text);
 
 // The file the selection names for Open: the first selected item's FILENAME attribute, else its
 // FILE attribute (items in order), else the first selected attribute entry named FILENAME or
@@ -248,7 +250,7 @@ public:
 
     // Push: the child schematic of the first selected part's default view (the first view
     // without one), found beside its library or the design, opens in a window of its own:
-    // 0; 1 when nothing selected has one or it cannot be found (2876).
+    // 0; 1 when nothing selected has one or it cannot be found (blockerr::viewNotSchematic).
     int pushIntoPart(schState& state);
     // Push into a part whose view is a DSL file (DSLEXT): its procedure (PLMODEL, else MODEL,
     // else the file's name, then given to the part as PLMODEL) is checked against the symbol's

@@ -3,6 +3,7 @@
 // action mode of the mouse, the press point, the selection sets, and the host through which
 // the editor reaches the user (status prompt, cursor, file chooser) without a toolkit.
 
+#include "capture/cfg_keys.h"
 #include "capture/editor/find_replace.h"
 #include "capture/editor/sch_selection.h"
 #include "capture/editor/wire_gesture.h"
@@ -72,7 +73,13 @@ struct pushTarget {
 class editorHost {
 public:
     virtual ~editorHost() = default;
-    virtual void setPrompt(const std::string& text) { prompt = text; }
+    // A prompt of the window, shown (and cleared with an empty text) only while the PROMPT
+    // setting is on.
+    void setPrompt(const std::string& text) {
+        if (cfg::PROMPT)
+            showPrompt(text);
+    }
+    virtual void showPrompt(const std::string& text) { prompt = text; }
     virtual void setCursor(int index) { cursor = index; }
     virtual bool altDown() { return false; }
     // A file chosen for writing; empty when cancelled.

@@ -36,10 +36,6 @@ std::optional<zpoint> nearestPinPoint(page& pg, const zpoint& point, int toleran
 // Whether a pin, a wire or a bus (kinds as `pageStore::findConnectionTargetAt`) lies exactly at
 // the point.
 bool connectionAt(page& pg, const zpoint& point, int kinds);
-// 2834 ("Wire not in bus's list of signals") when the wire, named by the label, is joined to a
-// labeled bus that does not carry that signal; else 0.
-int tapLabelRefusal(const copper& wire, const char* label);
-
 // Whether a wire segment from a to b would run along a bus segment of the page (or a bus segment
 // along a wire), sharing more than a point with it: such an overlap names no connection.
 bool runsAlongOtherKind(page& pg, const zpoint& a, const zpoint& b, bool bus);

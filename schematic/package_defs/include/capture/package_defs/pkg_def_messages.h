@@ -37,6 +37,7 @@ constexpr int partTypeColumn = 689;        // "Part Type"
 constexpr int unusedPins = 792;            // the unused-pins warning after a save (our number)
 constexpr int gateLimit = 793;             // "The limit of gates is reached" (our number)
 constexpr int pinInGate = 794;             // "Pin %s already exists in gate %s" (our number)
+constexpr int warningsInPackage = 29535;   // "Warning(s) encountered in package: " (our number)
 constexpr int packageDefinitionTitle = 28435; // "Package Definition"
 
 // Names of package types, classes and AKO bases compare without regard to case.

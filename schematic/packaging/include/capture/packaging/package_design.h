@@ -71,9 +71,11 @@ int packageWithSettings(schematic& design, int mode, const translatorDef* layout
 // without a gate takes a number of its own. The mode is packaging's (0, 1, 2).
 int assignDesignatorsOnly(schematic& design, int mode, const translatorDef* layout);
 
-// Takes back what packaging stored: every designator, gate and package type value packaging
-// wrote is removed from the design's targets, so the parts show their symbols' values again,
-// and the design's packaging record says it was undone. 0.
-int undoPackaging(schematic& design);
+// Undo Packaging, by the "Set Values for" mode of the dialog: with 2 (All) every committed
+// value of the design's targets goes, with 1 (All Except User-Assigned) every one but those
+// set on an instance (back annotation's and the designer's); with 0 the designator, gate and
+// package type values packaging wrote. The parts show their symbols'
+// values again, and the design's packaging record says it was undone. 0.
+int undoPackaging(schematic& design, int mode);
 
 } // namespace capture

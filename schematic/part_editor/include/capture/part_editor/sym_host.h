@@ -4,6 +4,7 @@
 // platform::messageBox. The wx window answers with dialogs; the headless host answers from
 // scripts (tests and batch runs), and an unanswered question is a Cancel.
 
+#include "capture/cfg_keys.h"
 #include "capture/print_preview_pages.h"
 #include "graphics/geometry.h"
 
@@ -29,7 +30,13 @@ public:
                                        const std::string& initial) = 0;
     // One of the names (the Get and Remove lists); nullopt for Cancel.
     virtual std::optional<std::string> chooseName(const std::string& title, const std::vector<std::string>& names) = 0;
-    virtual void setPrompt(const std::string& text) = 0;
+    // A prompt of the window, shown (and cleared with an empty text) only while the PROMPT
+    // setting is on.
+    void setPrompt(const std::string& text) {
+        if (cfg::PROMPT)
+            showPrompt(text);
+    }
+    virtual void showPrompt(const std::string& text) = 0;
     virtual void setTitle(const std::string& text) = 0;
     virtual void redraw() = 0;
     // Zoom about a point (percent step; negative zooms out), to a rectangle, or to fit.
@@ -60,7 +67,7 @@ public:
     std::string chooseSaveFile(const std::string& title, const std::string& filter,
                                const std::string& initial) override;
     std::optional<std::string> chooseName(const std::string& title, const std::vector<std::string>& names) override;
-    void setPrompt(const std::string& text) override { prompt = text; }
+    void showPrompt(const std::string& text) override { prompt = text; }
     void setTitle(const std::string& text) override { title = text; }
     void redraw() override { ++redraws; }
     void zoomToArea(const zbox& area) override { zoomedTo = area; }

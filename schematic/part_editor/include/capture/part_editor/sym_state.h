@@ -8,6 +8,7 @@
 // The library file is held with the suite's deny-write lock while it is edited, so that a
 // second editor (another window or another program) is told it is in use.
 
+#include "capture/cfg_keys.h"
 #include "capture/part_editor/sym_selection.h"
 #include "capture/part_editor/sym_undo.h"
 #include "capture/scroll_steps.h"
@@ -61,6 +62,9 @@ enum class symMode : int32_t {
 };
 
 class symState;
+
+// The text grid of the part editor (TEXTGRIDSIZE once a part editor state exists).
+inline constexpr int kPartEditorTextGrid = 2;
 // Removes the autosave copies of the state's library when the state holds it.
 void removeAutosaveCopies(const symState& state);
 
@@ -123,7 +127,9 @@ public:
     // The library name the edited symbol had before the Definition dialog renamed it: the
     // store replaces that entry (empty: not renamed).
     std::string renamedFrom;
-    int32_t zoom = 400;
+    // The window's zoom: the configured one (symZoomfactor) at first, then the one of the last
+    // zoom.
+    int32_t zoom = static_cast<int32_t>(cfg::symZoomfactor.value);
     // The views before each zoom, latest last (Previous).
     std::vector<zbox> views;
 

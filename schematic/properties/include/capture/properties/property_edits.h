@@ -4,6 +4,8 @@
 // Undo takes it back whole; refusals are reported through the error reporter and the other
 // items are still changed.
 
+#include "capture/option_dialogs/add_attribute_dlg.h"
+
 #include <optional>
 #include <string>
 
@@ -12,12 +14,12 @@ namespace capture {
 class schState;
 
 namespace propmsg {
-inline constexpr int existingName = 435;     // "A property of the same name already exists, ..."
-inline constexpr int enterName = 436;        // "Please enter the name of the new property."
+inline constexpr int existingName = propertymsg::existingName;
+inline constexpr int enterName = propertymsg::enterName;
 inline constexpr int multipleValues = 839;   // "<multiple values>"
 inline constexpr int noAddInInstance = 13040;
 inline constexpr int onlyAnnotatedChange = 13041;
-inline constexpr int valueNotStored = 13047; // a value the schematic file cannot carry
+inline constexpr int valueNotStored = propertymsg::valueNotStored;
 } // namespace propmsg
 
 // Registers the pane's texts with the string table (once).
@@ -48,8 +50,5 @@ bool applyDisplayChange(attribute& a, const propertyChange& change);
 int applyPropertyChange(schState& state, const propertyChange& change);
 int addProperty(schState& state, int itemIndex, const std::string& name, const std::string& value);
 int deleteProperty(schState& state, int itemIndex, const std::string& name);
-
-// The longest value a property takes.
-inline constexpr size_t kLongestPropertyValue = 1023;
 
 } // namespace capture

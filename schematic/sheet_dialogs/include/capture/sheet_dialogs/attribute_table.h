@@ -21,12 +21,9 @@ class symdef;
 namespace attrtableid {
 inline constexpr int rows = 1423, addProperty = 1132, deleteProperty = 1133;
 inline constexpr int orientation = 1138, hJust = 1140, vJust = 1141, scale = 1142;
-inline constexpr int newName = 1145;
 } // namespace attrtableid
 
 namespace attrtablemsg {
-inline constexpr int nameTaken = 435;   // "A property of the same name already exists, and cannot be created."
-inline constexpr int enterName = 436;   // "Please enter the name of the new property."
 inline constexpr int derivedProperty = 610; // "Derivative properties cannot be deleted"
 } // namespace attrtablemsg
 

@@ -54,6 +54,9 @@ public:
     std::function<std::string()> chooseFile;
     // Print: the PDF file the print is written to (empty: cancelled). Without it Print is off.
     std::function<std::string()> choosePrintFile;
+    // Told after each netlist run, whatever it answered, so that what it found (ERC findings,
+    // parts without a footprint) is shown where the designer reads the design's messages.
+    std::function<void()> netlistWritten;
     // Prints the report in the form the set-up names (text or database lines) on the printer
     // set-up to the PDF file, then hands it to the chosen print queue: 0, or 1 after a message.
     int print(const std::string& pdf);

@@ -22,7 +22,7 @@ inline constexpr int noDimensions = 13011;
 inline constexpr int twoDecimals = 1206;
 inline constexpr int multipleWindows = 2701;
 inline constexpr int titleTaken = 13012;
-inline constexpr int lastPage = 13013;
+inline constexpr int lastPage = 29539;
 // The page dialogs' and page commands' messages, registered once.
 void registerPageStrings();
 } // namespace pagemsg

@@ -28,7 +28,7 @@ inline constexpr int noCurrentPart = 472;
 inline constexpr int noNewPart = 474;
 inline constexpr int notFound = 476;
 inline constexpr int differentTypes = 477;
-inline constexpr int missingPins = 478;
+inline constexpr int missingPins = 29532;
 } // namespace repmsg
 
 struct replaceRequest {

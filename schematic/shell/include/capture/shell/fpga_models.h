@@ -18,6 +18,7 @@ struct implEntry;
 
 namespace fpgamsg {
 inline constexpr int sourceMissing = 2402;     // remembered after 2675: later references are skipped
+inline constexpr int modelsNotMade = 29536;    // what the designer reads when sourceMissing ends a run
 inline constexpr int cancelled = 2667;
 inline constexpr int notConfigured = 2668;     // "XILINX is not one of the configured interfaces."
 inline constexpr int noSubDesign = 2670;       // "This design does not contain any XILINX subdesigns. ..."

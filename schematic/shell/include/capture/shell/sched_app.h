@@ -16,6 +16,7 @@ namespace capture {
 class frsimECOReader;
 class schematic;
 class schematicListMgr;
+class schematicTree;
 class vSchedSchematicListMgr;
 
 // What the application asks of its window system.
@@ -88,6 +89,8 @@ public:
     const CVschedCmdLineInfo& commandLine() const { return cmdLine_; }
     const std::vector<std::unique_ptr<CVschedDoc>>& documents() const { return documents_; }
     CVschedDoc* findDocument(const std::string& path) const;
+    // The tree of the open designs that the navigation pane shows (none before InitInstance).
+    schematicTree* designTree() const { return tree_.get(); }
 
     // ---- look-ups over the open documents and their windows (first match in opening order) ----
     // The document whose design is the schematic, or null.
@@ -99,6 +102,10 @@ public:
 
 private:
     bool processCommandLine();
+    // A document's design enters the tree as it opens, and leaves it as it closes (a root
+    // design only: an instance stands under its block).
+    void enterTree(CVschedDoc& document);
+    void leaveTree(CVschedDoc& document);
 
     appHost* host_;
     CVschedCmdLineInfo cmdLine_;
@@ -110,6 +117,7 @@ private:
     // installed while the program runs; the list it replaced comes back at the end.
     std::unique_ptr<vSchedSchematicListMgr> designList_;
     schematicListMgr* previousList_ = nullptr;
+    std::unique_ptr<schematicTree> tree_;
 };
 
 } // namespace capture

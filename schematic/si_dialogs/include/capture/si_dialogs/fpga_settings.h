@@ -20,7 +20,7 @@ inline constexpr int netlistGroup = 604, implementationGroup = 601;
 } // namespace fpgaid
 
 namespace fpgamsg {
-inline constexpr int fileNameRequired = 204; // "Please give the name of the XNF file to simulate."
+inline constexpr int fileNameRequired = 29530; // "Please give the name of the XNF file to simulate."
 } // namespace fpgamsg
 
 struct fpgaSettings {

@@ -34,7 +34,7 @@ inline constexpr int netName = 675;        // "Net names cannot contain spaces."
 inline constexpr int badTableRow = 676;    // "These rows of the pasted table were not added: "
 inline constexpr int newLibrary = 628;     // "A new part library %s will be created. Continue?"
 inline constexpr int cannotCreate = 629;   // "The library file could not be created."
-inline constexpr int noBody = 677;         // "Choose a shape for the part first."
+inline constexpr int noBody = 29533;        // "Choose a shape for the part first."
 } // namespace partwizmsg
 
 void registerPartWizardStrings();

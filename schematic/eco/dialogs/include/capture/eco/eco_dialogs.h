@@ -33,7 +33,7 @@ inline constexpr int fileFilter = 29316;        // "Back Annotation Files (*.bco
 inline constexpr int previewTitle = 29454;      // "Back Annotate Preview"
 inline constexpr int previewFileTitle = 31268;  // "Enter name of eco preview file"
 inline constexpr int reportTitle = 31273;       // "ECO Preview Report"
-inline constexpr int printFailed = 31274;       // the print could not be made
+inline constexpr int printFailed = 29542;      // the print could not be made
 // The preview's controls.
 inline constexpr int warningLabel = 601;
 inline constexpr int deletionList = 401;

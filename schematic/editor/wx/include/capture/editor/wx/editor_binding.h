@@ -28,7 +28,7 @@ class schCommands;
 class wxEditorHost : public editorHost {
 public:
     explicit wxEditorHost(CChildFrame& frame) : frame_(&frame) {}
-    void setPrompt(const std::string& text) override;
+    void showPrompt(const std::string& text) override;
     void setCursor(int index) override;
     bool altDown() override;
     std::string chooseOpenFile(const std::string& title, const std::string& filter) override;

@@ -2,11 +2,14 @@
 // CNavigationPane: the page toolbar, the tree of the open schematics and their pages, and below
 // it the world view (CWorldView: the active page drawn whole with a red frame around what the
 // active window shows; drag the frame to scroll, its corners and edges to zoom, click to centre)
-// beside the zoom slider with its zoom-out and zoom-in buttons. The pane follows the program
-// when it is idle: a changed set of schematics or pages rebuilds the tree, another active page
-// selects its item, a scroll or zoom repaints the world view and moves the slider.
+// beside the zoom slider with its zoom-out and zoom-in buttons. The tree is the application's
+// tree of the open designs (schematicTree); the pane follows the program when it is idle: pages
+// or blocks that changed bring the design's node up to date, a changed tree rebuilds the items,
+// another active page selects its item, a scroll or zoom repaints the world view and moves the
+// slider.
 
 #include "capture/panes/navigation.h"
+#include "capture/schematic_tree.h"
 
 #include "graphics/geometry.h"
 
@@ -91,20 +94,24 @@ public:
 private:
     void onTreeSelChanged(wxTreeEvent& event);
     void onIdle(wxIdleEvent& event);
-    void insertNode(const navNode& node, const wxTreeItemId& parent);
+    void insertNode(const schematicTreeNode& node, const wxTreeItemId& parent);
     // Runs the steps of a walk to a node (navigationSteps).
     void walk(const std::vector<navStep>& steps);
     void syncZoomSlider();
     activePageFacts facts();
-    std::string treeSignature() const;
+    // Whether the items show the application's tree as it is now.
+    bool treeShown() const;
 
     CMainFrame* frame_;
     wxTreeCtrl* tree_ = nullptr;
     CWorldView* world_ = nullptr;
     wxSlider* slider_ = nullptr;
     std::map<int, wxBitmapButton*> buttons_;
-    navNode model_;
-    std::string treeSeen_;
+    // The tree the items show and its change count then (compared, never followed, until it
+    // is again the application's).
+    const schematicTree* shownTree_ = nullptr;
+    uint64_t shownChanges_ = 0;
+    std::map<const schematic*, std::string> designsSeen_;
     std::string activeSeen_;
     bool selectingItem_ = false;
     bool tracking_ = true;

@@ -36,7 +36,7 @@ public:
                                const std::string& initial) override;
     std::optional<std::string> chooseName(const std::string& title,
                                           const std::vector<std::string>& names) override;
-    void setPrompt(const std::string& text) override;
+    void showPrompt(const std::string& text) override;
     void setTitle(const std::string& text) override;
     void redraw() override;
     void zoomBy(int step, int x, int y) override;

@@ -1,8 +1,7 @@
-#include "capture/properties/add_attribute_dlg.h"
+#include "capture/option_dialogs/add_attribute_dlg.h"
 
 #include "capture/attribute.h"
 #include "capture/option_dialogs/option_messages.h"
-#include "capture/properties/property_edits.h"
 #include "capture/string_table.h"
 
 #include "platform/message_box.h"
@@ -13,6 +12,13 @@
 namespace capture {
 
 namespace {
+
+const resString addPropertyStrings[] = {
+    {propertymsg::existingName, "A property of the same name already exists, and cannot be created."},
+    {propertymsg::enterName, "Please enter the name of the new property."},
+    {propertymsg::valueNotStored,
+     "The value is too long or holds a line break, and cannot be stored in the schematic: "},
+};
 
 dialogTemplate addPropertyTemplate() {
     using K = controlKind;
@@ -41,6 +47,11 @@ void errorBox(const std::string& text) {
 
 } // namespace
 
+void registerAddPropertyMessages() {
+    static const bool once = (addResStrings(addPropertyStrings), true);
+    (void)once;
+}
+
 std::string normalisedPropertyName(const std::string& typed) {
     const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
     auto first = std::find_if_not(typed.begin(), typed.end(), blank);
@@ -61,7 +72,7 @@ const dialogTemplate& CAddAttributeDlg::getTemplate() const {
 }
 
 int CAddAttributeDlg::onInitDialog() {
-    registerPropertyMessages();
+    registerAddPropertyMessages();
     setItemText(nameEdit, name);
     setItemText(valueEdit, value);
     focusItem(nameEdit, true);
@@ -71,23 +82,23 @@ int CAddAttributeDlg::onInitDialog() {
 int CAddAttributeDlg::onButton(int id) {
     if (id != dlgid::ok)
         return 1;
-    registerPropertyMessages();
+    registerAddPropertyMessages();
     const std::string typedName = normalisedPropertyName(getItemText(nameEdit));
     const std::string typedValue = getItemText(valueEdit);
     if (typedName.empty()) {
-        errorBox(resText(propmsg::enterName));
+        errorBox(resText(propertymsg::enterName));
         return 0;
     }
     if (existingNames.count(typedName)) {
-        errorBox(resText(propmsg::existingName));
+        errorBox(resText(propertymsg::existingName));
         return 0;
     }
     // What the schematic file cannot carry is refused here, before any item is touched.
-    if (!acceptAttributeName(typedName, propmsg::enterName))
+    if (!acceptAttributeName(typedName, propertymsg::enterName))
         return 0;
     attribute probe(typedName.c_str(), typedValue.c_str());
     if (typedValue.size() > kLongestPropertyValue || probe.checkFileLine(probe.lineText()) != 0) {
-        errorBox(std::string(resText(propmsg::valueNotStored)) + typedValue.substr(0, 40));
+        errorBox(std::string(resText(propertymsg::valueNotStored)) + typedValue.substr(0, 40));
         return 0;
     }
     name = typedName;
