@@ -2,6 +2,7 @@
 
 #include "platform/message_box.h"
 #include "platform/ui/dialog_toolbar.h"
+#include "platform/ui/grid_rows.h"
 #include "pcb/settings/wx/world_view_window.h"
 
 #include <wx/button.h>
@@ -230,8 +231,6 @@ DisplayBarWindow::DisplayBarWindow(wxWindow* parent, CMainFrame& frame)
         {button(db::AddColor), button(db::DeleteColor), button(db::LoadScheme), button(db::SaveScheme), list},
         [this](int command) -> std::optional<pui::ButtonState> {
             const CommandState s = bar_->commandState(command);
-            if (!s.enabled && !s.checked && displayBarCommandText(command).empty())
-                return std::nullopt;
             return pui::ButtonState{s.enabled, s.checked};
         },
         [this](int command) {
@@ -258,8 +257,14 @@ DisplayBarWindow::DisplayBarWindow(wxWindow* parent, CMainFrame& frame)
     });
     for (auto [grid, layers] : {std::pair{layerGrid_, true}, std::pair{colourGrid_, false}})
         grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this, grid = grid, layers = layers](wxGridEvent& e) {
-            onGridClick(*grid, layers, e.GetRow(), e.GetCol());
-            e.Skip();
+            // A Show box or a colour of a selected row edits the whole selection: the grid keeps
+            // it (its own click would make the clicked row the only one).
+            const std::vector<int> chosen = pui::selectedGridRows(*grid);
+            const bool inSelection = std::find(chosen.begin(), chosen.end(), e.GetRow()) != chosen.end();
+            const bool keep = e.GetCol() != NameColumn && inSelection && !e.ControlDown() && !e.ShiftDown();
+            onGridClick(*grid, layers, e.GetRow(), e.GetCol(), keep);
+            if (!keep)
+                e.Skip();
         });
 
     overview_ = makeOverview(this, *bar_);
@@ -341,8 +346,10 @@ void DisplayBarWindow::fillGrid(wxGrid& grid, bool layers) {
         grid.SetCellValue(row, NameColumn, wxString::FromUTF8(name));
         grid.SetCellBackgroundColour(row, ColourColumn, toColour(colour));
     }
-    if (layers && bar_->selectedLayerRow() >= 0)
-        grid.SelectRow(bar_->selectedLayerRow());
+    if (layers)
+        for (const int r : bar_->selectedLayerRows())
+            if (r >= 0 && size_t(r) < n)
+                grid.SelectRow(r, true);
     if (!layers)
         for (const int r : bar_->selectedColourRows())
             if (r >= 0 && size_t(r) < n)
@@ -363,30 +370,33 @@ void DisplayBarWindow::fromLogic() {
     syncing_ = false;
 }
 
-void DisplayBarWindow::onGridClick(wxGrid& grid, bool layers, int row, int col) {
+void DisplayBarWindow::onGridClick(wxGrid& grid, bool layers, int row, int col, bool inSelection) {
     const int rows = int(layers ? bar_->layerRows().size() : bar_->colourRows().size());
     if (row < 0 || row >= rows)
         return;
-    // The clicked cell acts after the grid has taken the click.
-    CallAfter([this, &grid, layers, row, col] {
+    // The clicked cell acts after the grid has taken the click (and changed its selection).
+    CallAfter([this, &grid, layers, row, col, inSelection] {
+        std::vector<int> chosen = pui::selectedGridRows(grid);
+        if (chosen.empty())
+            chosen = {row};
         if (layers) {
+            if (!inSelection)
+                bar_->selectLayerRows(chosen, row, col == NameColumn);
             if (col == ShowColumn)
                 bar_->setLayerShown(row, !bar_->layerRows()[size_t(row)].shown);
             else if (col == ColourColumn)
                 bar_->pickLayerColour(row);
-            else
-                bar_->selectLayerRow(row);
-        } else if (col == ShowColumn) {
-            bar_->setColourShown(row, !bar_->colourRows()[size_t(row)].shown);
-        } else if (col == ColourColumn) {
-            bar_->pickRuleColour(row);
         } else {
-            // A name chosen: the rows Delete Object Color takes; nothing to reload.
-            std::vector<int> chosen;
-            for (const int r : grid.GetSelectedRows())
-                chosen.push_back(r);
-            bar_->setColourRowsSelected(chosen);
-            return;
+            if (!inSelection)
+                bar_->setColourRowsSelected(chosen);
+            if (col == ShowColumn)
+                bar_->setColourShown(row, !bar_->colourRows()[size_t(row)].shown);
+            else if (col == ColourColumn)
+                bar_->pickRuleColour(row);
+            else if (chosen.size() == 1)
+                bar_->colourNameClicked(row); // a hidden rule's name shows it
+            else
+                return; // rows chosen for Delete Object Color: nothing to reload
         }
         fromLogic();
     });
