@@ -71,13 +71,9 @@ void FloatEditWindow::onChar(wxKeyEvent& e) {
 }
 
 FloatSpinWindow::FloatSpinWindow(wxWindow* parent, int id, CFloatSpin& logic, FloatEditWindow* buddy)
-    : wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL), logic_(logic),
-      buddy_(buddy) {
-    // The control's own count only tells which arrow was pressed; the value is the field's.
-    SetRange(-1000000, 1000000);
-    SetValue(0);
-    Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { onArrow(-1); });
-    Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { onArrow(1); });
+    : platform::ui::SpinArrows(parent, id), logic_(logic), buddy_(buddy) {
+    onStep = [this](int delta) { onArrow(delta); };
+    stepKeysOf(buddy_);
 }
 
 void FloatSpinWindow::onArrow(int delta) {
@@ -91,7 +87,6 @@ void FloatSpinWindow::onArrow(int delta) {
         if (buddy_->logic().notifiesParent() && buddy_->onChange)
             buddy_->onChange();
     }
-    SetValue(0);
 }
 
 RibbonStyleButtonWindow::RibbonStyleButtonWindow(wxWindow* parent, int id, const wxString& caption,

@@ -7,10 +7,11 @@
 #include "controls/float_spin.h"
 #include "controls/ribbon_style_buttons.h"
 
+#include "platform/ui/spin_arrows.h"
+
 #include <functional>
 #include <wx/bitmap.h>
 #include <wx/button.h>
-#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
@@ -33,8 +34,9 @@ private:
     bool showing_ = false;
 };
 
-// A CFloatSpin beside its field's window: each arrow steps the field once.
-class FloatSpinWindow : public wxSpinButton {
+// A CFloatSpin beside its field's window: each arrow, each notch of the wheel and each Up or
+// Down key (over the arrows or in the field) steps the field once.
+class FloatSpinWindow : public platform::ui::SpinArrows {
 public:
     FloatSpinWindow(wxWindow* parent, int id, CFloatSpin& logic, FloatEditWindow* buddy);
 
