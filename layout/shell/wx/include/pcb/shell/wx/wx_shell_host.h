@@ -37,6 +37,9 @@ public:
 
     std::string promptFile(const FilePrompt& prompt) override;
     int popupMenu(const ContextMenu& menu, int32_t x, int32_t y) override;
+    // A view's context menu is open: its items show the ticks and states the tool gave them,
+    // which no update handler of the frame overrides.
+    bool contextMenuOpen() const { return contextMenuOpen_; }
     void postCommand(int command) override;
     void setStatusText(const std::string& text) override;
     void setTitle(const std::string& title) override;
@@ -72,6 +75,7 @@ public:
     std::function<int(bool import)> answerIdf;
 
 private:
+    bool contextMenuOpen_ = false;
     settings::wxui::SettingsDialogHost dialogHost_;
     wxFrame* frame_ = nullptr;
     std::function<void(int)> run_;
