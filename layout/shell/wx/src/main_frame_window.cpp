@@ -562,10 +562,6 @@ void MainFrameWindow::onMenu(wxCommandEvent& event) {
 }
 
 void MainFrameWindow::onUpdate(wxUpdateUIEvent& event) {
-    // A view's context menu was built with the states of the tool that filled it (the snap and
-    // corner modes ticked); the frame's rules do not know them.
-    if (host_.contextMenuOpen() && dynamic_cast<wxMenu*>(event.GetEventObject()))
-        return;
     const int command = pui::commandOf(event.GetId());
     if (command < 0x7000) {
         event.Skip();

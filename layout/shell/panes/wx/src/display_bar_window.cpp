@@ -3,12 +3,12 @@
 #include "platform/message_box.h"
 #include "platform/ui/dialog_toolbar.h"
 #include "platform/ui/grid_rows.h"
+#include "pcb/dialogs/wx/colour_palette_window.h"
 #include "pcb/settings/wx/world_view_window.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
-#include <wx/colordlg.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
@@ -191,12 +191,8 @@ bool WxDisplayBarHost::runAddColourRule(AddColourRuleDialog& dialog) {
 std::optional<uint32_t> WxDisplayBarHost::chooseColour(uint32_t colour) {
     if (chooseColourAnswer)
         return chooseColourAnswer(colour);
-    wxColourData data;
-    data.SetColour(toColour(colour));
-    wxColourDialog box(parent_, &data);
-    if (box.ShowModal() != wxID_OK)
-        return std::nullopt;
-    return fromColour(box.GetColourData().GetColour());
+    // The program's palette under the pointer, as the rules' colour cells offer it.
+    return dialogs::wxui::choosePaletteColour(parent_, wxGetMousePosition(), colour);
 }
 
 void WxDisplayBarHost::gridsReloaded() {
