@@ -10,6 +10,7 @@
 // own tables, so that a control added there joins the walk. The walk prints what it pressed.
 #include "program_hand.h"
 
+#include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/display_bar.h"

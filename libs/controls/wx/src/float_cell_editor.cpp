@@ -37,8 +37,9 @@ bool FloatCellEditor::EndEdit(int, int, const wxGrid*, const wxString&, wxString
     double v = 0;
     const wxString now = field()->GetValue();
     logic_->setText(now.utf8_string());
-    // A field left empty (or holding no number) is no value: the cell keeps its own.
-    if (now == start_ || !logic_->getValue(v, true))
+    // A field left empty, or holding no digit (a sign or a point alone), is no value: the cell
+    // keeps its own.
+    if (now == start_ || !logic_->getValue(v, true) || now.find_first_of("0123456789") == wxString::npos)
         return false;
     logic_->leave();
     logic_->refreshText();
