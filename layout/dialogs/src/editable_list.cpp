@@ -217,6 +217,34 @@ std::string CEditableListCtrl::cellText(int row, int column) const {
     return content.empty() ? box : box + " " + content;
 }
 
+CellLook CEditableListCtrl::look(int row, int column) const {
+    CellLook l;
+    if (column < 0 || column >= columnCount() || !IsCellEditable(row, column))
+        return l;
+    const ListColumn& c = columns_[size_t(column)];
+    if (c.kind == CellCheck && IsCheckEnabled(row, column)) {
+        l.kind = CellLook::Check;
+        l.on = GetCheckState(row, column) == 1;
+    } else if (c.kind == CellColour || c.kind == CellColourNoFill) {
+        const CellInfo info = GetCellInfo(row, column);
+        l.kind = CellLook::Colour;
+        if (info.value >= 0)
+            l.colour = uint32_t(info.value);
+    } else if (c.kind == CellCombo) {
+        l.kind = CellLook::List;
+        GetComboStrings(column, l.options);
+    }
+    return l;
+}
+
+std::string CEditableListCtrl::colourEditText(uint32_t colour) const {
+    return colourText(int32_t(colour));
+}
+
+bool CEditableListCtrl::numericColumn(int column) const {
+    return column >= 0 && column < columnCount() && columns_[size_t(column)].kind == CellNumber;
+}
+
 bool CEditableListCtrl::refuse(const std::string& text) const {
     if (message)
         message(text);

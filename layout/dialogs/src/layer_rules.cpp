@@ -121,6 +121,15 @@ std::string RoutingLayerTable::cell(int row, int column) const {
     return on ? "Yes" : "No";
 }
 
+CellLook RoutingLayerTable::look(int row, int column) const {
+    CellLook l;
+    if (column >= 1 && row >= 0 && row < rowCount()) {
+        l.kind = CellLook::Check;
+        l.on = cell(row, column) == "Yes";
+    }
+    return l;
+}
+
 bool RoutingLayerTable::edit(const std::vector<int>& rows, int column, const std::string& text) {
     bool on = false;
     if (column < 1 || column > int(layers_.size()) || !yesNoText(text, on)) {

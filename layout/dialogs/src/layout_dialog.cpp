@@ -2,7 +2,35 @@
 
 #include "platform/process.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace pcb::dialogs {
+
+long long leadingDigits(const std::string& text) {
+    const size_t first = text.find_first_of("0123456789");
+    if (first == std::string::npos)
+        return 0;
+    long long n = 0;
+    for (size_t i = first; i < text.size() && text[i] >= '0' && text[i] <= '9' && n < (1LL << 58); ++i)
+        n = n * 10 + (text[i] - '0');
+    return n;
+}
+
+int compareCellTexts(const std::string& a, const std::string& b, bool numeric) {
+    if (numeric) {
+        const long long x = leadingDigits(a), y = leadingDigits(b);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int x = std::tolower(static_cast<unsigned char>(a[i])), y = std::tolower(static_cast<unsigned char>(b[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
 bool LayoutDialogHost::openDocument(const std::string& target) {
     return platform::openWithDefaultProgram(target);

@@ -152,6 +152,46 @@ std::string NetTable::cell(int row, int column) const {
     }
 }
 
+CellLook NetTable::look(int row, int column) const {
+    CellLook l;
+    if (row < 0 || row >= rowCount())
+        return l;
+    switch (column) {
+    case NcColour: {
+        uint8_t n[NetRec::size] = {};
+        AltGet(DbKind::Net, netOf(row), n);
+        l.kind = CellLook::Colour;
+        l.colour = uint32_t(getField(n, NetRec::colour)) & 0xFFFFFF;
+        return l;
+    }
+    case NcRule:
+        l.kind = CellLook::List;
+        for (const ReconnectRule& r : reconnectRules())
+            l.options.push_back(r.text);
+        return l;
+    case NcVia: {
+        l.kind = CellLook::List;
+        l.options.push_back(viaOption(0));
+        DbRec h{};
+        DbGet(&h);
+        for (int via = 1; via <= h.viaPadstackCount; ++via)
+            l.options.push_back(viaOption(via));
+        return l;
+    }
+    default:
+        for (const FlagColumn& f : flagColumns)
+            if (f.column == column) {
+                l.kind = CellLook::Check;
+                l.on = cell(row, column) == "Yes";
+            }
+        return l;
+    }
+}
+
+bool NetTable::numericColumn(int column) const {
+    return column == NcMin || column == NcUse || column == NcMax || column == NcWeight || column == NcGroup;
+}
+
 bool NetTable::edit(const std::vector<int>& rows, int column, const std::string& text) {
     if (column == NcVia) {
         // A via named makes it the net's only allowed via; " " (or a text naming none) takes the

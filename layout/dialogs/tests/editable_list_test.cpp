@@ -118,3 +118,24 @@ TEST(EditableList, NumberCellsTakeOnlyAWholeFiniteNumber) {
 }
 
 } // namespace
+
+// A grid sorted by a column: numeric columns by the number each text begins with ("Pass 2"
+// before "Pass 10"), the others as text without regard to letter case.
+TEST(CellSort, NumericColumnsCompareTheirLeadingNumbersAndTextIgnoresCase) {
+    using pcb::dialogs::compareCellTexts;
+    using pcb::dialogs::leadingDigits;
+    EXPECT_EQ(leadingDigits("Pass 12"), 12);
+    EXPECT_EQ(leadingDigits("Layer 3 (Top)"), 3);
+    EXPECT_EQ(leadingDigits("X"), 0);
+    struct Case {
+        const char *a, *b;
+        bool numeric;
+        int order;
+    };
+    for (const Case c : {Case{"Pass 2", "Pass 10", true, -1}, Case{"Pass 2", "Pass 10", false, 1},
+                         Case{"gnd", "GND", false, 0}, Case{"abc", "ABD", false, -1}, Case{"10 mil", "9 mil", true, 1},
+                         Case{"", "X", true, -1}}) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(compareCellTexts(c.a, c.b, c.numeric), c.order);
+    }
+}

@@ -600,6 +600,21 @@ Point anchor(int far) {
     return da < dd ? *a : *d;
 }
 
+// The snap modes of the tool's menu, the one in force ticked.
+void addSnapItems() {
+    const Preferences& p = preferences();
+    host().contextMenuAddSwitch(44024, p.SNAPTO_GRIDLESS_DIMENSION == 1);
+    host().contextMenuAddSwitch(44018, p.SNAPTO_GRID_DIMENSION == 1);
+    host().contextMenuAddSwitch(44020, p.SNAPTO_BRDOUT_DIMENSION == 1);
+    host().contextMenuAddSwitch(44022, p.SNAPTO_PAD_DIMENSION == 1);
+}
+
+// Relative and Absolute, the kind the next dimension takes ticked.
+void addTypeItems() {
+    host().contextMenuAddSwitch(44026, settings.type == DimRelative);
+    host().contextMenuAddSwitch(44028, settings.type == DimAbsolute);
+}
+
 } // namespace dimtool
 
 int32_t dimAnchorX(int far) {
@@ -671,8 +686,10 @@ int dimDrawCallback(int command) {
         host().contextMenuAdd(31210);
         if (settings.type == DimAbsolute)
             host().contextMenuAdd(30224);
-        for (const int c : {0, 44026, 44028, 0, 30254})
-            host().contextMenuAdd(c);
+        host().contextMenuAdd(0);
+        addTypeItems();
+        host().contextMenuAdd(0);
+        host().contextMenuAdd(30254);
         return 1;
     case 30224:
         eraseMarkers();
@@ -856,8 +873,13 @@ int DimensionTool(int command) {
         host().contextMenuAdd(30204);
         if (depth() == 0)
             host().contextMenuAdd(31208);
-        for (const int c : {31210, 0, 44024, 44018, 44020, 44022, 0, 44026, 44028, 0, 30254})
-            host().contextMenuAdd(c);
+        host().contextMenuAdd(31210);
+        host().contextMenuAdd(0);
+        addSnapItems();
+        host().contextMenuAdd(0);
+        addTypeItems();
+        host().contextMenuAdd(0);
+        host().contextMenuAdd(30254);
         return 1;
     case 31208:
         if (depth() > 0)

@@ -186,7 +186,7 @@ int MeasureTool(int command) {
     case cmd::ContextMenu:
         host().contextMenuAdd(34496);
         host().contextMenuAdd(0);
-        host().contextMenuAdd(44016);
+        host().contextMenuAddSwitch(44016, preferences().SNAPTO_GRID_MEASURE == 1);
         return 1;
     case 44016: {
         Preferences& p = preferences();

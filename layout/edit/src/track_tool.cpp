@@ -12,6 +12,7 @@
 #include "pcb/minimize_connections.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
+#include "pcb/route/route_mode.h"
 #include "pcb/selection.h"
 
 #include "boarddb/conn_edit.h"
@@ -324,8 +325,14 @@ int TrackSelectTool(int command) {
         if (dragBoxExists())
             for (const int c : {31208, 30230, 30260, 30262})
                 host().contextMenuAdd(c);
-        for (const int c : {34442, 30368, 30432, 0, 30966, 30968, 30954, 30470, 0, 30254})
-            host().contextMenuAdd(c);
+        host().contextMenuAdd(34442);
+        host().contextMenuAdd(30368);
+        // The snap and the angle mode in force ticked, as in route mode.
+        host().contextMenuAddSwitch(30432, preferences().SNAPTOGRIDROUTING != 0);
+        host().contextMenuAdd(0);
+        addCornerItems();
+        host().contextMenuAdd(0);
+        host().contextMenuAdd(30254);
         return 1;
     }
     case 30230:

@@ -687,6 +687,15 @@ void routeContextMenu() {
     h.contextMenuAdd(30254);
 }
 
+void addCornerItems() {
+    Host& h = host();
+    const Preferences& p = preferences();
+    h.contextMenuAddSwitch(30966, p.DEGREE45ROUTING != 0);
+    h.contextMenuAddSwitch(30968, p.DEGREE90ROUTING != 0);
+    h.contextMenuAddSwitch(30954, p.ANYANGLEROUTING != 0);
+    h.contextMenuAddSwitch(30470, p.CURVEROUTING != 0);
+}
+
 bool addSnapAndAngleItems() {
     Host& h = host();
     const Preferences& p = preferences();
@@ -694,10 +703,7 @@ bool addSnapAndAngleItems() {
     h.contextMenuAdd(0);
     if (!p.ANYANGLEROUTING && !p.DEGREE45ROUTING && !p.DEGREE90ROUTING && !p.CURVEROUTING)
         return false;
-    h.contextMenuAddSwitch(30966, p.DEGREE45ROUTING != 0);
-    h.contextMenuAddSwitch(30968, p.DEGREE90ROUTING != 0);
-    h.contextMenuAddSwitch(30954, p.ANYANGLEROUTING != 0);
-    h.contextMenuAddSwitch(30470, p.CURVEROUTING != 0);
+    addCornerItems();
     return true;
 }
 

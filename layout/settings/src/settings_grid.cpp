@@ -78,6 +78,29 @@ bool SettingsGrid::editable(int row, int column) const {
     return !rows_.at(size_t(row)).header && size_t(column) < cols_.size() && cols_[size_t(column)].kind != GridColumn::Fixed;
 }
 
+dialogs::CellLook SettingsGrid::look(int row, int column) const {
+    dialogs::CellLook l;
+    if (row < 0 || row >= rowCount() || rows_[size_t(row)].header || column < 0 || size_t(column) >= cols_.size())
+        return l;
+    const GridColumn& c = cols_[size_t(column)];
+    if (c.kind == GridColumn::Check) {
+        l.kind = dialogs::CellLook::Check;
+        l.on = cell(row, column) == checkText(true);
+    } else if (c.kind == GridColumn::List) {
+        l.kind = dialogs::CellLook::List;
+        l.options = c.options;
+    }
+    return l;
+}
+
+bool SettingsGrid::sortable() const {
+    return std::none_of(rows_.begin(), rows_.end(), [](const Row& r) { return r.header; });
+}
+
+bool SettingsGrid::numericColumn(int column) const {
+    return column >= 0 && size_t(column) < cols_.size() && cols_[size_t(column)].kind == GridColumn::Number;
+}
+
 void SettingsGrid::addHeader(std::string text) {
     Row r;
     r.header = true;

@@ -119,6 +119,12 @@ int CMainFrame::runCommand(int id) {
     case ui::DensityTab:
         tabView_.activateView(id - ui::DesignTab);
         return 1;
+    case 33054:
+    case 33055:
+    case 33056:
+        // The density grid keys belong to the density view, which has taken them when it is
+        // shown; over the other views they do nothing.
+        return 1;
     default:
         break;
     }
@@ -200,6 +206,10 @@ FrameState CMainFrame::frameState(int id) {
     case ui::FootprintTab:
     case ui::DensityTab:
         return {true, tabView_.activeViewIndex() == id - ui::DesignTab};
+    case 33054:
+    case 33055:
+    case 33056:
+        return {designOpen(), false};
     default:
         break;
     }

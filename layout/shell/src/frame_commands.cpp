@@ -376,6 +376,10 @@ const std::vector<FrameKey> theFrameKeys = [] {
         {0, 'E', 32925},
         {CS, 'U', 32943},
         {C, K::Home, 32868},
+        // the density view's grids
+        {C, 'I', 33054},
+        {0, 'I', 33055},
+        {S, 'I', 33056},
     };
     // The layer keys: 0-9, Ctrl+0-9 and Shift+0-9 (the design view's, through the general map).
     for (int mods : {0, C, S})

@@ -16,6 +16,16 @@
 namespace boardwizard {
 namespace {
 
+// Whether the text begins with a number (blanks, a sign, digits or a point and a digit).
+bool startsWithNumber(const std::string& text) {
+    size_t i = text.find_first_not_of(' ');
+    if (i != std::string::npos && (text[i] == '-' || text[i] == '+'))
+        ++i;
+    if (i < text.size() && text[i] == '.')
+        ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+}
+
 double unitStep(int32_t units) {
     switch (units) {
     case UnitInches:
@@ -234,6 +244,15 @@ void CFormFactorWzdPage::OnGridChanged(int row, int column, const std::string& t
     CPCBDesignData& d = wizard->data();
     const int hole =
         holeRows[size_t(row)].hole >= 0 && holeRows[size_t(row)].hole <= 3 ? holeRows[size_t(row)].hole : 0;
+    // The offsets and the diameter take numbers (the window offers the diameters as a list);
+    // anything else leaves the hole as it was (the grid shows it again).
+    const bool refused = column >= 2 && column <= 4 && !startsWithNumber(text);
+    if (refused) {
+        const PageBusy busyNow(*this);
+        refreshGrid();
+        wizard->host().redraw();
+        return;
+    }
     switch (column) {
     case 0:
         d.holes[size_t(hole)].enabled = text == "1" ? 1 : 0;

@@ -116,6 +116,15 @@ TEST_F(Wizard, UnitsOriginAndHoleGrid) {
     EXPECT_EQ(data->holes[1].diameter, 7500);
     page.OnGridChanged(2, 0, "0");
     EXPECT_EQ(data->holes[2].enabled, 0);
+    // Text that is no number changes nothing.
+    const auto kept = data->holes;
+    for (const auto& [row, column, text] : {std::tuple{0, 3, "abc"}, std::tuple{0, 2, ""}, std::tuple{1, 4, "abc"}}) {
+        SCOPED_TRACE(text);
+        page.OnGridChanged(row, column, text);
+        EXPECT_EQ(data->holes[size_t(row)].offsetX, kept[size_t(row)].offsetX);
+        EXPECT_EQ(data->holes[size_t(row)].offsetY, kept[size_t(row)].offsetY);
+        EXPECT_EQ(data->holes[size_t(row)].diameter, kept[size_t(row)].diameter);
+    }
     page.OnFormFactor(1);
     EXPECT_TRUE(page.dxfEnabled);
     EXPECT_FALSE(page.wizardEnabled);

@@ -75,26 +75,34 @@ DialogToolBar::DialogToolBar(wxWindow* host, int id, std::vector<ToolButton> but
             return;
         PopupMenu(menu.get());
     });
-    // The host's rules, not the frame's: the toolbar answers its own update requests.
+    // The host's rules, not the frame's: the toolbar answers the update requests of its own
+    // buttons. The toolbar window's own request (its id is no button's) is left to the toolkit:
+    // answered by a rule, it would disable the whole bar.
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
-        if (e.GetId() == dropDownId_) {
-            e.Enable(true);
+        const std::optional<ButtonState> s = toolState(e.GetId());
+        if (!s) {
+            e.Skip();
             return;
         }
-        const ButtonState s = resolveButtonState(update_, commandOf(e.GetId()), disableUnhandled_);
-        e.Enable(s.enabled);
-        e.Check(s.checked);
+        e.Enable(s->enabled);
+        e.Check(s->checked);
     });
     refreshStates();
 }
 
+std::optional<ButtonState> DialogToolBar::toolState(int toolId) const {
+    if (toolId == dropDownId_)
+        return ButtonState{true, false};
+    for (const ToolButton& b : buttons_)
+        if (b.dropDown.empty() && toolkitId(b.command) == toolId)
+            return resolveButtonState(update_, b.command, disableUnhandled_);
+    return std::nullopt;
+}
+
 void DialogToolBar::refreshStates() {
-    for (const ToolButton& b : buttons_) {
-        if (!b.dropDown.empty())
-            continue;
-        const ButtonState s = resolveButtonState(update_, b.command, disableUnhandled_);
-        EnableTool(toolkitId(b.command), s.enabled);
-    }
+    for (const ToolButton& b : buttons_)
+        if (b.dropDown.empty())
+            EnableTool(toolkitId(b.command), toolState(toolkitId(b.command))->enabled);
 }
 
 ButtonState DialogToolBar::shownState(int command) const {

@@ -4,6 +4,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/dialog_toolbar.h"
 #include "platform/ui/toolkit.h"
+#include "tsn_test/control_points.h"
 #include "tsn_test/window.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,17 @@ TEST(DialogToolBar, ButtonsFollowTheHostsRulesNotTheFramesAndClicksReachTheHost)
         EXPECT_EQ(bar->shownState(c.command).enabled, c.enabled) << c.command;
     }
     EXPECT_EQ(frameAsked, 0) << "the frame is never asked for the toolbar's buttons";
+    // The bar's own window is no button: the update requests leave it enabled, and a click on
+    // an enabled button where it shows reaches the host.
+    EXPECT_TRUE(bar->IsThisEnabled());
+    bar->placeAt(0, 0, 300);
+    win::settle();
+    const std::optional<wxPoint> add = win::toolPoint(*bar, platform::ui::toolkitId(33119));
+    ASSERT_TRUE(add.has_value());
+    win::clickAt(*bar, *add);
+    EXPECT_TRUE(win::settleUntil([&] { return !ran.empty(); }));
+    EXPECT_EQ(ran, (std::vector<int>{33119}));
+    ran.clear();
     // A host that enables unhandled buttons shows them enabled.
     EXPECT_TRUE(platform::ui::resolveButtonState(update, 33121, false).enabled);
     EXPECT_FALSE(platform::ui::resolveButtonState({}, 33121, true).enabled);

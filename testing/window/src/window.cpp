@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/notebook.h>
+#include <wx/toolbar.h>
 #include <wx/settings.h>
 #include <wx/statbox.h>
 #include <wx/uiaction.h>
@@ -56,7 +57,8 @@ bool laidOut(wxWindow& window) {
         // Where the toolkit put the window against where the screen shows it (a window with a
         // border may report the corner of its inside).
         const wxPoint at = parent->ClientToScreen(w->GetPosition());
-        const wxSize border = w->GetWindowBorderSize();
+        // (A toolbar's style bits are no border style: it has none.)
+        const wxSize border = dynamic_cast<wxToolBar*>(w) ? wxSize() : w->GetWindowBorderSize();
         const wxPoint shown = w->GetScreenPosition();
         // A static box reports the corner of its frame's inside, below its label.
         if (dynamic_cast<wxStaticBox*>(w) && wxRect(at, w->GetSize()).Contains(shown))

@@ -1,5 +1,7 @@
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 
+#include "pcb/dialogs/wx/table_grid.h"
+
 #include "pcb/dialogs/list_helpers.h"
 #include "pcb/plot/print_preview.h"
 
@@ -148,32 +150,19 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
                 }
                 break;
             case WidgetSpec::Table: {
-                auto* grid = new wxGrid(boxParent, w.id, wxDefaultPosition, wxSize(w.width > 0 ? w.width : 640, 220));
                 TableModel* model = logic_.table(w.id);
-                const std::vector<std::string> titles = model ? model->columns() : std::vector<std::string>{};
-                grid->CreateGrid(model ? model->rowCount() : 0, int(titles.size()));
-                grid->SetRowLabelSize(0);
-                for (size_t i = 0; i < titles.size(); ++i)
-                    grid->SetColLabelValue(int(i), wxString::FromUTF8(titles[i]));
+                if (!model)
+                    break;
+                auto* grid = new TableGrid(boxParent, w.id, *model, wxSize(w.width > 0 ? w.width : 640, 220));
                 grids_[w.id] = grid;
-                fillTable(w.id);
                 {
                     GridColumns sizer(*grid);
                     ListCtrlAutoSizeColumns(sizer, -1);
                 }
-                grid->Bind(wxEVT_GRID_CELL_CHANGED, [this, id = w.id, grid](wxGridEvent& e) {
-                    TableModel* m = logic_.table(id);
-                    if (!m)
-                        return;
-                    std::vector<int> rows;
-                    for (int r : grid->GetSelectedRows())
-                        rows.push_back(r);
-                    if (std::find(rows.begin(), rows.end(), e.GetRow()) == rows.end())
-                        rows.push_back(e.GetRow());
-                    const std::string typed(grid->GetCellValue(e.GetRow(), e.GetCol()).utf8_str());
-                    m->edit(rows, e.GetCol(), typed);
-                    fillTable(id);
-                });
+                // An edit of the grid may change what other controls show (a pass mirrored into
+                // the page's fields): the controls go to the logic first and come back after.
+                grid->beforeEdit = [this] { toLogic(); };
+                grid->edited = [this] { fromLogic(); };
                 made = grid;
                 line->Add(grid, 1, wxEXPAND);
                 lineProportion = 1;
@@ -210,6 +199,17 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
             fromLogic();
         });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { onCommand(IdCancel); });
+    // Escape while a cell is being edited ends that edit (the cell keeps its value), not the
+    // dialog.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_ESCAPE)
+            for (const auto& [id, grid] : grids_)
+                if (grid->IsCellEditControlShown()) {
+                    grid->cancelEdit();
+                    return;
+                }
+        e.Skip();
+    });
 }
 
 void LayoutDialogWindow::showPage(int index) {
@@ -218,21 +218,6 @@ void LayoutDialogWindow::showPage(int index) {
             notebook->ChangeSelection(size_t(index));
 }
 
-void LayoutDialogWindow::fillTable(int id) {
-    wxGrid* grid = grids_.at(id);
-    TableModel* model = logic_.table(id);
-    if (!model)
-        return;
-    if (grid->GetNumberRows() != model->rowCount()) {
-        grid->DeleteRows(0, grid->GetNumberRows());
-        grid->AppendRows(model->rowCount());
-    }
-    for (int r = 0; r < model->rowCount(); ++r)
-        for (int c = 0; c < grid->GetNumberCols(); ++c) {
-            grid->SetCellValue(r, c, wxString::FromUTF8(model->cell(r, c)));
-            grid->SetReadOnly(r, c, !model->editable(r, c));
-        }
-}
 
 wxWindow* LayoutDialogWindow::widget(int id) const {
     const auto it = widgets_.find(id);
@@ -253,6 +238,9 @@ void LayoutDialogWindow::onCommand(int id) {
         }
     } else {
         logic_.OnCommand(id);
+        // A button may change what a grid shows (the plane assignments).
+        for (const auto& [table, grid] : grids_)
+            grid->fill();
     }
     fromLogic();
     if (logic_.endResult) {

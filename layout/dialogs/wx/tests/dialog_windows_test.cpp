@@ -23,12 +23,15 @@
 #include "pcb/dialogs/user_options.h"
 #include "pcb/dialogs/via_matrix.h"
 #include "pcb/dialogs/via_select.h"
+#include "pcb/dialogs/wx/colour_palette_window.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
+#include "pcb/dialogs/wx/table_grid.h"
 #include "pcb/dialogs/zoom_layers.h"
 #include "pcb/engine_host.h"
 #include "pcb/plot/drill_drawing.h"
 #include "pcb/plot/plot_commands.h"
 #include "pcb/preferences.h"
+#include "tsn_test/control_points.h"
 #include "tsn_test/window.h"
 
 #include "bind_boarddb.h"
@@ -43,6 +46,8 @@
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
@@ -60,6 +65,9 @@
 #include <optional>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -86,6 +94,9 @@ namespace {
 using namespace pcb::dialogs;
 using pcb::dialogs::wxui::LayoutDialogWindow;
 using pcb::dialogs::wxui::WxLayoutDialogHost;
+using pcb::dialogs::wxui::TableGrid;
+using pcb::dialogs::wxui::PaletteTitle;
+using pcb::dialogs::wxui::IdFirstSwatch;
 namespace fs = std::filesystem;
 
 // A click as the widget sends it.
@@ -257,6 +268,127 @@ TEST_F(PrintPlotWindow, TheDesignRulesSheetEditsAClearanceInItsGridAndOkInstalls
     LevGet(1, r);
     EXPECT_EQ(boarddb::getField(r, boarddb::LevRec::length(0)), UiUnitsToBase("25", 0));
     EXPECT_NE(before, UiUnitsToBase("25", 0));
+}
+
+// The rules' grids as a designer uses them, with the pointer and keys: a value typed into a
+// block of rows (a click and a Shift+click) reaches every row of it; Escape in a cell ends that
+// edit and leaves the dialog open; the net table's boxes turn over on a click, its colour comes
+// from the palette, and a click on a title sorts the rows. OK installs what the grids took.
+TEST_F(PrintPlotWindow, TheRulesGridsEditTheWholeBlockAndEscapeEndsOnlyTheCellsEdit) {
+    ASSERT_TRUE(session.ok());
+    std::vector<int> layers;
+    std::vector<std::string> typedIntoBlock, afterEscape;
+    bool openAfterEscape = false, paletteShown = false;
+    int net = 0;
+    bool allowedBefore = false;
+    std::vector<std::string> sortedNames;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        win::settle();
+        auto* spacing = dynamic_cast<TableGrid*>(d.widget(DrSpacingTable));
+        auto* nets = dynamic_cast<TableGrid*>(d.widget(DrNetTable));
+        if (!spacing || !nets || spacing->GetNumberRows() < 2 || nets->GetNumberRows() < 2) {
+            ADD_FAILURE() << "no rule grids";
+            clickWidget(d, IdCancel);
+            return;
+        }
+        auto& table = dynamic_cast<SpacingTable&>(spacing->model());
+        layers = {table.layerOf(0), table.layerOf(1)};
+        win::clickCell(*spacing, 0, 1);
+        win::clickCell(*spacing, 1, 1, wxMOD_SHIFT);
+        win::typeText("9");
+        win::pressKey(WXK_RETURN);
+        win::settleUntil([&] { return !spacing->IsCellEditControlShown(); });
+        typedIntoBlock = {spacing->GetCellValue(0, 1).utf8_string(), spacing->GetCellValue(1, 1).utf8_string()};
+
+        const wxString keep = spacing->GetCellValue(0, 2);
+        win::doubleClickAt(*spacing->GetGridWindow(), win::cellPoint(*spacing, 0, 2));
+        win::settleUntil([&] { return spacing->IsCellEditControlShown(); });
+        win::typeText("77");
+        win::pressKey(WXK_ESCAPE);
+        win::settleUntil([&] { return !spacing->IsCellEditControlShown(); });
+        openAfterEscape = d.IsModal();
+        afterEscape = {keep.utf8_string(), spacing->GetCellValue(0, 2).utf8_string()};
+
+        d.showPage(1);
+        win::settle();
+        net = dynamic_cast<NetTable&>(nets->model()).netOf(0);
+        allowedBefore = nets->model().look(0, 5).on;
+        win::clickCell(*nets, 0, 0);
+        win::clickCell(*nets, 0, 5); // "Allow Routing"
+        {
+            win::DialogAnswer palette([&](wxDialog& box) {
+                paletteShown = box.GetTitle() == PaletteTitle;
+                if (wxWindow* red = box.FindWindow(IdFirstSwatch + 16))
+                    win::clickAt(*red, {red->GetClientSize().x / 2, red->GetClientSize().y / 2});
+            });
+            win::clickCell(*nets, 0, 1); // "Color"
+            palette.waitUntilAnswered();
+        }
+        win::saveShot(win::clientShot(d), "design-rules-nets-edited.png");
+        win::clickAt(*nets->GetGridColLabelWindow(), win::columnLabelPoint(*nets, 0));
+        for (int r = 0; r < nets->GetNumberRows(); ++r)
+            sortedNames.push_back(nets->GetCellValue(r, 0).utf8_string());
+        clickWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunDesignRules(host, 0), ResultOk);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(typedIntoBlock, (std::vector<std::string>{"9", "9"}));
+    ASSERT_EQ(layers.size(), 2u);
+    for (const int layer : layers) {
+        uint8_t r[boarddb::LevRec::size] = {};
+        LevGet(layer, r);
+        EXPECT_EQ(boarddb::getField(r, boarddb::LevRec::length(2)), UiUnitsToBase("9", 0)) << "layer " << layer;
+    }
+    EXPECT_TRUE(openAfterEscape) << "Escape in a cell closed the dialog";
+    ASSERT_EQ(afterEscape.size(), 2u);
+    EXPECT_EQ(afterEscape[1], afterEscape[0]);
+    EXPECT_TRUE(paletteShown);
+    uint8_t n[boarddb::NetRec::size] = {};
+    NetGet(net, n);
+    EXPECT_EQ((boarddb::getField(n, boarddb::NetRec::flags) & boarddb::NetFlagDisabled) != 0, allowedBefore)
+        << "the box turned over";
+    EXPECT_EQ(uint32_t(boarddb::getField(n, boarddb::NetRec::colour)) & 0xFFFFFF, 0x0000FFu) << "red";
+    EXPECT_TRUE(std::is_sorted(sortedNames.begin(), sortedNames.end(), [](std::string a, std::string b) {
+        return compareCellTexts(a, b, false) < 0;
+    }));
+}
+
+// Escape while a note is typed ends the note's edit: the symbol typed before it stays and OK
+// stores it.
+TEST_F(PrintPlotWindow, EscapeInTheDrillTablesNoteKeepsTheSymbolTypedBefore) {
+    ASSERT_TRUE(session.ok());
+    pcb::DrillDrawingUpdate();
+    DbRec h{};
+    DbGet(&h);
+    if (pcb::drillChartRead(h).entries.empty())
+        GTEST_SKIP() << "the flow board has no drilled holes";
+    bool open = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        win::settle();
+        auto* grid = dynamic_cast<TableGrid*>(d.widget(DcTable));
+        if (!grid || grid->GetNumberRows() < 1) {
+            clickWidget(d, IdCancel);
+            return;
+        }
+        for (const auto& [column, typed, key] : {std::tuple{int(CDrillTableCtrl::Symbol), "B", WXK_RETURN},
+                                                 std::tuple{int(CDrillTableCtrl::Note), "x", WXK_ESCAPE}}) {
+            win::doubleClickAt(*grid->GetGridWindow(), win::cellPoint(*grid, 0, column));
+            win::settleUntil([&] { return grid->IsCellEditControlShown(); });
+            win::typeText(typed);
+            win::pressKey(key);
+            win::settleUntil([&] { return !grid->IsCellEditControlShown(); });
+        }
+        open = d.IsModal();
+        clickWidget(d, IdOk);
+    };
+    const std::string noteBefore = NameStr(NameId(pcb::drillChartRead(h).entries.at(0).note));
+    EXPECT_EQ(RunDrillTableAndChart(host), ResultOk) << "Escape closed the dialog as Cancel";
+    EXPECT_TRUE(open);
+    DbGet(&h);
+    EXPECT_EQ(pcb::drillChartRead(h).entries.at(0).symbol, uint8_t('B'));
+    EXPECT_EQ(NameStr(NameId(pcb::drillChartRead(h).entries.at(0).note)), noteBefore);
 }
 
 TEST_F(PrintPlotWindow, CleanUpAndSystemSettingsShowTheirStateAndTakeClicks) {

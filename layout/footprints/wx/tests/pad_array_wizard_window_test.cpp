@@ -15,6 +15,7 @@
 #include "boarddb/footprints.h"
 
 #include "platform/message_box.h"
+#include "platform/ui/spin_arrows.h"
 #include "platform/ui/toolkit.h"
 
 #include <wx/button.h>
@@ -253,7 +254,7 @@ TEST_F(WizardWindow, NumberFieldsHaveSpinArrowsAndUnits) {
         typeInto(page, itemId(true, PadArrayPage::Item::Spacing), "100");
         win::settle();
         auto* field = dynamic_cast<wxTextCtrl*>(page.FindWindow(itemId(true, PadArrayPage::Item::Spacing)));
-        auto* arrows = field ? dynamic_cast<wxSpinButton*>(field->GetParent()->GetChildren()[1]) : nullptr;
+        auto* arrows = field ? dynamic_cast<platform::ui::SpinArrows*>(field->GetParent()->GetChildren()[1]) : nullptr;
         if (!arrows) {
             ADD_FAILURE() << "no spin arrows beside the field";
             d.EndModal(wxID_CANCEL);
@@ -263,10 +264,8 @@ TEST_F(WizardWindow, NumberFieldsHaveSpinArrowsAndUnits) {
         book->SetSelection(2); // the page shows its values again
         win::settle();
         shown = field->GetValue();
-        wxSpinEvent up(wxEVT_SPIN_UP, arrows->GetId());
-        up.SetEventObject(arrows);
-        arrows->ProcessWindowEvent(up);
-        win::settle();
+        win::clickAt(*arrows, {arrows->upArrow().width / 2, arrows->upArrow().height / 2});
+        win::settleUntil([&] { return field->GetValue() != shown; });
         stepped = field->GetValue();
         book->SetSelection(0);
         book->SetSelection(2);

@@ -26,10 +26,7 @@ PropFloatField::PropFloatField(wxWindow* parent, int id, std::shared_ptr<CPropFl
     : wxPanel(parent), item_(std::move(item)), edit_(item_->CreateInPlaceEdit()),
       spin_(item_->CreateSpinControl(edit_)) {
     text_ = new wxTextCtrl(this, id, "", wxDefaultPosition, editSize, wxTE_PROCESS_ENTER);
-    arrows_ = new wxSpinButton(this, wxID_ANY, wxDefaultPosition, wxSize(-1, editSize.y), wxSP_VERTICAL);
-    // The control's own count only tells which arrow was pressed; the value is the field's.
-    arrows_->SetRange(-1000000, 1000000);
-    arrows_->SetValue(0);
+    arrows_ = new platform::ui::SpinArrows(this, wxID_ANY, wxDefaultPosition, wxSize(-1, editSize.y));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(text_, 1, wxALIGN_CENTER_VERTICAL);
     row->Add(arrows_, 0, wxALIGN_CENTER_VERTICAL);
@@ -56,16 +53,14 @@ PropFloatField::PropFloatField(wxWindow* parent, int id, std::shared_ptr<CPropFl
         takeText();
         commit();
     });
-    const auto step = [this](int delta) {
+    arrows_->onStep = [this](int delta) {
         takeText();
         if (spin_.onDeltaPos(delta) == 0) {
             showEdit();
             commit();
         }
-        arrows_->SetValue(0);
     };
-    arrows_->Bind(wxEVT_SPIN_UP, [step](wxSpinEvent&) { step(-1); });
-    arrows_->Bind(wxEVT_SPIN_DOWN, [step](wxSpinEvent&) { step(1); });
+    arrows_->stepKeysOf(text_);
 }
 
 void PropFloatField::show(double value) {

@@ -35,6 +35,9 @@
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include "pcb/dialogs/wx/table_grid.h"
+#include "tsn_test/control_points.h"
+
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -201,6 +204,47 @@ TEST_F(SettingsWindows, RoutingPagesShowTheStrategyAndRecordZerosDiagonalReaches
     std::array<uint8_t, boarddb::SfRec::size> r{};
     AltGet(boarddb::DbKind::Sf, 1, r.data());
     EXPECT_EQ(boarddb::getField(r.data(), boarddb::SfRec::boxWidth), 50);
+}
+
+// The passes grid as a designer uses it: a number typed into a block of two passes (a click
+// and a Shift+click) reaches both; "Fast" is a box that a click on a chosen row turns over.
+TEST_F(SettingsWindows, APassesValueTypedIntoABlockReachesEveryPassAndFastIsABox) {
+    ASSERT_TRUE(session.ok());
+    bool fastBefore = false;
+    std::string fastShown;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        win::settle();
+        d.showPage(3);
+        win::settle();
+        auto* grid = dynamic_cast<pcb::dialogs::wxui::TableGrid*>(d.widget(RtPassesGrid));
+        if (!grid || grid->GetNumberRows() < 3) {
+            ADD_FAILURE() << "no passes grid";
+            pressWidget(d, IdCancel);
+            return;
+        }
+        // Rows 1 and 2: passes 1 and 2 of the first sweep (row 0 heads its group).
+        win::clickCell(*grid, 1, CRoutePassesGrid::ViaCost);
+        win::clickCell(*grid, 2, CRoutePassesGrid::ViaCost, wxMOD_SHIFT);
+        win::typeText("9");
+        win::pressKey(WXK_RETURN);
+        win::settleUntil([&] { return !grid->IsCellEditControlShown(); });
+        fastBefore = grid->model().look(1, CRoutePassesGrid::Fast).on;
+        win::clickCell(*grid, 1, CRoutePassesGrid::Name);
+        win::clickCell(*grid, 1, CRoutePassesGrid::Fast);
+        fastShown = grid->GetCellValue(1, CRoutePassesGrid::Fast).utf8_string();
+        win::saveShot(win::clientShot(d), "routing-passes-edited.png");
+        pressWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunRoutingSettings(host), ResultOk);
+    std::array<uint8_t, boarddb::SfRec::size> r{};
+    AltGet(boarddb::DbKind::Sf, 0, r.data());
+    for (const int pass : {1, 2})
+        EXPECT_EQ(boarddb::getField(r.data(), boarddb::fieldAt<uint8_t>(boarddb::SfRec::viaValues, pass)), 9)
+            << "pass " << pass;
+    const bool fast = (boarddb::getField(r.data(), boarddb::fieldAt<int16_t>(boarddb::SfRec::passWords, 1)) & 0x400) != 0;
+    EXPECT_NE(fast, fastBefore) << "the box turned over";
+    EXPECT_EQ(fastShown, fast ? "1" : "");
 }
 
 TEST_F(SettingsWindows, PlaneNetsAreAssignedByChoosingAndPressing) {

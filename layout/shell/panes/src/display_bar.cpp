@@ -431,102 +431,156 @@ void CDisplayBar::showAll(bool show) {
             for (const int l : listed)
                 hook.setVisible(l, show);
     }
-    editRules([&] {
-        bool changed = false;
-        for (const int l : listed)
-            if (const int id = layerRule(l)) {
-                std::vector<uint8_t> r = rule(id);
-                if (hidden(r) == !show)
-                    continue;
-                setHidden(r, !show);
-                AltPut(DbKind::Color, id, 0, r.data());
-                changed = true;
-            }
-        return changed;
-    });
+    std::vector<LayerRuleWrite> writes;
+    for (const LayerGridRow& row : layers_)
+        writes.push_back({row.layer, show, row.colour});
+    writeLayerRules(writes);
     // Nothing to store (all as asked already): the views still show the layers as asked.
     refresh(false);
     UInvalidateViews();
 }
 
+std::vector<int> CDisplayBar::rowsReached(int row) const {
+    const std::vector<int> chosen = selectedLayerRows();
+    if (std::find(chosen.begin(), chosen.end(), row) != chosen.end())
+        return chosen;
+    return {row};
+}
+
+bool CDisplayBar::writeLayerRules(const std::vector<LayerRuleWrite>& writes) {
+    return editRules([&] {
+        bool changed = false;
+        int made = 0;
+        for (const LayerRuleWrite& w : writes) {
+            int id = layerRule(w.layer);
+            std::vector<uint8_t> r(size_t(ColorRec::size), 0);
+            if (id) {
+                r = rule(id);
+            } else {
+                // A layer without a colour of its own gets one (each new one under a number of
+                // its own until the level is installed).
+                setField(r.data(), ColorRec::objectClass, ColorClassLayerDefault);
+                setField(r.data(), ColorRec::layer, uint8_t(w.layer));
+                id = designHeader().colourCount + 1 + made++;
+            }
+            const uint32_t before = getField(r.data(), ColorRec::value);
+            setField(r.data(), ColorRec::value, (before & ~rgbMask) | (w.colour & rgbMask));
+            setHidden(r, !w.shown);
+            const bool isNew = id > designHeader().colourCount;
+            if (!isNew && getField(r.data(), ColorRec::value) == before)
+                continue;
+            AltPut(DbKind::Color, id, 0, r.data());
+            if (isNew)
+                AltSetFlag(kAltViewNew);
+            changed = true;
+        }
+        return changed;
+    });
+}
+
 void CDisplayBar::setLayerShown(int row, bool shown) {
     if (row < 0 || size_t(row) >= layers_.size())
         return;
-    const int layer = layers_[size_t(row)].layer;
+    showLayerRows(rowsReached(row), shown);
+}
+
+void CDisplayBar::showLayerRows(const std::vector<int>& rows, bool shown) {
+    // The rows' layers and colours first: each rule written reloads the rows.
+    std::vector<std::pair<int, uint32_t>> reached;
+    for (const int r : rows)
+        if (r >= 0 && size_t(r) < layers_.size())
+            reached.push_back({layers_[size_t(r)].layer, layers_[size_t(r)].colour});
     if (CPCBEditorScalableView* view = frame_.getActiveView()) {
         EngineCommand bracket(*view);
         if (const LayerViewHook hook = layerViewHook(); hook.setVisible)
-            hook.setVisible(layer, shown);
+            for (const auto& [layer, colour] : reached)
+                hook.setVisible(layer, shown);
     }
-    layers_[size_t(row)].shown = shown;
-    const int id = layerRule(layer);
-    if (id)
-        editRules([&] {
-            std::vector<uint8_t> r = rule(id);
-            if (hidden(r) == !shown)
-                return false;
-            setHidden(r, !shown);
-            AltPut(DbKind::Color, id, 0, r.data());
-            return true;
-        });
+    for (LayerGridRow& r : layers_)
+        for (const auto& [layer, colour] : reached)
+            if (r.layer == layer)
+                r.shown = shown;
+    std::vector<LayerRuleWrite> writes;
+    for (const auto& [layer, colour] : reached)
+        writes.push_back({layer, shown, colour});
+    writeLayerRules(writes);
     UInvalidateViews();
 }
 
 void CDisplayBar::pickLayerColour(int row) {
     if (row < 0 || size_t(row) >= layers_.size())
         return;
-    const int layer = layers_[size_t(row)].layer;
     const std::optional<uint32_t> chosen = host_.chooseColour(layers_[size_t(row)].colour);
     if (!chosen)
         return;
-    editRules([&] {
-        int id = layerRule(layer);
-        std::vector<uint8_t> r(size_t(ColorRec::size), 0);
-        if (id) {
-            r = rule(id);
-        } else {
-            // A layer without a colour of its own gets one.
-            setField(r.data(), ColorRec::objectClass, ColorClassLayerDefault);
-            setField(r.data(), ColorRec::layer, uint8_t(layer));
-            id = designHeader().colourCount + 1;
-        }
-        const uint32_t v = getField(r.data(), ColorRec::value);
-        setField(r.data(), ColorRec::value, (v & ~rgbMask) | (*chosen & rgbMask));
-        AltPut(DbKind::Color, id, 0, r.data());
-        if (id > designHeader().colourCount)
-            AltSetFlag(kAltViewNew);
-        return true;
-    });
+    std::vector<std::pair<int, bool>> reached;
+    for (const int r : rowsReached(row))
+        if (r >= 0 && size_t(r) < layers_.size())
+            reached.push_back({layers_[size_t(r)].layer, layers_[size_t(r)].shown});
+    std::vector<LayerRuleWrite> writes;
+    for (const auto& [layer, shown] : reached)
+        writes.push_back({layer, shown, *chosen});
+    writeLayerRules(writes);
+}
+
+std::vector<int> CDisplayBar::colourRulesReached(int row) const {
+    std::vector<int> rows = {row};
+    if (std::find(selectedColours_.begin(), selectedColours_.end(), row) != selectedColours_.end())
+        rows = selectedColours_;
+    std::vector<int> ids;
+    for (const int r : rows)
+        if (r >= 0 && size_t(r) < colours_.size())
+            ids.push_back(colours_[size_t(r)].rule);
+    return ids;
 }
 
 void CDisplayBar::setColourShown(int row, bool shown) {
     if (row < 0 || size_t(row) >= colours_.size())
         return;
-    const int id = colours_[size_t(row)].rule;
+    const std::vector<int> chosen = selectedColours_;
+    const std::vector<int> ids = colourRulesReached(row);
     editRules([&] {
-        std::vector<uint8_t> r = rule(id);
-        if (hidden(r) == !shown)
-            return false;
-        setHidden(r, !shown);
-        AltPut(DbKind::Color, id, 0, r.data());
-        return true;
+        bool changed = false;
+        for (const int id : ids) {
+            std::vector<uint8_t> r = rule(id);
+            if (hidden(r) == !shown)
+                continue;
+            setHidden(r, !shown);
+            AltPut(DbKind::Color, id, 0, r.data());
+            changed = true;
+        }
+        return changed;
     });
+    // The rows stand where they stood: the selection stays.
+    selectedColours_ = chosen;
+}
+
+void CDisplayBar::colourNameClicked(int row) {
+    if (row < 0 || size_t(row) >= colours_.size())
+        return;
+    selectedColours_ = {row};
+    if (!colours_[size_t(row)].shown)
+        setColourShown(row, true);
 }
 
 void CDisplayBar::pickRuleColour(int row) {
     if (row < 0 || size_t(row) >= colours_.size())
         return;
-    const int id = colours_[size_t(row)].rule;
     const std::optional<uint32_t> chosen = host_.chooseColour(colours_[size_t(row)].colour);
     if (!chosen)
         return;
+    const std::vector<int> kept = selectedColours_;
+    const std::vector<int> ids = colourRulesReached(row);
     editRules([&] {
-        std::vector<uint8_t> r = rule(id);
-        const uint32_t v = getField(r.data(), ColorRec::value);
-        setField(r.data(), ColorRec::value, (v & ~rgbMask) | (*chosen & rgbMask));
-        AltPut(DbKind::Color, id, 0, r.data());
+        for (const int id : ids) {
+            std::vector<uint8_t> r = rule(id);
+            const uint32_t v = getField(r.data(), ColorRec::value);
+            setField(r.data(), ColorRec::value, (v & ~rgbMask) | (*chosen & rgbMask));
+            AltPut(DbKind::Color, id, 0, r.data());
+        }
         return true;
     });
+    selectedColours_ = kept;
 }
 
 void CDisplayBar::addRule() {
@@ -610,17 +664,37 @@ void CDisplayBar::loadScheme(bool save) {
 // ---- the current layer ----
 
 void CDisplayBar::selectLayerRow(int row) {
+    if (row < 0 || size_t(row) >= layers_.size())
+        return;
+    selectLayerRows({row}, row);
+}
+
+std::vector<int> CDisplayBar::selectedLayerRows() const {
+    std::vector<int> rows;
+    for (size_t r = 0; r < layers_.size(); ++r)
+        if (std::find(chosenLayers_.begin(), chosenLayers_.end(), layers_[r].layer) != chosenLayers_.end())
+            rows.push_back(int(r));
+    return rows;
+}
+
+void CDisplayBar::selectLayerRows(const std::vector<int>& rows, int row, bool showCurrent) {
     if (row < 0 || size_t(row) >= layers_.size() || layerGridBusy_)
         return;
     layerGridBusy_ = true;
+    chosenLayers_.clear();
+    for (const int r : rows)
+        if (r >= 0 && size_t(r) < layers_.size())
+            chosenLayers_.push_back(layers_[size_t(r)].layer);
+    if (std::find(chosenLayers_.begin(), chosenLayers_.end(), layers_[size_t(row)].layer) == chosenLayers_.end())
+        chosenLayers_.push_back(layers_[size_t(row)].layer);
     selectedLayer_ = row;
     const int layer = layers_[size_t(row)].layer;
     if (CPCBEditorScalableView* view = frame_.getActiveView()) {
         EngineCommand bracket(*view);
         SetCurrentLayer(layer);
     }
-    if (!layers_[size_t(row)].shown)
-        setLayerShown(row, true);
+    if (showCurrent && !layers_[size_t(row)].shown)
+        showLayerRows({row}, true);
     layerGridBusy_ = false;
     UInvalidateViews();
 }

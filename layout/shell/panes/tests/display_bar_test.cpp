@@ -491,4 +491,57 @@ TEST_F(DisplayBar, TheLayerGridFollowsTheCurrentLayerAndShowsTheLayerChosenInIt)
 }
 
 } // namespace
+// Layers chosen together are hidden and recoloured together, in one edit, and a layer without a
+// colour rule of its own gets one (hidden, in the colour its row showed); the saved file keeps
+// them. A click outside the selection edits only the row clicked.
+TEST_F(DisplayBar, ASelectionOfLayersIsHiddenAndRecolouredTogetherAndRulelessLayersGetTheirRules) {
+    frame->concealUnused = false;
+    bar->refresh(false);
+    // Layers 1 and 2 lose their rules (the highest number first: the last rule takes a deleted
+    // one's number).
+    std::vector<int> ids = {layerRule(1), layerRule(2)};
+    std::sort(ids.rbegin(), ids.rend());
+    AltPush();
+    for (const int id : ids) {
+        ASSERT_GT(id, 0);
+        AltPut(boarddb::DbKind::Color, id, 0, rule(id).data());
+        AltSetFlag(kAltViewDelete);
+    }
+    AltPop(1);
+    bar->refresh(false);
+    ASSERT_EQ(layerRule(1), 0);
+    ASSERT_EQ(layerRule(2), 0);
+    const int one = rowOfLayer(1), two = rowOfLayer(2), three = rowOfLayer(3);
+    ASSERT_GE(three, 0);
+    bar->selectLayerRows({one, two}, one);
+    EXPECT_EQ(bar->selectedLayerRows(), (std::vector<int>{one, two}));
+
+    bar->setLayerShown(two, false);
+    for (const int layer : {1, 2}) {
+        SCOPED_TRACE(layer);
+        ASSERT_GT(layerRule(layer), 0);
+        EXPECT_TRUE(ruleHidden(layerRule(layer)));
+        EXPECT_FALSE(bar->layerRows()[size_t(rowOfLayer(layer))].shown);
+    }
+    EXPECT_FALSE(ruleHidden(layerRule(3)));
+    EXPECT_EQ(bar->selectedLayerRows(), (std::vector<int>{one, two})) << "the reload keeps the selection";
+
+    barHost.colourAnswers = {0x00FF00, 0x0000FF};
+    bar->pickLayerColour(one);
+    EXPECT_EQ(ruleColour(layerRule(1)), 0x00FF00u);
+    EXPECT_EQ(ruleColour(layerRule(2)), 0x00FF00u);
+    EXPECT_TRUE(ruleHidden(layerRule(2))) << "the colour keeps the row hidden";
+    const uint32_t threeBefore = ruleColour(layerRule(3));
+    bar->pickLayerColour(three); // not selected: only its own row
+    EXPECT_EQ(ruleColour(layerRule(3)), 0x0000FFu);
+    EXPECT_EQ(ruleColour(layerRule(1)), 0x00FF00u);
+    EXPECT_NE(threeBefore, 0x0000FFu);
+
+    const std::string records = savedRecords("chosen.qel");
+    for (const int layer : {1, 2})
+        EXPECT_NE(records.find("Color|1|0|" + std::to_string(layer) + "|1|" + std::to_string(0x00FF00)),
+                  std::string::npos)
+            << records;
+}
+
 } // namespace pcbpanes

@@ -82,9 +82,11 @@ void WxAppWindows::showMainWindow(CMainFrame& frame, platform::Registry* profile
         place->GetSizer()->Detach(paneWindow);
         paneWindow->Reparent(split);
         libraryBar_ = new panes::wxui::LibManagerBarWindow(split, frame, pane, footprints_->host());
+        // The bar keeps the height that shows both its toolbars (its list and combo are laid
+        // out at fixed places); the library pane takes the rest of the place.
         split->SetMinimumPaneSize(80);
-        split->SetSashGravity(0.5);
-        split->SplitHorizontally(paneWindow, libraryBar_);
+        split->SetSashGravity(1.0);
+        split->SplitHorizontally(paneWindow, libraryBar_, -libraryBar_->neededHeight());
         place->GetSizer()->Add(split, 1, wxEXPAND);
         place->Layout();
         // What either window changes shows in both.

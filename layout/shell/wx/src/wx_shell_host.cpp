@@ -169,7 +169,9 @@ int WxShellHost::popupMenu(const ContextMenu& menu, int32_t x, int32_t y) {
     if (!window)
         return 0;
     std::unique_ptr<wxMenu> popup(platform::ui::buildMenu(entriesOf(menu)));
+    shownMenu_ = popup.get();
     const int chosen = window->GetPopupMenuSelectionFromUser(*popup, wxPoint(x, y));
+    shownMenu_ = nullptr;
     return chosen == wxID_NONE ? 0 : platform::ui::commandOf(chosen);
 }
 

@@ -15,6 +15,9 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/ribbon.h"
 
+#include <tsn_test/control_points.h>
+
+#include <wx/bookctrl.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
@@ -22,6 +25,7 @@
 #include <wx/ribbon/panel.h>
 #include <wx/textentry.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
@@ -172,6 +176,35 @@ inline void typeAndPressOk(dialogs::wxui::LayoutDialogWindow& d, wxWindow& field
     settleWindows(5);
     pressControl(d.widget(dialogs::IdOk));
     settleWindows();
+}
+
+// Clicks a tool of a pane's toolbar where it shows; fails the test (and clicks nothing) when
+// the bar does not show it.
+// (`clickToolWithId` takes the toolkit's id: a drop-down button has no command.)
+inline bool clickToolWithId(wxToolBar& bar, int toolId) {
+    const std::optional<wxPoint> at = tsn::test::window::toolPoint(bar, toolId);
+    if (!at || !tsn::test::window::showsPoint(bar, *at)) {
+        ADD_FAILURE() << "the toolbar does not show the tool " << toolId << " on the screen";
+        return false;
+    }
+    tsn::test::window::clickAt(bar, *at);
+    settleWindows();
+    return true;
+}
+inline bool clickTool(wxToolBar& bar, int command) {
+    return clickToolWithId(bar, platform::ui::toolkitId(command));
+}
+
+// Clicks a notebook's page tab where it shows.
+inline bool clickTab(wxBookCtrlBase& book, int page) {
+    const std::optional<wxPoint> at = tsn::test::window::tabPoint(book, page);
+    if (!at) {
+        ADD_FAILURE() << "the notebook does not show the tab of page " << page;
+        return false;
+    }
+    tsn::test::window::clickAt(book, *at);
+    settleWindows();
+    return book.GetSelection() == page;
 }
 
 // Clicks a ribbon category's tab, as the pointer does.

@@ -4,6 +4,7 @@
 #include "boardwizard/design_data.h"
 #include "controls/wx/cairo_image.h"
 #include "controls/wx/control_windows.h"
+#include "controls/wx/float_cell_editor.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -191,6 +192,9 @@ wxPanel* WizardWindow::buildFormFactor(wxWindow* parent) {
             e.Skip();
             CallAfter([this, x] { run([this, x] { logic_.formFactor.OnSizeLeave(x); }); });
         });
+    // A step of the arrows is taken as a size typed and left.
+    for (auto [spin, x] : {std::pair{spinX, true}, {spinY, false}})
+        spin->onStepped = [this, x = x] { run([this, x] { logic_.formFactor.OnSizeLeave(x); }); };
     const auto row = [&](const char* label, wxWindow* control, wxWindow* extra = nullptr) {
         grid->Add(new wxStaticText(p, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
         auto* r = new wxBoxSizer(wxHORIZONTAL);
@@ -233,6 +237,14 @@ wxPanel* WizardWindow::buildFormFactor(wxWindow* parent) {
         holes_->SetCellRenderer(r, 0, new wxGridCellBoolRenderer);
         holes_->SetCellEditor(r, 0, new wxGridCellBoolEditor);
         holes_->SetReadOnly(r, 1);
+        // The offsets are numbers in the board's units, typed as in every number field.
+        for (const int c : {2, 3})
+            holes_->SetCellEditor(r, c, new controls::wxui::FloatCellEditor([this](controls::CFloatEdit& e) {
+                const CPCBDesignData& d = logic_.data();
+                e.allowNegative(true);
+                e.setFormat(d.DisplayWidth(), d.DisplayDecimals());
+                e.setUnits(" " + d.UnitsAbbreviation());
+            }));
     }
     holes_->Bind(wxEVT_GRID_CELL_CHANGED, [this](wxGridEvent& e) {
         const int r = e.GetRow(), c = e.GetCol();
@@ -371,7 +383,8 @@ void WizardWindow::fromLogic() {
         wxArrayString options;
         for (const std::string& d : h.diameters)
             options.Add(text(d));
-        holes_->SetCellEditor(r, 4, new wxGridCellChoiceEditor(options, true));
+        // The drill sizes the technology offers, and no other.
+        holes_->SetCellEditor(r, 4, new wxGridCellChoiceEditor(options, false));
     }
     formPreview_->Refresh();
 

@@ -3,6 +3,7 @@
 // the pages is read back by BoardDb and by the record reader that knows nothing of the suite.
 // A screenshot of each page is kept as an artefact.
 #include "boardwizard/wx/wizard_windows.h"
+#include "tsn_test/control_points.h"
 #include "tsn_test/window.h"
 
 #include "../../tests/wizard_fixture.h"
@@ -14,6 +15,7 @@
 #include "boarddb/design_files.h"
 #include "boarddb/obs_rec.h"
 #include "platform/message_box.h"
+#include "platform/ui/spin_arrows.h"
 #include "platform/ui/toolkit.h"
 
 #include <wx/app.h>
@@ -67,7 +69,8 @@ TEST_F(WizardWindows, ADesignerStepsThroughAndGetsTheBoard) {
 
     wxui::WxWizardHost host;
     bool nextWasDisabled = false, acceptedReachedLogic = false;
-    std::string xText;
+    std::string xText, steppedX, steppedY, holeBefore;
+    std::vector<std::string> holeTexts;
     host.whileShown = [&](wxDialog& dialog) {
         if (dialog.GetTitle() != CBoardWizardDlg::caption) {
             dialog.EndModal(wxID_CANCEL);
@@ -88,6 +91,29 @@ TEST_F(WizardWindows, ADesignerStepsThroughAndGetsTheBoard) {
         win::typeText("3000");
         win::settle();
         xText = x->GetValue().utf8_string();
+        // The arrows beside X and Y step by 50 mils: X up once, Y down once.
+        for (const auto& [id, up] : {std::pair{1042, true}, std::pair{1043, false}}) {
+            auto* arrows = dynamic_cast<platform::ui::SpinArrows*>(dialog.FindWindow(id));
+            if (!arrows)
+                continue;
+            const wxRect half = up ? arrows->upArrow() : arrows->downArrow();
+            win::clickAt(*arrows, {half.x + half.width / 2, half.y + half.height / 2});
+        }
+        steppedX = x->GetValue().utf8_string();
+        steppedY = static_cast<wxTextCtrl*>(dialog.FindWindow(wxui::IdSizeY))->GetValue().utf8_string();
+        // The tooling holes' offsets take numbers only: "abc" leaves Lower Left's Y as it was,
+        // "-1.5.2" gives a number with one point.
+        auto* holes = static_cast<wxGrid*>(dialog.FindWindow(wxui::IdHoleGrid));
+        const wxString before = holes->GetCellValue(0, 3);
+        for (const char* typed : {"abc", "-1.5.2"}) {
+            win::doubleClickAt(*holes->GetGridWindow(), win::cellPoint(*holes, 0, 3));
+            win::settleUntil([&] { return holes->IsCellEditControlShown(); });
+            win::typeText(typed);
+            win::pressKey(WXK_RETURN);
+            win::settleUntil([&] { return !holes->IsCellEditControlShown(); });
+            holeTexts.push_back(holes->GetCellValue(0, 3).utf8_string());
+        }
+        holeBefore = before.utf8_string();
         shoot(dialog, "wizard_form_factor.png");
         clickWindow(dialog.FindWindow(wxui::IdNext));
         shoot(dialog, "wizard_technology.png");
@@ -101,8 +127,14 @@ TEST_F(WizardWindows, ADesignerStepsThroughAndGetsTheBoard) {
     EXPECT_TRUE(nextWasDisabled);
     EXPECT_TRUE(acceptedReachedLogic);
     EXPECT_EQ(xText, "3000 mil");
+    EXPECT_EQ(steppedX, "3050.000 mil");
+    EXPECT_EQ(steppedY.substr(steppedY.size() - 3), "mil");
+    ASSERT_EQ(holeTexts.size(), 2u);
+    EXPECT_EQ(holeTexts[0], holeBefore) << "no number, no change";
+    EXPECT_EQ(holeTexts[1].rfind("-1.5", 0), 0u) << holeTexts[1];
+    EXPECT_EQ(holeTexts[1].find(".", holeTexts[1].find('.') + 1), std::string::npos) << holeTexts[1];
     ASSERT_TRUE(finished) << "Finish closed the wizard";
-    EXPECT_EQ(data.sizeX, 180000) << "3000 mils";
+    EXPECT_EQ(data.sizeX, 183000) << "3050 mils";
     EXPECT_EQ(data.outputPath, (dir.path() / "walk.qel").string());
 
     NoOutsideSteps services;
@@ -117,7 +149,7 @@ TEST_F(WizardWindows, ADesignerStepsThroughAndGetsTheBoard) {
     int32_t left = INT32_MAX, right = INT32_MIN;
     for (const auto& [cx, cy] : outline[0])
         left = std::min(left, cx), right = std::max(right, cx);
-    EXPECT_EQ(right - left, 180000);
+    EXPECT_EQ(right - left, 183000);
 }
 
 } // namespace

@@ -16,6 +16,12 @@ std::string utf8(const wxString& s) {
 FloatEditWindow::FloatEditWindow(wxWindow* parent, int id, CFloatEdit& logic, const wxSize& size)
     : wxTextCtrl(parent, id, "", wxDefaultPosition, size), logic_(logic) {
     showLogic();
+    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        keyDownText_ = utf8(GetValue());
+        GetSelection(&keyDownFrom_, &keyDownTo_);
+        keyDown_ = true;
+        e.Skip();
+    });
     Bind(wxEVT_CHAR, &FloatEditWindow::onChar, this);
     Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
         if (showing_)
@@ -39,6 +45,7 @@ FloatEditWindow::FloatEditWindow(wxWindow* parent, int id, CFloatEdit& logic, co
 }
 
 void FloatEditWindow::showLogic() {
+    keyDown_ = false;
     showing_ = true;
     const FieldText& f = logic_.field();
     if (utf8(GetValue()) != f.text)
@@ -62,7 +69,20 @@ void FloatEditWindow::onChar(wxKeyEvent& e) {
         e.Skip();
         return;
     }
-    takeControl();
+    typeKey(key);
+}
+
+void FloatEditWindow::typeKey(int key) {
+    // The toolkit's entry may have taken the selected text away before the character reaches
+    // the field (its input method commits over the selection): the field starts from the text
+    // and selection the key found.
+    if (keyDown_) {
+        logic_.setText(keyDownText_);
+        logic_.setSelection(int(keyDownFrom_), int(keyDownTo_));
+        keyDown_ = false;
+    } else {
+        takeControl();
+    }
     const bool taken =
         key == WXK_BACK || key == WXK_DELETE ? logic_.deleteKey(key == WXK_BACK) : logic_.typeChar(char(key));
     showLogic();
@@ -71,13 +91,9 @@ void FloatEditWindow::onChar(wxKeyEvent& e) {
 }
 
 FloatSpinWindow::FloatSpinWindow(wxWindow* parent, int id, CFloatSpin& logic, FloatEditWindow* buddy)
-    : wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL), logic_(logic),
-      buddy_(buddy) {
-    // The control's own count only tells which arrow was pressed; the value is the field's.
-    SetRange(-1000000, 1000000);
-    SetValue(0);
-    Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { onArrow(-1); });
-    Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { onArrow(1); });
+    : platform::ui::SpinArrows(parent, id), logic_(logic), buddy_(buddy) {
+    onStep = [this](int delta) { onArrow(delta); };
+    stepKeysOf(buddy_);
 }
 
 void FloatSpinWindow::onArrow(int delta) {
@@ -90,8 +106,9 @@ void FloatSpinWindow::onArrow(int delta) {
         buddy_->showLogic();
         if (buddy_->logic().notifiesParent() && buddy_->onChange)
             buddy_->onChange();
+        if (onStepped)
+            onStepped();
     }
-    SetValue(0);
 }
 
 RibbonStyleButtonWindow::RibbonStyleButtonWindow(wxWindow* parent, int id, const wxString& caption,

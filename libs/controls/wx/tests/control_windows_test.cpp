@@ -1,6 +1,7 @@
 // The numeric field and its spin in real windows under Xvfb: keys typed through the X server
 // reach the field's logic, refused keys leave the text alone, and the arrows step the value.
 #include "controls/wx/control_windows.h"
+#include "tsn_test/control_points.h"
 #include "tsn_test/window.h"
 
 #include "platform/ui/toolkit.h"
@@ -18,6 +19,8 @@
 #include <wx/utils.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace win = tsn::test::window;
 
@@ -62,9 +65,9 @@ TEST(ControlWindows, TypedKeysGoThroughTheFieldsRules) {
     EXPECT_DOUBLE_EQ(thickness.value(), 12.34);
     EXPECT_GT(changes, 0);
 
-    wxSpinEvent up(wxEVT_SPIN_UP, 101);
-    arrows->ProcessWindowEvent(up);
-    EXPECT_EQ(field->GetValue(), "12.84 mils");
+    // The arrows under the pointer, the wheel over them and the field's Up and Down keys.
+    win::clickAt(*arrows, {arrows->upArrow().x + arrows->upArrow().width / 2, arrows->upArrow().y + 2});
+    EXPECT_TRUE(win::settleUntil([&] { return field->GetValue() == "12.84 mils"; })) << field->GetValue();
 
     frame->Update();
     win::settle();
@@ -79,6 +82,69 @@ TEST(ControlWindows, TypedKeysGoThroughTheFieldsRules) {
                                    wxBITMAP_TYPE_PNG);
     frame->Destroy();
     win::settle();
+}
+
+// The spin's arrows step their field however small the dialog makes them: a click on either
+// half, the wheel over them and the field's Up and Down keys, each once; a step past the range
+// is not made. The pictures show both arrows drawn whole.
+TEST(ControlWindows, TheSpinsArrowsStepTheFieldAtAnySizeByClickWheelAndKeys) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    for (const wxSize size : {wxSize(15, 20), wxSize(24, 40)}) {
+        SCOPED_TRACE(size.x);
+        controls::CFloatEdit thickness;
+        controls::CFloatSpin spin;
+        spin.setBuddyEdit(&thickness);
+        spin.setRange(1, 100, 50);
+        thickness.setFormat(3, 0);
+        thickness.setUnits("mils");
+        thickness.setValue(1);
+        thickness.refreshText();
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "spin");
+        frame->SetSize(0, 0, 320, 120);
+        auto* panel = new wxPanel(frame);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        auto* field = new controls::wxui::FloatEditWindow(panel, 100, thickness, wxSize(120, -1));
+        auto* arrows = new controls::wxui::FloatSpinWindow(panel, 101, spin, field);
+        arrows->SetMinSize(size);
+        row->Add(field, 0, wxALL, 8);
+        row->Add(arrows, 0, wxALL, 8);
+        panel->SetSizer(row);
+        frame->Show();
+        ASSERT_TRUE(win::settleUntil([&] { return win::viewable(*arrows); }));
+        ASSERT_EQ(arrows->GetSize(), size);
+        const auto centre = [](const wxRect& r) { return wxPoint(r.x + r.width / 2, r.y + r.height / 2); };
+        const auto shows = [&](const char* text) {
+            return win::settleUntil([&] { return field->GetValue() == text; });
+        };
+        struct Press {
+            std::function<void()> how;
+            const char* after;
+        };
+        const Press presses[] = {
+            {[&] { win::clickAt(*arrows, centre(arrows->upArrow())); }, "51 mils"},
+            {[&] { win::clickAt(*arrows, centre(arrows->upArrow())); }, "51 mils"}, // 101 is past 100
+            {[&] { win::clickAt(*arrows, centre(arrows->downArrow())); }, "1 mils"},
+            {[&] { win::clickAt(*arrows, centre(arrows->downArrow())); }, "1 mils"}, // -49 is below 1
+            {[&] { win::wheelAt(*arrows, centre(arrows->upArrow()), 1); }, "51 mils"},
+            {[&] { win::wheelAt(*arrows, centre(arrows->downArrow()), -1); }, "1 mils"},
+            {[&] {
+                 ASSERT_TRUE(win::giveFocus(*field));
+                 win::pressKey(WXK_UP);
+             },
+             "51 mils"},
+            {[&] { win::pressKey(WXK_DOWN); }, "1 mils"},
+        };
+        int n = 0;
+        for (const Press& p : presses) {
+            p.how();
+            EXPECT_TRUE(shows(p.after)) << "press " << n << ": " << field->GetValue();
+            ++n;
+        }
+        win::saveShot(win::grabWindow(*arrows), "controls_spin_" + std::to_string(size.x) + ".png");
+        frame->Destroy();
+        win::settle();
+    }
 }
 
 // A ribbon-style menu button's menu opens through the X server with its commands (numbers beyond

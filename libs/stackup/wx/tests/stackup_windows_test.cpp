@@ -9,7 +9,9 @@
 #include "boarddb/database.h"
 #include "boarddb/lev_rec.h"
 #include "platform/message_box.h"
+#include "platform/ui/spin_arrows.h"
 #include "platform/ui/toolkit.h"
+#include "gridcontrols/wx/label_window.h"
 #include "tsn_test/support.h"
 
 #include <wx/app.h>
@@ -19,6 +21,7 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/uiaction.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <gtest/gtest.h>
@@ -53,13 +56,39 @@ TEST(StackupWindows, TheDialogEditsTheDesignsLayers) {
 
     stackup::wxui::WxStackupHost host;
     size_t labels = 0, components = 0;
+    std::vector<std::string> thickness;
     bool inserted = false;
     host.whileShown = [&](wxDialog& dialog) {
+        // The side dialogs are answered by the walk below.
+        if (!dynamic_cast<stackup::wxui::StackupEditorWindow*>(&dialog))
+            return;
         dialog.SetSize(0, 0, 900, 640);
         win::settle();
         auto& editor = static_cast<stackup::wxui::StackupEditorWindow&>(dialog);
         components = editor.view() ? editor.view()->labels().size() : 0;
         labels = components;
+        // The core's properties, opened by a double click on its label: the thickness arrows
+        // step it up once and down once, back where it was.
+        for (gridcontrols::wxui::LabelWindow* label : editor.view()->labels()) {
+            if (label->GetLabel().Lower().Find("core") == wxNOT_FOUND)
+                continue;
+            win::DialogAnswer properties([&](wxDialog& d) {
+                auto* field = dynamic_cast<wxTextCtrl*>(d.FindWindow(6044));
+                auto* arrows = dynamic_cast<platform::ui::SpinArrows*>(d.FindWindow(1046));
+                if (!field || !arrows)
+                    return;
+                thickness.push_back(field->GetValue().utf8_string());
+                for (const bool up : {true, false}) {
+                    const wxRect half = up ? arrows->upArrow() : arrows->downArrow();
+                    win::clickAt(*arrows, {half.x + half.width / 2, half.y + half.height / 2});
+                    thickness.push_back(field->GetValue().utf8_string());
+                }
+                d.EndModal(wxID_CANCEL);
+            });
+            win::doubleClickAt(*label, {label->GetClientSize().x / 2, label->GetClientSize().y / 2});
+            properties.waitUntilAnswered();
+            break;
+        }
         if (wxWindow* insert = dialog.FindWindow(stackup::wxui::IdInsertSignal)) {
             clickOn(insert);
             inserted = editor.view()->labels().size() > components;
@@ -87,6 +116,9 @@ TEST(StackupWindows, TheDialogEditsTheDesignsLayers) {
     platform::setMessageBoxSink(previous);
     EXPECT_GT(labels, 0u) << "the view shows a label per component";
     EXPECT_TRUE(inserted) << "the click reached the editor";
+    ASSERT_EQ(thickness.size(), 3u) << "a double click on the core opens its properties";
+    EXPECT_NE(thickness[1], thickness[0]) << "the up arrow steps the thickness";
+    EXPECT_EQ(thickness[2], thickness[0]) << "the down arrow steps it back";
     EXPECT_TRUE(saved);
     EXPECT_EQ(routingLayers(), 3) << "OK wrote the new routing layer into the design";
     DeleteActiveDatabase();

@@ -18,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/paths.h"
 #include "platform/ui/command_ids.h"
+#include "platform/ui/spin_arrows.h"
 #include "platform/ui/toolkit.h"
 
 #include "schematic_file_check.h"
@@ -79,6 +80,8 @@ TEST(OptionsWindow, EachPageShowsItsSettingsAndATypedGridIsStored) {
     context.currentPage = design.addPage();
     COptionsDlg dlg(optpage::grid, context);
     std::string shownGrid;
+    std::vector<std::string> stepped;
+    const int autosaveWas = cfg::AUTOSAVE.value;
     const char* const shots[] = {
         "grid",    "wires",     "pan_and_zoom", "graphics_formatting", "text_formatting",
         "drawing", "libraries", "editor"};
@@ -96,8 +99,24 @@ TEST(OptionsWindow, EachPageShowsItsSettingsAndATypedGridIsStored) {
             clientShot(*window, tsn::test::artefactDir() /
                                     ("nimbcapture_options_" + std::string(shots[page]) + ".png"));
         }
+        // The spins' arrows, pressed where they show: the grid by 0.01 in, the autosave by 5 mins.
+        const auto press = [&](int spinId, int editId, bool up) {
+            auto* arrows = dynamic_cast<platform::ui::SpinArrows*>(window->FindWindow(spinId));
+            auto* edit = dynamic_cast<wxTextCtrl*>(window->FindWindow(editId));
+            if (!arrows || !edit)
+                return std::string("no spin ") + std::to_string(spinId);
+            const wxRect half = up ? arrows->upArrow() : arrows->downArrow();
+            win::clickAt(*arrows, {half.x + half.width / 2, half.y + half.height / 2});
+            settle(5);
+            return edit->GetValue().utf8_string();
+        };
+        dlg.activatePage(optpage::editor);
+        settle(5);
+        stepped.push_back(press(1300, 1299, true));
         dlg.activatePage(optpage::grid);
         settle(5);
+        stepped.push_back(press(1157, 1156, true));
+        stepped.push_back(press(1157, 1156, false));
         if (auto* grid = dynamic_cast<wxTextCtrl*>(window->FindWindow(1156)))
             grid->SetValue("0.25 in");
         settle(5);
@@ -114,13 +133,17 @@ TEST(OptionsWindow, EachPageShowsItsSettingsAndATypedGridIsStored) {
     const int answer = dlg.run();
     guard.Stop();
     const int stored = cfg::GRIDSIZE.value;
+    const int autosave = cfg::AUTOSAVE.value;
     cfg::GRIDSIZE.value = gridWas;
+    cfg::AUTOSAVE.value = autosaveWas;
     removeWxDialogs();
     platform::setMessageBoxSink(sinkWas);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(shownGrid, "0.100 in");
     EXPECT_EQ(answer, dlgid::ok);
     EXPECT_EQ(stored, 25);
+    EXPECT_EQ(stepped, (std::vector<std::string>{"15 mins", "0.110 in", "0.100 in"}));
+    EXPECT_EQ(autosave, autosaveWas + 5);
 }
 
 // The program's window on a copy of the example, message boxes recorded; the Options dialog run

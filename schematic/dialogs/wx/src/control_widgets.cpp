@@ -7,6 +7,8 @@
 #include "capture/dialogs/number_edit.h"
 #include "capture/dialogs/vlist.h"
 
+#include "platform/ui/spin_arrows.h"
+
 #include <wx/dcbuffer.h>
 // The toolkit's inline code trips the null-dereference analysis; it is not ours to mend.
 #pragma GCC diagnostic push
@@ -17,7 +19,6 @@
 #include <wx/scrolbar.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -388,15 +389,12 @@ wxWindow* makeControlWidget(wxWindow* parent, dialog& dlg, const controlDef& c, 
     case controlKind::numberEdit:
         return makeNumberEdit(parent, dlg, c, at, size, wid);
     case controlKind::spin: {
-        auto* spin = new wxSpinButton(parent, wid, at, size, wxSP_VERTICAL);
-        spin->SetRange(-1000, 1000);
-        const auto step = [&dlg, spin, id = c.id](int delta) {
+        // The suite's arrows: both drawn whole in the few dialog units a template gives them.
+        auto* spin = new platform::ui::SpinArrows(parent, wid, at, size);
+        spin->onStep = [&dlg, id = c.id](int delta) {
             if (auto* s = dynamic_cast<CFloatSpin*>(dlg.modelOf(id)))
                 s->deltaPos(delta);
-            spin->SetValue(0);
         };
-        spin->Bind(wxEVT_SPIN_UP, [step](wxSpinEvent&) { step(-1); });
-        spin->Bind(wxEVT_SPIN_DOWN, [step](wxSpinEvent&) { step(1); });
         return spin;
     }
     case controlKind::virtualList:

@@ -33,6 +33,8 @@
 #include <wx/odcombo.h>
 #pragma GCC diagnostic pop
 
+#include "platform/ui/spin_arrows.h"
+
 #include <gtest/gtest.h>
 
 namespace win = tsn::test::window;
@@ -141,7 +143,7 @@ TEST(WxControlWidgets, TypedKeysSpinsListKeysAndCustomColoursReachTheLogic) {
         test::letWindowsSettle(20);
         auto* number = dynamic_cast<wxTextCtrl*>(window->FindWindow(numberId));
         auto* colour = dynamic_cast<wxOwnerDrawnComboBox*>(window->FindWindow(colourId));
-        auto* spin = dynamic_cast<wxSpinButton*>(window->FindWindow(spinId));
+        auto* spin = dynamic_cast<platform::ui::SpinArrows*>(window->FindWindow(spinId));
         wxWindow* list = window->FindWindow(listId);
         widgetsRight = number && colour && spin && list;
         if (!widgetsRight) {
@@ -181,9 +183,8 @@ TEST(WxControlWidgets, TypedKeysSpinsListKeysAndCustomColoursReachTheLogic) {
         win::typeText("5x.25");
         test::letWindowsSettle();
         numberShown = number->GetValue().utf8_string();
-        wxSpinEvent up(wxEVT_SPIN_UP, spinId);
-        up.SetEventObject(spin);
-        spin->ProcessWindowEvent(up);
+        // The up arrow pressed where it shows.
+        win::clickAt(*spin, {spin->upArrow().x + spin->upArrow().width / 2, spin->upArrow().height / 2});
         test::letWindowsSettle();
         afterSpin = number->GetValue().utf8_string();
 

@@ -3,7 +3,9 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
+#include "platform/ui/spin_arrows.h"
+
+#include <algorithm>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -60,10 +62,8 @@ showOnPartBox::showOnPartBox(wxWindow* parent, showOnPartLogic& logic, std::func
     labelled("V Justification:", vJust_);
     auto* scaleRow = new wxBoxSizer(wxHORIZONTAL);
     fontScale_ = new wxTextCtrl(box, 1142, "");
-    fontSpin_ =
-        new wxSpinButton(box, 1143, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    fontSpin_->SetRange(0, 66536);
-    fontSpin_->SetValue(100);
+    fontSpin_ = new platform::ui::SpinArrows(box, 1143);
+    fontSpin_->stepKeysOf(fontScale_);
     scaleRow->Add(fontScale_, 1, wxEXPAND);
     scaleRow->Add(fontSpin_, 0, wxEXPAND);
     rows->Add(new wxStaticText(box, wxID_ANY, "Font scale:"), 0, wxALIGN_CENTER_VERTICAL);
@@ -103,9 +103,14 @@ showOnPartBox::showOnPartBox(wxWindow* parent, showOnPartLogic& logic, std::func
         logic_.typeFontScale(fontScale_->GetValue().utf8_string());
         changed();
     });
-    fontSpin_->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) {
-        fontScale_->SetValue(wxString::Format("%d", e.GetPosition()));
-    });
+    // Whole percentages from 0 to 66536, stepped from the scale the field shows.
+    fontSpin_->onStep = [this](int delta) {
+        long now = 100;
+        if (!fontScale_->GetValue().ToLong(&now))
+            now = 100;
+        const long next = std::clamp<long>(now - delta, 0, 66536);
+        fontScale_->SetValue(wxString::Format("%ld", next));
+    };
     changeable_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         logic_.setChangeable(changeable_->GetValue());
         changed();

@@ -53,6 +53,8 @@
 #include <wx/timer.h>
 #include <wx/vlbox.h>
 
+#include "platform/ui/spin_arrows.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -237,9 +239,7 @@ TEST(SimDialogWindows, TheMarkerColorDialogShowsTheTraceColours) {
 }
 
 // Bias Point Data Display Options as a window: its up-down buttons step the digits in the
-// window's edit field, Enter gives them to the caller. (GTK's spin button takes no click that
-// the X server's test input synthesises, so the steps come as the button's own events, as in
-// the dialog framework's control test.)
+// window's edit field, Enter gives them to the caller. The up arrow is clicked where it shows.
 TEST(SimDialogWindows, TheBiasDisplayOptionsStepTheirDigits) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
@@ -250,16 +250,15 @@ TEST(SimDialogWindows, TheBiasDisplayOptionsStepTheirDigits) {
     std::string title, digits;
     wxTheApp->CallAfter([&] {
         wxDialog* window = wxDialogHost::windowOf(dlg);
-        auto* spin = window ? dynamic_cast<wxSpinButton*>(window->FindWindow(1072)) : nullptr;
+        auto* spin = window ? dynamic_cast<platform::ui::SpinArrows*>(window->FindWindow(1072)) : nullptr;
         auto* edit = window ? dynamic_cast<wxTextCtrl*>(window->FindWindow(1076)) : nullptr;
         if (!spin || !edit)
             return;
         title = window->GetTitle().utf8_string();
-        for (int i = 0; i < 2; ++i) {
-            wxSpinEvent up(wxEVT_SPIN_UP, 1072);
-            up.SetEventObject(spin);
-            spin->ProcessWindowEvent(up);
-        }
+        const wxPoint up(spin->upArrow().width / 2, spin->upArrow().height / 2);
+        win::clickAt(*spin, up);
+        win::settleUntil([&] { return edit->GetValue() == "5"; });
+        win::clickAt(*spin, up);
         win::settleUntil([&] { return edit->GetValue() == "6"; });
         digits = edit->GetValue().utf8_string();
         window->Update();

@@ -30,6 +30,14 @@ public:
     std::string cell(int row, int column) const override;
     bool editable(int, int column) const override { return column == 1; }
     bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
+    CellLook look(int row, int column) const override {
+        CellLook l;
+        if (column == 1 && row >= 0 && row < rowCount()) {
+            l.kind = CellLook::Check;
+            l.on = state_.custom[size_t(row)].checked;
+        }
+        return l;
+    }
 
 private:
     reports::ReportDialogState& state_;

@@ -24,6 +24,7 @@ public:
     std::string cell(int row, int column) const override;
     bool editable(int, int column) const override { return column >= 1 && column <= 6; }
     bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
+    bool numericColumn(int column) const override { return column >= 1; }
     int layerOf(int row) const { return layers_.at(size_t(row)); }
 
 private:
@@ -45,6 +46,9 @@ public:
     // Widths are checked per row against that row's other widths (message 57545): a refused
     // minimum keeps the old one, a use width is clamped, a maximum below the use width becomes it.
     bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
+    // The colour as a swatch, the permissions as boxes, the rule and the via as lists.
+    CellLook look(int row, int column) const override;
+    bool numericColumn(int column) const override;
     int netOf(int row) const { return nets_.at(size_t(row)); }
 
 private:
@@ -76,6 +80,7 @@ public:
     std::vector<std::string> columns() const override;
     std::string cell(int row, int column) const override;
     bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
+    CellLook look(int row, int column) const override;
 };
 
 // Width and spacing overrides of each net per routing layer (a width and a spacing column per

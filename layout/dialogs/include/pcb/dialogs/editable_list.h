@@ -107,6 +107,11 @@ public:
     std::string cell(int row, int column) const override { return cellText(row, column); }
     bool editable(int row, int column) const override;
     bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
+    // Check boxes as boxes, colours as swatches, combo columns as their lists; number columns
+    // sort by value.
+    CellLook look(int row, int column) const override;
+    std::string colourEditText(uint32_t colour) const override;
+    bool numericColumn(int column) const override;
 
     // The subclass's operations (defaults in brackets of each).
     virtual void Fill() {}

@@ -5,6 +5,7 @@
 
 #include "pcb/dialogs/controls.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -22,6 +23,17 @@ class LayoutDialogHost;
 // Answers of LayoutDialogHost::showPrintPreview.
 inline constexpr int PreviewClosed = 0, PreviewNotShown = 1, PreviewPrintAsked = 2;
 
+// How a grid shows a cell and takes its value: text (typed), a check box (clicked or Space,
+// passed on as "Yes" or "No"), a colour swatch (chosen from the program's palette, passed on as
+// `colourEditText`; no colour shows a cross), or a list whose entries are the only values it takes.
+struct CellLook {
+    enum Kind { Text, Check, Colour, List };
+    Kind kind = Text;
+    bool on = false;                  // Check: ticked
+    std::optional<uint32_t> colour;   // Colour: 0x00BBGGRR; none: no colour
+    std::vector<std::string> options; // List
+};
+
 // A dialog's grid of cells over records. Each edit applies to the selected rows.
 class TableModel {
 public:
@@ -33,8 +45,23 @@ public:
     // Stores `text` in `column` of every row in `rows`; false (after a message) when refused,
     // and the refused row and the rows after it keep their values.
     virtual bool edit(const std::vector<int>& rows, int column, const std::string& text) = 0;
+    // How a cell shows; text unless the model says otherwise.
+    virtual CellLook look(int /*row*/, int /*column*/) const { return {}; }
+    // The text an edit passes for a colour chosen in a colour cell.
+    virtual std::string colourEditText(uint32_t colour) const { return std::to_string(colour); }
+    // A click on a column's title sorts the rows by it (a grid with group rows keeps its
+    // order); a numeric column compares the numbers its texts begin with.
+    virtual bool sortable() const { return true; }
+    virtual bool numericColumn(int /*column*/) const { return false; }
     bool modified = false;
 };
+
+// The number a text begins with, for a numeric sort: the first run of decimal digits ("Pass 12"
+// gives 12, "Layer 3 (Top)" 3); 0 when the text has no digit.
+long long leadingDigits(const std::string& text);
+// Orders two cell texts as a sort by the column does: by their numbers, or as text without
+// regard to letter case; -1, 0 or 1.
+int compareCellTexts(const std::string& a, const std::string& b, bool numeric);
 
 
 // Results of a modal run.

@@ -112,6 +112,8 @@ void routeContextMenu();
 // The route menus' snap switch, a separator, and the four angle modes with the one in use ticked
 // (none while no angle mode is set: false).
 bool addSnapAndAngleItems();
+// The four angle modes of the route menus, the one in use ticked.
+void addCornerItems();
 // Toggles snapping of route corners to the routing grid and sets the window's cursor steps.
 void routeSnapToggle();
 // Undo in route mode: 1 when handled, 0 when the router is not active.

@@ -44,6 +44,11 @@ public:
     bool editable(int row, int column) const override;
     // The rows of a header row's group are edited with it; header rows themselves never change.
     bool edit(const std::vector<int>& rows, int column, const std::string& text) override;
+    // Check columns as boxes, list columns as their lists; numbers sort by value; a grid with
+    // group rows keeps its order.
+    dialogs::CellLook look(int row, int column) const override;
+    bool sortable() const override;
+    bool numericColumn(int column) const override;
 
     // The data word of a row (0 for a header row) and whether it heads a group.
     uint32_t rowData(int row) const { return rows_.at(size_t(row)).data; }

@@ -2,12 +2,13 @@
 
 #include "platform/message_box.h"
 #include "platform/ui/dialog_toolbar.h"
+#include "platform/ui/grid_rows.h"
+#include "pcb/dialogs/wx/colour_palette_window.h"
 #include "pcb/settings/wx/world_view_window.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/clrpicker.h>
-#include <wx/colordlg.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
@@ -190,12 +191,8 @@ bool WxDisplayBarHost::runAddColourRule(AddColourRuleDialog& dialog) {
 std::optional<uint32_t> WxDisplayBarHost::chooseColour(uint32_t colour) {
     if (chooseColourAnswer)
         return chooseColourAnswer(colour);
-    wxColourData data;
-    data.SetColour(toColour(colour));
-    wxColourDialog box(parent_, &data);
-    if (box.ShowModal() != wxID_OK)
-        return std::nullopt;
-    return fromColour(box.GetColourData().GetColour());
+    // The program's palette under the pointer, as the rules' colour cells offer it.
+    return dialogs::wxui::choosePaletteColour(parent_, wxGetMousePosition(), colour);
 }
 
 void WxDisplayBarHost::gridsReloaded() {
@@ -230,8 +227,6 @@ DisplayBarWindow::DisplayBarWindow(wxWindow* parent, CMainFrame& frame)
         {button(db::AddColor), button(db::DeleteColor), button(db::LoadScheme), button(db::SaveScheme), list},
         [this](int command) -> std::optional<pui::ButtonState> {
             const CommandState s = bar_->commandState(command);
-            if (!s.enabled && !s.checked && displayBarCommandText(command).empty())
-                return std::nullopt;
             return pui::ButtonState{s.enabled, s.checked};
         },
         [this](int command) {
@@ -258,8 +253,14 @@ DisplayBarWindow::DisplayBarWindow(wxWindow* parent, CMainFrame& frame)
     });
     for (auto [grid, layers] : {std::pair{layerGrid_, true}, std::pair{colourGrid_, false}})
         grid->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this, grid = grid, layers = layers](wxGridEvent& e) {
-            onGridClick(*grid, layers, e.GetRow(), e.GetCol());
-            e.Skip();
+            // A Show box or a colour of a selected row edits the whole selection: the grid keeps
+            // it (its own click would make the clicked row the only one).
+            const std::vector<int> chosen = pui::selectedGridRows(*grid);
+            const bool inSelection = std::find(chosen.begin(), chosen.end(), e.GetRow()) != chosen.end();
+            const bool keep = e.GetCol() != NameColumn && inSelection && !e.ControlDown() && !e.ShiftDown();
+            onGridClick(*grid, layers, e.GetRow(), e.GetCol(), keep);
+            if (!keep)
+                e.Skip();
         });
 
     overview_ = makeOverview(this, *bar_);
@@ -341,8 +342,10 @@ void DisplayBarWindow::fillGrid(wxGrid& grid, bool layers) {
         grid.SetCellValue(row, NameColumn, wxString::FromUTF8(name));
         grid.SetCellBackgroundColour(row, ColourColumn, toColour(colour));
     }
-    if (layers && bar_->selectedLayerRow() >= 0)
-        grid.SelectRow(bar_->selectedLayerRow());
+    if (layers)
+        for (const int r : bar_->selectedLayerRows())
+            if (r >= 0 && size_t(r) < n)
+                grid.SelectRow(r, true);
     if (!layers)
         for (const int r : bar_->selectedColourRows())
             if (r >= 0 && size_t(r) < n)
@@ -363,30 +366,33 @@ void DisplayBarWindow::fromLogic() {
     syncing_ = false;
 }
 
-void DisplayBarWindow::onGridClick(wxGrid& grid, bool layers, int row, int col) {
+void DisplayBarWindow::onGridClick(wxGrid& grid, bool layers, int row, int col, bool inSelection) {
     const int rows = int(layers ? bar_->layerRows().size() : bar_->colourRows().size());
     if (row < 0 || row >= rows)
         return;
-    // The clicked cell acts after the grid has taken the click.
-    CallAfter([this, &grid, layers, row, col] {
+    // The clicked cell acts after the grid has taken the click (and changed its selection).
+    CallAfter([this, &grid, layers, row, col, inSelection] {
+        std::vector<int> chosen = pui::selectedGridRows(grid);
+        if (chosen.empty())
+            chosen = {row};
         if (layers) {
+            if (!inSelection)
+                bar_->selectLayerRows(chosen, row, col == NameColumn);
             if (col == ShowColumn)
                 bar_->setLayerShown(row, !bar_->layerRows()[size_t(row)].shown);
             else if (col == ColourColumn)
                 bar_->pickLayerColour(row);
-            else
-                bar_->selectLayerRow(row);
-        } else if (col == ShowColumn) {
-            bar_->setColourShown(row, !bar_->colourRows()[size_t(row)].shown);
-        } else if (col == ColourColumn) {
-            bar_->pickRuleColour(row);
         } else {
-            // A name chosen: the rows Delete Object Color takes; nothing to reload.
-            std::vector<int> chosen;
-            for (const int r : grid.GetSelectedRows())
-                chosen.push_back(r);
-            bar_->setColourRowsSelected(chosen);
-            return;
+            if (!inSelection)
+                bar_->setColourRowsSelected(chosen);
+            if (col == ShowColumn)
+                bar_->setColourShown(row, !bar_->colourRows()[size_t(row)].shown);
+            else if (col == ColourColumn)
+                bar_->pickRuleColour(row);
+            else if (chosen.size() == 1)
+                bar_->colourNameClicked(row); // a hidden rule's name shows it
+            else
+                return; // rows chosen for Delete Object Color: nothing to reload
         }
         fromLogic();
     });

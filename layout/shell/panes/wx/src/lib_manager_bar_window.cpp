@@ -116,6 +116,11 @@ void LibManagerBarWindow::adjustLayout() {
     Refresh();
 }
 
+int LibManagerBarWindow::neededHeight() const {
+    const LibBarLayout l = libManagerLayout(200, 0, libraryToolbar_->fixedHeight());
+    return l.combo.y + edit_->GetBestSize().y + 4 * footprints_->GetCharHeight() + 8;
+}
+
 void LibManagerBarWindow::fromLogic() {
     syncing_ = true;
     const std::vector<std::string> libs = bar_.libraries();

@@ -2,6 +2,7 @@
 #include "pcb/panes/wx/spreadsheet_window.h"
 
 #include "platform/ui/command_ids.h"
+#include "platform/ui/grid_rows.h"
 
 #include <wx/button.h>
 #include <wx/grid.h>
@@ -13,20 +14,6 @@
 #include <set>
 
 namespace pcb::panes::wxui {
-
-namespace {
-
-// The positions of the rows the grid shows selected, however they were selected (clicks,
-// Shift with the arrows, a drag).
-std::set<int> selectedPositions(wxGrid& grid) {
-    std::set<int> out;
-    for (const wxGridBlockCoords& b : grid.GetSelectedRowBlocks())
-        for (int r = b.GetTopRow(); r <= b.GetBottomRow(); ++r)
-            out.insert(r);
-    return out;
-}
-
-} // namespace
 
 // The grid's rows read from the pane at paint time, in the pane's shown order.
 class SheetTable : public wxGridTableBase {
@@ -220,11 +207,22 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
             grid_->DisableCellEditControl();
     });
     grid_->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& e) {
+        if (e.GetRow() < 0 || size_t(e.GetRow()) >= pane_.shownCount() || e.GetCol() < 0 ||
+            size_t(e.GetCol()) >= pane_.columns().size()) {
+            e.Skip();
+            return;
+        }
         const size_t row = pane_.displayRow(size_t(e.GetRow()));
-        if (e.GetRow() >= 0 && pane_.isSelected(row) && !e.ControlDown() && !e.ShiftDown()) {
-            // A click into a selected row keeps a multi-row selection and edits the cell.
+        if (pane_.isSelected(row) && !e.ControlDown() && !e.ShiftDown()) {
+            // A click into a selected row keeps a multi-row selection and edits the cell: a
+            // check box turns over in every selected row at once.
             pane_.cellClicked(row, e.GetCol());
             grid_->SetGridCursor(e.GetRow(), e.GetCol());
+            const SheetCell& c = pane_.row(row).cells[size_t(e.GetCol())];
+            if (c.type == CellType::Check && pane_.canEdit(row, e.GetCol())) {
+                const bool on = c.check;
+                pane_.typeIntoCell(row, e.GetCol(), on ? "0" : "1");
+            }
             return;
         }
         // The grid's cursor cell (the first one of a grid just filled) is not moved to by a
@@ -293,7 +291,7 @@ void SpreadsheetWindow::gridSelectionToPane() {
     if (syncing_)
         return;
     std::set<size_t> rows;
-    for (const int r : selectedPositions(*grid_))
+    for (const int r : platform::ui::selectedGridRows(*grid_))
         if (r >= 0 && size_t(r) < pane_.shownCount())
             rows.insert(pane_.displayRow(size_t(r)));
     // Rows of a collapsed group stay selected: the grid cannot show them.
@@ -328,7 +326,7 @@ void SpreadsheetWindow::showPane() {
         shownRows_ = now;
     }
     std::set<size_t> shown, wanted;
-    for (const int r : selectedPositions(*grid_))
+    for (const int r : platform::ui::selectedGridRows(*grid_))
         if (r >= 0 && size_t(r) < pane_.shownCount())
             shown.insert(pane_.displayRow(size_t(r)));
     for (const size_t r : pane_.selection())

@@ -3,7 +3,7 @@
 // tab chosen and an object colour added through its dialog (its deletion asked about and
 // cancelled), the slider dragged to the top, and the board saved with Ctrl+S; the saved colour
 // assignments read back by an independent reader.
-#include "program_fixture.h"
+#include "program_hand.h"
 
 #include "pcb/panes/display_bar.h"
 #include "pcb/panes/wx/display_bar_window.h"
@@ -94,12 +94,53 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
     EXPECT_FALSE(bar.layerRows()[size_t(row)].shown) << (f.boxes.empty() ? "" : f.boxes.back());
     EXPECT_EQ(window->layerGrid()->GetCellValue(row, 0), "");
 
-    // The colour commands are for the "Other" tab.
+    // The colour commands are for the "Other" tab; the bar itself stays enabled through the
+    // toolkit's update requests.
     EXPECT_FALSE(window->toolbar()->GetToolEnabled(platform::ui::toolkitId(db::AddColor)));
-    window->tabs()->SetSelection(1);
-    settleWindows();
+    ASSERT_TRUE(clickTab(*window->tabs(), 1));
     ASSERT_EQ(bar.activeTab(), panes::CDisplayBar::Tab::Other);
+    window->toolbar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    settleWindows();
+    EXPECT_TRUE(window->toolbar()->IsThisEnabled());
     EXPECT_TRUE(window->toolbar()->GetToolEnabled(platform::ui::toolkitId(db::AddColor)));
+
+    // "Delete Object Color" with nothing chosen says so, with a default assignment chosen that
+    // it cannot be deleted.
+    f.boxes.clear();
+    ASSERT_TRUE(clickTool(*window->toolbar(), db::DeleteColor));
+    EXPECT_EQ(f.boxes, std::vector<std::string>{"There are no selected color assignments to delete."});
+    ASSERT_EQ(window->colourGrid()->GetCellValue(0, 1), "Background");
+    clickDisplayCell(*window->colourGrid(), 0, 1);
+    f.boxes.clear();
+    ASSERT_TRUE(clickTool(*window->toolbar(), db::DeleteColor));
+    EXPECT_EQ(f.boxes, std::vector<std::string>{"Default color assignments cannot be deleted"});
+
+    // A hidden assignment's name clicked shows it (and chooses its row).
+    int boundary = -1;
+    for (int r = 0; r < window->colourGrid()->GetNumberRows(); ++r)
+        if (window->colourGrid()->GetCellValue(r, 1).utf8_string().find("DRC Boundary") != std::string::npos)
+            boundary = r;
+    ASSERT_GE(boundary, 0);
+    ASSERT_FALSE(bar.colourRows()[size_t(boundary)].shown) << "a new board hides its rule-check boundary";
+    clickDisplayCell(*window->colourGrid(), boundary, 1);
+    EXPECT_TRUE(bar.colourRows()[size_t(boundary)].shown);
+    EXPECT_EQ(window->colourGrid()->GetCellValue(boundary, 0), "1");
+    EXPECT_EQ(bar.selectedColourRows(), std::vector<int>{boundary});
+
+    // Load and Save Color Scheme open their file choosers (cancelled); the list options open
+    // their menu.
+    for (const int command : {db::LoadScheme, db::SaveScheme}) {
+        SCOPED_TRACE(command);
+        win::DialogAnswer chooser([](wxDialog& d) { d.EndModal(wxID_CANCEL); });
+        ASSERT_TRUE(clickTool(*window->toolbar(), command));
+        EXPECT_TRUE(chooser.waitUntilAnswered());
+    }
+    {
+        win::MenuAnswer close([] { win::pressKey(WXK_ESCAPE); });
+        // The drop-down button, the bar's last.
+        ASSERT_TRUE(clickToolWithId(*window->toolbar(), window->toolbar()->GetToolByPos(4)->GetId()));
+        EXPECT_TRUE(close.waitUntilAnswered());
+    }
 
     // "Add Object Color": pads on layer 2 in green, chosen in the dialog's controls.
     bool shown = false;
@@ -127,9 +168,8 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
         ok.SetEventObject(d.FindWindow(wxID_OK));
         d.ProcessWindowEvent(ok);
     };
-    EXPECT_TRUE(window->toolbar()->click(db::AddColor));
-    settleWindows();
-    EXPECT_TRUE(shown);
+    ASSERT_TRUE(clickTool(*window->toolbar(), db::AddColor));
+    EXPECT_TRUE(win::settleUntil([&] { return shown; }));
     // Beside the board's own object colours (the background first, the highlight).
     const int rows = window->colourGrid()->GetNumberRows();
     ASSERT_EQ(rows, 6);
@@ -141,20 +181,12 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
     ASSERT_GE(padsRow, 0);
     f.artefact(*window, "nimbpcb_display_bar_other.png");
 
-    // "Delete Object Color" with nothing chosen says so; with the new row clicked it asks first,
-    // and Cancel keeps the row.
-    window->colourGrid()->ClearSelection();
-    bar.setColourRowsSelected({});
-    f.boxes.clear();
-    EXPECT_TRUE(window->toolbar()->click(db::DeleteColor));
-    settleWindows();
-    EXPECT_EQ(f.boxes, std::vector<std::string>{"There are no selected color assignments to delete."});
+    // "Delete Object Color" with the new row clicked asks first, and Cancel keeps the row.
     clickDisplayCell(*window->colourGrid(), padsRow, 1);
     ASSERT_EQ(bar.selectedColourRows(), std::vector<int>{padsRow});
     f.boxes.clear();
     f.answer = platform::MbResult::Cancel;
-    EXPECT_TRUE(window->toolbar()->click(db::DeleteColor));
-    settleWindows();
+    ASSERT_TRUE(clickTool(*window->toolbar(), db::DeleteColor));
     f.answer = platform::MbResult::No;
     EXPECT_EQ(f.boxes, std::vector<std::string>{"OK to delete the selected color assignment(s)?"});
     EXPECT_EQ(window->colourGrid()->GetNumberRows(), rows) << "Cancel keeps the assignment";

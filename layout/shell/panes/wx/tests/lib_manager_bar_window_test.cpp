@@ -2,7 +2,7 @@
 // designer uses it: a new library made from its toolbar, a new footprint started and saved into
 // it under a name typed in another letter case, the saved footprint selected again in the list
 // and the combo; the library file read back by an independent reader.
-#include "program_fixture.h"
+#include "program_hand.h"
 
 #include "pcb/panes/lib_manager_bar.h"
 #include "pcb/panes/wx/lib_manager_bar_window.h"
@@ -55,8 +55,9 @@ TEST(NimbPCBLibraryManagerBar, ANewLibraryAndAFootprintSavedIntoItShowSelectedIn
     const std::string path = (f.dir / "mine.llb").string();
     editor->host().script.choose = [&](const std::string&, const std::string&) { return path; };
     std::vector<std::string> titles;
-    editor->host().script.whileShown = [&](wxDialog& d) {
-        settleWindows(5);
+    // The dialogs a button opens are answered from inside their own loop (the pointer's click
+    // runs them while the test's input is being settled).
+    const auto answer = [&](wxDialog& d) {
         titles.push_back(d.GetTitle().utf8_string());
         if (d.GetTitle() == "Create New Footprint") {
             if (auto* name = dynamic_cast<wxTextCtrl*>(d.FindWindow(fp::wxui::idFootprintName)))
@@ -72,10 +73,20 @@ TEST(NimbPCBLibraryManagerBar, ANewLibraryAndAFootprintSavedIntoItShowSelectedIn
         if (d.IsModal())
             d.EndModal(wxID_CANCEL);
     };
+    const auto clickWithDialog = [&](platform::ui::DialogToolBar& bar, int command) {
+        win::DialogAnswer dialog(answer);
+        EXPECT_TRUE(clickTool(bar, command));
+        EXPECT_TRUE(dialog.waitUntilAnswered()) << command;
+    };
 
     // New Library: the new file first in the list, the only line selected.
-    EXPECT_TRUE(window->libraryToolbar()->click(lb::NewLibrary));
+    // The bars' buttons pressed where they show; the bars stay enabled through the toolkit's
+    // update requests.
+    window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     settleWindows();
+    EXPECT_TRUE(window->libraryToolbar()->IsThisEnabled());
+    EXPECT_TRUE(window->footprintToolbar()->IsThisEnabled());
+    ASSERT_TRUE(clickTool(*window->libraryToolbar(), lb::NewLibrary));
     ASSERT_TRUE(fs::exists(path)) << (f.boxes.empty() ? "" : f.boxes.back());
     ASSERT_GE(window->libraryList()->GetCount(), 1u);
     EXPECT_EQ(window->libraryList()->GetString(0).utf8_string(), "mine");
@@ -84,11 +95,9 @@ TEST(NimbPCBLibraryManagerBar, ANewLibraryAndAFootprintSavedIntoItShowSelectedIn
     EXPECT_EQ(std::vector<int>(selected.begin(), selected.end()), std::vector<int>{0});
 
     // New Footprint, then Save Footprint As under another letter case.
-    EXPECT_TRUE(window->footprintToolbar()->click(lb::NewFootprint));
-    settleWindows();
+    clickWithDialog(*window->footprintToolbar(), lb::NewFootprint);
     EXPECT_EQ(editor->pane().session().currentFootprint(), "SOIC8");
-    EXPECT_TRUE(window->footprintToolbar()->click(lb::SaveFootprintAs));
-    settleWindows();
+    clickWithDialog(*window->footprintToolbar(), lb::SaveFootprintAs);
     EXPECT_EQ(titles, (std::vector<std::string>{"Create New Footprint", "Save Footprint As..."}));
     EXPECT_EQ(window->bar().reselectState, 1);
     ASSERT_EQ(window->footprintList()->GetCount(), 1u);

@@ -60,6 +60,8 @@
 
 #include <tsn_test/window.h>
 
+#include <map>
+
 namespace win = tsn::test::window;
 
 namespace pcb::wxui {
@@ -896,6 +898,58 @@ TEST(NimbPCBPanes, AFixedCheckBoxEditsWithoutAssertionAndAKeyOverTheBoardGoesToT
     settleWindows();
     EXPECT_FALSE(grid.IsCellEditControlShown());
     EXPECT_EQ(wxWindow::FindFocus(), view);
+}
+
+// A check box of a pane's grid, clicked in a selected row, turns over: Locked in the Parts
+// pane, Mirrored in the Text pane, Allow Routing in the Nets pane. Saved, each kind of record
+// has exactly the one record changed.
+TEST(NimbPCBPanes, ACheckBoxClickedInAChosenRowTurnsOverAndIsSaved) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    auto& panes = f.window().paneWindows();
+    struct Case {
+        int pane;
+        panes::SpreadsheetPane& logic;
+        panes::wxui::SpreadsheetWindow* window;
+        int column;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {paneid::Parts, panes.components(), panes.componentsWindow(), CComponentsPane::Locked, "Comp"},
+        {paneid::Text, panes.texts(), panes.textsWindow(), panes::CTextPane::Mirrored, "Text"},
+        {paneid::Nets, panes.nets(), panes.netsWindow(), panes::CNetsPane::AllowRouting, "Net"},
+    };
+    std::map<std::string, std::vector<std::string>> before;
+    for (const Case& c : cases)
+        before[c.kind] = recordLines(path, c.kind);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        f.frame().showPane(paneIndexOfId(c.pane));
+        settleWindows();
+        ASSERT_NE(c.window, nullptr);
+        wxGrid& grid = *c.window->grid();
+        const size_t row = c.logic.displayRow(0);
+        const bool was = c.logic.row(row).cells[size_t(c.column)].check;
+        clickCell(grid, 0, 0);
+        ASSERT_TRUE(c.logic.isSelected(row));
+        clickCell(grid, 0, c.column);
+        EXPECT_NE(c.logic.row(row).cells[size_t(c.column)].check, was) << (f.boxes.empty() ? "" : f.boxes.back());
+        EXPECT_EQ(grid.GetCellValue(0, c.column), was ? "0" : "1");
+        f.artefact(*c.window, std::string("nimbpcb_check_") + c.kind + ".png");
+    }
+    clickDesignAndSave(f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::vector<std::string> after = recordLines(path, c.kind);
+        ASSERT_EQ(after.size(), before[c.kind].size());
+        int changed = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            changed += after[i] != before[c.kind][i];
+        EXPECT_EQ(changed, 1);
+    }
 }
 
 // A pane's options menu (Part options... of the Parts pane) opens through the X server with the pane's commands, each given an id

@@ -65,6 +65,8 @@ public:
     std::function<bool(wxMenu&)> showMenu;
 
 private:
+    // The state of the tool with toolkit id `toolId`; nothing for an id that is no tool's.
+    std::optional<ButtonState> toolState(int toolId) const;
     void onTool(wxCommandEvent& event);
     std::vector<ToolButton> buttons_;
     ButtonUpdate update_;

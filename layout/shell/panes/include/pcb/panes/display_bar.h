@@ -128,14 +128,25 @@ public:
     void sliderScrolled(int code, int position);
     void setActiveTab(Tab tab) { tab_ = tab; }
     Tab activeTab() const { return tab_; }
-    // A row of the layer grid chosen: its layer becomes current and is shown.
+    // A row of the layer grid chosen: its layer becomes current and is shown; it is the whole
+    // selection.
     void selectLayerRow(int row);
+    // The layer grid's selection (Ctrl+clicks, Shift+clicks): its layers stay selected through
+    // reloads; `current`'s layer becomes current and, with `showCurrent`, is shown.
+    void selectLayerRows(const std::vector<int>& rows, int current, bool showCurrent = true);
+    // The rows of the selected layers, as the grid lists them now.
+    std::vector<int> selectedLayerRows() const;
+    // A Show box clicked: the row and, when it is selected, every selected row are shown or
+    // hidden in the views and in their layer rules (a layer without one gets it).
     void setLayerShown(int row, bool shown);
-    // The Color cell clicked: the colour dialog, then the layer's colour.
+    // The Color cell clicked: the colour dialog, then the colour of the row's layer and, when
+    // the row is selected, of every selected row's.
     void pickLayerColour(int row);
     void setColourRowsSelected(std::vector<int> rows) { selectedColours_ = std::move(rows); }
     const std::vector<int>& selectedColourRows() const { return selectedColours_; }
     void setColourShown(int row, bool shown);
+    // A rule's name clicked: a hidden rule is shown, and its row becomes the selection.
+    void colourNameClicked(int row);
     void pickRuleColour(int row);
     // Idle time: the layer grid's selection follows the engine's current layer (not while a cell
     // is being edited).
@@ -167,6 +178,19 @@ private:
     // Changes colour assignments as one undoable edit, then reloads the views' colours.
     template <class Edit> bool editRules(Edit&& edit);
     void coloursChanged();
+    // Writes layers' colour rules, shown or hidden and in a colour, as one edit; a layer without
+    // a rule gets one. True when a rule changed.
+    struct LayerRuleWrite {
+        int layer = 0;
+        bool shown = true;
+        uint32_t colour = 0;
+    };
+    bool writeLayerRules(const std::vector<LayerRuleWrite>& writes);
+    // The rows an edit of `row` reaches: the selection when `row` is in it, else `row` alone.
+    std::vector<int> rowsReached(int row) const;
+    void showLayerRows(const std::vector<int>& rows, bool shown);
+    // The rules an edit of colour row `row` reaches: the selected rows' when it is one of them.
+    std::vector<int> colourRulesReached(int row) const;
 
     CMainFrame& frame_;
     DisplayBarHost& host_;
@@ -175,6 +199,7 @@ private:
     std::vector<ColourGridRow> colours_;
     std::vector<int> selectedColours_;
     int selectedLayer_ = -1;
+    std::vector<int> chosenLayers_; // the selected rows' layers
     int sliderPos_ = ZoomToSliderPos(true, 1.0);
     bool sliderBusy_ = false;
     bool layerGridBusy_ = false;

@@ -7,10 +7,12 @@
 #include "controls/float_spin.h"
 #include "controls/ribbon_style_buttons.h"
 
+#include "platform/ui/spin_arrows.h"
+
 #include <functional>
+#include <string>
 #include <wx/bitmap.h>
 #include <wx/button.h>
-#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 #include <wx/tglbtn.h>
 
@@ -23,6 +25,8 @@ public:
     FloatEditWindow(wxWindow* parent, int id, CFloatEdit& logic, const wxSize& size = wxDefaultSize);
     // The logic's text and selection into the control.
     void showLogic();
+    // A printable key typed at the caret, through the field's rules.
+    void typeKey(int key);
     CFloatEdit& logic() { return logic_; }
     std::function<void()> onChange;
 
@@ -31,12 +35,20 @@ private:
     void onChar(wxKeyEvent& e);
     CFloatEdit& logic_;
     bool showing_ = false;
+    // The text and selection when the last key went down, until its character is typed.
+    bool keyDown_ = false;
+    std::string keyDownText_;
+    long keyDownFrom_ = 0, keyDownTo_ = 0;
 };
 
-// A CFloatSpin beside its field's window: each arrow steps the field once.
-class FloatSpinWindow : public wxSpinButton {
+// A CFloatSpin beside its field's window: each arrow, each notch of the wheel and each Up or
+// Down key (over the arrows or in the field) steps the field once.
+class FloatSpinWindow : public platform::ui::SpinArrows {
 public:
     FloatSpinWindow(wxWindow* parent, int id, CFloatSpin& logic, FloatEditWindow* buddy);
+    // Runs after a step changed the field, as leaving the field would (the owner takes the new
+    // value as it takes a typed one).
+    std::function<void()> onStepped;
 
 private:
     void onArrow(int delta);

@@ -10,9 +10,10 @@
 #include <wx/dialog.h>
 
 class wxWindow;
-class wxGrid;
 
 namespace pcb::dialogs::wxui {
+
+class TableGrid;
 
 // One widget of a dialog's table; its id is the control's id in the store.
 struct WidgetSpec {
@@ -45,14 +46,13 @@ public:
 
 private:
     void onCommand(int id);
-    void fillTable(int id);
 
     wxWindow* notebook_ = nullptr;
 
     LayoutDialog& logic_;
     std::map<int, wxWindow*> widgets_;
     std::map<int, WidgetSpec::Kind> kinds_;
-    std::map<int, wxGrid*> grids_;
+    std::map<int, TableGrid*> grids_;
 };
 
 class WxLayoutDialogHost : public LayoutDialogHost {

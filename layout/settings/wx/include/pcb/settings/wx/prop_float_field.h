@@ -10,7 +10,8 @@
 #include <memory>
 
 #include <wx/panel.h>
-#include <wx/spinbutt.h>
+#include "platform/ui/spin_arrows.h"
+
 #include <wx/textctrl.h>
 
 namespace pcb::settings::wxui {
@@ -34,7 +35,7 @@ private:
     dialogs::CFloatEdit edit_;
     dialogs::CFloatSpin spin_;
     wxTextCtrl* text_ = nullptr;
-    wxSpinButton* arrows_ = nullptr;
+    platform::ui::SpinArrows* arrows_ = nullptr;
     bool showing_ = false;
 };
 

@@ -21,6 +21,8 @@ class wxFrame;
 class wxWindow;
 class wxWindowDisabler;
 
+class wxMenu;
+
 namespace pcb::wxui {
 
 class WxShellHost : public ShellHost, public CursorMaker {
@@ -37,6 +39,8 @@ public:
 
     std::string promptFile(const FilePrompt& prompt) override;
     int popupMenu(const ContextMenu& menu, int32_t x, int32_t y) override;
+    // The context menu while it is open (what a walk reads the ticks from).
+    const wxMenu* shownMenu() const { return shownMenu_; }
     void postCommand(int command) override;
     void setStatusText(const std::string& text) override;
     void setTitle(const std::string& title) override;
@@ -72,6 +76,7 @@ public:
     std::function<int(bool import)> answerIdf;
 
 private:
+    const wxMenu* shownMenu_ = nullptr;
     settings::wxui::SettingsDialogHost dialogHost_;
     wxFrame* frame_ = nullptr;
     std::function<void(int)> run_;

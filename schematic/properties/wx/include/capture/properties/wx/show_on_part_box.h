@@ -9,7 +9,9 @@
 
 class wxCheckBox;
 class wxChoice;
-class wxSpinButton;
+namespace platform::ui {
+class SpinArrows;
+}
 class wxStaticBoxSizer;
 class wxTextCtrl;
 class wxWindow;
@@ -47,7 +49,7 @@ private:
     wxChoice* hJust_ = nullptr;
     wxChoice* vJust_ = nullptr;
     wxTextCtrl* fontScale_ = nullptr;
-    wxSpinButton* fontSpin_ = nullptr;
+    platform::ui::SpinArrows* fontSpin_ = nullptr;
     wxCheckBox* changeable_ = nullptr;
     wxCheckBox* keepOrientation_ = nullptr;
 };

@@ -72,7 +72,7 @@ public:
 
 private:
     void fillGrid(wxGrid& grid, bool layers);
-    void onGridClick(wxGrid& grid, bool layers, int row, int col);
+    void onGridClick(wxGrid& grid, bool layers, int row, int col, bool inSelection);
     WxDisplayBarHost host_;
     std::unique_ptr<CDisplayBar> bar_;
     platform::ui::DialogToolBar* toolbar_ = nullptr;

@@ -36,6 +36,8 @@ public:
     // The list and the combo from the bar's state.
     void fromLogic();
     void adjustLayout();
+    // The height the bar needs to show both toolbars, the library list and a few footprints.
+    int neededHeight() const;
 
 private:
     CLibManagerBar bar_;
