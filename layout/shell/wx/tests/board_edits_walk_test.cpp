@@ -1,8 +1,10 @@
 // Board edits walked in NimbPCB's window under Xvfb on a copy of the placed flow board, with the
 // shipped settings. A pick inside a pad on the current layer against a nearer pad on the other
-// layer, and one on that pad making its layer current; Swap with a
-// locked partner (OK swaps, the partner stays locked); Make Cluster from the context menu while a
-// copy follows the pointer (refused until it is dropped); Autoroute Board, then Unroute Part from
+// layer, and one on that pad making its layer current; R2 turned to the bottom side at 90
+// degrees, locked, then R1 alone held and Swap Parts from the view's menu: the choices show and
+// wait through the views' repaint, a click on R2 asks (OK swaps, R2 stays locked), and the saved
+// board has the two exchanging places, sides and rotations; Make Cluster from the context menu
+// while a copy follows the pointer (refused until it is dropped); Autoroute Board, then Unroute Part from
 // the ribbon's list and a click on R1 (its copper goes, nothing routes) and Escape; Clean Up
 // Design from the ribbon in artwork mode, its dialog's Deselect All with "Remove unused
 // footprints" (no route changes, the unused footprints go), then Select All (routes reshaped).
@@ -24,6 +26,7 @@
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/wx/pane_windows.h"
 #include "pcb/panes/wx/spreadsheet_window.h"
+#include "pcb/placement/interactive/comp_swap.h"
 #include "pcb/placement/interactive/placement_dialogs.h"
 #include "pcb/shell/frame.h"
 #include "pcb/shell/pane_places.h"
@@ -96,11 +99,13 @@ std::set<int> connsOf(const char* comp) {
 struct PartAt {
     int32_t x = 0, y = 0;
     uint16_t state = 0;
+    int16_t rotation = 0;
 };
 PartAt partAt(const char* name) {
     uint8_t c[CompRec::size] = {};
     CompGet(CompFind(name), c);
-    return {getField(c, CompRec::x), getField(c, CompRec::y), getField(c, CompRec::state)};
+    return {getField(c, CompRec::x), getField(c, CompRec::y), getField(c, CompRec::state),
+            getField(c, CompRec::rotation)};
 }
 // A component's pad centre as the design has it.
 std::array<int32_t, 2> padOf(const char* name, int pin) {
@@ -193,7 +198,18 @@ TEST(NimbPCBBoardEditsWalk, UnroutePartCleanupSwapClusterAndPadPicks) {
     SymPut(r5Footprint, r5FootprintWas.data());
     f.design().window()->Refresh();
     settleWindows();
-    // Swap Parts with a locked partner: the question, OK swaps, the partner stays locked.
+    // R2 to the bottom side at 90 degrees with the pointer: held, Opposite Side from the view's
+    // menu, R to rotate it, dropped where it stands.
+    {
+        const auto r2Pin = padOf("R2", 2);
+        ASSERT_TRUE(hand.click(r2Pin[0], r2Pin[1]));
+        ASSERT_TRUE(hand.menuChoice(r2Pin[0], r2Pin[1], "Opposite Side")) << hand.lastMenu;
+        hand.key('r');
+        ASSERT_TRUE(hand.click(r2Pin[0], r2Pin[1]));
+        ASSERT_EQ(AltGetDepth(), 0) << "dropped: " << hand.status();
+    }
+    ASSERT_TRUE(partAt("R2").state & boarddb::CompStateMirrored);
+    // The swap with a locked partner: the question, OK swaps, the partner stays locked.
     {
         uint8_t c[CompRec::size] = {};
         CompGet(CompFind("R2"), c);
@@ -202,19 +218,56 @@ TEST(NimbPCBBoardEditsWalk, UnroutePartCleanupSwapClusterAndPadPicks) {
     }
     const PartAt r1Was = partAt("R1"), r2Was = partAt("R2");
     const auto r1Pin = padOf("R1", 2), r2Pin = padOf("R2", 2);
-    // One part held: its swap waits for the partner's pick. The menu's Swap Parts needs two held
-    // parts and no button gives the one-part swap, so the walk gives the view the swap command.
+    // One part held: the view's menu offers the swap, which shows the choices (R3 among them)
+    // and waits, through the views' repaint, for the partner's pick.
     ASSERT_TRUE(hand.click(r1Pin[0], r1Pin[1]));
-    f.design().view().engineCommand(30156);
-    ASSERT_NE(engine().toolCallback, nullptr) << "the swap waits for its partner";
+    const auto r3Box = [&] {
+        uint8_t c[CompRec::size] = {};
+        CompGet(CompFind("R3"), c);
+        const boarddb::DbBox b = getBox(c, CompRec::extents);
+        const EngineCanvas& canvas = f.design().engineView().canvas;
+        return wxRect(wxPoint(pixelX(canvas, b.left), pixelY(canvas, b.top)),
+                      wxPoint(pixelX(canvas, b.right), pixelY(canvas, b.bottom)));
+    }();
+    const wxImage unswapped = win::grabWindow(*f.design().window());
+    int swapItem = 0;
+    std::string items;
+    f.host->answerMenu = [&](const ContextMenu& menu) {
+        for (const MenuItem& item : menu)
+            items += item.text + "=" + std::to_string(item.id) + "|";
+        for (const MenuItem& item : menu)
+            if (item.text == "Swap Parts")
+                swapItem = item.id;
+        // The toolkit's menu shows an item greyed when the frame has it off.
+        return swapItem && f.frame().frameState(swapItem).enabled ? swapItem : 0;
+    };
+    ASSERT_TRUE(hand.moveTo(r1Pin[0], r1Pin[1]));
+    hand.sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    settleWindows();
+    f.host->answerMenu = nullptr;
+    ASSERT_NE(swapItem, 0) << "the view's menu has the swap: " << items;
+    ASSERT_TRUE(f.frame().frameState(swapItem).enabled) << "with one part held";
+    ASSERT_EQ(engine().toolCallback, place::swapDrag) << "the swap waits for its partner: " << hand.status();
+    {
+        const wxImage choices = win::grabWindow(*f.design().window());
+        int changed = 0;
+        for (int y = std::max(r3Box.y, 0); y < std::min(r3Box.GetBottom(), choices.GetHeight()); ++y)
+            for (int x = std::max(r3Box.x, 0); x < std::min(r3Box.GetRight(), choices.GetWidth()); ++x)
+                changed += choices.GetRed(x, y) != unswapped.GetRed(x, y) ||
+                           choices.GetGreen(x, y) != unswapped.GetGreen(x, y) ||
+                           choices.GetBlue(x, y) != unswapped.GetBlue(x, y);
+        EXPECT_GT(changed, 0) << "R3 is shown as a choice";
+        f.artefact(*f.design().window(), "nimbpcb_swap_choices.png");
+    }
     f.boxes.clear();
     f.answer = platform::MbResult::Ok;
     ASSERT_TRUE(hand.click(r2Pin[0], r2Pin[1]));
     f.answer = platform::MbResult::No;
     ASSERT_FALSE(f.boxes.empty());
     EXPECT_NE(f.boxes.back().find("R2 is locked"), std::string::npos) << f.boxes.back();
-    EXPECT_EQ(partAt("R1").x, r2Was.x) << "swapped: " << hand.status();
-    EXPECT_EQ(partAt("R2").x, r1Was.x);
+    EXPECT_EQ(std::pair(partAt("R1").x, partAt("R1").y), std::pair(r2Was.x, r2Was.y))
+        << "swapped: " << hand.status();
+    EXPECT_EQ(std::pair(partAt("R2").x, partAt("R2").y), std::pair(r1Was.x, r1Was.y));
     EXPECT_TRUE(partAt("R2").state & boarddb::CompStateLocked);
 
     // Make Cluster while a copy of R3 follows the pointer: refused until it is dropped.
@@ -297,16 +350,22 @@ TEST(NimbPCBBoardEditsWalk, UnroutePartCleanupSwapClusterAndPadPicks) {
 
     ASSERT_TRUE(savedWithCtrlS(f, board));
     const std::string saved = savedBoard(
-        board, "(sorted((c['name'], c['x'], c['state'] & 0x10) for c in b['comps'] if c['name'] in ('R1', 'R2')), "
-               "len(b['comps']), "
-               "sorted(i + 1 for i, c in enumerate(b['conns']) if all(k['layer'] == 0 for k in c['corners'])))");
+        board,
+        "(sorted((c['name'], c['x'], c['y'], c['rot'], c['state'] & 0x210) for c in b['comps'] "
+        "if c['name'] in ('R1', 'R2')), len(b['comps']), "
+        "sorted(i + 1 for i, c in enumerate(b['conns']) if all(k['layer'] == 0 for k in c['corners'])))");
     const auto unrouted = [&] {
         std::string s;
         for (const int c : r1)
             s += (s.empty() ? "" : ", ") + std::to_string(c);
         return s;
     }();
-    EXPECT_EQ(saved, "([('R1', " + std::to_string(r2Was.x) + ", 0), ('R2', " + std::to_string(r1Was.x) + ", 16)], " +
+    // The two exchanged places, sides and rotations; R2 stays locked.
+    const auto place = [](const char* name, const PartAt& at, int flags) {
+        return "('" + std::string(name) + "', " + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
+               std::to_string(at.rotation) + ", " + std::to_string(flags) + ")";
+    };
+    EXPECT_EQ(saved, "([" + place("R1", r2Was, 0x200) + ", " + place("R2", r1Was, 0x10) + "], " +
                          std::to_string(parts) + ", [" + unrouted + "])\n");
 }
 
