@@ -9,8 +9,9 @@
 // Design from the ribbon in artwork mode, its dialog's Deselect All with "Remove unused
 // footprints" (no route changes, the unused footprints go), then Select All (routes reshaped).
 // Then Free Via from the ribbon and the view menu's Free Via... (the dialog offers VIA24 and
-// GND; Cancel adds nothing), Free Via Array (VIA24 offered and taken), Place By Filter choosing a
-// bottom part, and Add Part from the Parts pane's toolbar. Each board saved with Ctrl+S is read by
+// GND; Cancel adds nothing), Free Via Array (VIA24 offered and taken), Free Via again and Add
+// Part from the Parts pane's toolbar (a part, not a free via), and Place By Filter choosing a
+// bottom part. Each board saved with Ctrl+S is read by
 // the editing tests' reader of the record format, nothing of the suite.
 #include "program_hand.h"
 #include "saved_board.h"
@@ -424,7 +425,32 @@ TEST(NimbPCBBoardEditsWalk, FreeViasTheViaArrayPlaceByFilterAndAddPart) {
     for (const std::string& b : f.boxes)
         EXPECT_EQ(b.find("Cannot find padstack"), std::string::npos) << b;
 
-    // Move Part: the part tool again, out of the free via tool.
+    // Insert > Free Via again, then Add Part from the Parts pane's toolbar: the part dialog (not
+    // the free via one), a name and a footprint typed, OK: a part.
+    ASSERT_TRUE(clickRibbonButton(w, insert, 32801));
+    ASSERT_EQ(f.design().view().engineWindow().selectFilter, 1) << "the free via tool is current";
+    f.frame().showPane(paneIndexOfId(paneid::Parts));
+    settleWindows();
+    panes::wxui::SpreadsheetWindow* parts_ = f.window().paneWindows().componentsWindow();
+    ASSERT_NE(parts_, nullptr);
+    wxButton* add = parts_->commandButton(33057);
+    ASSERT_NE(add, nullptr);
+    layoutDialogs(f).whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        EXPECT_EQ(d.GetTitle().utf8_string(), "Add New Part");
+        if (!d.widget(dialogs::CpRefDes)) {
+            clickControl(d, dialogs::IdCancel);
+            return;
+        }
+        if (auto* t = dynamic_cast<wxTextEntry*>(d.widget(dialogs::CpFootprint)))
+            t->SetValue("RC05");
+        typeAndPressOk(d, *d.widget(dialogs::CpRefDes), "U9");
+    };
+    win::clickAt(*add, wxPoint(add->GetClientSize().x / 2, add->GetClientSize().y / 2));
+    settleWindows();
+    layoutDialogs(f).whileShown = nullptr;
+    EXPECT_GT(CompFind("U9"), 0) << hand.status();
+    EXPECT_EQ(boardHeader().compCount, parts + 2);
+    // Move Part: the part tool again.
     ASSERT_TRUE(clickRibbonButton(w, categoryOf(w, 32797), 32797));
     // Place By Filter with R4 on the bottom side: the filter (its four part-type boxes as it
     // opens) picks R4 to place.
@@ -458,30 +484,15 @@ TEST(NimbPCBBoardEditsWalk, FreeViasTheViaArrayPlaceByFilterAndAddPart) {
     }
     hand.key(WXK_ESCAPE);
 
-    // Add Part from the Parts pane's toolbar: the dialog, a name and a footprint typed, OK.
-    f.frame().showPane(paneIndexOfId(paneid::Parts));
-    settleWindows();
-    panes::wxui::SpreadsheetWindow* parts_ = f.window().paneWindows().componentsWindow();
-    ASSERT_NE(parts_, nullptr);
-    wxButton* add = parts_->commandButton(33057);
-    ASSERT_NE(add, nullptr);
-    layoutDialogs(f).whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
-        EXPECT_EQ(d.GetTitle(), "Add New Part");
-        if (auto* t = dynamic_cast<wxTextEntry*>(d.widget(dialogs::CpFootprint)))
-            t->SetValue("RC05");
-        typeAndPressOk(d, *d.widget(dialogs::CpRefDes), "U9");
-    };
-    win::clickAt(*add, wxPoint(add->GetClientSize().x / 2, add->GetClientSize().y / 2));
-    settleWindows();
-    layoutDialogs(f).whileShown = nullptr;
-    EXPECT_GT(CompFind("U9"), 0) << hand.status();
     f.artefact(*f.design().window(), "nimbpcb_board_adds.png");
 
     ASSERT_TRUE(savedWithCtrlS(f, board));
+    // The free via bit (1) of the added ones' kinds: U9 is a part.
     const std::string saved = savedBoard(
-        board, "(len(b['comps']), sorted((c['name'], 0 < c['x'] < 120000 and 0 < c['y'] < 90000) for c in b['comps'] "
+        board, "(len(b['comps']), sorted((c['name'], 0 < c['x'] < 120000 and 0 < c['y'] < 90000, c['kinds'] & 1) "
+               "for c in board_records.read(sys.argv[2], True)['comps'] "
                "if c['name'].startswith('~FV') or c['name'] == 'U9'))");
-    EXPECT_EQ(saved, "(" + std::to_string(parts + 2) + ", [('U9', True), ('~FV1', True)])\n")
+    EXPECT_EQ(saved, "(" + std::to_string(parts + 2) + ", [('U9', True, 0), ('~FV1', True, 1)])\n")
         << "both added inside the board outline";
 }
 
