@@ -393,8 +393,14 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         insertObstacle(c.id);
         return 1;
     case 33289: { // Add: a new item of the current tool's kind
-        int current = 0;
-        inBracket([&](EngineWindow& w) { current = w.tool; });
+        int current = 0, kinds = 0;
+        inBracket([&](EngineWindow& w) { current = w.tool, kinds = w.selectFilter; });
+        // The part tool picking free vias, test points or jumpers adds one of them.
+        if (current == tool::Component && kinds) {
+            abandonEdit();
+            runEngineCommand(31208, false);
+            return 1;
+        }
         const int add = current == tool::Component   ? 32832
                         : current == tool::Obstacle  ? 32840
                         : current == tool::Dimension ? 32839

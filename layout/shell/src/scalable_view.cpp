@@ -722,6 +722,10 @@ void CPCBEditorScalableView::appendMenuItem(int engineCommand, const std::string
     item.enabled = mapped != 0;
     item.checked = checked;
     item.text = text.empty() ? uiCommandText(item.id) : text;
+    // Swap Parts exchanges two held parts; with one held, the item is the swap that waits for
+    // the partner picked next, which the frame offers whatever is held.
+    if (mapped == ui::SwapParts && frame_ && !frame_->frameState(ui::SwapParts).enabled)
+        item.id = ui::Swap;
     if (item.text.empty())
         item.text = "Command " + std::to_string(engineCommand);
     (submenu ? submenu->popup : contextMenu_).push_back(std::move(item));

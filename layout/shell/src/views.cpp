@@ -279,13 +279,13 @@ int CPCBEditorDesignView::designCommand(int id) {
         if (frame())
             routingMode(frame()->statusBar().selectedData(32986));
         return 1;
-    case 32832: { // Part...
+    // Part...: a part, also while the part tool picks free vias, test points or jumpers (Move
+    // Part takes it back to parts first).
+    case 32832: {
         if (frame())
             frame()->abandonEdit();
         const EngineWindow& w = engineWindow();
-        if (w.tool == tool::Component && w.selectFilter)
-            send({31208});
-        else if (w.tool == tool::Component)
+        if (w.tool == tool::Component && !w.selectFilter)
             send({tool::Component, 31208});
         else
             send({34488, tool::Component, 31208});

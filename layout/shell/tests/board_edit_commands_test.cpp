@@ -1,7 +1,8 @@
 // The program's board-editing commands over the placed flow board, without a window: Unroute
 // Part from the ribbon with the pick that follows and Escape, Cleanup Design where a design opens
 // (artwork mode) run as its dialog chose, Add Part and Add Free Via with nothing held running
-// their dialogs, and the Free Via Array dialog on a board whose via is not the stored one.
+// their dialogs (Add Part a part also in the free via tool), and the Free Via Array dialog on a
+// board whose via is not the stored one.
 #include "shell_fixture.h"
 
 #include "pcb/shell/app.h"
@@ -185,6 +186,34 @@ TEST_F(BoardEditCommands, AddPartWithNothingHeldRunsThePartDialogAndCancelAddsNo
     CompGet(u9, c);
     EXPECT_GT(getField(c, boarddb::CompRec::footprint), 0);
     EXPECT_NE(host.status.find("U9"), std::string::npos) << host.status;
+}
+
+// With the free via tool current, Part... (the ribbon's and the Parts pane's Add Part) adds a
+// part through the part dialog, while Shift+Insert adds an item of the tool's kind, a free via.
+TEST_F(BoardEditCommands, PartAddsAPartWhileTheFreeViaToolIsCurrentAndShiftInsertAFreeVia) {
+    const int parts = header().compCount;
+    ASSERT_EQ(frame->runCommand(32801), 1); // Add/Edit Free Vias
+    ASSERT_EQ(design().engineWindow().selectFilter, 1);
+    host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) {
+        dialog.controls.setText(d::CpRefDes, "U9");
+        dialog.controls.setText(d::CpFootprint, "RC05");
+        return d::press(dialog, d::IdOk);
+    });
+    ASSERT_EQ(frame->runCommand(32832), 1);
+    EXPECT_EQ(host.dialogHost.shown.back(), "Add New Part");
+    ASSERT_EQ(header().compCount, parts + 1) << host.status;
+    uint8_t c[boarddb::CompRec::size];
+    CompGet(CompFind("U9"), c);
+    EXPECT_EQ(getField(c, boarddb::CompRec::kindFlags) & (boarddb::CompKindFreeVia | boarddb::CompKindTestPoint), 0);
+    EXPECT_EQ(design().engineWindow().selectFilter, 0) << "the part tool picks parts again";
+
+    ASSERT_EQ(frame->runCommand(32801), 1);
+    host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) { return d::press(dialog, d::IdOk); });
+    ASSERT_EQ(frame->runCommand(33289), 1); // Shift+Insert
+    EXPECT_EQ(host.dialogHost.shown.back(), "Add Free Via");
+    ASSERT_EQ(header().compCount, parts + 2) << host.status << " / " << lastBox();
+    CompGet(parts + 2, c);
+    EXPECT_TRUE(getField(c, boarddb::CompRec::kindFlags) & boarddb::CompKindFreeVia);
 }
 
 // Insert > Free Via with nothing held: the free via dialog offers the design's via and a net;

@@ -579,10 +579,11 @@ TEST_F(ViewTest, DesignViewCommandsFollowTheirToolRules) {
     ASSERT_EQ(open(board()), 1);
     auto& d = design();
     pcb::Preferences& p = pcb::preferences();
-    // Part... with the part tool and a sub-kind keeps both.
+    // Part... with the part tool and a sub-kind takes the tool back to parts.
     d.engineWindow().selectFilter = 1;
     frame->runCommand(32832);
     EXPECT_EQ(d.engineWindow().tool, pcb::tool::Component);
+    EXPECT_EQ(d.engineWindow().selectFilter, 0);
     // Add Follow makes the track tool current with AUTORIP; Edit Trace switches the flags and
     // keeps the last route tool.
     frame->runCommand(32964);

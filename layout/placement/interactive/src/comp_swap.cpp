@@ -82,7 +82,11 @@ void endSwap() {
 } // namespace
 
 void swapPlaces(int32_t a, int32_t b) {
-    CompBuf ca = altComp(a), cb = altComp(b);
+    // The places on the board are exchanged: a held part that the pointer has carried on is
+    // read as it stands.
+    CompBuf ca{}, cb{};
+    CompGet(a, ca.data());
+    CompGet(b, cb.data());
     // Each place keeps its rotation: taken before the sides change (a move to the other side
     // mirrors the rotation too).
     const int16_t ra = getField(ca.data(), CompRec::rotation), rb = getField(cb.data(), CompRec::rotation);
@@ -155,9 +159,18 @@ int swapDrag(int command) {
         return 1;
     }
     case cmd::Cancel:
-    case cmd::EraseTemp:
         endSwap();
         uigraph_sendCommand(cmd::Cancel);
+        return 1;
+    // A repaint (the view drawn again after a command told the panes, a zoom, a window that
+    // uncovered it) leaves the swap waiting: its choices go before the view is drawn and come
+    // back after it.
+    case cmd::EraseTemp:
+        hideChoices();
+        return 1;
+    case cmd::RedrawTemp:
+        if (swapping)
+            drawAllSwapChoices(swapping, 5);
         return 1;
     case cmd::FollowPointer:
         engine().toolCallback = swapDrag;

@@ -367,19 +367,34 @@ TEST_F(PlaceSession, SwappedComponentsExchangeTheirPlacesWithSideAndRotation) {
               std::tuple(b.x, b.y, b.rotation, true));
     EXPECT_EQ(std::tuple(b2.x, b2.y, b2.rotation, bool(b2.state & CompStateMirrored)),
               std::tuple(a.x, a.y, a.rotation, false));
-    // One held: the swap tool waits for the partner's pick.
+    // One held: the swap tool waits for the partner's pick, also through a repaint of the view
+    // (what a paint sends before and after it draws).
     const Placed c = placedOf(r3), r1Was = placedOf(r1);
     const auto [k1x, k1y] = grip(r1);
     host->window().snapX = k1x, host->window().snapY = k1y;
     host->command(pcb::cmd::Pick);
+    // Carried on by the pointer, R1 still swaps from its place on the board.
+    host->window().snapX = k1x + mils(200), host->window().snapY = k1y - mils(300);
+    host->command(pcb::cmd::PointerMoved);
+    {
+        uint8_t held[CompRec::size];
+        AltGet(DbKind::Comp, r1, held);
+        EXPECT_NE(getField(held, CompRec::x), r1Was.x) << "R1 follows the pointer";
+    }
     host->command(30156);
     ASSERT_EQ(pcb::engine().toolCallback, pcb::place::swapDrag);
+    host->command(pcb::cmd::EraseTemp);
+    host->command(pcb::cmd::RedrawTemp);
+    ASSERT_EQ(pcb::engine().toolCallback, pcb::place::swapDrag) << "a repaint keeps the swap waiting";
     const auto [g3x, g3y] = grip(r3);
     host->window().snapX = g3x, host->window().snapY = g3y;
     host->command(pcb::cmd::Pick);
     EXPECT_EQ(AltGetDepth(), 0);
-    EXPECT_EQ(placedOf(r1).x, c.x);
-    EXPECT_EQ(placedOf(r3).x, r1Was.x);
+    const Placed a3 = placedOf(r1), c3 = placedOf(r3);
+    EXPECT_EQ(std::tuple(a3.x, a3.y, a3.rotation, bool(a3.state & CompStateMirrored)),
+              std::tuple(c.x, c.y, c.rotation, bool(c.state & CompStateMirrored)));
+    EXPECT_EQ(std::tuple(c3.x, c3.y, c3.rotation, bool(c3.state & CompStateMirrored)),
+              std::tuple(r1Was.x, r1Was.y, r1Was.rotation, bool(r1Was.state & CompStateMirrored)));
     EXPECT_EQ(pcb::engine().toolCallback, nullptr);
 }
 

@@ -1,14 +1,17 @@
 // Board edits walked in NimbPCB's window under Xvfb on a copy of the placed flow board, with the
 // shipped settings. A pick inside a pad on the current layer against a nearer pad on the other
-// layer, and one on that pad making its layer current; Swap with a
-// locked partner (OK swaps, the partner stays locked); Make Cluster from the context menu while a
-// copy follows the pointer (refused until it is dropped); Autoroute Board, then Unroute Part from
+// layer, and one on that pad making its layer current; R2 turned to the bottom side at 90
+// degrees, locked, then R1 alone held and Swap Parts from the view's menu: the choices show and
+// wait through the views' repaint, a click on R2 asks (OK swaps, R2 stays locked), and the saved
+// board has the two exchanging places, sides and rotations; Make Cluster from the context menu
+// while a copy follows the pointer (refused until it is dropped); Autoroute Board, then Unroute Part from
 // the ribbon's list and a click on R1 (its copper goes, nothing routes) and Escape; Clean Up
 // Design from the ribbon in artwork mode, its dialog's Deselect All with "Remove unused
 // footprints" (no route changes, the unused footprints go), then Select All (routes reshaped).
 // Then Free Via from the ribbon and the view menu's Free Via... (the dialog offers VIA24 and
-// GND; Cancel adds nothing), Free Via Array (VIA24 offered and taken), Place By Filter choosing a
-// bottom part, and Add Part from the Parts pane's toolbar. Each board saved with Ctrl+S is read by
+// GND; Cancel adds nothing), Free Via Array (VIA24 offered and taken), Free Via again and Add
+// Part from the Parts pane's toolbar (a part, not a free via), and Place By Filter choosing a
+// bottom part. Each board saved with Ctrl+S is read by
 // the editing tests' reader of the record format, nothing of the suite.
 #include "program_hand.h"
 #include "saved_board.h"
@@ -24,6 +27,7 @@
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/wx/pane_windows.h"
 #include "pcb/panes/wx/spreadsheet_window.h"
+#include "pcb/placement/interactive/comp_swap.h"
 #include "pcb/placement/interactive/placement_dialogs.h"
 #include "pcb/shell/frame.h"
 #include "pcb/shell/pane_places.h"
@@ -96,11 +100,13 @@ std::set<int> connsOf(const char* comp) {
 struct PartAt {
     int32_t x = 0, y = 0;
     uint16_t state = 0;
+    int16_t rotation = 0;
 };
 PartAt partAt(const char* name) {
     uint8_t c[CompRec::size] = {};
     CompGet(CompFind(name), c);
-    return {getField(c, CompRec::x), getField(c, CompRec::y), getField(c, CompRec::state)};
+    return {getField(c, CompRec::x), getField(c, CompRec::y), getField(c, CompRec::state),
+            getField(c, CompRec::rotation)};
 }
 // A component's pad centre as the design has it.
 std::array<int32_t, 2> padOf(const char* name, int pin) {
@@ -193,7 +199,18 @@ TEST(NimbPCBBoardEditsWalk, UnroutePartCleanupSwapClusterAndPadPicks) {
     SymPut(r5Footprint, r5FootprintWas.data());
     f.design().window()->Refresh();
     settleWindows();
-    // Swap Parts with a locked partner: the question, OK swaps, the partner stays locked.
+    // R2 to the bottom side at 90 degrees with the pointer: held, Opposite Side from the view's
+    // menu, R to rotate it, dropped where it stands.
+    {
+        const auto r2Pin = padOf("R2", 2);
+        ASSERT_TRUE(hand.click(r2Pin[0], r2Pin[1]));
+        ASSERT_TRUE(hand.menuChoice(r2Pin[0], r2Pin[1], "Opposite Side")) << hand.lastMenu;
+        hand.key('r');
+        ASSERT_TRUE(hand.click(r2Pin[0], r2Pin[1]));
+        ASSERT_EQ(AltGetDepth(), 0) << "dropped: " << hand.status();
+    }
+    ASSERT_TRUE(partAt("R2").state & boarddb::CompStateMirrored);
+    // The swap with a locked partner: the question, OK swaps, the partner stays locked.
     {
         uint8_t c[CompRec::size] = {};
         CompGet(CompFind("R2"), c);
@@ -202,19 +219,56 @@ TEST(NimbPCBBoardEditsWalk, UnroutePartCleanupSwapClusterAndPadPicks) {
     }
     const PartAt r1Was = partAt("R1"), r2Was = partAt("R2");
     const auto r1Pin = padOf("R1", 2), r2Pin = padOf("R2", 2);
-    // One part held: its swap waits for the partner's pick. The menu's Swap Parts needs two held
-    // parts and no button gives the one-part swap, so the walk gives the view the swap command.
+    // One part held: the view's menu offers the swap, which shows the choices (R3 among them)
+    // and waits, through the views' repaint, for the partner's pick.
     ASSERT_TRUE(hand.click(r1Pin[0], r1Pin[1]));
-    f.design().view().engineCommand(30156);
-    ASSERT_NE(engine().toolCallback, nullptr) << "the swap waits for its partner";
+    const auto r3Box = [&] {
+        uint8_t c[CompRec::size] = {};
+        CompGet(CompFind("R3"), c);
+        const boarddb::DbBox b = getBox(c, CompRec::extents);
+        const EngineCanvas& canvas = f.design().engineView().canvas;
+        return wxRect(wxPoint(pixelX(canvas, b.left), pixelY(canvas, b.top)),
+                      wxPoint(pixelX(canvas, b.right), pixelY(canvas, b.bottom)));
+    }();
+    const wxImage unswapped = win::grabWindow(*f.design().window());
+    int swapItem = 0;
+    std::string items;
+    f.host->answerMenu = [&](const ContextMenu& menu) {
+        for (const MenuItem& item : menu)
+            items += item.text + "=" + std::to_string(item.id) + "|";
+        for (const MenuItem& item : menu)
+            if (item.text == "Swap Parts")
+                swapItem = item.id;
+        // The toolkit's menu shows an item greyed when the frame has it off.
+        return swapItem && f.frame().frameState(swapItem).enabled ? swapItem : 0;
+    };
+    ASSERT_TRUE(hand.moveTo(r1Pin[0], r1Pin[1]));
+    hand.sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    settleWindows();
+    f.host->answerMenu = nullptr;
+    ASSERT_NE(swapItem, 0) << "the view's menu has the swap: " << items;
+    ASSERT_TRUE(f.frame().frameState(swapItem).enabled) << "with one part held";
+    ASSERT_EQ(engine().toolCallback, place::swapDrag) << "the swap waits for its partner: " << hand.status();
+    {
+        const wxImage choices = win::grabWindow(*f.design().window());
+        int changed = 0;
+        for (int y = std::max(r3Box.y, 0); y < std::min(r3Box.GetBottom(), choices.GetHeight()); ++y)
+            for (int x = std::max(r3Box.x, 0); x < std::min(r3Box.GetRight(), choices.GetWidth()); ++x)
+                changed += choices.GetRed(x, y) != unswapped.GetRed(x, y) ||
+                           choices.GetGreen(x, y) != unswapped.GetGreen(x, y) ||
+                           choices.GetBlue(x, y) != unswapped.GetBlue(x, y);
+        EXPECT_GT(changed, 0) << "R3 is shown as a choice";
+        f.artefact(*f.design().window(), "nimbpcb_swap_choices.png");
+    }
     f.boxes.clear();
     f.answer = platform::MbResult::Ok;
     ASSERT_TRUE(hand.click(r2Pin[0], r2Pin[1]));
     f.answer = platform::MbResult::No;
     ASSERT_FALSE(f.boxes.empty());
     EXPECT_NE(f.boxes.back().find("R2 is locked"), std::string::npos) << f.boxes.back();
-    EXPECT_EQ(partAt("R1").x, r2Was.x) << "swapped: " << hand.status();
-    EXPECT_EQ(partAt("R2").x, r1Was.x);
+    EXPECT_EQ(std::pair(partAt("R1").x, partAt("R1").y), std::pair(r2Was.x, r2Was.y))
+        << "swapped: " << hand.status();
+    EXPECT_EQ(std::pair(partAt("R2").x, partAt("R2").y), std::pair(r1Was.x, r1Was.y));
     EXPECT_TRUE(partAt("R2").state & boarddb::CompStateLocked);
 
     // Make Cluster while a copy of R3 follows the pointer: refused until it is dropped.
@@ -297,16 +351,22 @@ TEST(NimbPCBBoardEditsWalk, UnroutePartCleanupSwapClusterAndPadPicks) {
 
     ASSERT_TRUE(savedWithCtrlS(f, board));
     const std::string saved = savedBoard(
-        board, "(sorted((c['name'], c['x'], c['state'] & 0x10) for c in b['comps'] if c['name'] in ('R1', 'R2')), "
-               "len(b['comps']), "
-               "sorted(i + 1 for i, c in enumerate(b['conns']) if all(k['layer'] == 0 for k in c['corners'])))");
+        board,
+        "(sorted((c['name'], c['x'], c['y'], c['rot'], c['state'] & 0x210) for c in b['comps'] "
+        "if c['name'] in ('R1', 'R2')), len(b['comps']), "
+        "sorted(i + 1 for i, c in enumerate(b['conns']) if all(k['layer'] == 0 for k in c['corners'])))");
     const auto unrouted = [&] {
         std::string s;
         for (const int c : r1)
             s += (s.empty() ? "" : ", ") + std::to_string(c);
         return s;
     }();
-    EXPECT_EQ(saved, "([('R1', " + std::to_string(r2Was.x) + ", 0), ('R2', " + std::to_string(r1Was.x) + ", 16)], " +
+    // The two exchanged places, sides and rotations; R2 stays locked.
+    const auto place = [](const char* name, const PartAt& at, int flags) {
+        return "('" + std::string(name) + "', " + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
+               std::to_string(at.rotation) + ", " + std::to_string(flags) + ")";
+    };
+    EXPECT_EQ(saved, "([" + place("R1", r2Was, 0x200) + ", " + place("R2", r1Was, 0x10) + "], " +
                          std::to_string(parts) + ", [" + unrouted + "])\n");
 }
 
@@ -365,7 +425,32 @@ TEST(NimbPCBBoardEditsWalk, FreeViasTheViaArrayPlaceByFilterAndAddPart) {
     for (const std::string& b : f.boxes)
         EXPECT_EQ(b.find("Cannot find padstack"), std::string::npos) << b;
 
-    // Move Part: the part tool again, out of the free via tool.
+    // Insert > Free Via again, then Add Part from the Parts pane's toolbar: the part dialog (not
+    // the free via one), a name and a footprint typed, OK: a part.
+    ASSERT_TRUE(clickRibbonButton(w, insert, 32801));
+    ASSERT_EQ(f.design().view().engineWindow().selectFilter, 1) << "the free via tool is current";
+    f.frame().showPane(paneIndexOfId(paneid::Parts));
+    settleWindows();
+    panes::wxui::SpreadsheetWindow* parts_ = f.window().paneWindows().componentsWindow();
+    ASSERT_NE(parts_, nullptr);
+    wxButton* add = parts_->commandButton(33057);
+    ASSERT_NE(add, nullptr);
+    layoutDialogs(f).whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        EXPECT_EQ(d.GetTitle().utf8_string(), "Add New Part");
+        if (!d.widget(dialogs::CpRefDes)) {
+            clickControl(d, dialogs::IdCancel);
+            return;
+        }
+        if (auto* t = dynamic_cast<wxTextEntry*>(d.widget(dialogs::CpFootprint)))
+            t->SetValue("RC05");
+        typeAndPressOk(d, *d.widget(dialogs::CpRefDes), "U9");
+    };
+    win::clickAt(*add, wxPoint(add->GetClientSize().x / 2, add->GetClientSize().y / 2));
+    settleWindows();
+    layoutDialogs(f).whileShown = nullptr;
+    EXPECT_GT(CompFind("U9"), 0) << hand.status();
+    EXPECT_EQ(boardHeader().compCount, parts + 2);
+    // Move Part: the part tool again.
     ASSERT_TRUE(clickRibbonButton(w, categoryOf(w, 32797), 32797));
     // Place By Filter with R4 on the bottom side: the filter (its four part-type boxes as it
     // opens) picks R4 to place.
@@ -399,30 +484,15 @@ TEST(NimbPCBBoardEditsWalk, FreeViasTheViaArrayPlaceByFilterAndAddPart) {
     }
     hand.key(WXK_ESCAPE);
 
-    // Add Part from the Parts pane's toolbar: the dialog, a name and a footprint typed, OK.
-    f.frame().showPane(paneIndexOfId(paneid::Parts));
-    settleWindows();
-    panes::wxui::SpreadsheetWindow* parts_ = f.window().paneWindows().componentsWindow();
-    ASSERT_NE(parts_, nullptr);
-    wxButton* add = parts_->commandButton(33057);
-    ASSERT_NE(add, nullptr);
-    layoutDialogs(f).whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
-        EXPECT_EQ(d.GetTitle(), "Add New Part");
-        if (auto* t = dynamic_cast<wxTextEntry*>(d.widget(dialogs::CpFootprint)))
-            t->SetValue("RC05");
-        typeAndPressOk(d, *d.widget(dialogs::CpRefDes), "U9");
-    };
-    win::clickAt(*add, wxPoint(add->GetClientSize().x / 2, add->GetClientSize().y / 2));
-    settleWindows();
-    layoutDialogs(f).whileShown = nullptr;
-    EXPECT_GT(CompFind("U9"), 0) << hand.status();
     f.artefact(*f.design().window(), "nimbpcb_board_adds.png");
 
     ASSERT_TRUE(savedWithCtrlS(f, board));
+    // The free via bit (1) of the added ones' kinds: U9 is a part.
     const std::string saved = savedBoard(
-        board, "(len(b['comps']), sorted((c['name'], 0 < c['x'] < 120000 and 0 < c['y'] < 90000) for c in b['comps'] "
+        board, "(len(b['comps']), sorted((c['name'], 0 < c['x'] < 120000 and 0 < c['y'] < 90000, c['kinds'] & 1) "
+               "for c in board_records.read(sys.argv[2], True)['comps'] "
                "if c['name'].startswith('~FV') or c['name'] == 'U9'))");
-    EXPECT_EQ(saved, "(" + std::to_string(parts + 2) + ", [('U9', True), ('~FV1', True)])\n")
+    EXPECT_EQ(saved, "(" + std::to_string(parts + 2) + ", [('U9', True, 0), ('~FV1', True, 1)])\n")
         << "both added inside the board outline";
 }
 

@@ -63,6 +63,7 @@ inline constexpr int About = 57664, Help = 57670, Undo = 57643;
 inline constexpr int ZoomAll = 32823, ZoomIn = 32825, ZoomOut = 32826, Recentre = 34508;
 inline constexpr int EndCommand = 32813, NoCommand = 32819, Finish = 33025, AddShape = 33289;
 inline constexpr int CopyTracks = 33314, MinimizeConnections = 32886;
+inline constexpr int SwapParts = 32995, Swap = 33170;
 inline constexpr int Load = 32784, ImportDesign = 33291, ImportTemplate = 33292, ImportTechnology = 33293,
                      ImportStrategy = 33294, ExportIpc2581 = 33275;
 inline constexpr int LayerStackup = 32855, AnalyzeDesign = 33018, PriceAndOrder = 32949, BackAnnotate = 32882;
