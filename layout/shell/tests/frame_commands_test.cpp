@@ -16,6 +16,7 @@
 #include "pcb/shell/app.h"
 #include "pcb/shell/backstage.h"
 #include "pcb/shell/command_map.h"
+#include "pcb/shell/command_texts.h"
 
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
@@ -160,6 +161,28 @@ TEST_F(FrameCommandsTest, EveryTableCommandReachesItsEngineCommandInsideTheActiv
             EXPECT_GT(windows[0]->invalidations, redraws) << "the design view redrawn";
         }
     }
+}
+
+// The part menus' items that the resources leave unnamed say what their engine command does, in
+// the frame's menus and in the views' context menus alike.
+TEST_F(FrameCommandsTest, ThePartMenusItemsAreNamedByWhatTheyDo) {
+    const struct {
+        int id;
+        int engine;
+        const char* text;
+    } cases[] = {
+        {32993, 30186, "Clear Space"}, {32994, 30172, "Pack Parts"},          {32995, 30156, "Swap Parts"},
+        {32996, 30224, "Rotate Part"}, {32998, 30176, "Alternate Footprint"}, {33001, 34504, "Lock"},
+        {33002, 30160, "Fix"},
+    };
+    for (const auto& c : cases) {
+        const pcb::FrameCommand* row = pcb::findFrameCommand(c.id);
+        ASSERT_NE(row, nullptr) << c.id;
+        EXPECT_EQ(row->engine, c.engine) << c.id;
+        EXPECT_EQ(pcb::frameCommandText(c.id), c.text) << c.id;
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(pcb::uiCommandText(c.id), c.text) << c.id;
 }
 
 TEST_F(FrameCommandsTest, TheFramesOwnHandlersSendTheirEngineCommands) {
