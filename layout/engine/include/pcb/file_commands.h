@@ -50,6 +50,12 @@ int FileStartupLoad();
 // (the panes' working set) puts them in, so a save never writes the design without them.
 void setBeforeSaveHook(std::function<void()> hook);
 int FileSave();
+// What a save to `path` writes, by its extension: the whole design (QEL, TPL, TCH and any other),
+// or a file made from it (a footprint library, LLB or LIB; the strategy, SF; the post-process
+// reports, PPS; the layers and colours, COL; the aperture list, APP), which leaves the open
+// design as it was and the design's own file its file.
+enum class SaveType { Design, Library, Strategy, PostProcess, Colours, Apertures };
+SaveType saveTypeOf(const std::string& path);
 int FileMaybeSave();
 // A design an import builds in a database of its own (File > New > From DXF, From IDF with a
 // technology file) becomes the open design as a new one: `import` runs; when it left a new
