@@ -15,6 +15,7 @@
 #include "pcb/draw/canvas.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/draw/colour_tables.h"
+#include "pcb/draw/painters.h"
 #include "pcb/engine_state.h"
 #include "pcb/program_ini.h"
 
@@ -324,19 +325,33 @@ OverviewImage CDisplayBar::miniature(int width, int height) {
     h.batchWindow[2] = w.top - w.bottom;
     h.batchWindow[3] = w.right - w.left;
     DbPut(&h);
+    // Artwork mode draws the board as it stands; route mode would also take the router's map to
+    // the miniature's world.
     EngineWindow window;
-    window.mode = dispatchState().footprintEditActive ? ModePlace : ModeRoute;
+    window.mode = dispatchState().footprintEditActive ? ModePlace : ModeArtwork;
     window.gridX = h.placeGrid[0];
     window.gridY = h.placeGrid[1];
     // The miniature draws nothing of the design view's gestures.
     window.operationActive = 0;
     window.layer = 1;
-    if (h.connCount >= 50)
-        window.flags |= winflag::NoConnections;
     {
         ImageView view(width, height, window);
         view.open();
-        ViewPaint();
+        // The board's own passes: obstacles, pads, pours, the connections of a small design, and
+        // the working set over them; no grid, datum or tool.
+        EngineCanvas& c = view.view().canvas;
+        UWindowDC(1);
+        ViewTablesCheck();
+        if (c.hdc) {
+            c.hdc->fillSolid({0, 0, width, height}, paletteRgb(c.background.colour));
+            PaintObsPass(0);
+            PaintCompPass();
+            PaintObsPass(1);
+            if (h.connCount < 50)
+                PaintConnPass();
+            DrawAlt(ModeNormal);
+        }
+        UWindowDC(0);
         out.width = width;
         out.height = height;
         out.pixels.resize(size_t(width) * size_t(height));
@@ -345,6 +360,8 @@ OverviewImage CDisplayBar::miniature(int width, int height) {
                 out.pixels[size_t(y) * size_t(width) + size_t(x)] = view.image().pixel(x, y);
     }
     DbPut(&saved);
+    // The zoom read-out followed the miniature's window while it was drawn.
+    showZoom(active->zoomFactor());
     return out;
 }
 
