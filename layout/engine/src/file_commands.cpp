@@ -596,7 +596,7 @@ namespace {
 // The name a file dialog starts at: `name`, else `other` without its extension, with `ext`
 // added when the last component has none.
 std::string proposedName(const char* name, const char* other, const std::string& ext) {
-    std::string p = name[0] ? name : fs::path(other).replace_extension().string();
+    std::string p = name[0] ? name : PathReplaceExtension(other, "");
     if (!p.empty() && !fs::path(p).has_extension())
         p += ext;
     return p;
@@ -612,6 +612,12 @@ bool fitsNameBuffer(const std::string& chosen) {
 
 } // namespace
 
+std::string PathReplaceExtension(const std::string& path, const std::string& ext) {
+    if (path.empty())
+        return path;
+    return fs::path(path).replace_extension().string() + ext;
+}
+
 int UFileOpenDialog(const std::string& title, const std::string& filter, const std::string& ext) {
     const std::string chosen =
         host().fileDialog(false, title, filter, ext, proposedName(LoadFilename, SaveFilename, ext));
@@ -624,12 +630,26 @@ int UFileOpenDialog(const std::string& title, const std::string& filter, const s
 int UFileSaveDialog(const std::string& title, const std::string& filter, const std::string& ext) {
     if (batchRun())
         return 1;
-    const std::string chosen =
+    std::string chosen =
         host().fileDialog(true, title, filter, ext, proposedName(SaveFilename, LoadFilename, ext));
+    // A name typed without an extension gets the dialog's own.
+    if (!chosen.empty() && !fs::path(chosen).has_extension())
+        chosen += ext;
     if (chosen.empty() || !fitsNameBuffer(chosen))
         return 0;
     setFileName(SaveFilename, chosen);
     return 1;
+}
+
+std::string UFileChoose(bool save, const std::string& title, const std::string& filter, const std::string& ext,
+                        const std::string& proposal) {
+    char* name = save ? SaveFilename : LoadFilename;
+    const std::string kept = name;
+    setFileName(name, proposal);
+    const int chosen = save ? UFileSaveDialog(title, filter, ext) : UFileOpenDialog(title, filter, ext);
+    const std::string path = chosen == 1 ? std::string(name) : std::string();
+    setFileName(name, kept);
+    return path;
 }
 
 void checkEnvironment() {

@@ -82,10 +82,18 @@ int backupDesign();
 // its work says why (UMessageInfo) and names it in `failure`.
 RegressionRun RunRegressionScript(const std::string& design);
 // The file dialogs on BoardDb's two names: the chosen path goes into LoadFilename (open) or
-// SaveFilename (save) as the user spelled it; a cancelled dialog leaves the names alone. In a
-// batch run the save dialog is not shown and answers 1.
+// SaveFilename (save) as the user spelled it (a saved name typed without an extension gets
+// `ext`); a cancelled dialog leaves the names alone. In a batch run the save dialog is not shown
+// and answers 1.
 int UFileOpenDialog(const std::string& title, const std::string& filter, const std::string& ext);
 int UFileSaveDialog(const std::string& title, const std::string& filter, const std::string& ext);
+// The one way the engine's dialogs ask for a file: UFileSaveDialog (save) or UFileOpenDialog
+// started at `proposal` (empty: their own proposal from the other name), with BoardDb's name
+// buffer as it was afterwards; the chosen path, empty when cancelled.
+std::string UFileChoose(bool save, const std::string& title, const std::string& filter, const std::string& ext,
+                        const std::string& proposal);
+// `path` with its last component's extension replaced by `ext` (".COL"; empty: removed).
+std::string PathReplaceExtension(const std::string& path, const std::string& ext);
 void checkEnvironment();
 void restoreEnvironment();
 
