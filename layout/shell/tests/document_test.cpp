@@ -246,13 +246,11 @@ std::string savedTexts(const std::string& path) {
     return r.output;
 }
 
-// The layers of a DXF drawing with their entity counts, and the audit's error count, by ezdxf.
+// The DXF suite's reading of a drawing by ezdxf: the audit's error count and each layer's
+// entity count, as JSON.
 std::string dxfLayers(const fs::path& dxf) {
     const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(), "-c",
-         "import ezdxf, sys\nd = ezdxf.readfile(sys.argv[1])\nn = {}\n"
-         "for e in d.modelspace(): n[e.dxf.layer] = n.get(e.dxf.layer, 0) + 1\n"
-         "print(len(d.audit().errors), ' '.join('%s:%d' % (k, v) for k, v in sorted(n.items())))",
+        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "libs/dxfxchg/tests/check_export.py").string(),
          dxf.string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return r.output;
@@ -263,7 +261,7 @@ std::string dxfLayers(const fs::path& dxf) {
 // (with the drill chart a design gets on DRLDWG), then exported through the shipped mapping file
 // and read by ezdxf.
 TEST_F(DocumentTest, ShippedTemplatesOpenSaveAndExportThroughTheShippedMapping) {
-    TSN_REQUIRE_PYTHON("ezdxf");
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
     const fs::path product = platform::installRoot() / "Tessarine" / "1.1";
     const fs::path mapping = product / "qeldxf.ini";
     ASSERT_TRUE(fs::exists(mapping));
@@ -292,10 +290,10 @@ TEST_F(DocumentTest, ShippedTemplatesOpenSaveAndExportThroughTheShippedMapping) 
         EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
         const fs::path dxf = fs::path(saved).replace_extension(".dxf");
         const std::string layers = dxfLayers(dxf);
-        EXPECT_EQ(layers.rfind("0 ", 0), 0u) << "no audit error: " << layers;
-        EXPECT_NE(layers.find(" DRLDWG:"), std::string::npos) << "the drill chart: " << layers;
+        EXPECT_NE(layers.find("\"errors\": 0,"), std::string::npos) << "no audit error: " << layers;
+        EXPECT_NE(layers.find("\"DRLDWG\": "), std::string::npos) << "the drill chart: " << layers;
         if (kind >= 1 && kind <= 4) {
-            EXPECT_NE(layers.find(" OUTLINE:"), std::string::npos) << "the board outline: " << layers;
+            EXPECT_NE(layers.find("\"OUTLINE\": "), std::string::npos) << "the board outline: " << layers;
         }
     }
 }

@@ -86,7 +86,7 @@ std::string savedLayerFlags(const std::string& board) {
 }
 
 TEST(NimbPCBOutputsWalk, ABoardNimbPCBSavedExportsToDxfAndLeavesItsLogBesideIt) {
-    TSN_REQUIRE_PYTHON("ezdxf");
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
     const std::string board = boardCopy(f.dir, "exported.qel");
@@ -128,12 +128,11 @@ TEST(NimbPCBOutputsWalk, ABoardNimbPCBSavedExportsToDxfAndLeavesItsLogBesideIt) 
     const fs::path dxf = f.dir / "exported.dxf";
     ASSERT_TRUE(fs::exists(dxf)) << log;
     const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(), "-c",
-         "import ezdxf, sys\nd = ezdxf.readfile(sys.argv[1])\nn = {}\n"
-         "for e in d.modelspace(): n[e.dxf.layer] = n.get(e.dxf.layer, 0) + 1\n"
-         "print(len(d.audit().errors), 'DRLDWG' in n, 'OUTLINE' in n, 'COMPONENTS_TOP' in n)",
+        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "libs/dxfxchg/tests/check_export.py").string(),
          dxf.string()});
-    EXPECT_EQ(r.output, "0 True True True\n") << r.output;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* found : {"\"errors\": 0,", "\"DRLDWG\": ", "\"OUTLINE\": ", "\"COMPONENTS_TOP\": "})
+        EXPECT_NE(r.output.find(found), std::string::npos) << found << " in " << r.output;
 }
 
 TEST(NimbPCBOutputsWalk, AnalyzeDesignPassesTheHolesOfABoardOfTheTwoLayerTemplate) {
@@ -353,14 +352,7 @@ TEST(NimbPCBOutputsWalk, BackupBrowseChoosesTheFolderTheBoardKeeps) {
         if (d.IsModal())
             d.EndModal(wxID_CANCEL);
     };
-    wxWindow* button = f.window().statusBar().widgetOf(statusid::SystemSettings);
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->IsShownOnScreen());
-    wxUIActionSimulator sim;
-    sim.MouseMove(button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2)));
-    settleWindows(5);
-    sim.MouseClick();
-    settleWindows();
+    clickStatusBarButton(f, statusid::SystemSettings);
     dialogs.whileShown = nullptr;
     EXPECT_TRUE(browsed);
     EXPECT_EQ(shownFolder, folder.string());
