@@ -7,6 +7,7 @@
 #include "../../tests/stackup_fixture.h"
 
 #include "boarddb/database.h"
+#include "gridcontrols/wx/label_window.h"
 #include "boarddb/lev_rec.h"
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
@@ -54,6 +55,8 @@ TEST(StackupWindows, TheDialogEditsTheDesignsLayers) {
     stackup::wxui::WxStackupHost host;
     size_t labels = 0, components = 0;
     bool inserted = false;
+    size_t unbound = 0;
+    stackup::CLayerStackEditor* logic = nullptr;
     host.whileShown = [&](wxDialog& dialog) {
         dialog.SetSize(0, 0, 900, 640);
         win::settle();
@@ -63,6 +66,11 @@ TEST(StackupWindows, TheDialogEditsTheDesignsLayers) {
         if (wxWindow* insert = dialog.FindWindow(stackup::wxui::IdInsertSignal)) {
             clickOn(insert);
             inserted = editor.view()->labels().size() > components;
+            // The insertion grew the logic's list of labels: each window stands for its label
+            // where the list holds it now.
+            const auto& shown = editor.view()->labels();
+            for (size_t i = 0; i < shown.size() && logic; ++i)
+                unbound += i >= logic->compName().size() || &shown[i]->logic() != &logic->compName()[i].label;
         }
         const wxSize size = dialog.GetClientSize();
         wxBitmap shot(size.x, size.y, 24);
@@ -81,12 +89,14 @@ TEST(StackupWindows, TheDialogEditsTheDesignsLayers) {
     bool saved = false;
     {
         stackup::CLayerStackEditor editor(&host);
+        logic = &editor;
         editor.setMode(1);
         saved = host.runEditor(editor);
     }
     platform::setMessageBoxSink(previous);
     EXPECT_GT(labels, 0u) << "the view shows a label per component";
     EXPECT_TRUE(inserted) << "the click reached the editor";
+    EXPECT_EQ(unbound, 0u) << "label windows left on labels the insertion moved";
     EXPECT_TRUE(saved);
     EXPECT_EQ(routingLayers(), 3) << "OK wrote the new routing layer into the design";
     DeleteActiveDatabase();
