@@ -245,7 +245,7 @@ inline int categoryOf(MainFrameWindow& w, int command) {
 // The ribbon panel that holds `w`, or null.
 inline wxRibbonPanel* ribbonPanelOf(wxWindow* w) {
     for (; w; w = w->GetParent())
-        if (auto* panel = wxDynamicCast(w, wxRibbonPanel))
+        if (auto* panel = dynamic_cast<wxRibbonPanel*>(w))
             return panel;
     return nullptr;
 }

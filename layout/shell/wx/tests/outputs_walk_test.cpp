@@ -14,6 +14,7 @@
 #include "pcb/panes/wx/display_bar_window.h"
 #include "pcb/settings/wx/world_view_window.h"
 #include "pcb/shell/backstage.h"
+#include "pcb/shell/command_map.h"
 #include "pcb/shell/status_bar.h"
 #include "pcb/shell/wx/backstage_window.h"
 #include "pcb/shell/wx/status_bar_window.h"
@@ -35,6 +36,9 @@
 
 namespace pcb::wxui {
 namespace {
+
+// The stackup editor (behind its program library) names its Insert Signal button so.
+constexpr int InsertSignalButton = 1012;
 
 // The File tab clicked, then the backstage's page `page` in its column.
 void openBackstagePage(ProgramFixture& f, BackstagePage page) {
@@ -154,7 +158,7 @@ TEST(NimbPCBOutputsWalk, AnalyzeDesignPassesTheHolesOfABoardOfTheTwoLayerTemplat
         if (d.IsModal())
             d.EndModal(wxID_CANCEL);
     };
-    ASSERT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), 33018), 33018)) << "Analyze Design";
+    ASSERT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), ui::AnalyzeDesign), ui::AnalyzeDesign)) << "Analyze Design";
     settleWindows();
     dialogs.whileShown = nullptr;
     EXPECT_EQ(value, "0.0600 in") << "the parts' holes";
@@ -184,11 +188,11 @@ TEST(NimbPCBOutputsWalk, InsertSignalInTheStackupOfANewFourLayerBoardAddsARoutin
                 clickCentreOf(c);
                 clickedGnd = true;
             }
-        clickCentreOf(d.FindWindow(1012)); // Insert Signal
+        clickCentreOf(d.FindWindow(InsertSignalButton));
         f.artefact(d, "nimbpcb_stackup_insert_signal.png");
         clickCentreOf(d.FindWindow(wxID_OK));
     });
-    ASSERT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), 32855), 32855)) << "Layer Stackup";
+    ASSERT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), ui::LayerStackup), ui::LayerStackup)) << "Layer Stackup";
     ASSERT_TRUE(stackup.waitUntilAnswered());
     settleWindows();
     EXPECT_TRUE(clickedGnd) << "the GND label";
@@ -235,7 +239,7 @@ TEST(NimbPCBOutputsWalk, SaveAsAFootprintLibraryTypedWithoutItsExtensionWritesTh
         win::pressKey(WXK_RETURN);
         win::settleUntil([&] { return !d.IsModal(); });
     });
-    clickBackstageItem(f, 57604); // Save As
+    clickBackstageItem(f, ui::SaveAs);
     ASSERT_TRUE(chooser.waitUntilAnswered());
     settleWindows();
     const fs::path library = f.dir / "lib1.llb";
