@@ -1,9 +1,10 @@
 // make_technology_template BOARD.qel TEMPLATE.tch COPPER: writes a shipped technology template
 // from a template board, with the layers and strategies a first board needs. COPPER (2, 4, 6 or
 // 8) is its copper layer count: TOP and BOTTOM are routing layers; from 4 on, GND and POWER are
-// planes; from 6 on, INNER1 and up are routing layers too. Every other layer of the stack is
-// neither. Pass 1 of the placement strategy places the components by proximity, and sweep 1 of
-// the routing strategy routes every connection (a heuristic pass, then the maze). A board made
+// planes; from 6 on, INNER1 and up are routing layers too; the copper layers beyond the count are
+// marked unused. Every other layer of the stack is neither. Pass 1 of the placement strategy
+// places the components by proximity, and sweep 1 of the routing strategy routes every
+// connection (a heuristic pass, then the maze). A board made
 // from the template is placed by Autoplace and routed by Autoroute Board as it comes. The
 // footprints of the bundled sample packages are added, so that a design drawn from the sample
 // library reaches a board.
@@ -11,7 +12,8 @@
 // technology without the template's board outline, for a design built from a DXF drawing,
 // which brings its own.
 // make_technology_template --empty DEFAULT.QEL: writes the default board File New starts from:
-// a new database's layer stack and padstacks, no parts and no outline, with the same strategies.
+// a new database's layer stack as a two-layer board and its padstacks, no parts and no outline,
+// with the same strategies.
 // make_technology_template --library BOARD.qel TEMPLATE.imp LIBRARY.llb: writes the footprint
 // library the product settings list, from the library template, holding the same sample
 // footprints the technology templates get.
@@ -40,30 +42,36 @@
 
 namespace {
 
-// The copper layers of the stack, by name, with what each is for a board of `copper` layers.
+// The copper layers of the stack, by name, with what each is for a board of `copper` layers:
+// TOP and BOTTOM route; from 4 on GND and POWER are planes; from 6 on INNER1 and up route too. A
+// copper layer the board does not use yet is marked unused, so that the stack-up editor can give
+// it to an inserted signal or plane layer.
 bool setCopperLayers(int copper) {
     struct Layer {
         const char* name;
         int fromCount;
         int16_t flag;
     };
-    const Layer layers[] = {{"TOP", 2, boarddb::LevFlagRouting},    {"BOTTOM", 2, boarddb::LevFlagRouting},
-                            {"GND", 4, boarddb::LevFlagPlane},      {"POWER", 4, boarddb::LevFlagPlane},
-                            {"INNER1", 6, boarddb::LevFlagRouting}, {"INNER2", 6, boarddb::LevFlagRouting},
-                            {"INNER3", 8, boarddb::LevFlagRouting}, {"INNER4", 8, boarddb::LevFlagRouting}};
+    using namespace boarddb;
+    constexpr int16_t LevFlagUnused = LevFlagNoReference20; // a copper layer the stack does not use
+    const Layer layers[] = {
+        {"TOP", 2, LevFlagRouting},     {"BOTTOM", 2, LevFlagRouting},   {"GND", 4, LevFlagPlane},
+        {"POWER", 4, LevFlagPlane},     {"INNER1", 6, LevFlagRouting},   {"INNER2", 6, LevFlagRouting},
+        {"INNER3", 8, LevFlagRouting},  {"INNER4", 8, LevFlagRouting},   {"INNER5", 10, LevFlagRouting},
+        {"INNER6", 10, LevFlagRouting}, {"INNER7", 12, LevFlagRouting},  {"INNER8", 12, LevFlagRouting},
+        {"INNER9", 14, LevFlagRouting}, {"INNER10", 14, LevFlagRouting}, {"INNER11", 16, LevFlagRouting},
+        {"INNER12", 16, LevFlagRouting}};
     for (const Layer& l : layers) {
         const int32_t lev = LevFind(l.name);
         if (lev <= 0) {
             std::fprintf(stderr, "make_technology_template: the board has no layer %s\n", l.name);
             return false;
         }
-        uint8_t r[boarddb::LevRec::size];
+        uint8_t r[LevRec::size];
         LevGet(lev, r);
-        int16_t flags = boarddb::getField(r, boarddb::LevRec::flags);
-        flags = int16_t(flags & ~(boarddb::LevFlagRouting | boarddb::LevFlagPlane));
-        if (copper >= l.fromCount)
-            flags = int16_t(flags | l.flag);
-        boarddb::setField(r, boarddb::LevRec::flags, flags);
+        int16_t flags = int16_t(getField(r, LevRec::flags) & ~(LevFlagRouting | LevFlagPlane | LevFlagUnused));
+        flags = int16_t(flags | (copper >= l.fromCount ? l.flag : LevFlagUnused));
+        setField(r, LevRec::flags, flags);
         LevPut(lev, r);
     }
     return true;
@@ -110,6 +118,8 @@ int main(int argc, char** argv) {
     if (empty) {
         CreateDatabase("DEFAULT");
         DbInit();
+        if (!setCopperLayers(2))
+            return 1;
     } else if (DbLoad(argv[1], DbLoadDesign) != 1) {
         std::fprintf(stderr, "make_technology_template: cannot read %s\n", argv[1]);
         return 1;

@@ -4,6 +4,7 @@
 #include "pcb/board_edit/padstack_commands.h"
 
 #include "pcb/commands.h"
+#include "pcb/file_commands.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
 #include "pcb/program_ini.h"
@@ -158,11 +159,9 @@ int selectDialog(unsigned code) {
         return 1;
     }
     if (code == unsigned(Create)) {
-        std::string path = host().fileDialog(true, "Create New Padstack Library", "Library|*.llb", ".llb", "*.llb");
+        std::string path = UFileChoose(true, "Create New Padstack Library", "Library|*.llb", ".llb", "*.llb");
         if (path.empty())
             return 0;
-        if (fs::path(path).extension().empty())
-            path += ".llb";
         if (!createLibrary(path))
             return 0;
         addToListOnce(path);
@@ -171,7 +170,7 @@ int selectDialog(unsigned code) {
         return 0;
     }
     if (code == unsigned(Browse)) {
-        const std::string path = host().fileDialog(false, "Add Padstack Library", "Library|*.llb", ".llb", "*.llb");
+        const std::string path = UFileChoose(false, "Add Padstack Library", "Library|*.llb", ".llb", "*.llb");
         if (path.empty())
             return 0;
         std::string resolved;

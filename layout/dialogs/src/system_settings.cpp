@@ -11,6 +11,7 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/units.h"
 
+#include <optional>
 #include <string>
 
 namespace pcb::dialogs {
@@ -95,6 +96,11 @@ void CSystemSettingsDlg::OnInitDialog() {
 }
 
 void CSystemSettingsDlg::OnCommand(int id) {
+    if (id == SsBackupBrowse) {
+        if (const std::optional<std::string> folder = host().chooseFolder(""))
+            controls.setText(SsBackupFolder, *folder);
+        return;
+    }
     if (id != SsUnits)
         return;
     const int chosen = controls.at(SsUnits).selected;

@@ -602,7 +602,6 @@ int paintPlaceBox3D(const uint8_t* obs, int mode, int32_t height) {
 } // namespace
 
 void PaintObs(const void* obs, int mode, int fromDb) {
-    (void)fromDb;
     const int16_t owner = getField(obs, ObsRec::owner);
     if (owner == 0) {
         PaintObsByType(obs, mode);
@@ -613,8 +612,13 @@ void PaintObs(const void* obs, int mode, int fromDb) {
         const int comp = -owner;
         if (comp > h.compCount)
             return;
+        // A part's obstacle stands where its part stands: the design's part for what the design
+        // holds, the working set's (an edit not yet put into the design) for what it holds.
         uint8_t c[CompRec::size];
-        CompGet(comp, c);
+        if (fromDb)
+            CompGet(comp, c);
+        else
+            AltGet(boarddb::DbKind::Comp, comp, c);
         std::vector<uint8_t> copy = obsCopy(obs);
         ObsRotate(copy.data(), getField(c, CompRec::x), getField(c, CompRec::y), getField(c, CompRec::rotation));
         PaintObsByType(copy.data(), mode);
@@ -847,7 +851,6 @@ int PaintObsShape(const void* obs, int mode) {
 // ---- texts ----
 
 void PaintText(const void* text, int mode, int fromDb) {
-    (void)fromDb;
     const EngineWindow* w = currentWindowOfView();
     const int type = getField(text, TextRec::textType);
     if (type == boarddb::TextTypeFootprintDetail && !(w && w->mode == ModePlace))
@@ -867,8 +870,12 @@ void PaintText(const void* text, int mode, int fromDb) {
     }
     if (comp < 1 || comp > h.compCount)
         return;
+    // As a part's obstacles: where the design's or the working set's part stands.
     uint8_t c[CompRec::size];
-    CompGet(comp, c);
+    if (fromDb)
+        CompGet(comp, c);
+    else
+        AltGet(boarddb::DbKind::Comp, comp, c);
     TextRotate(t.data(), getField(c, CompRec::x), getField(c, CompRec::y), getField(c, CompRec::rotation));
     if (owner < 0 && !(w && w->mode == ModePlace)) {
         TextExpand(t.data(), c, 0);

@@ -210,6 +210,38 @@ TEST_F(DimensionTest, PickingTheTextOfADimensionSelectsAllItsObjectsAndDeletesTh
     EXPECT_EQ(designHeader().obsCount, 6);
 }
 
+// A dimension picked by its text is drawn again from its far end: the old one leaves nothing on
+// the screen, its arrows and ticks included (what the view shows is what a repaint draws).
+TEST_F(DimensionTest, ADimensionRedrawnFromItsTextLeavesNothingOfItselfBehind) {
+    // Away from the datum and the grid's origin marks, which an erase would take with it.
+    draw({-30000, 20000}, {10000, 20000});
+    view->paint();
+    Bytes t(size_t{TextRec::size});
+    TextGet(1, t.data());
+    const DbBox b = getBox(t.data(), TextRec::extents);
+    click((b.left + b.right) / 2, (b.bottom + b.top) / 2);
+    ASSERT_NE(depth(), 0) << "the dimension follows the pointer from its far end";
+    moveTo(-10000, 40000);
+    click(-10000, 40000);
+    ASSERT_EQ(depth(), 0);
+    EXPECT_EQ(designHeader().obsCount, 6) << "one dimension, the old one gone";
+    EXPECT_EQ(designHeader().textCount, 1);
+    const auto pixels = [this] {
+        std::vector<uint32_t> p;
+        for (int y = 0; y < 1000; ++y)
+            for (int x = 0; x < 1000; ++x)
+                p.push_back(view->image().pixel(x, y));
+        return p;
+    };
+    const std::vector<uint32_t> shown = pixels();
+    view->paint();
+    const std::vector<uint32_t> repainted = pixels();
+    int differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        differing += shown[i] != repainted[i];
+    EXPECT_EQ(differing, 0) << "pixels the old dimension left";
+}
+
 TEST_F(DimensionTest, ABoxHoldsAWholeDimensionAndAShiftClickOnNothingSaysSo) {
     draw({0, 0}, {10000, 0});
     drag({-3000, -3000}, {13000, 3000});

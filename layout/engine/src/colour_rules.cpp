@@ -1,4 +1,5 @@
 #include "pcb/colour_rules.h"
+#include "pcb/file_commands.h"
 
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
@@ -234,21 +235,13 @@ bool equalIn(const uint8_t* a, const uint8_t* b, uint32_t fields) {
            (!(fields & F_V1) || same(ErrorRec::measured)) && (!(fields & F_V2) || same(ErrorRec::checked));
 }
 
-// Runs a colour scheme file dialog on the load or save name buffer, restoring it afterwards.
-std::string chooseScheme(char* nameBuffer, bool save, const char* title) {
-    const std::string saved = nameBuffer;
+// The colour scheme's file dialog: it starts at the scheme last used, else at the design's name
+// with ".COL".
+std::string chooseScheme(const char* nameBuffer, bool save, const char* title) {
     std::string proposed = preferences().COLORSCHEME_FILENAME;
-    if (proposed.empty()) {
-        proposed = saved;
-        const size_t dot = proposed.find_last_of('.'), slash = proposed.find_last_of("/\\");
-        if (dot != std::string::npos && (slash == std::string::npos || slash < dot))
-            proposed.resize(dot);
-        proposed += ".COL";
-    }
-    const std::string chosen = host().fileDialog(save, title, "Color Scheme|*.COL", ".COL", proposed);
-    std::strncpy(nameBuffer, saved.c_str(), ArgNameSize - 1);
-    nameBuffer[ArgNameSize - 1] = 0;
-    return chosen;
+    if (proposed.empty())
+        proposed = PathReplaceExtension(nameBuffer, ".COL");
+    return UFileChoose(save, title, "Color Scheme|*.COL", ".COL", proposed);
 }
 
 } // namespace

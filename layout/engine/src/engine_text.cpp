@@ -52,7 +52,9 @@ const std::map<int, const char*>& ownTexts() {
         {31920, "Design saved."}, {31921, " has changed. Save the changes?"},
         {31930, "The design could not be opened."}, {31933, "There is no design to save."},
         {31944, "The design could not be saved."}, {31959, "There is no design whose strategy could be saved."},
-        {31961, "The strategy could not be saved."}, {31972, "The template DEFAULT.QEL was not found."},
+        {31961, "The strategy could not be saved."},
+        {31966, "The design was updated from the netlist %s.\nChanges saved on the board do not reach that "
+                "netlist or its schematic until they are back annotated. Go on with the board?"}, {31972, "The template DEFAULT.QEL was not found."},
         {31981, "The design named on the command line could not be loaded."},
         {31983, "The file could not be merged into the design."},
         {31986, "The strategy named on the command line could not be loaded."},

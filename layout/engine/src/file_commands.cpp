@@ -14,22 +14,29 @@
 #include "pcb/selection.h"
 
 #include "boarddb/args.h"
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
 #include "boarddb/db_copy.h"
 #include "boarddb/file_names.h"
 #include "boarddb/libraries.h"
+#include "boarddb/names.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/strategies.h"
 #include "platform/paths.h"
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace pcb {
 namespace {
@@ -39,6 +46,13 @@ namespace fs = std::filesystem;
 FileState fileStateValue;
 constexpr size_t kSaveDateAt = 956 - offsetof(DbRec, hostTexts);
 constexpr int32_t kLibraryState = 0x10; // the database is a footprint library
+// Design attributes (major kind 22) the post-save steps look at: the schematic view the design
+// was made from, and the netlist it was updated from (its text the netlist's path).
+constexpr uint8_t kDesignAttrKind = 22;
+constexpr uint8_t kSchematicViewKey = 27;
+constexpr int16_t kSchematicViewId = 100;
+constexpr uint8_t kNetlistKey = 13;
+constexpr int16_t kNetlistId = 1;
 
 void setFileName(char* buffer, const std::string& text) {
     std::strncpy(buffer, text.c_str(), ArgNameSize - 1);
@@ -94,6 +108,39 @@ void afterLoad() {
     SelectNextRadiusUpdate();
 }
 
+// Set in the header once a changed design is saved (BoardDb sets it too when a part is renamed
+// or swapped, as it puts the attribute that records it).
+constexpr uint16_t kChangedSinceNetlist = DbFlagAttrKey3;
+
+// After a save of a changed design that came from a schematic: renamed or swapped parts must go
+// back to the schematic before the netlist is applied again, which would undo them; a design
+// updated from a netlist is asked about that netlist.
+void postSaveCautions() {
+    uint8_t a[boarddb::AttrRec::size] = {};
+    if (AttrGet(kSchematicViewKey, kDesignAttrKind, kSchematicViewId, 0, a) == 1) {
+        AttrSearch(boarddb::AttrKeyFlagged3, boarddb::DbKind::Comp, 0, 0);
+        if (AttrNext(a) != 1)
+            return;
+        // Shown in batch runs too: a script that saves such a board is told as a designer is.
+        const char batch = Flags ? Flags['b' - 'a'] : 0;
+        if (Flags)
+            Flags['b' - 'a'] = 0;
+        UMessageInfo("Caution: Rename/swap properties are present on the PCB.\nBack annotate to your schematic "
+                     "before running EcoEditor.");
+        if (Flags)
+            Flags['b' - 'a'] = batch;
+        return;
+    }
+    if (AttrGet(kNetlistKey, kDesignAttrKind, kNetlistId, 0, a) == 1) {
+        const int32_t name = boarddb::getField(a, boarddb::AttrRec::text);
+        const char* netlist = name > 0 ? NameStr(NameId(name)) : nullptr;
+        std::string question = engineText(31966);
+        if (const size_t at = question.find("%s"); at != std::string::npos)
+            question.replace(at, 2, netlist ? netlist : "");
+        UAskYesNo(question);
+    }
+}
+
 void postSave() {
     FileState& s = fileStateValue;
     s.currentDesignName = LoadFilename;
@@ -111,8 +158,10 @@ void postSave() {
     for (int i = 0; i < 4; ++i)
         h.hostTexts[kSaveDateAt + i] = uint8_t(date >> (8 * i));
     if (m != 0)
-        h.flags |= 0x4;
+        h.flags |= kChangedSinceNetlist;
     DbPut(&h);
+    if (h.flags & kChangedSinceNetlist)
+        postSaveCautions();
 }
 
 // Saves the whole design, or (LLB, LIB) a footprint library made from a copy of it; the open
@@ -317,12 +366,13 @@ int FileSave() {
     s.previousSaveName = SaveFilename;
     const std::string before = SaveFilename;
     setFileName(SaveFilename, LoadFilename);
-    const std::string ext = upperExtension(LoadFilename);
+    const SaveType type = saveTypeOf(LoadFilename);
     DbRec h;
     DbGet(&h);
     h.stateWord &= ~kLibraryState;
     DbPut(&h);
-    if (ext == "SF") {
+    switch (type) {
+    case SaveType::Strategy: {
         checkEnvironment();
         const int r = DbSave(SaveFilename, DbSaveStrategyFile);
         restoreEnvironment();
@@ -331,13 +381,14 @@ int FileSave() {
         setFileName(StratFilename, SaveFilename);
         return r == 1;
     }
-    if (ext == "PPS" || ext == "COL") {
-        const int r = DbSave(SaveFilename, ext == "PPS" ? DbSavePostProcess : DbSaveColourScheme);
+    case SaveType::PostProcess:
+    case SaveType::Colours: {
+        const int r = DbSave(SaveFilename, type == SaveType::PostProcess ? DbSavePostProcess : DbSaveColourScheme);
         if (r != 1)
             UMessageInfo(std::string("Unable to save ") + SaveFilename + ".");
         return r == 1;
     }
-    if (ext == "APP") {
+    case SaveType::Apertures: {
         std::string path = SaveFilename;
         const int r = services().aperturesWriteList(path);
         setFileName(SaveFilename, before);
@@ -347,7 +398,26 @@ int FileSave() {
             UMessageInfo("Unable to save " + path + ".");
         return r == 1;
     }
-    return FileSaveByType(ext == "LLB" || ext == "LIB");
+    case SaveType::Library:
+    case SaveType::Design:
+        break;
+    }
+    return FileSaveByType(type == SaveType::Library);
+}
+
+SaveType saveTypeOf(const std::string& path) {
+    const std::string ext = upperExtension(path);
+    if (ext == "LLB" || ext == "LIB")
+        return SaveType::Library;
+    if (ext == "SF")
+        return SaveType::Strategy;
+    if (ext == "PPS")
+        return SaveType::PostProcess;
+    if (ext == "COL")
+        return SaveType::Colours;
+    if (ext == "APP")
+        return SaveType::Apertures;
+    return SaveType::Design;
 }
 
 int FileMaybeSave() {
@@ -526,7 +596,7 @@ namespace {
 // The name a file dialog starts at: `name`, else `other` without its extension, with `ext`
 // added when the last component has none.
 std::string proposedName(const char* name, const char* other, const std::string& ext) {
-    std::string p = name[0] ? name : fs::path(other).replace_extension().string();
+    std::string p = name[0] ? name : PathReplaceExtension(other, "");
     if (!p.empty() && !fs::path(p).has_extension())
         p += ext;
     return p;
@@ -542,6 +612,12 @@ bool fitsNameBuffer(const std::string& chosen) {
 
 } // namespace
 
+std::string PathReplaceExtension(const std::string& path, const std::string& ext) {
+    if (path.empty())
+        return path;
+    return fs::path(path).replace_extension().string() + ext;
+}
+
 int UFileOpenDialog(const std::string& title, const std::string& filter, const std::string& ext) {
     const std::string chosen =
         host().fileDialog(false, title, filter, ext, proposedName(LoadFilename, SaveFilename, ext));
@@ -554,12 +630,26 @@ int UFileOpenDialog(const std::string& title, const std::string& filter, const s
 int UFileSaveDialog(const std::string& title, const std::string& filter, const std::string& ext) {
     if (batchRun())
         return 1;
-    const std::string chosen =
+    std::string chosen =
         host().fileDialog(true, title, filter, ext, proposedName(SaveFilename, LoadFilename, ext));
+    // A name typed without an extension gets the dialog's own.
+    if (!chosen.empty() && !fs::path(chosen).has_extension())
+        chosen += ext;
     if (chosen.empty() || !fitsNameBuffer(chosen))
         return 0;
     setFileName(SaveFilename, chosen);
     return 1;
+}
+
+std::string UFileChoose(bool save, const std::string& title, const std::string& filter, const std::string& ext,
+                        const std::string& proposal) {
+    char* name = save ? SaveFilename : LoadFilename;
+    const std::string kept = name;
+    setFileName(name, proposal);
+    const int chosen = save ? UFileSaveDialog(title, filter, ext) : UFileOpenDialog(title, filter, ext);
+    const std::string path = chosen == 1 ? std::string(name) : std::string();
+    setFileName(name, kept);
+    return path;
 }
 
 void checkEnvironment() {

@@ -4,6 +4,7 @@
 #include "pcb/colour_rules.h"
 #include "pcb/preferences.h"
 
+#include "boarddb/args.h"
 #include "boarddb/color_rec.h"
 #include "boarddb/colour_rules.h"
 #include "boarddb/comp_rec.h"
@@ -15,6 +16,8 @@
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/names.h"
+
+#include <cstring>
 
 namespace {
 
@@ -139,14 +142,26 @@ TEST_F(ColourRules, PadstackListsFollowTheFilterAndTheObsoleteQueryAnswers) {
     EXPECT_EQ(pcb::PPGetGerberPref("EXTENDED GERBER"), "GERBER");
 }
 
+// The scheme dialogs are the engine's file dialogs: they start at the scheme last used, else at
+// the design's name with ".COL" (where a batch run saves without a dialog), and leave BoardDb's
+// names as they were.
 TEST_F(ColourRules, SchemesSaveAndLoadThroughTheFileDialog) {
     setBatch(true);
     rule(4, 0, 1, 0x00FF00);
     pcb::preferences().COLORSCHEME_FILENAME = "";
-    pcb::headlessHost().fileAnswer = (dir / "scheme.col").string();
+    std::strncpy(SaveFilename, (dir / "board.qel").c_str(), ArgNameSize - 1);
+    std::strncpy(LoadFilename, (dir / "board.qel").c_str(), ArgNameSize - 1);
     ASSERT_EQ(pcb::ColorSchemeSave(), 1);
-    EXPECT_EQ(pcb::preferences().COLORSCHEME_FILENAME, (dir / "scheme.col").string());
-    EXPECT_TRUE(std::filesystem::exists(dir / "scheme.col"));
+    EXPECT_EQ(pcb::preferences().COLORSCHEME_FILENAME, (dir / "board.COL").string()) << "no dialog in a batch";
+    setBatch(false);
+    pcb::headlessHost().fileAnswer = (dir / "scheme").string();
+    ASSERT_EQ(pcb::ColorSchemeSave(), 1);
+    EXPECT_EQ(pcb::headlessHost().fileFilter, "Color Scheme|*.COL");
+    EXPECT_EQ(pcb::preferences().COLORSCHEME_FILENAME, (dir / "scheme.COL").string()) << "the extension added";
+    EXPECT_TRUE(std::filesystem::exists(dir / "scheme.COL"));
+    EXPECT_EQ(std::string(SaveFilename), (dir / "board.qel").string());
+    setBatch(true);
+    pcb::headlessHost().fileAnswer = (dir / "scheme.COL").string();
     ASSERT_EQ(pcb::ColorSchemeLoad(), 1);
     pcb::headlessHost().fileAnswer = (dir / "missing.col").string();
     EXPECT_EQ(pcb::ColorSchemeLoad(), 0) << "a file that is not there is reported, not fatal";

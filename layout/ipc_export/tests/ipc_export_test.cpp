@@ -602,34 +602,44 @@ TEST_F(IpcExportTest, SmallBoardValidatesAndMatchesItsRecords) {
 }
 
 // A solid pour of N1 on the bottom over the small board: its fill's strokes are written as the
-// pour's set of N1 on the bottom layer, beside the tracks.
+// pour's set of N1 on the bottom layer, beside the tracks; a pour drawn with width 0 is filled with
+// the layer's track width, so no stroke is written without a width (never below 0.00001).
 TEST_F(IpcExportTest, PourFillsAreWrittenWithTheirNet) {
     TSN_REQUIRE_TOOL("xmllint");
     TSN_REQUIRE_PYTHON("lxml");
-    buildSmallBoard();
-    std::vector<uint8_t> o(ObsRec::bufferSize, 0);
-    setField(o.data(), ObsRec::obsKind, ObsKindCopperPour);
-    setField(o.data(), ObsRec::layer, uint8_t(gBot));
-    setField(o.data(), ObsRec::net, int16_t(1));
-    setField(o.data(), ObsRec::width, mil(10));
-    setField(o.data(), ObsRec::length48, mil(12));
-    setField(o.data(), ObsRec::fillStyle, uint8_t(0x4));
-    const int32_t xs[5] = {mil(100), mil(2900), mil(2900), mil(100), mil(100)};
-    const int32_t ys[5] = {mil(100), mil(100), mil(2400), mil(2400), mil(100)};
-    for (int i = 0; i < 5; ++i) {
-        setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, xs[i]);
-        setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, ys[i]);
+    for (const int32_t width : {mil(10), 0}) {
+        SCOPED_TRACE(width);
+        TearDown();
+        SetUp();
+        buildSmallBoard();
+        std::vector<uint8_t> o(ObsRec::bufferSize, 0);
+        setField(o.data(), ObsRec::obsKind, ObsKindCopperPour);
+        setField(o.data(), ObsRec::layer, uint8_t(gBot));
+        setField(o.data(), ObsRec::net, int16_t(1));
+        setField(o.data(), ObsRec::width, width);
+        setField(o.data(), ObsRec::length48, mil(12));
+        setField(o.data(), ObsRec::fillStyle, uint8_t(0x4));
+        const int32_t xs[5] = {mil(100), mil(2900), mil(2900), mil(100), mil(100)};
+        const int32_t ys[5] = {mil(100), mil(100), mil(2400), mil(2400), mil(100)};
+        for (int i = 0; i < 5; ++i) {
+            setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, xs[i]);
+            setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, ys[i]);
+        }
+        setField(o.data(), ObsRec::cornerCount, int16_t(5));
+        ObsCalcMinMax(o.data());
+        ObsPut(ObsCreate(), o.data());
+        tsn::test::TempDir dir;
+        exportAndCheck(dir, "pour_board");
+        const tsn::test::ToolResult check =
+            reader({"check", (tsn::test::artefactDir() / "pour_board.xml").string(),
+                    (dir / "pour_board.expected.json").string()});
+        EXPECT_NE(check.output.find("\"BOTTOM\": \"N1\""), std::string::npos) << check.output;
+        EXPECT_EQ(check.output.find("\"pour_strokes\": {}"), std::string::npos) << check.output;
+        const std::string bottom = "\"BOTTOM\": ";
+        const size_t least = check.output.find(bottom, check.output.find("\"pour_least_width\""));
+        ASSERT_NE(least, std::string::npos) << check.output;
+        EXPECT_GE(std::stod(check.output.substr(least + bottom.size())), 0.00001) << check.output;
     }
-    setField(o.data(), ObsRec::cornerCount, int16_t(5));
-    ObsCalcMinMax(o.data());
-    ObsPut(ObsCreate(), o.data());
-    tsn::test::TempDir dir;
-    exportAndCheck(dir, "pour_board");
-    const tsn::test::ToolResult check =
-        reader({"check", (tsn::test::artefactDir() / "pour_board.xml").string(),
-                (dir / "pour_board.expected.json").string()});
-    EXPECT_NE(check.output.find("\"BOTTOM\": \"N1\""), std::string::npos) << check.output;
-    EXPECT_EQ(check.output.find("\"pour_strokes\": {}"), std::string::npos) << check.output;
 }
 
 // An obstacle of `owner` (0 the board, a footprint id, minus a component id) of the kind on the

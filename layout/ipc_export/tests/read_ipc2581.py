@@ -257,7 +257,7 @@ def check(path, expected_path):
         problems.append(f"net {extra} not in the records")
     # Pads and tracks per copper layer, and the holes.
     summary = {"components": len(want["components"]), "nets": len(nets), "pads": {}, "tracks": {}, "holes": 0,
-               "pour_strokes": {}, "pour_nets": {}, "texts": {}}
+               "pour_strokes": {}, "pour_nets": {}, "pour_least_width": {}, "texts": {}}
     by_layer_pads, by_layer_tracks, by_layer_dots = {}, {}, {}
     for lf in root.iter(NS + "LayerFeature"):
         layer = design_name(lf.get("layerRef"))
@@ -280,6 +280,10 @@ def check(path, expected_path):
             if st.get("geometry") == "COPPER_POUR":
                 summary["pour_strokes"][layer] = summary["pour_strokes"].get(layer, 0) + len(strokes)
                 summary["pour_nets"][layer] = design_name(st.get("net"))
+                widths = [p[4] for p in strokes if p[4] is not None]
+                if widths:
+                    least = min(widths + [summary["pour_least_width"].get(layer, widths[0])])
+                    summary["pour_least_width"][layer] = least
             else:
                 by_layer_tracks.setdefault(layer, []).extend(strokes)
         summary["holes"] += len(list(lf.iter(NS + "Hole")))

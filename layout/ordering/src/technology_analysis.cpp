@@ -1,6 +1,7 @@
 #include "pcb/ordering/technology_analysis.h"
 
 #include "format_text.h"
+#include "nimbconfig/data_sheet.h"
 #include "nimbconfig/nimb_config.h"
 
 #include <cctype>
@@ -188,33 +189,17 @@ std::vector<TechSpecRow> StandardTechSpecRows(const INimbConfig* preset, bool me
     std::vector<TechSpecRow> rows;
     if (!preset)
         return rows;
-    // The label, and the preset's key where it is another.
-    static const std::pair<const char*, const char*> properties[] = {
-        {"Material", nullptr},
-        {"Min Finished Thickness", nullptr},
-        {"Copper Weight", nullptr},
-        {"Internal Slots and Cut Outs Allowed", nullptr},
-        {"Soldermask Color", nullptr},
-        {"Silkscreen Color", nullptr},
-        {"Surface Finish", nullptr},
-        {"Gold Fingers Allowed", nullptr},
-        {"Electrical Testing", nullptr},
-        {"Controlled Impeadance", "Controlled Impedance"},
-        {"Controlled Dielectric", nullptr},
-        {"Itar Compliant", nullptr},
-        {"UL Certification", nullptr},
-    };
-    for (const auto& [label, key] : properties) {
+    for (const nimbconfig::DataSheetRow& r : nimbconfig::StandardDataSheet) {
         std::string value;
-        if (std::string_view(label) == "Min Finished Thickness") {
+        if (r.length) {
             bool found = false;
-            const double inches = presetLength(*preset, label, false, found);
+            const double inches = presetLength(*preset, r.property, false, found);
             if (found)
                 value = FormatDesignValue(false, inches, metric, false);
         } else {
-            preset->GetString(key ? key : label, value);
+            preset->GetString(r.property, value);
         }
-        rows.push_back({label, value});
+        rows.push_back({r.label, value});
     }
     return rows;
 }

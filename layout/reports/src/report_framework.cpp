@@ -6,6 +6,7 @@
 #include "report_records.h"
 #include "report_text.h"
 
+#include "pcb/file_commands.h"
 #include "pcb/host.h"
 #include "pcb/launch.h"
 #include "pcb/messages.h"
@@ -989,9 +990,8 @@ int doOneReport(const std::string& section, const std::string& title) {
         const fs::path folder = set.designFolder || set.folder.empty() ? here : fs::path(set.folder);
         file = (folder / (stem + ".TXT")).string();
     } else if (s.kind != ReportKind::TwyBack) {
-        // The file chooser takes the "name|pattern|..." list as it is.
-        file = host().fileDialog(true, "Save " + s.title + " As...", "Text File|*.TXT|All files|*.*", ".TXT",
-                                 s.kind == ReportKind::DrillLayers ? "*.TXT" : stem + ".TXT");
+        file = UFileChoose(true, "Save " + s.title + " As...", "Text File|*.TXT|All files|*.*", ".TXT",
+                           s.kind == ReportKind::DrillLayers ? "*.TXT" : stem + ".TXT");
         if (file.empty())
             return 0;
     }

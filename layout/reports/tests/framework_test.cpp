@@ -207,6 +207,7 @@ TEST_F(Framework, RefusesLongReportNames) {
 TEST_F(Framework, AsksForTheFileWithoutDefaultNames) {
     loadSmallBoard();
     reportSettings().defaultNames = false;
+    Flags['b' - 'a'] = 0; // a designer's run asks
     pcb::headlessHost().fileAnswer = ""; // cancelled: the report is skipped without a message
     EXPECT_EQ(RptCreateReports({{"STATS", "Statistics"}}), 0);
     EXPECT_TRUE(reportRunLog().messages.empty());
@@ -217,6 +218,13 @@ TEST_F(Framework, AsksForTheFileWithoutDefaultNames) {
     EXPECT_EQ(RptCreateReports({{"STATS", "Statistics"}}), 1);
     EXPECT_TRUE(fs::exists(chosen));
     EXPECT_FALSE(fs::exists(out() / "STATS.TXT"));
+    // A batch run asks nobody: the proposed name, in the current folder.
+    Flags['b' - 'a'] = 1;
+    pcb::headlessHost().fileFilter.clear();
+    tsn::test::TempDir here("pcb-reports-here-", true);
+    EXPECT_EQ(RptCreateReports({{"STATS", "Statistics"}}), 1);
+    EXPECT_EQ(pcb::headlessHost().fileFilter, "");
+    EXPECT_TRUE(fs::exists(here / "STATS.TXT"));
 }
 
 TEST_F(Framework, FormatsValuesInReportUnits) {

@@ -309,11 +309,14 @@ int CPCBEditorDoc::OnSaveDocument(const std::string& path) {
     setName(SaveFilename, path);
     setName(LoadFilename, path);
     const int r = runSaveCommand(filecmd::Save);
-    if (r != 1) {
+    // A library, strategy, colour or report file made from the design is no new home of the
+    // design: the window, its lock and the next Save stay with the design's own file.
+    const bool wholeDesign = saveTypeOf(path) == SaveType::Design;
+    if (r != 1 || !wholeDesign) {
         if (renamed)
             EditStckCompSaveAs(path.c_str(), path_.c_str());
         setName(LoadFilename, before);
-        return 0;
+        return r == 1 ? 1 : 0;
     }
     if (!same) {
         if (incoming.holds({}))

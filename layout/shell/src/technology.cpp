@@ -2,6 +2,8 @@
 
 #include "pcb/shell/vendor_settings.h"
 
+#include "pcb/plot/drill_chart_block.h"
+
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -144,18 +146,11 @@ double minimumDrillSize(int& fromTable) {
     const DbRec h = header();
     double minimum = NothingFound;
     fromTable = 0;
-    // The drill table: its entry count at byte 281, 16-byte entries from byte 318 whose first
-    // value is half the drill size.
-    constexpr size_t EntriesAt = 318 - offsetof(DbRec, hostTexts), EntrySize = 16;
-    for (int i = 0; i < h.drillSetting281; ++i) {
-        const size_t at = EntriesAt + size_t(i) * EntrySize;
-        if (at + 4 > sizeof h.hostTexts)
-            break;
-        const int32_t half =
-            int32_t(uint32_t(h.hostTexts[at]) | uint32_t(h.hostTexts[at + 1]) << 8 |
-                    uint32_t(h.hostTexts[at + 2]) << 16 | uint32_t(h.hostTexts[at + 3]) << 24);
-        minimum = std::min(minimum, 2.0 * half * h.inchesPerBase);
+    // The drill chart's sizes; an entry of no radius is no hole.
+    for (const DrillChartEntry& e : drillChartRead(h).entries) {
         fromTable = 1;
+        if (e.radius > 0)
+            minimum = std::min(minimum, 2.0 * e.radius * h.inchesPerBase);
     }
     const int16_t drill = int16_t(drillLayerOf(h));
     std::vector<uint8_t> conn(ConnRec::bufferSize);

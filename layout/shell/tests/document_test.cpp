@@ -6,11 +6,18 @@
 #include "board_setups.h"
 #include "shell_fixture.h"
 
+#include "pcb/shell/app.h"
 #include "pcb/shell/document.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/design_files.h"
+#include "boarddb/names.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
 #include "platform/atomic_file.h"
 #include "platform/held_file_lock.h"
+#include "platform/paths.h"
 
 #include <sys/stat.h>
 
@@ -237,6 +244,128 @@ std::string savedTexts(const std::string& path) {
                             (tsn::test::projectDir() / "layout/edit/tests").string(), path});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return r.output;
+}
+
+// The DXF suite's reading of a drawing by ezdxf: the audit's error count and each layer's
+// entity count, as JSON.
+std::string dxfLayers(const fs::path& dxf) {
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "libs/dxfxchg/tests/check_export.py").string(),
+         dxf.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.output;
+}
+
+// Every board the shipped data starts: File > New (DEFAULT.QEL), the four technologies of the
+// backstage's New page, and the DXF import's technology file; each saved as a designer saves it
+// (with the drill chart a design gets on DRLDWG), then exported through the shipped mapping file
+// and read by ezdxf.
+TEST_F(DocumentTest, ShippedTemplatesOpenSaveAndExportThroughTheShippedMapping) {
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
+    const fs::path product = platform::installRoot() / "Tessarine" / "1.1";
+    const fs::path mapping = product / "qeldxf.ini";
+    ASSERT_TRUE(fs::exists(mapping));
+    // The program's services: a design made or opened gets its drill chart.
+    pcb::installSubsystems(true);
+    struct Uninstall {
+        ~Uninstall() { pcb::installSubsystems(false); }
+    } uninstall;
+    // -1: File > New; 1 to 4: the technology kinds; 5: default.tch.
+    for (const int kind : {-1, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(kind);
+        answers = {platform::MbResult::No};
+        if (kind < 0) {
+            ASSERT_EQ(doc().fileNew(), 1);
+        } else if (kind <= 4) {
+            frame->onMessage(pcb::newDocumentMessage(), kind, 0);
+        } else {
+            doc().newFromTemplate((product / "default.tch").string());
+        }
+        const fs::path saved = dir / ("shipped" + std::to_string(kind) + ".qel");
+        host.fileAnswers.push_back(saved.string());
+        ASSERT_EQ(doc().fileSaveAs(), 1) << lastBox();
+        ASSERT_TRUE(independentlyReadable(saved.string()));
+        const auto run = tsn::test::runTool({BOARD_TO_DXF_PROGRAM, saved.string(), mapping.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+        const fs::path dxf = fs::path(saved).replace_extension(".dxf");
+        const std::string layers = dxfLayers(dxf);
+        EXPECT_NE(layers.find("\"errors\": 0,"), std::string::npos) << "no audit error: " << layers;
+        EXPECT_NE(layers.find("\"DRLDWG\": "), std::string::npos) << "the drill chart: " << layers;
+        if (kind >= 1 && kind <= 4) {
+            EXPECT_NE(layers.find("\"OUTLINE\": "), std::string::npos) << "the board outline: " << layers;
+        }
+    }
+}
+
+// Save As to a file type that holds less than the design (a footprint library) writes that file
+// as it is named and leaves the window, its lock and the next Save with the design's own file.
+TEST_F(DocumentTest, SaveAsALibraryWritesTheLibraryAndKeepsTheDesignsFile) {
+    const std::string design = board();
+    ASSERT_EQ(open(design), 1) << lastBox();
+    const std::string title = host.title;
+    const fs::path library = dir / "lib1.llb";
+    host.fileAnswers.push_back(library.string());
+    ASSERT_EQ(doc().fileSaveAs(), 1) << lastBox();
+    ASSERT_TRUE(fs::exists(library)) << "the library is written under its own name";
+    EXPECT_FALSE(fs::exists(dir / "lib1.qel"));
+    EXPECT_TRUE(independentlyReadable(library.string()));
+    // The independent reader: a library has footprints and no components.
+    const auto read = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import sys; sys.path.insert(0, sys.argv[1]); import board_records as b\n"
+         "r = b.read(sys.argv[2], True); print(len(r['comps']), len(r['syms']) > 0)",
+         (tsn::test::projectDir() / "layout/edit/tests").string(), library.string()});
+    EXPECT_EQ(read.output, "0 True\n");
+    EXPECT_EQ(doc().pathName(), design);
+    EXPECT_EQ(std::string(LoadFilename), design);
+    EXPECT_EQ(host.title, title) << "the window keeps the design's name";
+    EXPECT_TRUE(platform::isFileLocked(design));
+    EXPECT_FALSE(platform::isFileLocked(library.string()));
+    EXPECT_EQ(doc().fileSave(), 1) << lastBox();
+    EXPECT_TRUE(independentlyReadable(design));
+}
+
+// The cautions after a save of a changed design: with the schematic view attribute, renamed or
+// swapped parts (attributes of key 3) are a caution shown even in a batch run; without it, a design
+// updated from a netlist is asked about that netlist.
+TEST_F(DocumentTest, SavingAChangedDesignFromASchematicCautionsAboutItsRenamesAndNetlist) {
+    const auto putAttribute = [](uint8_t key, uint8_t kind, int16_t id, const char* text) {
+        uint8_t a[boarddb::AttrRec::size] = {};
+        boarddb::setField(a, boarddb::AttrRec::key, key);
+        boarddb::setField(a, boarddb::AttrRec::majorKind, kind);
+        boarddb::setField(a, boarddb::AttrRec::majorId, id);
+        boarddb::setField(a, boarddb::AttrRec::text, int32_t(NameCreate(text)));
+        AttrPut(a);
+    };
+    const auto changeAndSave = [&] {
+        DbRec h = header();
+        h.modified = 1;
+        DbPut(&h);
+        boxes.clear();
+        EXPECT_EQ(doc().fileSave(), 1);
+    };
+    const std::string caution =
+        "Caution: Rename/swap properties are present on the PCB.\nBack annotate to your schematic before running "
+        "EcoEditor.";
+    ASSERT_EQ(open(board()), 1) << lastBox();
+    changeAndSave();
+    EXPECT_TRUE(boxes.empty()) << "a design from no schematic: " << lastBox();
+    putAttribute(13, 22, 1, "/boards/top.mnl");
+    changeAndSave();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("/boards/top.mnl"), std::string::npos) << boxes[0];
+    putAttribute(27, 22, 100, "view");
+    changeAndSave();
+    EXPECT_TRUE(boxes.empty()) << "a schematic's design without renames: " << lastBox();
+    putAttribute(boarddb::AttrKeyFlagged3, boarddb::DbKind::Comp, 1, "R9");
+    for (const char batch : {0, 1}) {
+        SCOPED_TRACE(int(batch));
+        Flags['b' - 'a'] = batch;
+        changeAndSave();
+        Flags['b' - 'a'] = 0;
+        EXPECT_EQ(boxes, std::vector<std::string>{caution});
+    }
 }
 
 TEST_F(DocumentTest, SaveAsRenamesTheDesignInTheStackupDrawing) {

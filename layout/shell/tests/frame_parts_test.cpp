@@ -166,13 +166,19 @@ TEST_F(FrameParts, TheActiveLayerListFollowsTheDisplayBarsFiltersAndKeepsItsChoi
     boarddb::setField(lev, boarddb::LevRec::flags,
                       int16_t(boarddb::getField(lev, boarddb::LevRec::flags) | 0x20));
     LevPut(2, lev);
+    // The template's own unused copper layers go with it.
+    size_t unused = 0;
+    for (int l = 1; l <= h.layerCount; ++l) {
+        LevGet(l, lev);
+        unused += (boarddb::getField(lev, boarddb::LevRec::flags) & 0x20) != 0;
+    }
     frame->runCommand(33133); // Conceal unused layers: the display bar tells the layer lists
-    EXPECT_EQ(list->items.size(), size_t(h.layerCount));
+    EXPECT_EQ(list->items.size(), size_t(h.layerCount + 1) - unused);
     EXPECT_EQ(frame->statusBar().selectedData(pcb::statusid::ActiveLayer), -1);
     // The frame's own notice does not refill the list.
     frame->concealUnused = false;
     frame->onMessage(pcb::updateLayerListMessage(), 0, long(reinterpret_cast<intptr_t>(frame.get())));
-    EXPECT_EQ(list->items.size(), size_t(h.layerCount));
+    EXPECT_EQ(list->items.size(), size_t(h.layerCount + 1) - unused);
     frame->onMessage(pcb::updateLayerListMessage(), 0, 0); // the layers pane's
     EXPECT_EQ(list->items.size(), size_t(h.layerCount + 1));
 }

@@ -103,6 +103,8 @@ struct VendorFixture : ::testing::Test {
     }
 };
 
+// The technologies are checked by the new-board wizard on the installation's own file
+// (libs/vendorsettings' tests); here the rest of the file.
 TEST_F(VendorFixture, TheStartUpCheckPassesOnlyACompleteFile) {
     struct Case {
         const char* id;
@@ -116,12 +118,6 @@ TEST_F(VendorFixture, TheStartUpCheckPassesOnlyACompleteFile) {
         {"another style", replaced(completeVendorFile, "Dashboard_Style=Full", "Dashboard_Style=Wide"),
          false},
         {"no vendor", replaced(completeVendorFile, "Vendor_Name=Test Fab", "Vendor_Name="), false},
-        {"a technology unknown", replaced(completeVendorFile, "=Quenby Full Feature", "=No Such Preset"),
-         false},
-        {"a template missing",
-         replaced(completeVendorFile, "Full_Feature_Technology_File=t.tch",
-                  "Full_Feature_Technology_File=gone.tch"),
-         false},
         {"no file", {}, false},
         {"not an INI file", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), false},
     };

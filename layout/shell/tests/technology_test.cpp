@@ -1,15 +1,19 @@
 // The board technology queries against an independent reading of the saved design (Python over
-// the byte layouts), on generated boards of random seeds; and the rules of the via
-// classification and the side texts on hand-made cases.
+// the byte layouts), on generated boards of random seeds; the rules of the via classification
+// and the side texts on hand-made cases; the hole size of a board of the shipped template.
 #include "shell_fixture.h"
 
+#include "pcb/shell/app.h"
 #include "pcb/shell/technology.h"
+
+#include "pcb/dialogs/analyze_design.h"
 
 #include "board_generator.h"
 
 #include "boarddb/design_files.h"
 #include "boarddb/layers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -104,6 +108,31 @@ TEST_F(TechnologyTest, ViasAreClassifiedByTheirPadsAndSize) {
     const std::string text = pcb::viaTechnologies(advanced);
     EXPECT_EQ(text.rfind("Through Holes", 0), 0u) << text;
     DeleteActiveDatabase();
+}
+
+// The flow's board comes from the shipped two-layer template and its parts drill 0.060 in: opened
+// as the program opens it (the drill chart filled from its holes), Analyze Design finds that hole
+// size and the board passes the hole row of the standard two-layer technology.
+TEST_F(TechnologyTest, ABoardOfTheTwoLayerTemplatePassesTheMinimumHoleOfItsTechnology) {
+    pcb::installSubsystems(true);
+    struct Uninstall {
+        ~Uninstall() { pcb::installSubsystems(false); }
+    } uninstall;
+    ASSERT_EQ(open(board()), 1) << lastBox();
+    int fromTable = 0;
+    EXPECT_NEAR(pcb::minimumDrillSize(fromTable), 0.060, 1e-9);
+    EXPECT_EQ(fromTable, 1) << "the drill chart has the parts' holes";
+    std::vector<pcb::ordering::AnalysisRow> rows;
+    host.dialogHost.scripts.push_back([&](pcb::dialogs::LayoutDialog& d) {
+        auto& a = static_cast<pcb::dialogs::CAnalyzeDesignDlg&>(d);
+        rows = static_cast<pcb::dialogs::AnalysisTable*>(a.table(pcb::dialogs::AdRows))->rows;
+        return pcb::dialogs::ResultOk;
+    });
+    EXPECT_EQ(frame->runCommand(33018), 1) << "Analyze Design";
+    const auto hole = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.label == "Min Hole Size"; });
+    ASSERT_NE(hole, rows.end());
+    EXPECT_EQ(hole->value, "0.0600 in");
+    EXPECT_TRUE(hole->pass) << hole->description;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "boarddb/database.h"
 #include "stackup/stackup_exports.h"
 
+#include <nimbconfig/data_sheet.h>
 #include <nimbconfig/nimb_config.h>
 
 #include <cmath>
@@ -202,21 +203,7 @@ struct SpecProperty {
     Kind kind;
 };
 
-const SpecProperty StandardRows[] = {{"Material", Kind::Text},
-                                     {"Min Finished Thickness", Kind::Number},
-                                     {"Copper Weight", Kind::Text},
-                                     {"Internal Slots and Cut Outs Allowed", Kind::Text},
-                                     {"Soldermask Color", Kind::Text},
-                                     {"Silkscreen Color", Kind::Text},
-                                     {"Surface Finish", Kind::Text},
-                                     {"Gold Fingers Allowed", Kind::Text},
-                                     {"Electrical Testing", Kind::Text},
-                                     {"Controlled Impeadance", Kind::Text},
-                                     {"Controlled Dielectric", Kind::Text},
-                                     {"Itar Compliant", Kind::Text},
-                                     {"UL Certification", Kind::Text}};
-
-// The full-feature dialog's own rows; the standard rows follow them.
+// The full-feature dialog's own rows; the standard data sheet's rows follow them.
 const SpecProperty FullFeatureRows[] = {{"Copper Layer Count", Kind::Text},
                                         {"Min Trace Width", Kind::Number},
                                         {"Min Trace Spacing", Kind::Number},
@@ -240,6 +227,11 @@ void fillRows(CTechSpecsDlg& dlg, const CPCBDesignData& data, nimbconfig::INimbC
                                         : presetValue(data, preset, p.name, p.kind == Kind::Number)});
 }
 
+void fillDataSheet(CTechSpecsDlg& dlg, const CPCBDesignData& data, nimbconfig::INimbConfig* preset) {
+    for (const nimbconfig::DataSheetRow& r : nimbconfig::StandardDataSheet)
+        dlg.rows.push_back({r.label, presetValue(data, preset, r.property, r.length)});
+}
+
 } // namespace
 
 CTechSpecsDlg standardSpecs(const CPCBDesignData& data) {
@@ -247,7 +239,7 @@ CTechSpecsDlg standardSpecs(const CPCBDesignData& data) {
     dlg.caption = "Standard Technology Data Sheets";
     dlg.title = "Standard PCB Technology Data Sheet";
     dlg.columns = {{"Property", 175}, {"Value", 92}};
-    fillRows(dlg, data, TechnologyPreset(data.standardTechnology), StandardRows);
+    fillDataSheet(dlg, data, TechnologyPreset(data.standardTechnology));
     return dlg;
 }
 
@@ -259,7 +251,7 @@ CTechSpecsDlg fullFeatureSpecs(const CPCBDesignData& data) {
     dlg.columns = {{"Property", 180}, {"Full Feature", 320}};
     nimbconfig::INimbConfig* preset = TechnologyPreset(FullFeature);
     fillRows(dlg, data, preset, FullFeatureRows);
-    fillRows(dlg, data, preset, StandardRows);
+    fillDataSheet(dlg, data, preset);
     if (preset)
         preset->GetString("Manufacturing Service", dlg.manufacturer);
     return dlg;

@@ -15,8 +15,11 @@
 #include "boarddb/record_field.h"
 #include "platform/message_box.h"
 
+#include <nimbconfig/nimb_config.h>
+
 #include <cairo.h>
 #include <cstring>
+#include <tuple>
 
 namespace wizardtest {
 namespace {
@@ -171,7 +174,18 @@ TEST_F(Wizard, TheTechnologyPage) {
     EXPECT_EQ(ff.rows[13].property, "Material");
     EXPECT_EQ(ff.rows[5].value, "320000000.000 mil") << "320 square inches in square mils";
     EXPECT_EQ(ff.manufacturer, "Quenby Full Feature");
-    EXPECT_EQ(standardSpecs(*data).rows.size(), 13u);
+    const CTechSpecsDlg standard = standardSpecs(*data);
+    EXPECT_EQ(standard.rows.size(), 13u);
+    // The presets spell the property "Controlled Impedance"; the rows show it under their label.
+    for (const auto& [sheet, row, kind] :
+         {std::tuple{&standard, 9, data->standardTechnology}, std::tuple{&ff, 22, int(FullFeature)}}) {
+        std::string expected;
+        ASSERT_NE(TechnologyPreset(kind), nullptr);
+        TechnologyPreset(kind)->GetString("Controlled Impedance", expected);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(sheet->rows[size_t(row)].property, "Controlled Impeadance");
+        EXPECT_EQ(sheet->rows[size_t(row)].value, expected) << sheet->title;
+    }
     // The stackup editor runs on the full-feature design; the count follows what it did.
     host.stackupEditor = [] {
         for (int32_t lev : {1, 2, 3, 4}) {

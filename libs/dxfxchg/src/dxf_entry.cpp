@@ -127,12 +127,7 @@ int RunTranslation(int mode) {
     return result;
 }
 
-void ShowLog(long seconds) {
-    const std::unique_ptr<TempFile> log = TempFile::tryOpen("qeldxf-log");
-    if (!log) {
-        dialogHost().messageBox("Unable to open a file to write error messages.\n", kCaption);
-        return;
-    }
+void ShowLog(long seconds, const std::string& nameFrom) {
     std::string text = runtime().log;
     char tail[80];
     if (runtime().cancelRequested)
@@ -140,13 +135,32 @@ void ShowLog(long seconds) {
     else
         std::snprintf(tail, sizeof tail, "\nTranslate time %ld seconds\n", seconds);
     text += tail;
-    const bool written = std::fwrite(text.data(), 1, text.size(), log->file()) == text.size() &&
-                         std::fflush(log->file()) == 0;
-    if (!written) {
+    // The log lies in the current folder under the base name of the run's file, ".err" (or
+    // "qeldxf.err" when that cannot be made), and stays there after it is shown. The run's own
+    // status stays as the run left it.
+    RuntimeState& r = runtime();
+    const int16_t runStatus = r.status;
+    std::string written;
+    for (const std::string& name : {MakeOutputName("", nameFrom, "err"), std::string("qeldxf.err")}) {
+        if (name.size() <= 4) // a run with no file name to take it from
+            continue;
+        r.status = StatusNone;
+        if (std::unique_ptr<OutputFile> log = OutputFile::Create(name)) {
+            log->Write(text);
+            if (r.status == StatusNone)
+                log->Commit();
+            if (r.status == StatusNone) {
+                written = log->path();
+                break;
+            }
+        }
+    }
+    r.status = runStatus;
+    if (written.empty()) {
         dialogHost().messageBox("Unable to open a file to write error messages.\n", kCaption);
         return;
     }
-    dialogHost().showLog(log->path());
+    dialogHost().showLog(written);
 }
 
 int RunImport(CdxfqelDialog& d, bool silent) {
@@ -168,7 +182,7 @@ int RunImport(CdxfqelDialog& d, bool silent) {
     const int result = RunTranslation(0);
     d.running = false;
     if (!runtime().log.empty() && (!silent || result == 0))
-        ShowLog(nowSeconds() - start);
+        ShowLog(nowSeconds() - start, !d.designName.empty() ? d.designName : d.dxfFile);
     return result;
 }
 
@@ -199,7 +213,7 @@ int CqeldxfDialog::OnOK() {
     running = true;
     const int result = RunTranslation(1);
     running = false;
-    ShowLog(nowSeconds() - start);
+    ShowLog(nowSeconds() - start, !outputFile.empty() ? outputFile : designName);
     return result;
 }
 

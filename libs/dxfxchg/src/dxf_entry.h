@@ -22,7 +22,7 @@ public:
     // 1 yes, 2 yes to all, 0 no.
     virtual int askOverwrite(const std::string& shownPath) = 0;
     virtual void messageBox(const std::string& text, const std::string& caption) = 0;
-    // Shows the run's log, written to a private temporary file that is removed afterwards.
+    // Shows the run's log, written to `path` (the ".err" file in the current folder).
     virtual void showLog(const std::string& path) = 0;
     // Runs a dialog modally: true when the user pressed its default button.
     virtual bool runDialog(class CdxfqelDialog& dialog) = 0;
@@ -61,8 +61,9 @@ public:
 int RunImport(CdxfqelDialog& dialog, bool silent);
 // 1 when the translation finished, 0 when it failed. Mode 0 import, 1 export.
 int RunTranslation(int mode);
-// The log of the run as a private temporary file shown through the host, then removed.
-void ShowLog(long seconds);
+// Writes the run's log, with its time, into the current folder as the base name of `nameFrom`
+// with ".err" (else "qeldxf.err") and shows it through the host; the file stays.
+void ShowLog(long seconds, const std::string& nameFrom);
 
 std::string MakeInputName(const std::string& name, const std::string& defaultExtension);
 std::string MakeOutputName(const char* folder, const std::string& input, const std::string& extension);

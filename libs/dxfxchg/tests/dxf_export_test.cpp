@@ -49,7 +49,7 @@ protected:
 TEST_F(DxfExportTest, TheBoardReadsInEzdxfWithItsObjectsOnTheirLayers) {
     TSN_REQUIRE_PYTHON("ezdxf", "shapely");
     makeBoard();
-    tsn::test::TempDir dir;
+    tsn::test::TempDir dir{"dxf-", true}; // the run log goes to the current folder
     const fs::path out = dir.path() / "board.dxf";
     ASSERT_EQ(exportTo(out), 1) << dxfxchg::runtime().log;
     std::string report;
@@ -74,7 +74,7 @@ TEST_F(DxfExportTest, TheBoardReadsInEzdxfWithItsObjectsOnTheirLayers) {
 
 TEST_F(DxfExportTest, AFailedWriteLeavesTheOldFileAndAMissingMappingFails) {
     makeBoard();
-    tsn::test::TempDir dir;
+    tsn::test::TempDir dir{"dxf-", true}; // the run log goes to the current folder
     const fs::path out = dir.path() / "board.dxf";
     tsn::test::writeFile(out, "old drawing");
     {
@@ -162,7 +162,7 @@ int writeProjectionPlots(const fs::path& dir, const std::string& mappingText) {
 
 // The projection plots as ezdxf reads them, after a clean audit.
 std::string plotReport(const std::string& mappingText) {
-    tsn::test::TempDir dir;
+    tsn::test::TempDir dir{"dxf-", true}; // the run log goes to the current folder
     const int result = writeProjectionPlots(dir.path(), mappingText);
     EXPECT_EQ(result, 1) << dxfxchg::runtime().log;
     std::string report;
@@ -246,7 +246,7 @@ TEST_F(DxfExportTest, MoreDrillSizesThanSymbolsAreRefused) {
     for (int i = 0; i < 47; ++i)
         radii.push_back(600 + 60 * i);
     addDrilledPads(radii);
-    tsn::test::TempDir dir;
+    tsn::test::TempDir dir{"dxf-", true}; // the run log goes to the current folder
     EXPECT_EQ(writeProjectionPlots(dir.path(), "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nSSBOT = DRILLS\n"), 0);
     EXPECT_NE(dxfxchg::runtime().log.find("has 47 drill sizes"), std::string::npos) << dxfxchg::runtime().log;
     EXPECT_FALSE(fs::exists(dir.path() / "plots.dxf"));

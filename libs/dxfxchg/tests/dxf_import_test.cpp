@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 class DxfImportTest : public DxfDesignTest {
 protected:
-    tsn::test::TempDir dir;
+    tsn::test::TempDir dir{"dxf-", true}; // the run log goes to the current folder
     int import(const fs::path& dxf, const fs::path& mapping) {
         dxfxchg::CdxfqelDialog d;
         d.dxfFile = dxf.string();
@@ -322,7 +322,7 @@ class DxfPadsTest : public DxfDesignTest {};
 
 // Circles on a pad layer of a named component become its pads, ordered around the footprint.
 TEST_F(DxfPadsTest, CirclesBecomeOrderedPadsOfTheNamedComponent) {
-    tsn::test::TempDir dir;
+    tsn::test::TempDir dir{"dxf-", true}; // the run log goes to the current folder
     const fs::path mapping = dir.path() / "pads.ini";
     tsn::test::writeFile(mapping, "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nCOMP_NAME = J1\nCOMP_ORIGIN = 1, 1\n"
                                   "COMP_PADS_THRU = PADS\n");

@@ -89,7 +89,7 @@ std::array<double, 4> boardBox(uint8_t kind) {
 
 class DxfPlacementTest : public DxfDesignTest {
 protected:
-    tsn::test::TempDir dir;
+    tsn::test::TempDir dir{"dxf-", true}; // the run log goes to the current folder
     std::map<std::string, Expected> expected;
     void SetUp() override {
         DxfDesignTest::SetUp();

@@ -70,7 +70,7 @@ TEST(DxfUnits, ConversionsRoundHalfAwayAndRefuseOverflow) {
 class DxfMappingTest : public dxftest::DxfDesignTest {};
 
 TEST_F(DxfMappingTest, SectionsChainsAndSettings) {
-    tsn::test::TempDir dir;
+    tsn::test::TempDir dir{"dxf-", true}; // the run log goes to the current folder
     const auto ini = dir.path() / "qeldxf.ini";
     tsn::test::writeFile(ini, "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nTOP = COPPER1\nUNITS_DIVISOR = 1000\n"
                               "Global_Layer = ALL\nCONN = UNMAPPED_AUTOCAD_LAYERS\n[MECHANICAL]\n"
@@ -109,6 +109,7 @@ TEST(DxfNames, InputOutputAndPromptNames) {
 }
 
 TEST_F(DxfMappingTest, ASilentImportWithoutTechnologyFailsAndShowsTheLog) {
+    tsn::test::TempDir here{"dxf-", true}; // missing.err is written here
     HeadlessDxfHost host;
     SetDxfDialogHost(&host);
     CdxfqelDialog d;

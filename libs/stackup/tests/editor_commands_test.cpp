@@ -18,8 +18,13 @@
 #include "boarddb/record_kinds.h"
 #include "gridcontrols/label.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
+
+#include "boarddb/design_files.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -220,6 +225,31 @@ TEST(StackupCommands, TheLastFreeLayerIsTheLast) {
     EXPECT_EQ(run.boxes.texts, (std::vector<std::string>{
                                    "No more planes can be added.\nAll routing/plane layers are in use."}));
     EXPECT_EQ(run.stack.size(), 31u) << "16 copper layers and 15 dielectrics";
+}
+
+// Every shipped technology template, and the board File New starts from, takes an inserted
+// signal layer and an inserted plane below its top copper: their unused copper layers are
+// marked for it.
+TEST(StackupCommands, TheShippedTemplatesTakeAnInsertedSignalAndPlane) {
+    bindBoardDb();
+    const std::filesystem::path product = platform::installRoot() / "Tessarine" / "1.1";
+    for (const char* t : {"Templates/standard2.tch", "Templates/standard4.tch", "Templates/standard6.tch",
+                          "Templates/fullfeature.tch", "DEFAULT.QEL"}) {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(DbLoad((product / t).string().c_str(), DbLoadDesign), 1);
+        EditorRun run;
+        size_t before = 0;
+        run.run([&](CLayerStackEditor& e) {
+            before = stackOf(e).size();
+            select(e, 0);
+            e.OnClickAddLayer();
+            select(e, 0);
+            e.OnAddPlane();
+        });
+        EXPECT_TRUE(run.boxes.texts.empty()) << run.boxes.texts.front();
+        EXPECT_EQ(run.stack.size(), before + 4) << "two copper layers and their dielectrics";
+        DeleteActiveDatabase();
+    }
 }
 
 TEST(StackupCommands, OkAsksTheHostsAnalysisOnceBeforeSaving) {

@@ -5,7 +5,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 
-#include <nimbconfig/nimb_config.h>
+#include "boardwizard/board_wizard_exports.h"
 
 #include <cstdio>
 #include <map>
@@ -121,42 +121,6 @@ bool general(std::string_view key, std::string& value) {
     return VendorSetting(value, "GENERAL", key) != 0;
 }
 
-// A technology file named relative to the vendor file's folder, or as a full path.
-fs::path technologyFile(const std::string& name) {
-    const fs::path p = platform::toNativePath(name);
-    return p.is_absolute() ? p : vendorFilePath().parent_path() / p;
-}
-
-// The new-board wizard's technology check: the template files exist and the technology names
-// resolve to manufacturing presets.
-bool checkTechnologies(std::string& problem) {
-    const std::pair<const char*, const char*> technologies[] = {
-        {"Standard_Technology_2Layer_File", "Standard_Technology_2Layer_Name"},
-        {"Standard_Technology_6Layer_File", "Standard_Technology_6Layer_Name"},
-        {"Full_Feature_Technology_File", "Full_Feature_Technology_Name"},
-    };
-    for (const auto& [fileKey, nameKey] : technologies) {
-        std::string file, name;
-        VendorSetting(file, "TECHNOLOGIES", fileKey);
-        VendorSetting(name, "TECHNOLOGIES", nameKey);
-        for (const auto& [value, key] : {std::pair{&file, fileKey}, std::pair{&name, nameKey}})
-            if (value->empty()) {
-                problem = std::string("The vendor settings file lacks the value of ") + key + ".";
-                return false;
-            }
-        std::error_code ec;
-        if (!fs::is_regular_file(technologyFile(file), ec)) {
-            problem = "The technology template \"" + file + "\" (" + fileKey + ") was not found.";
-            return false;
-        }
-        if (!nimbconfig::GetConfig(name.c_str())) {
-            problem = "The technology \"" + name + "\" (" + nameKey + ") is not a manufacturing preset.";
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 std::string programFolder() {
@@ -215,7 +179,6 @@ int VendorSetting(std::string& value, std::string_view section, std::string_view
 int checkVendorSettings() {
     VendorState& s = vendorState();
     std::string value;
-    std::string problem;
     const auto need = [&](const char* key) {
         value.clear();
         if (general(key, value))
@@ -247,8 +210,10 @@ int checkVendorSettings() {
             return 0;
         }
     }
-    if (!checkTechnologies(problem)) {
-        s.problem = problem;
+    // The technologies are the new-board wizard's to check: its templates and their presets.
+    if (CheckTechnologies() != 1) {
+        s.problem = "A technology template of the vendor settings (section TECHNOLOGIES) is missing, or a "
+                    "technology names no manufacturing preset.";
         return 0;
     }
     s.problem.clear();

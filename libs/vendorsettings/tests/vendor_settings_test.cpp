@@ -1,12 +1,18 @@
-// The shared vendor settings reader: lists split at ';', the identifiers read when present, and
-// an enciphered file's key taken from whichever program's settings file the caller names.
+// The shared vendor settings reader: lists split at ';', the identifiers read when present, an
+// enciphered file's key taken from whichever program's settings file the caller names, and the
+// start-up check's technologies as the new-board wizard checks them, every one of the four.
 #include <vendorsettings/vendor_settings.h>
 
 #include "platform/crypto/enciphered.h"
+#include "platform/paths.h"
 
 #include <tsn_test/support.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -70,6 +76,39 @@ TEST(VendorSettings, TheIdentifiersAreReadWhenPresentAndTheKeyComesFromTheNamedS
               std::string::npos)
         << vs::vendorSettingsProblem();
     vs::setKeySource({}, "nothing");
+    vs::resetVendorSettings();
+}
+
+// The installation's own vendor file and templates in a folder of the test's: with one of the
+// four templates gone (the four-layer one, which a check of its own once skipped), the start-up
+// check fails as the programs' starts read it.
+TEST(VendorSettings, TheStartUpCheckFailsForAnyOfTheFourTechnologyTemplates) {
+    namespace fs = std::filesystem;
+    const fs::path installed = platform::installRoot() / "Tessarine" / "1.1";
+    tsn::test::TempDir home{"vendor-home-"};
+    const fs::path product = home / "Tessarine" / "1.1";
+    fs::create_directories(product / "Templates");
+    fs::copy_file(installed / "Tessarine.efi", product / "Tessarine.efi");
+    for (const char* t : {"standard2.tch", "standard4.tch", "standard6.tch", "fullfeature.tch"})
+        fs::copy_file(installed / "Templates" / t, product / "Templates" / t);
+    const char* was = std::getenv("TSN_HOME");
+    const std::optional<std::string> before = was ? std::optional<std::string>(was) : std::nullopt;
+    ::setenv("TSN_HOME", home.path().c_str(), 1);
+    vs::resetVendorSettings();
+    EXPECT_EQ(vs::checkVendorSettings(), 1) << vs::vendorSettingsProblem();
+    for (const char* t : {"standard4.tch", "standard2.tch"}) {
+        SCOPED_TRACE(t);
+        const fs::path gone = product / "Templates" / t;
+        fs::rename(gone, home / t);
+        vs::resetVendorSettings();
+        EXPECT_EQ(vs::checkVendorSettings(), 0);
+        EXPECT_NE(vs::vendorSettingsProblem().find("TECHNOLOGIES"), std::string::npos) << vs::vendorSettingsProblem();
+        fs::rename(home / t, gone);
+    }
+    if (before)
+        ::setenv("TSN_HOME", before->c_str(), 1);
+    else
+        ::unsetenv("TSN_HOME");
     vs::resetVendorSettings();
 }
 

@@ -1,6 +1,7 @@
 // Menus built from command tables carry the toolkit ids of their commands and their states; the
-// file chooser turns the programs' filters into the toolkit's wildcards, shows the dialog and
-// answers nothing when it is cancelled; command numbers beyond the toolkit's ids map both ways.
+// file chooser turns the programs' filters into the toolkit's wildcards, gives a saved name the
+// extension of the type chosen, shows the dialog and answers nothing when it is cancelled;
+// command numbers beyond the toolkit's ids map both ways.
 #include "platform/log.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_chooser.h"
@@ -62,6 +63,31 @@ TEST(FileChooser, FiltersBecomeWildcards) {
     };
     for (const auto& [filter, wildcard] : cases)
         EXPECT_EQ(platform::ui::toolkitWildcard(filter), wildcard) << filter;
+}
+
+// A name typed without an extension takes the file type chosen, not always the first one.
+TEST(FileChooser, ANameWithoutAnExtensionTakesTheChosenTypes) {
+    const std::string save = "PCB Design (*.qel)|*.qel|PCB Template (*.tpl)|*.tpl|Footprint Library (*.llb)|*.llb|"
+                             "IPC-2581 Files (*.xml;*.cvg)|*.xml;*.cvg|All Files (*.*)|*.*||";
+    const struct {
+        const char* what;
+        std::string typed;
+        int type;
+        std::string expected;
+    } cases[] = {
+        {"the first type", "/d/board", 0, "/d/board.qel"},
+        {"another type", "/d/lib1", 2, "/d/lib1.llb"},
+        {"several patterns: the first", "/d/out", 3, "/d/out.xml"},
+        {"no extension of its own: the default", "/d/board", 4, "/d/board.qel"},
+        {"a type the filter lacks: the default", "/d/board", 9, "/d/board.qel"},
+        {"typed with an extension", "/d/lib1.qel", 2, "/d/lib1.qel"},
+        {"a folder with a dot", "/d.v2/lib1", 2, "/d.v2/lib1.llb"},
+        {"cancelled", "", 2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::ui::withChosenExtension(c.typed, save, c.type, "qel"), c.expected) << c.what;
+    EXPECT_EQ(platform::ui::withChosenExtension("/d/s", "Color Scheme|*.COL", 0, ".COL"), "/d/s.COL");
+    EXPECT_EQ(platform::ui::withChosenExtension("/d/s", "All Files (*.*)|*.*", 0, ""), "/d/s");
 }
 
 TEST(MenusAndChoosers, AMenuHasTheTablesEntriesAndACancelledChooserAnswersNothing) {

@@ -172,7 +172,7 @@ DialogLayout systemSettingsLayout() {
         {{W::Label, 0, "Backup Time Intervals (minutes):", 220}, {W::Edit, SsBackupInterval, "", 80}},
         {{W::Label, 0, "Number of Backup Copies to Maintain:", 220}, {W::Edit, SsBackupCopies, "", 80}},
         {{W::Check, SsBackupAfterPass, "Make backup copy after each autorouter pass"}},
-        {{W::Label, 0, "Backup Folder:", 220}, {W::Edit, SsBackupFolder, ""}},
+        {{W::Label, 0, "Backup Folder:", 220}, {W::Edit, SsBackupFolder, ""}, {W::Button, SsBackupBrowse, "Browse..."}},
         {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
     };
 }

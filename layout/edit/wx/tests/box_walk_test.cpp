@@ -84,14 +84,40 @@ TEST_F(BoxWalk, ABoxOverThePartsSelectsEveryPartThatIsNotFixed) {
     hand.key(WXK_ESCAPE);
 }
 
+// The design view's raster, pixel by pixel.
+std::vector<uint32_t> designPixels(ProgramFixture& f) {
+    wxEngineWindow& view = *f.design().window();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < view.clientHeight(); ++y)
+        for (int x = 0; x < view.clientWidth(); ++x)
+            pixels.push_back(view.backing().pixel(x, y) & 0xffffff);
+    return pixels;
+}
+
 TEST_F(BoxWalk, FreeViaArrayStitchesTheBoxAndNewAfterABoxMakesItsRectangle) {
     ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 32834)) << "Free Via Array";
     const size_t before = f.boxes.size();
     const Corner from = at(0.1, 0.1), to = at(0.3, 0.3);
+    // Zoomed to the box, where the vias show as more than a dot.
+    f.frame().getActiveView()->zoomToArea((from.x + to.x) / 2, (from.y + to.y) / 2, (to.x - from.x) * 2,
+                                          (to.y - from.y) * 2);
+    settleWindows();
     ASSERT_TRUE(hand.drag(from.x, from.y, to.x, to.y));
     for (size_t i = before; i < f.boxes.size(); ++i)
         ADD_FAILURE() << "the box was refused: " << f.boxes[i];
+    // The vias show as soon as they are stitched: a redraw changes nothing.
+    const std::vector<uint32_t> stitched = designPixels(f);
+    f.artefact(f.window(), "nimbpcb_stitched_vias.png");
+    ASSERT_TRUE(f.window().runMenuCommand(32819)) << "Redraw";
+    settleWindows();
+    const std::vector<uint32_t> redrawn = designPixels(f);
+    ASSERT_EQ(stitched.size(), redrawn.size());
+    int differing = 0;
+    for (size_t i = 0; i < stitched.size(); ++i)
+        differing += stitched[i] != redrawn[i];
+    EXPECT_EQ(differing, 0) << "pixels the redraw changed";
     hand.key(WXK_ESCAPE);
+    hand.key(WXK_HOME);
 
     ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33021)) << "Copper";
     hand.key('1');

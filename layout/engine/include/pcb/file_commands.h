@@ -50,6 +50,12 @@ int FileStartupLoad();
 // (the panes' working set) puts them in, so a save never writes the design without them.
 void setBeforeSaveHook(std::function<void()> hook);
 int FileSave();
+// What a save to `path` writes, by its extension: the whole design (QEL, TPL, TCH and any other),
+// or a file made from it (a footprint library, LLB or LIB; the strategy, SF; the post-process
+// reports, PPS; the layers and colours, COL; the aperture list, APP), which leaves the open
+// design as it was and the design's own file its file.
+enum class SaveType { Design, Library, Strategy, PostProcess, Colours, Apertures };
+SaveType saveTypeOf(const std::string& path);
 int FileMaybeSave();
 // A design an import builds in a database of its own (File > New > From DXF, From IDF with a
 // technology file) becomes the open design as a new one: `import` runs; when it left a new
@@ -76,10 +82,18 @@ int backupDesign();
 // its work says why (UMessageInfo) and names it in `failure`.
 RegressionRun RunRegressionScript(const std::string& design);
 // The file dialogs on BoardDb's two names: the chosen path goes into LoadFilename (open) or
-// SaveFilename (save) as the user spelled it; a cancelled dialog leaves the names alone. In a
-// batch run the save dialog is not shown and answers 1.
+// SaveFilename (save) as the user spelled it (a saved name typed without an extension gets
+// `ext`); a cancelled dialog leaves the names alone. In a batch run the save dialog is not shown
+// and answers 1.
 int UFileOpenDialog(const std::string& title, const std::string& filter, const std::string& ext);
 int UFileSaveDialog(const std::string& title, const std::string& filter, const std::string& ext);
+// The one way the engine's dialogs ask for a file: UFileSaveDialog (save) or UFileOpenDialog
+// started at `proposal` (empty: their own proposal from the other name), with BoardDb's name
+// buffer as it was afterwards; the chosen path, empty when cancelled.
+std::string UFileChoose(bool save, const std::string& title, const std::string& filter, const std::string& ext,
+                        const std::string& proposal);
+// `path` with its last component's extension replaced by `ext` (".COL"; empty: removed).
+std::string PathReplaceExtension(const std::string& path, const std::string& ext);
 void checkEnvironment();
 void restoreEnvironment();
 

@@ -11,8 +11,11 @@
 
 #include "pcb/colour_rules.h"
 #include "pcb/commands.h"
+#include "pcb/draw/board_view.h"
 #include "pcb/draw/canvas.h"
+#include "pcb/draw/view_paint.h"
 #include "pcb/draw/colour_tables.h"
+#include "pcb/draw/painters.h"
 #include "pcb/engine_state.h"
 #include "pcb/program_ini.h"
 
@@ -277,25 +280,89 @@ const OverviewPicture& CDisplayBar::overview() {
     bool first = true;
     for (int id = 1; id <= h.obsCount; ++id) {
         AltGet(DbKind::Obs, id, obs.data());
+        const uint8_t kind = getField(obs.data(), ObsRec::obsKind);
         const DbBox b = getBox(obs.data(), ObsRec::extents);
-        if (getField(obs.data(), ObsRec::obsKind) != ObsKindBoardOutline || !sane(b))
+        if ((kind != ObsKindBoardOutline && kind != ObsKindHeightKeepin) || !sane(b))
             continue;
-        picture_.outlines.push_back({b.left, b.bottom, b.right, b.top});
         unite(picture_.world, b, first);
         first = false;
     }
-    uint8_t comp[CompRec::size] = {};
-    for (int id = 1; id <= h.compCount; ++id) {
-        AltGet(DbKind::Comp, id, comp);
-        const DbBox b = getBox(comp, CompRec::extents);
-        if (!sane(b))
-            continue;
-        picture_.parts.push_back({b.left, b.bottom, b.right, b.top});
-        unite(picture_.world, b, first);
+    // Without outlines or keep-ins the parts give the world, without parts the design's extents.
+    if (first) {
+        uint8_t comp[CompRec::size] = {};
+        for (int id = 1; id <= h.compCount; ++id) {
+            AltGet(DbKind::Comp, id, comp);
+            const DbBox b = getBox(comp, CompRec::extents);
+            if (!sane(b))
+                continue;
+            unite(picture_.world, b, first);
+            first = false;
+        }
+    }
+    if (first && h.minX <= h.maxX && h.minY <= h.maxY) {
+        picture_.world = {h.minX, h.minY, h.maxX, h.maxY};
         first = false;
     }
     picture_.empty = first;
     return picture_;
+}
+
+OverviewImage CDisplayBar::miniature(int width, int height) {
+    OverviewImage out;
+    const OverviewPicture& p = overview();
+    CPCBEditorScalableView* active = frame_.getActiveView();
+    const OverviewBox& w = p.world;
+    if (p.empty || !active || width < 1 || height < 1 || w.right <= w.left || w.top <= w.bottom)
+        return out;
+    EngineCommand bracket(*active);
+    // The engine draws the world into an image of its own, through a window and a drawing state
+    // of the overview; the header's view window is the design view's again afterwards.
+    DbRec saved;
+    DbGet(&saved);
+    DbRec h = saved;
+    h.batchWindow[0] = int32_t((int64_t(w.left) + w.right) / 2);
+    h.batchWindow[1] = int32_t((int64_t(w.bottom) + w.top) / 2);
+    h.batchWindow[2] = w.top - w.bottom;
+    h.batchWindow[3] = w.right - w.left;
+    DbPut(&h);
+    // Artwork mode draws the board as it stands; route mode would also take the router's map to
+    // the miniature's world.
+    EngineWindow window;
+    window.mode = dispatchState().footprintEditActive ? ModePlace : ModeArtwork;
+    window.gridX = h.placeGrid[0];
+    window.gridY = h.placeGrid[1];
+    // The miniature draws nothing of the design view's gestures.
+    window.operationActive = 0;
+    window.layer = 1;
+    {
+        ImageView view(width, height, window);
+        view.open();
+        // The board's own passes: obstacles, pads, pours, the connections of a small design, and
+        // the working set over them; no grid, datum or tool.
+        EngineCanvas& c = view.view().canvas;
+        UWindowDC(1);
+        ViewTablesCheck();
+        if (c.hdc) {
+            c.hdc->fillSolid({0, 0, width, height}, paletteRgb(c.background.colour));
+            PaintObsPass(0);
+            PaintCompPass();
+            PaintObsPass(1);
+            if (h.connCount < 50)
+                PaintConnPass();
+            DrawAlt(ModeNormal);
+        }
+        UWindowDC(0);
+        out.width = width;
+        out.height = height;
+        out.pixels.resize(size_t(width) * size_t(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                out.pixels[size_t(y) * size_t(width) + size_t(x)] = view.image().pixel(x, y);
+    }
+    DbPut(&saved);
+    // The zoom read-out followed the miniature's window while it was drawn.
+    showZoom(active->zoomFactor());
+    return out;
 }
 
 // ---- zoom ----

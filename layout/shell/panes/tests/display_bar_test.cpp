@@ -9,9 +9,19 @@
 
 #include "pcb/engine_state.h"
 
+#include "pcb/preferences.h"
+
 #include "boarddb/color_rec.h"
 #include "boarddb/colour_rules.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/footprints.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/database.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/obstacle_outline.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 
@@ -406,9 +416,6 @@ TEST_F(DisplayBar, AColourSchemeSavedAndLoadedBringsTheColoursBack) {
 TEST_F(DisplayBar, TheOverviewIsDroppedOnlyWhenNoEditIsOpenAndRedrawnWhenStale) {
     const OverviewPicture& p = bar->overview();
     ASSERT_FALSE(p.empty);
-    EXPECT_FALSE(p.outlines.empty());
-    EXPECT_LE(p.world.left, p.outlines[0].left);
-    EXPECT_GE(p.world.top, p.outlines[0].top);
     const int drawn = bar->overviewInvalidations;
     bar->refreshOverview(false, true); // not stale: not redrawn
     EXPECT_EQ(bar->overviewInvalidations, drawn);
@@ -425,6 +432,67 @@ TEST_F(DisplayBar, TheOverviewIsDroppedOnlyWhenNoEditIsOpenAndRedrawnWhenStale) 
     // The panes' change notice redraws it.
     pcb::UBroadcastToPanes(pcb::WM_COMMAND_MESSAGE, pcb::cmd::Refresh, 0);
     EXPECT_EQ(bar->overviewInvalidations, drawn + 3);
+}
+
+// The overview's world spans the board outlines and the height keep-ins; its miniature is the
+// board as the engine draws it: a part moved onto the board shows its pads where they lie (filled,
+// as the designer may set them), and the design view's window in the header is as it was.
+TEST_F(DisplayBar, TheOverviewIsTheBoardOverItsOutlinesAndKeepIns) {
+    const OverviewBox outline = bar->overview().world;
+    ASSERT_GT(outline.right, outline.left);
+    // A height keep-in reaching past the outline widens the world.
+    const int32_t reach = (outline.right - outline.left) / 4;
+    std::vector<uint8_t> o(size_t{boarddb::ObsRec::bufferSize});
+    DbDefault(boarddb::DbKind::Obs, o.data(), 1);
+    boarddb::setField(o.data(), boarddb::ObsRec::obsKind, boarddb::ObsKindHeightKeepin);
+    boarddb::setField(o.data(), boarddb::ObsRec::layer, uint8_t(1));
+    const int32_t xs[] = {outline.left, outline.right + reach, outline.right + reach, outline.left, outline.left};
+    const int32_t ys[] = {outline.bottom, outline.bottom, outline.top, outline.top, outline.bottom};
+    for (int i = 0; i < 5; ++i) {
+        boarddb::setField(boarddb::element(o.data(), boarddb::ObsRec::corners, i), boarddb::ObsCorner::x, xs[i]);
+        boarddb::setField(boarddb::element(o.data(), boarddb::ObsRec::corners, i), boarddb::ObsCorner::y, ys[i]);
+    }
+    boarddb::setField(o.data(), boarddb::ObsRec::cornerCount, int16_t(5));
+    ObsCalcMinMax(o.data());
+    ObsPut(ObsCreate(), o.data());
+    // Part 1 moved to the board's middle, placed.
+    uint8_t c[boarddb::CompRec::size] = {};
+    CompGet(1, c);
+    boarddb::setField(c, boarddb::CompRec::x, (outline.left + outline.right) / 2);
+    boarddb::setField(c, boarddb::CompRec::y, (outline.bottom + outline.top) / 2);
+    boarddb::setField(c, boarddb::CompRec::state,
+                      uint16_t(boarddb::getField(c, boarddb::CompRec::state) & ~boarddb::CompStateUnplaced));
+    CompPut(1, c);
+    bar->refreshOverview(true, false);
+    const OverviewBox world = bar->overview().world;
+    EXPECT_EQ(world.right, outline.right + reach) << "the keep-in widens the world";
+    EXPECT_EQ(world.left, outline.left);
+
+    // Pads drawn filled, as the shipped settings leave them to the designer.
+    const int hollow = pcb::preferences().HOLLOWPADS;
+    pcb::preferences().HOLLOWPADS = 0;
+    const DbRec before = header();
+    const int width = 1000, height = int(1000.0 / (double(world.right - world.left) / (world.top - world.bottom)));
+    const OverviewImage image = bar->miniature(width, height);
+    pcb::preferences().HOLLOWPADS = hollow;
+    ASSERT_EQ(image.pixels.size(), size_t(width) * size_t(height));
+    const DbRec after = header();
+    EXPECT_EQ(std::vector<int32_t>(before.batchWindow, before.batchWindow + 4),
+              std::vector<int32_t>(after.batchWindow, after.batchWindow + 4));
+    EXPECT_EQ(before.visMinX, after.visMinX);
+    EXPECT_EQ(before.visMaxY, after.visMaxY);
+    // Pin 1's pad, filled: the pixels about its centre are not the black background.
+    uint8_t pad[boarddb::SymPad::size] = {};
+    SymGetPad(c, 1, pad);
+    const double perPixel = std::max(double(world.right - world.left) / width, double(world.top - world.bottom) / height);
+    const int px = int((boarddb::getField(pad, boarddb::SymPad::x) - ((world.left + world.right) / 2.0)) / perPixel + width / 2.0);
+    const int py = int(height / 2.0 - (boarddb::getField(pad, boarddb::SymPad::y) - ((world.bottom + world.top) / 2.0)) / perPixel);
+    int lit = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (px + dx >= 0 && px + dx < width && py + dy >= 0 && py + dy < height)
+                lit += image.pixels[size_t(py + dy) * size_t(width) + size_t(px + dx)] != 0;
+    EXPECT_EQ(lit, 25) << "pin 1 at pixel " << px << ", " << py;
 }
 
 TEST_F(DisplayBar, TheSliderZoomsTheViewAndFollowsItWithoutFightingTheDrag) {

@@ -165,6 +165,19 @@ inline void pressControl(wxWindow* control, wxEventType type = wxEVT_BUTTON) {
     settleWindows(3);
 }
 
+// A status bar button clicked with the pointer, where it shows. What it opens runs before this
+// returns: a dialog is answered by whoever watches for it.
+inline void clickStatusBarButton(ProgramFixture& f, int id) {
+    wxWindow* button = f.window().statusBar().widgetOf(id);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->IsShownOnScreen());
+    wxUIActionSimulator sim;
+    sim.MouseMove(button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2)));
+    settleWindows(5);
+    sim.MouseClick();
+    settleWindows();
+}
+
 // `text` typed over what a layout dialog's field holds, then its OK pressed.
 inline void typeAndPressOk(dialogs::wxui::LayoutDialogWindow& d, wxWindow& field, const std::string& text) {
     const ModalWatch watch("typing " + text + " in " + d.GetTitle().utf8_string());

@@ -7,6 +7,8 @@
 #include "pcb/panes/wx/display_bar_window.h"
 #include "pcb/preferences.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
@@ -85,14 +87,17 @@ void expectTheBoardAsItStands(ProgramFixture& f, const char* after) {
     EXPECT_NE(f.design().view().engineWindow().mode, ModePlaceReconnect)
         << "left in placement's view of clusters";
     EXPECT_GE(ratsnestLinesShown(f), 8) << "of the board's 10 ratsnest lines";
-    // The display bar's overview shows the parts where they now stand, on the board.
-    const panes::OverviewPicture& overview = f.window().displayBar()->bar().overview();
-    ASSERT_EQ(overview.outlines.size(), 1u);
-    const panes::OverviewBox& board = overview.outlines[0];
+    // The display bar's overview spans the board, and the parts now stand inside it.
+    const panes::OverviewBox& board = f.window().displayBar()->bar().overview().world;
     int outside = 0;
-    for (const panes::OverviewBox& p : overview.parts)
-        outside +=
-            p.left < board.left || p.right > board.right || p.bottom < board.bottom || p.top > board.top;
+    uint8_t comp[boarddb::CompRec::size] = {};
+    DbRec h;
+    DbGet(&h);
+    for (int id = 1; id <= h.compCount; ++id) {
+        CompGet(id, comp);
+        const boarddb::DbBox p = boarddb::getBox(comp, boarddb::CompRec::extents);
+        outside += p.left < board.left || p.right > board.right || p.bottom < board.bottom || p.top > board.top;
+    }
     EXPECT_EQ(outside, 0) << "parts the overview shows off the board";
     const std::vector<uint32_t> ended = viewPixels(f);
     ASSERT_TRUE(f.window().runMenuCommand(32819)) << "Redraw";

@@ -77,14 +77,7 @@ void systemSettingsFromTheStatusBar(ProgramFixture& f, std::vector<std::string>&
         settleWindows(3);
         d.EndModal(wxID_CANCEL);
     };
-    wxWindow* button = f.window().statusBar().widgetOf(statusid::SystemSettings);
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->IsShownOnScreen());
-    wxUIActionSimulator sim;
-    sim.MouseMove(button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2)));
-    settleWindows(5);
-    sim.MouseClick();
-    settleWindows();
+    clickStatusBarButton(f, statusid::SystemSettings);
     dialogs.whileShown = nullptr;
 }
 

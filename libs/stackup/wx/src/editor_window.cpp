@@ -61,8 +61,11 @@ void StackupEditorWindow::build() {
         auto* b = new wxButton(this, p.id, p.caption, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
         b->SetBitmap(picture(p.picture), p.id >= IdDeleteLayer ? wxLEFT : wxTOP);
         const auto command = p.command;
-        b->Bind(wxEVT_BUTTON,
-                [this, command](wxCommandEvent&) { run([this, command] { (logic_.*command)(); }); });
+        // The member is called on the logic itself, not through this window: GCC 12's sanitized
+        // builds read a stray register for `this` on that call.
+        b->Bind(wxEVT_BUTTON, [this, command](wxCommandEvent&) {
+            run([&logic = logic_, command] { (logic.*command)(); });
+        });
         ribbon->Add(b, 0, wxALL, 2);
     }
     auto* silkTop = new controls::wxui::RibbonStyleButtonWindow(this, IdSilkTop, "Silkscreen\nTop",

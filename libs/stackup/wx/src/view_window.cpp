@@ -103,6 +103,7 @@ void StackUpViewWindow::fromLogic() {
                 l.rightAligned ? wxALIGN_RIGHT : wxALIGN_LEFT,
                 [this](gridcontrols::LabelMessage m, int32_t index, wxPoint at) { onLabel(m, index, at); }));
         gridcontrols::wxui::LabelWindow* w = labels_[i];
+        w->rebind(l.label); // an inserted layer may have moved the logic's labels
         w->SetLabel(wxString::FromUTF8(l.text));
         w->SetWindowStyleFlag((w->GetWindowStyleFlag() & ~(wxALIGN_RIGHT | wxALIGN_LEFT)) |
                               (l.rightAligned ? wxALIGN_RIGHT : wxALIGN_LEFT));

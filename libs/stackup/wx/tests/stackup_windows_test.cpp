@@ -58,6 +58,8 @@ TEST(StackupWindows, TheDialogEditsTheDesignsLayers) {
     size_t labels = 0, components = 0;
     std::vector<std::string> thickness;
     bool inserted = false;
+    size_t unbound = 0;
+    stackup::CLayerStackEditor* logic = nullptr;
     host.whileShown = [&](wxDialog& dialog) {
         // The side dialogs are answered by the walk below.
         if (!dynamic_cast<stackup::wxui::StackupEditorWindow*>(&dialog))
@@ -92,6 +94,11 @@ TEST(StackupWindows, TheDialogEditsTheDesignsLayers) {
         if (wxWindow* insert = dialog.FindWindow(stackup::wxui::IdInsertSignal)) {
             clickOn(insert);
             inserted = editor.view()->labels().size() > components;
+            // The insertion grew the logic's list of labels: each window stands for its label
+            // where the list holds it now.
+            const auto& shown = editor.view()->labels();
+            for (size_t i = 0; i < shown.size() && logic; ++i)
+                unbound += i >= logic->compName().size() || &shown[i]->logic() != &logic->compName()[i].label;
         }
         const wxSize size = dialog.GetClientSize();
         wxBitmap shot(size.x, size.y, 24);
@@ -110,6 +117,7 @@ TEST(StackupWindows, TheDialogEditsTheDesignsLayers) {
     bool saved = false;
     {
         stackup::CLayerStackEditor editor(&host);
+        logic = &editor;
         editor.setMode(1);
         saved = host.runEditor(editor);
     }
@@ -119,6 +127,7 @@ TEST(StackupWindows, TheDialogEditsTheDesignsLayers) {
     ASSERT_EQ(thickness.size(), 3u) << "a double click on the core opens its properties";
     EXPECT_NE(thickness[1], thickness[0]) << "the up arrow steps the thickness";
     EXPECT_EQ(thickness[2], thickness[0]) << "the down arrow steps it back";
+    EXPECT_EQ(unbound, 0u) << "label windows left on labels the insertion moved";
     EXPECT_TRUE(saved);
     EXPECT_EQ(routingLayers(), 3) << "OK wrote the new routing layer into the design";
     DeleteActiveDatabase();

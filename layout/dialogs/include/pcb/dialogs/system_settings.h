@@ -14,6 +14,7 @@ enum SystemSettingsControl {
     SsWorkspace800mm = 2062, SsWorkspace8000mm = 2063, SsWorkspace80000mm = 2064, SsWorkspace60in = 2065,
     SsWorkspace120in = 2066, SsWorkspace1000in = 2067, SsWorkspaceText = 2068, SsConvert = 2069,
     SsBackupAfterPass = 2071, SsBackupInterval = 2072, SsBackupCopies = 2073, SsBackupFolder = 2074,
+    SsBackupBrowse = 2075,
 };
 inline constexpr int SystemSettingsTemplate = 205;
 
@@ -24,6 +25,8 @@ public:
     std::string caption() const override { return "System Settings"; }
     void OnInitDialog() override;
     // 2043: the units chosen in the list are written at once and the page shown in them.
+    // "Browse..." (2075): the folder chosen in the folder browser becomes the backup folder; a
+    // cancelled browser leaves the box as it was.
     void OnCommand(int id) override;
     bool OnOK() override;
     // Puts back the units the sheet opened with.

@@ -13,6 +13,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
+#include <wx/image.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -66,33 +67,22 @@ wxGrid* makeGrid(wxWindow* parent, int id) {
 
 namespace {
 
-// The overview's miniature: the parts and board outlines of the bar's picture drawn into the
-// bitmap of the world the overview shows; the frame and its drags are the overview's own.
+// The overview's miniature: the board as the layout engine draws it, into the bitmap of the
+// world the overview shows; the frame and its drags are the overview's own.
 wxBitmap overviewMiniature(CDisplayBar& bar, const settings::WorldArea& world, int width, int height) {
-    const OverviewPicture& p = bar.overview();
-    if (p.empty || width < 1 || height < 1 || world.width <= 0 || world.height <= 0)
+    if (width < 1 || height < 1 || world.width <= 0 || world.height <= 0)
         return wxBitmap();
-    wxBitmap bitmap(width, height, 24);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxBLACK_BRUSH);
-    dc.Clear();
-    const double scale = double(width) / world.width;
-    const double left = double(world.centreX) - world.width / 2.0, top = double(world.centreY) + world.height / 2.0;
-    const auto rect = [&](const OverviewBox& b) {
-        const int x1 = int((b.left - left) * scale), x2 = int((b.right - left) * scale);
-        const int y1 = int((top - b.top) * scale), y2 = int((top - b.bottom) * scale);
-        // Boxes on the world's edge are drawn just inside the bitmap.
-        return wxRect(x1, y1, std::max(1, x2 - x1), std::max(1, y2 - y1)).Intersect(wxRect(1, 1, width - 2, height - 2));
-    };
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(wxPen(wxColour(0, 160, 160), 2));
-    for (const OverviewBox& b : p.parts)
-        dc.DrawRectangle(rect(b));
-    dc.SetPen(wxPen(wxColour(255, 255, 0), 3));
-    for (const OverviewBox& b : p.outlines)
-        dc.DrawRectangle(rect(b));
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    const OverviewImage drawn = bar.miniature(width, height);
+    if (drawn.pixels.empty())
+        return wxBitmap();
+    wxImage image(drawn.width, drawn.height, false);
+    unsigned char* rgb = image.GetData();
+    for (const uint32_t p : drawn.pixels) {
+        *rgb++ = uint8_t(p & 0xff);
+        *rgb++ = uint8_t((p >> 8) & 0xff);
+        *rgb++ = uint8_t((p >> 16) & 0xff);
+    }
+    return wxBitmap(image);
 }
 
 settings::WorldArea overviewWorld(CDisplayBar& bar) {

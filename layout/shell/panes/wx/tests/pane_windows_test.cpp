@@ -31,6 +31,8 @@
 #include "pcb/draw/zoom.h"
 #include "pcb/engine_state.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
@@ -386,6 +388,72 @@ TEST(NimbPCBPanes, TwoPartsPickedInThePaneShowInThePropertiesBarAndAValueTypedTh
         }
     }
     EXPECT_EQ(changed, 2);
+}
+
+// A part moved by an X typed into the Properties pane is drawn whole at its new place at once:
+// outline, pads and texts, nothing left at the old one (a redraw changes nothing).
+TEST(NimbPCBPanes, APartMovedByAnXTypedIntoThePropertiesBarIsDrawnWholeWhereItNowStands) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    openBoardInPane(f, paneid::Parts);
+    f.frame().showPane(paneIndexOfId(paneid::Properties));
+    settleWindows();
+    wxGrid& sheet = *f.window().paneWindows().componentsWindow()->grid();
+    clickCell(sheet, 0, CComponentsPane::Value);
+    panes::CPropertiesBar& bar = f.window().paneWindows().properties();
+    ASSERT_EQ(bar.shownKind(), panes::propkind::Parts);
+    int xRow = -1;
+    for (size_t i = 0; i < bar.items().size(); ++i)
+        if (bar.items()[i].cell.field == panes::partfield::X)
+            xRow = int(i);
+    ASSERT_GE(xRow, 0);
+    wxGrid& list = *f.window().paneWindows().propertiesWindow()->grid();
+    const std::string was = list.GetCellValue(xRow, 1).utf8_string();
+    clickCell(list, xRow, 1);
+    typeAndEnter(std::to_string(std::atoi(was.c_str()) + 300));
+    EXPECT_NE(list.GetCellValue(xRow, 1).utf8_string(), was) << "the part moved";
+    f.artefact(*f.window().viewWindow(0).window(), "nimbpcb_part_moved_by_properties.png");
+    // The part's outline: its own obstacle, drawn about where the part now stands. The middle of
+    // its left side shows the outline's colour there, and not at the old place.
+    int16_t part = 0;
+    DbRec h;
+    DbGet(&h);
+    for (int16_t id = 1; id <= h.compCount && !part; ++id)
+        if (AltFind(boarddb::DbKind::Comp, id) > 0)
+            part = id;
+    ASSERT_GT(part, 0) << "the part edited is held";
+    uint8_t held[boarddb::CompRec::size], stored[boarddb::CompRec::size];
+    AltGet(boarddb::DbKind::Comp, part, held);
+    CompGet(part, stored);
+    const int32_t nowX = boarddb::getField(held, boarddb::CompRec::x),
+                  oldX = boarddb::getField(stored, boarddb::CompRec::x), y = boarddb::getField(held, boarddb::CompRec::y);
+    const int obs = ObsCompFirst(part);
+    ASSERT_NE(obs, 0) << "the part has its outline";
+    std::vector<uint8_t> o(size_t{boarddb::ObsRec::bufferSize});
+    ObsGet(obs, o.data());
+    int32_t left = INT32_MAX, low = INT32_MAX, high = INT32_MIN;
+    for (int i = 0; i < boarddb::getField(o.data(), boarddb::ObsRec::cornerCount); ++i) {
+        const uint8_t* c = boarddb::element(o.data(), boarddb::ObsRec::corners, i);
+        left = std::min(left, boarddb::getField(c, boarddb::ObsCorner::x));
+        low = std::min(low, boarddb::getField(c, boarddb::ObsCorner::y));
+        high = std::max(high, boarddb::getField(c, boarddb::ObsCorner::y));
+    }
+    const EngineCanvas& canvas = f.design().engineView().canvas;
+    wxEngineWindow& view = *f.design().window();
+    // A side drawn there: a column of five lit pixels (at x or beside it), which no grid dot makes.
+    const auto coloured = [&](int32_t bx, int32_t by) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            int lit = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                lit += (view.backing().pixel(pixelX(canvas, bx) + dx, pixelY(canvas, by) + dy) & 0xffffff) != 0;
+            if (lit == 5)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(coloured(nowX + left, y + (low + high) / 2)) << "the outline where the part stands";
+    EXPECT_FALSE(coloured(oldX + left, y + (low + high) / 2)) << "the outline left at the old place";
 }
 
 TEST(NimbPCBPanes, AWidthTypedIntoThePropertiesBarForTheBoardOutlineIsSavedAndNothingElseChanges) {

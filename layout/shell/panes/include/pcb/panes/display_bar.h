@@ -78,10 +78,17 @@ struct OverviewBox {
     int32_t left = 0, bottom = 0, right = 0, top = 0;
 };
 struct OverviewPicture {
-    bool empty = true;     // no design, or nothing on it
-    OverviewBox world;     // what the picture spans
-    std::vector<OverviewBox> outlines, parts;
+    bool empty = true; // no design, or nothing on it
+    // What the picture spans: the board outlines and height keep-ins, else the parts, else the
+    // design's extents.
+    OverviewBox world;
     std::optional<OverviewBox> view; // the active view's visible window
+};
+// The overview's miniature: the board as the design view draws it, row by row from the top
+// (0x00BBGGRR pixels).
+struct OverviewImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
 };
 
 class DisplayBarHost {
@@ -162,6 +169,9 @@ public:
     bool sliderBusy() const { return sliderBusy_; }
     // The overview's picture, made again after it was dropped.
     const OverviewPicture& overview();
+    // The board drawn by the layout engine's own painting into `width` x `height` pixels over the
+    // picture's world (obstacles, pads, connections while fewer than 50); empty without one.
+    OverviewImage miniature(int width, int height);
     bool overviewStale() const { return overviewStale_; }
 
     // Counts for tests and the window: reloads of the grids, overview invalidations.

@@ -16,11 +16,14 @@ public:
                 Notify notify);
     // Selected labels show black on white, the others white on black.
     void showSelection();
-    CLabel& logic() { return logic_; }
+    CLabel& logic() { return *logic_; }
+    // The label this window stands for from now on: an owner that keeps its labels in a growing
+    // list hands each window its label again after the list has moved.
+    void rebind(CLabel& logic) { logic_ = &logic; }
 
 private:
     void send(LabelMessage message, const wxMouseEvent& e);
-    CLabel& logic_;
+    CLabel* logic_;
     Notify notify_;
 };
 
