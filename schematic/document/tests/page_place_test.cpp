@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace capture {
 namespace {
 
@@ -85,6 +87,57 @@ TEST_F(DocumentPagePlace, TargetsOfThePageReachTheirItems) {
     EXPECT_EQ(pg->applyTargetAttributes(targets), 0);
     EXPECT_EQ(p->attrs->valueOfName("VALUE"), std::string("47k"));
     EXPECT_EQ(p->attrs->valueOfName("TOL"), nullptr) << "a consumed target is not applied again";
+    p->removeTargetAttributes();
+}
+
+
+// A page hands in what its items show again and again (every save); the design looks its lists
+// up rather than walking them, and the look-up must follow changes made behind its back: a path
+// rewritten in place, a value another step appended, a released value an undo brings back.
+TEST_F(DocumentPagePlace, HandingInKeepsOneDesignValuePerTargetAsListsAndPathsChange) {
+    part* p = placeAt(0, 0, 7);
+    const auto designValue = [&](const char* path, const char* value) {
+        auto* t = new targetAttr(path, "VALUE", value);
+        t->flags |= targetflag::heldByDesign;
+        sch.targets.append(t);
+        return t;
+    };
+    // Made now, listed later: making a target attribute names its path.
+    std::unique_ptr<targetAttr> later = std::make_unique<targetAttr>("1;7:", "VALUE", "10k");
+    later->flags |= targetflag::heldByDesign;
+    const auto show = [&](targetAttr* t) {
+        p->removeTargetAttributes();
+        list2p one;
+        one.append(t);
+        ASSERT_EQ(pg->applyTargetAttributes(one), 0);
+        ASSERT_EQ(p->attrs->valueOfName("VALUE"), std::string(t->value()));
+    };
+    targetAttr* shown = designValue("1;7:", "47k");
+    targetAttr* elsewhere = designValue("1;8:", "1k");
+    show(shown);
+    EXPECT_EQ(pg->handTargetsToSchematic(), 0);
+    EXPECT_TRUE(sch.targets.contains(shown));
+    EXPECT_TRUE(sch.targets.contains(elsewhere)) << "another target's value stays";
+
+    elsewhere->setTargetPath("1;7:");
+    EXPECT_EQ(pg->handTargetsToSchematic(), 0);
+    EXPECT_FALSE(sch.targets.contains(elsewhere)) << "a path rewritten in place makes a second value";
+    EXPECT_TRUE(sch.isReleasedTarget(elsewhere));
+
+    targetAttr* appended = later.release();
+    sch.targets.append(appended);
+    EXPECT_EQ(pg->handTargetsToSchematic(), 0);
+    EXPECT_FALSE(sch.targets.contains(appended)) << "a value appended by another step is found";
+    EXPECT_TRUE(sch.isReleasedTarget(appended));
+    EXPECT_TRUE(sch.targets.contains(shown));
+
+    show(appended);
+    EXPECT_EQ(pg->handTargetsToSchematic(), 0);
+    EXPECT_TRUE(sch.targets.contains(appended)) << "the value an item shows again comes back";
+    EXPECT_FALSE(sch.isReleasedTarget(appended));
+    EXPECT_FALSE(sch.targets.contains(shown));
+    EXPECT_FALSE(sch.pendingTargets.contains(shown));
+    EXPECT_TRUE(sch.isReleasedTarget(shown));
     p->removeTargetAttributes();
 }
 

@@ -125,9 +125,20 @@ attribute* targetAttr::cloneAttribute() const {
     return t;
 }
 
+namespace {
+
+uint64_t g_pathChanges = 0;
+
+} // namespace
+
+uint64_t targetAttr::pathChanges() {
+    return g_pathChanges;
+}
+
 void targetAttr::setTargetPath(std::string_view path) {
     path_ = std::string(path);
     cursor_ = 0;
+    ++g_pathChanges;
 }
 
 std::string targetAttr::lineText() const {
@@ -270,6 +281,7 @@ int targetAttr::replaceField(std::string_view textValue) {
     if (semi == npos)
         return errInvalidAttribute;
     path_ = path_.substr(0, cursor_) + std::string(textValue) + path_.substr(semi);
+    ++g_pathChanges;
     return 0;
 }
 
@@ -298,6 +310,7 @@ void targetAttr::convertOldPath() {
         pos = end;
     }
     path_ = out;
+    ++g_pathChanges;
 }
 
 } // namespace capture

@@ -56,6 +56,9 @@ public:
     void markSuperseded() { superseded = 1; }
 
     const std::string& targetPath() const { return path_; }
+    // Counts every change of any target attribute's path (made, set, rewritten) in the
+    // process, so that what indexes target attributes by path can tell it changed.
+    static uint64_t pathChanges();
     size_t cursor() const { return cursor_; }
     void setTargetPath(std::string_view path);
 
