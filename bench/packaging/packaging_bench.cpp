@@ -20,7 +20,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,15 +45,9 @@ std::string pageLines(long first, long last) {
 } // namespace
 
 int main(int argc, char** argv) {
-    long perPage = 500;
-    if (argc > 2 && std::strcmp(argv[1], "--per-page") == 0) {
-        perPage = std::strtol(argv[2], nullptr, 10);
-        if (perPage < 1)
-            return 2;
-        argv[2] = argv[0];
-        argc -= 2;
-        argv += 2;
-    }
+    const long perPage = tsn::bench::takeLeadingOption(argc, argv, "--per-page", 500);
+    if (perPage < 1)
+        return 2;
     const std::vector<long> sizes = tsn::bench::sizesFromArguments(argc, argv, {5000, 20000, 40000});
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "packaging-bench";
     std::filesystem::create_directories(folder);
