@@ -10,7 +10,7 @@
 #include "capture/symdef.h"
 #include "capture/target_attr.h"
 #include "capture/unknown_symbol.h"
-#include "target_index.h"
+#include "capture/target_index.h"
 
 #include <algorithm>
 #include <cstring>

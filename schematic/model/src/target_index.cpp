@@ -1,4 +1,4 @@
-#include "target_index.h"
+#include "capture/target_index.h"
 
 #include "capture/list2p.h"
 #include "platform/text.h"
@@ -75,6 +75,34 @@ int targetListIndex::nodesInPending(const attribute* a) const {
 const std::vector<attribute*>* targetListIndex::samePath(const targetAttr& t) const {
     const auto found = byPath_.find(pathKey(t));
     return found == byPath_.end() ? nullptr : &found->second;
+}
+
+bool targetPageGroups::describes(const list2p& targets, const std::string& prefix) const {
+    return built_ && targets.changes == changes_ && targetAttr::pathChanges() == pathChanges_ && prefix == prefix_;
+}
+
+void targetPageGroups::rebuild(const list2p& targets, const std::string& prefix) {
+    byPage_.clear();
+    for (const list2pNode* n = targets.head; n; n = n->next) {
+        auto* a = static_cast<attribute*>(n->item);
+        if (!a->isTargetAttr())
+            continue;
+        auto* t = static_cast<targetAttr*>(a);
+        int64_t page = 0;
+        if (t->hasPrefix(prefix) && t->pageAt(prefix.size(), page) == 0)
+            byPage_[page].push_back(t);
+    }
+    built_ = true;
+    changes_ = targets.changes;
+    pathChanges_ = targetAttr::pathChanges();
+    prefix_ = prefix;
+    // A target that joined the list may have its cursor anywhere.
+    cursorsBackAt_ = ~uint64_t{0};
+}
+
+const std::vector<targetAttr*>* targetPageGroups::onPage(int32_t page) const {
+    const auto found = byPage_.find(page);
+    return found == byPage_.end() ? nullptr : &found->second;
 }
 
 } // namespace capture

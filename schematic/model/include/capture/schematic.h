@@ -35,6 +35,7 @@ class pageStore;
 class schematic;
 class schitem;
 class targetListIndex;
+class targetPageGroups;
 class zfile;
 struct xrfEntry;
 struct netlistRequest;
@@ -505,6 +506,8 @@ private:
 
     mutable std::string locationText_;
     std::unique_ptr<targetListIndex> targetIndex_;
+    // The targets and the pending targets by the page they name (applyTargetsToPage).
+    std::unique_ptr<targetPageGroups> targetPages_, pendingTargetPages_;
 };
 
 } // namespace capture

@@ -53,4 +53,30 @@ private:
     std::unordered_map<std::string, std::vector<attribute*>> byPath_;
 };
 
+// The target attributes of one list that name an item on a page of one instance (their path
+// begins with the instance's prefix and then names the page), by page number, in list order: a
+// page shown asks for its own instead of walking the list (`schematic::applyTargetsToPage`).
+// The list's and the paths' change counts tell whether the groups still stand for the list.
+class targetPageGroups {
+public:
+    bool describes(const list2p& targets, const std::string& prefix) const;
+    void rebuild(const list2p& targets, const std::string& prefix);
+    // The targets of the page, in list order; null when there is none.
+    const std::vector<targetAttr*>* onPage(int32_t page) const;
+
+    // Applying a list leaves the cursor of each of its targets (but consumed ones) at the start
+    // of its path. `cursorsAtStart` tells whether that still holds: no target of the process
+    // moved its cursor since the list's cursors were last put back (`cursorsPutBack`, with the
+    // move count that stood then) and the list is the same (a rebuild forgets it).
+    bool cursorsAtStart() const { return cursorsBackAt_ == targetAttr::cursorMoves(); }
+    void cursorsPutBack(uint64_t moves) { cursorsBackAt_ = moves; }
+
+private:
+    bool built_ = false;
+    uint64_t changes_ = 0, pathChanges_ = 0;
+    uint64_t cursorsBackAt_ = ~uint64_t{0};
+    std::string prefix_;
+    std::unordered_map<int64_t, std::vector<targetAttr*>> byPage_;
+};
+
 } // namespace capture
