@@ -24,14 +24,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
-enum class Board { Connections, LargerThanTheMap, Parts };
+enum class Board { Connections, LargerThanTheMap, Parts, FinePitch };
 
 void autorouteBench(long size, Board kind) {
     long connections = size;
@@ -39,6 +41,8 @@ void autorouteBench(long size, Board kind) {
         autoroutetest::buildWindowedBoard();
     } else if (kind == Board::Parts) {
         connections = autoroutetest::buildPartsBoard(int(size), 7).connections;
+    } else if (kind == Board::FinePitch) {
+        connections = autoroutetest::buildFinePitchBoard(int(size), 7).connections;
     } else {
         autoroutetest::BoardSpec spec;
         spec.connections = int(connections);
@@ -47,6 +51,7 @@ void autorouteBench(long size, Board kind) {
     }
     const char* what = kind == Board::LargerThanTheMap ? "autoroute a board larger than the map"
                        : kind == Board::Parts          ? "autoroute the parts board (size: parts)"
+                       : kind == Board::FinePitch      ? "autoroute the 75-mil lattice (size: side)"
                                                        : "autoroute the board";
     pcb::batchSweepDefault(0x01, true);
     auto host = std::make_unique<pcb::EngineHost>();
@@ -85,9 +90,16 @@ int main(int argc, char** argv) {
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "autoroute_bench";
     if (!pcbgen::startBoardDb(work, "autoroute bench"))
         return 1;
-    for (long n : tsn::bench::sizesFromArguments(argc, argv, {50, 150, 500}))
-        autorouteBench(n, Board::Connections);
-    // Sizes given on the command line ask for the small boards only.
+    if (argc <= 1 || std::string(argv[1]) != "--fine-pitch")
+        for (long n : tsn::bench::sizesFromArguments(argc, argv, {50, 150, 500}))
+            autorouteBench(n, Board::Connections);
+    // "--fine-pitch SIDE ..." asks for the 75-mil lattices alone; other sizes on the command line
+    // ask for the small boards only.
+    if (argc > 1 && std::string(argv[1]) == "--fine-pitch") {
+        for (int a = 2; a < argc; ++a)
+            autorouteBench(std::atol(argv[a]), Board::FinePitch);
+        return 0;
+    }
     if (argc > 1)
         return 0;
     // Connections that cross routing windows are routed in pieces, window by window.
@@ -95,5 +107,7 @@ int main(int argc, char** argv) {
     // Boards that fit one map but hold more objects than one window of the router can take.
     for (long parts : {1000, 4000, 8000})
         autorouteBench(parts, Board::Parts);
+    // Every point of a 48 by 48 lattice at 75 mils a pad: two tracks between neighbours.
+    autorouteBench(48, Board::FinePitch);
     return 0;
 }

@@ -3,12 +3,18 @@
 // memory of the EcoEditor process and their growth from the first size. The netlist holds the
 // amplifier's library and N resistors, the first four placed, joined in two-pin nets (at most
 // the board's 10 000).
+//
+// A leading "--ground" joins pin 1 of every part to one net GND instead (half the pins on one
+// unrouted net, pin 2 pairing neighbours); "--one-net" puts pin 1 of every part on one net and
+// leaves pin 2 free (N unplaced pins on one net). With TSN_BENCH_KEEP naming a folder, each
+// merged board is kept there ("<shape>-<n>.qel").
 #include "platform/process.h"
 #include "tsn_bench/bench_support.h"
 
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,7 +33,17 @@ std::string readText(const fs::path& path) {
     return text.str();
 }
 
-std::string netlist(long parts) {
+enum class shape { pairs, ground, oneNet };
+
+// The pins of one net, ten to a line.
+std::string netPins(const std::string& name, const std::vector<std::string>& pins) {
+    std::string text = "*NET \"" + name + "\" W: 12\n";
+    for (size_t i = 0; i < pins.size(); ++i)
+        text += pins[i] + ((i + 1) % 10 == 0 || i + 1 == pins.size() ? "\n" : " ");
+    return text;
+}
+
+std::string netlist(long parts, shape kind) {
     const std::string amplifier = readText(AMPLIFIER_NETLIST);
     std::string text = amplifier.substr(0, amplifier.find("*COMP")) + "*COMP\n";
     for (long i = 1; i <= parts; ++i) {
@@ -35,6 +51,15 @@ std::string netlist(long parts) {
         if (i <= 4)
             text += " [" + std::to_string(1000 * i) + ", 1000]" + (i == 2 ? "" : " MIRRORED");
         text += "\n";
+    }
+    if (kind != shape::pairs) {
+        std::vector<std::string> shared;
+        for (long i = 1; i <= parts; ++i)
+            shared.push_back("R" + std::to_string(i) + ".1");
+        text += netPins(kind == shape::ground ? "GND" : "BIG", shared);
+        for (long i = 1; kind == shape::ground && i + 1 <= parts; i += 2)
+            text += netPins("N" + std::to_string(i), {"R" + std::to_string(i) + ".2", "R" + std::to_string(i + 1) + ".2"});
+        return text + "*END\n";
     }
     const long nets = std::min(parts / 2, 10000L);
     for (long n = 1; n <= nets; ++n)
@@ -69,13 +94,24 @@ bool run(const fs::path& work, const std::vector<std::string>& argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    shape kind = shape::pairs;
+    if (argc > 1 && (std::string(argv[1]) == "--ground" || std::string(argv[1]) == "--one-net")) {
+        kind = std::string(argv[1]) == "--ground" ? shape::ground : shape::oneNet;
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
+    const char* what = kind == shape::ground ? "EcoEditor, half the pins on GND"
+                       : kind == shape::oneNet ? "EcoEditor, every part on one net"
+                                               : "EcoEditor";
+    const char* keepName = kind == shape::ground ? "ground-" : kind == shape::oneNet ? "one-net-" : "pairs-";
     const fs::path work = fs::temp_directory_path() / "eco_bench";
     fs::create_directories(work);
     fs::copy_file(ECO_TEMPLATE, work / "template.qel", fs::copy_options::overwrite_existing);
     double firstCpu = 0;
     long firstParts = 0;
     for (const long parts : tsn::bench::sizesFromArguments(argc, argv, {2500, 5000, 10000, 20000})) {
-        std::ofstream(work / "large.asc", std::ios::binary) << netlist(parts);
+        std::ofstream(work / "large.asc", std::ios::binary) << netlist(parts, kind);
         if (!run(work, {ASCIIXCHG_PROGRAM, "-b", "large.asc", "large.mnl", "large.log"}))
             return 1;
         fs::remove(work / "large.qel");
@@ -86,16 +122,19 @@ int main(int argc, char** argv) {
         const double wall = clock.seconds();
         const ChildCost after = childrenSoFar();
         const double cpu = after.cpuSeconds - before.cpuSeconds;
-        tsn::bench::report("EcoEditor", parts, "cpu", cpu * 1000, "ms");
-        tsn::bench::report("EcoEditor", parts, "time", wall * 1000, "ms");
-        tsn::bench::report("EcoEditor", parts, "peak (largest child so far)", after.peakMiB, "MiB");
+        tsn::bench::report(what, parts, "cpu", cpu * 1000, "ms");
+        tsn::bench::report(what, parts, "time", wall * 1000, "ms");
+        tsn::bench::report(what, parts, "peak (largest child so far)", after.peakMiB, "MiB");
         if (firstParts == 0) {
             firstParts = parts;
             firstCpu = cpu;
         } else {
-            tsn::bench::report("EcoEditor", parts, "growth", cpu / firstCpu, "x");
-            tsn::bench::report("EcoEditor", parts, "size growth", double(parts) / double(firstParts), "x");
+            tsn::bench::report(what, parts, "growth", cpu / firstCpu, "x");
+            tsn::bench::report(what, parts, "size growth", double(parts) / double(firstParts), "x");
         }
+        if (const char* keep = std::getenv("TSN_BENCH_KEEP"); keep && *keep)
+            fs::copy_file(work / "large.qel", fs::path(keep) / (keepName + std::to_string(parts) + ".qel"),
+                          fs::copy_options::overwrite_existing);
     }
     return 0;
 }

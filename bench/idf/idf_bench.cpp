@@ -2,6 +2,11 @@
 // a placement outline, inside a board outline. The export writes the board and library files,
 // the import reads them into a new design. 15000 components is near the largest a design holds
 // once the import gives each new component its own footprint copy (16000 footprints).
+//
+// With "--own-footprints" first, each component has a footprint of its own (so the library file
+// holds a record per component) and only the export is timed. With TSN_BENCH_KEEP naming a
+// folder, the files of each size are kept there ("board-<n>.emn", "board-<n>.emp"), so that a
+// change can be compared.
 #include "tsn_bench/bench_support.h"
 #include "idf_export.h"
 #include "idf_import.h"
@@ -21,9 +26,11 @@
 #include "boarddb/thru_rec.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,7 +53,7 @@ void putObstacle(uint8_t kind, int16_t owner, int32_t width, const std::vector<s
     ObsPut(id, r.data());
 }
 
-void buildBoard(long components) {
+void buildBoard(long components, bool ownFootprints) {
     CreateDatabase("IDFBENCH");
     DbInit();
     std::vector<uint8_t> t(ThruRec::size);
@@ -67,13 +74,19 @@ void buildBoard(long components) {
         setField(p, SymPad::x, i * 6000 - 3000);
         setField(p, SymPad::padstack, int16_t(pad));
     }
-    const int32_t fp = SymCreate();
-    SymPut(fp, s.data());
+    const int32_t shared = SymCreate();
+    SymPut(shared, s.data());
     const int32_t side = int32_t(std::ceil(std::sqrt(double(components))));
     const int32_t pitch = 24000;
     putObstacle(ObsKindBoardOutline, 0, 600,
                 {{0, 0}, {side * pitch + pitch, 0}, {side * pitch + pitch, side * pitch + pitch}, {0, side * pitch + pitch}, {0, 0}});
     for (long i = 0; i < components; ++i) {
+        int32_t fp = shared;
+        if (ownFootprints && i > 0) {
+            setField(s.data(), SymRec::name, int32_t(NameCreate(("RES" + std::to_string(i + 1)).c_str())));
+            fp = SymCreate();
+            SymPut(fp, s.data());
+        }
         uint8_t c[CompRec::size] = {};
         setField(c, CompRec::name, int32_t(NameCreate(("R" + std::to_string(i + 1)).c_str())));
         setField(c, CompRec::footprint, int16_t(fp));
@@ -93,24 +106,41 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "idf_bench: BoardDb refused the binding\n");
         return 1;
     }
+    const bool ownFootprints = argc > 1 && std::string(argv[1]) == "--own-footprints";
+    if (ownFootprints) {
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
+    const std::string what = ownFootprints ? "QelToIDF, a footprint a component" : "QelToIDF";
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "idf_bench";
     std::filesystem::create_directories(dir);
     for (const long n : tsn::bench::sizesFromArguments(argc, argv, {1000, 4000, 15000})) {
-        buildBoard(n);
+        buildBoard(n, ownFootprints);
         pcb::TrBeginSession();
         pcb::trState().overwriteAll = true;
         pcb::IdfExportOptions& out = pcb::idfExportOptions();
         out = pcb::IdfExportOptions{};
         out.boardFile = (dir / "board.emn").string();
         out.libraryFile = (dir / "board.emp").string();
-        const tsn::bench::Stopwatch exportClock;
+        const tsn::bench::CpuStopwatch exportClock;
         pcb::QelToIDF();
         const double exportSeconds = exportClock.seconds();
         if (pcb::trState().resultCode != 0) {
             std::fprintf(stderr, "%s\n", std::string(pcb::TrMessageBuffer()).c_str());
             return 1;
         }
-        tsn::bench::report("QelToIDF", n, "time", exportSeconds * 1000, "ms");
+        tsn::bench::report(what, n, "cpu", exportSeconds * 1000, "ms");
+        if (const char* keep = std::getenv("TSN_BENCH_KEEP"); keep && *keep)
+            for (const auto& [from, to] : {std::pair{out.boardFile, ".emn"}, std::pair{out.libraryFile, ".emp"}})
+                std::filesystem::copy_file(from,
+                                           std::filesystem::path(keep) /
+                                               ((ownFootprints ? "own-board-" : "board-") + std::to_string(n) + to),
+                                           std::filesystem::copy_options::overwrite_existing);
+        if (ownFootprints) {
+            DeleteNamedDatabase("IDFBENCH");
+            continue;
+        }
 
         DeleteNamedDatabase("IDFBENCH");
         CreateDatabase("IDFBENCH");

@@ -4,7 +4,13 @@
 // its neighbour. Prints, per size and shape, the CPU time of flattening and of writing the
 // layout netlist (".asc"), the least of five runs, their growth from the first size, and the
 // peak memory. With TSN_BENCH_KEEP naming a folder, the netlist of each shape and size is kept
-// there ("two-pin-<n>.asc", "ground-<n>.asc"), so that a change can be compared byte for byte.
+// there ("two-pin-<n>.asc", "ground-<n>.asc", "labels-<n>.asc"), so that a change can be compared
+// byte for byte.
+//
+// "--per-page N" first puts N parts on a page instead of 500. Such a run adds a third shape,
+// the chain of the first with its nets joined by labels across pages (the schematic's "connect
+// by label" setting): the net that leaves each page and the one that enters the next carry the
+// same label, and every fifth net a label of its own; the steps run once per page show there.
 
 #include "capture/message_log.h"
 #include "capture/netlist/flat_design.h"
@@ -32,18 +38,34 @@ double cpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
-void buildDesign(memDesign& d, const std::string& path, long parts, bool grounded) {
+enum class shape { twoPin, grounded, labels };
+
+void buildDesign(memDesign& d, const std::string& path, long parts, shape kind, long perPage) {
     memFile& f = d.addFile(path);
-    const long perPage = 500;
+    if (kind == shape::labels)
+        f.setup = 2;
+    const bool grounded = kind == shape::grounded;
     for (long first = 0; first < parts; first += perPage) {
         memPage& p = f.addPage();
         memItem* gnd = grounded ? &p.port('g', "GND") : nullptr;
         memItem* previous = nullptr;
-        for (long i = first; i < std::min(parts, first + perPage); ++i) {
+        const long last = std::min(parts, first + perPage);
+        for (long i = first; i < last; ++i) {
             memItem& r = p.part("R" + std::to_string(i + 1), {"1", "2"});
             r.pinList[0].number = "1";
             r.pinList[1].number = "2";
             r.attr("COMPONENT", "RES").attr("PKGTYPE", "RES400");
+            if (kind == shape::labels) {
+                // The page's first part takes the label its previous page's last part left.
+                if (i == first && first > 0)
+                    p.connect(r, 0, p.wire("P" + std::to_string(first / perPage)), -1);
+                if (previous)
+                    p.connect(*previous, 1, r, 0, i % 5 == 0 ? "N" + std::to_string(i) : std::string());
+                if (i + 1 == last)
+                    p.connect(r, 1, p.wire("P" + std::to_string(first / perPage + 1)), -1);
+                previous = &r;
+                continue;
+            }
             if (!grounded) {
                 if (previous)
                     p.connect(*previous, 1, r, 0);
@@ -64,17 +86,26 @@ void buildDesign(memDesign& d, const std::string& path, long parts, bool grounde
 } // namespace
 
 int main(int argc, char** argv) {
+    const long perPage = tsn::bench::takeLeadingOption(argc, argv, "--per-page", 500);
+    if (perPage < 1)
+        return 2;
     const std::vector<long> sizes = tsn::bench::sizesFromArguments(argc, argv, {2000, 16000});
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "layout_netlist_bench";
     std::filesystem::create_directories(folder);
-    for (const bool grounded : {false, true}) {
-        const char* what =
-            grounded ? "layout netlist, half the pins on GND" : "layout netlist, nets of two pins";
+    std::vector<shape> shapes{shape::twoPin, shape::grounded};
+    if (perPage != 500)
+        shapes.push_back(shape::labels);
+    const std::string pages = perPage == 500 ? std::string() : ", " + std::to_string(perPage) + " parts a page";
+    for (const shape kind : shapes) {
+        const std::string what = std::string(kind == shape::grounded ? "layout netlist, half the pins on GND"
+                                             : kind == shape::labels ? "layout netlist, labels across pages"
+                                                                     : "layout netlist, nets of two pins") +
+                                 pages;
         double firstFlatten = 0, firstWrite = 0;
         long firstSize = 0;
         for (long n : sizes) {
             memDesign d;
-            buildDesign(d, (folder / "bench.sch").string(), n, grounded);
+            buildDesign(d, (folder / "bench.sch").string(), n, kind, perPage);
             // The least of five runs: the machine's other work only ever adds. The writer adds
             // the pin entries to the nets, so each run flattens anew.
             double flattenTime = 1e9, writeTime = 1e9;
@@ -109,7 +140,10 @@ int main(int argc, char** argv) {
                 }
             }
             if (const char* keep = std::getenv("TSN_BENCH_KEEP"); keep && *keep) {
-                const std::string name = (grounded ? "ground-" : "two-pin-") + std::to_string(n) + ".asc";
+                const std::string name = std::string(kind == shape::grounded ? "ground-"
+                                                     : kind == shape::labels ? "labels-"
+                                                                             : "two-pin-") +
+                                         (perPage == 500 ? "" : std::to_string(perPage) + "-") + std::to_string(n) + ".asc";
                 std::filesystem::copy_file(folder / "bench.asc", std::filesystem::path(keep) / name,
                                            std::filesystem::copy_options::overwrite_existing);
             }

@@ -1,6 +1,9 @@
 // Reads a generated page section of 1 000 to 100 000 items (parts with attributes, graphics and
 // page attributes, in rows), connects it, writes it back, and prints the time of each step and
-// the peak memory per size.
+// the peak memory per size. With "--wires" first, the page holds N wires instead (each two
+// segments, an L apart from the others), the section a long drawing's copper gives. With
+// TSN_BENCH_KEEP naming a folder, each written section is kept there ("page-<n>.sch" or
+// "wires-<n>.sch"), so that a change can be compared byte for byte.
 
 #include "capture/page.h"
 #include "capture/page_loc.h"
@@ -11,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -47,6 +51,21 @@ std::string generatedSection(long items, tsn::bench::Random& random) {
     return text + graphics;
 }
 
+// A page section of `wires` wires, each a horizontal and a vertical segment meeting at a corner,
+// in rows apart from each other.
+std::string wireSection(long wires) {
+    std::string text = "*page 1 0 0 0 iE\n@ports\n@parts\n@conn\n";
+    char line[256];
+    for (long i = 0; i < wires; ++i) {
+        const long x = (i % 200) * 60;
+        const long y = (i / 200) * 60;
+        std::snprintf(line, sizeof line, "w %ld\ns %ld %ld %ld %ld %ld\ns %ld %ld %ld %ld %ld\n", 3 * i + 1, x, y,
+                      x + 30, y, 3 * i + 2, x + 30, y, x + 30, y + 30, 3 * i + 3);
+        text += line;
+    }
+    return text + "@junction\n@attributes\n@graphics\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -55,9 +74,11 @@ int main(int argc, char** argv) {
     const std::string in = (folder / "page_section_bench_in.sch").string();
     const std::string out = (folder / "page_section_bench_out.sch").string();
     tsn::bench::Random random(7);
-    for (int a = 1; a < argc; ++a) {
+    const bool wires = argc > 1 && std::strcmp(argv[1], "--wires") == 0;
+    const std::string what = wires ? "wire page" : "page";
+    for (int a = wires ? 2 : 1; a < argc; ++a) {
         const long items = std::strtol(argv[a], nullptr, 10);
-        const std::string text = generatedSection(items, random);
+        const std::string text = wires ? wireSection(items) : generatedSection(items, random);
         std::ofstream(in, std::ios::binary) << text;
 
         test::itemFixture design;
@@ -65,7 +86,7 @@ int main(int argc, char** argv) {
         pageLoc entry(1, 0, static_cast<int32_t>(text.size()), "Generated");
         entry.setSharedFile(&file);
         page* pg = entry.adoptPage(std::make_unique<page>(&design.sch, &entry));
-        tsn::bench::Stopwatch readClock;
+        tsn::bench::CpuStopwatch readClock;
         const int read = pg->load();
         const double readSeconds = readClock.seconds();
         if (read != 0) {
@@ -73,7 +94,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         zfile written(out, "w+b");
-        tsn::bench::Stopwatch writeClock;
+        tsn::bench::CpuStopwatch writeClock;
         int32_t length = 0;
         const int wrote = pg->write(&written, &length);
         const double writeSeconds = writeClock.seconds();
@@ -81,9 +102,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "writing %ld items failed with %d\n", items, wrote);
             return 1;
         }
-        tsn::bench::report("page read and connect", items, "time", readSeconds * 1000, "ms");
-        tsn::bench::report("page write", items, "time", writeSeconds * 1000, "ms");
-        tsn::bench::report("page", items, "peak", tsn::bench::peakMemoryMiB(), "MiB");
+        if (const char* keep = std::getenv("TSN_BENCH_KEEP"); keep && *keep)
+            std::filesystem::copy_file(out,
+                                       std::filesystem::path(keep) / ((wires ? "wires-" : "page-") + std::to_string(items) + ".sch"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        tsn::bench::report(what + " read and connect", items, "cpu", readSeconds * 1000, "ms");
+        tsn::bench::report(what + " write", items, "cpu", writeSeconds * 1000, "ms");
+        tsn::bench::report(what, items, "peak", tsn::bench::peakMemoryMiB(), "MiB");
     }
     std::filesystem::remove(in);
     std::filesystem::remove(out);

@@ -21,6 +21,16 @@ std::vector<long> sizesFromArguments(int argc, char** argv, std::vector<long> de
     return sizes.empty() ? defaults : sizes;
 }
 
+long takeLeadingOption(int& argc, char**& argv, std::string_view name, long fallback) {
+    if (argc < 3 || name != argv[1])
+        return fallback;
+    const long value = std::strtol(argv[2], nullptr, 10);
+    argv[2] = argv[0];
+    argc -= 2;
+    argv += 2;
+    return value;
+}
+
 double peakMemoryMiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

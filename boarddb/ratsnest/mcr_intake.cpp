@@ -245,8 +245,24 @@ bool isDuplicate(McrObj* o, McrObj** existing) {
     *existing = nullptr;
     if (!j.main.clip(o))
         return true;
+    const McrRect box{o->xMin, o->y1, o->xMax, o->y2};
     McrObj* e = nullptr;
-    j.main.queryAll(McrRect{o->xMin, o->y1, o->xMax, o->y2}, [&](McrObj* c) {
+    // A pad is the same as a pad of its comp and pin: when at most one of those meets its box,
+    // that one is what the query would find first, and the objects at its point (the pins of
+    // every unplaced part stand at one) need not be looked at.
+    bool asked = false;
+    if (o->kind == McrKind::Pad) {
+        int meeting = 0;
+        if (const auto own = j.padObjectsOf.find(padKey(o->comp, o->pin)); own != j.padObjectsOf.end())
+            for (McrObj* c : own->second)
+                if (c != o && c->kind == McrKind::Pad && mcrMeets(c, box) && ++meeting == 1)
+                    e = c;
+        asked = meeting <= 1;
+        if (!asked)
+            e = nullptr;
+    }
+    if (!asked)
+    j.main.queryAll(box, [&](McrObj* c) {
         if (c == o || c->kind != o->kind)
             return 0;
         bool same = false;
@@ -417,6 +433,8 @@ int32_t MCRAddPad(int32_t comp, int32_t pin, int32_t x, int32_t y, int32_t padst
         o->flags |= role;
     }
     insertOrDie(j.main, o, kSitePadMain);
+    if (o->kind == McrKind::Pad)
+        j.padObjectsOf[padKey(comp, pin)].push_back(o);
     insertOrDie(j.padVia, o, kSitePadPads);
     if (o->flags & McrEclSource)
         j.eclSources.push_back(o);

@@ -103,6 +103,10 @@ void resetJobState(McrJob& j) {
         decltype(j.padIndexOf)().swap(j.padIndexOf);
     else
         j.padIndexOf.clear();
+    if (j.padObjectsOf.bucket_count() > 256)
+        decltype(j.padObjectsOf)().swap(j.padObjectsOf);
+    else
+        j.padObjectsOf.clear();
     j.subnets.reset();
     j.collectStamp = 0;
     j.owner = 0;
@@ -369,6 +373,9 @@ void removeObject(McrObj* o) {
     // object the main tree hands out again.
     if (isPadOrVia(o))
         j.padVia.forget(o);
+    if (o->kind == McrKind::Pad)
+        if (const auto own = j.padObjectsOf.find(padKey(o->comp, o->pin)); own != j.padObjectsOf.end())
+            std::erase(own->second, o);
     j.main.remove(o);
 }
 
@@ -465,7 +472,7 @@ McrFront* temporaryFront(int32_t x, int32_t y, int32_t reach, uint32_t layers, i
 
 int32_t padEntryOf(int32_t comp, int32_t pin) {
     const McrJob& j = job();
-    const auto it = j.padIndexOf.find((uint32_t(uint16_t(comp)) << 16) | uint16_t(pin));
+    const auto it = j.padIndexOf.find(padKey(comp, pin));
     return it == j.padIndexOf.end() ? -1 : it->second;
 }
 
@@ -481,7 +488,7 @@ uint32_t padSubnet(int32_t comp, int32_t pin, int32_t x, int32_t y, uint32_t lay
     const uint32_t s = j.subnets.issue();
     if (s == 0)
         mcrOutOfMemory(kSiteSubnetWrap);
-    j.padIndexOf.emplace((uint32_t(uint16_t(comp)) << 16) | uint16_t(pin), int32_t(j.pads.size()));
+    j.padIndexOf.emplace(padKey(comp, pin), int32_t(j.pads.size()));
     j.pads.push_back(PadEntry{int16_t(comp), int16_t(pin), x, y, layers, s, s});
     j.subnets.countPad(s);
     return s;

@@ -93,6 +93,9 @@ struct McrJob {
     McrObj* splitWork = nullptr;
     std::vector<PadEntry> pads;
     std::unordered_map<uint32_t, int32_t> padIndexOf; // (comp, pin) -> pad entry
+    // The pads the main tree holds, by (comp, pin): a pad added again is found among its own,
+    // not among every object at its point.
+    std::unordered_map<uint32_t, std::vector<McrObj*>> padObjectsOf;
     Subnets subnets;
     int32_t collectStamp = 0;
     double inchesPerBase = 0;
@@ -170,6 +173,14 @@ McrFront* temporaryFront(int32_t x, int32_t y, int32_t reach, uint32_t layers, i
 
 // The pad entry of (comp, pin), -1 when none.
 int32_t padEntryOf(int32_t comp, int32_t pin);
+// The key of a point in the engine's maps by point.
+inline uint64_t pointKey(int32_t x, int32_t y) {
+    return (uint64_t(uint32_t(x)) << 32) | uint32_t(y);
+}
+// The key of (comp, pin) in the job's pad maps.
+inline uint32_t padKey(int32_t comp, int32_t pin) {
+    return (uint32_t(uint16_t(comp)) << 16) | uint16_t(pin);
+}
 uint32_t padSubnet(int32_t comp, int32_t pin, int32_t x, int32_t y, uint32_t layers);
 
 // Writing records (connection records from route chains).

@@ -36,8 +36,9 @@ McrRect squareAround(const McrFront& f) {
 }
 
 // Passes over the list until a pass spawns nothing. New fronts go to the head of the list and
-// fronts that stay are expanded, so each pass ends at the first expanded front.
-template <class Rule> void flood(FrontList& list, Rule rule) {
+// fronts that stay are expanded, so each pass ends at the first expanded front. A front for
+// which `done(f)` answers true would find nothing to do: it is expanded without a query.
+template <class Rule, class Done> void flood(FrontList& list, Rule rule, Done done) {
     McrJob& j = job();
     bool again = true;
     while (again) {
@@ -45,7 +46,8 @@ template <class Rule> void flood(FrontList& list, Rule rule) {
         for (McrFront* f = list.head; f && !(f->flags & McrFrontExpanded);) {
             McrFront* next = f->next;
             f->flags |= McrFrontExpanded;
-            j.main.query(squareAround(*f), [&](McrObj* o) { return rule(f, o, again); });
+            if (!done(f))
+                j.main.query(squareAround(*f), [&](McrObj* o) { return rule(f, o, again); });
             if (!(f->flags & McrFrontExpanded)) {
                 list.unlink(f);
                 freeFront(f);
@@ -82,8 +84,38 @@ int propagate(McrFront* f, McrObj* o, bool& again) {
     return 0;
 }
 
+// After a front's query every touching object of its square is in the front's class: a later
+// front at the same point with the same square and layers, in the same class by then, would
+// find nothing to do (classes only merge while the main flood runs). Such fronts stand by the
+// thousand where every unplaced pin of a net sits at one point.
 void floodMain() {
-    flood(job().mainFronts, propagate);
+    McrJob& j = job();
+    struct place {
+        int32_t x, y, reach;
+        uint32_t layers;
+        bool operator==(const place&) const = default;
+    };
+    struct placeHash {
+        size_t operator()(const place& p) const {
+            uint64_t h = uint64_t(uint32_t(p.x)) * 0x9E3779B97F4A7C15ull;
+            h ^= (uint64_t(uint32_t(p.y)) + 0x7F4A7C15ull + (h << 6) + (h >> 2));
+            h ^= (uint64_t(uint32_t(p.reach)) << 32 | p.layers) + (h << 6) + (h >> 2);
+            return size_t(h);
+        }
+    };
+    std::unordered_map<place, std::vector<uint32_t>, placeHash> expanded;
+    flood(j.mainFronts, [&](McrFront* f, McrObj* o, bool& again) { return propagate(f, o, again); },
+          [&](McrFront* f) {
+              const place at{f->x, f->y, f->reachX, f->layers};
+              std::vector<uint32_t>& classes = expanded[at];
+              const uint32_t c = j.subnets.find(f->subnet);
+              for (const uint32_t s : classes)
+                  if (j.subnets.find(s) == c)
+                      return true;
+              // The class's first front here: its query follows.
+              classes.push_back(f->subnet);
+              return false;
+          });
 }
 
 // Step 4: the pad fronts by descending y, equal y by descending x, by the Shell sort whose
@@ -131,7 +163,8 @@ void bridgeFloatingCopper() {
             spawnFront(j.secondFronts, temp, o, McrAtEnd2, false);
         }
         freeFront(temp);
-        flood(j.secondFronts, [&](McrFront* f, McrObj* e, bool& again) {
+        flood(
+            j.secondFronts, [&](McrFront* f, McrObj* e, bool& again) {
             if (e == f->obj || e->subnet != 0)
                 return 0;
             const uint8_t t = mcrTouch(*f, e);
@@ -141,7 +174,8 @@ void bridgeFloatingCopper() {
             f->flags &= uint8_t(~McrFrontExpanded);
             again = true;
             return 0;
-        });
+        },
+            [](McrFront*) { return false; });
         for (McrFront* q = j.secondFronts.head; q; q = q->next)
             nearestSearch(j.main, *q, SearchParams{SearchRule::Floating}, 0);
         // Of the fronts that found the same subnet, only the nearest stays.
@@ -211,7 +245,7 @@ void candidateFronts(uint32_t s) {
     constexpr size_t kListedFronts = 32;
     std::vector<McrFront*> listed;
     std::unordered_multimap<uint64_t, McrFront*> at;
-    const auto key = [](int32_t x, int32_t y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); };
+    const auto key = pointKey;
     const auto atPoint = [&](int32_t x, int32_t y, uint32_t layers) -> McrFront* {
         if (at.empty()) {
             for (McrFront* g : listed)
@@ -299,17 +333,30 @@ uint8_t classFrontKind(const McrObj* o) {
     return McrAtCentre;
 }
 
+// The vias of the pad-and-via tree by their centre: whether a via stands for a pad is asked of
+// them, not of every object at the pad's point (where every unplaced pin of the net may stand).
+using ViasAt = std::unordered_multimap<uint64_t, const McrObj*>;
+
+ViasAt viasByCentre() {
+    ViasAt vias;
+    McrJob& j = job();
+    j.padVia.query(j.padVia.rect(), [&](McrObj* v) {
+        if (v->kind == McrKind::Via)
+            vias.emplace(pointKey(v->cx, v->cy), v);
+        return 0;
+    });
+    return vias;
+}
+
 // A via of the pad's class at its centre, sharing a layer with it, is the front there.
-bool viaStandsFor(const McrObj* pad) {
+bool viaStandsFor(const McrObj* pad, const ViasAt& vias) {
     McrJob& j = job();
     const uint32_t c = j.subnets.find(pad->subnet);
-    bool found = false;
-    j.padVia.query(McrRect{pad->cx, pad->cy, pad->cx, pad->cy}, [&](McrObj* v) {
-        found = v->kind == McrKind::Via && isLive(v) && v->cx == pad->cx && v->cy == pad->cy &&
-                (v->layers & pad->layers) && j.subnets.find(v->subnet) == c;
-        return found ? 1 : 0;
+    const auto [first, last] = vias.equal_range(pointKey(pad->cx, pad->cy));
+    return std::any_of(first, last, [&](const auto& entry) {
+        const McrObj* v = entry.second;
+        return isLive(v) && (v->layers & pad->layers) && j.subnets.find(v->subnet) == c;
     });
-    return found;
 }
 
 // Gives every class its fronts, each with the bound 0 (nothing searched yet). Nothing the
@@ -319,9 +366,10 @@ void buildClassFronts() {
     McrJob& j = job();
     j.subnets.clearFrontiers();
     uint32_t seq = 0;
+    const ViasAt vias = viasByCentre();
     j.main.scan(j.main.rect(), [&](McrObj* o) {
         if (j.subnets.find(o->subnet) == 0 || !isClassFront(o) ||
-            (o->kind == McrKind::Pad && viaStandsFor(o)))
+            (o->kind == McrKind::Pad && viaStandsFor(o, vias)))
             return 0;
         o->nearObj = nullptr;
         j.subnets.frontier(o->subnet).push(FrontierEntry{0, seq++, o});

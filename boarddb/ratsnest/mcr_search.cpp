@@ -3,15 +3,11 @@
 #include "mcr_job.h"
 #include "mcr_tree.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace boarddb::rats {
 namespace {
-
-struct RingBest {
-    McrObj* obj = nullptr;
-    double dist2 = McrInfiniteDist2;
-    uint8_t kind = 0;
-    int32_t lastRing = -1;
-};
 
 double squared(int64_t dx, int64_t dy) {
     return double(dx) * double(dx) + double(dy) * double(dy);
@@ -37,11 +33,13 @@ bool connectionCandidate(const McrObj* o, uint32_t excluded, bool excludeReached
              !(o->flags & McrFreeViaPad));
 }
 
-void nearestSearch(McrTree& tree, McrFront& f, const SearchParams& p, int64_t limit) {
-    RingBest best;
-    const double penalty = double(job().layerPenalty);
-    // Offers the point of o at kind; true when it became the best.
-    const auto consider = [&](McrObj* o, uint8_t kind, bool ignoreZero, bool viaBeatsPad) {
+namespace {
+
+// The points of o that a search of the rule measures, in the order it measures them:
+// measure(kind, d2, viaBeatsPad) for each, d2 with the layer penalty; none when o is no
+// candidate.
+template <class Measure> void measureCandidate(McrObj* o, const McrFront& f, const SearchParams& p, double penalty, Measure measure) {
+    const auto consider = [&](uint8_t kind, bool ignoreZero, bool viaBeatsPad) {
         int32_t x, y;
         pointAt(o, kind, x, y);
         double d2 = squared(int64_t(x) - f.x, int64_t(y) - f.y);
@@ -49,77 +47,124 @@ void nearestSearch(McrTree& tree, McrFront& f, const SearchParams& p, int64_t li
             return;
         if (!(o->layers & f.layers))
             d2 += penalty;
-        const bool better = d2 < best.dist2 || (viaBeatsPad && d2 == best.dist2 && best.obj &&
-                                                o->kind == McrKind::Via && best.obj->kind == McrKind::Pad);
-        if (better) {
-            best.obj = o;
-            best.dist2 = d2;
-            best.kind = kind;
-        }
+        measure(kind, d2, viaBeatsPad);
     };
     // Pads and vias at their centre, tracks at both ends.
-    const auto considerAll = [&](McrObj* o) {
+    const auto considerAll = [&] {
         if (isPadOrVia(o)) {
-            consider(o, McrAtCentre, false, false);
+            consider(McrAtCentre, false, false);
         } else {
-            consider(o, McrAtEnd1, false, false);
-            consider(o, McrAtEnd2, false, false);
+            consider(McrAtEnd1, false, false);
+            consider(McrAtEnd2, false, false);
         }
     };
-    const auto store = [&] {
-        f.found = best.obj;
-        f.foundDist2 = best.dist2;
-        f.flags = uint8_t((f.flags & ~McrFrontMeasured) | (best.obj ? best.kind : 0));
+    switch (p.rule) {
+    case SearchRule::Floating:
+        if (!candidateSubnet(o, p) || o->layers == 0)
+            return;
+        considerAll();
+        return;
+    case SearchRule::Connection:
+        if (!connectionCandidate(o, p.excluded, p.excludeReachedVia))
+            return;
+        if (isPadOrVia(o))
+            consider(McrAtCentre, true, true);
+        else
+            consider((o->flags & McrEnteredEnd1) ? McrAtEnd2 : McrAtEnd1, true, false);
+        return;
+    case SearchRule::Daisy:
+        if (o->kind != McrKind::Pad || !(o->flags & p.roleMask))
+            return;
+        if (p.skipTaken && (o->flags & McrEclTaken))
+            return;
+        if (p.excluded != 0 && o->subnet != 0 && job().subnets.find(o->subnet) == p.excluded)
+            return;
+        consider(McrAtCentre, false, false);
+        return;
+    case SearchRule::AnyPad:
+        considerAll();
+        return;
+    }
+}
+
+} // namespace
+
+void nearestSearch(McrTree& tree, McrFront& f, const SearchParams& p, int64_t limit) {
+    // The ring search (McrTree::nearest) offers its rings' objects nearest ring first, each ring
+    // in the order of its query, and keeps the first of the least distance (a via replaces a
+    // pad at the same distance when the rule says so); it stops after the first ring whose
+    // square holds a distance no larger than its half side, which is the least distance of all
+    // (nothing outside the square can be nearer). So the least distance is found here by
+    // walking the tree nearest leaf first, and among the objects at that distance the ring
+    // search's first is the one in the lowest ring, then first in that ring's query.
+    const double penalty = double(job().layerPenalty);
+    struct tie {
+        McrObj* obj;
+        uint8_t kind;
+        bool viaBeatsPad;
+        int order; // of the points measured on obj
     };
-    tree.nearest(f.x, f.y, limit, [&](McrObj* o, int32_t ring, double r2) -> int {
-        if (!o && ring == -1) {
-            best = RingBest{};
-            return 0;
-        }
-        if (!o && ring == 0) {
-            store();
-            return 0;
-        }
-        if (ring != best.lastRing && best.obj && r2 >= best.dist2) {
-            store();
-            return 1;
-        }
-        if (!o)
-            return 0;
-        switch (p.rule) {
-        case SearchRule::Floating:
-            if (!candidateSubnet(o, p) || o->layers == 0)
-                return 0;
-            best.lastRing = ring;
-            considerAll(o);
-            return 0;
-        case SearchRule::Connection:
-            if (!connectionCandidate(o, p.excluded, p.excludeReachedVia))
-                return 0;
-            best.lastRing = ring;
-            if (isPadOrVia(o))
-                consider(o, McrAtCentre, true, true);
-            else
-                consider(o, (o->flags & McrEnteredEnd1) ? McrAtEnd2 : McrAtEnd1, true, false);
-            return 0;
-        case SearchRule::Daisy: {
-            if (o->kind != McrKind::Pad || !(o->flags & p.roleMask))
-                return 0;
-            if (p.skipTaken && (o->flags & McrEclTaken))
-                return 0;
-            if (p.excluded != 0 && o->subnet != 0 && job().subnets.find(o->subnet) == p.excluded)
-                return 0;
-            best.lastRing = ring;
-            consider(o, McrAtCentre, false, false);
-            return 0;
-        }
-        case SearchRule::AnyPad:
-            best.lastRing = ring;
-            considerAll(o);
-            return 0;
-        }
-        return 0;
+    double least = McrInfiniteDist2;
+    std::vector<tie> ties;
+    const McrRect area = tree.nearestArea(f.x, f.y, limit);
+    tree.nearFirst(f.x, f.y, area, [&](McrObj* o) {
+        int order = 0;
+        measureCandidate(o, f, p, penalty, [&](uint8_t kind, double d2, bool viaBeatsPad) {
+            if (d2 < least) {
+                least = d2;
+                ties.clear();
+            }
+            if (d2 == least)
+                ties.push_back({o, kind, viaBeatsPad, order});
+            ++order;
+        });
+        return least;
     });
+    f.found = nullptr;
+    f.foundDist2 = McrInfiniteDist2;
+    f.flags = uint8_t(f.flags & ~McrFrontMeasured);
+    if (ties.empty())
+        return;
+    if (ties.size() > 1) {
+        const int64_t step = tree.ringStep(area);
+        struct placed {
+            int32_t ring;
+            std::vector<uint64_t> walk;
+        };
+        std::vector<placed> where(ties.size());
+        for (size_t i = 0; i < ties.size(); ++i) {
+            if (i > 0 && ties[i].obj == ties[i - 1].obj) {
+                where[i] = where[i - 1];
+                continue;
+            }
+            const McrObj* o = ties[i].obj;
+            int32_t ring = 1;
+            while (!mcrMeets(o, McrTree::ringBox(f.x, f.y, area, step, ring)))
+                ++ring;
+            where[i] = {ring, tree.walkPlace(o, McrTree::ringBox(f.x, f.y, area, step, ring))};
+        }
+        std::vector<size_t> order(ties.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            if (where[a].ring != where[b].ring)
+                return where[a].ring < where[b].ring;
+            if (where[a].walk != where[b].walk)
+                return where[a].walk < where[b].walk;
+            return ties[a].order < ties[b].order;
+        });
+        std::vector<tie> sorted;
+        for (size_t i : order)
+            sorted.push_back(ties[i]);
+        ties.swap(sorted);
+    }
+    const tie* best = &ties.front();
+    for (const tie& t : ties)
+        if (t.viaBeatsPad && t.obj->kind == McrKind::Via && best->obj->kind == McrKind::Pad)
+            best = &t;
+    f.found = best->obj;
+    f.foundDist2 = least;
+    f.flags = uint8_t((f.flags & ~McrFrontMeasured) | best->kind);
 }
 
 } // namespace boarddb::rats

@@ -375,6 +375,10 @@ void splitInsert(McrObj* o) {
 
 void splitAtCentre(McrObj* o) {
     McrJob& j = job();
+    // Only segments are split: without any, every object at the centre (all the unplaced pins of
+    // a net stand at one point) would be looked at in vain.
+    if (!j.main.heldSegments())
+        return;
     const int64_t t = j.splitTol;
     j.main.query(McrRect{int64_t(o->cx) - t, int64_t(o->cy) - t, int64_t(o->cx) + t, int64_t(o->cy) + t},
                  [&](McrObj* e) {

@@ -43,10 +43,6 @@ UnknownPads& unknownPads() {
     return table;
 }
 
-uint64_t pointKey(int32_t x, int32_t y) {
-    return (uint64_t(uint32_t(x)) << 32) | uint32_t(y);
-}
-
 // The first recorded pad at (x, y) on the layer (an entry of layer 0 stands on every layer).
 int32_t unknownPadAt(int32_t x, int32_t y, int32_t layer) {
     const UnknownPads& t = unknownPads();

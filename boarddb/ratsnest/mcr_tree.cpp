@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <queue>
 
 namespace boarddb::rats {
 namespace {
@@ -150,6 +151,8 @@ void McrTree::free() {
     freeLists_ = nullptr;
     freeObjs_ = nullptr;
     root_ = nullptr;
+    segmentsInserted_ = false;
+    crowded_.clear();
 }
 
 McrObj* McrTree::take() {
@@ -245,6 +248,8 @@ McrQuad* McrTree::insert(McrObj* o) {
         release(o);
         return root_;
     }
+    if (o->kind == McrKind::Segment)
+        segmentsInserted_ = true;
     o->next = o->prev = nullptr;
     return insertQuad(root_, o) ? root_ : nullptr;
 }
@@ -267,12 +272,27 @@ bool McrTree::insertQuad(McrQuad* q, McrObj* o) {
                 if (!(l = takeList()))
                     return false;
         }
-        McrList* node = q->lists[listOf(q, o)];
+        const int l = listOf(q, o);
+        McrList* node = q->lists[l];
+        McrLeafIndex* index = nullptr;
+        if (!crowded_.empty())
+            if (const auto found = crowded_.find(q); found != crowded_.end())
+                index = found->second.get();
+        // The walk passes every node marked full: a crowded leaf knows the first one that is not.
+        if (index && index->open[l])
+            node = index->open[l];
+        const auto stored = [&](McrList* n, int slot) {
+            if (index) {
+                index->open[l] = n;
+                indexEntry(q, *index, o, (uint64_t(l) << 40) | (uint64_t(n->ordinal) << 3) | uint64_t(slot), true);
+            }
+        };
         for (;;) {
             if (!node->full) {
-                for (auto& slot : node->slots) {
-                    if (!slot) {
-                        slot = o;
+                for (int slot = 0; slot < kMcrSlotsPerList; ++slot) {
+                    if (!node->slots[slot]) {
+                        node->slots[slot] = o;
+                        stored(node, slot);
                         return true;
                     }
                 }
@@ -290,8 +310,11 @@ bool McrTree::insertQuad(McrQuad* q, McrObj* o) {
                 McrList* more = takeList();
                 if (!more)
                     return false;
+                more->ordinal = node->ordinal + 1;
                 node->next = more;
                 more->slots[0] = o;
+                stored(more, 0);
+                indexCrowdedLeaf(q);
                 return true;
             }
             if (!subdivide(q))
@@ -305,7 +328,71 @@ bool McrTree::insertQuad(McrQuad* q, McrObj* o) {
     return true;
 }
 
+// A leaf that has chained enough nodes to hold this many objects is looked up through an index.
+constexpr int kCrowdedLeaf = 64;
+
+void McrTree::indexCrowdedLeaf(McrQuad* q) {
+    if (crowded_.count(q))
+        return;
+    int held = 0;
+    for (McrList* head : q->lists)
+        for (McrList* node = head; node; node = node->next)
+            for (McrObj* o : node->slots)
+                held += o ? 1 : 0;
+    if (held < kCrowdedLeaf)
+        return;
+    auto index = std::make_unique<McrLeafIndex>();
+    for (int l = 0; l < 4; ++l)
+        for (McrList* node = q->lists[l]; node; node = node->next)
+            for (int slot = 0; slot < kMcrSlotsPerList; ++slot)
+                if (McrObj* o = node->slots[slot])
+                    indexEntry(q, *index, o, (uint64_t(l) << 40) | (uint64_t(node->ordinal) << 3) | uint64_t(slot),
+                               true);
+    for (int l = 0; l < 4; ++l) {
+        McrList* node = q->lists[l];
+        while (node && node->full)
+            node = node->next;
+        index->open[l] = node;
+    }
+    index->changes = 0;
+    crowded_.emplace(q, std::move(index));
+}
+
+namespace {
+
+// The cell of a coordinate along a leaf side from lo (inclusive) of the given length.
+int cellAlong(int64_t v, int64_t lo, int64_t length) {
+    if (v <= lo)
+        return 0;
+    const int64_t c = (v - lo) * McrLeafIndex::kCells / length;
+    return int(std::min<int64_t>(c, McrLeafIndex::kCells - 1));
+}
+
+} // namespace
+
+void McrTree::indexEntry(const McrQuad* q, McrLeafIndex& index, McrObj* o, uint64_t place, bool add) {
+    ++index.changes;
+    const int64_t w = q->xMax - q->xMin, h = q->yMax - q->yMin;
+    const bool small = o->xMin >= q->xMin && o->y1 >= q->yMin && o->xMax < q->xMax && o->y2 < q->yMax &&
+                       int64_t(o->xMax) - o->xMin < w / McrLeafIndex::kCells &&
+                       int64_t(o->y2) - o->y1 < h / McrLeafIndex::kCells;
+    std::vector<McrLeafIndex::entry>& bucket =
+        small ? index.cells[cellAlong(o->y1, q->yMin, h) * McrLeafIndex::kCells + cellAlong(o->xMin, q->xMin, w)]
+              : index.large;
+    if (add) {
+        bucket.push_back({o, place});
+        return;
+    }
+    for (auto& e : bucket)
+        if (e.obj == o && e.place == place) {
+            e = bucket.back();
+            bucket.pop_back();
+            return;
+        }
+}
+
 bool McrTree::subdivide(McrQuad* q) {
+    crowded_.erase(q);
     const int64_t mx = (q->xMin + q->xMax) / 2, my = (q->yMin + q->yMax) / 2;
     const int64_t rects[4][4] = {{q->xMin, q->yMin, mx, my},
                                  {mx, q->yMin, q->xMax, my},
@@ -358,11 +445,20 @@ void McrTree::removeQuad(McrQuad* q, McrObj* o) {
     }
     if (!q->lists[0])
         return;
-    for (McrList* node = q->lists[listOf(q, o)]; node; node = node->next) {
-        for (auto& slot : node->slots) {
-            if (slot == o) {
-                slot = nullptr;
+    const int l = listOf(q, o);
+    for (McrList* node = q->lists[l]; node; node = node->next) {
+        for (int slot = 0; slot < kMcrSlotsPerList; ++slot) {
+            if (node->slots[slot] == o) {
+                node->slots[slot] = nullptr;
                 node->full = 0;
+                if (!crowded_.empty())
+                    if (const auto index = crowded_.find(q); index != crowded_.end()) {
+                        McrList*& open = index->second->open[l];
+                        if (!open || node->ordinal < open->ordinal)
+                            open = node;
+                        indexEntry(q, *index->second, o,
+                                   (uint64_t(l) << 40) | (uint64_t(node->ordinal) << 3) | uint64_t(slot), false);
+                    }
                 return;
             }
         }
@@ -380,36 +476,95 @@ void McrTree::remove(McrObj* o) {
     release(o);
 }
 
-int McrTree::queryQuad(McrQuad* q, const McrRect& r, Rule& rule, bool skipReleased, int32_t stamp) {
-    if (isLeaf(q) && q->lists[0]) {
-        for (int l = 0; l < 4; ++l) {
-            if ((l & 1) && r.xMin < q->xMin)
-                continue;
-            if ((l & 2) && r.yMin < q->yMin)
-                continue;
-            for (McrList* node = q->lists[l]; node; node = node->next) {
-                for (int s = 0; s < kMcrSlotsPerList; ++s) {
-                    McrObj* o = node->slots[s];
-                    if (!o || o->kind == McrKind::Released)
-                        continue;
-                    if (skipReleased && (o->shape & McrShapeReleased))
-                        continue;
-                    if (!mcrMeets(o, r))
-                        continue;
-                    if (stamp) {
-                        if (o->queryStamp >= stamp)
-                            continue;
-                        o->queryStamp = stamp;
-                    }
-                    if (rule(o))
-                        return 1;
-                    // The rule may have split this leaf: its lists now live in the children.
-                    if (!isLeaf(q))
-                        goto children;
-                }
+int McrTree::offerTo(McrQuad* q, McrObj* o, Rule& rule, bool skipReleased, int32_t stamp) {
+    if (o->kind == McrKind::Released || (skipReleased && (o->shape & McrShapeReleased)))
+        return 0;
+    if (stamp) {
+        if (o->queryStamp >= stamp)
+            return 0;
+        o->queryStamp = stamp;
+    }
+    if (rule(o))
+        return 1;
+    // The rule may have split this leaf: its lists now live in the children.
+    return isLeaf(q) ? 0 : 2;
+}
+
+int McrTree::queryLeafFrom(McrQuad* q, const McrRect& r, Rule& rule, bool skipReleased, int32_t stamp, int first,
+                           uint32_t ordinal, int firstSlot) {
+    for (int l = first; l < 4; ++l) {
+        if ((l & 1) && r.xMin < q->xMin)
+            continue;
+        if ((l & 2) && r.yMin < q->yMin)
+            continue;
+        McrList* node = q->lists[l];
+        if (l == first)
+            while (node && node->ordinal < ordinal)
+                node = node->next;
+        for (; node; node = node->next) {
+            const int from = l == first && node->ordinal == ordinal ? firstSlot : 0;
+            for (int s = from; s < kMcrSlotsPerList; ++s) {
+                McrObj* o = node->slots[s];
+                if (!o || !mcrMeets(o, r))
+                    continue;
+                if (const int rc = offerTo(q, o, rule, skipReleased, stamp))
+                    return rc;
             }
         }
-        return 0;
+    }
+    return 0;
+}
+
+// The crowded leaf's objects that may meet the rectangle, in the order of the walk; while the
+// rule leaves the leaf as it is, they are exactly the objects the walk would offer. When the
+// rule changed the leaf, the walk goes on from the object after the last one offered.
+int McrTree::queryIndexedLeaf(McrQuad* q, McrLeafIndex& index, const McrRect& r, Rule& rule, bool skipReleased,
+                              int32_t stamp) {
+    constexpr int K = McrLeafIndex::kCells;
+    const int64_t w = q->xMax - q->xMin, h = q->yMax - q->yMin;
+    const int cx0 = cellAlong(r.xMin - w / K - 1, q->xMin, w), cx1 = cellAlong(r.xMax, q->xMin, w);
+    const int cy0 = cellAlong(r.yMin - h / K - 1, q->yMin, h), cy1 = cellAlong(r.yMax, q->yMin, h);
+    std::vector<McrLeafIndex::entry> due;
+    const auto offerable = [&](const McrLeafIndex::entry& e) {
+        const int l = int(e.place >> 40);
+        return !((l & 1) && r.xMin < q->xMin) && !((l & 2) && r.yMin < q->yMin) && mcrMeets(e.obj, r);
+    };
+    for (int cy = cy0; cy <= cy1; ++cy)
+        for (int cx = cx0; cx <= cx1; ++cx)
+            for (const auto& e : index.cells[cy * K + cx])
+                if (offerable(e))
+                    due.push_back(e);
+    for (const auto& e : index.large)
+        if (offerable(e))
+            due.push_back(e);
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.place < b.place; });
+    const uint64_t changes = index.changes;
+    for (const auto& e : due) {
+        if (const int rc = offerTo(q, e.obj, rule, skipReleased, stamp))
+            return rc;
+        if (index.changes != changes) {
+            // The place after e's: the next slot, or the first of the next node.
+            const uint64_t next = e.place + 1;
+            return queryLeafFrom(q, r, rule, skipReleased, stamp, int(next >> 40),
+                                 uint32_t((next >> 3) & 0xFFFFFFFFFull), int(next & 7));
+        }
+    }
+    return 0;
+}
+
+int McrTree::queryQuad(McrQuad* q, const McrRect& r, Rule& rule, bool skipReleased, int32_t stamp) {
+    if (isLeaf(q) && q->lists[0]) {
+        int rc = 0;
+        const auto index = crowded_.empty() ? crowded_.end() : crowded_.find(q);
+        // A rectangle of a few cells asks the index; a larger one walks the leaf.
+        if (index != crowded_.end() &&
+            (r.xMax - r.xMin) * 4 < q->xMax - q->xMin && (r.yMax - r.yMin) * 4 < q->yMax - q->yMin)
+            rc = queryIndexedLeaf(q, *index->second, r, rule, skipReleased, stamp);
+        else
+            rc = queryLeafFrom(q, r, rule, skipReleased, stamp, 0, 0, 0);
+        if (rc != 2)
+            return rc;
+        goto children;
     }
     if (isLeaf(q))
         return 0;
@@ -441,11 +596,7 @@ int McrTree::scan(const McrRect& r, Rule rule) {
     return 0;
 }
 
-int McrTree::nearest(int32_t x, int32_t y, int64_t limit, RingRule rule) {
-    if (rule(nullptr, -1, 0))
-        return 1;
-    if (!root_)
-        return rule(nullptr, 0, 0);
+McrRect McrTree::nearestArea(int32_t x, int32_t y, int64_t limit) const {
     McrRect area{xMin_, yMin_, xMax_ - 1, yMax_ - 1};
     if (limit > 0) {
         area.xMin = std::max<int64_t>(area.xMin, int64_t(x) - limit);
@@ -453,8 +604,26 @@ int McrTree::nearest(int32_t x, int32_t y, int64_t limit, RingRule rule) {
         area.xMax = std::min<int64_t>(area.xMax, int64_t(x) + limit);
         area.yMax = std::min<int64_t>(area.yMax, int64_t(y) + limit);
     }
-    const int64_t step = std::max(
-        {int64_t(2) * unit_, (area.xMax - area.xMin) / 64, (area.yMax - area.yMin) / 64, int64_t(1)});
+    return area;
+}
+
+int64_t McrTree::ringStep(const McrRect& area) const {
+    return std::max({int64_t(2) * unit_, (area.xMax - area.xMin) / 64, (area.yMax - area.yMin) / 64, int64_t(1)});
+}
+
+McrRect McrTree::ringBox(int32_t x, int32_t y, const McrRect& area, int64_t step, int32_t ring) {
+    const int64_t r = int64_t(ring) * step;
+    return McrRect{std::max(area.xMin, int64_t(x) - r), std::max(area.yMin, int64_t(y) - r),
+                   std::min(area.xMax, int64_t(x) + r), std::min(area.yMax, int64_t(y) + r)};
+}
+
+int McrTree::nearest(int32_t x, int32_t y, int64_t limit, RingRule rule) {
+    if (rule(nullptr, -1, 0))
+        return 1;
+    if (!root_)
+        return rule(nullptr, 0, 0);
+    const McrRect area = nearestArea(x, y, limit);
+    const int64_t step = ringStep(area);
     const int32_t stamp = ++g_queryStamp;
     double r2 = 0;
     // Objects of a ring are offered with the squared half side of the square already searched
@@ -463,8 +632,7 @@ int McrTree::nearest(int32_t x, int32_t y, int64_t limit, RingRule rule) {
     for (int32_t ring = 1;; ++ring) {
         const int64_t r = int64_t(ring) * step;
         r2 = double(r) * double(r);
-        const McrRect box{std::max(area.xMin, int64_t(x) - r), std::max(area.yMin, int64_t(y) - r),
-                          std::min(area.xMax, int64_t(x) + r), std::min(area.yMax, int64_t(y) + r)};
+        const McrRect box = ringBox(x, y, area, step, ring);
         if (box.xMin <= box.xMax && box.yMin <= box.yMax) {
             auto offer = [&](McrObj* o) { return rule(o, ring, searched2); };
             Rule offerRef(offer);
@@ -478,6 +646,115 @@ int McrTree::nearest(int32_t x, int32_t y, int64_t limit, RingRule rule) {
             break;
     }
     return rule(nullptr, 0, r2);
+}
+
+namespace {
+
+double squaredGap(int64_t x, int64_t y, int64_t xMin, int64_t yMin, int64_t xMax, int64_t yMax) {
+    const double dx = double(std::max<int64_t>({xMin - x, 0, x - xMax}));
+    const double dy = double(std::max<int64_t>({yMin - y, 0, y - yMax}));
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
+void McrTree::nearFirst(int32_t x, int32_t y, const McrRect& area, NearRule visit) {
+    if (!root_)
+        return;
+    struct due {
+        double gap2;
+        const McrQuad* quad;
+        int cell; // -1: the whole quad; else a cell of a crowded leaf
+        bool operator>(const due& o) const { return gap2 > o.gap2; }
+    };
+    std::priority_queue<due, std::vector<due>, std::greater<due>> queue;
+    queue.push({squaredGap(x, y, root_->xMin, root_->yMin, root_->xMax - 1, root_->yMax - 1), root_, -1});
+    const int32_t stamp = ++g_queryStamp;
+    double wanted = McrInfiniteDist2;
+    const auto offer = [&](McrObj* o) {
+        if (!o || o->kind == McrKind::Released || (o->shape & McrShapeReleased) || !mcrMeets(o, area) ||
+            o->queryStamp >= stamp)
+            return;
+        o->queryStamp = stamp;
+        wanted = std::min(wanted, visit(o));
+    };
+    constexpr int K = McrLeafIndex::kCells;
+    while (!queue.empty() && queue.top().gap2 <= wanted) {
+        const due d = queue.top();
+        queue.pop();
+        const McrQuad* q = d.quad;
+        if (!isLeaf(q)) {
+            for (const McrQuad* c : q->child)
+                if (rectMeetsQuad(area, c))
+                    queue.push({squaredGap(x, y, c->xMin, c->yMin, c->xMax - 1, c->yMax - 1), c, -1});
+            continue;
+        }
+        if (!q->lists[0])
+            continue;
+        const auto crowded = crowded_.find(q);
+        if (crowded == crowded_.end()) {
+            for (McrList* head : q->lists)
+                for (McrList* node = head; node; node = node->next)
+                    for (McrObj* o : node->slots)
+                        offer(o);
+            continue;
+        }
+        const McrLeafIndex& index = *crowded->second;
+        const int64_t w = q->xMax - q->xMin, h = q->yMax - q->yMin;
+        if (d.cell >= 0) {
+            for (const auto& e : index.cells[d.cell])
+                offer(e.obj);
+            continue;
+        }
+        for (const auto& e : index.large)
+            offer(e.obj);
+        // A cell holds objects whose lower corner lies in it and that are smaller than it.
+        for (int c = 0; c < K * K; ++c) {
+            if (index.cells[c].empty())
+                continue;
+            const int64_t cx = q->xMin + (c % K) * w / K, cy = q->yMin + (c / K) * h / K;
+            queue.push({squaredGap(x, y, cx, cy, cx + 2 * (w / K + 1), cy + 2 * (h / K + 1)), q, c});
+        }
+    }
+}
+
+std::vector<uint64_t> McrTree::walkPlace(const McrObj* o, const McrRect& r) const {
+    std::vector<uint64_t> path;
+    // The walk's first leaf that holds o and offers it: the leftmost and lowest of o's leaves
+    // always does (o starts in it), an earlier one only when o's list there is offered.
+    std::vector<uint64_t> found;
+    const auto descend = [&](const auto& self, const McrQuad* q) -> bool {
+        if (isLeaf(q)) {
+            if (!q->lists[0])
+                return false;
+            const int l = listOf(q, o);
+            if ((l & 1) && r.xMin < q->xMin)
+                return false;
+            if ((l & 2) && r.yMin < q->yMin)
+                return false;
+            for (const McrList* node = q->lists[l]; node; node = node->next)
+                for (int s = 0; s < kMcrSlotsPerList; ++s)
+                    if (node->slots[s] == o) {
+                        found = path;
+                        found.push_back((uint64_t(l) << 40) | (uint64_t(node->ordinal) << 3) | uint64_t(s));
+                        return true;
+                    }
+            return false;
+        }
+        for (int i = 0; i < 4; ++i) {
+            const McrQuad* c = q->child[i];
+            if (!rectMeetsQuad(r, c) || !childMeets(c, o))
+                continue;
+            path.push_back(uint64_t(i));
+            if (self(self, c))
+                return true;
+            path.pop_back();
+        }
+        return false;
+    };
+    if (root_)
+        descend(descend, root_);
+    return found;
 }
 
 } // namespace boarddb::rats

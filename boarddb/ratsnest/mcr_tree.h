@@ -10,6 +10,9 @@
 #include "mcr_pool.h"
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace boarddb::rats {
 
@@ -18,7 +21,28 @@ inline constexpr int32_t kMcrSlotsPerList = 8;
 struct McrList {
     McrObj* slots[kMcrSlotsPerList];
     McrList* next;
-    uint8_t full; // an insertion passed this node because it had no empty slot
+    uint8_t full;     // an insertion passed this node because it had no empty slot
+    uint32_t ordinal; // the node's place in its chain, from 0
+};
+
+struct McrQuad;
+
+// The objects of a crowded leaf (one that chains list nodes because it is too small to split:
+// the pins of many parts close together) by where they stand, so that a query of a small
+// rectangle looks at the few objects it may meet instead of the whole chain. Each entry keeps
+// its place in the chain, which is the order a walk of the leaf visits objects.
+struct McrLeafIndex {
+    static constexpr int kCells = 16;
+    struct entry {
+        McrObj* obj;
+        uint64_t place; // list << 40 | node ordinal << 3 | slot
+    };
+    std::vector<entry> cells[kCells * kCells]; // objects within one cell, by their lower corner
+    std::vector<entry> large;                  // the others
+    uint64_t changes = 0;                      // slots written or cleared since it was built
+    // Per list, the first node not marked full (where an insertion's walk starts looking), or
+    // null when the walk is to start at the head.
+    McrList* open[4] = {};
 };
 
 struct McrQuad {
@@ -71,6 +95,26 @@ public:
     // Ring search from (x, y) over the whole tree (limit <= 0) or the square of half side limit.
     int nearest(int32_t x, int32_t y, int64_t limit, RingRule rule);
 
+    // What a ring search decides by, and what answers it without offering every object of its
+    // rings. The area a search from (x, y) covers and the width of its rings:
+    McrRect nearestArea(int32_t x, int32_t y, int64_t limit) const;
+    int64_t ringStep(const McrRect& area) const;
+    // The square of ring `ring` of a search from (x, y) over the area.
+    static McrRect ringBox(int32_t x, int32_t y, const McrRect& area, int64_t step, int32_t ring);
+    // Every stored live object meeting the area, once each, the leaves nearer (x, y) first:
+    // visit(o) answers the squared distance beyond which no further leaf is wanted (it may
+    // only shrink), so that the walk ends where nothing nearer can be left.
+    using NearRule = FnRef<double(McrObj*)>;
+    void nearFirst(int32_t x, int32_t y, const McrRect& area, NearRule visit);
+    // Where a query of the rectangle first offers o (which meets it): the child index of each
+    // quad from the root down to the leaf, then o's place in that leaf. Places compare as the
+    // query's order.
+    std::vector<uint64_t> walkPlace(const McrObj* o, const McrRect& r) const;
+
+    // Whether a segment was ever inserted since the tree was made (a point query that only
+    // acts on segments finds nothing otherwise).
+    bool heldSegments() const { return segmentsInserted_; }
+
     McrPool& quadPool() { return quadPool_; }
     McrPool& miscPool() { return miscPool_; }
     McrRect rect() const { return {xMin_, yMin_, xMax_, yMax_}; }
@@ -82,6 +126,17 @@ private:
     McrList* takeList();
     void removeQuad(McrQuad* q, McrObj* o);
     int queryQuad(McrQuad* q, const McrRect& r, Rule& rule, bool skipReleased, int32_t stamp);
+    // One object of a leaf's walk (meeting the rectangle) offered to the rule: 1 when the rule
+    // stopped the walk, 2 when it split the leaf, else 0.
+    int offerTo(McrQuad* q, McrObj* o, Rule& rule, bool skipReleased, int32_t stamp);
+    // A leaf's walk from a place on (the first slot at list `l`, node `ordinal`, slot `slot`): 1
+    // when the rule stopped it, 2 when the rule split the leaf, else 0.
+    int queryLeafFrom(McrQuad* q, const McrRect& r, Rule& rule, bool skipReleased, int32_t stamp, int l,
+                      uint32_t ordinal, int slot);
+    int queryIndexedLeaf(McrQuad* q, McrLeafIndex& index, const McrRect& r, Rule& rule, bool skipReleased,
+                         int32_t stamp);
+    void indexCrowdedLeaf(McrQuad* q);
+    void indexEntry(const McrQuad* q, McrLeafIndex& index, McrObj* o, uint64_t place, bool add);
 
     McrQuad* root_ = nullptr;
     McrPool quadPool_, objPool_, miscPool_;
@@ -90,6 +145,8 @@ private:
     int64_t minQuad_ = 0;
     int32_t unit_ = 0;
     int64_t xMin_ = 0, yMin_ = 0, xMax_ = 0, yMax_ = 0;
+    bool segmentsInserted_ = false;
+    std::unordered_map<const McrQuad*, std::unique_ptr<McrLeafIndex>> crowded_;
 };
 
 // The nearest searches' stamp counter; the engine resets it at the start of every job.

@@ -314,6 +314,19 @@ IdfExportRun& idfExportRun() {
     return run;
 }
 
+const std::vector<int32_t>& IdfObstaclesOf(int32_t owner) {
+    IdfExportRun& run = idfExportRun();
+    if (!run.obstaclesIndexed) {
+        run.obstaclesIndexed = true;
+        forEachObstacle([&](int32_t id, const uint8_t* o) {
+            run.obstaclesByOwner[getField(o, ObsRec::owner)].push_back(id);
+        });
+    }
+    static const std::vector<int32_t> none;
+    const auto found = run.obstaclesByOwner.find(owner);
+    return found == run.obstaclesByOwner.end() ? none : found->second;
+}
+
 std::string IdfPad(const std::string& text, int width) {
     const size_t w = size_t(width < 0 ? -width : width);
     if (text.size() >= w)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace pcb {
@@ -33,7 +35,11 @@ struct IdfExportRun {
     double inchesPerBase = 1.0 / 60000;
     int32_t originX = 0, originY = 0;
     TrFile* out = nullptr;
-    std::vector<std::string> writtenGeometries;
+    std::unordered_set<std::string> writtenGeometries;
+    // The design's obstacles by owner (a component's negated id, a footprint's id, 0 for the
+    // board), in id order: made at the first look, since the export changes no obstacle.
+    std::unordered_map<int32_t, std::vector<int32_t>> obstaclesByOwner;
+    bool obstaclesIndexed = false;
     struct Outline {
         int32_t obstacle;
         int32_t height;
@@ -41,6 +47,8 @@ struct IdfExportRun {
     std::vector<Outline> placementOutlines;
 };
 IdfExportRun& idfExportRun();
+// The ids of the obstacles the owner holds (IdfExportRun::obstaclesByOwner), in id order.
+const std::vector<int32_t>& IdfObstaclesOf(int32_t owner);
 
 void QelToIDF();
 

@@ -44,13 +44,11 @@ std::string libName(int32_t id) {
 }
 
 bool alreadyWritten(const std::string& geometry) {
-    const auto& set = idfExportRun().writtenGeometries;
-    return std::find(set.begin(), set.end(), geometry) != set.end();
+    return idfExportRun().writtenGeometries.count(geometry) != 0;
 }
 
 void markWritten(const std::string& geometry) {
-    if (!alreadyWritten(geometry))
-        idfExportRun().writtenGeometries.push_back(geometry);
+    idfExportRun().writtenGeometries.insert(geometry);
 }
 
 bool hasPadOn(const uint8_t* thru, int32_t layer) {
@@ -126,14 +124,14 @@ void writeBoxLoop(int32_t component, int32_t footprint) {
         maxY = std::max(maxY, y);
     };
     bool any = false;
-    DbRec h{};
-    DbGet(&h);
+    std::vector<int32_t> owned = IdfObstaclesOf(-component);
+    if (footprint > 0) {
+        const std::vector<int32_t>& ofFootprint = IdfObstaclesOf(footprint);
+        owned.insert(owned.end(), ofFootprint.begin(), ofFootprint.end());
+    }
     std::vector<uint8_t> r(ObsRec::bufferSize);
-    for (int32_t id = 1; id <= h.obsCount; ++id) {
+    for (const int32_t id : owned) {
         ObsGet(id, r.data());
-        const int16_t owner = getField(r.data(), ObsRec::owner);
-        if (owner != -component && !(footprint > 0 && owner == footprint))
-            continue;
         const int32_t n = getField(r.data(), ObsRec::cornerCount);
         if ((getField(r.data(), ObsRec::flags) & boarddb::ObsFlagCircle) && n >= 2) {
             const uint8_t* c = element(r.data(), ObsRec::corners, 1);
@@ -193,13 +191,10 @@ void writeLibraryRecord(int32_t component, bool mechanical) {
     const std::string units = idfExportRun().metric ? "MM" : "THOU";
     IdfOutRecord(IdfPad(geometry, -30) + " " + IdfPad(part, -20) + " " + IdfPad(units, -5) + " " + height);
     const std::string end = std::string(".END_") + kind;
-    DbRec h{};
-    DbGet(&h);
     if (!options.noSilkscreen) {
-        for (int32_t id = 1; id <= h.obsCount; ++id) {
+        for (const int32_t id : IdfObstaclesOf(-component)) {
             std::vector<uint8_t> o = obstacleRecord(id);
-            if (getField(o.data(), ObsRec::owner) == -component &&
-                getField(o.data(), ObsRec::obsKind) == boarddb::ObsKindDetail && closedOrCircle(o.data())) {
+            if (getField(o.data(), ObsRec::obsKind) == boarddb::ObsKindDetail && closedOrCircle(o.data())) {
                 writeLibLoop(component, std::move(o));
                 IdfOutRecord(end);
                 return;
@@ -219,10 +214,9 @@ void writeLibraryRecord(int32_t component, bool mechanical) {
         }
         return;
     }
-    for (int32_t id = 1; footprint > 0 && id <= h.obsCount; ++id) {
+    for (const int32_t id : footprint > 0 ? IdfObstaclesOf(footprint) : std::vector<int32_t>{}) {
         std::vector<uint8_t> o = obstacleRecord(id);
-        if (getField(o.data(), ObsRec::owner) == footprint &&
-            getField(o.data(), ObsRec::obsKind) == boarddb::ObsKindComponentOutline) {
+        if (getField(o.data(), ObsRec::obsKind) == boarddb::ObsKindComponentOutline) {
             IdfOutLoop(o.data(), 0, true);
             IdfOutRecord(end);
             return;
@@ -328,14 +322,11 @@ std::string IdfOutHeight(int32_t component) {
                   height.c_str());
         height.clear();
     }
-    DbRec h{};
-    DbGet(&h);
     std::vector<uint8_t> r(ObsRec::bufferSize);
     int32_t largest = -1;
-    for (int32_t id = 1; id <= h.obsCount; ++id) {
+    for (const int32_t id : IdfObstaclesOf(-component)) {
         ObsGet(id, r.data());
-        if (getField(r.data(), ObsRec::obsKind) != boarddb::ObsKindComponentOutline ||
-            getField(r.data(), ObsRec::owner) != -component)
+        if (getField(r.data(), ObsRec::obsKind) != boarddb::ObsKindComponentOutline)
             continue;
         const int32_t value = getField(r.data(), ObsRec::width);
         auto& list = run.placementOutlines;

@@ -215,7 +215,12 @@ AutorouteBoard buildAutorouteBoard(const BoardSpec& spec) {
     return board;
 }
 
-AutorouteBoard buildPartsBoard(int footprints, uint64_t seed, int reach) {
+namespace {
+
+// A lattice of `side` by `side` points, three grid steps apart, whose points `footprints` two-pad
+// parts take in pairs of neighbours in a row; each pad joined to a pad of another part up to
+// `reach` lattice steps away.
+AutorouteBoard buildLattice(int side, int footprints, uint64_t seed, int reach, int32_t grid) {
     std::mt19937_64 rng(seed);
     const int layers = 2;
     routetest::startRoutingDesign("parts.qel", layers);
@@ -224,14 +229,12 @@ AutorouteBoard buildPartsBoard(int footprints, uint64_t seed, int reach) {
     roundPadstack(padstack, "PAD24", kPadRadius, layers);
     DbRec h;
     DbGet(&h);
-    h.gridDiv = kGrid;
+    h.gridDiv = grid;
     h.backupAfterPass = 0;
     DbPut(&h);
     const int P = 3, margin = 4;
-    const int32_t footprint = routetest::padFootprint(padstack, {{0, 0}, {P * kGrid, 0}});
-    // Half the lattice's points hold pads: each part takes two neighbours in a row.
-    const int side = int(std::ceil(std::sqrt(4.0 * footprints))) + 1;
-    auto at = [&](int l) { return (margin + l * P) * kGrid; };
+    const int32_t footprint = routetest::padFootprint(padstack, {{0, 0}, {P * grid, 0}});
+    auto at = [&](int l) { return (margin + l * P) * grid; };
     std::vector<std::pair<int, int>> pairs;
     for (int ly = 0; ly < side; ++ly)
         for (int lx = 0; lx + 1 < side; lx += 2)
@@ -278,11 +281,23 @@ AutorouteBoard buildPartsBoard(int footprints, uint64_t seed, int reach) {
         putConn(padAt[a].first, padAt[a].second, padAt[b].first, padAt[b].second, net,
                 {{at(a.first), at(a.second), 0, 0}, {at(b.first), at(b.second), 0, 0}});
     }
-    const int32_t extent = (2 * margin + (side - 1) * P) * kGrid;
+    const int32_t extent = (2 * margin + (side - 1) * P) * grid;
     outline(0, 0, extent, extent);
     writeSweepZero(layers);
     DbCalcMinMax(0, 0);
     return board;
+}
+
+} // namespace
+
+AutorouteBoard buildPartsBoard(int footprints, uint64_t seed, int reach) {
+    // Half the lattice's points hold pads: each part takes two neighbours in a row.
+    const int side = int(std::ceil(std::sqrt(4.0 * footprints))) + 1;
+    return buildLattice(side, footprints, seed, reach, kGrid);
+}
+
+AutorouteBoard buildFinePitchBoard(int side, uint64_t seed) {
+    return buildLattice(side, side * (side / 2), seed, 3, kGrid / 2);
 }
 
 int32_t addLonePad(int32_t x, int32_t y) {

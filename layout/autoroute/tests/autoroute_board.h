@@ -48,6 +48,10 @@ AutorouteBoard buildAutorouteBoard(const BoardSpec& spec);
 // layers and a board outline; sweep 1 is left for the caller. The dense boards of the benchmark:
 // 8000 parts hold more pads and connections than the router's object list.
 AutorouteBoard buildPartsBoard(int footprints, uint64_t seed, int reach = 3);
+// The fine-pitch lattice: `side` by `side` points 75 mils apart on a 25-mil grid, every point a
+// pad (two-pad parts in rows), each pad joined to a pad of another part up to three lattice
+// steps away: two tracks between neighbouring pads, vias only between four of them.
+AutorouteBoard buildFinePitchBoard(int side, uint64_t seed);
 // A board larger than one routing map (30 connections over about 1100 by 1100 grid steps) with
 // a route box of 300 steps: it is routed window by window, and some connections cross windows.
 void buildWindowedBoard();

@@ -539,6 +539,26 @@ TEST_F(Windows, ABoardWithMoreObjectsThanTheListIsRoutedInWindows) {
     }
 }
 
+// Every point of a lattice at 75 mils a pad, on a 25-mil grid: two tracks fit between
+// neighbours and a via only between four pads. The batch routes it all, and the result keeps
+// the rules, read from the board by the outside check and by the rule check.
+TEST_F(Windows, AFinePitchLatticeIsRoutedWholeAndKeepsTheRules) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    const AutorouteBoard b = buildFinePitchBoard(16, 7);
+    pcb::batchSweepDefault(0x01, true);
+    startHost();
+    routeBoard();
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    EXPECT_EQ(s.total, b.connections);
+    EXPECT_EQ(s.routed, s.total) << s.line2;
+    EXPECT_EQ(unroutedConnections(), 0);
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    const std::vector<std::string> markers = ruleCheckMarkers();
+    EXPECT_TRUE(markers.empty()) << markers.size() << " markers, the first: " << (markers.empty() ? "" : markers.front());
+}
+
 } // namespace
 } // namespace autoroutetest
 

@@ -145,7 +145,8 @@ int ConnClash(const Seg& s, int cls, int layer, int32_t dist, int goal, int side
     if (goal) {
         if (goal > urObjCount() || urObj(goal).kind != ObjConn)
             routerFatal(2167804, 695);
-        ConnBuffer g;
+        // Only the record's ends are read: one buffer serves every call.
+        static ConnBuffer g;
         AltGet(DbKind::Conn, urObj(goal).id, g.data());
         if (sameEnds(conn, g.data()))
             return ClashNone;
@@ -298,7 +299,8 @@ int testOne(int index, const Seg& s, int cls, int layer, int32_t dist, int goal,
     case ObjPad:
         return PadClash(layer, s, cls, dist, index, goal, side);
     case ObjConn: {
-        ConnBuffer c;
+        // Read up to its corner count only: one buffer serves every call.
+        static ConnBuffer c;
         AltGet(DbKind::Conn, u.id, c.data());
         int r = ConnClash(s, cls, layer, dist, goal, side, c.data());
         if (r == ClashSoft && (u.flags & kObjNoRip))

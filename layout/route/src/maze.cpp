@@ -119,7 +119,9 @@ int padCount(int comp) {
     const int fp = getField(c, CompRec::footprint);
     if (fp <= 0)
         return 0;
-    std::vector<uint8_t> s(SymRec::bufferSize);
+    // Read for its header only: one buffer for every call (clearing 64 KB a call cost more
+    // than the routing around it).
+    static std::vector<uint8_t> s(SymRec::bufferSize);
     SymGet(fp, s.data());
     return getField(s.data(), SymRec::padCount);
 }
@@ -140,6 +142,12 @@ MazeGeometry mazeGeo;
 std::vector<MazeLayer> layers;
 std::vector<int32_t> viaCostTable;
 std::vector<std::vector<uint8_t>> mazeRows, shadowRows, classRows, siteRows;
+// What each row of the map holds since the last reset: the reset's kind (its marks, hard mode
+// and rip switches, 0..7) while nothing wrote to the row, or kRowWritten. A row a reset of the
+// same kind left and nothing touched since is what that reset would make of it again.
+constexpr uint8_t kRowWritten = 0xFF;
+std::vector<uint8_t> rowStates;
+void rowsWritten() { std::fill(rowStates.begin(), rowStates.end(), kRowWritten); }
 int32_t rememberedLayerCount = -1;
 int32_t shadowObject = 0;
 int32_t viaPadstacks = 0;
@@ -392,6 +400,7 @@ int MazeAlloc() {
         return 0;
     try {
         mazeRows.assign(size_t(mazeGeo.FH), {});
+        rowStates.assign(size_t(mazeGeo.FH), kRowWritten);
         shadowRows.assign(size_t(mazeGeo.FH), {});
         classRows.assign(size_t(mazeGeo.H + 1), {});
         if (sw.mazeActive && plane > 0) {
@@ -415,6 +424,7 @@ void MazeClear() {
     if (!routeSwitches().mazeActive)
         routerFatal(2169087);
     mazeGeo.changed = 1;
+    rowsWritten();
     for (int y = 0; y < mazeGeo.FH; ++y) {
         auto& r = mazeRows[size_t(y)];
         if (r.empty())
@@ -454,6 +464,8 @@ int MazeLayerOfPlane(int plane) {
 uint8_t* mazeCellPtr(int x, int y, int layer) {
     if (!cellInMap(x, y) || !layerRoutable(layer) || mazeRows.empty() || mazeRows[size_t(y)].empty())
         return nullptr;
+    // The caller may write through the pointer.
+    rowStates[size_t(y)] = kRowWritten;
     return mazeRows[size_t(y)].data() + size_t(layers[size_t(layer)].plane - 1) * size_t(mazeGeo.FW) + size_t(x);
 }
 
@@ -651,11 +663,22 @@ void MazeReset(int clearMarks, int hardMode) {
         }
         table[v] = out;
     }
+    // A row that a reset of this kind left and nothing touched since needs nothing, as long as
+    // the table gives back what it made.
+    const uint8_t kind = uint8_t((clearMarks ? 1 : 0) | (hardMode ? 2 : 0) | (noRip ? 4 : 0));
+    bool settled = true;
+    for (int v = 0; v < 256 && settled; ++v)
+        settled = table[table[v]] == table[v];
+    if (rowStates.size() != mazeRows.size())
+        rowStates.assign(mazeRows.size(), kRowWritten);
     mazeGeo.changed = 0;
     for (int y = 1; y < mazeGeo.FH - 1; ++y) {
         auto& r = mazeRows[size_t(y)];
         if (r.empty())
             continue;
+        if (settled && rowStates[size_t(y)] == kind)
+            continue;
+        rowStates[size_t(y)] = settled ? kind : kRowWritten;
         for (int p = 0; p < mazeGeo.planes; ++p) {
             uint8_t* row = r.data() + size_t(p) * size_t(mazeGeo.FW);
             // Free cells stay free (table[0] is 0): most of a map is free, so runs of eight free
@@ -699,6 +722,8 @@ void MazeShadowSave(int save) {
         else
             std::swap(shadowRows[size_t(y)], mazeRows[size_t(y)]);
     }
+    if (!save)
+        rowsWritten();
     shadowObject = save ? mzGoal().objIndex : 0;
     mazeGeo.changed = 1;
 }
@@ -761,6 +786,7 @@ void mzClose() {
     PrepCostReset();
     trace("Releasing maze, map, and wave memory");
     mazeRows.clear(), shadowRows.clear(), classRows.clear(), siteRows.clear();
+    rowStates.clear();
     mazeRows.shrink_to_fit(), shadowRows.shrink_to_fit(), classRows.shrink_to_fit(), siteRows.shrink_to_fit();
     UrObjStorageFree();
     mazeGeo.started = 0;

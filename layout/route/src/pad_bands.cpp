@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 namespace pcb {
@@ -77,6 +78,53 @@ std::vector<int> bandForeignPads(const int32_t box[4], int net) {
 
 } // namespace
 
+namespace {
+
+// What decides which cells of a pad's band break the spacing: the pad's shape about its centre,
+// the reach, where the band's first cell stands from the centre and how many cells it spans.
+struct BandKey {
+    bool round;
+    int32_t radius;
+    int32_t box[4]; // about the centre
+    double reach;
+    int32_t fromX, fromY, step;
+    int32_t columns, rows;
+    bool operator==(const BandKey&) const = default;
+};
+
+struct BandKeyHash {
+    size_t operator()(const BandKey& k) const {
+        size_t h = std::hash<double>{}(k.reach) ^ size_t(k.round);
+        for (const int32_t v : {k.radius, k.box[0], k.box[1], k.box[2], k.box[3], k.fromX, k.fromY, k.step,
+                                k.columns, k.rows})
+            h = h * 1000003u ^ std::hash<int32_t>{}(v);
+        return h;
+    }
+};
+
+// The cells (row by row, as index row * columns + column) of a band that lie nearer the pad than
+// the reach. Pads of one shape stand on the lattice of the map alike: the same band serves them
+// all (the distances depend on the differences of the coordinates only, which are exact).
+const std::vector<int32_t>& bandCells(const BandKey& key, const PadShape& p, int32_t x1, int32_t y1) {
+    static std::unordered_map<BandKey, std::vector<int32_t>, BandKeyHash> known;
+    if (const auto found = known.find(key); found != known.end())
+        return found->second;
+    if (known.size() > 4096)
+        known.clear();
+    std::vector<int32_t> cells;
+    for (int32_t row = 0; row < key.rows; ++row)
+        for (int32_t column = 0; column < key.columns; ++column) {
+            const Seg at{boardX(x1 + column), boardY(y1 + row), boardX(x1 + column), boardY(y1 + row)};
+            const double d = p.round ? DistPointSeg(p.x, p.y, at) - p.radius
+                                     : DistSegBox(at, p.box[0], p.box[1], p.box[2], p.box[3]);
+            if (d < key.reach)
+                cells.push_back(row * key.columns + column);
+        }
+    return known.emplace(key, std::move(cells)).first->second;
+}
+
+} // namespace
+
 int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
     const MzGoal& g = mzGoal();
     const int net = routedNet();
@@ -94,20 +142,25 @@ int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
             const int x2 = std::min(cellX(p.box[2] + grow) + 1, 2 * geo.W - kBorderCells);
             const int y1 = std::max(cellY(p.box[1] - grow), kBorderCells);
             const int y2 = std::min(cellY(p.box[3] + grow) + 1, 2 * geo.H - kBorderCells);
-            for (int y = y1; y <= y2; ++y)
-                for (int x = x1; x <= x2; ++x) {
-                    uint8_t* c = mazeCellPtr(x, y, layer);
-                    // Only free cells: the routed net's own copper stays enterable.
-                    if (!c || (*c & 0x1F) != kCellFree || (*c & kUseOwn))
-                        continue;
-                    const Seg at{boardX(x), boardY(y), boardX(x), boardY(y)};
-                    const double d = p.round ? DistPointSeg(p.x, p.y, at) - p.radius
-                                             : DistSegBox(at, p.box[0], p.box[1], p.box[2], p.box[3]);
-                    if (d < reach) {
-                        *c = uint8_t((*c & kUseMask) | kCellMark27);
-                        ++blocked;
-                    }
-                }
+            if (x2 < x1 || y2 < y1)
+                return;
+            const BandKey key{p.round,
+                              p.radius,
+                              {p.box[0] - p.x, p.box[1] - p.y, p.box[2] - p.x, p.box[3] - p.y},
+                              reach,
+                              boardX(x1) - p.x,
+                              boardY(y1) - p.y,
+                              geo.halfGrid,
+                              x2 - x1 + 1,
+                              y2 - y1 + 1};
+            for (const int32_t cell : bandCells(key, p, x1, y1)) {
+                uint8_t* c = mazeCellPtr(x1 + cell % key.columns, y1 + cell / key.columns, layer);
+                // Only free cells: the routed net's own copper stays enterable.
+                if (!c || (*c & 0x1F) != kCellFree || (*c & kUseOwn))
+                    continue;
+                *c = uint8_t((*c & kUseMask) | kCellMark27);
+                ++blocked;
+            }
         });
     }
     return blocked;

@@ -132,7 +132,9 @@ uint8_t* workBuffer() { return work.data(); }
 const uint8_t* lastFoundPath() { return foundPath.data(); }
 
 int RouteInstallCheck() {
-    std::vector<uint8_t> rec(64 * 1024 + ConnRec::bufferSize);
+    // Each entry is loaded whole before it is read: one buffer for every check (clearing 84 KB
+    // for each installation cost more than the check).
+    static std::vector<uint8_t> rec(64 * 1024 + ConnRec::bufferSize);
     const int n = AltGetMax();
     for (int p = 1; p <= n; ++p) {
         AltView v{};

@@ -172,7 +172,8 @@ int32_t endExitScore(const uint8_t* c, int end) {
         return exitScore(c);
     if (end != 1)
         return end;
-    ConnBuffer r;
+    // exitScore reads no corner past the count: one buffer serves every call.
+    static ConnBuffer r;
     copyConn(r.data(), c);
     connReverse(r.data());
     return exitScore(r.data());

@@ -95,7 +95,7 @@ char* page::readCopperItem(zfile& file, char* line, int size, int* error) {
         return next;
     }
     copper* placed = c.release();
-    placed->registerWithPage(this);
+    placed->registerNewWithPage(this);
     stampUndoLevel(placed);
     return next;
 }

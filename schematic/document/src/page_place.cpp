@@ -10,6 +10,7 @@
 #include "capture/schitem.h"
 #include "capture/symdef.h"
 #include "capture/target_attr.h"
+#include "capture/target_index.h"
 #include "capture/units.h"
 
 #include <algorithm>
@@ -161,22 +162,53 @@ int page::clearPartAndWireValues() {
     return 0;
 }
 
-int page::applyTargetAttributes(const list2p& targets) {
+int page::applyTargetAttributes(const list2p& targets, targetPageGroups* groups) {
     std::string prefix = owner ? owner->instancePath : std::string();
     if (prefix.size() > 1024)
         prefix.resize(1024);
+    const auto eachTarget = [&](auto visit) {
+        for (const list2pNode* n = targets.head; n; n = n->next)
+            if (auto* a = static_cast<attribute*>(n->item); a->isTargetAttr())
+                visit(static_cast<targetAttr*>(a));
+    };
+    if (!groups) {
+        std::vector<targetAttr*> all;
+        eachTarget([&](targetAttr* t) { all.push_back(t); });
+        applyTargets(all, prefix);
+        return 0;
+    }
+    // Only the targets that name this page can reach its items; every other one that is not
+    // consumed is left with its cursor at the start, as one that was looked at.
+    if (!groups->describes(targets, prefix))
+        groups->rebuild(targets, prefix);
+    if (!groups->cursorsAtStart())
+        eachTarget([](targetAttr* t) {
+            if (!t->consumed)
+                t->ascend(true);
+        });
+    const uint64_t before = targetAttr::cursorMoves();
+    const std::vector<targetAttr*>* mine = groups->onPage(pageNumber());
+    const uint64_t ownMoves = mine ? applyTargets(*mine, prefix) : 0;
+    // What the items did with the targets may have moved other cursors: then the next page
+    // puts them back first.
+    if (targetAttr::cursorMoves() - before == ownMoves)
+        groups->cursorsPutBack(targetAttr::cursorMoves());
+    return 0;
+}
+
+uint64_t page::applyTargets(const std::vector<targetAttr*>& targets, const std::string& prefix) {
+    uint64_t ownMoves = 0;
     std::vector<part*> swapped;
-    for (const list2pNode* n = targets.head; n; n = n->next) {
-        auto* a = static_cast<attribute*>(n->item);
-        if (!a->isTargetAttr())
-            continue;
-        auto* t = static_cast<targetAttr*>(a);
+    for (targetAttr* t : targets) {
         if (t->consumed)
             continue;
         int32_t err = 0;
         uint32_t itemId = 0;
-        const bool forThisPage = t->matchPrefix(prefix) && t->pageAtCursorEquals(pageNumber(), &err) &&
-                                 err == 0 && t->idAtCursor(itemId) == 0;
+        const uint64_t movesBefore = targetAttr::cursorMoves();
+        const bool matched = t->matchPrefix(prefix);
+        ownMoves += targetAttr::cursorMoves() - movesBefore;
+        const bool forThisPage =
+            matched && t->pageAtCursorEquals(pageNumber(), &err) && err == 0 && t->idAtCursor(itemId) == 0;
         if (!forThisPage) {
             t->ascend(true);
             continue;
@@ -196,7 +228,7 @@ int page::applyTargetAttributes(const list2p& targets) {
     }
     for (part* p : swapped)
         p->applyPinSwaps(0);
-    return 0;
+    return ownMoves;
 }
 
 } // namespace capture

@@ -11,6 +11,7 @@
 #include "capture/rev_record.h"
 #include "capture/schematic.h"
 #include "capture/target_attr.h"
+#include "capture/target_index.h"
 #include "capture/zpath.h"
 
 #include <strings.h>
@@ -161,8 +162,11 @@ int schematic::rebuildTargetSubset(const list2p& from) {
 }
 
 int schematic::applyTargetsToPage(page& pg) {
-    pg.applyTargetAttributes(targets);
-    return pg.applyTargetAttributes(pendingTargets);
+    for (auto* groups : {&targetPages_, &pendingTargetPages_})
+        if (!*groups)
+            *groups = std::make_unique<targetPageGroups>();
+    pg.applyTargetAttributes(targets, targetPages_.get());
+    return pg.applyTargetAttributes(pendingTargets, pendingTargetPages_.get());
 }
 
 int schematic::setInstanceEditMode(int on) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace capture {
 namespace {
 
@@ -86,6 +88,108 @@ TEST_F(DocumentPagePlace, TargetsOfThePageReachTheirItems) {
     EXPECT_EQ(p->attrs->valueOfName("VALUE"), std::string("47k"));
     EXPECT_EQ(p->attrs->valueOfName("TOL"), nullptr) << "a consumed target is not applied again";
     p->removeTargetAttributes();
+}
+
+
+// A page hands in what its items show again and again (every save); the design looks its lists
+// up rather than walking them, and the look-up must follow changes made behind its back: a path
+// rewritten in place, a value another step appended, a released value an undo brings back.
+TEST_F(DocumentPagePlace, HandingInKeepsOneDesignValuePerTargetAsListsAndPathsChange) {
+    part* p = placeAt(0, 0, 7);
+    const auto designValue = [&](const char* path, const char* value) {
+        auto* t = new targetAttr(path, "VALUE", value);
+        t->flags |= targetflag::heldByDesign;
+        sch.targets.append(t);
+        return t;
+    };
+    // Made now, listed later: making a target attribute names its path.
+    std::unique_ptr<targetAttr> later = std::make_unique<targetAttr>("1;7:", "VALUE", "10k");
+    later->flags |= targetflag::heldByDesign;
+    const auto show = [&](targetAttr* t) {
+        p->removeTargetAttributes();
+        list2p one;
+        one.append(t);
+        ASSERT_EQ(pg->applyTargetAttributes(one), 0);
+        ASSERT_EQ(p->attrs->valueOfName("VALUE"), std::string(t->value()));
+    };
+    targetAttr* shown = designValue("1;7:", "47k");
+    targetAttr* elsewhere = designValue("1;8:", "1k");
+    show(shown);
+    EXPECT_EQ(pg->handTargetsToSchematic(), 0);
+    EXPECT_TRUE(sch.targets.contains(shown));
+    EXPECT_TRUE(sch.targets.contains(elsewhere)) << "another target's value stays";
+
+    elsewhere->setTargetPath("1;7:");
+    EXPECT_EQ(pg->handTargetsToSchematic(), 0);
+    EXPECT_FALSE(sch.targets.contains(elsewhere)) << "a path rewritten in place makes a second value";
+    EXPECT_TRUE(sch.isReleasedTarget(elsewhere));
+
+    targetAttr* appended = later.release();
+    sch.targets.append(appended);
+    EXPECT_EQ(pg->handTargetsToSchematic(), 0);
+    EXPECT_FALSE(sch.targets.contains(appended)) << "a value appended by another step is found";
+    EXPECT_TRUE(sch.isReleasedTarget(appended));
+    EXPECT_TRUE(sch.targets.contains(shown));
+
+    show(appended);
+    EXPECT_EQ(pg->handTargetsToSchematic(), 0);
+    EXPECT_TRUE(sch.targets.contains(appended)) << "the value an item shows again comes back";
+    EXPECT_FALSE(sch.isReleasedTarget(appended));
+    EXPECT_FALSE(sch.targets.contains(shown));
+    EXPECT_FALSE(sch.pendingTargets.contains(shown));
+    EXPECT_TRUE(sch.isReleasedTarget(shown));
+    p->removeTargetAttributes();
+}
+
+
+// The design hands each page the targets that name it, looked up by page: what the lists and the
+// paths become between pages counts, and every other target is left with its cursor at the
+// start, as a walk of the whole list leaves it.
+TEST_F(DocumentPagePlace, TheDesignsTargetsReachEachPageAsListsAndPathsChange) {
+    page* second = sch.addPage();
+    ASSERT_NE(second, nullptr);
+    part* here = placeAt(0, 0, 7);
+    part* there = new part("R", resistor, "h", 0, 0, 7, second);
+    there->addToPage(second, nullptr);
+    part* later = placeAt(100, 0, 9);
+    const auto designValue = [&](const char* path, const char* name, const char* value) {
+        auto* t = new targetAttr(path, name, value);
+        t->flags |= targetflag::heldByDesign;
+        sch.targets.append(t);
+        return t;
+    };
+    designValue("1;7:", "VALUE", "47k");
+    targetAttr* moved = designValue("2;7:", "VALUE", "1k");
+    const auto value = [](part* p, const char* name) {
+        const char* v = p->attrs->valueOfName(name);
+        return std::string(v ? v : "");
+    };
+    EXPECT_EQ(sch.applyTargetsToPage(*pg), 0);
+    EXPECT_EQ(sch.applyTargetsToPage(*second), 0);
+    EXPECT_EQ(value(here, "VALUE"), "47k");
+    EXPECT_EQ(value(there, "VALUE"), "1k");
+    EXPECT_EQ(value(later, "VALUE"), "");
+
+    // Made and moved off its start before the next look, listed after it.
+    auto tolerance = std::make_unique<targetAttr>("2;7:", "TOL", "5%");
+    tolerance->flags |= targetflag::heldByDesign;
+    ASSERT_TRUE(tolerance->matchPrefix("2;"));
+    moved->setTargetPath("1;9:");
+    EXPECT_EQ(sch.applyTargetsToPage(*pg), 0);
+    EXPECT_EQ(value(later, "VALUE"), "1k") << "a path rewritten in place names another page";
+
+    targetAttr* listedLate = tolerance.release();
+    sch.targets.append(listedLate);
+    EXPECT_EQ(sch.applyTargetsToPage(*pg), 0);
+    EXPECT_EQ(listedLate->cursor(), 0u) << "a target of another page is left at its start";
+    EXPECT_EQ(sch.applyTargetsToPage(*second), 0);
+    EXPECT_EQ(value(there, "TOL"), "5%") << "a target another step listed is found";
+
+    ASSERT_TRUE(moved->matchPrefix("1;"));
+    EXPECT_EQ(sch.applyTargetsToPage(*second), 0);
+    EXPECT_EQ(moved->cursor(), 0u) << "a cursor moved since the last look is put back";
+    for (part* p : {here, there, later})
+        p->removeTargetAttributes();
 }
 
 } // namespace

@@ -18,6 +18,8 @@ void list2p::clear() {
         delete n;
         n = next;
     }
+    if (head)
+        ++changes;
     head = tail = nullptr;
     lastIndex = -1;
 }
@@ -30,6 +32,7 @@ list2pNode* list2p::append(void* item) {
         head = n;
     tail = n;
     ++lastIndex;
+    ++changes;
     return n;
 }
 
@@ -41,6 +44,7 @@ list2pNode* list2p::prepend(void* item) {
         tail = n;
     head = n;
     ++lastIndex;
+    ++changes;
     return n;
 }
 
@@ -65,6 +69,7 @@ list2pNode* list2p::insertAfter(void* item, list2pPos* pos) {
         tail = n;
     at->next = n;
     ++lastIndex;
+    ++changes;
     *pos = n;
     return n;
 }
@@ -84,6 +89,7 @@ list2pNode* list2p::insertBefore(void* item, list2pPos* pos) {
         head = n;
     at->prev = n;
     ++lastIndex;
+    ++changes;
     *pos = n;
     return n;
 }
@@ -102,6 +108,7 @@ void list2p::removeAt(list2pPos* pos) {
         tail = n->prev;
     *pos = n->next;
     delete n;
+    ++changes;
     if (--lastIndex < 0) {
         lastIndex = -1;
         head = tail = nullptr;

@@ -17,6 +17,7 @@
 #include "capture/target_attr.h"
 
 #include <string>
+#include <vector>
 #include <strings.h>
 #include <unordered_set>
 #include <vector>
@@ -108,16 +109,20 @@ int pageStore::releaseRetiredTarget(attribute* a) {
 int pageStore::handTargetsToSchematic() {
     if (!owner)
         return 0;
+    std::vector<attribute*> applied;
     for (list2pNode* n = appliedTargets.head; n; n = n->next)
-        owner->root()->addPendingTarget(static_cast<attribute*>(n->item));
+        applied.push_back(static_cast<attribute*>(n->item));
+    owner->root()->addPendingTargets(applied);
     appliedTargets.clear();
     // What the items show is the design's value for their instances: an undo or redo since the
     // last hand-in may have brought back a version whose value the design replaced then.
+    std::vector<attribute*> shown;
     forEachLiveItem(*this, [&](schitem& item) {
         for (attribute* a : snapshotOf(item.attrs))
-            if (a->isTargetAttr() && (a->flags & targetflag::heldByDesign))
-                owner->keepTargetCurrent(a);
+            if (a->isTargetAttr())
+                shown.push_back(a);
     });
+    owner->keepTargetsCurrent(shown);
     return 0;
 }
 

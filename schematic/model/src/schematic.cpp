@@ -10,11 +10,15 @@
 #include "capture/symdef.h"
 #include "capture/target_attr.h"
 #include "capture/unknown_symbol.h"
+#include "capture/target_index.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <strings.h>
+#include <unordered_map>
+#include <vector>
 
 namespace capture {
 
@@ -47,7 +51,30 @@ schematic::~schematic() {
     file.reset();
 }
 
+targetListIndex* schematic::targetIndex(bool build) {
+    if (targetIndex_ && targetIndex_->describes(targets, pendingTargets))
+        return targetIndex_.get();
+    if (!build)
+        return nullptr;
+    if (!targetIndex_)
+        targetIndex_ = std::make_unique<targetListIndex>();
+    targetIndex_->rebuild(targets, pendingTargets);
+    return targetIndex_.get();
+}
+
 void schematic::addPendingTarget(attribute* a) {
+    addPendingTargetTo(a, root() == this ? targetIndex(false) : nullptr);
+}
+
+void schematic::addPendingTargets(const std::vector<attribute*>& made) {
+    if (made.empty())
+        return;
+    targetListIndex* index = root() == this ? targetIndex(true) : nullptr;
+    for (attribute* a : made)
+        addPendingTargetTo(a, index);
+}
+
+void schematic::addPendingTargetTo(attribute* a, targetListIndex* index) {
     if (!a)
         return;
     if (schematic* design = root();
@@ -55,24 +82,42 @@ void schematic::addPendingTarget(attribute* a) {
                            design->releasedTargets.count(a)))
         rootsPendingValues.push_back(a);
     auto* added = a->isTargetAttr() ? static_cast<targetAttr*>(a) : nullptr;
+    const auto append = [&] {
+        pendingTargets.append(a);
+        if (index) {
+            index->listed(a, true);
+            index->settle(targets, pendingTargets);
+        }
+    };
     if (!(a->flags & targetflag::heldByDesign)) {
         bool present = false;
-        for (list2pNode* n = pendingTargets.head; n; n = n->next) {
-            auto* other = static_cast<attribute*>(n->item);
+        // An older pending value of the same target and name is superseded.
+        const auto supersedeRival = [&](attribute* other) {
             auto* t = other->isTargetAttr() ? static_cast<targetAttr*>(other) : nullptr;
             if (t && t->superseded)
-                continue;
+                return;
             if (other == a)
                 present = true;
             else if (t && added && t->sameTargetAndName(*added))
                 t->markSuperseded();
+        };
+        if (!index) {
+            for (list2pNode* n = pendingTargets.head; n; n = n->next)
+                supersedeRival(static_cast<attribute*>(n->item));
+        } else {
+            if (index->nodesInPending(a) > 0)
+                supersedeRival(a);
+            if (const std::vector<attribute*>* same = added ? index->samePath(*added) : nullptr)
+                for (attribute* other : *same)
+                    if (other != a && index->nodesInPending(other) > 0)
+                        supersedeRival(other);
         }
         if (!present) {
-            pendingTargets.append(a);
+            append();
             a->flags |= targetflag::heldByDesign;
         }
-    } else if (!pendingTargets.contains(a)) {
-        pendingTargets.append(a);
+    } else if (index ? index->nodesInPending(a) == 0 : !pendingTargets.contains(a)) {
+        append();
     }
     stateBits |= stateHeaderChanged;
     viewFilesStale = 1;
@@ -82,10 +127,17 @@ void schematic::releaseTarget(attribute* a) {
     if (!a)
         return;
     schematic* top = root();
+    targetListIndex* index = top->targetIndex(false);
     for (schematic* s : {this, top}) {
-        s->targets.remove(a);
-        s->pendingTargets.remove(a);
+        const int fromTargets = s->targets.remove(a) ? 1 : 0;
+        const int fromPending = s->pendingTargets.remove(a) ? 1 : 0;
+        if (index && s == top) {
+            index->unlisted(a, false, fromTargets);
+            index->unlisted(a, true, fromPending);
+        }
     }
+    if (index)
+        index->settle(top->targets, top->pendingTargets);
     a->flags |= targetflag::heldByDesign;
     top->releasedTargets.try_emplace(a, a);
 }
@@ -94,35 +146,45 @@ bool schematic::isReleasedTarget(const attribute* a) const {
     return root()->releasedTargets.count(a) != 0;
 }
 
-void schematic::keepTargetCurrent(attribute* a) {
-    if (!a || !a->isTargetAttr() || static_cast<targetAttr*>(a)->superseded)
+void schematic::keepTargetsCurrent(const std::vector<attribute*>& shown) {
+    if (shown.empty())
         return;
-    const auto& shown = *static_cast<targetAttr*>(a);
     schematic* top = root();
-    bool cameBack = false;
-    if (const auto released = top->releasedTargets.find(a); released != top->releasedTargets.end()) {
-        if (isBoardPinSwap(*a))
-            return;
-        released->second.release();
-        top->releasedTargets.erase(released);
-        top->targets.append(a);
-        cameBack = true;
-    } else if (!top->targets.contains(a) && !top->pendingTargets.contains(a)) {
-        return;
-    }
-    std::vector<attribute*> rivals;
-    for (list2p* l : {&top->targets, &top->pendingTargets})
-        for (list2pNode* n = l->head; n; n = n->next)
-            if (auto* other = static_cast<attribute*>(n->item); other != a && other->isTargetAttr()) {
+    targetListIndex& index = *top->targetIndex(true);
+    const auto nodes = [&](const attribute* a) { return index.nodesInTargets(a) + index.nodesInPending(a); };
+    for (attribute* a : shown) {
+        if (!a || !a->isTargetAttr() || !(a->flags & targetflag::heldByDesign) ||
+            static_cast<targetAttr*>(a)->superseded)
+            continue;
+        const auto& current = *static_cast<targetAttr*>(a);
+        bool cameBack = false;
+        if (const auto released = top->releasedTargets.find(a); released != top->releasedTargets.end()) {
+            if (isBoardPinSwap(*a))
+                continue;
+            released->second.release();
+            top->releasedTargets.erase(released);
+            top->targets.append(a);
+            index.listed(a, false);
+            index.settle(top->targets, top->pendingTargets);
+            cameBack = true;
+        } else if (nodes(a) == 0) {
+            continue;
+        }
+        // Every other value of the target and name, once for each node that holds it.
+        std::vector<attribute*> rivals;
+        if (const std::vector<attribute*>* same = index.samePath(current))
+            for (attribute* other : *same) {
                 const auto& t = *static_cast<targetAttr*>(other);
-                if (!t.superseded && t.sameTargetAndName(shown))
-                    rivals.push_back(other);
+                if (other != a && !t.superseded && t.sameTargetAndName(current))
+                    rivals.insert(rivals.end(), static_cast<size_t>(nodes(other)), other);
             }
-    for (attribute* other : rivals)
-        releaseTarget(other);
-    if (cameBack || !rivals.empty()) {
-        top->stateBits |= stateHeaderChanged;
-        top->viewFilesStale = 1;
+        // Each release keeps the index current (releaseTarget).
+        for (attribute* other : rivals)
+            releaseTarget(other);
+        if (cameBack || !rivals.empty()) {
+            top->stateBits |= stateHeaderChanged;
+            top->viewFilesStale = 1;
+        }
     }
 }
 

@@ -112,8 +112,9 @@ targetAttr::targetAttr() : attribute("", "") {
     flags |= afEditable | afDeletable;
 }
 
-targetAttr::targetAttr(const targetAttr& other)
-    : attribute(&other), path_(other.path_), cursor_(other.cursor_) {}
+targetAttr::targetAttr(const targetAttr& other) : attribute(&other), path_(other.path_) {
+    setCursor(other.cursor_);
+}
 
 targetAttr::~targetAttr() = default;
 
@@ -121,13 +122,35 @@ attribute* targetAttr::cloneAttribute() const {
     auto* t = new targetAttr();
     t->copyFrom(this, true);
     t->path_ = path_;
-    t->cursor_ = cursor_;
+    t->setCursor(cursor_);
     return t;
+}
+
+namespace {
+
+uint64_t g_pathChanges = 0;
+uint64_t g_cursorMoves = 0;
+
+} // namespace
+
+uint64_t targetAttr::pathChanges() {
+    return g_pathChanges;
+}
+
+uint64_t targetAttr::cursorMoves() {
+    return g_cursorMoves;
+}
+
+void targetAttr::setCursor(size_t at) {
+    if (at != 0)
+        ++g_cursorMoves;
+    cursor_ = at;
 }
 
 void targetAttr::setTargetPath(std::string_view path) {
     path_ = std::string(path);
     cursor_ = 0;
+    ++g_pathChanges;
 }
 
 std::string targetAttr::lineText() const {
@@ -180,23 +203,30 @@ bool targetAttr::sameTargetAndName(const targetAttr& other) const {
     return equalNoCase(path_, other.path_) && equalNoCase(str(), other.str());
 }
 
+bool targetAttr::hasPrefix(std::string_view prefix) const {
+    return path_.size() >= prefix.size() && equalNoCase(std::string_view(path_).substr(0, prefix.size()), prefix);
+}
+
 bool targetAttr::matchPrefix(std::string_view prefix) {
-    if (path_.size() < prefix.size() ||
-        !equalNoCase(std::string_view(path_).substr(0, prefix.size()), prefix))
+    if (!hasPrefix(prefix))
         return false;
-    cursor_ = prefix.size();
+    setCursor(prefix.size());
     return true;
 }
 
+int targetAttr::pageAt(size_t at, int64_t& page) const {
+    const size_t semi = findUnquoted(path_, at, ';');
+    if (semi == npos)
+        return errInvalidAttribute;
+    return parseSigned(std::string_view(path_).substr(at, semi - at), page) ? 0 : 1;
+}
+
 bool targetAttr::pageAtCursorEquals(int32_t pageStore, int32_t* err) const {
-    const size_t semi = findUnquoted(path_, cursor_, ';');
-    if (semi == npos) {
-        if (err)
-            *err = errInvalidAttribute;
-        return false;
-    }
     int64_t v = 0;
-    return parseSigned(std::string_view(path_).substr(cursor_, semi - cursor_), v) && v == pageStore;
+    const int rc = pageAt(cursor_, v);
+    if (rc == errInvalidAttribute && err)
+        *err = errInvalidAttribute;
+    return rc == 0 && v == pageStore;
 }
 
 int targetAttr::idAtCursor(uint32_t& id) const {
@@ -244,13 +274,13 @@ bool targetAttr::descend(std::string_view schematicName, int32_t* err) {
     if (!match && endsWithSch(given))
         match = equalNoCase(child, given.substr(0, given.size() - 4));
     if (match)
-        cursor_ = semi + 1;
+        setCursor(semi + 1);
     return match;
 }
 
 void targetAttr::ascend(bool toStart) {
     if (toStart) {
-        cursor_ = 0;
+        setCursor(0);
         return;
     }
     const size_t first = findUnquotedBack(path_, cursor_, ':');
@@ -258,11 +288,11 @@ void targetAttr::ascend(bool toStart) {
         const size_t second = findUnquotedBack(path_, first, ':');
         if (second != npos && second > 0) {
             const size_t semi = findUnquoted(path_, second + 1, ';');
-            cursor_ = semi == npos ? 0 : semi + 1;
+            setCursor(semi == npos ? 0 : semi + 1);
             return;
         }
     }
-    cursor_ = 0;
+    setCursor(0);
 }
 
 int targetAttr::replaceField(std::string_view textValue) {
@@ -270,6 +300,7 @@ int targetAttr::replaceField(std::string_view textValue) {
     if (semi == npos)
         return errInvalidAttribute;
     path_ = path_.substr(0, cursor_) + std::string(textValue) + path_.substr(semi);
+    ++g_pathChanges;
     return 0;
 }
 
@@ -298,6 +329,7 @@ void targetAttr::convertOldPath() {
         pos = end;
     }
     path_ = out;
+    ++g_pathChanges;
 }
 
 } // namespace capture

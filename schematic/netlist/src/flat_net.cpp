@@ -52,6 +52,7 @@ int flatNet::addGlobalName(const std::string& name) {
     if (holdsName(globalNames, name))
         return 0;
     insertNetName(globalNames, name);
+    namesChanged();
     return 1;
 }
 
@@ -61,7 +62,13 @@ int flatNet::addLabel(const std::string& name) {
     if (holdsName(labels, name) || holdsName(globalNames, name))
         return 0;
     insertNetName(labels, name);
+    namesChanged();
     return 1;
+}
+
+void flatNet::namesChanged() {
+    if (list_)
+        list_->names_.changed(this);
 }
 
 bool flatNet::hasGlobalName(const std::string& name) const { return holdsName(globalNames, name); }
@@ -70,6 +77,8 @@ bool flatNet::hasLabel(const std::string& name) const { return holdsName(labels,
 void flatNet::absorb(flatNet& other) {
     if (&other == this)
         return;
+    if (other.hasNames())
+        other.namesChanged();
     for (const std::string& n : other.globalNames)
         addGlobalName(n);
     for (const std::string& n : other.labels)
@@ -87,6 +96,8 @@ void flatNet::absorb(flatNet& other) {
         minItemId = other.minItemId;
         minPinIndex = other.minPinIndex;
     }
+    if (!(flags & netflag::absorbed) && list_)
+        list_->noteAbsorbed(this);
     flags |= netflag::absorbed;
 }
 
@@ -314,7 +325,10 @@ flatNet* netList::takeNet() {
         blocks_.push_back(std::make_unique<flatNet[]>(kNetsPerBlock));
         usedInBlock_ = 0;
     }
-    return &blocks_.back()[usedInBlock_++];
+    flatNet* n = &blocks_.back()[usedInBlock_++];
+    n->list_ = this;
+    n->serial = ++serials_;
+    return n;
 }
 
 flatNet* netList::newNet() {
@@ -330,9 +344,7 @@ std::unique_ptr<netRef> netList::newNetWithRef() {
 }
 
 flatNet* netList::findOrCreate(const std::string& name) {
-    std::string key = name;
-    for (char& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string key = netNameIndex::folded(name);
     auto known = byGlobalName_.find(key);
     if (known != byGlobalName_.end()) {
         flatNet* holder = netLink(known->second).get();
@@ -341,11 +353,16 @@ flatNet* netList::findOrCreate(const std::string& name) {
             return holder;
         }
     }
-    for (auto& n : nets_)
-        if (n->isLive() && n->hasGlobalName(name)) {
-            byGlobalName_[key] = n;
-            return n;
-        }
+    // The first live net in list order that holds the name.
+    flatNet* first = nullptr;
+    if (const std::vector<flatNet*>* holders = names_.globalHolders(name, nets_))
+        for (flatNet* n : *holders)
+            if ((!first || n->serial < first->serial) && n->hasGlobalName(name))
+                first = n;
+    if (first) {
+        byGlobalName_[key] = first;
+        return first;
+    }
     flatNet* net = newNet();
     net->addGlobalName(name);
     byGlobalName_[key] = net;
@@ -355,7 +372,35 @@ flatNet* netList::findOrCreate(const std::string& name) {
 netList::position netList::addMarker() {
     nets_.push_back(takeNet());
     nets_.back()->flags = netflag::marker;
+    lastMarker_ = nets_.back()->serial;
+    absorbedBefore_.insert(absorbedBefore_.end(), absorbedAfter_.begin(), absorbedAfter_.end());
+    absorbedAfter_.clear();
     return std::prev(nets_.end());
+}
+
+void netList::noteAbsorbed(flatNet* n) {
+    (n->serial < lastMarker_ ? absorbedBefore_ : absorbedAfter_).push_back(n);
+}
+
+std::vector<flatNet*> netList::takeAbsorbedBefore(position marker) {
+    // Before another marker than the last, the nets are found by a walk.
+    std::vector<flatNet*> taken;
+    if ((*marker)->serial != lastMarker_) {
+        for (auto it = nets_.begin(); it != marker; ++it)
+            if ((*it)->isLive() && ((*it)->flags & netflag::absorbed)) {
+                (*it)->flags &= ~netflag::absorbed;
+                taken.push_back(*it);
+            }
+        return taken;
+    }
+    for (flatNet* n : absorbedBefore_)
+        if (n->isLive() && (n->flags & netflag::absorbed)) {
+            n->flags &= ~netflag::absorbed;
+            taken.push_back(n);
+        }
+    absorbedBefore_.clear();
+    std::sort(taken.begin(), taken.end(), [](const flatNet* a, const flatNet* b) { return a->serial < b->serial; });
+    return taken;
 }
 
 int netList::liveCount(position from) const {

@@ -10,8 +10,11 @@
 #include "capture/netlist/netlist_source.h"
 #include "capture/netlist/netlist_status.h"
 
+#include <algorithm>
 #include <cctype>
+#include <queue>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace capture {
 
@@ -45,30 +48,78 @@ std::string cutAtLastSeparator(const std::string& label, const std::string& sepa
 } // namespace
 
 int flattenContext::joinByLabels(netList::position marker, flatConnectorList& localList, bool localLabels) {
-    // The nets in play: those before the marker that absorbed a net during the page, then the
-    // schematic's own. A later net that carries a label (or, without local labels, a global name)
-    // equal to a label of an earlier one is absorbed by the earliest of them.
-    std::vector<flatNet*> order;
-    for (auto it = nets.begin(); it != marker; ++it)
-        if ((*it)->isLive() && ((*it)->flags & netflag::absorbed)) {
-            (*it)->flags &= ~netflag::absorbed;
-            order.push_back(*it);
-        }
-    for (auto it = std::next(marker); it != nets.end(); ++it)
-        if ((*it)->isLive())
-            order.push_back(*it);
+    // The nets in play, in list order: those before the marker that absorbed a net during the
+    // page, then the schematic's own. A later net that carries a label (or, without local labels,
+    // a global name) equal to a label of an earlier one is absorbed by the earliest of them. Only
+    // a net that shares a name with another can be absorbed or absorb: the schematic's nets are
+    // looked up by name (the list's name index), not walked, and the others are passed over.
+    netNameIndex& index = nets.names();
+    const char cut = localLabels && !hierPathSeparator.empty() ? hierPathSeparator.back() : '\0';
+    index.useScope((*marker)->serial, cut, marker, nets.end());
 
-    std::unordered_map<std::string, flatNet*> owner;
+    const auto later = [](const flatNet* a, const flatNet* b) { return a->serial > b->serial; };
+    std::priority_queue<flatNet*, std::vector<flatNet*>, decltype(later)> due(later);
+    std::unordered_set<const flatNet*> queued;
+    const auto enqueue = [&](flatNet* n) {
+        if (queued.insert(n).second)
+            due.push(n);
+    };
+    for (flatNet* n : nets.takeAbsorbedBefore(marker))
+        enqueue(n);
+    for (const netNameIndex::scopeName* s : localLabels ? index.sharedLabels() : index.sharedNames()) {
+        for (flatNet* n : s->labelHolders)
+            enqueue(n);
+        if (!localLabels)
+            for (flatNet* n : s->globalHolders)
+                enqueue(n);
+    }
+
+    // Who owns a name when a net is reached: the first to register it, either a net handled
+    // here (`claimed`, with the serial of the net being handled then) or a net of the schematic
+    // passed over, where it stands in the list: it registers its labels as the page left them,
+    // since it is never absorbed.
+    struct claim {
+        uint32_t at;
+        flatNet* net;
+    };
+    std::unordered_map<std::string, claim> claimed;
     std::unordered_map<flatNet*, flatNet*> into;
-    for (flatNet* n : order) {
+    const auto ownerOf = [&](const std::string& key, uint32_t at) -> flatNet* {
+        flatNet* owner = nullptr;
+        uint32_t first = at;
+        if (const auto c = claimed.find(key); c != claimed.end() && c->second.at < first) {
+            owner = c->second.net;
+            first = c->second.at;
+        }
+        if (const netNameIndex::scopeName* s = index.scopeNameOf(key))
+            for (flatNet* h : s->labelHolders)
+                if (h->serial < first && !queued.count(h)) {
+                    owner = h;
+                    first = h->serial;
+                }
+        return owner;
+    };
+    // A name newly registered: the later nets of the schematic that carry it are due.
+    const auto dueWith = [&](const std::string& key, uint32_t at) {
+        const netNameIndex::scopeName* s = index.scopeNameOf(key);
+        if (!s)
+            return;
+        for (flatNet* n : s->labelHolders)
+            if (n->serial > at)
+                enqueue(n);
+        if (!localLabels)
+            for (flatNet* n : s->globalHolders)
+                if (n->serial > at)
+                    enqueue(n);
+    };
+    while (!due.empty()) {
+        flatNet* n = due.top();
+        due.pop();
         if (!n->isLive())
             continue;
         flatNet* target = nullptr;
         auto consider = [&](const std::string& name) {
-            auto it = owner.find(foldedName(name));
-            if (it == owner.end())
-                return;
-            flatNet* o = survivorOf(it->second, into);
+            flatNet* o = survivorOf(ownerOf(foldedName(name), n->serial), into);
             if (o && o != n && !target)
                 target = o;
         };
@@ -83,8 +134,11 @@ int flattenContext::joinByLabels(netList::position marker, flatConnectorList& lo
             into[n] = target;
             keep = target;
         }
-        for (const std::string& l : keep->labels)
-            owner.try_emplace(foldedName(l), keep);
+        for (const std::string& l : keep->labels) {
+            std::string key = foldedName(l);
+            if (claimed.try_emplace(key, claim{n->serial, keep}).second)
+                dueWith(key, n->serial);
+        }
     }
 
     // A label names the net of a local connector of this page with the same global name.
@@ -97,18 +151,29 @@ int flattenContext::joinByLabels(netList::position marker, flatConnectorList& lo
                 for (const std::string& g : m.ref->net->globalNames)
                     connectorNets.try_emplace(foldedName(g), m.ref->net);
     }
-    if (!connectorNets.empty())
-        for (auto it = std::next(marker); it != nets.end(); ++it) {
-            flatNet& s = **it;
-            if (!s.isLive())
-                continue;
-            std::vector<std::string> labels(s.labels.begin(), s.labels.end());
-            for (const std::string& l : labels) {
-                auto found = connectorNets.find(foldedName(localLabels ? cutAtLastSeparator(l, hierPathSeparator) : l));
-                if (found != connectorNets.end() && found->second->isLive() && found->second != &s)
-                    s.absorb(*found->second);
-            }
+    if (connectorNets.empty())
+        return 0;
+    // The schematic's nets with such a label, in list order.
+    index.refresh();
+    std::vector<flatNet*> labelled;
+    for (const auto& [key, net] : connectorNets)
+        if (const std::vector<flatNet*>* holders = localLabels ? index.cutHolders(key) : nullptr)
+            labelled.insert(labelled.end(), holders->begin(), holders->end());
+        else if (const netNameIndex::scopeName* s = localLabels ? nullptr : index.scopeNameOf(key))
+            labelled.insert(labelled.end(), s->labelHolders.begin(), s->labelHolders.end());
+    std::sort(labelled.begin(), labelled.end(), [](const flatNet* a, const flatNet* b) { return a->serial < b->serial; });
+    labelled.erase(std::unique(labelled.begin(), labelled.end()), labelled.end());
+    for (flatNet* net : labelled) {
+        flatNet& s = *net;
+        if (!s.isLive())
+            continue;
+        std::vector<std::string> labels(s.labels.begin(), s.labels.end());
+        for (const std::string& l : labels) {
+            auto found = connectorNets.find(foldedName(localLabels ? cutAtLastSeparator(l, hierPathSeparator) : l));
+            if (found != connectorNets.end() && found->second->isLive() && found->second != &s)
+                s.absorb(*found->second);
         }
+    }
     return 0;
 }
 

@@ -99,10 +99,14 @@ private:
     int32_t readRecords() {
         std::vector<uint8_t> buffer(size_t(UnionBufferSize) + 8, 0);
         int32_t ordinal = 0;
+        // A record is taken up to its length, so only what the last one filled is cleared (the
+        // whole buffer for every record cost more than the rest of the read).
+        size_t used = 0;
         for (;;) {
-            std::fill(buffer.begin(), buffer.end(), uint8_t(0));
+            std::fill(buffer.begin(), buffer.begin() + std::ptrdiff_t(used), uint8_t(0));
             int32_t kind = 0;
             const int32_t length = DbRead(&kind, buffer.data());
+            used = std::min(buffer.size(), size_t(std::max<int32_t>(length, 0)));
             if (kind == 0) {
                 if (length == DbReadEnd)
                     return fail("ERROR: FILE-B ends before its end record\n");

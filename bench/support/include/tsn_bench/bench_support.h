@@ -35,6 +35,9 @@ private:
 
 // The sizes the program was given as arguments, else the defaults.
 std::vector<long> sizesFromArguments(int argc, char** argv, std::vector<long> defaults);
+// The value of an option given first ("--per-page 50"), which leaves the arguments as if it
+// had not been given; else the fallback.
+long takeLeadingOption(int& argc, char**& argv, std::string_view name, long fallback);
 
 // The process's peak resident memory so far, in MiB.
 double peakMemoryMiB();

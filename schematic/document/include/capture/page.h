@@ -17,6 +17,8 @@
 namespace capture {
 
 class attribute;
+class targetAttr;
+class targetPageGroups;
 class biasPointCache;
 struct pageHit;
 class attrList;
@@ -146,7 +148,12 @@ public:
     // code shown when a port symbol is missing or of the wrong kind (the ports placed stay).
     int addInterfacePorts(symdef* symbol);
     int clearPartAndWireValues();
-    int applyTargetAttributes(const list2p& targets);
+    // Gives each target of the list that names an item of this page to that item. With groups
+    // (the list's targets by page, kept by the design), only this page's are looked at.
+    int applyTargetAttributes(const list2p& targets, targetPageGroups* groups = nullptr);
+    // Applies those of the targets (in order) that name an item of this page, with the
+    // instance's prefix; how often it moved their cursors from the start.
+    uint64_t applyTargets(const std::vector<targetAttr*>& targets, const std::string& prefix);
     void applySizeToDisplay() const;
     // The border's margins in drawing units (x: the side strips' width, y: the top and bottom
     // strips' height) while the page boundary layer shows and the page's size has a zoned

@@ -5,6 +5,7 @@
 // `current` slot is passed follows the change.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace capture {
 
@@ -27,6 +28,8 @@ public:
     int lastIndex = -1; // node count minus one
     list2pNode* head = nullptr;
     list2pNode* tail = nullptr;
+    // Counts every node added or removed, so that what indexes a list can tell it changed.
+    uint64_t changes = 0;
 
     int count() const { return lastIndex + 1; }
     bool empty() const { return head == nullptr; }

@@ -191,6 +191,9 @@ public:
     virtual segment* splitSegmentAt(pageStore* pg, segment* s, const zpoint& p, list2p* changed);
     virtual copper* relabelSegment(pageStore*, segment*, const char*, schematic*) { return nullptr; }
     virtual copper* rebuildInPage(pageStore*, list2p*) { return nullptr; }
+    // registerWithPage for a copper no list of the page holds yet (one just read): it enters
+    // its list without the search for itself there.
+    virtual int registerNewWithPage(pageStore* pg) { return registerWithPage(pg); }
 
     jnlist junctions;                  // not owned
     indexedList segments;              // owned unless removed

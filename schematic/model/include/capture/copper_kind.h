@@ -42,16 +42,9 @@ public:
     }
     // Enters the list when it is not there; every segment takes the page's level.
     int registerWithPage(pageStore* pg) override {
-        if (!pg)
-            return 1;
-        if (!PageList::of(*pg).contains(this))
-            PageList::of(*pg).append(this);
-        if (RemembersPage)
-            lastPage = pg;
-        for (segment* s : liveSegments())
-            pg->stampUndoLevel(s);
-        return 0;
+        return pg ? enterPageList(*pg, !PageList::of(*pg).contains(this)) : 1;
     }
+    int registerNewWithPage(pageStore* pg) override { return pg ? enterPageList(*pg, true) : 1; }
     int revertVersion(pageStore* pg) override {
         return pg ? retireVersion(pg, PageList::of(*pg)) : schitem::revertVersion(pg);
     }
@@ -63,6 +56,17 @@ public:
     }
     segment* newSegment(const zpoint& at) override { return new typename Self::segmentType(&at); }
     copper* newCopper() override { return new Self; }
+
+private:
+    int enterPageList(pageStore& pg, bool append) {
+        if (append)
+            PageList::of(pg).append(this);
+        if (RemembersPage)
+            lastPage = &pg;
+        for (segment* s : liveSegments())
+            pg.stampUndoLevel(s);
+        return 0;
+    }
 };
 
 } // namespace capture

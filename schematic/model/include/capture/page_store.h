@@ -192,7 +192,7 @@ public:
     int keepRetiredTarget(attribute* a);
     int releaseRetiredTarget(attribute* a);
     // Hands the applied target attributes to the design, and makes the values the
-    // page's items show the design's (schematic::keepTargetCurrent).
+    // page's items show the design's (schematic::keepTargetsCurrent).
     int handTargetsToSchematic();
     int clearTargetLists();
     int dropInstanceTargets();

@@ -34,6 +34,8 @@ class page;
 class pageStore;
 class schematic;
 class schitem;
+class targetListIndex;
+class targetPageGroups;
 class zfile;
 struct xrfEntry;
 struct netlistRequest;
@@ -137,6 +139,8 @@ public:
     // Takes a target attribute made while editing into the pending list (which a save commits
     // into the target list); an older pending value of the same target and name is superseded.
     void addPendingTarget(attribute* a);
+    // The same for each attribute in turn (a page's applied targets handed in).
+    void addPendingTargets(const std::vector<attribute*>& made);
     // Takes a target attribute the design held out of its lists (a value replaced, superseded
     // or removed). A version of an item kept for undo may still hold it, so the root keeps it,
     // still marked as the design's, until it closes: the one way the design lets go of a target.
@@ -144,11 +148,12 @@ public:
     // Whether the design let go of the target attribute (releaseTarget): it never comes back
     // into its lists, whatever page hands it in again.
     bool isReleasedTarget(const attribute* a) const;
-    // Makes a target attribute that an item on a page shows the design's value for its target
-    // and name: one the design let go of comes back (an undo or redo brought back the version
-    // that holds it), and any other value of that target and name is let go of. Pins swapped
-    // on the board never come back this way: only a change-file run makes or replaces them.
-    void keepTargetCurrent(attribute* a);
+    // Makes each target attribute that an item on a page shows, in turn, the design's value for
+    // its target and name: one the design let go of comes back (an undo or redo brought back
+    // the version that holds it), and any other value of that target and name is let go of.
+    // Pins swapped on the board never come back this way: only a change-file run makes or
+    // replaces them. An attribute not held by the design (targetflag::heldByDesign) is passed over.
+    void keepTargetsCurrent(const std::vector<attribute*>& shown);
 
     // ---- hierarchy ----
     // The top of the instance chain (a schematic that is its own parent is a top).
@@ -499,7 +504,15 @@ public:
     int netlistStateValue = 0;
 
 private:
+    // The root's index of its two target lists: the one that stands for them now (built anew
+    // when asked to), or null.
+    targetListIndex* targetIndex(bool build);
+    void addPendingTargetTo(attribute* a, targetListIndex* index);
+
     mutable std::string locationText_;
+    std::unique_ptr<targetListIndex> targetIndex_;
+    // The targets and the pending targets by the page they name (applyTargetsToPage).
+    std::unique_ptr<targetPageGroups> targetPages_, pendingTargetPages_;
 };
 
 } // namespace capture

@@ -45,7 +45,13 @@ public:
 
     bool isForTarget(std::string_view path) const;
     bool sameTargetAndName(const targetAttr& other) const;
+    // Whether the path begins with the prefix (ignoring case); matchPrefix also puts the
+    // cursor after it.
+    bool hasPrefix(std::string_view prefix) const;
     bool matchPrefix(std::string_view prefix);
+    // The page number of the level at `at` (up to the next unquoted ';'): 0 with the page, 1
+    // when it is no number, errInvalidAttribute when there is no ';'.
+    int pageAt(size_t at, int64_t& page) const;
     bool pageAtCursorEquals(int32_t pageStore, int32_t* err) const;
     int idAtCursor(uint32_t& id) const;
     bool hasDeeperLevel() const;
@@ -56,6 +62,12 @@ public:
     void markSuperseded() { superseded = 1; }
 
     const std::string& targetPath() const { return path_; }
+    // Counts every change of any target attribute's path (made, set, rewritten) in the
+    // process, so that what indexes target attributes by path can tell it changed.
+    static uint64_t pathChanges();
+    // Counts every time any target attribute's cursor was put anywhere but the start, so that
+    // code that relies on cursors standing at the start can tell whether one may have moved.
+    static uint64_t cursorMoves();
     size_t cursor() const { return cursor_; }
     void setTargetPath(std::string_view path);
 
@@ -63,6 +75,8 @@ public:
     uint8_t consumed = 0; // applied to its item in the running application pass
 
 private:
+    void setCursor(size_t at);
+
     std::string path_;
     size_t cursor_ = 0;
 };

@@ -8,6 +8,7 @@
 // destroys its nets and its parts together.
 
 #include "capture/netlist/flat_records.h"
+#include "capture/netlist/net_name_index.h"
 #include "capture/netlist/text_key_map.h"
 
 #include <cstdint>
@@ -76,6 +77,8 @@ public:
     void copyAttributes(const std::vector<flatAttr>& wireAttributes);
 };
 
+class netList;
+
 class flatNet {
 public:
     struct pinEntry {
@@ -100,6 +103,8 @@ public:
     uint16_t otherPins = 0, inputPins = 0, outputPins = 0, bidirPins = 0;
     std::vector<std::string> sortedPins; // "part:pin" of PLD pins, sorted ignoring case
     std::unique_ptr<std::vector<flatAttr>> attributes;
+    // The order in which its list made it (the list's order); 0 for a net of no list.
+    uint32_t serial = 0;
 
     bool isLive() const { return (flags & (netflag::merged | netflag::marker)) == 0; }
 
@@ -144,6 +149,14 @@ public:
     void addAttribute(const std::string& name, const std::string& value);
 
 private:
+    friend class netList;
+    friend class netNameIndex;
+    // Tells the list's name index that the names changed (or the net was merged away).
+    void namesChanged();
+
+    netList* list_ = nullptr;
+    bool nameChangeNoted_ = false;
+
     // The pin entries indexed so far by part and pin (lower case), for a net of many pins; the
     // list only grows, and one that shrank is indexed anew.
     struct pinEntryIndex {
@@ -188,6 +201,13 @@ public:
     position end() { return nets_.end(); }
     size_t size() const { return nets_.size(); }
 
+    // The names of the nets, looked up (see net_name_index.h).
+    netNameIndex& names() { return names_; }
+    // The live nets before the marker that absorbed another net (flag `absorbed`) since a join by
+    // labels last took them, in list order; their flags are cleared. The marker must be the
+    // list's last.
+    std::vector<flatNet*> takeAbsorbedBefore(position marker);
+
     // The PLD nets sorted by their pin lists (filled by numberPldNets).
     std::vector<flatNet*> sortedPld;
 
@@ -209,6 +229,14 @@ private:
     // Global names given by findOrCreate, ignoring case, to the net that took them; the net
     // that holds a name now is found through the merges.
     std::unordered_map<std::string, flatNet*> byGlobalName_;
+    netNameIndex names_;
+    uint32_t serials_ = 0;
+    // The nets whose flag `absorbed` was set, before the last marker and after it (those move
+    // before when a marker is added).
+    friend class flatNet;
+    void noteAbsorbed(flatNet* n);
+    uint32_t lastMarker_ = 0;
+    std::vector<flatNet*> absorbedBefore_, absorbedAfter_;
 };
 
 } // namespace capture
