@@ -7,6 +7,7 @@
 #include "pcb/cleanup/fanout.h"
 #include "pcb/drc/drc_driver.h"
 #include "pcb/engine_host.h"
+#include "pcb/preferences.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
         DbRec h;
         DbGet(&h);
         tsn::bench::report("cleanup board", size, "connections", h.connCount, "records");
-        pcb::dfmSettings().flags = pcb::kDfmDefaultFlags;
+        pcb::preferences().DFM_FLAGS = int16_t(pcb::kDfmDefaultFlags);
         tsn::bench::Stopwatch cleanup;
         pcb::CleanupDesign();
         const double cleanupSeconds = cleanup.seconds();
