@@ -488,10 +488,10 @@ int batchRouteChoice(int command) {
     trace("routeChoice: entering");
     MzGoal& g = mzGoal();
     switch (command) {
-    case 30016:
+    case cmd::PointerMoved:
         return 0;
     case CmdCancel:
-    case 30210: {
+    case cmd::LetGo: {
         trace("routeChoice: LET-GO");
         WaveReset();
         Flags['b' - 'a'] = 0;
@@ -519,14 +519,14 @@ int batchRouteChoice(int command) {
         }
         return 1;
     }
-    case 30036:
+    case cmd::RedrawTemp:
         if (!urObjValid()) {
             UrObjValidate(0);
             g.objIndex = uint16_t(UrObjFindConn(g.connId));
         }
         return 1;
-    case 30044:
-    case 30061:
+    case cmd::EraseTemp:
+    case cmd::ContextMenu:
         return 1;
     default:
         return 0;

@@ -670,7 +670,7 @@ int dimDrawCallback(int command) {
             DrawAlt(ModeXor);
         return 1;
     case cmd::Finish:
-    case 30204:
+    case cmd::Properties:
         eraseMarkers();
         if (dimSettingsDialog() == 1)
             dimRedraw();
@@ -691,7 +691,7 @@ int dimDrawCallback(int command) {
         host().contextMenuAdd(0);
         host().contextMenuAdd(30254);
         return 1;
-    case 30224:
+    case cmd::Rotate:
         eraseMarkers();
         if (settings.type == DimAbsolute) {
             state.absOrientation = state.absOrientation == 0   ? 8
@@ -700,7 +700,7 @@ int dimDrawCallback(int command) {
             dimRedraw();
         }
         return 1;
-    case 31208: {
+    case cmd::Add: {
         if (!hasStart()) {
             cursor(3);
             state.newMode = 1;
@@ -848,7 +848,7 @@ int DimensionTool(int command) {
             DrawAlt(ModeHighlight);
         return 1;
     case cmd::Finish:
-    case 30204:
+    case cmd::Properties:
         eraseMarkers();
         dimSettingsDialog();
         if (depth() > 0)
@@ -881,7 +881,7 @@ int DimensionTool(int command) {
         host().contextMenuAdd(0);
         host().contextMenuAdd(30254);
         return 1;
-    case 31208:
+    case cmd::Add:
         if (depth() > 0)
             return 1;
         if (footprintMissing())
@@ -895,7 +895,7 @@ int DimensionTool(int command) {
             startAt(pointerSnapped());
         }
         return 1;
-    case 31210:
+    case cmd::Delete:
         if (footprintMissing())
             return 1;
         if (depth() == 0) {
@@ -915,23 +915,23 @@ int DimensionTool(int command) {
         eraseMarkers();
         dimReset();
         return 1;
-    case 44018:
-    case 44020:
-    case 44022:
-    case 44024: {
+    case cmd::DimensionSnapToGrid:
+    case cmd::DimensionSnapToObject:
+    case cmd::DimensionSnapToPad:
+    case cmd::DimensionGridless: {
         Preferences& p = preferences();
-        p.SNAPTO_GRID_DIMENSION = command == 44018;
-        p.SNAPTO_BRDOUT_DIMENSION = command == 44020;
-        p.SNAPTO_PAD_DIMENSION = command == 44022;
-        p.SNAPTO_GRIDLESS_DIMENSION = command == 44024;
+        p.SNAPTO_GRID_DIMENSION = command == cmd::DimensionSnapToGrid;
+        p.SNAPTO_BRDOUT_DIMENSION = command == cmd::DimensionSnapToObject;
+        p.SNAPTO_PAD_DIMENSION = command == cmd::DimensionSnapToPad;
+        p.SNAPTO_GRIDLESS_DIMENSION = command == cmd::DimensionGridless;
         w->gridX = p.SNAPTO_GRID_DIMENSION == 1 ? header().shapeGrid[0] : 1;
         w->gridY = p.SNAPTO_GRID_DIMENSION == 1 ? header().shapeGrid[1] : 1;
         dimSaveSnapSettings();
         return 1;
     }
-    case 44026:
-    case 44028:
-        settings.type = command == 44026 ? DimRelative : DimAbsolute;
+    case cmd::DimensionRelative:
+    case cmd::DimensionAbsolute:
+        settings.type = command == cmd::DimensionRelative ? DimRelative : DimAbsolute;
         dimSaveSnapSettings();
         return 1;
     default:

@@ -188,7 +188,7 @@ int MeasureTool(int command) {
         host().contextMenuAdd(0);
         host().contextMenuAddSwitch(44016, preferences().SNAPTO_GRID_MEASURE == 1);
         return 1;
-    case 44016: {
+    case cmd::MeasureSnapToGrid: {
         Preferences& p = preferences();
         p.SNAPTO_GRID_MEASURE = p.SNAPTO_GRID_MEASURE == 1 ? 0 : 1;
         UWriteProfileString("PREFERENCES", "SNAPTO_GRID_MEASURE", std::to_string(p.SNAPTO_GRID_MEASURE));

@@ -735,9 +735,9 @@ void CPCBEditorScalableView::addContextMenuItem(int engineCommand, bool checked,
     std::string text;
     if (kindText) {
         EngineCommand bracket(*this);
-        if (engineCommand == 34430)
+        if (engineCommand == cmd::AddKind)
             text = kindAddText(window_.tool, window_.selectFilter, frame_ ? frame_->m_shapeKind : 0);
-        else if (engineCommand == 31210 && window_.tool == tool::RowColumn)
+        else if (engineCommand == cmd::Delete && window_.tool == tool::RowColumn)
             text = "Delete Matrix";
     }
     if (text.empty())

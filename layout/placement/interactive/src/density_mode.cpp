@@ -184,13 +184,13 @@ int densityModeCommand(int command) {
         stale = true;
         return 1;
     case cmd::Finish:
-    case 30192:
+    case cmd::DensityMedium:
         paint(densityDrawing(2));
         return 1;
-    case 30190:
+    case cmd::DensityFine:
         paint(densityDrawing(1));
         return 1;
-    case 30194:
+    case cmd::DensityCoarse:
         paint(densityDrawing(4));
         return 1;
     case cmd::GridChanged:

@@ -324,7 +324,7 @@ int CopyRoutesCallback(int command) {
         return 1;
     }
     switch (command) {
-    case 30054:
+    case cmd::FollowPointer:
         state.lastX = px, state.lastY = py;
         engine().toolCallback = &CopyRoutesCallback;
         state.toolInstalled = true;
@@ -344,14 +344,14 @@ int CopyRoutesCallback(int command) {
         CopyRoutesPlace();
         redraw();
         return 1;
-    case 30220:
-    case 30368:
+    case cmd::Mirror:
+    case cmd::MinimiseConnections:
         erasePreview();
         for (RouteCopy& copy : state.copies)
             CopyMirror(copy.rec.data(), px);
         redraw();
         return 1;
-    case 30224: {
+    case cmd::Rotate: {
         erasePreview();
         if (h.rotationIncrement == 0) {
             h.rotationIncrement = 5400;

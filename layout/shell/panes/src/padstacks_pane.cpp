@@ -594,7 +594,7 @@ void CPadstacksPane::engineCommand(int command) {
         PadstackCommand(command);
     }
     guards.command = false;
-    if (command == 30086) {
+    if (command == cmd::CopyPadstackLayer) {
         fill();
         UInvalidateViews();
     } else {
