@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """What check-command-names counts as a bare command number, and what it leaves alone: case
-labels, braced command tables and rows with a text are counted; message catalogues (even one
+labels, braced command tables, rows with a text and context menu items are counted; message catalogues (even one
 with a separator row), lists of widths or bounds, hex colours, limits, other numbered calls and
 names are not. The folder walk leaves tests and the header of names out."""
 
@@ -25,6 +25,7 @@ CASES = [
     ("pairs of engine command and UI id", "Pairs p = {{30026, 32813}, {30268, 0}};", [30026, 32813, 30268]),
     ("a menu row with its text", '{296, {{32892, "Unplace Board"}, {0, ""}, {32933, "Unplace Part"}}}', [32892, 32933]),
     ("a ribbon button call", 'E e = large(32797, "Move", 3);', [32797]),
+    ("context menu items", "host().contextMenuAdd(34442); UContextMenuAddSwitch(30432, on);", [34442, 30432]),
     ("a message catalogue", '{ {30065, "Drag is not used."}, {51046, "A via cannot be added here."} }', []),
     ("widths and bounds", "int w[] = {15000, 30000, 33000}; int16_t t[] = {30001, -30001};", []),
     ("hex colours and limits", "uint32_t c[] = {0x008000, 0x00c000}; int m[] = {32000, 32767};", []),

@@ -864,7 +864,7 @@ int runBatch(EngineHost& h, int limit) {
         if (h.posted.empty())
             break;
         const int command = h.posted.front();
-        if (command == 30116)
+        if (command == cmd::CloseProgram)
             break; // the program closes (switch k after its save): the batch is over
         h.posted.erase(h.posted.begin());
         h.command(command);

@@ -369,7 +369,7 @@ int PadstackPaneCommand(int command) {
         const std::vector<int> none = {cmd::Add, cmd::AutoSelect, cmd::RegenerateAll, cmd::UnshownPaneItem};
         for (const int c : heldPadstack(id, tag) ? some : none)
             host().contextMenuAdd(c);
-        host().contextMenuAdd(30254);
+        host().contextMenuAdd(cmd::Undo);
         return 1;
     }
     case cmd::MenuInit:

@@ -741,8 +741,8 @@ int FanoutPartPick(int command) {
         engine().toolCallback = nullptr;
         USetPrompt("");
         if (engine().currentWindow) {
-            uigraph_initMenu(30034);
-            uigraph_initMenu(30032);
+            uigraph_initMenu(cmd::ModeEnd);
+            uigraph_initMenu(cmd::ModeStart);
         }
         return 1;
     case cmd::MenuInit:
@@ -903,7 +903,7 @@ int fanoutCommand(int command) {
     if (command != cmd::FanoutAll && command != cmd::FanoutArea && command != cmd::FanoutPart)
         return 0;
     if (engine().currentWindow && engine().toolCallback)
-        uigraph_initMenu(30026);
+        uigraph_initMenu(cmd::Cancel);
     if (command == cmd::FanoutAll)
         FanoutAll();
     else if (command == cmd::FanoutArea)

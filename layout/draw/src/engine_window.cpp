@@ -149,7 +149,7 @@ int WinGraph(int command) {
         return 1;
     }
     case cmd::ClearScreen:
-        ViewCommand(30322);
+        ViewCommand(cmd::ClearScreen);
         uigraph_sendCommand(cmd::EraseTemp);
         if (preferences().FULLSCREENCURSOR)
             PaintFullScreenCursor(0, inputState().crossHairX, inputState().crossHairY);
@@ -174,7 +174,7 @@ int WinGraph(int command) {
         if (uigraph_sendCommand(command))
             return 1;
         const int layers = designHeader().layerCount;
-        if (command >= 30641 && command <= 30640 + layers) {
+        if (command >= cmd::FirstLayerKey + 1 && command <= cmd::FirstLayerKey + layers) {
             uigraph_sendCommand(cmd::EraseTemp);
             ViewCommand(command);
             WinGraph(cmd::PointerMoved);
@@ -358,7 +358,7 @@ int doKeyDown(int k, bool shift, bool ctrl, bool alt) {
         dy = -s.arrowStep;
         break;
     case key::Delete:
-        if (WinGraph(31210))
+        if (WinGraph(cmd::Delete))
             return 1;
         break;
     default:

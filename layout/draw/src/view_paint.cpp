@@ -790,8 +790,8 @@ int ViewCommand(int command) {
         break;
     }
     default:
-        if (command > 30640 && command <= 30640 + layerCount()) {
-            const int layer = command - 30640;
+        if (command > cmd::FirstLayerKey && command <= cmd::FirstLayerKey + layerCount()) {
+            const int layer = command - cmd::FirstLayerKey;
             DrawState& s = drawState();
             const bool was = s.translucentOff;
             s.translucentOff = true;

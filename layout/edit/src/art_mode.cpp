@@ -301,7 +301,7 @@ int artModeCommand(int command) {
         return 1;
     case cmd::ContextMenu:
         if (w->tool == tool::Obstacle || w->tool == tool::Text) {
-            host().contextMenuAdd(31208);
+            host().contextMenuAdd(cmd::Add);
             host().contextMenuAdd(cmd::Undo);
         }
         return 1;

@@ -812,7 +812,7 @@ int BlockSelectTool(int command) {
         return takeBlock(blockFromDesign);
     case cmd::MinimiseConnections:
         if (w->mode == ModePlaceReconnect) {
-            uigraph_sendCommand(30640);
+            uigraph_sendCommand(cmd::FirstLayerKey);
         } else {
             MinimizeConnections();
         }

@@ -603,16 +603,16 @@ Point anchor(int far) {
 // The snap modes of the tool's menu, the one in force ticked.
 void addSnapItems() {
     const Preferences& p = preferences();
-    host().contextMenuAddSwitch(44024, p.SNAPTO_GRIDLESS_DIMENSION == 1);
-    host().contextMenuAddSwitch(44018, p.SNAPTO_GRID_DIMENSION == 1);
-    host().contextMenuAddSwitch(44020, p.SNAPTO_BRDOUT_DIMENSION == 1);
-    host().contextMenuAddSwitch(44022, p.SNAPTO_PAD_DIMENSION == 1);
+    host().contextMenuAddSwitch(cmd::DimensionGridless, p.SNAPTO_GRIDLESS_DIMENSION == 1);
+    host().contextMenuAddSwitch(cmd::DimensionSnapToGrid, p.SNAPTO_GRID_DIMENSION == 1);
+    host().contextMenuAddSwitch(cmd::DimensionSnapToObject, p.SNAPTO_BRDOUT_DIMENSION == 1);
+    host().contextMenuAddSwitch(cmd::DimensionSnapToPad, p.SNAPTO_PAD_DIMENSION == 1);
 }
 
 // Relative and Absolute, the kind the next dimension takes ticked.
 void addTypeItems() {
-    host().contextMenuAddSwitch(44026, settings.type == DimRelative);
-    host().contextMenuAddSwitch(44028, settings.type == DimAbsolute);
+    host().contextMenuAddSwitch(cmd::DimensionRelative, settings.type == DimRelative);
+    host().contextMenuAddSwitch(cmd::DimensionAbsolute, settings.type == DimAbsolute);
 }
 
 } // namespace dimtool
@@ -681,15 +681,15 @@ int dimDrawCallback(int command) {
             DrawAlt(ModeXor);
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(30204);
-        host().contextMenuAdd(31208);
-        host().contextMenuAdd(31210);
+        host().contextMenuAdd(cmd::Properties);
+        host().contextMenuAdd(cmd::Add);
+        host().contextMenuAdd(cmd::Delete);
         if (settings.type == DimAbsolute)
-            host().contextMenuAdd(30224);
+            host().contextMenuAdd(cmd::Rotate);
         host().contextMenuAdd(0);
         addTypeItems();
         host().contextMenuAdd(0);
-        host().contextMenuAdd(30254);
+        host().contextMenuAdd(cmd::Undo);
         return 1;
     case cmd::Rotate:
         eraseMarkers();
@@ -724,8 +724,8 @@ int dimDrawCallback(int command) {
         break;
     }
     const int layers = header().layerCount;
-    if (command >= 30641 && command <= 30640 + layers) {
-        SetCurrentLayer(command - 30640);
+    if (command >= cmd::FirstLayerKey + 1 && command <= cmd::FirstLayerKey + layers) {
+        SetCurrentLayer(command - cmd::FirstLayerKey);
         dimRedraw();
         return 1;
     }
@@ -867,19 +867,19 @@ int DimensionTool(int command) {
     case cmd::ContextMenu:
         if (w->tool == tool::Dimension) {
             host().contextMenuAdd(0);
-            host().contextMenuAdd(34430);
+            host().contextMenuAdd(cmd::AddKind);
             host().contextMenuAdd(0);
         }
-        host().contextMenuAdd(30204);
+        host().contextMenuAdd(cmd::Properties);
         if (depth() == 0)
-            host().contextMenuAdd(31208);
-        host().contextMenuAdd(31210);
+            host().contextMenuAdd(cmd::Add);
+        host().contextMenuAdd(cmd::Delete);
         host().contextMenuAdd(0);
         addSnapItems();
         host().contextMenuAdd(0);
         addTypeItems();
         host().contextMenuAdd(0);
-        host().contextMenuAdd(30254);
+        host().contextMenuAdd(cmd::Undo);
         return 1;
     case cmd::Add:
         if (depth() > 0)

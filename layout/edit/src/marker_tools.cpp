@@ -329,8 +329,8 @@ int errorCallback(int command) {
         installCallback(errorCallback);
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(31210);
-        host().contextMenuAdd(31122);
+        host().contextMenuAdd(cmd::Delete);
+        host().contextMenuAdd(cmd::MarkAsGoodDrc);
         return 1;
     case cmd::DropToggle:
         return 1;
@@ -421,7 +421,7 @@ int ErrorSelectTool(int command) {
         useShapeGrid(*w);
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(34442);
+        host().contextMenuAdd(cmd::SelectNextMenu);
         host().contextMenuAdd(cmd::Undo);
         return 1;
     case cmd::FirstLayerKey:
@@ -518,7 +518,7 @@ int DrillChartPositionTool(int command) {
         useShapeGrid(*w);
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(34450);
+        host().contextMenuAdd(cmd::DrillSymbols);
         return 1;
     default:
         return 0;

@@ -1019,10 +1019,10 @@ int ObstacleSelectTool(int command) {
     case cmd::ContextMenu:
         if (w->tool == tool::Obstacle) {
             host().contextMenuAdd(0);
-            host().contextMenuAdd(34430);
+            host().contextMenuAdd(cmd::AddKind);
             host().contextMenuAdd(0);
         }
-        host().contextMenuAdd(31208);
+        host().contextMenuAdd(cmd::Add);
         host().contextMenuAdd(preferences().ANYANGLEROUTING ? 30956 : 30954);
         host().contextMenuAdd(cmd::Undo);
         return 1;
@@ -1059,10 +1059,10 @@ int ObstacleSelectTool(int command) {
     default:
         break;
     }
-    if (command >= 30640 && command <= 30640 + layers) {
+    if (command >= cmd::FirstLayerKey && command <= cmd::FirstLayerKey + layers) {
         if (depth() == 0)
             return 0;
-        if (obstacleSetLayer(command - 30640)) {
+        if (obstacleSetLayer(command - cmd::FirstLayerKey)) {
             if (follow() == 0)
                 obstacleFinish();
         } else {

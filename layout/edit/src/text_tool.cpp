@@ -739,7 +739,7 @@ int TextSelectTool(int command) {
     case cmd::ContextMenu:
         if (w->tool == tool::Text) {
             host().contextMenuAdd(0);
-            host().contextMenuAdd(34430);
+            host().contextMenuAdd(cmd::AddKind);
             host().contextMenuAdd(0);
         }
         host().contextMenuAdd(cmd::Undo);
@@ -758,10 +758,10 @@ int TextSelectTool(int command) {
     default:
         break;
     }
-    if (command >= 30640 && command <= 30640 + header().layerCount) {
+    if (command >= cmd::FirstLayerKey && command <= cmd::FirstLayerKey + header().layerCount) {
         if (depth() == 0)
             return 0;
-        textSetLayer(command - 30640);
+        textSetLayer(command - cmd::FirstLayerKey);
         if (!follow())
             textFinishEdit();
         return 1;

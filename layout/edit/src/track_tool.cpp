@@ -325,14 +325,14 @@ int TrackSelectTool(int command) {
         if (dragBoxExists())
             for (const int c : {cmd::Add, cmd::UnrouteSegment, cmd::Unroute, cmd::UnrouteNet})
                 host().contextMenuAdd(c);
-        host().contextMenuAdd(34442);
-        host().contextMenuAdd(30368);
+        host().contextMenuAdd(cmd::SelectNextMenu);
+        host().contextMenuAdd(cmd::MinimiseConnections);
         // The snap and the angle mode in force ticked, as in route mode.
-        host().contextMenuAddSwitch(30432, preferences().SNAPTOGRIDROUTING != 0);
+        host().contextMenuAddSwitch(cmd::SnapToGrid, preferences().SNAPTOGRIDROUTING != 0);
         host().contextMenuAdd(0);
         addCornerItems();
         host().contextMenuAdd(0);
-        host().contextMenuAdd(30254);
+        host().contextMenuAdd(cmd::Undo);
         return 1;
     }
     case cmd::UnrouteSegment:

@@ -785,8 +785,8 @@ int vertexToolCallback(int command) {
     }
     case cmd::ContextMenu:
         if (inBlockTool()) {
-            host().contextMenuAdd(30268);
-            host().contextMenuAdd(31210);
+            host().contextMenuAdd(cmd::FinishMenu);
+            host().contextMenuAdd(cmd::Delete);
         } else {
             for (const int c : {cmd::Properties, cmd::Add, cmd::Delete, 0, cmd::FinishMenu, cmd::Segment,
                                 cmd::Vertex, cmd::ExchangeEnds})

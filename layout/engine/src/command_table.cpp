@@ -212,7 +212,7 @@ int commandTableRow(int command, bool& handled) {
     case cmd::AddJumpers: {
         // Component tool variants that select free vias (1), test points (2) or matrix vias
         // (4) on the via grid; the odd-numbered pairs also edit the selection.
-        const int16_t filter = command <= 34454 ? 1 : command <= 34460 ? 2 : 4;
+        const int16_t filter = command <= cmd::FreeViaTool ? 1 : command <= cmd::TestPointTool ? 2 : 4;
         uigraph_sendCommand(tool::Component);
         selectWith(filter, true);
         if (command == cmd::AddFreeVias || command == cmd::AddTestPoints || command == cmd::AddJumpers)

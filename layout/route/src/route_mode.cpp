@@ -92,7 +92,7 @@ public:
     // The route tools of route mode go to the interactive route when it is linked in.
     int toolCommand(int t, int command) override {
         const EngineWindow* w = engine().currentWindow;
-        const bool routeTool = t >= 30422 && t <= 30430 && t % 2 == 0;
+        const bool routeTool = t >= tool::Track && t <= tool::Route4 && t % 2 == 0;
         if (routeTool && w && w->mode == ModeRoute && routeModeHooks().routeTool)
             return guarded([&] { return routeModeHooks().routeTool(t, command); }, 1);
         return EngineServices::toolCommand(t, command);
@@ -668,38 +668,38 @@ void routeContextMenu() {
     // by their window commands' own texts.
     if (w && w->tool == tool::RowColumn && AltGetMax() > 0) {
         if (switches.componentMoving) {
-            h.contextMenuAdd(31210);
+            h.contextMenuAdd(cmd::Delete);
         } else {
-            h.contextMenuAddResource(31208);
-            h.contextMenuAddResource(31210);
+            h.contextMenuAddResource(cmd::Add);
+            h.contextMenuAddResource(cmd::Delete);
         }
         return;
     }
     if (switches.dragBoxShown)
         for (int c : {cmd::FinishMenu, cmd::Add, cmd::UnrouteSegment, cmd::Unroute, cmd::UnrouteNet})
             h.contextMenuAdd(c);
-    h.contextMenuAdd(34442);
+    h.contextMenuAdd(cmd::SelectNextMenu);
     if (!switches.dragBoxShown)
-        h.contextMenuAdd(30015);
-    h.contextMenuAdd(30368);
+        h.contextMenuAdd(cmd::ButtonDownAlt);
+    h.contextMenuAdd(cmd::MinimiseConnections);
     if (addSnapAndAngleItems())
         h.contextMenuAdd(0);
-    h.contextMenuAdd(30254);
+    h.contextMenuAdd(cmd::Undo);
 }
 
 void addCornerItems() {
     Host& h = host();
     const Preferences& p = preferences();
-    h.contextMenuAddSwitch(30966, p.DEGREE45ROUTING != 0);
-    h.contextMenuAddSwitch(30968, p.DEGREE90ROUTING != 0);
-    h.contextMenuAddSwitch(30954, p.ANYANGLEROUTING != 0);
-    h.contextMenuAddSwitch(30470, p.CURVEROUTING != 0);
+    h.contextMenuAddSwitch(cmd::DiagonalCorners, p.DEGREE45ROUTING != 0);
+    h.contextMenuAddSwitch(cmd::OrthogonalCorners, p.DEGREE90ROUTING != 0);
+    h.contextMenuAddSwitch(cmd::AnyAngleCorners, p.ANYANGLEROUTING != 0);
+    h.contextMenuAddSwitch(cmd::ArcCorners, p.CURVEROUTING != 0);
 }
 
 bool addSnapAndAngleItems() {
     Host& h = host();
     const Preferences& p = preferences();
-    h.contextMenuAddSwitch(30432, p.SNAPTOGRIDROUTING != 0);
+    h.contextMenuAddSwitch(cmd::SnapToGrid, p.SNAPTOGRIDROUTING != 0);
     h.contextMenuAdd(0);
     if (!p.ANYANGLEROUTING && !p.DEGREE45ROUTING && !p.DEGREE90ROUTING && !p.CURVEROUTING)
         return false;

@@ -109,7 +109,7 @@ void CommandMapInsertArray(CommandMap& map, const std::pair<int, int>* pairs, in
 void CommandMapFillGeneral(CommandMap& map) {
     insertAll(map, generalPairs());
     for (int n = 0; n < ui::LayerKeys; ++n)
-        CommandMapInsert(30640 + n, ui::FirstLayerKey + n, map);
+        CommandMapInsert(cmd::FirstLayerKey + n, ui::FirstLayerKey + n, map);
 }
 
 int CommandMapUiFor(int engineCommand, const CommandMap& map) {

@@ -490,17 +490,17 @@ void setOnlineDrcSwitches(int reconnect, int drc) {
     const bool drcMatches = (p.ACTIVATE_ON_LINE_DRC != 0) == (drc != 0);
     if (reconnectMatches) {
         if (!drcMatches)
-            send(30446);
+            send(cmd::RouteArtwork);
         return;
     }
     if (drcMatches) {
-        send(30448);
+        send(cmd::PlaceMode);
     } else if (reconnect) {
-        send(30446);
-        send(30448);
+        send(cmd::RouteArtwork);
+        send(cmd::PlaceMode);
     } else {
-        send(30448);
-        send(30446);
+        send(cmd::PlaceMode);
+        send(cmd::RouteArtwork);
     }
 }
 

@@ -171,7 +171,7 @@ void CMainFrame::startShapeTool(int kind) {
         return;
     EngineCommand bracket(*view);
     if (view->engineWindow().tool != tool::Obstacle || m_shapeKind != kind)
-        engineCalls().initMenu(34396);
+        engineCalls().initMenu(cmd::ShapeTool);
     setShapeKind(kind);
 }
 
@@ -206,7 +206,7 @@ void CMainFrame::insertObstacle(int id) {
     // Trace Keep In and Via Keep In have no obstacle type: nothing is started.
     if (type == 22)
         return;
-    engineCalls().initMenu(34400);
+    engineCalls().initMenu(cmd::AddShape);
     if (!choose)
         preset.autoAccept = 1;
     // Enter makes the engine open the new-shape sheet, which takes the preset type.
@@ -241,7 +241,7 @@ void CMainFrame::selectPin(bool moving) {
     if (moving == pinsMove) {
         // The tool already works as asked; start it unless it is current.
         if (!current)
-            engineCalls().initMenu(34354);
+            engineCalls().initMenu(cmd::PinTool);
         return;
     }
     int answer = p.ALLOW_COMP_EDITS_SWITCH_ASK;
@@ -263,7 +263,7 @@ void CMainFrame::selectPin(bool moving) {
         return;
     if (moving)
         p.ALLOW_COMP_EDITS = 1;
-    engineCalls().initMenu(34354);
+    engineCalls().initMenu(cmd::PinTool);
 }
 
 int CMainFrame::frameHandler(const FrameCommand& c) {
@@ -366,7 +366,7 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         return 1;
     }
     case ui::MoveOrigin: // Move Origin: always sent
-        inBracket([&](EngineWindow&) { engineCalls().initMenu(30218); });
+        inBracket([&](EngineWindow&) { engineCalls().initMenu(tool::FootprintOrigin); });
         return 1;
     case ui::Measure:
         m_measureText.clear();
@@ -400,7 +400,7 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         // The part tool picking free vias, test points or jumpers adds one of them.
         if (current == tool::Component && kinds) {
             abandonEdit();
-            runEngineCommand(31208, false);
+            runEngineCommand(cmd::Add, false);
             return 1;
         }
         const int add = current == tool::Component   ? 32832
@@ -417,14 +417,14 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
     case ui::AddPin:
         inBracket([&](EngineWindow&) {
             engineCalls().initMenu(c.tool);
-            engineCalls().initMenu(31208);
+            engineCalls().initMenu(cmd::Add);
         });
         return 1;
     case ui::InsertDimension: // Insert Dimension, only with the dimension tool
         inBracket([&](EngineWindow& w) {
             if (w.tool == tool::Dimension) {
-                engineCalls().initMenu(30248);
-                engineCalls().initMenu(31208);
+                engineCalls().initMenu(tool::Dimension);
+                engineCalls().initMenu(cmd::Add);
             }
         });
         return 1;
@@ -432,7 +432,7 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         runCommand(32918);
         inBracket([&](EngineWindow& w) {
             if (w.tool == tool::Dimension)
-                engineCalls().initMenu(30038);
+                engineCalls().initMenu(cmd::Finish);
         });
         return 1;
     case ui::EndCommand:
@@ -456,7 +456,7 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
     case ui::Delete: // Delete, Delete Matrix Line
     case ui::DeleteMatrixLine:
         emptyPlacementQueue();
-        runEngineCommand(31210, true);
+        runEngineCommand(cmd::Delete, true);
         return 1;
     case ui::Copy: // Copy, New Matrix Line, Paste
     case ui::NewMatrixLine:
@@ -475,7 +475,7 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         return 1;
     case ui::ClearScreen:
         inBracket([&](EngineWindow&) {
-            ViewCommand(30322);
+            ViewCommand(cmd::ClearScreen);
             engineCalls().sendCommand(30044);
         });
         return 1;
@@ -484,7 +484,7 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
             return 1;
         inBracket([&](EngineWindow&) {
             engineCalls().sendCommand(30324);
-            ViewCommand(30324);
+            ViewCommand(cmd::Redraw);
         });
         UInvalidateViews();
         return 1;
@@ -512,7 +512,7 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
             pointer.pressX = pointer.cursorX;
             pointer.pressY = pointer.cursorY;
         }
-        runEngineCommand(30015, true);
+        runEngineCommand(cmd::ButtonDownAlt, true);
         return 1;
     default:
         return frameDialogs(c);

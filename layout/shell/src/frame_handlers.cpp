@@ -409,7 +409,7 @@ void CMainFrame::newDocument(int kind, long lParam) {
 }
 
 void CMainFrame::setApplicationLook(int look) {
-    m_appLook = look == 33301 || look == 33302 ? look : 33303;
+    m_appLook = look == ui::Blue || look == ui::Silver ? look : ui::Black;
     if (onLookChanged)
         onLookChanged(m_appLook);
 }
@@ -584,7 +584,7 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
             {
                 EngineCommand bracket(*view);
                 if (view->engineWindow().tool != tool::Component)
-                    engineCalls().initMenu(34488);
+                    engineCalls().initMenu(cmd::PartTool);
                 pickQueuedPart(m_queuedPart);
             }
             UInvalidateViews();

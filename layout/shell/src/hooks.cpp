@@ -127,7 +127,7 @@ int UBroadcastToPanes(int message, int wParam, long lParam) {
     } else if (message == WM_COMMAND_MESSAGE && wParam == cmd::Refresh) {
         for (int p = 0; p < int(Pane::Count); ++p)
             pane(Pane(p));
-    } else if (message == WM_COMMAND_MESSAGE && wParam == 30056) {
+    } else if (message == WM_COMMAND_MESSAGE && wParam == cmd::HighlightSelection) {
         pane(Pane::PropertiesBar);
         pane(Pane::Errors);
         sends.push_back([] { crossProbeAnnounced(); });

@@ -325,7 +325,7 @@ int CPCBEditorDesignView::designCommand(int id) {
             w->selectFilter = 4;
             w->gridX = w->gridY = headerNow().viaGrid;
         }
-        uigraph_initMenu(31208);
+        uigraph_initMenu(cmd::Add);
         return 1;
     }
     case ui::InsertTestPoint:

@@ -385,7 +385,7 @@ int compDragCallback(int command) {
         return 1;
     case cmd::MinimiseConnections:
         if (w->mode == ModePlaceReconnect)
-            return compDragCallback(30640);
+            return compDragCallback(cmd::FirstLayerKey);
         // Outside placement mode: the nets are reconnected now (the component tool's own 30368)
         // and again after the drop, inside its undo step, from where the parts then stand.
         drag.reconnectAfterDrop = true;
@@ -397,8 +397,8 @@ int compDragCallback(int command) {
     default:
         break;
     }
-    if (command > 30640) {
-        const int layer = command - 30640;
+    if (command > cmd::FirstLayerKey) {
+        const int layer = command - cmd::FirstLayerKey;
         if (layer <= designHeader().layerCount)
             return sideByLayer(layer);
     }

@@ -567,7 +567,7 @@ int CompSelectTool(int command) {
         return placeCommit(false);
     case cmd::MinimiseConnections:
         if (w && w->mode == ModePlaceReconnect)
-            return uigraph_sendCommand(30640);
+            return uigraph_sendCommand(cmd::FirstLayerKey);
         MinimizeConnections();
         return 1;
     default:

@@ -199,9 +199,9 @@ int densityModeCommand(int command) {
             URepaint(1);
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(30190);
-        host().contextMenuAdd(30192);
-        host().contextMenuAdd(30194);
+        host().contextMenuAdd(cmd::DensityFine);
+        host().contextMenuAdd(cmd::DensityMedium);
+        host().contextMenuAdd(cmd::DensityCoarse);
         return 1;
     default:
         return 0;

@@ -792,19 +792,19 @@ int UpPinSelectTool(int command) {
     case cmd::ContextMenu: {
         const bool pinTool = w0Tool() == tool::Component2;
         if (pinTool)
-            host().contextMenuAdd(30204);
+            host().contextMenuAdd(cmd::Properties);
         if (pinTool && preferences().ALLOW_COMP_EDITS == 1) {
             for (const int c : {cmd::Delete, cmd::Add, cmd::DropToggle, 0, cmd::Rotate})
                 host().contextMenuAdd(c);
             return 1;
         }
         if (!picked.comp || !isFreeViaOrTestPoint(altComp(picked.comp).data()))
-            host().contextMenuAdd(30156);
+            host().contextMenuAdd(cmd::Swap);
         if (pinTool) {
             if (UpPinHasAttr())
-                host().contextMenuAddChecked(30188);
+                host().contextMenuAddChecked(cmd::ToggleCopperPourSeed);
             else
-                host().contextMenuAdd(30188);
+                host().contextMenuAdd(cmd::ToggleCopperPourSeed);
         }
         return 1;
     }
@@ -880,8 +880,8 @@ int PinSelectTool(int command) {
         }
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(30368);
-        host().contextMenuAdd(30254);
+        host().contextMenuAdd(cmd::MinimiseConnections);
+        host().contextMenuAdd(cmd::Undo);
         return 1;
     case cmd::Swap:
         if (placeState().count >= 1 && picked.comp) {

@@ -316,10 +316,10 @@ int CopyRoutesCallback(int command) {
     const int32_t px = w ? w->snapX : 0, py = w ? w->snapY : 0;
     DbRec h;
     DbGet(&h);
-    if (command > 30640 && command <= 30640 + h.layerCount) {
+    if (command > cmd::FirstLayerKey && command <= cmd::FirstLayerKey + h.layerCount) {
         erasePreview();
         for (RouteCopy& copy : state.copies)
-            CopySetLayer(copy.rec.data(), command - 30640);
+            CopySetLayer(copy.rec.data(), command - cmd::FirstLayerKey);
         redraw();
         return 1;
     }
@@ -374,8 +374,8 @@ int CopyRoutesCallback(int command) {
             UrObjMarkFixedNets();
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(30224);
-        host().contextMenuAdd(30220);
+        host().contextMenuAdd(cmd::Rotate);
+        host().contextMenuAdd(cmd::Mirror);
         return 1;
     case cmd::Cancel:
         cancelTool();

@@ -449,14 +449,14 @@ int MoveTool(int command) {
         for (const int c : {cmd::FinishMenu, cmd::UnrouteSegment, cmd::Unroute, cmd::UnrouteNet, cmd::Add, 0})
             host().contextMenuAdd(c);
         if (!p.CURVEROUTING)
-            host().contextMenuAdd(30234);
+            host().contextMenuAdd(cmd::Segment);
         for (const int c :
              {cmd::ExchangeEnds, cmd::ChangeWidth, cmd::AddVia, cmd::AddFreeVia, cmd::AddTestPoint, cmd::Lock,
               cmd::Unlock, cmd::Tack, 0, cmd::MinimiseConnections})
             host().contextMenuAdd(c);
         // Item 30950 only in a run with switch u.
         if (Flags['u' - 'a'])
-            host().contextMenuAdd(30950);
+            host().contextMenuAdd(cmd::CornerMoveLengthItem);
         host().contextMenuAdd(0);
         addSnapAndAngleItems();
         return 1;
@@ -493,7 +493,7 @@ int MoveTool(int command) {
         MoveCancel();
         return 0;
     default:
-        if (command > 30640 && command <= 30640 + designHeader().layerCount) {
+        if (command > cmd::FirstLayerKey && command <= cmd::FirstLayerKey + designHeader().layerCount) {
             // A layer command: the segment drag changes the segment's layer.
             toDrag();
             return DragTool(command);

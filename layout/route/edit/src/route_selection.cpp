@@ -443,9 +443,9 @@ int SelTool(int command) {
         SelEnd(0);
         return 1;
     default:
-        if (command > 30640 && command <= 30640 + designHeader().layerCount) {
+        if (command > cmd::FirstLayerKey && command <= cmd::FirstLayerKey + designHeader().layerCount) {
             if (allowed())
-                SelLayerChange(command - 30640);
+                SelLayerChange(command - cmd::FirstLayerKey);
             SelEnd(0);
             return 1;
         }

@@ -643,8 +643,8 @@ int DragTool(int command) {
         return 1;
     }
     default:
-        if (command > 30640 && command <= 30640 + designHeader().layerCount)
-            return dragLayerSet(command - 30640);
+        if (command > cmd::FirstLayerKey && command <= cmd::FirstLayerKey + designHeader().layerCount)
+            return dragLayerSet(command - cmd::FirstLayerKey);
         return 0;
     }
 }

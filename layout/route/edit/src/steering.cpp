@@ -560,12 +560,12 @@ int SteerTool(int command) {
         UMessageInfo("Please use one of the manual route modes to change width.");
         return 1;
     default:
-        if (command > 30640 && command <= 30640 + designHeader().layerCount) {
+        if (command > cmd::FirstLayerKey && command <= cmd::FirstLayerKey + designHeader().layerCount) {
             if (EngineWindow* w = engine().currentWindow) {
                 w->secondLayer = w->layer;
-                w->layer = uint8_t(command - 30640);
+                w->layer = uint8_t(command - cmd::FirstLayerKey);
             }
-            DragThru(command - 30640);
+            DragThru(command - cmd::FirstLayerKey);
             return 1;
         }
         return 0;

@@ -86,26 +86,26 @@ void addContextMenu() {
     for (int c : {cmd::FinishMenu, cmd::UnrouteSegment, cmd::Unroute, cmd::UnrouteNet})
         h.contextMenuAdd(c);
     if (!p.CURVEROUTING)
-        h.contextMenuAdd(31208);
+        h.contextMenuAdd(cmd::Add);
     std::vector<Host::MenuEntry> layers;
     for (int l = 1; l < hd.layerCount; ++l)
         if (layerEnabledForRouting(l) && !(layerFlags(l) & 0x36))
-            layers.push_back({30640 + l, layerName(l)});
+            layers.push_back({cmd::FirstLayerKey + l, layerName(l)});
     if (!layers.empty())
         h.contextMenuAddPopup(layers);
     h.contextMenuAdd(0);
     if (!p.CURVEROUTING)
-        h.contextMenuAdd(30234);
+        h.contextMenuAdd(cmd::Segment);
     ConnBuffer c;
     if (g.connId)
         ConnGet(g.connId, c.data());
     if (!g.connId || !arcAt(c.data(), g.crn1Index))
-        h.contextMenuAdd(30282);
+        h.contextMenuAdd(cmd::ExchangeEnds);
     for (int cmd : {cmd::ChangeWidth, cmd::AddVia, cmd::AddFreeVia, cmd::AddTestPoint, cmd::Lock, cmd::Unlock,
                     cmd::Tack})
         h.contextMenuAdd(cmd);
     h.contextMenuAdd(0);
-    h.contextMenuAdd(30266);
+    h.contextMenuAdd(cmd::ChangeViaType);
     addSnapAndAngleItems();
 }
 
@@ -547,7 +547,7 @@ int InteractiveRouteCallback(int command) {
             putConn(g.connId, c.data());
         }
         if (route.startOnVia) {
-            uigraph_sendCommand(30266);
+            uigraph_sendCommand(cmd::ChangeViaType);
             return 1;
         }
         return RouteClick(cmd::Pick);
@@ -638,8 +638,8 @@ int InteractiveRouteCallback(int command) {
         InteractiveRouteCallback(cmd::RedrawTemp);
         return 0;
     default:
-        if (command >= 30641 && command <= 30640 + h.layerCount) {
-            RouteLayerChange(command - 30640);
+        if (command >= cmd::FirstLayerKey + 1 && command <= cmd::FirstLayerKey + h.layerCount) {
+            RouteLayerChange(command - cmd::FirstLayerKey);
             return 1;
         }
         (void)p;

@@ -237,7 +237,7 @@ std::vector<PaneCommand> CNetsPane::commands() const {
 }
 
 bool CNetsPane::commandEnabled(int id) {
-    if (id >= 33250 && id <= 33261)
+    if (id >= ui::PaneRemoveTackPoints && id <= ui::PaneModifyNet)
         return !selected_.empty() && designOpen();
     return designOpen();
 }

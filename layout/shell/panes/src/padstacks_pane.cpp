@@ -514,10 +514,10 @@ void CPadstacksPane::runCommand(int id) {
         deleteFirstSelected();
         break;
     case SaveToLibrary:
-        engineCommand(30090);
+        engineCommand(cmd::SavePadstacksToLibrary);
         break;
     case CopyLayer:
-        engineCommand(30086);
+        engineCommand(cmd::CopyPadstackLayer);
         break;
     case ConcealUnused:
         concealUnused = !concealUnused;
