@@ -669,7 +669,7 @@ FrameState frameCommandState(const FrameCommand& c, const FrameFacts& f) {
         s.checked = f.INSTANTANEOUS_RECONN_MODE != 0;
         break;
     case R::HighContrast:
-        s.enabled = f.mode != 30836;
+        s.enabled = f.mode != ModeDensity;
         s.checked = f.highContrast;
         s.text = std::string("High Contrast ") + (f.highContrast ? "On" : "Off");
         break;
