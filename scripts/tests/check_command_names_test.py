@@ -13,8 +13,8 @@ from pathlib import Path
 
 SCRIPT = Path(__file__).resolve().parent.parent / "check-command-names"
 loader = importlib.machinery.SourceFileLoader("check_command_names", str(SCRIPT))
-spec = importlib.util.spec_from_loader("check_command_names", loader)
-check = importlib.util.module_from_spec(spec)
+module_description = importlib.util.spec_from_loader("check_command_names", loader)
+check = importlib.util.module_from_spec(module_description)
 loader.exec_module(check)
 
 CASES = [
