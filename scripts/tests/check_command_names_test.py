@@ -42,6 +42,11 @@ class CheckCommandNames(unittest.TestCase):
             with self.subTest(what=what):
                 self.assertEqual([n for _, n, _ in check.bare_numbers(source)], counted)
 
+    def test_schematic_numbers_have_ranges_of_their_own(self):
+        ranges = check.FOLDER_RANGES["schematic"]
+        source = 'switch (c) { case 5124: case 33193: break; } Row r[] = {{29170, "Continue?"}};'
+        self.assertEqual([n for _, n, _ in check.bare_numbers(source, ranges)], [5124, 33193])
+
     def test_lines_name_where_the_number_stands(self):
         found = check.bare_numbers("int a;\nswitch (c) {\ncase 30026:\n    break;\n}\n")
         self.assertEqual(found, [(3, 30026, "case label")])
