@@ -191,7 +191,8 @@ void CVschedApp::leaveTree(CVschedDoc& document) {
         tree_->removeDesignNode(*document.getSchematic());
 }
 
-CVschedDoc* CVschedApp::OpenDocumentFile(const std::string& path) {
+CVschedDoc* CVschedApp::OpenDocumentFile(const std::string& named) {
+    const std::string path = schematicFileName(named);
     // A symbol library goes to the part editor, which takes it (the program keeps one).
     if (path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".slb") == 0 && partEditorStartHook()) {
         partEditorStartHook()(path);

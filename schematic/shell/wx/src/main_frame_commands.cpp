@@ -14,6 +14,7 @@
 #include "capture/shell/pane_layout.h"
 #include "capture/shell/part_samples.h"
 #include "capture/shell/ribbon.h"
+#include "capture/shell/save_name.h"
 #include "capture/shell/window_cursors.h"
 #include "capture/si_dialogs/digital_setup.h"
 #include "capture/si_dialogs/fpga_sub_design.h"
@@ -169,17 +170,10 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         }
         break;
     case framecmd::fileSaveAs:
-        if (child) {
-            fileChooserRequest request;
-            request.save = true;
-            request.overwritePrompt = true;
-            request.title = "Save As";
-            request.initialName = child->document().title();
-            request.filters = {{"Schematics (*.sch)", "*.sch;*.SCH"}};
-            if (const std::optional<std::string> chosen = runFileChooser(request);
+        if (child)
+            if (const std::optional<std::string> chosen = askSchematicFileName(*app_, child->document());
                 chosen && child->document().save(*chosen) == 0)
                 child->updateTitle();
-        }
         break;
     case framecmd::appExit:
         Close();
