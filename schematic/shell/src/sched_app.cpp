@@ -170,7 +170,8 @@ bool CVschedApp::processCommandLine() {
 
 CVschedDoc* CVschedApp::findDocument(const std::string& path) const {
     std::error_code ec;
-    const std::filesystem::path wanted = std::filesystem::weakly_canonical(platform::toNativePath(path), ec);
+    const std::filesystem::path wanted =
+        std::filesystem::weakly_canonical(platform::toNativePath(schematicFileName(path)), ec);
     for (const auto& d : documents_) {
         // An instance copy is not its file's document: the file opened is its definition.
         if (d->pathName().empty() || d->isInstanceCopy())
