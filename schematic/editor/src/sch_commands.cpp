@@ -1040,9 +1040,11 @@ int schCommands::print(schState& state, bool selectedArea, int preselect) {
                 sheets.emplace_back(pg, pg->outerFrame());
         }
     }
-    // The paper, orientation and margins of the printer set-up; a page larger than a sheet holds
-    // at the chosen percentage is spread across several sheets.
-    const printSettings setup = printSettings::load();
+    // The paper and orientation of the printer set-up (which Page Setup sets too) with Page
+    // Setup's margins in the current page's unit; a page larger than a sheet holds at the
+    // chosen percentage is spread across several sheets.
+    const page* shownPage = state.currentPage();
+    const printSettings setup = printSettings::forPages(shownPage ? static_cast<char>(shownPage->unit) : 'i');
     struct printedSheet {
         page* pg;
         zbox tile;
@@ -1064,8 +1066,10 @@ int schCommands::print(schState& state, bool selectedArea, int preselect) {
         const std::string file = state.host().chooseSaveFile(chooser);
         if (file.empty())
             return 0;
-        grWPrint printer(
-            printerSetup::forPage(setup.sheetWidthMm(), setup.sheetHeightMm(), setup.marginMm, 300, file));
+        grWPrint printer(printerSetup::forPage(setup.sheetWidthMm(), setup.sheetHeightMm(),
+                                               {setup.pageMarginMm(0), setup.pageMarginMm(1),
+                                                setup.pageMarginMm(2), setup.pageMarginMm(3)},
+                                               300, file));
         {
             currentDrawenv scope(&printer);
             if (printer.beginDraw(drawNow, nullptr, nullptr) != 1) {
@@ -1112,12 +1116,13 @@ int schCommands::print(schState& state, bool selectedArea, int preselect) {
     pages.paperWidth = sheet.x;
     pages.paperHeight = sheet.y;
     pages.count = static_cast<int32_t>(printed.size());
-    const int32_t margin = static_cast<int32_t>(setup.marginMm / 0.254);
+    const zpoint margin{static_cast<int32_t>(setup.pageMarginMm(0) / 0.254),
+                        static_cast<int32_t>(setup.pageMarginMm(1) / 0.254)};
     pages.draw = [&](grWPrint&, int32_t n) {
         if (n < 1 || n > pages.count)
             return;
         const printedSheet& p = printed[static_cast<size_t>(n - 1)];
-        drawSheetAt(*p.pg, p.tile, p.scale, sheet, {margin, margin});
+        drawSheetAt(*p.pg, p.tile, p.scale, sheet, margin);
     };
     pages.print = [&] { (void)printToFile(); };
     (void)state.host().showPrintPreview(pages);
