@@ -10,11 +10,7 @@
 #include "capture/shell/ribbon.h"
 #include "capture/wx_draw_window.h"
 
-#include "platform/ui/ribbon.h"
-
 #include <wx/filedlg.h>
-#include <wx/ribbon/bar.h>
-#include <wx/ribbon/buttonbar.h>
 
 #include <gtest/gtest.h>
 
@@ -39,28 +35,6 @@ struct outputsWalk : ::testing::Test {
         ASSERT_NO_FATAL_FAILURE(walk.start({(install.work / "preamp.sch").string()}));
     }
 
-    void clickTab(int page) {
-        const wxRect tab = walk.frame->ribbon().tabRect(page);
-        win::clickAt(*walk.frame->ribbon().bar(), {tab.x + tab.width / 2, tab.y + tab.height / 2});
-        win::settle(5);
-    }
-    // A ribbon drop-down button clicked on its tab and the item of that label taken from its
-    // menu.
-    void clickMenuButtonItem(int page, int command, const std::string& label) {
-        clickTab(page);
-        walk.frame->setPopupChooser([label](wxWindow*, wxMenu& menu, const wxPoint&) {
-            for (const wxMenuItem* item : menu.GetMenuItems())
-                if (item->GetItemLabelText() == label)
-                    return item->GetId();
-            return int(wxID_NONE);
-        });
-        wxRibbonButtonBar* bar = walk.frame->ribbon().buttonBarOf(page, command);
-        ASSERT_NE(bar, nullptr) << command;
-        const wxRect r = bar->GetItemRect(toolkitId(command));
-        win::clickAt(*bar, {r.x + r.width / 2, r.y + r.height / 3});
-        win::settle(10);
-        walk.frame->setPopupChooser({});
-    }
     // Answers the toolkit's save chooser once it shows: the working folder, the name proposed
     // replaced by `name` as typed, Enter.
     std::unique_ptr<win::DialogAnswer> typeInChooser(const std::string& name, std::string* proposed) {
@@ -104,7 +78,7 @@ TEST_F(outputsWalk, ExportDxfOfEveryPageTypedWithoutItsExtensionPlacesEachPageAp
         clickButton(d, dlgid::ok);
         settleUntil([&] { return !d.IsModal(); });
     });
-    clickMenuButtonItem(ribboncat::sheet, ribboncmd::moreSheet, "Export DXF...");
+    walk.clickRibbon(ribboncat::sheet, ribboncmd::moreSheet, "Export DXF...");
     ASSERT_TRUE(exportDialog.waitUntilAnswered()) << "no export dialog";
     ASSERT_NE(chooser, nullptr);
     ASSERT_TRUE(chooser->waitUntilAnswered()) << "no chooser";
