@@ -417,6 +417,14 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Warning: mixed page modes (English/Metric).  Results will be unpredictable. ");
 
+    // Print Selected Area without an area prints the page shown, alone and whole.
+    host.answer = (dir.path() / "shown.pdf").string();
+    commands.run(*act, editcmd::printSelectedArea);
+    text = pdfText();
+    EXPECT_NE(text.find("R1"), std::string::npos) << text;
+    EXPECT_NE(text.find("R6"), std::string::npos) << text;
+    EXPECT_EQ(text.find("U1A"), std::string::npos) << text;
+
     // The selected area alone: R1 inside it, R6 outside, printed and exported.
     dragFromTo({250, 60}, {360, 130});
     host.answer = (dir.path() / "area.pdf").string();
