@@ -1,7 +1,8 @@
 // NimbCapture's outputs walked on a fresh install with the mouse and the keys, the preamp in a
 // working folder of its own: Sheet > More > Export DXF... of every page, the name typed in the
 // toolkit's chooser without its extension, and the drawing read by ezdxf (each page at its own
-// place, every point inside the header's limits); Page Setup's paper, orientation and margin,
+// place, every point inside the header's limits), then the same name again, whose replacing is
+// asked; Page Setup's paper, orientation and margin,
 // then Ctrl+P, OK and a name typed without ".pdf", the PDF read by pdfinfo and pdftotext.
 #include "capture_walk.h"
 
@@ -69,28 +70,35 @@ std::vector<double> wordLefts(const std::string& bbox) {
 
 TEST_F(outputsWalk, ExportDxfOfEveryPageTypedWithoutItsExtensionPlacesEachPageApart) {
     TSN_REQUIRE_PYTHON("ezdxf");
-    std::string proposed;
-    std::unique_ptr<win::DialogAnswer> chooser;
-    win::DialogAnswer exportDialog([&](wxDialog& d) {
-        chooser = typeInChooser("exported", &proposed);
-        clickButton(d, outputid::selectAllPages);
-        win::settle(5);
-        clickButton(d, dlgid::ok);
-        settleUntil([&] { return !d.IsModal(); });
-    });
-    walk.clickRibbon(ribboncat::sheet, ribboncmd::moreSheet, "Export DXF...");
-    ASSERT_TRUE(exportDialog.waitUntilAnswered()) << "no export dialog";
-    ASSERT_NE(chooser, nullptr);
-    ASSERT_TRUE(chooser->waitUntilAnswered()) << "no chooser";
-    EXPECT_EQ(proposed, "preamp.dxf");
+    // Sheet > More > Export DXF..., every page or the one chosen at the start, OK, the name
+    // typed in the chooser; what ezdxf reads of the file written.
     const fs::path dxf = install.work / "exported.dxf";
-    ASSERT_TRUE(settleUntil([&] { return fs::exists(dxf); }))
-        << "the name typed with the chooser's extension; " << ::testing::PrintToString(walk.boxes.texts);
+    const auto exportAs = [&](bool everyPage) {
+        std::error_code ec;
+        const fs::file_time_type before = fs::last_write_time(dxf, ec);
+        std::string proposed;
+        std::unique_ptr<win::DialogAnswer> chooser;
+        win::DialogAnswer exportDialog([&](wxDialog& d) {
+            chooser = typeInChooser("exported", &proposed);
+            if (everyPage)
+                clickButton(d, outputid::selectAllPages);
+            win::settle(5);
+            clickButton(d, dlgid::ok);
+            settleUntil([&] { return !d.IsModal(); });
+        });
+        walk.clickRibbon(ribboncat::sheet, ribboncmd::moreSheet, "Export DXF...");
+        EXPECT_TRUE(exportDialog.waitUntilAnswered()) << "no export dialog";
+        EXPECT_TRUE(chooser && chooser->waitUntilAnswered()) << "no chooser";
+        EXPECT_EQ(proposed, "preamp.dxf");
+        settleUntil([&] { return fs::exists(dxf) && fs::last_write_time(dxf, ec) != before; });
+        return tsn::test::runTool({tsn::test::pythonProgram(),
+                                   (tsn::test::projectDir() / "schematic/editor/tests/check_dxf.py").string(),
+                                   dxf.string()});
+    };
+    const tsn::test::ToolResult read = exportAs(true);
+    ASSERT_TRUE(fs::exists(dxf)) << "the name typed with the chooser's extension; "
+                                 << ::testing::PrintToString(walk.boxes.texts);
     EXPECT_FALSE(fs::exists(install.work / "exported"));
-
-    const tsn::test::ToolResult read = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/editor/tests/check_dxf.py").string(),
-         dxf.string()});
     ASSERT_EQ(read.exitCode, 0) << read.output;
     EXPECT_NE(read.output.find("audit errors 0"), std::string::npos) << read.output;
     EXPECT_NE(read.output.find("outside 0 of"), std::string::npos) << read.output;
@@ -110,6 +118,14 @@ TEST_F(outputsWalk, ExportDxfOfEveryPageTypedWithoutItsExtensionPlacesEachPageAp
     EXPECT_EQ(band("R1"), 2) << read.output;
     EXPECT_EQ(band("U1A"), 1) << read.output;
     EXPECT_EQ(band("R5"), 0) << read.output;
+
+    // The same name again: the completed name exists, so the replacing is asked (and agreed).
+    walk.boxes.texts.clear();
+    const tsn::test::ToolResult again = exportAs(false);
+    EXPECT_EQ(walk.boxes.texts, std::vector<std::string>{"exported.dxf already exists.\nDo you want to replace it?"});
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_NE(again.output.find(" R1"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find(" R5"), std::string::npos) << "page 1 alone\n" << again.output;
 }
 
 TEST_F(outputsWalk, PageSetupsPaperOrientationAndMarginReachThePrintOfANameTypedWithoutItsExtension) {
