@@ -2,8 +2,8 @@
 // working folder of its own: Sheet > More > Export DXF... of every page, the name typed in the
 // toolkit's chooser without its extension, and the drawing read by ezdxf (each page at its own
 // place, every point inside the header's limits), then the same name again, whose replacing is
-// asked; Page Setup's paper, orientation and margin,
-// then Ctrl+P, OK and a name typed without ".pdf", the PDF read by pdfinfo and pdftotext.
+// asked; Page Setup's paper, orientation and margin, then Ctrl+P, OK and a name typed without
+// ".pdf", the PDF read by pdfinfo and pdftotext.
 #include "capture_walk.h"
 
 #include "capture/editor/output_dialogs.h"
