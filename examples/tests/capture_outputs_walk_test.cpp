@@ -86,7 +86,7 @@ TEST_F(outputsWalk, ExportDxfOfEveryPageTypedWithoutItsExtensionPlacesEachPageAp
             clickButton(d, dlgid::ok);
             settleUntil([&] { return !d.IsModal(); });
         });
-        walk.clickRibbon(ribboncat::sheet, ribboncmd::moreSheet, "Export DXF...");
+        walk.clickRibbon(ribboncat::sheet, cmd::moreSheet, "Export DXF...");
         EXPECT_TRUE(exportDialog.waitUntilAnswered()) << "no export dialog";
         EXPECT_TRUE(chooser && chooser->waitUntilAnswered()) << "no chooser";
         EXPECT_EQ(proposed, "preamp.dxf");

@@ -420,7 +420,7 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
 
     // Print Selected Area without an area prints the page shown, alone and whole.
     host.answer = (dir.path() / "shown.pdf").string();
-    commands.run(*act, editcmd::printSelectedArea);
+    commands.run(*act, cmd::printSelectedArea);
     text = pdfText();
     EXPECT_NE(text.find("R1"), std::string::npos) << text;
     EXPECT_NE(text.find("R6"), std::string::npos) << text;
