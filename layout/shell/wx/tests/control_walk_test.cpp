@@ -111,47 +111,29 @@ const Sheet sheets[] = {
 
 panes::SpreadsheetPane& sheetOf(panes::wxui::PaneWindows& p, int paneId) {
     switch (paneId) {
-    case paneid::Parts:
-        return p.components();
-    case paneid::Errors:
-        return p.errors();
-    case paneid::Text:
-        return p.texts();
-    case paneid::Footprints:
-        return p.footprints();
-    case paneid::Layers:
-        return p.layers();
-    case paneid::Nets:
-        return p.nets();
-    case paneid::Shapes:
-        return p.obstacles();
-    case paneid::Packages:
-        return p.packages();
-    default:
-        return p.padstacks();
+    case paneid::Parts: return p.components();
+    case paneid::Errors: return p.errors();
+    case paneid::Text: return p.texts();
+    case paneid::Footprints: return p.footprints();
+    case paneid::Layers: return p.layers();
+    case paneid::Nets: return p.nets();
+    case paneid::Shapes: return p.obstacles();
+    case paneid::Packages: return p.packages();
+    default: return p.padstacks();
     }
 }
 
 panes::wxui::SpreadsheetWindow* sheetWindowOf(panes::wxui::PaneWindows& p, int paneId) {
     switch (paneId) {
-    case paneid::Parts:
-        return p.componentsWindow();
-    case paneid::Errors:
-        return p.errorsWindow();
-    case paneid::Text:
-        return p.textsWindow();
-    case paneid::Footprints:
-        return p.footprintsWindow();
-    case paneid::Layers:
-        return p.layersWindow();
-    case paneid::Nets:
-        return p.netsWindow();
-    case paneid::Shapes:
-        return p.obstaclesWindow();
-    case paneid::Packages:
-        return p.packagesWindow();
-    default:
-        return p.padstacksWindow();
+    case paneid::Parts: return p.componentsWindow();
+    case paneid::Errors: return p.errorsWindow();
+    case paneid::Text: return p.textsWindow();
+    case paneid::Footprints: return p.footprintsWindow();
+    case paneid::Layers: return p.layersWindow();
+    case paneid::Nets: return p.netsWindow();
+    case paneid::Shapes: return p.obstaclesWindow();
+    case paneid::Packages: return p.packagesWindow();
+    default: return p.padstacksWindow();
     }
 }
 
@@ -851,7 +833,7 @@ int sliceOf(const Row& row) {
         return 1;
     if (starts("Set-up: "))
         return 3 + int(row.id % 2);
-    return 2; // the panes, then the view's menus
+    return 2; // the panes
 }
 
 class NimbPCBControlWalk : public ::testing::TestWithParam<int> {};
@@ -897,7 +879,7 @@ TEST_P(NimbPCBControlWalk, EveryControlOfTheFramesPanesAndDialogsArrivesWhenPres
         }
     };
     pressRows(false);
-    if (slice == 2)
+    if (slice == 4) // (after the panes' slice, the longest, the view's menus join a short one)
         walkViewMenus(f, pressed, failed);
     pressRows(true);
     if (slice == 1)

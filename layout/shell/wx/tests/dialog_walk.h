@@ -28,6 +28,7 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <set>
@@ -60,7 +61,7 @@ inline bool closes(const wxWindow& w) {
 }
 inline bool steps(const wxWindow& w) {
     const std::string l = plain(w.GetLabel());
-    return l.find("Next") != std::string::npos || l.find("Back") != std::string::npos;
+    return l.find("Next") != std::string::npos || l.find("Back") != std::string::npos || l == "Prev";
 }
 
 // Every control of `w`, for telling whether a press changed something.
@@ -221,6 +222,8 @@ inline const Quiet quietPresses[] = {
      "the layer chosen when the editor opens is the top copper, which stays on top"},
     {"Design and Technology Analyzer", "Rescan", "the design scans to the findings it showed"},
     {"Clean Up Design", "Select All", "every clean-up is chosen when the dialog opens"},
+    {"Advanced Options", "Adjust Dielectric for Desired Board Thickness",
+     "the desired thickness is the board's own when the dialog opens: nothing to adjust"},
 };
 inline const char* quietReason(const std::string& dialog, const std::string& control) {
     for (const Quiet& q : quietPresses)
@@ -232,6 +235,7 @@ inline const char* quietReason(const std::string& dialog, const std::string& con
 // What one press inside the dialog brought.
 struct Brought {
     std::vector<std::string> dialogs, windows;
+    std::vector<std::string> inner; // the presses inside a dialog it opened
     size_t boxes = 0;
     bool menu = false, changed = false, ended = false, notShown = false, disabled = false;
     std::string text() const {
@@ -275,6 +279,15 @@ public:
     // control ended the dialog early, or OK is still to be pressed).
     bool walk(wxDialog& d) {
         const std::string title = plain(d.GetTitle());
+        // A dialog that has just opened may show before its controls have their sizes.
+        win::settleUntil(
+            [&] {
+                std::vector<Part> parts;
+                std::vector<wxWindow*> navigation;
+                partsOf(d, parts, navigation);
+                return !parts.empty() || !navigation.empty();
+            },
+            std::chrono::seconds(5));
         settleWindows(5);
         std::set<std::string> pagesSeen;
         for (int guard = 0; guard < 300 && d.IsModal(); ++guard) {
@@ -282,9 +295,16 @@ public:
             std::vector<wxWindow*> navigation;
             partsOf(d, parts, navigation);
             const std::string page = pageOf(d);
-            if (pagesSeen.insert(page).second)
+            if (pagesSeen.insert(page).second) {
                 for (const std::string& o : overlaps(d))
                     fail(title, "overlap on " + page + ": " + o);
+                std::string file = "dialog " + title + " " + std::to_string(pagesSeen.size());
+                for (char& ch : file)
+                    if (!std::isalnum(static_cast<unsigned char>(ch)))
+                        ch = '_';
+                if (shots_.insert(file).second)
+                    win::saveShot(win::grabWindow(d), file + ".png");
+            }
             // The first part not yet pressed.
             std::map<std::string, int> seen;
             bool pressedOne = false;
@@ -347,15 +367,14 @@ public:
         if (wxWindow* back = labelled(navigation, "Back"); back && !done.count("Back")) {
             done.insert("Back");
             const Brought b = press(d, {Part::Button, back, 0, "Back"});
-            note(title, "Back", b, "");
+            note(title, plain(back->GetLabel()), b, "");
         }
         // OK, on the second opening; Cancel (or Close) on the first.
         wxWindow* ok = labelled(navigation, "OK");
-        wxWindow* finish = labelled(navigation, "Finish");
         if (ok && done.count("Cancel") && !done.count("OK")) {
             done.insert("OK");
             const Brought b = press(d, {Part::Button, ok, 0, "OK"});
-            note(title, "OK", b, "");
+            note(title, plain(ok->GetLabel()), b, "");
             return false;
         }
         wxWindow* cancel = labelled(navigation, "Cancel");
@@ -370,21 +389,23 @@ public:
         } else if (ok && !done.count("OK")) {
             done.insert("OK");
             const Brought b = press(d, {Part::Button, ok, 0, "OK"});
-            note(title, "OK", b, "");
+            note(title, plain(ok->GetLabel()), b, "");
             return false;
         }
-        if (finish)
-            pressed.push_back(title + ": Finish -> not pressed: it makes a new design");
         return ok && !done.count("OK");
     }
 
 private:
+    // The navigation button named `word`: Next and Back by a word of their label, the others by
+    // their label or their id (a wizard's Finish is its OK).
     static wxWindow* labelled(const std::vector<wxWindow*>& among, const std::string& word) {
         for (wxWindow* w : among) {
             const std::string l = plain(w->GetLabel());
-            if (l.find(word) != std::string::npos)
+            if (word == "Next" || word == "Back"
+                    ? l.find(word) != std::string::npos || (word == "Back" && l == "Prev")
+                    : l == word)
                 return w;
-            if (word == "OK" && w->GetId() == wxID_OK)
+            if (word == "OK" && (w->GetId() == wxID_OK || l == "Finish"))
                 return w;
             if (word == "Cancel" && w->GetId() == wxID_CANCEL)
                 return w;
@@ -444,6 +465,7 @@ private:
             return;
         }
         pressed.push_back(title + ": " + label + " ->" + b.text());
+        pressed.insert(pressed.end(), b.inner.begin(), b.inner.end());
         if (b.notShown || (b.disabled && b.anything()) || (!b.disabled && !b.anything()))
             fail(title, label + (kind.empty() ? "" : " (" + kind + ")") + " ->" + b.text());
     }
@@ -487,6 +509,18 @@ private:
             win::DialogAnswer nested(
                 [&](wxDialog& n) {
                     b.dialogs.push_back(plain(n.GetTitle()));
+                    // A dialog the dialog opens is walked too, once (its OK, which would store
+                    // what the walk pressed, is left).
+                    if (depth_ == 0 && !n.GetChildren().empty()) {
+                        DialogWalk inner(boxes_);
+                        inner.depth_ = 1;
+                        inner.outside = outside;
+                        inner.walk(n);
+                        for (const std::string& line : inner.pressed)
+                            b.inner.push_back("  " + line);
+                        for (const std::string& line : inner.failed)
+                            failed.push_back(line);
+                    }
                     if (n.IsModal())
                         n.EndModal(wxID_CANCEL);
                 },
@@ -516,6 +550,8 @@ private:
 
     std::vector<std::string>& boxes_;
     std::set<int> tabsSeen_;
+    std::set<std::string> shots_;
+    int depth_ = 0; // 1 for a dialog opened from inside the walked one
     int steps_ = 0;
 };
 
