@@ -30,6 +30,8 @@ enum class place {
     paneButton,     // a button found in the pane `page` (its id); the walk holds its window
     paneTool,       // the tool `id` of a toolbar found in the pane `page`
     paneCheck,      // a check cell of a grid found in the pane `page`: its first row, column `item`
+    paneBox,        // a check box found in the pane `page` (0: another window the walk names)
+    paneSpin,       // the spin arrows `id` found there: the up arrow (`item` 1) or the down arrow
     viewMenuItem,   // the drawing's context menu on the empty page, its item `item`
 };
 

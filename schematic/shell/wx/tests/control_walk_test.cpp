@@ -12,6 +12,7 @@
 // test of its own (the build runs them as parallel shards); each prints what it pressed.
 #include "control_walk_rows.h"
 
+#include "capture/backannotate/back_annotation.h"
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
@@ -21,7 +22,10 @@
 #include "capture/shell/page_setup.h"
 #include "capture/shell/pane_layout.h"
 #include "capture/shell/ribbon.h"
+#include "capture/si_dialogs/fpga_files.h"
 #include "capture/sim_dialogs/optimizer_dialog.h"
+#include "capture/wizards/wx/part_wizard_window.h"
+#include "capture/wizards/wx/wizard_pictures.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
@@ -29,6 +33,7 @@
 #include "platform/ui/backstage.h"
 #include "platform/ui/docking.h"
 #include "platform/ui/ribbon.h"
+#include "platform/ui/spin_arrows.h"
 #include "platform/ui/toolkit.h"
 
 #include "program_windows.h"
@@ -39,6 +44,8 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
 #include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -198,12 +205,14 @@ public:
     // The controls of a pane as it shows now: its buttons, its toolbars' tools and its grids'
     // check cells (in the grid's first row), each a row whose window the walk keeps.
     std::vector<std::pair<row, wxWindow*>> paneControls(int paneId, const std::string& caption) {
-        std::vector<std::pair<row, wxWindow*>> out;
         frame_.panes().show(paneId, true, true);
         win::settle(10);
         wxWindow* pane = frame_.panes().pane(paneId);
-        if (!pane)
-            return out;
+        return pane ? controlsIn(*pane, paneId, caption) : std::vector<std::pair<row, wxWindow*>>{};
+    }
+    // The same of any window (`paneId` 0: not a pane): its check boxes and spin arrows too.
+    std::vector<std::pair<row, wxWindow*>> controlsIn(wxWindow& pane, int paneId, const std::string& caption) {
+        std::vector<std::pair<row, wxWindow*>> out;
         std::function<void(wxWindow*)> visit = [&](wxWindow* w) {
             if (!w->IsShown())
                 return;
@@ -217,6 +226,15 @@ public:
                 if (label.empty())
                     label = button->GetName().utf8_string();
                 out.push_back({{caption + ": " + label, place::paneButton, paneId, w->GetId()}, w});
+            } else if (auto* box = dynamic_cast<wxCheckBox*>(w)) {
+                out.push_back({{caption + ": " + box->GetLabel().utf8_string() + " box", place::paneBox, paneId,
+                                w->GetId(), 0, shows::toggled},
+                               w});
+            } else if (auto* arrows = dynamic_cast<platform::ui::SpinArrows*>(w)) {
+                for (int up = 1; up >= 0; --up)
+                    out.push_back({{caption + ": spin " + std::to_string(w->GetId()) + (up ? " up" : " down"),
+                                    place::paneSpin, paneId, w->GetId(), up, shows::toggled},
+                                   arrows});
             } else if (auto* bar = dynamic_cast<wxToolBar*>(w)) {
                 for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
                     const wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
@@ -257,7 +275,7 @@ public:
                 if (!child->IsTopLevel())
                     visit(child);
         };
-        visit(pane);
+        visit(&pane);
         return out;
     }
     came press(const row& r, wxWindow* control) {
@@ -333,7 +351,9 @@ private:
         case place::paneTool:
             return seen_.saw(wxEVT_MENU, r.id);
         case place::paneCheck:
-            return false; // the cell turned shows it
+        case place::paneBox:
+        case place::paneSpin:
+            return false; // the value turned shows it
         case place::viewMenuItem:
             return chosenId_ != 0 && seen_.saw(wxEVT_MENU, chosenId_);
         }
@@ -352,6 +372,19 @@ private:
             if (auto* grid = dynamic_cast<wxGrid*>(control_); grid && grid->GetNumberRows() > 0)
                 return grid->GetCellValue(0, r.item).utf8_string();
             return {};
+        case place::paneBox:
+            if (auto* box = dynamic_cast<wxCheckBox*>(control_))
+                return std::to_string(box->GetValue());
+            return {};
+        case place::paneSpin: {
+            // The fields beside the arrows: what they step.
+            std::string fields;
+            if (control_)
+                for (wxWindow* sibling : control_->GetParent()->GetChildren())
+                    if (auto* field = dynamic_cast<wxTextCtrl*>(sibling))
+                        fields += field->GetValue().utf8_string() + ";";
+            return fields;
+        }
         default:
             return {};
         }
@@ -383,7 +416,13 @@ private:
         win::settle(5);
         if (frame_.backstageShown())
             frame_.showBackstage(false);
-        if (CChildFrame* child = frame_.activeChild()) {
+        if (CSymFrame* editor = partEditor_ ? activePartEditorWindow() : nullptr) {
+            // A mode of the part editor ended with Escape in its drawing.
+            if (wxWindow* view = editor->FindFocus(); view && wxGetTopLevelParent(view) == editor) {
+                win::pressKey(WXK_ESCAPE);
+                win::pressKey(WXK_ESCAPE);
+            }
+        } else if (CChildFrame* child = frame_.activeChild()) {
             child->drawWindow().SetFocus();
             win::settle(2);
             win::pressKey(WXK_ESCAPE);
@@ -457,6 +496,14 @@ private:
     bool enabledNow(const row& r) {
         frame_.ribbon().updateButtons();
         win::settle(2);
+        if (r.page == ribboncat::partEditor) {
+            // The category's buttons follow the part editor used last, as its page asks it.
+            wxWindow* page = frame_.ribbon().pageWindow(ribboncat::partEditor);
+            wxUpdateUIEvent state(platform::ui::toolkitId(r.id));
+            state.SetEventObject(page);
+            page->HandleWindowEvent(state);
+            return !state.GetSetEnabled() || state.GetEnabled();
+        }
         const ribbonElement* e = element(r.page, r.id);
         if (e && (e->kind == ribbonKind::menu))
             return true; // a drop-down of other commands: its items have their own states
@@ -499,7 +546,7 @@ private:
                 c.notShown = true;
                 return;
             }
-            c.disabled = r.page != ribboncat::partEditor && !enabledNow(r);
+            c.disabled = !enabledNow(r);
             clickButton(*bar, at);
             return;
         }
@@ -511,6 +558,10 @@ private:
             const bool arrow = e && (e->kind == ribbonKind::split || e->kind == ribbonKind::pinPalette);
             if (!e || !buttonPoint(r.page, r.id, arrow, bar, at)) {
                 c.notShown = true;
+                return;
+            }
+            if (!enabledNow({r.name, place::ribbonButton, r.page, r.id})) {
+                c.disabled = true; // its drop-down does not open
                 return;
             }
             win::MenuAnswer choose(chooseItem(size_t(r.item), c), std::chrono::seconds(20));
@@ -533,7 +584,7 @@ private:
                     const wxPoint at(area.x + area.width / 2, area.y + area.height / 2);
                     if (area.IsEmpty() || !win::showsPoint(*panel, at))
                         break;
-                    c.disabled = !frame_.commandEnabled(r.id);
+                    // (A panel's launcher has no disabled look: it always acts.)
                     win::clickAt(*panel, at);
                     return;
                 }
@@ -574,6 +625,8 @@ private:
         case place::paneButton:
         case place::paneTool:
         case place::paneCheck:
+        case place::paneBox:
+        case place::paneSpin:
             reachInPane(r, c);
             return;
         case place::viewMenuItem: {
@@ -610,7 +663,8 @@ private:
     void reachInPane(const row& r, came& c) {
         if (frame_.backstageShown())
             frame_.showBackstage(false);
-        frame_.panes().show(r.page, true, true);
+        if (r.page)
+            frame_.panes().show(r.page, true, true);
         win::settle(5);
         // The notebook page the control stands on brought to the front by its tab.
         for (wxWindow* w = control_; w && w->GetParent(); w = w->GetParent())
@@ -630,6 +684,27 @@ private:
         if (r.where == place::paneButton) {
             c.disabled = !control_->IsEnabled();
             win::clickAt(*control_, {control_->GetClientSize().x / 2, control_->GetClientSize().y / 2});
+            return;
+        }
+        if (r.where == place::paneBox) {
+            c.disabled = !control_->IsEnabled();
+            before_ = state(r);
+            win::clickAt(*control_, {8, control_->GetClientSize().y / 2});
+            win::settle(5);
+            if (state(r) != before_) {
+                // Turned back, so that the next rows find the window as it was.
+                c.changed = true;
+                win::clickAt(*control_, {8, control_->GetClientSize().y / 2});
+                win::settle(5);
+                before_ = state(r);
+            }
+            return;
+        }
+        if (r.where == place::paneSpin) {
+            auto* arrows = static_cast<platform::ui::SpinArrows*>(control_);
+            c.disabled = !arrows->IsEnabled();
+            const wxRect half = r.item ? arrows->upArrow() : arrows->downArrow();
+            win::clickAt(*arrows, {half.x + half.width / 2, half.y + half.height / 2});
             return;
         }
         if (r.where == place::paneTool) {
@@ -673,6 +748,9 @@ private:
     std::string before_;
     wxRibbonPanel* expanded_ = nullptr; // a minimised panel shown expanded for a press
     bool onScreen_ = false;              // the button to click stands in the expanded panel
+
+public:
+    bool partEditor_ = false; // the walk stands in a part editor window, not a design's
     wxWindow* control_ = nullptr;        // the pane's control of the row pressed
     int chosenId_ = 0;                   // the context menu's item chosen
 };
@@ -697,11 +775,16 @@ struct controlWalk : ::testing::TestWithParam<slice> {
 
     void SetUp() override {
         ASSERT_TRUE(session.ok()) << "no display";
+        wxImage::AddHandler(new wxPNGHandler);
         // What the program installs as it starts, then its frame.
         installWxDialogs();
         wxui::installControlWindows();
         installOptionDialogs();
         installSimDialogs();
+        installFpgaServices();
+        installWizardPictures();
+        installPartWizardWindow();
+        useEcoPreviewDialog();
         installProgramWindows();
         frame = new CMainFrame(app);
         frame->setInputHandlerFactory(makeEditor);
@@ -715,6 +798,25 @@ struct controlWalk : ::testing::TestWithParam<slice> {
         });
         frame->SetSize(0, 0, 1280, 1024);
         frame->Show();
+        if (GetParam().partEditor) {
+            // NimbCapture -sym preamp.slb: the part editor window on the library.
+            ASSERT_TRUE(app.InitInstance({"-sym", (install.work / "preamp.slb").string()}));
+            ASSERT_TRUE(win::settleUntil([&] { return frame->ribbon().pageShown(ribboncat::partEditor); }))
+                << "no part editor";
+            // Moved below the ribbon, as a designer moves it to reach the category's buttons.
+            ASSERT_TRUE(win::settleUntil([] { return activePartEditorWindow() != nullptr; }));
+            activePartEditorWindow()->Move(400, 300);
+            ASSERT_TRUE(win::settleUntil([] { return activePartEditorWindow()->GetPosition().y >= 290; }));
+            win::settle(20);
+            // The category made the active one by the program: its tab clicked as a designer
+            // comes to it (Home's first).
+            for (int page : {ribboncat::home, ribboncat::partEditor}) {
+                const wxRect tab = frame->ribbon().tabRect(page);
+                win::clickAt(*frame->ribbon().bar(), {tab.x + tab.width / 2, tab.y + tab.height / 2});
+                ASSERT_TRUE(win::settleUntil([&] { return frame->ribbon().activePage() == page; }));
+            }
+            return;
+        }
         ASSERT_TRUE(app.InitInstance({(install.work / "preamp.sch").string()}));
         ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() != nullptr; }));
         ASSERT_TRUE(win::waitUntilLaidOut(frame->activeChild()->drawWindow()));
@@ -771,16 +873,26 @@ struct controlWalk : ::testing::TestWithParam<slice> {
                 r.expected = it->expected;
                 r.what = it->what;
             }
-            std::fprintf(stderr, "pressing: %s\n", r.name.c_str());
+            const auto start = std::chrono::steady_clock::now();
             const came c = control ? w.press(r, control) : w.press(r);
+            std::fprintf(stderr, "pressed in %lld ms: %s ->%s\n",
+                         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                    std::chrono::steady_clock::now() - start)
+                                                    .count()),
+                         r.name.c_str(), c.text().c_str());
             // A control the frame disables where the walk stands shows so; the rows told say
             // where that is the rule.
             row judged = r;
             if (c.disabled && it == told.end())
                 judged.expected = shows::disabled;
             pressed.push_back(r.name + " ->" + c.text());
-            if (!arrived(judged, c))
+            if (!arrived(judged, c)) {
+                // The screen at the first control that did not arrive, for the failure's reader.
+                if (failed.empty())
+                    win::saveShot(win::grabScreen(wxRect(0, 0, 1280, 1024)),
+                                  std::string("control_walk_") + GetParam().name + "_first_failure.png");
                 failed.push_back(r.name + " ->" + c.text());
+            }
         }
     }
     void report(const std::string& name) {
@@ -799,6 +911,16 @@ TEST_P(controlWalk, EveryControlArrivesWhenPressed) {
     const slice& s = GetParam();
     walk w(*frame, install, boxes.texts);
     pressAll(w, ribbonRows(s.pages));
+    if (s.partEditor) {
+        w.partEditor_ = true;
+        // The window's own controls first: the category's Close Editor closes it.
+        if (CSymFrame* editor = activePartEditorWindow())
+            for (const auto& [r, window] : w.controlsIn(*editor, 0, "Part editor"))
+                pressOne(w, r, window);
+        pressAll(w, ribbonRows({ribboncat::partEditor}));
+        // The part editor's drawing answers its right click with no menu yet: named, not pressed.
+        pressed.push_back("Part editor's context menu -> not pressed: known wanting (no menu on a right click)");
+    }
     if (s.panes)
         for (const paneGroupSpec& g : paneGroups())
             for (const paneSpec& p : g.panes) {
@@ -812,9 +934,13 @@ TEST_P(controlWalk, EveryControlArrivesWhenPressed) {
         pressViewMenu(w);
     if (s.backstage) {
         pressAll(w, backstageRows());
+        // (New made an untitled design the active one: Close closes that.)
+        const wxString closed = frame->activeChild() ? frame->activeChild()->GetTitle() : wxString();
         pressAll(w, {closeRow()});
-        EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() == nullptr; }, std::chrono::seconds(10)))
-            << "Close left the design's window open";
+        EXPECT_TRUE(win::settleUntil(
+            [&] { return !frame->activeChild() || frame->activeChild()->GetTitle() != closed; },
+            std::chrono::seconds(10)))
+            << "Close left the window open: " << closed;
         pressed.push_back("Backstage: Exit -> not pressed: it ends the program");
     }
     report(s.name);
@@ -825,7 +951,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(slice{"home", {ribboncat::home}}, slice{"insert_sheet", {ribboncat::insert, ribboncat::sheet}},
                       slice{"design", {ribboncat::design}}, slice{"tools", {ribboncat::tools}},
                       slice{"view", {ribboncat::view}}, slice{"simulate", {ribboncat::simulate}},
-                      slice{"backstage", {}, true}, slice{"panes", {}, false, true, true}),
+                      slice{"backstage", {}, true}, slice{"panes", {}, false, true, true},
+                      slice{"part_editor", {}, false, false, false, true}),
     [](const ::testing::TestParamInfo<slice>& p) { return std::string(p.param.name); });
 
 } // namespace
