@@ -85,6 +85,24 @@ std::vector<row> expectations() {
     };
 }
 
+std::vector<row> dialogOpeners() {
+    const auto itemOf = [](int page, int button, int command) {
+        for (const ribbonPanel& p : ribbonCategories()[size_t(page)].panels)
+            for (const ribbonElement& e : p.elements)
+                for (size_t i = 0; i < e.menu.size(); ++i)
+                    if (e.id == button && e.menu[i].id == command)
+                        return row{e.menu[i].text, place::ribbonMenuItem, page, button, int(i)};
+        return row{};
+    };
+    return {
+        {"Options", place::ribbonLauncher, ribboncat::home, 5388},
+        itemOf(ribboncat::home, 33081, 57636),                // Find > Find Objects
+        {"Place Part", place::ribbonButton, ribboncat::design, 4610},
+        {"Package Design", place::ribbonButton, ribboncat::tools, 32849},
+        itemOf(ribboncat::design, ribboncmd::moreOptions, 5384), // Editor Configuration...
+    };
+}
+
 bool endsTheWalk(int command) {
     static const std::set<int> ends = {57665, 57602};
     return ends.count(command) > 0;

@@ -57,6 +57,10 @@ row closeRow();
 // by the row's name: their dialog's title, or that they are disabled there.
 std::vector<row> expectations();
 
+// The controls that open the dialogs whose own controls the walk presses: Options, Find,
+// Place Part, Package Design, Editor Configuration.
+std::vector<row> dialogOpeners();
+
 // Whether a row's command ends the walk's design or program (Exit, Close, New, Open Recent):
 // such rows are named, not pressed, in the middle of a slice.
 bool endsTheWalk(int command);
