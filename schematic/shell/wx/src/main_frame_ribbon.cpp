@@ -146,9 +146,22 @@ void CMainFrame::buildRibbon() {
         if (chosen != wxID_NONE)
             applyLook(commandOf(chosen));
     };
-    // The Part Editor category's buttons answer for the part editor used last.
+    // The Part Editor category's buttons answer for the part editor used last. The request of a
+    // button bar itself (its window's id, no command) is not theirs: answered, it would disable
+    // the whole bar.
     ribbon_->pageWindow(ribboncat::partEditor)->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
         const int command = commandOf(event.GetId());
+        if (!inCategory(ribboncat::partEditor, command)) {
+            event.Skip();
+            return;
+        }
+        // A drop-down of the editor's commands opens while a part editor is: its items have
+        // their own states.
+        if (const ribbonElement* element = elementOf(ribboncat::partEditor, command);
+            element && element->kind == ribbonKind::menu) {
+            event.Enable(partEditors_.open && partEditors_.open());
+            return;
+        }
         event.Enable(command == cmd::closePartEditor ||
                      (partEditors_.enabled && partEditors_.enabled(command)) ||
                      (command == symcmd::pin && partEditors_.addPin));
