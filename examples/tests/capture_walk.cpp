@@ -35,19 +35,6 @@ namespace capture {
 namespace fs = std::filesystem;
 namespace win = tsn::test::window;
 
-freshInstall::freshInstall()
-    : shipped(platform::installRoot()), tsnHome("TSN_HOME", home.string()),
-      configHome("XDG_CONFIG_HOME", config.string()), stateHome("XDG_STATE_HOME", (root.path() / "state").string()) {
-    fs::copy(shipped, home, fs::copy_options::recursive);
-    fs::create_directories(config);
-    fs::create_directories(work);
-    fs::current_path(work);
-}
-
-freshInstall::~freshInstall() {
-    fs::current_path(previousFolder);
-}
-
 shownBoxes::shownBoxes()
     : was(platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
           texts.push_back(r.text);

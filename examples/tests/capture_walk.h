@@ -34,19 +34,9 @@ class schState;
 // Waits for what the walk needs (testing/window: gives up after 30 s).
 using tsn::test::window::settleUntil;
 
-// A fresh install: the shipped data tree as the install root, an empty configuration folder,
-// and an empty working folder as the current one (the old one, and the environment, put back at
-// the end, so that a program of several walks starts each on a fresh install).
-struct freshInstall {
-    std::filesystem::path shipped; // the data tree, before TSN_HOME names the copy
-    tsn::test::TempDir root{"capture-first-design-"};
-    std::filesystem::path home = root.path() / "install", config = root.path() / "config",
-                          work = root.path() / "work";
-    std::filesystem::path previousFolder = std::filesystem::current_path();
-    tsn::test::ScopedEnv tsnHome, configHome, stateHome;
-    freshInstall();
-    ~freshInstall();
-};
+// A fresh install (testing's `FreshInstall`: the shipped data tree as the install root, empty
+// settings folders, an empty working folder as the current one, all put back at the end).
+using freshInstall = tsn::test::FreshInstall;
 
 // Message boxes answered as a run without a user answers them, their texts kept for the checks.
 struct shownBoxes {

@@ -343,3 +343,29 @@ std::vector<std::string> ReadOnlyCopy::changes() const {
 }
 
 } // namespace tsn::test
+
+namespace tsn::test {
+
+FreshInstall::FreshInstall(std::string_view prefix)
+    : root(prefix), shipped(installRoot()), home(root.path() / "install"), config(root.path() / "config"),
+      work(root.path() / "work"), previousFolder_(std::filesystem::current_path()),
+      tsnHome_("TSN_HOME", home.string()), configHome_("XDG_CONFIG_HOME", config.string()),
+      stateHome_("XDG_STATE_HOME", (root.path() / "state").string()) {
+    std::filesystem::copy(shipped, home, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(config);
+    std::filesystem::create_directories(work);
+    std::filesystem::current_path(work);
+}
+
+FreshInstall::~FreshInstall() {
+    std::error_code ignored;
+    std::filesystem::current_path(previousFolder_, ignored);
+}
+
+void FreshInstall::copyExample(std::string_view example,
+                               std::initializer_list<std::string_view> files) const {
+    for (std::string_view f : files)
+        std::filesystem::copy_file(projectDir() / "examples" / example / f, work / f);
+}
+
+} // namespace tsn::test

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,6 +48,29 @@ public:
 private:
     std::string name_;
     std::optional<std::string> was_;
+};
+
+// A fresh install for a walk of a program: the suite's install root copied as TSN_HOME, empty
+// configuration and state folders (XDG_CONFIG_HOME, XDG_STATE_HOME), and an empty working
+// folder made the current one. The folder and the environment are put back at the end, so that
+// a program of several walks starts each on a fresh install.
+class FreshInstall {
+public:
+    explicit FreshInstall(std::string_view prefix = "fresh-install-");
+    ~FreshInstall();
+    FreshInstall(const FreshInstall&) = delete;
+    FreshInstall& operator=(const FreshInstall&) = delete;
+
+    // Copies the named files of a folder of the project's examples into the working folder.
+    void copyExample(std::string_view example, std::initializer_list<std::string_view> files) const;
+
+    const TempDir root;                   // holds all of it
+    const std::filesystem::path shipped;  // the install root, taken before TSN_HOME names the copy
+    const std::filesystem::path home, config, work; // the copy, the settings, the working folder
+
+private:
+    const std::filesystem::path previousFolder_;
+    ScopedEnv tsnHome_, configHome_, stateHome_;
 };
 
 // Checks `ready` every few milliseconds until it answers true or `timeout` has passed; answers

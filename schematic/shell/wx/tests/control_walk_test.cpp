@@ -167,33 +167,21 @@ bool arrived(const row& r, const came& c) {
     return false;
 }
 
-struct walkInstall {
-    fs::path shipped = platform::installRoot(); // before TSN_HOME names the copy
-    tsn::test::TempDir root{"capture-control-walk-"};
-    fs::path home = root.path() / "install", work = root.path() / "work", bin = root.path() / "bin";
+struct walkInstall : tsn::test::FreshInstall {
+    fs::path bin = root.path() / "bin";
     fs::path opened = root.path() / "opened.txt";
-    tsn::test::ScopedEnv tsnHome{"TSN_HOME", home.string()};
-    tsn::test::ScopedEnv config{"XDG_CONFIG_HOME", (root.path() / "config").string()};
-    tsn::test::ScopedEnv state{"XDG_STATE_HOME", (root.path() / "state").string()};
     std::unique_ptr<tsn::test::ScopedEnv> path;
-    fs::path previousFolder = fs::current_path();
-    walkInstall() {
-        fs::copy(shipped, home, fs::copy_options::recursive);
-        fs::create_directories(root.path() / "config");
-        fs::create_directories(work);
-        fs::create_directories(bin);
-        for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-            fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, work / f);
+    walkInstall() : FreshInstall("capture-control-walk-") {
+        copyExample("preamp", {"preamp.sch", "preamp.slb", "preamp.plb"});
         // The desktop's opener of documents: a script that notes what it was given.
+        fs::create_directories(bin);
         tsn::test::writeFile(opened, "");
         tsn::test::writeFile(bin / "xdg-open", "#!/bin/sh\necho \"$1\" >> '" + opened.string() + "'\n");
         fs::permissions(bin / "xdg-open", fs::perms::owner_all);
         const char* was = std::getenv("PATH");
         path = std::make_unique<tsn::test::ScopedEnv>("PATH",
                                                       bin.string() + ":" + (was ? was : "/usr/bin:/bin"));
-        fs::current_path(work);
     }
-    ~walkInstall() { fs::current_path(previousFolder); }
 };
 
 // A slice of the walk: a test of its own.

@@ -42,25 +42,15 @@ namespace {
 namespace fs = std::filesystem;
 namespace win = tsn::test::window;
 
-// The install, its configuration folders and a working folder holding the designs' folder.
-struct namesInstall {
-    fs::path shipped = platform::installRoot(); // before TSN_HOME names the copy
-    tsn::test::TempDir root{"capture-names-walk-"};
-    fs::path home = root.path() / "install", work = root.path() / "work", designs = work / "designs";
-    tsn::test::ScopedEnv tsnHome{"TSN_HOME", home.string()};
-    tsn::test::ScopedEnv config{"XDG_CONFIG_HOME", (root.path() / "config").string()};
-    tsn::test::ScopedEnv state{"XDG_STATE_HOME", (root.path() / "state").string()};
-    fs::path previousFolder = fs::current_path();
-    namesInstall() {
-        fs::copy(shipped, home, fs::copy_options::recursive);
-        fs::create_directories(root.path() / "config");
+// A fresh install with a working folder holding the designs' folder.
+struct namesInstall : tsn::test::FreshInstall {
+    fs::path designs = work / "designs";
+    namesInstall() : FreshInstall("capture-names-walk-") {
         fs::create_directories(designs);
         for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
             fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, designs / f);
         fs::copy_file(designs / "preamp.sch", designs / "other.sch");
-        fs::current_path(work);
     }
-    ~namesInstall() { fs::current_path(previousFolder); }
 };
 
 struct fileNamesWalk : ::testing::Test {
