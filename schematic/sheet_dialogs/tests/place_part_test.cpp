@@ -88,6 +88,10 @@ TEST(placePartTest, ListsEveryLibraryAndPartAndHandsBackThePreviewedOne) {
         EXPECT_EQ(d.getItemText(placeid::description), "Dual operational amplifier");
         EXPECT_EQ(d.getItemText(placeid::footprint), "DIP8, SO8");
         EXPECT_TRUE(d.isItemEnabled(dlgid::ok));
+        const auto* drawing = dynamic_cast<CSymbolPreview*>(d.modelOf(placeid::preview));
+        ASSERT_NE(drawing, nullptr) << "the preview control draws the part";
+        ASSERT_NE(drawing->definition(), nullptr);
+        EXPECT_STREQ(drawing->definition()->name(), "LM358");
         d.command(dlgid::ok);
     });
     EXPECT_EQ(r, dlgid::ok);
