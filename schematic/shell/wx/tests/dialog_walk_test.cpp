@@ -4,10 +4,7 @@
 // it; the extraction dialog of a new design is ready to simulate and its Analysis Setup opens
 // the set-up hub; Place Part draws the part picked; the part editor's sheet menu opens the
 // Properties table, whose preview follows a changed font scale.
-#include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
-#include "capture/dialogs/wx_dialog_host.h"
-#include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/copper.h"
 #include "capture/draw_env.h"
 #include "capture/page.h"
@@ -18,7 +15,6 @@
 #include "capture/shell/main_frame.h"
 #include "capture/shell/ribbon.h"
 #include "capture/si_dialogs/kestrin_dialog.h"
-#include "capture/sim_dialogs/optimizer_dialog.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
@@ -27,7 +23,7 @@
 #include "platform/ui/ribbon.h"
 #include "platform/ui/toolkit.h"
 
-#include "program_windows.h"
+#include "program_frame.h"
 #include "schematic_file_check.h"
 
 #include <tsn_test/support.h>
@@ -112,19 +108,9 @@ struct dialogWalk : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(session.ok()) << "no display";
-        // The program's start: its windows installed, its frame opened on the example.
-        installWxDialogs();
-        wxui::installControlWindows();
-        installOptionDialogs();
-        installSimDialogs();
-        installProgramWindows();
-        frame = new CMainFrame(app);
-        frame->setInputHandlerFactory(makeEditor);
-        installProgramFrame(*frame);
-        app.setHost(frame);
-        frame->SetSize(0, 0, 1280, 1024);
-        frame->Show();
-        ASSERT_TRUE(app.InitInstance({(install.work / "preamp.sch").string()}));
+        // The program's start, on the example.
+        frame = test::startProgramFrame(app, {(install.work / "preamp.sch").string()});
+        ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() != nullptr; }));
         ASSERT_TRUE(win::waitUntilLaidOut(frame->activeChild()->drawWindow()));
     }
