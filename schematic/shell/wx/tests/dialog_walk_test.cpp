@@ -111,16 +111,9 @@ struct dialogWalk : ::testing::Test {
         // The program's start, on the example.
         frame = test::startProgramFrame(app, {(install.work / "preamp.sch").string()});
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() != nullptr; }));
-        ASSERT_TRUE(win::waitUntilLaidOut(frame->activeChild()->drawWindow()));
     }
     void TearDown() override {
-        if (frame) {
-            frame->ProcessCommand(toolkitId(framecmd::appExit));
-            win::settle(20);
-        }
-        app.setHost(nullptr);
-        app.ExitInstance();
+        test::exitProgramFrame(app, frame);
         platform::setMessageBoxSink(sinkWas);
     }
     // A ribbon button clicked on its category's tab.

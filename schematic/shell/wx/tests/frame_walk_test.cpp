@@ -146,16 +146,9 @@ struct frameWalk : ::testing::Test {
         // What the program installs as it starts, then its frame.
         frame = test::startProgramFrame(app, {install.design.string()});
         ASSERT_NE(frame, nullptr);
-        ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() != nullptr; }));
-        ASSERT_TRUE(win::waitUntilLaidOut(frame->activeChild()->drawWindow()));
     }
     void TearDown() override {
-        if (frame) {
-            frame->ProcessCommand(toolkitId(framecmd::appExit));
-            win::settle(20);
-        }
-        app.setHost(nullptr);
-        app.ExitInstance();
+        test::exitProgramFrame(app, frame);
     }
     void shot(const std::string& name) {
         frame->Refresh();

@@ -7,14 +7,19 @@
 #include "capture/shell/main_frame.h"
 #include "capture/sim_dialogs/optimizer_dialog.h"
 
+#include "capture/wx_draw_window.h"
+
 #include "program_windows.h"
+
+#include <tsn_test/window.h>
 
 #include <string>
 #include <vector>
 
 namespace capture::test {
 
-// The frame shown with the application as its host; null when the start-up failed.
+// The frame shown with the application as its host, its first design's window laid out; null
+// when the start-up failed.
 inline CMainFrame* startProgramFrame(CVschedApp& app, const std::vector<std::string>& designs) {
     installWxDialogs();
     wxui::installControlWindows();
@@ -27,7 +32,23 @@ inline CMainFrame* startProgramFrame(CVschedApp& app, const std::vector<std::str
     app.setHost(frame);
     frame->SetSize(0, 0, 1280, 1024);
     frame->Show();
-    return app.InitInstance(designs) ? frame : nullptr;
+    if (!app.InitInstance(designs))
+        return nullptr;
+    namespace win = tsn::test::window;
+    if (!win::settleUntil([&] { return frame->activeChild() != nullptr; }) ||
+        !win::waitUntilLaidOut(frame->activeChild()->drawWindow()))
+        return nullptr;
+    return frame;
+}
+
+// The program's Exit, then the application's end.
+inline void exitProgramFrame(CVschedApp& app, CMainFrame* frame) {
+    if (frame) {
+        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        tsn::test::window::settle(20);
+    }
+    app.setHost(nullptr);
+    app.ExitInstance();
 }
 
 } // namespace capture::test
