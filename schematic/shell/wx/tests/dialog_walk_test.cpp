@@ -3,7 +3,8 @@
 // Mark Advanced takes a marker of the marker library typed by name and the saved design holds
 // it; the extraction dialog of a new design is ready to simulate and its Analysis Setup opens
 // the set-up hub; Place Part draws the part picked; the part editor's sheet menu opens the
-// Properties table, whose preview follows a changed font scale.
+// Properties table, whose preview follows a changed font scale; Package Definition's New proposes
+// "package" for the symbol of a new library.
 #include "capture/cfg_keys.h"
 #include "capture/copper.h"
 #include "capture/draw_env.h"
@@ -32,13 +33,16 @@
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/panel.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -293,6 +297,48 @@ TEST_F(dialogWalk, ThePartEditorsSheetMenuOpensThePropertiesTableWithALivePrevie
     EXPECT_EQ(title, "Properties table");
     EXPECT_GT(before, 50) << "the preview draws the part";
     EXPECT_NE(after, before) << "the preview follows the font scale";
+    editor->Close(true);
+    win::settle(10);
+}
+
+TEST_F(dialogWalk, PackageDefinitionsNewProposesPackageForTheSymbolOfANewLibrary) {
+    // A new library's symbol has no name yet.
+    CSymFrame* editor = openPartEditorWindow(frame, "", "");
+    ASSERT_NE(editor, nullptr);
+    editor->SetSize(0, 0, 900, 640);
+    editor->Raise();
+    ASSERT_TRUE(win::waitUntilLaidOut(editor->drawWindow()));
+    std::string title, proposed;
+    win::DialogAnswer definition([&](wxDialog& d) {
+        title = d.GetTitle().utf8_string();
+        win::DialogAnswer name([&](wxDialog& ask) {
+            for (wxWindow* w : ask.GetChildren())
+                if (auto* field = dynamic_cast<wxTextCtrl*>(w))
+                    proposed = field->GetValue().utf8_string();
+            win::saveShot(win::grabWindow(ask), "dialog_walk_package_name.png");
+        });
+        clickMiddle(*d.FindWindow(1601)); // New
+        EXPECT_TRUE(name.waitUntilAnswered());
+    });
+    // Packaging > Package Definition: the menu bar's title clicked, its first item taken by keys.
+    wxMenuBar* bar = editor->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    const int packaging = bar->FindMenu("Packaging");
+    ASSERT_NE(packaging, wxNOT_FOUND);
+    // The title's place in the bar (x, y, width, height), from the toolkit's widget, which the
+    // toolkit's library already loaded offers.
+    using allocationOf = void (*)(GtkWidget*, int*);
+    const auto getAllocation = reinterpret_cast<allocationOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_allocation"));
+    ASSERT_NE(getAllocation, nullptr);
+    int place[4] = {0, 0, 0, 0};
+    getAllocation(bar->GetMenu(static_cast<size_t>(packaging))->m_owner, place);
+    const wxPoint onTitle = bar->GetScreenPosition() + wxPoint(place[0] + place[2] / 2, place[1] + place[3] / 2);
+    win::clickAtScreen(onTitle);
+    win::pressKey(WXK_DOWN);
+    win::pressKey(WXK_RETURN);
+    ASSERT_TRUE(definition.waitUntilAnswered());
+    EXPECT_EQ(title.rfind("Package Definition", 0), 0u) << title;
+    EXPECT_EQ(proposed, "package");
     editor->Close(true);
     win::settle(10);
 }
