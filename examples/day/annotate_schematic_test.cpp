@@ -140,7 +140,7 @@ TEST_F(daySchematic, TheBoardsChangesComeBackAndAValueGoesForward) {
             d.setItemText(301, day::swapFile().string());
             d.command(dlgid::ok);
         });
-        walk.frame->ProcessCommand(toolkitId(framecmd::backAnnotate));
+        walk.frame->ProcessCommand(toolkitId(cmd::backAnnotate));
         settle();
         setDialogHost(was);
         EXPECT_EQ(answers.shown, std::vector<std::string>{"Back Annotate"});
@@ -179,7 +179,7 @@ TEST_F(daySchematic, TheBoardsChangesComeBackAndAValueGoesForward) {
             d.command(atex::save);
             d.command(dlgid::ok);
         });
-        walk.frame->ProcessCommand(toolkitId(editcmd::attributes));
+        walk.frame->ProcessCommand(toolkitId(cmd::attributes));
         settle();
         setDialogHost(was);
         ASSERT_EQ(answers.shown.size(), 1u) << resistor->pkgref << " was not selected by the click";
@@ -203,7 +203,7 @@ TEST_F(daySchematic, TheBoardsChangesComeBackAndAValueGoesForward) {
             d.command(fwdid::start);
             d.command(dlgid::ok);
         });
-        walk.frame->ProcessCommand(toolkitId(editcmd::updateExistingBoard));
+        walk.frame->ProcessCommand(toolkitId(cmd::updateExistingBoard));
         settle();
         setDialogHost(was);
         return board;

@@ -226,7 +226,7 @@ TEST_F(dayFlowsTwoLevels, AHierarchicalNetlistKeepsTheBlockAsASubcircuit) {
         setDialogHost(was);
         EXPECT_EQ(host.shown.size(), 1u) << "Netlist Setting opened no dialog";
     }
-    walk->frame->ProcessCommand(toolkitId(framecmd::createNetlist));
+    walk->frame->ProcessCommand(toolkitId(cmd::createNetlist));
     settle();
     const std::string prompt = walk->frame->statusBar().model().prompt();
     EXPECT_FALSE(saysSomethingIsAbsent(prompt)) << "status line: " << prompt;

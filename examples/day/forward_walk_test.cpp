@@ -118,9 +118,9 @@ TEST_F(dayForward, TheDesignIsPackagedNetlistedAndSentToANewBoard) {
     });
 
     // Tools > Package Design and Create Layout Netlist, then Ctrl+S.
-    walk.frame->ProcessCommand(toolkitId(editcmd::packageDesign));
+    walk.frame->ProcessCommand(toolkitId(cmd::packageDesign));
     tsn::test::window::settle();
-    walk.frame->ProcessCommand(toolkitId(editcmd::createLayoutNetlist));
+    walk.frame->ProcessCommand(toolkitId(cmd::createLayoutNetlist));
     tsn::test::window::settle();
     walk.saveWithKeys();
     const fs::path netlist = tsn::day::layoutNetlistFile(), design = tsn::day::schematicFile();
@@ -138,7 +138,7 @@ TEST_F(dayForward, TheDesignIsPackagedNetlistedAndSentToANewBoard) {
     tsn::day::keep(netlist, "day-netlist.asc");
 
     // Tools > Start New PCB: the dialog's Start and Continue, the wizard to Finish.
-    walk.frame->ProcessCommand(toolkitId(editcmd::startNewBoard));
+    walk.frame->ProcessCommand(toolkitId(cmd::startNewBoard));
     ::setenv("DISPLAY", display.c_str(), 1);
     tsn::test::window::settle();
     walk.shot("day_forward_after.png");

@@ -161,7 +161,7 @@ TEST(DayCrossProbe, TheSchematicPrintsToPdfAndAPartClickedInItIsSelectedOnTheBoa
         win::settleUntil([] { return ::companion::findCompanionApp("Wendaro"); }, std::chrono::seconds(60)))
         << layout.terminate() << layout.output();
 
-    walk.frame->ProcessCommand(toolkitId(editcmd::crossProbe));
+    walk.frame->ProcessCommand(toolkitId(cmd::crossProbe));
     win::settle();
     std::string boxes;
     for (const std::string& b : walk.boxes.texts)

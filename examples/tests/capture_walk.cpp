@@ -87,7 +87,7 @@ void captureWalk::start(const std::vector<std::string>& arguments) {
 void captureWalk::stop() {
     setSaveFileChooser(nullptr);
     if (frame) {
-        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        frame->ProcessCommand(toolkitId(cmd::appExit));
         settle();
         frame = nullptr;
         parts = nullptr;

@@ -339,9 +339,9 @@ TEST_F(windowsWalk, TheLayoutCommandsStandOpenWithoutALayoutEditor) {
         }
         return run;
     });
-    wxRibbonButtonBar* bar = ribbon.buttonBarOf(ribboncat::tools, ribboncmd::moreLayout);
+    wxRibbonButtonBar* bar = ribbon.buttonBarOf(ribboncat::tools, cmd::moreLayout);
     ASSERT_NE(bar, nullptr);
-    const wxRect r = bar->GetItemRect(toolkitId(ribboncmd::moreLayout));
+    const wxRect r = bar->GetItemRect(toolkitId(cmd::moreLayout));
     win::clickAt(*bar, {r.x + r.width / 2, r.y + r.height / 3});
     settle(10);
     walk.frame->setPopupChooser({});
@@ -406,7 +406,7 @@ TEST_F(windowsWalk, TheZoomsAtAPointPickItOrKeepTheWireGoing) {
     ASSERT_NO_FATAL_FAILURE(walk.start({design.string()}));
     const int wiresBefore = wiresIn(design);
     const int32_t fitted = walk.child().view().zoomLevel();
-    ASSERT_NO_FATAL_FAILURE(clickRibbon(ribboncat::view, editcmd::zoomIn));
+    ASSERT_NO_FATAL_FAILURE(clickRibbon(ribboncat::view, cmd::zoomIn));
     EXPECT_EQ(walk.st().mode, actmode::zoomIn);
     EXPECT_EQ(walk.frame->statusBar().model().prompt(), "Select point to zoom in about");
     EXPECT_EQ(walk.child().view().zoomLevel(), fitted) << "nothing before the click";
@@ -420,7 +420,7 @@ TEST_F(windowsWalk, TheZoomsAtAPointPickItOrKeepTheWireGoing) {
     walk.hand.clickAt(from);
     walk.hand.moveTo({from.x + 40, from.y});
     const int32_t drawing = walk.child().view().zoomLevel();
-    ASSERT_NO_FATAL_FAILURE(clickRibbon(ribboncat::view, editcmd::zoomOut));
+    ASSERT_NO_FATAL_FAILURE(clickRibbon(ribboncat::view, cmd::zoomOut));
     EXPECT_LT(walk.child().view().zoomLevel(), drawing);
     EXPECT_EQ(walk.st().mode, actmode::wireDraw) << "the wire goes on";
     walk.hand.doubleClickAt({from.x + 40, from.y});
@@ -515,14 +515,14 @@ TEST_F(windowsWalk, CaptureAreaCopiesTheDrawingWithoutTheHighlight) {
     const wxPoint from = walk.hand.clientOf({box.x1 - 30, box.y1 - 30});
     const wxPoint to = walk.hand.clientOf({box.x2 + 30, box.y2 + 30});
     win::dragFromTo(walk.child().drawWindow(), from, to);
-    ASSERT_TRUE(settleUntil([&] { return walk.frame->commandEnabled(editcmd::copyToClipboard); })) << "no area";
+    ASSERT_TRUE(settleUntil([&] { return walk.frame->commandEnabled(cmd::copyToClipboard); })) << "no area";
     ASSERT_EQ(selectedIn(walk.child()), std::vector<std::string>{"R1"});
     walk.shot("windows_walk_capture_area_selected.png");
     if (wxTheClipboard->Open()) {
         wxTheClipboard->Clear();
         wxTheClipboard->Close();
     }
-    ASSERT_NO_FATAL_FAILURE(clickRibbon(ribboncat::home, editcmd::copyToClipboard));
+    ASSERT_NO_FATAL_FAILURE(clickRibbon(ribboncat::home, cmd::copyToClipboard));
     wxBitmapDataObject picture;
     ASSERT_TRUE(wxTheClipboard->Open());
     const bool got = wxTheClipboard->IsSupported(wxDF_BITMAP) && wxTheClipboard->GetData(picture);

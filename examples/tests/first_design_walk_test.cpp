@@ -149,9 +149,9 @@ TEST_F(firstDesignWalk, ADesignerDrawsSavesPackagesAndNetlists) {
     dialogHost* was = setDialogHost(&answers);
     for (int i = 0; i < 6; ++i)
         answers.push([](dialog& d) { d.command(dlgid::ok); });
-    walk.frame->ProcessCommand(toolkitId(editcmd::packageDesign));
+    walk.frame->ProcessCommand(toolkitId(cmd::packageDesign));
     settle();
-    walk.frame->ProcessCommand(toolkitId(editcmd::createLayoutNetlist));
+    walk.frame->ProcessCommand(toolkitId(cmd::createLayoutNetlist));
     settle();
     setDialogHost(was);
     EXPECT_EQ(answers.shown, (std::vector<std::string>{"Package Design"}));
@@ -214,7 +214,7 @@ TEST_F(firstDesignWalk, ADesignerDrawsSavesPackagesAndNetlists) {
     // answers it).
     const int undoWarningWas = cfg::WarnUndoRedoSymlib.value;
     cfg::WarnUndoRedoSymlib.value = 0;
-    walk.frame->ProcessCommand(toolkitId(editcmd::editPart));
+    walk.frame->ProcessCommand(toolkitId(cmd::editPart));
     cfg::WarnUndoRedoSymlib.value = undoWarningWas;
     CSymFrame* editor = nullptr;
     ASSERT_TRUE(settleUntil([&] { return (editor = activePartEditorWindow()) != nullptr; }));
@@ -266,7 +266,7 @@ TEST_F(firstDesignWalk, ADesignerDrawsSavesPackagesAndNetlists) {
     {
         scriptedDialogHost host;
         dialogHost* hostWas = setDialogHost(&host);
-        walk.frame->ProcessCommand(toolkitId(editcmd::createLayoutNetlist));
+        walk.frame->ProcessCommand(toolkitId(cmd::createLayoutNetlist));
         settle();
         setDialogHost(hostWas);
     }

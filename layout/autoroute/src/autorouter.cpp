@@ -488,10 +488,10 @@ int batchRouteChoice(int command) {
     trace("routeChoice: entering");
     MzGoal& g = mzGoal();
     switch (command) {
-    case 30016:
+    case cmd::PointerMoved:
         return 0;
     case CmdCancel:
-    case 30210: {
+    case cmd::LetGo: {
         trace("routeChoice: LET-GO");
         WaveReset();
         Flags['b' - 'a'] = 0;
@@ -519,14 +519,14 @@ int batchRouteChoice(int command) {
         }
         return 1;
     }
-    case 30036:
+    case cmd::RedrawTemp:
         if (!urObjValid()) {
             UrObjValidate(0);
             g.objIndex = uint16_t(UrObjFindConn(g.connId));
         }
         return 1;
-    case 30044:
-    case 30061:
+    case cmd::EraseTemp:
+    case cmd::ContextMenu:
         return 1;
     default:
         return 0;
@@ -864,7 +864,7 @@ int runBatch(EngineHost& h, int limit) {
         if (h.posted.empty())
             break;
         const int command = h.posted.front();
-        if (command == 30116)
+        if (command == cmd::CloseProgram)
             break; // the program closes (switch k after its save): the batch is over
         h.posted.erase(h.posted.begin());
         h.command(command);

@@ -138,7 +138,7 @@ int CleanAlt() {
     trace("CleanAlt: starting");
     if (!urObjValid())
         return 1;
-    std::vector<uint8_t> rec(64 * 1024 + ConnRec::bufferSize);
+    AltRecordBuffer rec;
     ConnBuffer conn1;
     for (int pass = 0; pass < 2; ++pass) {
         const int count = AltGetMax();

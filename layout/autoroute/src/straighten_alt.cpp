@@ -522,7 +522,7 @@ int TidyCommit(int32_t connId, int obj, const uint8_t* stored, const uint8_t* ti
 int StraightenAlt() {
     trace("StraightenAlt: starting");
     readStrategy();
-    std::vector<uint8_t> rec(64 * 1024 + ConnRec::bufferSize);
+    AltRecordBuffer rec;
     ConnBuffer stored, conn;
     for (int pass = 0; pass < 3; ++pass) {
         const int count = AltGetMax();

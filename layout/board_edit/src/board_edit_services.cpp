@@ -12,6 +12,7 @@
 #include "pcb/board_edit/via_assign.h"
 #include "pcb/board_edit/via_stitch.h"
 #include "pcb/board_edit/workspace_units.h"
+#include "pcb/commands.h"
 
 #include "pcb/edit/block_tool.h"
 #include "pcb/engine_state.h"
@@ -29,7 +30,7 @@ namespace {
 using boarddb::DbKind;
 
 // "Delete All Test Points" (the view's menu sends 34502 through the command table).
-constexpr int kDeleteAllTestPoints = 34502;
+constexpr int kDeleteAllTestPoints = cmd::DeleteAllTestPoints;
 using boardedit::entryFlags;
 using boardedit::levelIds;
 
@@ -125,7 +126,7 @@ int boardEditCommand(int command) {
         return command == stitchcmd::Stitch ? stitchCommand() : stitchPlaceholder();
     }
     // Fanout runs from artwork and placement mode as from route mode, which hands it on itself.
-    if (command == 30958 || command == 30962 || command == 30964) {
+    if (command == cmd::FanoutAll || command == cmd::FanoutArea || command == cmd::FanoutPart) {
         const EngineWindow* w = engine().currentWindow;
         const int mode = w ? w->mode : 0;
         const auto& fanout = routeModeHooks().fanout;

@@ -333,11 +333,11 @@ int FootprintDelete() {
 }
 
 int FootprintPaneCommand(int command) {
-    if (command != 31208 && command != 31210)
+    if (command != cmd::Add && command != cmd::Delete)
         return 0;
     if (heldFootprint().footprint <= 0)
         return 0;
-    if (command == 31208)
+    if (command == cmd::Add)
         FootprintCopy();
     else
         FootprintDelete();

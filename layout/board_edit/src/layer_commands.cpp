@@ -203,14 +203,15 @@ int layerCommand(int command) {
     case layercmd::ContextMenu: {
         const bool selection = AltGetDepth() > 0 && !heldLayers().empty();
         if (selection) {
-            for (const int c : {30204, layercmd::Add})
+            for (const int c : {cmd::Properties, layercmd::Add})
                 host().contextMenuAdd(c);
             if (deleteSwitch())
                 host().contextMenuAdd(layercmd::Delete);
-            for (const int c : {30212, 30216, 30960, 0, layercmd::Unroute, layercmd::UnrouteUnlocked})
+            for (const int c : {cmd::AutoSelect, cmd::RegenerateAll, cmd::UnshownPaneItem, 0,
+                                layercmd::Unroute, layercmd::UnrouteUnlocked})
                 host().contextMenuAdd(c);
         } else {
-            for (const int c : {30212, 30216, 30960})
+            for (const int c : {cmd::AutoSelect, cmd::RegenerateAll, cmd::UnshownPaneItem})
                 host().contextMenuAdd(c);
         }
         host().contextMenuAdd(layercmd::InsertJumpers);

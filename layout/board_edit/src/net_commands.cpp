@@ -203,13 +203,36 @@ int netCommand(int command) {
                        (command >= ColourFirst && command <= ColourLast) || command == ClampWidths ||
                        command == NewNet || command == DeleteNets || command == LockRoutes || command == UnlockRoutes;
     if (command == cmd::ContextMenu) {
-        for (const int c : {30204, ToggleFlag, NewNet, DeleteNets, 30212, 30216, 30960, 29711, 0, 30384, 0, MergeUnrouted,
-                            UnroutePartial, UnrouteMiddle, UnrouteAll, UnrouteUnlocked, LayerWidths, ClampWidths, 0,
-                            Minimize, LockRoutes, UnlockRoutes, AssignVias, 0, 30378, cmd::Undo})
+        for (const int c : {cmd::Properties,
+                            ToggleFlag,
+                            NewNet,
+                            DeleteNets,
+                            cmd::AutoSelect,
+                            cmd::RegenerateAll,
+                            cmd::UnshownPaneItem,
+                            cmd::UnshownNetItem,
+                            0,
+                            cmd::NetsPaneInert,
+                            0,
+                            MergeUnrouted,
+                            UnroutePartial,
+                            UnrouteMiddle,
+                            UnrouteAll,
+                            UnrouteUnlocked,
+                            LayerWidths,
+                            ClampWidths,
+                            0,
+                            Minimize,
+                            LockRoutes,
+                            UnlockRoutes,
+                            AssignVias,
+                            0,
+                            cmd::ModifyNet,
+                            cmd::Undo})
             host().contextMenuAdd(c);
         return 1;
     }
-    if (command == 30204 || command == 30378)
+    if (command == cmd::Properties || command == cmd::ModifyNet)
         return connEditCommand(command);
     if (!known)
         return 0;

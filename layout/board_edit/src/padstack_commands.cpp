@@ -356,25 +356,32 @@ int PadstackCopyLayerRun() {
 
 int PadstackPaneCommand(int command) {
     switch (command) {
-    case 30061: {
+    case cmd::ContextMenu: {
         int id = 0, tag = 0;
-        const std::vector<int> some = {30204, 31208, 31210, 30212, 30216, 30960, 30086, 30090};
-        const std::vector<int> none = {31208, 30212, 30216, 30960};
+        const std::vector<int> some = {cmd::Properties,
+                                       cmd::Add,
+                                       cmd::Delete,
+                                       cmd::AutoSelect,
+                                       cmd::RegenerateAll,
+                                       cmd::UnshownPaneItem,
+                                       cmd::CopyPadstackLayer,
+                                       cmd::SavePadstacksToLibrary};
+        const std::vector<int> none = {cmd::Add, cmd::AutoSelect, cmd::RegenerateAll, cmd::UnshownPaneItem};
         for (const int c : heldPadstack(id, tag) ? some : none)
             host().contextMenuAdd(c);
-        host().contextMenuAdd(30254);
+        host().contextMenuAdd(cmd::Undo);
         return 1;
     }
-    case 30030:
-    case 30038:
+    case cmd::MenuInit:
+    case cmd::Finish:
         return 1;
-    case 30086:
+    case cmd::CopyPadstackLayer:
         PadstackCopyLayerRun();
         return 1;
-    case 30090:
+    case cmd::SavePadstacksToLibrary:
         PadstackSaveToLibrary();
         return 1;
-    case 31208:
+    case cmd::Add:
         PadstackCopy();
         return 1;
     default:

@@ -3,6 +3,7 @@
 
 #include "conn_buffer.h"
 #include "pcb/board_edit/pin_net.h"
+#include "pcb/commands.h"
 
 #include "pcb/edit/edit_context.h"
 #include "pcb/edit/edit_dialogs.h"
@@ -351,12 +352,12 @@ int pinNetDialog(int pin) {
 
 int connEditCommand(int command) {
     switch (command) {
-    case 30038:
-    case 30204:
-    case 30378:
+    case cmd::Finish:
+    case cmd::Properties:
+    case cmd::ModifyNet:
         pinNetDialog();
         return 1;
-    case 30030:
+    case cmd::MenuInit:
         return 1;
     default:
         return 0;

@@ -57,8 +57,8 @@ void removalMessage(int removed, const char* what) {
 void restartMode() {
     if (batchRun() || !engine().currentWindow)
         return;
-    uigraph_initMenu(30034);
-    uigraph_initMenu(30032);
+    uigraph_initMenu(cmd::ModeEnd);
+    uigraph_initMenu(cmd::ModeStart);
 }
 
 } // namespace

@@ -725,27 +725,27 @@ void FanoutBoard() {
 
 int FanoutPartPick(int command) {
     switch (command) {
-    case 30016:
+    case cmd::PointerMoved:
         USetCursor(0);
         UStatusLineUpdate();
         return 1;
-    case 30022:
-    case 30024:
+    case cmd::Pick:
+    case cmd::PickAdd:
         if (const int comp = FanoutPickComp(); comp != 0) {
             mzGoal().attemptKind = int32_t(AttemptKind::Component);
             mzGoal().pickedComp = int16_t(comp);
             FanoutRun();
         }
         return 1;
-    case 30026:
+    case cmd::Cancel:
         engine().toolCallback = nullptr;
         USetPrompt("");
         if (engine().currentWindow) {
-            uigraph_initMenu(30034);
-            uigraph_initMenu(30032);
+            uigraph_initMenu(cmd::ModeEnd);
+            uigraph_initMenu(cmd::ModeStart);
         }
         return 1;
-    case 30030:
+    case cmd::MenuInit:
         USetPrompt("Select a component to fanout.");
         return 1;
     default:
@@ -900,13 +900,13 @@ int FanoutViaCheck(int padstack) {
 }
 
 int fanoutCommand(int command) {
-    if (command != 30958 && command != 30962 && command != 30964)
+    if (command != cmd::FanoutAll && command != cmd::FanoutArea && command != cmd::FanoutPart)
         return 0;
     if (engine().currentWindow && engine().toolCallback)
-        uigraph_initMenu(30026);
-    if (command == 30958)
+        uigraph_initMenu(cmd::Cancel);
+    if (command == cmd::FanoutAll)
         FanoutAll();
-    else if (command == 30962)
+    else if (command == cmd::FanoutArea)
         FanoutBoard();
     else
         FanoutPartTool();

@@ -103,7 +103,7 @@ int32_t snapToGrid(int32_t r, int32_t o, int32_t s) {
 int WinGraph(int command) {
     EngineView* v = activeView();
     switch (command) {
-    case 30042:
+    case cmd::FlashView:
         if (v && v->canvas.hwnd)
             for (int i = 0; i < 2; ++i)
                 v->canvas.hwnd->flash();
@@ -114,28 +114,28 @@ int WinGraph(int command) {
         if (engine().idleStep)
             engine().idleStep();
         return 1;
-    case 30302:
-    case 30304:
-    case 30306:
-    case 30308:
-    case 30318:
-    case 30332:
-    case 34508:
+    case cmd::CrossHairRefresh:
+    case cmd::CrossHairRefresh2:
+    case cmd::CrossHairRefresh3:
+    case cmd::RedrawEngineView:
+    case cmd::CrossHairRefresh4:
+    case cmd::CrossHairRefresh5:
+    case ui::Recentre:
         crossHairRefresh();
         return 1;
-    case 30310:
+    case cmd::PageUp:
         pageScroll(0, 1);
         return 1;
-    case 30312:
+    case cmd::PageDown:
         pageScroll(0, -1);
         return 1;
-    case 30314:
+    case cmd::PageRight:
         pageScroll(1, 0);
         return 1;
-    case 30316:
+    case cmd::PageLeft:
         pageScroll(-1, 0);
         return 1;
-    case 30320: {
+    case cmd::ReenterMode: {
         EngineWindow* w = v ? v->window : engine().currentWindow;
         if (!w || (w->mode != ModeRoute && w->mode != ModeArtwork && w->mode != ModePlaceReconnect))
             return 0;
@@ -148,23 +148,23 @@ int WinGraph(int command) {
         crossHairRefresh();
         return 1;
     }
-    case 30322:
-        ViewCommand(30322);
+    case cmd::ClearScreen:
+        ViewCommand(cmd::ClearScreen);
         uigraph_sendCommand(cmd::EraseTemp);
         if (preferences().FULLSCREENCURSOR)
             PaintFullScreenCursor(0, inputState().crossHairX, inputState().crossHairY);
         return 1;
-    case 30338:
+    case cmd::HighContrast:
         if (v && v->window && v->window->mode == ModeDensity)
             return 1;
         command = 30324;
         [[fallthrough]];
-    case 30324:
-    case 30326:
-    case 30340:
+    case cmd::Redraw:
+    case cmd::PaintGrid:
+    case cmd::RedrawView:
         if (!uigraph_sendCommand(command)) {
             hideCrossHair();
-            ViewCommand(command == 30340 ? 30324 : command);
+            ViewCommand(command == cmd::RedrawView ? 30324 : command);
             if (preferences().FULLSCREENCURSOR)
                 PaintFullScreenCursor(0, inputState().crossHairX, inputState().crossHairY);
             WinGraph(cmd::PointerMoved);
@@ -174,7 +174,7 @@ int WinGraph(int command) {
         if (uigraph_sendCommand(command))
             return 1;
         const int layers = designHeader().layerCount;
-        if (command >= 30641 && command <= 30640 + layers) {
+        if (command >= cmd::FirstLayerKey + 1 && command <= cmd::FirstLayerKey + layers) {
             uigraph_sendCommand(cmd::EraseTemp);
             ViewCommand(command);
             WinGraph(cmd::PointerMoved);
@@ -358,7 +358,7 @@ int doKeyDown(int k, bool shift, bool ctrl, bool alt) {
         dy = -s.arrowStep;
         break;
     case key::Delete:
-        if (WinGraph(31210))
+        if (WinGraph(cmd::Delete))
             return 1;
         break;
     default:

@@ -753,22 +753,22 @@ int ViewCommand(int command) {
             PaintDrcBoundary(1);
     };
     switch (command) {
-    case 30322:
+    case cmd::ClearScreen:
         uigraph_sendCommand(cmd::EraseTemp);
         ViewBlank();
         uigraph_sendCommand(cmd::RedrawTemp);
         break;
-    case 30324:
-    case 30336:
+    case cmd::Redraw:
+    case cmd::RedrawAll:
         redraw();
         break;
-    case 30338:
+    case cmd::HighContrast:
         if (w->mode != ModeDensity) {
             w->flags ^= winflag::GreyOut;
             redraw();
         }
         break;
-    case 30326:
+    case cmd::PaintGrid:
         PaintGridDots();
         if (w->mode != ModePlace) {
             const DbRec h = designHeader();
@@ -777,7 +777,7 @@ int ViewCommand(int command) {
         if (w->mode == ModeRoute)
             PaintDrcBoundary(1);
         break;
-    case 30640: {
+    case cmd::FirstLayerKey: {
         const uint16_t was = w->flags;
         w->flags &= uint16_t(~winflag::NoConnections);
         if (preferences().CONNECT_THRU_POURS && SubnetPending())
@@ -790,8 +790,8 @@ int ViewCommand(int command) {
         break;
     }
     default:
-        if (command > 30640 && command <= 30640 + layerCount()) {
-            const int layer = command - 30640;
+        if (command > cmd::FirstLayerKey && command <= cmd::FirstLayerKey + layerCount()) {
+            const int layer = command - cmd::FirstLayerKey;
             DrawState& s = drawState();
             const bool was = s.translucentOff;
             s.translucentOff = true;

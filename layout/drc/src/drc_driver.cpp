@@ -2,6 +2,7 @@
 // wait cursor, status texts and the progress call-back.
 #include "pcb/drc/drc_driver.h"
 
+#include "pcb/commands.h"
 #include "pcb/drc/drc_report.h"
 #include "pcb/drc/map_mode.h"
 #include "pcb/drc/marker_view.h"
@@ -387,13 +388,13 @@ int DrcCheckWindowCDE() {
 
 int DrcWindowCommand(int command) {
     switch (command) {
-    case 30274:
+    case cmd::CheckWindow:
         windowSpacing = 0;
         return DrcCheckWindow(1);
-    case 30284:
+    case cmd::CheckWindowSpacing:
         windowSpacing = 1;
         return DrcCheckWindow(0);
-    case 30294:
+    case cmd::CheckWindowConnections:
         return DrcCheckWindowCDE();
     default:
         UStatusShow("Unknown window check command " + std::to_string(command));
@@ -414,7 +415,7 @@ EngineServices& DrcServices::next() {
 int DrcServices::modeCommand(int mode, int command) {
     if (mode != ModeRoute) {
         switch (command) {
-        case 30246:
+        case cmd::CheckSpacing:
             DrcCheckSpacingAll();
             return 1;
         case cmd::BatchCheck:
@@ -426,7 +427,8 @@ int DrcServices::modeCommand(int mode, int command) {
         default:
             break;
         }
-    } else if (command == 30274 || command == 30284 || command == 30294) {
+    } else if (command == cmd::CheckWindow || command == cmd::CheckWindowSpacing ||
+               command == cmd::CheckWindowConnections) {
         return DrcWindowCommand(command);
     }
     return next().modeCommand(mode, command);

@@ -1,5 +1,6 @@
 #include "pcb/drc/drc_route_hooks.h"
 
+#include "pcb/commands.h"
 #include "pcb/drc/drc_driver.h"
 #include "pcb/drc/online_check.h"
 #include "pcb/route/route_hooks.h"
@@ -15,13 +16,13 @@ namespace {
 
 int designCheckCommand(int command) {
     switch (command) {
-    case 30246:
+    case cmd::CheckSpacing:
         DrcCheckSpacingAll();
         return 1;
-    case 30286:
+    case cmd::BatchCheck:
         DrcRunChecks();
         return 1;
-    case 30288:
+    case cmd::BatchCheckCde:
         DrcCheckConnectionsAll();
         return 1;
     default: {

@@ -67,17 +67,17 @@ Refresh refreshFor(const AltView& v) {
 // the command goes on to their owners.
 bool handedOn(int command) {
     switch (command) {
-    case 30246:
-    case 30286:
-    case 30288:
-    case 30298:
-    case 30554:
-    case 30556:
-    case 30958:
-    case 30962:
-    case 30964:
+    case cmd::CheckSpacing:
+    case cmd::BatchCheck:
+    case cmd::BatchCheckCde:
+    case cmd::AssignTestPoints:
+    case cmd::StitchVias:
+    case cmd::StitchViasPlaceholder:
+    case cmd::FanoutAll:
+    case cmd::FanoutArea:
+    case cmd::FanoutPart:
         return true;
-    case 30656:
+    case cmd::TuneLengths:
         return Flags['u' - 'a'] != 0;
     default:
         return false;
@@ -86,12 +86,12 @@ bool handedOn(int command) {
 
 bool routingCommand(int command) {
     switch (command) {
-    case 30270:
-    case 30272:
-    case 30274:
-    case 30276:
-    case 30284:
-    case 30294:
+    case cmd::AutorouteArea:
+    case cmd::PickPartToRoute:
+    case cmd::CheckWindow:
+    case cmd::RerunResumePass:
+    case cmd::CheckWindowSpacing:
+    case cmd::CheckWindowConnections:
         return true;
     default:
         return false;
@@ -301,12 +301,12 @@ int artModeCommand(int command) {
         return 1;
     case cmd::ContextMenu:
         if (w->tool == tool::Obstacle || w->tool == tool::Text) {
-            host().contextMenuAdd(31208);
+            host().contextMenuAdd(cmd::Add);
             host().contextMenuAdd(cmd::Undo);
         }
         return 1;
-    case 30278:
-    case 30280:
+    case cmd::RouteBoard:
+    case cmd::ResumeRouting:
         return replayInRouteMode(command);
     case cmd::CleanupDesign: {
         // Cleanup Design runs here as in route mode: the tool first lets go of what it holds.

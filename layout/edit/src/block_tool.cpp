@@ -238,9 +238,9 @@ std::vector<int32_t> collectPours() {
 // parts taken, hidden objects taken, tracks kept whole.
 void addPreferenceItems() {
     const Preferences& p = preferences();
-    for (const auto& [command, on] :
-         {std::pair{44042, p.BLOCK_SELECT_LOCKED == 1}, std::pair{44046, p.BLOCK_SELECT_INVISIBLE == 1},
-          std::pair{44044, p.BLOCK_BREAK_TRACKS != 1}}) {
+    for (const auto& [command, on] : {std::pair{cmd::TakeLockedParts, p.BLOCK_SELECT_LOCKED == 1},
+                                      std::pair{cmd::TakeHiddenObjects, p.BLOCK_SELECT_INVISIBLE == 1},
+                                      std::pair{cmd::KeepTracksWhole, p.BLOCK_BREAK_TRACKS != 1}}) {
         if (on)
             host().contextMenuAddChecked(command);
         else
@@ -688,7 +688,7 @@ int blockCallback(int command) {
         setBoxMode(false);
         blkState.outlineId = int16_t(header().obsCount + 1);
         return takeBlock(blockFromBox);
-    case 44030:
+    case cmd::TakeBlock:
         return takeBlock(blockFromOutline);
     case cmd::Pick:
         restoreMode();
@@ -717,17 +717,17 @@ int blockCallback(int command) {
     case cmd::EraseTemp:
         drawBlock(false);
         return 1;
-    case 30224:
+    case cmd::Rotate:
         blockRotate();
         blkState.moved = 1;
         return 1;
-    case 31210:
+    case cmd::Delete:
         restoreMode();
         drawBlock(false);
         blockDelete();
         blockFinish();
         return 1;
-    case 34504:
+    case cmd::Lock:
         for (const Entry& e : entries()) {
             if (e.view.kind != DbKind::Comp || (e.view.flags & kAltViewDelete))
                 continue;
@@ -741,7 +741,7 @@ int blockCallback(int command) {
         blkState.moved = 1;
         return 1;
     case cmd::ContextMenu:
-        for (const int c : {30224, 34504, 31210, 30402, 30254, 0})
+        for (const int c : {cmd::Rotate, cmd::Lock, cmd::Delete, cmd::DropToggle, cmd::Undo, 0})
             host().contextMenuAdd(c);
         addPreferenceItems();
         return 1;
@@ -768,7 +768,7 @@ int BlockSelectTool(int command) {
         installCallback(blockCallback);
         blockCallback(cmd::FollowPointer);
         return blockCallback(command);
-    case 44030:
+    case cmd::TakeBlock:
         UCancelTool();
         if (depth() == 0) {
             AltPopUndoFile();
@@ -794,12 +794,12 @@ int BlockSelectTool(int command) {
         useShapeGrid(*w);
         return 1;
     case cmd::ContextMenu:
-        for (const int c : {44040, 30368, 30254, 0})
+        for (const int c : {cmd::SelectAll, cmd::MinimiseConnections, cmd::Undo, 0})
             host().contextMenuAdd(c);
         addPreferenceItems();
         return 1;
-    case 30212:
-    case 44040:
+    case cmd::AutoSelect:
+    case cmd::SelectAll:
         if (engine().toolCallback)
             return 1;
         openUndoableEdit();
@@ -812,21 +812,21 @@ int BlockSelectTool(int command) {
         return takeBlock(blockFromDesign);
     case cmd::MinimiseConnections:
         if (w->mode == ModePlaceReconnect) {
-            uigraph_sendCommand(30640);
+            uigraph_sendCommand(cmd::FirstLayerKey);
         } else {
             MinimizeConnections();
         }
         return 1;
-    case 44042:
-    case 44046:
-    case 44044: {
-        int32_t& value = command == 44042   ? p.BLOCK_SELECT_LOCKED
-                         : command == 44046 ? p.BLOCK_SELECT_INVISIBLE
-                                            : p.BLOCK_BREAK_TRACKS;
+    case cmd::TakeLockedParts:
+    case cmd::TakeHiddenObjects:
+    case cmd::KeepTracksWhole: {
+        int32_t& value = command == cmd::TakeLockedParts     ? p.BLOCK_SELECT_LOCKED
+                         : command == cmd::TakeHiddenObjects ? p.BLOCK_SELECT_INVISIBLE
+                                                             : p.BLOCK_BREAK_TRACKS;
         value = value ? 0 : 1;
-        const char* key = command == 44042   ? "BLOCK_SELECT_LOCKED"
-                          : command == 44046 ? "BLOCK_SELECT_INVISIBLE"
-                                             : "BLOCK_BREAK_TRACKS";
+        const char* key = command == cmd::TakeLockedParts     ? "BLOCK_SELECT_LOCKED"
+                          : command == cmd::TakeHiddenObjects ? "BLOCK_SELECT_INVISIBLE"
+                                                              : "BLOCK_BREAK_TRACKS";
         UWriteProfileString("PREFERENCES", key, std::to_string(value));
         return 1;
     }

@@ -603,16 +603,16 @@ Point anchor(int far) {
 // The snap modes of the tool's menu, the one in force ticked.
 void addSnapItems() {
     const Preferences& p = preferences();
-    host().contextMenuAddSwitch(44024, p.SNAPTO_GRIDLESS_DIMENSION == 1);
-    host().contextMenuAddSwitch(44018, p.SNAPTO_GRID_DIMENSION == 1);
-    host().contextMenuAddSwitch(44020, p.SNAPTO_BRDOUT_DIMENSION == 1);
-    host().contextMenuAddSwitch(44022, p.SNAPTO_PAD_DIMENSION == 1);
+    host().contextMenuAddSwitch(cmd::DimensionGridless, p.SNAPTO_GRIDLESS_DIMENSION == 1);
+    host().contextMenuAddSwitch(cmd::DimensionSnapToGrid, p.SNAPTO_GRID_DIMENSION == 1);
+    host().contextMenuAddSwitch(cmd::DimensionSnapToObject, p.SNAPTO_BRDOUT_DIMENSION == 1);
+    host().contextMenuAddSwitch(cmd::DimensionSnapToPad, p.SNAPTO_PAD_DIMENSION == 1);
 }
 
 // Relative and Absolute, the kind the next dimension takes ticked.
 void addTypeItems() {
-    host().contextMenuAddSwitch(44026, settings.type == DimRelative);
-    host().contextMenuAddSwitch(44028, settings.type == DimAbsolute);
+    host().contextMenuAddSwitch(cmd::DimensionRelative, settings.type == DimRelative);
+    host().contextMenuAddSwitch(cmd::DimensionAbsolute, settings.type == DimAbsolute);
 }
 
 } // namespace dimtool
@@ -670,7 +670,7 @@ int dimDrawCallback(int command) {
             DrawAlt(ModeXor);
         return 1;
     case cmd::Finish:
-    case 30204:
+    case cmd::Properties:
         eraseMarkers();
         if (dimSettingsDialog() == 1)
             dimRedraw();
@@ -681,17 +681,17 @@ int dimDrawCallback(int command) {
             DrawAlt(ModeXor);
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(30204);
-        host().contextMenuAdd(31208);
-        host().contextMenuAdd(31210);
+        host().contextMenuAdd(cmd::Properties);
+        host().contextMenuAdd(cmd::Add);
+        host().contextMenuAdd(cmd::Delete);
         if (settings.type == DimAbsolute)
-            host().contextMenuAdd(30224);
+            host().contextMenuAdd(cmd::Rotate);
         host().contextMenuAdd(0);
         addTypeItems();
         host().contextMenuAdd(0);
-        host().contextMenuAdd(30254);
+        host().contextMenuAdd(cmd::Undo);
         return 1;
-    case 30224:
+    case cmd::Rotate:
         eraseMarkers();
         if (settings.type == DimAbsolute) {
             state.absOrientation = state.absOrientation == 0   ? 8
@@ -700,7 +700,7 @@ int dimDrawCallback(int command) {
             dimRedraw();
         }
         return 1;
-    case 31208: {
+    case cmd::Add: {
         if (!hasStart()) {
             cursor(3);
             state.newMode = 1;
@@ -724,8 +724,8 @@ int dimDrawCallback(int command) {
         break;
     }
     const int layers = header().layerCount;
-    if (command >= 30641 && command <= 30640 + layers) {
-        SetCurrentLayer(command - 30640);
+    if (command >= cmd::FirstLayerKey + 1 && command <= cmd::FirstLayerKey + layers) {
+        SetCurrentLayer(command - cmd::FirstLayerKey);
         dimRedraw();
         return 1;
     }
@@ -848,7 +848,7 @@ int DimensionTool(int command) {
             DrawAlt(ModeHighlight);
         return 1;
     case cmd::Finish:
-    case 30204:
+    case cmd::Properties:
         eraseMarkers();
         dimSettingsDialog();
         if (depth() > 0)
@@ -867,21 +867,21 @@ int DimensionTool(int command) {
     case cmd::ContextMenu:
         if (w->tool == tool::Dimension) {
             host().contextMenuAdd(0);
-            host().contextMenuAdd(34430);
+            host().contextMenuAdd(cmd::AddKind);
             host().contextMenuAdd(0);
         }
-        host().contextMenuAdd(30204);
+        host().contextMenuAdd(cmd::Properties);
         if (depth() == 0)
-            host().contextMenuAdd(31208);
-        host().contextMenuAdd(31210);
+            host().contextMenuAdd(cmd::Add);
+        host().contextMenuAdd(cmd::Delete);
         host().contextMenuAdd(0);
         addSnapItems();
         host().contextMenuAdd(0);
         addTypeItems();
         host().contextMenuAdd(0);
-        host().contextMenuAdd(30254);
+        host().contextMenuAdd(cmd::Undo);
         return 1;
-    case 31208:
+    case cmd::Add:
         if (depth() > 0)
             return 1;
         if (footprintMissing())
@@ -895,7 +895,7 @@ int DimensionTool(int command) {
             startAt(pointerSnapped());
         }
         return 1;
-    case 31210:
+    case cmd::Delete:
         if (footprintMissing())
             return 1;
         if (depth() == 0) {
@@ -915,23 +915,23 @@ int DimensionTool(int command) {
         eraseMarkers();
         dimReset();
         return 1;
-    case 44018:
-    case 44020:
-    case 44022:
-    case 44024: {
+    case cmd::DimensionSnapToGrid:
+    case cmd::DimensionSnapToObject:
+    case cmd::DimensionSnapToPad:
+    case cmd::DimensionGridless: {
         Preferences& p = preferences();
-        p.SNAPTO_GRID_DIMENSION = command == 44018;
-        p.SNAPTO_BRDOUT_DIMENSION = command == 44020;
-        p.SNAPTO_PAD_DIMENSION = command == 44022;
-        p.SNAPTO_GRIDLESS_DIMENSION = command == 44024;
+        p.SNAPTO_GRID_DIMENSION = command == cmd::DimensionSnapToGrid;
+        p.SNAPTO_BRDOUT_DIMENSION = command == cmd::DimensionSnapToObject;
+        p.SNAPTO_PAD_DIMENSION = command == cmd::DimensionSnapToPad;
+        p.SNAPTO_GRIDLESS_DIMENSION = command == cmd::DimensionGridless;
         w->gridX = p.SNAPTO_GRID_DIMENSION == 1 ? header().shapeGrid[0] : 1;
         w->gridY = p.SNAPTO_GRID_DIMENSION == 1 ? header().shapeGrid[1] : 1;
         dimSaveSnapSettings();
         return 1;
     }
-    case 44026:
-    case 44028:
-        settings.type = command == 44026 ? DimRelative : DimAbsolute;
+    case cmd::DimensionRelative:
+    case cmd::DimensionAbsolute:
+        settings.type = command == cmd::DimensionRelative ? DimRelative : DimAbsolute;
         dimSaveSnapSettings();
         return 1;
     default:

@@ -1,6 +1,7 @@
 // How the dispatcher reaches artwork mode and the editing tools.
 #include "pcb/edit/edit_services.h"
 
+#include "pcb/commands.h"
 #include "pcb/edit/art_mode.h"
 #include "pcb/edit/block_tool.h"
 #include "pcb/edit/dimension_tool.h"
@@ -66,7 +67,7 @@ int EditServices::toolCommand(int t, int command) {
 }
 
 int EditServices::tableCommand(int command, int32_t value) {
-    if (command == 30202) {
+    if (command == cmd::Find) {
         FindGotoRun();
         return 1;
     }

@@ -318,7 +318,7 @@ int errorCallback(int command) {
         markerHighlight();
         return 1;
     case cmd::Finish:
-    case 30204:
+    case cmd::Properties:
         eraseHighlight();
         cancelError();
         return 1;
@@ -329,19 +329,19 @@ int errorCallback(int command) {
         installCallback(errorCallback);
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(31210);
-        host().contextMenuAdd(31122);
+        host().contextMenuAdd(cmd::Delete);
+        host().contextMenuAdd(cmd::MarkAsGoodDrc);
         return 1;
     case cmd::DropToggle:
         return 1;
-    case 31210:
+    case cmd::Delete:
         eraseHighlight();
         AltSetFlag(kAltViewDelete);
         if (preferences().SELECTION_FILTER)
             SelectNextReset();
         errorFinish();
         return 1;
-    case 31122: {
+    case cmd::MarkAsGoodDrc: {
         // Known good: the flag goes into the markers as one edit of its own.
         std::vector<int> ids;
         for (const Entry& e : entries())
@@ -409,9 +409,9 @@ int ErrorSelectTool(int command) {
         setFollow(0);
         return 1;
     case cmd::Finish:
-    case 30204:
-    case 31210:
-    case 31122:
+    case cmd::Properties:
+    case cmd::Delete:
+    case cmd::MarkAsGoodDrc:
         // The held markers, else the one under the pointer.
         if (depth() == 0 && !errorPickNearest())
             return 1;
@@ -421,16 +421,16 @@ int ErrorSelectTool(int command) {
         useShapeGrid(*w);
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(34442);
+        host().contextMenuAdd(cmd::SelectNextMenu);
         host().contextMenuAdd(cmd::Undo);
         return 1;
-    case 30640:
+    case cmd::FirstLayerKey:
         if (depth() == 0)
             return 0;
         refuse(text(51204));
         return 1;
-    case 34442:
-    case 44008:
+    case cmd::SelectNextMenu:
+    case cmd::NextError:
         UCancelTool();
         if (errorStepNext()) {
             markerHighlight();
@@ -493,7 +493,7 @@ int DrillChartPositionTool(int command) {
         return 1;
     case cmd::Pick:
     case cmd::Finish:
-    case 31208: {
+    case cmd::Add: {
         DbRec h = header();
         const Point p = pointerSnapped();
         h.drillChartPos[0] = p.x;
@@ -518,7 +518,7 @@ int DrillChartPositionTool(int command) {
         useShapeGrid(*w);
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(34450);
+        host().contextMenuAdd(cmd::DrillSymbols);
         return 1;
     default:
         return 0;
@@ -630,7 +630,7 @@ int originTool(int command) {
         return 1;
     case cmd::Pick:
     case cmd::Finish:
-    case 31208:
+    case cmd::Add:
         picked = pointerSnapped();
         if (!footprintEditor()) {
             originMoveDatum();
@@ -659,23 +659,23 @@ int originTool(int command) {
     case cmd::ContextMenu:
         if (footprintEditor()) {
             if (header().footprintCount > 0) {
-                for (const int c : {30218, 30498, 30598})
+                for (const int c : {tool::FootprintOrigin, cmd::AddArc, cmd::RemoveArc})
                     host().contextMenuAdd(c);
             } else {
                 noFootprint();
             }
         }
         return 1;
-    case 30498:
+    case cmd::AddArc:
         if (footprintEditor())
             subMode = 2;
         return 1;
-    case 30598:
+    case cmd::RemoveArc:
         subMode = 3;
         if (footprintEditor())
             originMoveFootprint();
         return 1;
-    case 31210:
+    case cmd::Delete:
         if (!footprintEditor()) {
             picked = {0, 0};
             originMoveDatum();

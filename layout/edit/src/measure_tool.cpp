@@ -184,11 +184,11 @@ int MeasureTool(int command) {
         // The press placed the point; the click that follows has nothing left to do.
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(34496);
+        host().contextMenuAdd(cmd::MeasureClear);
         host().contextMenuAdd(0);
-        host().contextMenuAddSwitch(44016, preferences().SNAPTO_GRID_MEASURE == 1);
+        host().contextMenuAddSwitch(cmd::MeasureSnapToGrid, preferences().SNAPTO_GRID_MEASURE == 1);
         return 1;
-    case 44016: {
+    case cmd::MeasureSnapToGrid: {
         Preferences& p = preferences();
         p.SNAPTO_GRID_MEASURE = p.SNAPTO_GRID_MEASURE == 1 ? 0 : 1;
         UWriteProfileString("PREFERENCES", "SNAPTO_GRID_MEASURE", std::to_string(p.SNAPTO_GRID_MEASURE));

@@ -858,13 +858,14 @@ int obstacleCallback(int command) {
         status(text(51403));
         return 1;
     case cmd::ContextMenu:
-        for (const int c : {30204, 31208, 31210, 0, 30224, 30220, 30226, 30402, 30254})
+        for (const int c : {cmd::Properties, cmd::Add, cmd::Delete, 0, cmd::Rotate, cmd::Mirror, cmd::Flip,
+                            cmd::DropToggle, cmd::Undo})
             host().contextMenuAdd(c);
         return 1;
-    case 31208:
+    case cmd::Add:
         obstacleCopy();
         return 1;
-    case 31210:
+    case cmd::Delete:
         obstacleDelete();
         resetPickListsAfterDelete();
         return 1;
@@ -995,7 +996,7 @@ int ObstacleSelectTool(int command) {
         prompt("");
         return 1;
     case cmd::Finish:
-    case 30204:
+    case cmd::Properties:
         if (!obstacleEnsureSelection())
             return 1;
         obsErase();
@@ -1018,27 +1019,27 @@ int ObstacleSelectTool(int command) {
     case cmd::ContextMenu:
         if (w->tool == tool::Obstacle) {
             host().contextMenuAdd(0);
-            host().contextMenuAdd(34430);
+            host().contextMenuAdd(cmd::AddKind);
             host().contextMenuAdd(0);
         }
-        host().contextMenuAdd(31208);
+        host().contextMenuAdd(cmd::Add);
         host().contextMenuAdd(preferences().ANYANGLEROUTING ? 30956 : 30954);
         host().contextMenuAdd(cmd::Undo);
         return 1;
-    case 30220:
-    case 30226:
+    case cmd::Mirror:
+    case cmd::Flip:
         if (obstacleEnsureSelection())
-            obstacleMirror(command == 30226);
+            obstacleMirror(command == cmd::Flip);
         return 1;
-    case 30224:
+    case cmd::Rotate:
         if (obstacleEnsureSelection())
             obstacleRotate();
         return 1;
-    case 30954:
-    case 30956:
-        preferences().ANYANGLEROUTING = command == 30954 ? 1 : 0;
+    case cmd::AnyAngleCorners:
+    case cmd::AnyAngleCornersOff:
+        preferences().ANYANGLEROUTING = command == cmd::AnyAngleCorners ? 1 : 0;
         return 1;
-    case 31208:
+    case cmd::Add:
         UCancelTool();
         obstacleRememberTemplate();
         setFollow(1);
@@ -1051,17 +1052,17 @@ int ObstacleSelectTool(int command) {
             obstacleNew(2);
         }
         return 1;
-    case 31210:
+    case cmd::Delete:
         if (!obstacleEnsureSelection())
             return 1;
         return obstacleCallback(31210);
     default:
         break;
     }
-    if (command >= 30640 && command <= 30640 + layers) {
+    if (command >= cmd::FirstLayerKey && command <= cmd::FirstLayerKey + layers) {
         if (depth() == 0)
             return 0;
-        if (obstacleSetLayer(command - 30640)) {
+        if (obstacleSetLayer(command - cmd::FirstLayerKey)) {
             if (follow() == 0)
                 obstacleFinish();
         } else {

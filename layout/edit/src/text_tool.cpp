@@ -635,7 +635,7 @@ int textToolCallback(int command) {
         textHighlight();
         return 1;
     case cmd::Finish:
-    case 30204:
+    case cmd::Properties:
         textErase();
         textHighlightOwner(0);
         if (textEditDialog() != 1 && follow() == 0) {
@@ -651,28 +651,29 @@ int textToolCallback(int command) {
         installCallback(textToolCallback);
         return 1;
     case cmd::ContextMenu:
-        for (const int c : {30204, 31208, 31210, 0, 30224, 30220, 30226, 30402, 30254})
+        for (const int c : {cmd::Properties, cmd::Add, cmd::Delete, 0, cmd::Rotate, cmd::Mirror, cmd::Flip,
+                            cmd::DropToggle, cmd::Undo})
             host().contextMenuAdd(c);
         return 1;
-    case 30220:
-    case 30226:
+    case cmd::Mirror:
+    case cmd::Flip:
         textErase();
         textHighlightOwner(0);
-        mirrorAllText(command == 30226);
+        mirrorAllText(command == cmd::Flip);
         textHighlight();
         return 1;
-    case 30224:
+    case cmd::Rotate:
         textErase();
         textHighlightOwner(0);
         rotateText();
         textHighlight();
         return 1;
-    case 31208:
+    case cmd::Add:
         textErase();
         textHighlightOwner(0);
         textCopySelected();
         return 1;
-    case 31210:
+    case cmd::Delete:
         textErase();
         textHighlightOwner(0);
         if (textFirstIsNew()) {
@@ -723,11 +724,11 @@ int TextSelectTool(int command) {
         useShapeGrid(*w);
         return 1;
     case cmd::Finish:
-    case 30204:
-    case 30220:
-    case 30224:
-    case 30226:
-    case 31210:
+    case cmd::Properties:
+    case cmd::Mirror:
+    case cmd::Rotate:
+    case cmd::Flip:
+    case cmd::Delete:
         if (depth() == 0 && !textPickNearest()) {
             UBeep();
             return 1;
@@ -738,12 +739,12 @@ int TextSelectTool(int command) {
     case cmd::ContextMenu:
         if (w->tool == tool::Text) {
             host().contextMenuAdd(0);
-            host().contextMenuAdd(34430);
+            host().contextMenuAdd(cmd::AddKind);
             host().contextMenuAdd(0);
         }
         host().contextMenuAdd(cmd::Undo);
         return 1;
-    case 31208:
+    case cmd::Add:
         UCancelTool();
         if (!textCreate())
             return 1;
@@ -757,10 +758,10 @@ int TextSelectTool(int command) {
     default:
         break;
     }
-    if (command >= 30640 && command <= 30640 + header().layerCount) {
+    if (command >= cmd::FirstLayerKey && command <= cmd::FirstLayerKey + header().layerCount) {
         if (depth() == 0)
             return 0;
-        textSetLayer(command - 30640);
+        textSetLayer(command - cmd::FirstLayerKey);
         if (!follow())
             textFinishEdit();
         return 1;

@@ -150,10 +150,10 @@ void setSnapGrid() {
 
 void setAngleMode(int command) {
     Preferences& p = preferences();
-    p.CURVEROUTING = command == 30470;
-    p.ANYANGLEROUTING = command == 30954;
-    p.DEGREE45ROUTING = command == 30966;
-    p.DEGREE90ROUTING = command == 30968;
+    p.CURVEROUTING = command == cmd::ArcCorners;
+    p.ANYANGLEROUTING = command == cmd::AnyAngleCorners;
+    p.DEGREE45ROUTING = command == cmd::DiagonalCorners;
+    p.DEGREE90ROUTING = command == cmd::OrthogonalCorners;
 }
 
 // Sets or clears the lock bit along the grabbed run: corners 0 to the grabbed one and the
@@ -251,14 +251,14 @@ int artGrabAndEdit(int command, int argument) {
             return operations.moveInit(argument);
         status(RouteModeFirst);
         return 1;
-    case 30264:
+    case cmd::Tack:
         return call(operations.steer);
-    case 30230:
-    case 31210:
+    case cmd::UnrouteSegment:
+    case cmd::Delete:
         grab.unrouteScope = 0;
         return operations.unroute ? operations.unroute(command) : (notAvailable(), 1);
-    case 30260:
-    case 30262:
+    case cmd::Unroute:
+    case cmd::UnrouteNet:
         grab.unrouteScope = 1;
         return operations.unroute ? operations.unroute(command) : (notAvailable(), 1);
     case cmd::PickAdd:
@@ -288,7 +288,7 @@ int TrackSelectTool(int command) {
     if (!w)
         return 0;
     switch (command) {
-    case 30015:
+    case cmd::ButtonDownAlt:
         UCancelTool();
         if (!artGrabTrack(command))
             return 0;
@@ -323,22 +323,22 @@ int TrackSelectTool(int command) {
         return 1;
     case cmd::ContextMenu: {
         if (dragBoxExists())
-            for (const int c : {31208, 30230, 30260, 30262})
+            for (const int c : {cmd::Add, cmd::UnrouteSegment, cmd::Unroute, cmd::UnrouteNet})
                 host().contextMenuAdd(c);
-        host().contextMenuAdd(34442);
-        host().contextMenuAdd(30368);
+        host().contextMenuAdd(cmd::SelectNextMenu);
+        host().contextMenuAdd(cmd::MinimiseConnections);
         // The snap and the angle mode in force ticked, as in route mode.
-        host().contextMenuAddSwitch(30432, preferences().SNAPTOGRIDROUTING != 0);
+        host().contextMenuAddSwitch(cmd::SnapToGrid, preferences().SNAPTOGRIDROUTING != 0);
         host().contextMenuAdd(0);
         addCornerItems();
         host().contextMenuAdd(0);
-        host().contextMenuAdd(30254);
+        host().contextMenuAdd(cmd::Undo);
         return 1;
     }
-    case 30230:
-    case 30260:
-    case 30262:
-    case 31210:
+    case cmd::UnrouteSegment:
+    case cmd::Unroute:
+    case cmd::UnrouteNet:
+    case cmd::Delete:
         if (sweepRunning())
             return 0;
         if (dragBoxExists()) {
@@ -349,32 +349,32 @@ int TrackSelectTool(int command) {
         UCancelTool();
         forget();
         return 1;
-    case 30252:
-    case 34476:
+    case cmd::AddVia:
+    case cmd::AddFreeVia:
         if (!artGrabTrack(command))
             return 0;
         if (!operations.addVia)
             notAvailable();
-        else if (!operations.addVia(command == 34476))
+        else if (!operations.addVia(command == cmd::AddFreeVia))
             refuse(text(51046));
         return 1;
-    case 30258:
+    case cmd::ChangeWidth:
         if (artGrabTrack(command))
             call(operations.changeWidth);
         UCancelTool();
         forget();
         return 1;
-    case 30264:
+    case cmd::Tack:
         if (sweepRunning())
             return 0;
         return artGrabAndEdit(30264, 0);
-    case 30266:
+    case cmd::ChangeViaType:
         if (artGrabTrack(command))
             call(operations.viaSelect);
         UCancelTool();
         forget();
         return 1;
-    case 30282: {
+    case cmd::ExchangeEnds: {
         if (grab.connId == 0 || grab.connId > header().connCount)
             return 0;
         TrackBytes c = connection(grab.connId);
@@ -393,14 +393,14 @@ int TrackSelectTool(int command) {
         artGrabAndEdit(tool::Track, 0);
         return 1;
     }
-    case 30296:
+    case cmd::AddTestPoint:
         if (artGrabTrack(command))
             call(operations.addTestPoint);
         UCancelTool();
         forget();
         return 1;
-    case 30328:
-    case 34442:
+    case cmd::RouteNext:
+    case cmd::SelectNextMenu:
         UCancelTool();
         if (nextUnrouted()) {
             grab.unrouteScope = 0;
@@ -414,23 +414,23 @@ int TrackSelectTool(int command) {
         if (depth() == 0)
             MinimizeConnections();
         return 1;
-    case 30432:
+    case cmd::SnapToGrid:
         preferences().SNAPTOGRIDROUTING = preferences().SNAPTOGRIDROUTING ? 0 : 1;
         setSnapGrid();
         return 1;
-    case 30470:
-    case 30954:
-    case 30966:
-    case 30968:
+    case cmd::ArcCorners:
+    case cmd::AnyAngleCorners:
+    case cmd::DiagonalCorners:
+    case cmd::OrthogonalCorners:
         setAngleMode(command);
         return 1;
-    case 31208:
+    case cmd::Add:
         if (dragBoxExists()) {
             grab.unrouteScope = 0;
             call(operations.copyRoutes);
         }
         return 1;
-    case 34448: {
+    case cmd::HighlightNet: {
         UCancelTool();
         const bool grabbed = artGrabTrack(command) != 0;
         const int net = grabbed ? getField(connection(grab.connId).data(), ConnRec::net) : 0;
@@ -446,15 +446,15 @@ int TrackSelectTool(int command) {
         }
         return 1;
     }
-    case 34504:
-    case 34506:
+    case cmd::Lock:
+    case cmd::Unlock:
         if (sweepRunning())
             return 0;
         if (grab.connId == 0 && !artGrabTrack(command)) {
             UBeep();
             return 1;
         }
-        lockRun(command == 34504);
+        lockRun(command == cmd::Lock);
         return 1;
     default:
         return 0;

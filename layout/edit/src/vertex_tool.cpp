@@ -765,7 +765,7 @@ int vertexToolCallback(int command) {
         vxHighlight();
         return 1;
     case cmd::Finish:
-    case 30204:
+    case cmd::Properties:
         if (inBlockTool()) {
             finishShape();
             return 1;
@@ -785,15 +785,16 @@ int vertexToolCallback(int command) {
     }
     case cmd::ContextMenu:
         if (inBlockTool()) {
-            host().contextMenuAdd(30268);
-            host().contextMenuAdd(31210);
+            host().contextMenuAdd(cmd::FinishMenu);
+            host().contextMenuAdd(cmd::Delete);
         } else {
-            for (const int c : {30204, 31208, 31210, 0, 30268, 30234, 30232, 30282})
+            for (const int c : {cmd::Properties, cmd::Add, cmd::Delete, 0, cmd::FinishMenu, cmd::Segment,
+                                cmd::Vertex, cmd::ExchangeEnds})
                 host().contextMenuAdd(c);
         }
         host().contextMenuAdd(preferences().ANYANGLEROUTING == 0 ? 30954 : 30956);
         return 1;
-    case 30232:
+    case cmd::Vertex:
         if (!currentCornerIsArc(held())) {
             vxState.arcMode = true;
             if (vxState.arcRemoved)
@@ -801,23 +802,23 @@ int vertexToolCallback(int command) {
         }
         vertexDrag();
         return 1;
-    case 30234:
+    case cmd::Segment:
         vertexSegmentMode();
         return 1;
-    case 30268:
+    case cmd::FinishMenu:
         finishShape();
         return 1;
-    case 30282:
+    case cmd::ExchangeEnds:
         vertexReverse();
         return 1;
-    case 30954:
-    case 30956:
-        preferences().ANYANGLEROUTING = command == 30954 ? 1 : 0;
+    case cmd::AnyAngleCorners:
+    case cmd::AnyAngleCornersOff:
+        preferences().ANYANGLEROUTING = command == cmd::AnyAngleCorners ? 1 : 0;
         return 1;
-    case 31208:
+    case cmd::Add:
         vertexInsert();
         return 1;
-    case 31210:
+    case cmd::Delete:
         vertexDelete();
         return 1;
     default:

@@ -186,40 +186,40 @@ int commandTableRow(int command, bool& handled) {
     }
     case kTrackModeStage:
         return trackModeStage();
-    case 34360:
-    case 34364:
+    case cmd::SelectPartsAuto:
+    case cmd::SelectByCriteria:
         uigraph_sendCommand(tool::Component);
         selectWith(0, false);
         uigraph_sendCommand(kComponentProperties);
         return 1;
-    case 34366:
+    case cmd::NewGroup:
         selectWith(0, false);
         uigraph_sendCommand(kComponentQuery);
         return 1;
-    case 34388:
+    case cmd::AddText:
         uigraph_sendCommand(tool::Text);
         uigraph_sendCommand(kEditSelection);
         return 1;
-    case 34400:
+    case cmd::AddShape:
         uigraph_sendCommand(tool::Obstacle);
         uigraph_sendCommand(kEditSelection);
         return 1;
-    case 34452:
-    case 34454:
-    case 34458:
-    case 34460:
-    case 34470:
-    case 34474: {
+    case cmd::AddFreeVias:
+    case cmd::FreeViaTool:
+    case cmd::AddTestPoints:
+    case cmd::TestPointTool:
+    case cmd::JumperTool:
+    case cmd::AddJumpers: {
         // Component tool variants that select free vias (1), test points (2) or matrix vias
         // (4) on the via grid; the odd-numbered pairs also edit the selection.
-        const int16_t filter = command <= 34454 ? 1 : command <= 34460 ? 2 : 4;
+        const int16_t filter = command <= cmd::FreeViaTool ? 1 : command <= cmd::TestPointTool ? 2 : 4;
         uigraph_sendCommand(tool::Component);
         selectWith(filter, true);
-        if (command == 34452 || command == 34458 || command == 34474)
+        if (command == cmd::AddFreeVias || command == cmd::AddTestPoints || command == cmd::AddJumpers)
             uigraph_sendCommand(kEditSelection);
         return 1;
     }
-    case 34486:
+    case cmd::SendCrossHairRefresh:
         uigraph_sendCommand(kRouteSummary);
         return 1;
     case kFreeViaRefresh:

@@ -238,32 +238,32 @@ int ownCommand(int command, bool& handled) {
         return SelectNextCommand();
     case cmd::SelectNextKind:
         return SelectNextKindCommand();
-    case 34354:
+    case cmd::PinTool:
         uigraph_sendCommand(tool::Component2);
         return 1;
-    case 34384:
+    case cmd::TextTool:
         uigraph_sendCommand(tool::Text);
         return 1;
-    case 34396:
+    case cmd::ShapeTool:
         uigraph_sendCommand(tool::Obstacle);
         return 1;
-    case 34494:
-    case 34496:
+    case cmd::MeasureTool:
+    case cmd::MeasureClear:
         uigraph_sendCommand(tool::Measure);
         return 1;
-    case 44032:
+    case cmd::BlockTool:
         uigraph_sendCommand(tool::Block);
         return 1;
-    case 34488:
+    case cmd::PartTool:
         uigraph_sendCommand(tool::Component);
         placementGrid();
         return 1;
-    case 34490:
-    case 44000: {
+    case cmd::TrackToolAutoRip:
+    case cmd::TrackToolAutoSeg: {
         Preferences& p = preferences();
         p.AUTOVERTEX = 0;
-        p.AUTOSEG = command == 44000 ? 1 : 0;
-        p.AUTORIP = command == 44000 ? 0 : 1;
+        p.AUTOSEG = command == cmd::TrackToolAutoSeg ? 1 : 0;
+        p.AUTORIP = command == cmd::TrackToolAutoSeg ? 0 : 1;
         uigraph_sendCommand(tool::Track);
         return 1;
     }

@@ -123,7 +123,7 @@ std::string freeNetName() {
 }
 
 // What the reconnecting placement mode does in place of minimising the ratsnest.
-constexpr int kPlaceReconnectMinimise = 30640;
+constexpr int kPlaceReconnectMinimise = cmd::FirstLayerKey;
 
 // An id for a new connection: past the design's and the working set's connections.
 int freeConnectionId() {

@@ -27,7 +27,7 @@ namespace pcb {
 using namespace boarddb;
 using namespace route_detail;
 
-ConnBuffer::ConnBuffer() : bytes(size_t(ConnRec::bufferSize) + ConnCorner::size, 0) {}
+ConnBuffer::ConnBuffer() { std::memset(data(), 0, ConnRec::headerSize); }
 
 int connCount(const uint8_t* c) { return getField(c, ConnRec::cornerCount); }
 void connSetCount(uint8_t* c, int n) { setField(c, ConnRec::cornerCount, int16_t(n)); }
@@ -276,7 +276,7 @@ void mapEntry(const AltView& v, const uint8_t* record, int unmap) {
 void AltMapAll(int unmap) {
     if (!urObjValid())
         return;
-    std::vector<uint8_t> rec(64 * 1024 + ConnRec::bufferSize);
+    AltRecordBuffer rec;
     const int n = AltGetMax();
     for (int p = 1; p <= n; ++p) {
         AltView v{};
@@ -290,7 +290,7 @@ void AltMapAll(int unmap) {
 void AltMapOld(int unmap) {
     if (!urObjValid())
         return;
-    std::vector<uint8_t> rec(64 * 1024 + ConnRec::bufferSize);
+    AltRecordBuffer rec;
     const int n = AltGetMax();
     for (int p = 1; p <= n; ++p) {
         AltView v{};
@@ -304,7 +304,7 @@ void AltMapOld(int unmap) {
 void AltMap() {
     if (!urObjValid())
         return;
-    std::vector<uint8_t> rec(64 * 1024 + ConnRec::bufferSize);
+    AltRecordBuffer rec;
     const int depth = AltGetDepth();
     const int n = AltGetMax();
     for (int p = 1; p <= n; ++p) {

@@ -79,10 +79,10 @@ public:
                 return r;
         }
         // Automatic test points run from artwork mode as from route mode.
-        if (mode == ModeArtwork && command == 30298 && routeModeHooks().testPoints)
+        if (mode == ModeArtwork && command == cmd::AssignTestPoints && routeModeHooks().testPoints)
             return guarded([&] { return routeModeHooks().testPoints(command); }, 1);
         // Length tuning from artwork mode (the mode cancelled its tool and checked switch u).
-        if (mode == ModeArtwork && command == 30656 && routeModeHooks().tuneLengths)
+        if (mode == ModeArtwork && command == cmd::TuneLengths && routeModeHooks().tuneLengths)
             return guarded([&] { return routeModeHooks().tuneLengths(command); }, 1);
         return EngineServices::modeCommand(mode, command);
     }
@@ -92,7 +92,7 @@ public:
     // The route tools of route mode go to the interactive route when it is linked in.
     int toolCommand(int t, int command) override {
         const EngineWindow* w = engine().currentWindow;
-        const bool routeTool = t >= 30422 && t <= 30430 && t % 2 == 0;
+        const bool routeTool = t >= tool::Track && t <= tool::Route4 && t % 2 == 0;
         if (routeTool && w && w->mode == ModeRoute && routeModeHooks().routeTool)
             return guarded([&] { return routeModeHooks().routeTool(t, command); }, 1);
         return EngineServices::toolCommand(t, command);
@@ -353,7 +353,7 @@ int routeChoice(int command) {
     trace("routeChoice: entering");
     switch (command) {
     case CmdCancel:
-    case 30210: {
+    case cmd::LetGo: {
         trace("routeChoice: LET-GO");
         RoutePreviewErase();
         WaveReset();
@@ -372,12 +372,12 @@ int routeChoice(int command) {
         engine().toolCallback = nullptr;
         return 1;
     }
-    case 30044:
+    case cmd::EraseTemp:
         RoutePreviewErase();
         return 1;
-    case 30061:
+    case cmd::ContextMenu:
         return 1;
-    case 30036:
+    case cmd::RedrawTemp:
         if (!urObjValid()) {
             UrObjValidate(0);
             goal.objIndex = uint16_t(UrObjFindConn(goal.connId));
@@ -596,7 +596,7 @@ int UrRouteConnection(int32_t connId) {
 namespace {
 // The tools whose call-back an end of pick or an undo removes without cancelling it first.
 bool keepsPickOnCancel(int tool) {
-    return tool == 30424 || tool == 30426 || tool == 30428;
+    return tool == tool::Route1 || tool == tool::Route2 || tool == tool::Route3;
 }
 
 void removeToolCallback() {
@@ -666,40 +666,40 @@ void routeContextMenu() {
     const EngineWindow* w = engine().currentWindow;
     // With parts held by the component tool: while they move, Delete only; else Copy and Delete
     // by their window commands' own texts.
-    if (w && w->tool == 30414 && AltGetMax() > 0) {
+    if (w && w->tool == tool::RowColumn && AltGetMax() > 0) {
         if (switches.componentMoving) {
-            h.contextMenuAdd(31210);
+            h.contextMenuAdd(cmd::Delete);
         } else {
-            h.contextMenuAddResource(31208);
-            h.contextMenuAddResource(31210);
+            h.contextMenuAddResource(cmd::Add);
+            h.contextMenuAddResource(cmd::Delete);
         }
         return;
     }
     if (switches.dragBoxShown)
-        for (int c : {30268, 31208, 30230, 30260, 30262})
+        for (int c : {cmd::FinishMenu, cmd::Add, cmd::UnrouteSegment, cmd::Unroute, cmd::UnrouteNet})
             h.contextMenuAdd(c);
-    h.contextMenuAdd(34442);
+    h.contextMenuAdd(cmd::SelectNextMenu);
     if (!switches.dragBoxShown)
-        h.contextMenuAdd(30015);
-    h.contextMenuAdd(30368);
+        h.contextMenuAdd(cmd::ButtonDownAlt);
+    h.contextMenuAdd(cmd::MinimiseConnections);
     if (addSnapAndAngleItems())
         h.contextMenuAdd(0);
-    h.contextMenuAdd(30254);
+    h.contextMenuAdd(cmd::Undo);
 }
 
 void addCornerItems() {
     Host& h = host();
     const Preferences& p = preferences();
-    h.contextMenuAddSwitch(30966, p.DEGREE45ROUTING != 0);
-    h.contextMenuAddSwitch(30968, p.DEGREE90ROUTING != 0);
-    h.contextMenuAddSwitch(30954, p.ANYANGLEROUTING != 0);
-    h.contextMenuAddSwitch(30470, p.CURVEROUTING != 0);
+    h.contextMenuAddSwitch(cmd::DiagonalCorners, p.DEGREE45ROUTING != 0);
+    h.contextMenuAddSwitch(cmd::OrthogonalCorners, p.DEGREE90ROUTING != 0);
+    h.contextMenuAddSwitch(cmd::AnyAngleCorners, p.ANYANGLEROUTING != 0);
+    h.contextMenuAddSwitch(cmd::ArcCorners, p.CURVEROUTING != 0);
 }
 
 bool addSnapAndAngleItems() {
     Host& h = host();
     const Preferences& p = preferences();
-    h.contextMenuAddSwitch(30432, p.SNAPTOGRIDROUTING != 0);
+    h.contextMenuAddSwitch(cmd::SnapToGrid, p.SNAPTOGRIDROUTING != 0);
     h.contextMenuAdd(0);
     if (!p.ANYANGLEROUTING && !p.DEGREE45ROUTING && !p.DEGREE90ROUTING && !p.CURVEROUTING)
         return false;
@@ -847,7 +847,7 @@ int routeModeCommand(unsigned command) {
     EngineWindow* w = engine().currentWindow;
     RouteModeHooks& k = routeModeHooks();
     switch (command) {
-    case 30020:
+    case cmd::BoxPick:
         UrObjValidate(0);
         return 0;
     case CmdModeStart:
@@ -860,53 +860,53 @@ int routeModeCommand(unsigned command) {
         UrClose();
         setModeEnded(w, 1);
         return 1;
-    case 30036:
+    case cmd::RedrawTemp:
         // A zoom the route tool asked for follows the redraw; the tool still gets the command.
         if (switches.zoomPending == 1) {
             UPostCommand(30324);
             switches.zoomPending = 0;
         }
         return 0;
-    case 30046:
+    case cmd::GridChanged:
         URepaint(1);
         return 1;
-    case 30061:
+    case cmd::ContextMenu:
         routeContextMenu();
         return 1;
-    case 30432:
+    case cmd::SnapToGrid:
         routeSnapToggle();
         return 1;
-    case 30050:
+    case cmd::Refresh:
         UrAfterEdit();
         return 1;
-    case 30954:
-    case 30966:
-    case 30968:
-    case 30470: {
+    case cmd::AnyAngleCorners:
+    case cmd::DiagonalCorners:
+    case cmd::OrthogonalCorners:
+    case cmd::ArcCorners: {
         // The angle mode of manual routing: exactly one of the four keys is on.
         Preferences& p = preferences();
-        p.ANYANGLEROUTING = command == 30954;
-        p.DEGREE45ROUTING = command == 30966;
-        p.DEGREE90ROUTING = command == 30968;
-        p.CURVEROUTING = command == 30470;
+        p.ANYANGLEROUTING = command == cmd::AnyAngleCorners;
+        p.DEGREE45ROUTING = command == cmd::DiagonalCorners;
+        p.DEGREE90ROUTING = command == cmd::OrthogonalCorners;
+        p.CURVEROUTING = command == cmd::ArcCorners;
         return 1;
     }
-    case 30254:
+    case cmd::Undo:
         return routeUndo();
     case cmd::CleanupDesign:
         cancelTool();
         return runHook(k.cleanupDesign, int(command), "Cleanup Design");
-    case 30246:
-    case 30286:
-    case 30288:
-    case 30298:
+    case cmd::CheckSpacing:
+    case cmd::BatchCheck:
+    case cmd::BatchCheckCde:
+    case cmd::AssignTestPoints:
         cancelTool();
-        if (command == 30298 && k.testPoints)
+        if (command == cmd::AssignTestPoints && k.testPoints)
             return runHook(k.testPoints, int(command), "Automatic test points");
         return runHook(k.designCheck, int(command), "The design check");
-    case 30270:
-    case 30272:
-    case 30276:
+    case cmd::AutorouteArea:
+    case cmd::PickPartToRoute:
+    case cmd::RerunResumePass:
         saveTool(w);
         UrEndPick();
         if (!BoardOutlineExists()) {
@@ -920,30 +920,30 @@ int routeModeCommand(unsigned command) {
         if (UrObjValidate(0) == 1)
             return runHook(k.autoroute, int(command), "Autorouting");
         return 1;
-    case 30274:
-    case 30284:
-    case 30294:
+    case cmd::CheckWindow:
+    case cmd::CheckWindowSpacing:
+    case cmd::CheckWindowConnections:
         saveTool(w);
         if (UrObjValidate(0) == 1)
             runHook(k.routeCheck, int(command), "The routing window check");
         restoreTool();
         return 1;
-    case 30278:
-    case 30280:
+    case cmd::RouteBoard:
+    case cmd::ResumeRouting:
         if (k.preRouteFanout && k.preRouteFanout() != 1)
             return 1;
         saveTool(w);
         return AutoRouteCommand(int(command));
-    case 30554:
-    case 30556:
+    case cmd::StitchVias:
+    case cmd::StitchViasPlaceholder:
         cancelTool();
         return runHook(k.viaStitching, int(command), "Via stitching");
-    case 30958:
-    case 30962:
-    case 30964:
+    case cmd::FanoutAll:
+    case cmd::FanoutArea:
+    case cmd::FanoutPart:
         cancelTool();
         return runHook(k.fanout, int(command), "Fan-out");
-    case 31208:
+    case cmd::Add:
         // Copy routes from the drag box; without one the route tool has the command.
         return k.copyRoutes ? k.copyRoutes(int(command)) : 0;
     default:

@@ -24,6 +24,7 @@
 #include "boarddb/thru_rec.h"
 
 #include <array>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -548,3 +549,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace routetest
+
+// Connection buffers reuse their storage: a reused one must still start with no corners, a copy
+// must not share the original's bytes, and a thread's spare storage goes with the thread.
+TEST(ConnBufferStorage, AReusedBufferStartsEmptyAndCopiesStandApart) {
+    using pcb::ConnBuffer;
+    const uint8_t* storage = nullptr;
+    {
+        ConnBuffer used;
+        pcb::connSetCount(used.data(), 5);
+        storage = used.data();
+    }
+    ConnBuffer again;
+    EXPECT_EQ(again.data(), storage);
+    EXPECT_EQ(pcb::connCount(again.data()), 0);
+    ConnBuffer copy = again;
+    pcb::connSetCount(copy.data(), 2);
+    EXPECT_EQ(pcb::connCount(again.data()), 0);
+    again = copy;
+    EXPECT_EQ(pcb::connCount(again.data()), 2);
+
+    std::thread worker([] {
+        std::vector<ConnBuffer> many(100);
+        for (ConnBuffer& b : many)
+            pcb::connSetCount(b.data(), 1);
+    });
+    worker.join();
+}

@@ -1,5 +1,7 @@
 #include "pcb/settings/prop_float.h"
 
+#include "pcb/commands.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,14 +58,32 @@ dialogs::CFloatSpin CPropFloatItem::CreateSpinControl(dialogs::CFloatEdit& edit)
 const std::vector<QuickEditGroup>& quickEditGroups() {
     static const std::vector<QuickEditGroup> groups{
         {"Select",
-         {{"Auto", 32794}, {"Error", 32805}, {"Gate", 32798}, {"Area", 32793}, {"Pin", 32799}, {"All", 33024}}},
+         {{"Auto", ui::AutoSelect},
+          {"Error", ui::SelectErrorMarker},
+          {"Gate", ui::SelectGate},
+          {"Area", ui::BlockSelect},
+          {"Pin", ui::SelectPin},
+          {"All", ui::SelectAll}}},
         {"Move",
-         {{"Part", 32797}, {"Text", 32803}, {"Jumper", 32800}, {"Pin", 32972}, {"Free Via", 32801},
-          {"Testpoint", 32802}}},
+         {{"Part", ui::MovePart},
+          {"Text", ui::AddEditText},
+          {"Jumper", ui::AddEditJumper},
+          {"Pin", ui::MovePinPosition},
+          {"Free Via", ui::AddEditFreeVias},
+          {"Testpoint", ui::AddEditTestpoints}}},
         {"Modify",
-         {{"Outline", 33019}, {"Pour", 33020}, {"Copper", 33021}, {"Copper Void", 33281}, {"Shape", 32804},
-          {"Trace Keep Out", 33282}, {"Vias Keep Out", 33283}, {"Free Trace", 33284}, {"Drafting", 33022},
-          {"Dimension", 32918}, {"Datum", 32810}, {"Segment", 32928}}},
+         {{"Outline", ui::AddEditBoardOutline},
+          {"Pour", ui::AddEditCopperPour},
+          {"Copper", ui::AddEditCopper},
+          {"Copper Void", ui::AddEditCopperVoid},
+          {"Shape", ui::AddEditOtherShapes},
+          {"Trace Keep Out", ui::TraceKeepOut},
+          {"Vias Keep Out", ui::ViaKeepOut},
+          {"Free Trace", ui::FreeTrace},
+          {"Drafting", ui::AddEditDetail},
+          {"Dimension", ui::AddEditDimension},
+          {"Datum", ui::MoveOrigin},
+          {"Segment", ui::EditTrace}}},
     };
     return groups;
 }

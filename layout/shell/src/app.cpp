@@ -82,7 +82,8 @@ class ProgramChecks : public DrcServices {
 public:
     explicit ProgramChecks(EngineServices* next) : DrcServices(next), next_(next) {}
     int modeCommand(int mode, int command) override {
-        if (mode == ModeRoute && (command == 30274 || command == 30284 || command == 30294))
+        if (mode == ModeRoute && (command == cmd::CheckWindow || command == cmd::CheckWindowSpacing ||
+                                  command == cmd::CheckWindowConnections))
             return next_->modeCommand(mode, command);
         return DrcServices::modeCommand(mode, command);
     }

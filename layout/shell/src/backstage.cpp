@@ -1,5 +1,6 @@
 #include "pcb/shell/backstage.h"
 
+#include "pcb/commands.h"
 #include "pcb/shell/design_lock.h"
 
 #include <cstdio>
@@ -8,20 +9,16 @@ namespace pcb {
 
 std::vector<BackstageItem> backstageItems(bool debugExport) {
     std::vector<BackstageItem> items = {
-        {false, 57603, {}, "Save\ns", 2},
-        {false, 57604, {}, "Save As\na", 3},
-        {false, 57601, {}, "Open\no", 1},
-        {false, 57602, {}, "Close\nc", 8},
-        {false, 57607, {}, "Print\np", 4},
-        {false, 57606, {}, "Print Setup\nt", 4},
-        {true, 0, BackstagePage::Recent, "Recent\nr"},
-        {true, 0, BackstagePage::New, "New\nn"},
+        {false, ui::Save, {}, "Save\ns", 2},           {false, ui::SaveAs, {}, "Save As\na", 3},
+        {false, ui::Open, {}, "Open\no", 1},           {false, ui::Close, {}, "Close\nc", 8},
+        {false, ui::Print, {}, "Print\np", 4},         {false, ui::PrintSetup, {}, "Print Setup\nt", 4},
+        {true, 0, BackstagePage::Recent, "Recent\nr"}, {true, 0, BackstagePage::New, "New\nn"},
         {true, 0, BackstagePage::Import, "Import\ni"},
     };
     if (debugExport)
         items.push_back({true, 0, BackstagePage::Export, "Export\nde"});
     items.push_back({true, 0, BackstagePage::Help, "Help\nh"});
-    items.push_back({false, 57665, {}, "Exit\nx", 14});
+    items.push_back({false, ui::Exit, {}, "Exit\nx", 14});
     return items;
 }
 
@@ -66,16 +63,17 @@ BackstageAction backstageGalleryAction(BackstagePage page, int item) {
         if (item >= 1 && item <= 4)
             return {A::NewDocument, item, 0};
         if (item == 5)
-            return {A::Command, 33264, 0};
+            return {A::Command, ui::ImportDxf, 0};
         if (item == 6)
-            return {A::Command, 33265, 0};
+            return {A::Command, ui::ImportIdf, 0};
         return {A::NewDocument, 0, 1};
     case BackstagePage::Import: {
-        static const int commands[] = {33294, 33292, 33293, 33291};
+        static const int commands[] = {ui::ImportStrategy, ui::ImportTemplate, ui::ImportTechnology,
+                                       ui::ImportDesign};
         return {A::Command, item >= 0 && item < 4 ? commands[item] : 32784, 0};
     }
     case BackstagePage::Export: {
-        static const int commands[] = {33268, 33269, 33275};
+        static const int commands[] = {ui::ExportDxf, ui::ExportIdf, ui::ExportIpc2581};
         return {A::Command, item >= 0 && item < 3 ? commands[item] : 33268, 0};
     }
     default:

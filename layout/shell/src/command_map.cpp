@@ -10,12 +10,38 @@ using Pairs = std::vector<std::pair<int, int>>;
 // The general table: engine command, UI id (the accelerator table binds the keys to the ids).
 const Pairs& generalPairs() {
     static const Pairs pairs = {
-        {30026, 32813}, {30268, 33025}, {30230, 33026}, {30260, 33027}, {30262, 33028}, {31208, 33003},
-        {34430, 33112}, {34442, 33113}, {30234, 33029}, {30282, 33030}, {30258, 33031}, {30252, 33032},
-        {34476, 33033}, {30296, 33034}, {34504, 33035}, {34506, 33036}, {30264, 33037}, {30015, 33188},
-        {30368, 32886}, {30266, 33038}, {30432, 33039}, {30966, 33040}, {30968, 33041}, {30954, 33042},
-        {30470, 33043}, {30402, 33044}, {30224, 33172}, {30218, 32810}, {30498, 33299}, {30598, 33300},
-        {34450, 32808}, {30254, 57643},
+        {cmd::Cancel, ui::EndCommand},
+        {cmd::FinishMenu, ui::Finish},
+        {cmd::UnrouteSegment, ui::UnrouteSegment},
+        {cmd::Unroute, ui::Unroute},
+        {cmd::UnrouteNet, ui::UnrouteNet},
+        {cmd::Add, ui::Copy},
+        {cmd::AddKind, ui::NewObject},
+        {cmd::SelectNextMenu, ui::SelectNextRoute},
+        {cmd::Segment, ui::Segment},
+        {cmd::ExchangeEnds, ui::ExchangeEnds},
+        {cmd::ChangeWidth, ui::ChangeWidth},
+        {cmd::AddVia, ui::AddVia},
+        {cmd::AddFreeVia, ui::AddFreeVia},
+        {cmd::AddTestPoint, ui::AddTestPoint},
+        {cmd::Lock, ui::LockRoute},
+        {cmd::Unlock, ui::Unlock},
+        {cmd::Tack, ui::Tack},
+        {cmd::ButtonDownAlt, ui::TackPoint},
+        {cmd::MinimiseConnections, ui::MinimizeConnections},
+        {cmd::ChangeViaType, ui::ChangeViaType},
+        {cmd::SnapToGrid, ui::SnapToGrid},
+        {cmd::DiagonalCorners, ui::DiagonalCorners},
+        {cmd::OrthogonalCorners, ui::OrthogonalCorners},
+        {cmd::AnyAngleCorners, ui::AnyAngleCorners},
+        {cmd::ArcCorners, ui::ArcCorners},
+        {cmd::DropToggle, ui::MoveOnOff},
+        {cmd::Rotate, ui::Rotate},
+        {tool::FootprintOrigin, ui::MoveOrigin},
+        {cmd::AddArc, ui::AddArc},
+        {cmd::RemoveArc, ui::RemoveArc},
+        {cmd::DrillSymbols, ui::DrillSymbols},
+        {cmd::Undo, ui::Undo},
     };
     return pairs;
 }
@@ -23,11 +49,36 @@ const Pairs& generalPairs() {
 // The base list of the part situations.
 const Pairs& basePairs() {
     static const Pairs pairs = {
-        {30026, 32813}, {34430, 33289}, {30204, 33136}, {31208, 33003}, {31210, 32790}, {34442, 32806},
-        {30212, 32794}, {30176, 32998}, {30166, 33135}, {30168, 32961}, {30216, 0},     {30960, 0},
-        {30186, 32993}, {30172, 32994}, {30158, 33137}, {30156, 32995}, {30150, 32997}, {30154, 32999},
-        {30164, 33000}, {30160, 33002}, {30162, 33001}, {30170, 32894}, {30224, 33172}, {30152, 32996},
-        {29710, 0},     {34504, 33001}, {30368, 32886}, {30402, 33044}, {30254, 57643}, {65311, 32925},
+        {cmd::Cancel, ui::EndCommand},
+        {cmd::AddKind, ui::AddShape},
+        {cmd::Properties, ui::Properties},
+        {cmd::Add, ui::Copy},
+        {cmd::Delete, ui::Delete},
+        {cmd::SelectNextMenu, ui::SelectNext},
+        {cmd::AutoSelect, ui::AutoSelect},
+        {cmd::AlternateFootprint, ui::AlternateFootprint},
+        {cmd::QueueForPlacement, ui::QueueForPlacement},
+        {cmd::PlaceFromQueue, ui::PlaceFromQueue},
+        {cmd::RegenerateAll, 0},
+        {cmd::UnshownPaneItem, 0},
+        {cmd::ClearSpace, ui::ClearSpace},
+        {cmd::PackParts, ui::PackParts},
+        {cmd::QuickPlace, ui::QuickPlace},
+        {cmd::Swap, ui::SwapParts},
+        {cmd::OppositeSide, ui::OppositeSide},
+        {cmd::MakeCluster, ui::MakeCluster},
+        {cmd::BreakCluster, ui::BreakCluster},
+        {cmd::Fix, ui::Fix},
+        {cmd::LockPart, ui::LockParts},
+        {cmd::AutoplaceOnMatrix, ui::AutoplaceOnMatrix},
+        {cmd::Rotate, ui::Rotate},
+        {cmd::RotatePart, ui::RotatePart},
+        {cmd::UnshownBaseItem, 0},
+        {cmd::Lock, ui::LockParts},
+        {cmd::MinimiseConnections, ui::MinimizeConnections},
+        {cmd::DropToggle, ui::MoveOnOff},
+        {cmd::Undo, ui::Undo},
+        {cmd::PlaceBySelection, ui::PlaceBySelection},
     };
     return pairs;
 }
@@ -39,7 +90,7 @@ void insertAll(CommandMap& map, const Pairs& pairs) {
 // The base list with the add and copy items of a part kind.
 CommandMap partKind(int uiId) {
     CommandMap map;
-    insertAll(map, {{34430, uiId}, {31208, uiId}});
+    insertAll(map, {{cmd::AddKind, uiId}, {cmd::Add, uiId}});
     insertAll(map, basePairs());
     return map;
 }
@@ -58,7 +109,7 @@ void CommandMapInsertArray(CommandMap& map, const std::pair<int, int>* pairs, in
 void CommandMapFillGeneral(CommandMap& map) {
     insertAll(map, generalPairs());
     for (int n = 0; n < ui::LayerKeys; ++n)
-        CommandMapInsert(30640 + n, ui::FirstLayerKey + n, map);
+        CommandMapInsert(cmd::FirstLayerKey + n, ui::FirstLayerKey + n, map);
 }
 
 int CommandMapUiFor(int engineCommand, const CommandMap& map) {
@@ -80,80 +131,97 @@ CommandMaps makeCommandMaps() {
     at(ToolMap::Jumper) = partKind(32836);
     at(ToolMap::TestPoint) = partKind(32837);
     at(ToolMap::FreeVia) = partKind(32833);
-    insertAll(at(ToolMap::Gate),
-              {{30026, 32813}, {34430, 0}, {31208, 33003}, {30156, 32887}, {30368, 32886}, {30254, 57643}});
-    insertAll(at(ToolMap::Pin), {{30026, 32813},
-                                 {34430, 0},
-                                 {31208, 33003},
-                                 {31210, 32790},
-                                 {30204, 33136},
-                                 {30224, 33172},
-                                 {30156, 32888},
-                                 {30188, 33149},
-                                 {30402, 33147},
-                                 {30368, 32886},
-                                 {30254, 57643}});
-    insertAll(at(ToolMap::Text), {{30026, 32813},
-                                  {34430, 33289},
-                                  {31208, 33003},
-                                  {31210, 32790},
-                                  {30204, 33136},
-                                  {30224, 33172},
-                                  {30226, 33139},
-                                  {30220, 33140},
-                                  {30402, 33141},
-                                  {30254, 57643}});
-    insertAll(at(ToolMap::Shape), {{30026, 32813},
-                                   {34430, 33289},
-                                   {31208, 33003},
-                                   {31210, 32790},
-                                   {30204, 33136},
-                                   {30224, 33172},
-                                   {30226, 33159},
-                                   {30220, 33160},
-                                   {30268, 33025},
-                                   {30234, 33029},
-                                   {30232, 33144},
-                                   {30282, 33030},
-                                   {30954, 33042},
-                                   {30956, 33042},
-                                   {30402, 33161},
-                                   {30254, 57643}});
-    insertAll(at(ToolMap::Error),
-              {{30026, 32813}, {34442, 33156}, {31210, 32790}, {31122, 33157}, {30254, 57643}});
-    insertAll(at(ToolMap::Dimension), {{30026, 32813},
-                                       {34430, 33289},
-                                       {31208, 33003},
-                                       {31210, 32790},
-                                       {44024, 33152},
-                                       {44018, 33153},
-                                       {44020, 33154},
-                                       {44022, 33155},
-                                       {44026, 33150},
-                                       {44028, 33151},
-                                       {30204, 33136},
-                                       {30254, 57643}});
+    insertAll(at(ToolMap::Gate), {{cmd::Cancel, ui::EndCommand},
+                                  {cmd::AddKind, 0},
+                                  {cmd::Add, ui::Copy},
+                                  {cmd::Swap, ui::SwapGate},
+                                  {cmd::MinimiseConnections, ui::MinimizeConnections},
+                                  {cmd::Undo, ui::Undo}});
+    insertAll(at(ToolMap::Pin), {{cmd::Cancel, ui::EndCommand},
+                                 {cmd::AddKind, 0},
+                                 {cmd::Add, ui::Copy},
+                                 {cmd::Delete, ui::Delete},
+                                 {cmd::Properties, ui::Properties},
+                                 {cmd::Rotate, ui::Rotate},
+                                 {cmd::Swap, ui::SwapPin},
+                                 {cmd::ToggleCopperPourSeed, ui::ToggleCopperPourSeed},
+                                 {cmd::DropToggle, ui::MoveOnOffPin},
+                                 {cmd::MinimiseConnections, ui::MinimizeConnections},
+                                 {cmd::Undo, ui::Undo}});
+    insertAll(at(ToolMap::Text), {{cmd::Cancel, ui::EndCommand},
+                                  {cmd::AddKind, ui::AddShape},
+                                  {cmd::Add, ui::Copy},
+                                  {cmd::Delete, ui::Delete},
+                                  {cmd::Properties, ui::Properties},
+                                  {cmd::Rotate, ui::Rotate},
+                                  {cmd::Flip, ui::FlipText},
+                                  {cmd::Mirror, ui::MirrorText},
+                                  {cmd::DropToggle, ui::MoveOnOffText},
+                                  {cmd::Undo, ui::Undo}});
+    insertAll(at(ToolMap::Shape), {{cmd::Cancel, ui::EndCommand},
+                                   {cmd::AddKind, ui::AddShape},
+                                   {cmd::Add, ui::Copy},
+                                   {cmd::Delete, ui::Delete},
+                                   {cmd::Properties, ui::Properties},
+                                   {cmd::Rotate, ui::Rotate},
+                                   {cmd::Flip, ui::FlipShape},
+                                   {cmd::Mirror, ui::MirrorShape},
+                                   {cmd::FinishMenu, ui::Finish},
+                                   {cmd::Segment, ui::Segment},
+                                   {cmd::Vertex, ui::Vertex},
+                                   {cmd::ExchangeEnds, ui::ExchangeEnds},
+                                   {cmd::AnyAngleCorners, ui::AnyAngleCorners},
+                                   {cmd::AnyAngleCornersOff, ui::AnyAngleCorners},
+                                   {cmd::DropToggle, ui::MoveOnOffShape},
+                                   {cmd::Undo, ui::Undo}});
+    insertAll(at(ToolMap::Error), {{cmd::Cancel, ui::EndCommand},
+                                   {cmd::SelectNextMenu, ui::SelectNextError},
+                                   {cmd::Delete, ui::Delete},
+                                   {cmd::MarkAsGoodDrc, ui::MarkAsGoodDrc},
+                                   {cmd::Undo, ui::Undo}});
+    insertAll(at(ToolMap::Dimension), {{cmd::Cancel, ui::EndCommand},
+                                       {cmd::AddKind, ui::AddShape},
+                                       {cmd::Add, ui::Copy},
+                                       {cmd::Delete, ui::Delete},
+                                       {cmd::DimensionGridless, ui::DimensionGridless},
+                                       {cmd::DimensionSnapToGrid, ui::DimensionSnapToGrid},
+                                       {cmd::DimensionSnapToObject, ui::DimensionSnapToObject},
+                                       {cmd::DimensionSnapToPad, ui::DimensionSnapToPad},
+                                       {cmd::DimensionRelative, ui::DimensionRelative},
+                                       {cmd::DimensionAbsolute, ui::DimensionAbsolute},
+                                       {cmd::Properties, ui::Properties},
+                                       {cmd::Undo, ui::Undo}});
     CommandMapFillGeneral(at(ToolMap::General));
-    insertAll(at(ToolMap::Density), {{30026, 32813}, {30190, 33054}, {30192, 33055}, {30194, 33056}});
-    insertAll(at(ToolMap::Measure), {{30026, 32813}, {34496, 33116}, {44016, 33117}});
+    insertAll(at(ToolMap::Density), {{cmd::Cancel, ui::EndCommand},
+                                     {cmd::DensityFine, ui::DensityFine},
+                                     {cmd::DensityMedium, ui::DensityMedium},
+                                     {cmd::DensityCoarse, ui::DensityCoarse}});
+    insertAll(at(ToolMap::Measure), {{cmd::Cancel, ui::EndCommand},
+                                     {cmd::MeasureClear, ui::MeasureClear},
+                                     {cmd::MeasureSnapToGrid, ui::MeasureSnapToGrid}});
+    insertAll(at(ToolMap::Connection), {{cmd::Cancel, ui::EndCommand},
+                                        {cmd::ConnectPins, ui::ConnectPins},
+                                        {cmd::DeleteConnection, ui::DeleteConnection},
+                                        {cmd::DisconnectPin, ui::DisconnectPin},
+                                        {cmd::MinimiseConnections, ui::MinimizeConnections},
+                                        {cmd::Undo, ui::Undo}});
     insertAll(
-        at(ToolMap::Connection),
-        {{30026, 32813}, {30392, 33162}, {30394, 33163}, {30396, 33164}, {30368, 32886}, {30254, 57643}});
-    insertAll(at(ToolMap::Matrix), {{30026, 32813}, {31208, 33279}, {31210, 33280}});
-    insertAll(at(ToolMap::Block), {{30026, 32813},
-                                   {44040, 33024},
-                                   {30368, 32886},
-                                   {30254, 57643},
-                                   {44042, 33309},
-                                   {44046, 33310},
-                                   {44044, 33311},
-                                   {30224, 33172},
-                                   {34504, 33169},
-                                   {31210, 32790},
-                                   {30402, 33312},
-                                   {30268, 33025},
-                                   {30954, 33042},
-                                   {30956, 33042}});
+        at(ToolMap::Matrix),
+        {{cmd::Cancel, ui::EndCommand}, {cmd::Add, ui::NewMatrixLine}, {cmd::Delete, ui::DeleteMatrixLine}});
+    insertAll(at(ToolMap::Block), {{cmd::Cancel, ui::EndCommand},
+                                   {cmd::SelectAll, ui::SelectAll},
+                                   {cmd::MinimiseConnections, ui::MinimizeConnections},
+                                   {cmd::Undo, ui::Undo},
+                                   {cmd::TakeLockedParts, ui::TakeLockedParts},
+                                   {cmd::TakeHiddenObjects, ui::TakeHiddenObjects},
+                                   {cmd::KeepTracksWhole, ui::KeepTracksWhole},
+                                   {cmd::Rotate, ui::Rotate},
+                                   {cmd::Lock, ui::LockBlock},
+                                   {cmd::Delete, ui::Delete},
+                                   {cmd::DropToggle, ui::MoveOnOffBlock},
+                                   {cmd::FinishMenu, ui::Finish},
+                                   {cmd::AnyAngleCorners, ui::AnyAngleCorners},
+                                   {cmd::AnyAngleCornersOff, ui::AnyAngleCorners}});
     return maps;
 }
 

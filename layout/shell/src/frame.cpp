@@ -119,9 +119,9 @@ int CMainFrame::runCommand(int id) {
     case ui::DensityTab:
         tabView_.activateView(id - ui::DesignTab);
         return 1;
-    case 33054:
-    case 33055:
-    case 33056:
+    case ui::DensityFine:
+    case ui::DensityMedium:
+    case ui::DensityCoarse:
         // The density grid keys belong to the density view, which has taken them when it is
         // shown; over the other views they do nothing.
         return 1;
@@ -206,9 +206,9 @@ FrameState CMainFrame::frameState(int id) {
     case ui::FootprintTab:
     case ui::DensityTab:
         return {true, tabView_.activeViewIndex() == id - ui::DesignTab};
-    case 33054:
-    case 33055:
-    case 33056:
+    case ui::DensityFine:
+    case ui::DensityMedium:
+    case ui::DensityCoarse:
         return {designOpen(), false};
     default:
         break;
@@ -261,18 +261,18 @@ int CMainFrame::tableCommand(const FrameCommand& c) {
         return 1;
     case FrameRun::Shape:
         switch (c.id) {
-        case 33285:
-        case 33286:
+        case ui::PartKeepIn:
+        case ui::PartKeepOut:
             m_partConstraintKind = c.id - 33285;
             break;
-        case 33306:
+        case ui::AddEditPlaceOutline:
             m_partConstraintKind = 2;
             break;
-        case 33307:
+        case ui::AddEditInsertionOutline:
             m_partConstraintKind = 3;
             break;
-        case 33287:
-        case 33288:
+        case ui::HeightKeepIn:
+        case ui::HeightKeepOut:
             m_heightConstraintKind = c.id - 33287;
             break;
         default:
@@ -309,7 +309,7 @@ void CMainFrame::toolHandlerCommand(const FrameCommand& c) {
         EngineCommand bracket(*view);
         // Select Next of the part and marker tools walks what the selection filter offered at the
         // last pick, as the menus' Select Next does; otherwise it is the tool's next-object step.
-        if ((c.id == 32806 || c.id == 33156) && SelectNextWalks())
+        if ((c.id == ui::SelectNext || c.id == ui::SelectNextError) && SelectNextWalks())
             taken = engineCalls().initMenu(cmd::SelectNextMenu);
         else
             taken = engineCalls().toolHandler(c.tool, c.engine);
@@ -490,17 +490,17 @@ void setOnlineDrcSwitches(int reconnect, int drc) {
     const bool drcMatches = (p.ACTIVATE_ON_LINE_DRC != 0) == (drc != 0);
     if (reconnectMatches) {
         if (!drcMatches)
-            send(30446);
+            send(cmd::RouteArtwork);
         return;
     }
     if (drcMatches) {
-        send(30448);
+        send(cmd::PlaceMode);
     } else if (reconnect) {
-        send(30446);
-        send(30448);
+        send(cmd::RouteArtwork);
+        send(cmd::PlaceMode);
     } else {
-        send(30448);
-        send(30446);
+        send(cmd::PlaceMode);
+        send(cmd::RouteArtwork);
     }
 }
 

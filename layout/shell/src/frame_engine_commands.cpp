@@ -171,7 +171,7 @@ void CMainFrame::startShapeTool(int kind) {
         return;
     EngineCommand bracket(*view);
     if (view->engineWindow().tool != tool::Obstacle || m_shapeKind != kind)
-        engineCalls().initMenu(34396);
+        engineCalls().initMenu(cmd::ShapeTool);
     setShapeKind(kind);
 }
 
@@ -190,7 +190,7 @@ void CMainFrame::insertObstacle(int id) {
     EngineCommand bracket(*view);
     int type = c->param, kind = c->param2;
     bool choose = false; // the sheet opens for the user to choose the type
-    if (id == 32840) {
+    if (id == ui::InsertObstacleShape) {
         if (view->engineWindow().tool == tool::Obstacle && m_shapeKind >= 1 && m_shapeKind <= 15) {
             type = obstacleTypeOfKind(m_shapeKind);
             kind = m_shapeKind;
@@ -206,7 +206,7 @@ void CMainFrame::insertObstacle(int id) {
     // Trace Keep In and Via Keep In have no obstacle type: nothing is started.
     if (type == 22)
         return;
-    engineCalls().initMenu(34400);
+    engineCalls().initMenu(cmd::AddShape);
     if (!choose)
         preset.autoAccept = 1;
     // Enter makes the engine open the new-shape sheet, which takes the preset type.
@@ -241,7 +241,7 @@ void CMainFrame::selectPin(bool moving) {
     if (moving == pinsMove) {
         // The tool already works as asked; start it unless it is current.
         if (!current)
-            engineCalls().initMenu(34354);
+            engineCalls().initMenu(cmd::PinTool);
         return;
     }
     int answer = p.ALLOW_COMP_EDITS_SWITCH_ASK;
@@ -263,7 +263,7 @@ void CMainFrame::selectPin(bool moving) {
         return;
     if (moving)
         p.ALLOW_COMP_EDITS = 1;
-    engineCalls().initMenu(34354);
+    engineCalls().initMenu(cmd::PinTool);
 }
 
 int CMainFrame::frameHandler(const FrameCommand& c) {
@@ -276,14 +276,14 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         work(view->engineWindow());
     };
     switch (c.id) {
-    case 32856: { // Design Rules: the sheet on its first page; the views are redrawn after OK
+    case ui::DesignRules: { // Design Rules: the sheet on its first page; the views are redrawn after OK
         int answer = 0;
         inBracket([&](EngineWindow&) { answer = dialogs::RunDesignRules(host_.layoutDialogs(), 0); });
         if (answer == dialogs::ResultOk)
             UInvalidateViews();
         return 1;
     }
-    case 32824: { // Zoom...: a fixed, the whole board's or a typed magnification of the active view
+    case ui::Zoom: { // Zoom...: a fixed, the whole board's or a typed magnification of the active view
         if (!view || !designOpen())
             return 1;
         int percentage = int(std::clamp(std::lround(view->zoomFactor() * 100.0), 1L, 5000L));
@@ -296,10 +296,10 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
             view->zoomToFactor(percentage / 100.0);
         return 1;
     }
-    case 33321: // Print Layers...: the chosen layers printed one after another
+    case ui::PrintLayers: // Print Layers...: the chosen layers printed one after another
         inBracket([&](EngineWindow&) { dialogs::PrintSelectedLayers(host_.layoutDialogs()); });
         return 1;
-    case 32788: // System Settings: the designer's own routing grid shown, doubled again after
+    case ui::SystemSettings: // System Settings: the designer's own routing grid shown, doubled again after
         // when the design's track pitch asks for it
         inBracket([&](EngineWindow&) {
             if (dispatchState().routeGridDoubled == 1)
@@ -309,11 +309,11 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         });
         UInvalidateViews();
         return 1;
-    case 32866: // User Options, on its first page or on one of its three pages
-    case 33317:
-    case 33318:
-    case 33319: {
-        const int page = c.id == 33318 ? 1 : c.id == 33319 ? 2 : 0;
+    case ui::UserOptions: // User Options, on its first page or on one of its three pages
+    case ui::DisplayOptions:
+    case ui::DesignEditingOptions:
+    case ui::CopperPourOptions: {
+        const int page = c.id == ui::DesignEditingOptions ? 1 : c.id == ui::CopperPourOptions ? 2 : 0;
         // A footprint edited from the library manager gets pin resequencing and keeps the selection
         // filter as it is.
         const bool footprintEditing = dispatchState().footprintEditActive != 0;
@@ -322,36 +322,37 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         UInvalidateViews();
         return 1;
     }
-    case 32808: { // Drill Symbols: the drill table and chart; the drill drawing is rebuilt after OK
+    case ui::DrillSymbols: { // Drill Symbols: the drill table and chart; the drill drawing is rebuilt after
+                             // OK
         int answer = 0;
         inBracket([&](EngineWindow&) { answer = dialogs::RunDrillTableAndChart(host_.layoutDialogs()); });
         if (answer == dialogs::ResultOk)
             UInvalidateViews();
         return 1;
     }
-    case 32977: // Create Reports: the chosen reports, written or shown as the dialog says
+    case ui::CreateReports: // Create Reports: the chosen reports, written or shown as the dialog says
         inBracket([&](EngineWindow&) { dialogs::RunCreateReports(host_.layoutDialogs()); });
         return 1;
-    case 32864: // Setup Renumbering: the order in which Rename Parts numbers the parts
+    case ui::SetupRenumbering: // Setup Renumbering: the order in which Rename Parts numbers the parts
         inBracket([&](EngineWindow&) { dialogs::RunRenamePattern(host_.layoutDialogs()); });
         return 1;
-    case 32863: // Testpoints: the rules of test points
+    case ui::SetupTestpoints: // Testpoints: the rules of test points
         inBracket([&](EngineWindow&) { dialogs::RunTestPointSettings(host_.layoutDialogs()); });
         return 1;
-    case 32861: { // Jumpers: without a jumper layer the layers pane is shown to designate one
+    case ui::SetupJumpers: { // Jumpers: without a jumper layer the layers pane is shown to designate one
         int answer = 0;
         inBracket([&](EngineWindow&) { answer = dialogs::JumperSetupRun(host_.layoutDialogs()); });
         if (answer < 0)
             UShowLayersPane();
         return 1;
     }
-    case 32858: // Autoplacement: the placement strategy
+    case ui::Autoplacement: // Autoplacement: the placement strategy
         inBracket([&](EngineWindow&) { settings::RunSetUpPlacement(host_.layoutDialogs()); });
         return 1;
-    case 32859: // Routing: interactive routing, fanout and the autorouter's strategy
+    case ui::Routing: // Routing: interactive routing, fanout and the autorouter's strategy
         inBracket([&](EngineWindow&) { settings::RunRoutingSettings(host_.layoutDialogs()); });
         return 1;
-    case 32860: { // Plane Connections: changed assignments repour the planes and reconnect
+    case ui::PlaneConnections: { // Plane Connections: changed assignments repour the planes and reconnect
         bool changed = false;
         int answer = 0;
         inBracket(
@@ -364,41 +365,42 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
             UInvalidateViews();
         return 1;
     }
-    case 32810: // Move Origin: always sent
-        inBracket([&](EngineWindow&) { engineCalls().initMenu(30218); });
+    case ui::MoveOrigin: // Move Origin: always sent
+        inBracket([&](EngineWindow&) { engineCalls().initMenu(tool::FootprintOrigin); });
         return 1;
-    case 32922: // Measure
+    case ui::Measure:
         m_measureText.clear();
         startTool(c);
         return 1;
-    case 33116: // Measure: Clear and Snap To Grid, only while measuring
-    case 33117:
+    case ui::MeasureClear: // Measure: Clear and Snap To Grid, only while measuring
+    case ui::MeasureSnapToGrid:
         inBracket([&](EngineWindow& w) {
-            if (w.tool == 34498)
+            if (w.tool == tool::Measure)
                 engineCalls().initMenu(c.engine);
         });
         return 1;
-    case 32799:
-    case 32972:
-        selectPin(c.id == 32972);
+    case ui::SelectPin:
+    case ui::MovePinPosition:
+        selectPin(c.id == ui::MovePinPosition);
         return 1;
-    case 32951: { // Part Constraints: the last part constraint again
-        static const int ids[] = {33285, 33286, 33306, 33307};
+    case ui::PartConstraints: { // Part Constraints: the last part constraint again
+        static const int ids[] = {ui::PartKeepIn, ui::PartKeepOut, ui::AddEditPlaceOutline,
+                                  ui::AddEditInsertionOutline};
         return runCommand(
             ids[m_partConstraintKind >= 0 && m_partConstraintKind <= 3 ? m_partConstraintKind : 0]);
     }
-    case 32952:
+    case ui::HeightConstraints:
         return runCommand(m_heightConstraintKind == 1 ? 33288 : 33287);
-    case 32840:
+    case ui::InsertObstacleShape:
         insertObstacle(c.id);
         return 1;
-    case 33289: { // Add: a new item of the current tool's kind
+    case ui::AddShape: { // Add: a new item of the current tool's kind
         int current = 0, kinds = 0;
         inBracket([&](EngineWindow& w) { current = w.tool, kinds = w.selectFilter; });
         // The part tool picking free vias, test points or jumpers adds one of them.
         if (current == tool::Component && kinds) {
             abandonEdit();
-            runEngineCommand(31208, false);
+            runEngineCommand(cmd::Add, false);
             return 1;
         }
         const int add = current == tool::Component   ? 32832
@@ -408,32 +410,32 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
                                                      : 0;
         return add ? runCommand(add) : 1;
     }
-    case 33042: // Any Angle Corners
+    case ui::AnyAngleCorners:
         runEngineCommand(p.ANYANGLEROUTING ? 30956 : 30954, true);
         return 1;
-    case 32838: // Insert Text, Add Pin: the tool, then a new object
-    case 33046:
+    case ui::InsertText: // Insert Text, Add Pin: the tool, then a new object
+    case ui::AddPin:
         inBracket([&](EngineWindow&) {
             engineCalls().initMenu(c.tool);
-            engineCalls().initMenu(31208);
+            engineCalls().initMenu(cmd::Add);
         });
         return 1;
-    case 32839: // Insert Dimension, only with the dimension tool
+    case ui::InsertDimension: // Insert Dimension, only with the dimension tool
         inBracket([&](EngineWindow& w) {
-            if (w.tool == 30248) {
-                engineCalls().initMenu(30248);
-                engineCalls().initMenu(31208);
+            if (w.tool == tool::Dimension) {
+                engineCalls().initMenu(tool::Dimension);
+                engineCalls().initMenu(cmd::Add);
             }
         });
         return 1;
-    case 32865: // Setup Dimensioning: the dimension tool, then its set-up
+    case ui::SetupDimensioning: // Setup Dimensioning: the dimension tool, then its set-up
         runCommand(32918);
         inBracket([&](EngineWindow& w) {
-            if (w.tool == 30248)
-                engineCalls().initMenu(30038);
+            if (w.tool == tool::Dimension)
+                engineCalls().initMenu(cmd::Finish);
         });
         return 1;
-    case 32813: // End Command
+    case ui::EndCommand:
         if (!view)
             return 1;
         {
@@ -451,17 +453,17 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         }
         UInvalidateViews();
         return 1;
-    case 32790: // Delete, Delete Matrix Line
-    case 33280:
+    case ui::Delete: // Delete, Delete Matrix Line
+    case ui::DeleteMatrixLine:
         emptyPlacementQueue();
-        runEngineCommand(31210, true);
+        runEngineCommand(cmd::Delete, true);
         return 1;
-    case 33003: // Copy, New Matrix Line, Paste
-    case 33279:
-    case 57637:
+    case ui::Copy: // Copy, New Matrix Line, Paste
+    case ui::NewMatrixLine:
+    case ui::Paste:
         copySelection();
         return 1;
-    case 57643: // Undo
+    case ui::Undo:
         if (!view)
             return 1;
         {
@@ -471,26 +473,26 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         }
         UInvalidateViews();
         return 1;
-    case 32818: // Clear Screen
+    case ui::ClearScreen:
         inBracket([&](EngineWindow&) {
-            ViewCommand(30322);
+            ViewCommand(cmd::ClearScreen);
             engineCalls().sendCommand(30044);
         });
         return 1;
-    case 32819: // Redraw
+    case ui::NoCommand: // Redraw
         if (!view)
             return 1;
         inBracket([&](EngineWindow&) {
             engineCalls().sendCommand(30324);
-            ViewCommand(30324);
+            ViewCommand(cmd::Redraw);
         });
         UInvalidateViews();
         return 1;
-    case 32916: // Quick Edit: the gallery's last choice
+    case ui::QuickEdit: // Quick Edit: the gallery's last choice
         if (ribbon_.galleryLastCommand)
             runCommand(ribbon_.galleryLastCommand);
         return 1;
-    case 32794: // Auto Select
+    case ui::AutoSelect:
         if (p.AUTOTOOL == 0 || p.AUTOTOOL == 1) {
             if (view) {
                 EngineCommand bracket(*view);
@@ -501,7 +503,7 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         }
         UInvalidateViews();
         return 1;
-    case 33188: // Tack point: the pointer becomes the anchor, then 30015
+    case ui::TackPoint: // Tack point: the pointer becomes the anchor, then 30015
         if (!view)
             return 1;
         if (ViewWindow* w = view->viewWindow()) {
@@ -510,7 +512,7 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
             pointer.pressX = pointer.cursorX;
             pointer.pressY = pointer.cursorY;
         }
-        runEngineCommand(30015, true);
+        runEngineCommand(cmd::ButtonDownAlt, true);
         return 1;
     default:
         return frameDialogs(c);

@@ -198,7 +198,7 @@ void CMainFrame::updateStatusBar() {
             activeCommandText(w.tool, w.selectFilter, p.AUTORIP == 1, p.AUTOSEG == 1, m_shapeKind);
         m_activeCommandText = a.stringId;
         std::string text;
-        if (w.tool == 34498 && !m_measureText.empty()) {
+        if (w.tool == tool::Measure && !m_measureText.empty()) {
             text = m_measureText;
         } else {
             text = a.text;
@@ -216,11 +216,11 @@ void CMainFrame::updateStatusBar() {
             statusBar_.setText(statusid::Pointer, "X: " + x + "  Y: " + y);
         }
         const DispatchState& d = dispatchState();
-        const int routing = d.lastRouteTool == 30422   ? (p.AUTORIP ? 483 : -1)
-                            : d.lastRouteTool == 30430 ? 484
-                            : d.lastRouteTool == 30424 ? 485
-                            : d.lastRouteTool == 30426 ? 486
-                                                       : -1;
+        const int routing = d.lastRouteTool == tool::Track    ? (p.AUTORIP ? 483 : -1)
+                            : d.lastRouteTool == tool::Route4 ? 484
+                            : d.lastRouteTool == tool::Route1 ? 485
+                            : d.lastRouteTool == tool::Route2 ? 486
+                                                              : -1;
         statusBar_.selectData(statusid::RoutingMode, routing);
     }
     if (designOpen()) {
@@ -308,7 +308,9 @@ void CMainFrame::placeBySelection() {
     rebuildPlacementQueue();
     UInvalidateViews();
     if (!selected.empty()) {
-        FrameCommand next{32925, "Place by Selection", FrameRun::Frame, 34442, FrameRule::Parts1, 0, 34346};
+        FrameCommand next{ui::PlaceBySelection, "Place by Selection", FrameRun::Frame,
+                          cmd::SelectNextMenu,  FrameRule::Parts1,    0,
+                          tool::Component};
         componentToolCommand(next);
     }
 }
@@ -407,7 +409,7 @@ void CMainFrame::newDocument(int kind, long lParam) {
 }
 
 void CMainFrame::setApplicationLook(int look) {
-    m_appLook = look == 33301 || look == 33302 ? look : 33303;
+    m_appLook = look == ui::Blue || look == ui::Silver ? look : ui::Black;
     if (onLookChanged)
         onLookChanged(m_appLook);
 }
@@ -480,40 +482,40 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
     CPCBEditorScalableView* view = getActiveView();
     const int tab = tabView_.activeViewIndex();
     switch (c.id) {
-    case 32786: // Footprint Libraries
-    case 33313:
+    case ui::FootprintLibrariesLayout: // Footprint Libraries
+    case ui::FootprintLibrariesPane:
         if (tab == 1)
             showDesignLayout(true, false, true);
         else
             showFootprintLayout();
         return 1;
-    case 33048:
+    case ui::CloseFootprintEditor:
         showDesignLayout(true, false, true);
         return 1;
-    case 33274:
+    case ui::ShowFootprintLibrariesPane:
         showPane(paneIndexOfId(paneid::FootprintLibraries));
         return 1;
-    case 32815: // Density Graph: toggles between the density and design tabs
+    case ui::DensityGraph: // Density Graph: toggles between the density and design tabs
         showDesignLayout(tab == 2, false, false);
         return 1;
-    case 32814:
+    case ui::DesignView:
         if (tab != 0)
             showDesignLayout(true, false, false);
         return 1;
-    case 32789: // the properties pane (the properties bar decides a dimension's own sheet)
-    case 33136:
+    case ui::ViewPropertiesPane: // the properties pane (the properties bar decides a dimension's own sheet)
+    case ui::Properties:
         UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         showPane(paneIndexOfId(paneid::Properties));
         return 1;
-    case 33133:
+    case ui::ConcealUnusedLayers:
         concealUnused = !concealUnused;
         refreshDisplayBar(true);
         return 1;
-    case 33134:
+    case ui::ConcealAllExceptPcbLayers:
         concealNonPcb = !concealNonPcb;
         refreshDisplayBar(true);
         return 1;
-    case 32988: { // the active layer chosen in the status bar
+    case ui::ActiveLayer: { // the active layer chosen in the status bar
         const int layer = statusBar_.selectedData(statusid::ActiveLayer);
         if (view && layer >= 0) {
             {
@@ -524,22 +526,23 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
         }
         return 1;
     }
-    case 32984:
+    case ui::DrcMode:
         if (const int code = statusBar_.selectedData(statusid::DrcMode); code >= 0)
             setDrcMode(code);
         return 1;
-    case 33276:
+    case ui::TurnDrcOnOff:
         setDrcMode(p.ACTIVATE_ON_LINE_DRC ? 116 : 114);
         return 1;
-    case 32987: {
-        static const int commands[] = {30968, 30966, 30954, 30470};
+    case ui::RouteCorners: {
+        static const int commands[] = {cmd::OrthogonalCorners, cmd::DiagonalCorners, cmd::AnyAngleCorners,
+                                       cmd::ArcCorners};
         const int code = statusBar_.selectedData(statusid::RouteCorners);
         if (code >= 120 && code <= 123)
             runEngineCommand(commands[code - 120], true);
         return 1;
     }
-    case 32936: // Display Nets, View Clusters: flip reconnection mode
-    case 33011: {
+    case ui::DisplayNets: // Display Nets, View Clusters: flip reconnection mode
+    case ui::ViewClusters: {
         if (view)
             view->beginEngineCommand();
         const bool reconnect = p.INSTANTANEOUS_RECONN_MODE != 0;
@@ -557,7 +560,7 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
         UInvalidateViews();
         return 1;
     }
-    case 32817: // High Contrast
+    case ui::HighContrast:
         if (view && view->engineWindow().mode != ModeDensity) {
             {
                 EngineCommand bracket(*view);
@@ -566,21 +569,22 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
             UInvalidateViews();
         }
         return 1;
-    case 32962:
-    case 32806:
-    case 33135:
-    case 32961:
-    case 33137:
+    case ui::PlaceNext:
+    case ui::SelectNext:
+    case ui::QueueForPlacement:
+    case ui::PlaceFromQueue:
+    case ui::QuickPlace:
         return componentToolCommand(c);
-    case 32925:
+    case ui::PlaceBySelection:
         placeBySelection();
         return 1;
-    case 33118: // a part chosen from the queue list: out of the queue and carried by the pointer
+    case ui::PlaceQueuedPart: // a part chosen from the queue list: out of the queue and carried by the
+                              // pointer
         if (view && designOpen() && m_queuedPart > 0) {
             {
                 EngineCommand bracket(*view);
                 if (view->engineWindow().tool != tool::Component)
-                    engineCalls().initMenu(34488);
+                    engineCalls().initMenu(cmd::PartTool);
                 pickQueuedPart(m_queuedPart);
             }
             UInvalidateViews();
@@ -588,7 +592,7 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
         m_queuedPart = 0;
         rebuildPlacementQueue();
         return 1;
-    case 32857: { // Place by Criteria: the filter queues parts, and the first of them is picked
+    case ui::PlaceByCriteria: { // Place by Criteria: the filter queues parts, and the first of them is picked
         int answer = 0;
         if (view && designOpen()) {
             EngineCommand bracket(*view);
@@ -599,7 +603,7 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
         UInvalidateViews();
         return 1;
     }
-    case 32959: // Move Stackup: the stackup drawing made anew, then carried as Move Part carries
+    case ui::MoveStackup: // Move Stackup: the stackup drawing made anew, then carried as Move Part carries
         if (!view || !designOpen())
             return 1;
         {
@@ -616,7 +620,7 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
         runCommand(32797);
         UInvalidateViews();
         return 1;
-    case 33044: { // Move On/Off: the held parts follow the pointer, or stop following it
+    case ui::MoveOnOff: { // Move On/Off: the held parts follow the pointer, or stop following it
         if (!view || !designOpen())
             return 1;
         int installed = 0;
@@ -629,30 +633,30 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
             UInvalidateViews();
         return 1;
     }
-    case 33264: // Import DXF: a new design from the drawing
+    case ui::ImportDxf: // Import DXF: a new design from the drawing
         document_.importDxf();
         refreshPanes();
         refreshDisplayBar(true);
         UInvalidateViews();
         return 1;
-    case 33268:
+    case ui::ExportDxf:
         QEL2DXF(LoadFilename);
         return 1;
-    case 33265: // Import IDF: a new design from the IDF board, or merged into the open one
+    case ui::ImportIdf: // Import IDF: a new design from the IDF board, or merged into the open one
         document_.importIdf();
         refreshPanes();
         refreshDisplayBar(true);
         UInvalidateViews();
         return 1;
-    case 33269:
+    case ui::ExportIdf:
         host_.runIdfDialog(false);
         return 1;
-    case 33308: // New: the backstage on its New page
+    case ui::NewDesign: // New: the backstage on its New page
         backstage_.openOnNewPage();
         if (onBackstage)
             onBackstage();
         return 1;
-    case 32943:
+    case ui::CheckForUpdates:
         if (!startUpdateAgent()) {
             platform::MessageBoxRequest box;
             box.text = "Can't start Update Agent";
@@ -661,15 +665,15 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
             platform::messageBox(box);
         }
         return 1;
-    case 32868:
+    case ui::RegenerateAll:
         regenerateAll();
         return 1;
-    case 32878:
+    case ui::RepourCopper:
         repourCopper();
         return 1;
-    case 33301:
-    case 33302:
-    case 33303:
+    case ui::Blue:
+    case ui::Silver:
+    case ui::Black:
         setApplicationLook(c.id);
         return 1;
     default:

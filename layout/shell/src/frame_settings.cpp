@@ -1,5 +1,6 @@
 #include "pcb/shell/frame_settings.h"
 
+#include "pcb/commands.h"
 #include "pcb/shell/frame_commands.h"
 #include "pcb/shell/ribbon.h"
 
@@ -48,7 +49,7 @@ std::optional<std::vector<int>> parseQuickAccess(const std::string& text) {
 FrameSettings loadFrameSettings(const platform::Registry& profile) {
     FrameSettings s;
     const int look = profile.readInt(Workspace, "ApplicationLook").value_or(33303);
-    s.appLook = look == 33301 || look == 33302 ? look : 33303;
+    s.appLook = look == ui::Blue || look == ui::Silver ? look : ui::Black;
     const int category = profile.readInt(RibbonKey, "ActiveCategory").value_or(ribboncat::Home);
     s.activeCategory =
         category > ribboncat::FootprintEditor && category < ribboncat::Count ? category : ribboncat::Home;

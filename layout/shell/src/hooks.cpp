@@ -118,16 +118,16 @@ int UBroadcastToPanes(int message, int wParam, long lParam) {
         if (const auto& receiver = f->pane(p))
             sends.push_back([&receiver, message, wParam, lParam] { receiver(message, wParam, lParam); });
     };
-    if (message == WM_COMMAND_MESSAGE && wParam == 30046) {
+    if (message == WM_COMMAND_MESSAGE && wParam == cmd::GridChanged) {
         for (CPCBEditorScalableView* v : {f->document().designView(), f->document().footprintView()})
             if (v) {
                 ++collected;
                 sends.push_back([v] { v->onCommand(30046); });
             }
-    } else if (message == WM_COMMAND_MESSAGE && wParam == 30050) {
+    } else if (message == WM_COMMAND_MESSAGE && wParam == cmd::Refresh) {
         for (int p = 0; p < int(Pane::Count); ++p)
             pane(Pane(p));
-    } else if (message == WM_COMMAND_MESSAGE && wParam == 30056) {
+    } else if (message == WM_COMMAND_MESSAGE && wParam == cmd::HighlightSelection) {
         pane(Pane::PropertiesBar);
         pane(Pane::Errors);
         sends.push_back([] { crossProbeAnnounced(); });
@@ -282,7 +282,7 @@ void ShellEngineHost::contextMenuAdd(int command) {
     // The add item (34430) is named after the tool's kind: Add Dimension, Add Board Outline ...
     if (command == 0)
         UContextMenuAddSeparator();
-    else if (command == 34430)
+    else if (command == cmd::AddKind)
         UContextMenuAddKindItem(command);
     else
         UContextMenuAdd(command);

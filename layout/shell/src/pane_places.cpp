@@ -1,21 +1,23 @@
 #include "pcb/shell/pane_places.h"
 
+#include "pcb/commands.h"
+
 namespace pcb {
 
 const std::vector<PanePlace>& panePlaces() {
     static const std::vector<PanePlace> places = {
-        {paneid::FootprintLibraries, "Footprint Libraries", 2, false, 33313},
-        {paneid::Display, "Display", 0, false, 33272},
-        {paneid::Properties, "Properties", 1, false, 32789},
-        {paneid::Layers, "Layers", 3, true, 33176},
-        {paneid::Padstacks, "Padstacks", 11, true, 33177},
-        {paneid::Footprints, "Footprints", 10, true, 33178},
-        {paneid::Packages, "Packages", 4, true, 33179},
-        {paneid::Parts, "Parts", 9, true, 33180},
-        {paneid::Shapes, "Shapes", 5, true, 33181},
-        {paneid::Text, "Text", 6, true, 33182},
-        {paneid::Nets, "Nets", 7, true, 33183},
-        {paneid::Errors, "Errors", 8, true, 33184},
+        {paneid::FootprintLibraries, "Footprint Libraries", 2, false, ui::FootprintLibrariesPane},
+        {paneid::Display, "Display", 0, false, ui::ViewDisplayPane},
+        {paneid::Properties, "Properties", 1, false, ui::ViewPropertiesPane},
+        {paneid::Layers, "Layers", 3, true, ui::ViewLayersPane},
+        {paneid::Padstacks, "Padstacks", 11, true, ui::ViewPadstacksPane},
+        {paneid::Footprints, "Footprints", 10, true, ui::ViewFootprintsPane},
+        {paneid::Packages, "Packages", 4, true, ui::ViewPackagesPane},
+        {paneid::Parts, "Parts", 9, true, ui::ViewPartsPane},
+        {paneid::Shapes, "Shapes", 5, true, ui::ViewShapesPane},
+        {paneid::Text, "Text", 6, true, ui::ViewTextPane},
+        {paneid::Nets, "Nets", 7, true, ui::ViewNetsPane},
+        {paneid::Errors, "Errors", 8, true, ui::ViewErrorsPane},
     };
     return places;
 }

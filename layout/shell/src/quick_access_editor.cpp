@@ -1,5 +1,6 @@
 #include "pcb/shell/quick_access_editor.h"
 
+#include "pcb/commands.h"
 #include "pcb/shell/frame_commands.h"
 #include "pcb/shell/frame_settings.h"
 
@@ -30,13 +31,13 @@ std::string QuickAccessEditor::label(int id) {
                     return splitLabel(e.label).text;
     }
     switch (id) {
-    case 57601:
+    case ui::Open:
         return "Open";
-    case 57603:
+    case ui::Save:
         return "Save";
-    case 57643:
+    case ui::Undo:
         return "Undo";
-    case 57670:
+    case ui::Help:
         return "Help";
     default:
         break;

@@ -36,8 +36,8 @@
 namespace pcb {
 namespace {
 
-// The engine's commands that choose a layer: 30640 + the layer.
-constexpr int LayerCommands = 30640;
+// The engine's commands that choose a layer: cmd::FirstLayerKey + the layer.
+constexpr int LayerCommands = cmd::FirstLayerKey;
 
 // The name of a layer of the open design; empty for one it does not have.
 std::string designLayerName(int layer) {
@@ -184,7 +184,7 @@ void CPCBEditorScalableView::revalidateMode() {
         return;
     EngineCommand bracket(*this);
     if (engine().currentWindow && engine().currentWindow->mode == ModeRoute)
-        WinGraph(30320);
+        WinGraph(cmd::ReenterMode);
 }
 
 // ---- virtual operations ----
@@ -735,9 +735,9 @@ void CPCBEditorScalableView::addContextMenuItem(int engineCommand, bool checked,
     std::string text;
     if (kindText) {
         EngineCommand bracket(*this);
-        if (engineCommand == 34430)
+        if (engineCommand == cmd::AddKind)
             text = kindAddText(window_.tool, window_.selectFilter, frame_ ? frame_->m_shapeKind : 0);
-        else if (engineCommand == 31210 && window_.tool == tool::RowColumn)
+        else if (engineCommand == cmd::Delete && window_.tool == tool::RowColumn)
             text = "Delete Matrix";
     }
     if (text.empty())

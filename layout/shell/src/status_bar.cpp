@@ -1,5 +1,7 @@
 #include "pcb/shell/status_bar.h"
 
+#include "pcb/commands.h"
+
 #include <algorithm>
 
 namespace pcb {
@@ -136,7 +138,7 @@ ActiveCommandText activeCommandText(int tool, int kinds, bool autoRip, bool auto
                                          "Add/Edit Insertion Outline",
                                          "Add/Edit Place Outline"};
     switch (tool) {
-    case 34346:
+    case tool::Component:
         if (kinds == 0)
             return {492, "Select Part"};
         if (kinds & 1)
@@ -146,45 +148,45 @@ ActiveCommandText activeCommandText(int tool, int kinds, bool autoRip, bool auto
         if (kinds & 2)
             return {498, "Select Testpoint"};
         break;
-    case 34358:
+    case tool::ComponentFootprint:
         return {493, "Select Gate"};
-    case 34348:
+    case tool::Component2:
         return {494, "Select Pin"};
-    case 30218:
+    case tool::FootprintOrigin:
         return {828, "Move Datum"};
-    case 30248:
+    case tool::Dimension:
         return {500, "Select Dimension"};
-    case 30422:
+    case tool::Track:
         if (autoRip)
             return {831, "Follow Route"};
         if (autoSeg)
             return {832, "Edit Route"};
         break;
-    case 30236:
+    case tool::DrillChart:
         return {854, "Move Drill Chart"};
-    case 30414:
+    case tool::RowColumn:
         return {855, "Add/Edit Placement Matrix"};
-    case 30424:
+    case tool::Route1:
         return {835, "Heads Up without Vias"};
-    case 30426:
+    case tool::Route2:
         return {834, "Heads Up with Vias"};
-    case 30430:
+    case tool::Route4:
         return {833, "Shove Route"};
-    case 34404:
+    case tool::NetConnect:
         return {850, "Modify Net"};
-    case 34386:
+    case tool::Text:
         return {499, "Select Text"};
-    case 34398:
+    case tool::Obstacle:
         if (shapeKind >= 1 && shapeKind <= 14)
             return {835 + shapeKind, shapes[shapeKind - 1]};
         if (shapeKind == 15)
             return {863, "Select Line"};
         return {501, "Select Shape"};
-    case 34426:
+    case tool::Error:
         return {502, "Select Error Marker"};
-    case 34498:
+    case tool::Measure:
         return {830, "Select Measurement"};
-    case 44038:
+    case tool::Block:
         return {829, "Select Area"};
     default:
         break;

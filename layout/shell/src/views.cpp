@@ -83,9 +83,16 @@ CPCBEditorDesignView::CPCBEditorDesignView() {
     w.previousMode = ModeRoute;
     w.tool = tool::Component;
     dispatchState().previousTool = 0;
-    allowedCommands_ = {32797, 32801, 32798, 32799, 32800, 32802, 32803, 32805, 32918, 32794, 32804, 33019,
-                        33020, 33021, 33281, 33022, 33285, 33286, 33306, 33307, 33287, 33288, 33282, 33283,
-                        33284, 32793, 33024, 32972, 32922, 32809, 32831, 32894, 32893, 32959};
+    allowedCommands_ = {
+        ui::MovePart,          ui::AddEditFreeVias,   ui::SelectGate,          ui::SelectPin,
+        ui::AddEditJumper,     ui::AddEditTestpoints, ui::AddEditText,         ui::SelectErrorMarker,
+        ui::AddEditDimension,  ui::AutoSelect,        ui::AddEditOtherShapes,  ui::AddEditBoardOutline,
+        ui::AddEditCopperPour, ui::AddEditCopper,     ui::AddEditCopperVoid,   ui::AddEditDetail,
+        ui::PartKeepIn,        ui::PartKeepOut,       ui::AddEditPlaceOutline, ui::AddEditInsertionOutline,
+        ui::HeightKeepIn,      ui::HeightKeepOut,     ui::TraceKeepOut,        ui::ViaKeepOut,
+        ui::FreeTrace,         ui::BlockSelect,       ui::SelectAll,           ui::MovePinPosition,
+        ui::Measure,           ui::MoveDrillChart,    ui::PlacementMatrix,     ui::AutoplaceOnMatrix,
+        ui::Autoplace,         ui::MoveStackup};
 }
 
 CPCBEditorDesignView::~CPCBEditorDesignView() {
@@ -128,7 +135,7 @@ int CPCBEditorDesignView::onCommand(int id) {
         }
         return 1;
     }
-    if (id == 30324 || id == 30326 || id == 30640) {
+    if (id == cmd::Redraw || id == cmd::PaintGrid || id == cmd::FirstLayerKey) {
         invalidateAndUpdate();
     } else if (id != 0) {
         const int handled = engine().currentWindow ? uigraph_initMenu(id) : engineCommand(id);
@@ -166,7 +173,7 @@ void CPCBEditorDesignView::routeTool(int id) {
     EngineCommand bracket(*this);
     EngineWindow& w = engineWindow();
     switch (id) {
-    case 32927: // Route Traces: the last route tool again
+    case ui::RouteTraces: // Route Traces: the last route tool again
         if (!routingToolCurrent()) {
             if (d.lastRouteTool == tool::Track) {
                 p.AUTORIP = 1;
@@ -175,7 +182,7 @@ void CPCBEditorDesignView::routeTool(int id) {
             uigraph_initMenu(d.lastRouteTool);
         }
         break;
-    case 32964: // Add Follow
+    case ui::AddFollow:
         if (!(w.tool == tool::Track && p.AUTORIP)) {
             p.AUTORIP = 1;
             p.AUTOSEG = p.AUTOVERTEX = 0;
@@ -183,7 +190,7 @@ void CPCBEditorDesignView::routeTool(int id) {
             d.lastRouteTool = tool::Track;
         }
         break;
-    case 32928: // Edit Trace: the last route tool stays
+    case ui::EditTrace: // Edit Trace: the last route tool stays
         if (!(w.tool == tool::Track && p.AUTOSEG)) {
             p.AUTOSEG = 1;
             p.AUTORIP = p.AUTOVERTEX = 0;
@@ -191,8 +198,9 @@ void CPCBEditorDesignView::routeTool(int id) {
         }
         break;
     default: {
-        static const std::map<int, int> tools = {
-            {32965, tool::Route4}, {32967, tool::Route2}, {32968, tool::Route1}};
+        static const std::map<int, int> tools = {{ui::AddShove, tool::Route4},
+                                                 {ui::SuggestVias, tool::Route2},
+                                                 {ui::DontSuggestVias, tool::Route1}};
         const int t = tools.at(id);
         if (w.tool != t) {
             uigraph_initMenu(t);
@@ -215,7 +223,7 @@ int CPCBEditorDesignView::designCommand(int id) {
             uigraph_initMenu(c);
     };
     switch (id) {
-    case 32869: { // Calculate Statistics... (PCB Status)
+    case ui::CalculateStatistics: { // Calculate Statistics... (PCB Status)
         if (!designOpen())
             return 1;
         {
@@ -226,7 +234,7 @@ int CPCBEditorDesignView::designCommand(int id) {
             frame()->host().showStatistics(statisticsRows());
         return 1;
     }
-    case 32879: { // Cleanup Design...: the dialog, then the clean-up it set up
+    case ui::CleanupDesign: { // Cleanup Design...: the dialog, then the clean-up it set up
         if (!designOpen() || !frame())
             return 1;
         int answer = 0;
@@ -242,14 +250,14 @@ int CPCBEditorDesignView::designCommand(int id) {
         }
         return 1;
     }
-    case 32862: { // Free Via Matrix...: the settings of free via arrays
+    case ui::SetupFreeViaMatrix: { // Free Via Matrix...: the settings of free via arrays
         if (!designOpen() || !frame())
             return 1;
         EngineCommand bracket(*this);
         dialogs::RunFreeViaMatrix(frame()->host().layoutDialogs());
         return 1;
     }
-    case 32872: { // Check Design Rules...: the rules sheet on its checking page
+    case ui::CheckDesignRules: { // Check Design Rules...: the rules sheet on its checking page
         if (!designOpen() || !frame())
             return 1;
         {
@@ -260,47 +268,48 @@ int CPCBEditorDesignView::designCommand(int id) {
         invalidateAndUpdate();
         return 1;
     }
-    case 32903: // Unroute All
-    case 32904: // Unroute Area
-    case 32880: // Delete All Violating Tracks
-    case 32881: // Delete Violating Tracks In Area
-    case 32975: // All Error Markers
-    case 32976: // Error Markers By Area
+    case ui::UnrouteAll:
+    case ui::UnrouteArea:
+    case ui::DeleteAllViolatingTracks:
+    case ui::DeleteViolatingTracksInArea:
+    case ui::AllErrorMarkers:
+    case ui::ErrorMarkersByArea:
         if (!designOpen())
             return 1;
-        if (id == 32903)
+        if (id == ui::UnrouteAll)
             unrouteAll();
-        else if (id == 32904)
+        else if (id == ui::UnrouteArea)
             unrouteArea();
         else
-            deleteErrorMarkers(id == 32881 || id == 32976, id == 32880 || id == 32881);
+            deleteErrorMarkers(id == ui::DeleteViolatingTracksInArea || id == ui::ErrorMarkersByArea,
+                               id == ui::DeleteAllViolatingTracks || id == ui::DeleteViolatingTracksInArea);
         return 1;
-    case 32986: // the routing-mode list of the status bar
+    case ui::RoutingMode: // the routing-mode list of the status bar
         if (frame())
             routingMode(frame()->statusBar().selectedData(32986));
         return 1;
     // Part...: a part, also while the part tool picks free vias, test points or jumpers (Move
     // Part takes it back to parts first).
-    case 32832: {
+    case ui::InsertPart: {
         if (frame())
             frame()->abandonEdit();
         const EngineWindow& w = engineWindow();
         if (w.tool == tool::Component && !w.selectFilter)
-            send({tool::Component, 31208});
+            send({tool::Component, cmd::Add});
         else
-            send({34488, tool::Component, 31208});
+            send({cmd::PartTool, tool::Component, cmd::Add});
         return 1;
     }
-    case 32833:
-        send({34452});
+    case ui::InsertFreeVia:
+        send({cmd::AddFreeVias});
         return 1;
-    case 32892:   // Unplace All: every part on the board off it
-    case 32933: { // Unplace Part: the held parts off the board
+    case ui::UnplaceAll:    // Unplace All: every part on the board off it
+    case ui::UnplacePart: { // Unplace Part: the held parts off the board
         if (!designOpen())
             return 1;
         {
             EngineCommand bracket(*this);
-            if (id == 32892)
+            if (id == ui::UnplaceAll)
                 unplaceAllParts();
             else
                 unplaceHeldParts();
@@ -309,27 +318,27 @@ int CPCBEditorDesignView::designCommand(int id) {
         invalidateAndUpdate();
         return 1;
     }
-    case 32836: { // Jumper...
+    case ui::InsertJumper: { // Jumper...
         EngineCommand bracket(*this);
         uigraph_initMenu(tool::Component);
         if (EngineWindow* w = engine().currentWindow) {
             w->selectFilter = 4;
             w->gridX = w->gridY = headerNow().viaGrid;
         }
-        uigraph_initMenu(31208);
+        uigraph_initMenu(cmd::Add);
         return 1;
     }
-    case 32837:
-        send({34458});
+    case ui::InsertTestPoint:
+        send({cmd::AddTestPoints});
         return 1;
-    case 32834:
-        send({30554});
+    case ui::FreeViaMatrixTool:
+        send({cmd::StitchVias});
         return 1;
-    case 32958:
+    case ui::AddConnection:
         if (engineWindow().tool != tool::NetConnect)
             send({tool::NetConnect, cmd::ConnectPins});
         return 1;
-    case 32900: // Autoroute All
+    case ui::AutorouteAll:
         // The engine's route/artwork switch (30446) enters route mode only while route mode is
         // not the chosen one, and goes to artwork mode otherwise, where 30278 routes nothing: the
         // choice is cleared first, so that the switch always ends in route mode, which it marks
@@ -337,45 +346,47 @@ int CPCBEditorDesignView::designCommand(int id) {
         engineWindow().routeChosen = 0;
         send({cmd::RouteArtwork, cmd::RouteBoard});
         return 1;
-    case 32901:
-        send({30270});
+    case ui::AutorouteArea:
+        send({cmd::AutorouteArea});
         return 1;
-    case 32902: // Autoroute Part: the part picked next has its connections routed
-    case 32905: // Unroute Part: ... unrouted
-        compPickAction() = id == 32905 ? 1 : 0;
+    case ui::AutorouteParts: // Autoroute Part: the part picked next has its connections routed
+    case ui::UnroutePart:    // Unroute Part: ... unrouted
+        compPickAction() = id == ui::UnroutePart ? 1 : 0;
         send({cmd::PickPartToRoute});
         return 1;
-    case 32886:
+    case ui::MinimizeConnections:
         send({cmd::MinimiseConnections});
         return 1;
-    case 32896:
-        send({30958});
+    case ui::FanoutAll:
+        send({cmd::FanoutAll});
         return 1;
-    case 32897:
-        send({30962});
+    case ui::FanoutArea:
+        send({cmd::FanoutArea});
         return 1;
-    case 32898:
-        send({30964});
+    case ui::FanoutPart:
+        send({cmd::FanoutPart});
         return 1;
-    case 32875:
-        send({30184});
+    case ui::RenameParts:
+        send({cmd::RenameParts});
         return 1;
-    case 32873:
-    case 32874:
-    case 32876:
-    case 32877: {
-        static const std::map<int, int> commands = {
-            {32873, 30238}, {32874, 34468}, {32876, 30298}, {32877, 34502}};
+    case ui::ConvertJumpersToParts:
+    case ui::DeleteAllJumpers:
+    case ui::AssignTestPointsToNets:
+    case ui::DeleteAllTestPoints: {
+        static const std::map<int, int> commands = {{ui::ConvertJumpersToParts, cmd::InsertJumpers},
+                                                    {ui::DeleteAllJumpers, cmd::DeleteJumpers},
+                                                    {ui::AssignTestPointsToNets, cmd::AssignTestPoints},
+                                                    {ui::DeleteAllTestPoints, cmd::DeleteAllTestPoints}};
         send({commands.at(id)});
         invalidateAndUpdate();
         return 1;
     }
-    case 32927:
-    case 32964:
-    case 32965:
-    case 32967:
-    case 32968:
-    case 32928:
+    case ui::RouteTraces:
+    case ui::AddFollow:
+    case ui::AddShove:
+    case ui::SuggestVias:
+    case ui::DontSuggestVias:
+    case ui::EditTrace:
         routeTool(id);
         return 1;
     default:
@@ -386,64 +397,64 @@ int CPCBEditorDesignView::designCommand(int id) {
 std::optional<CommandState> CPCBEditorDesignView::commandState(int id) {
     if (auto base = CPCBEditorScalableView::commandState(id))
         return base;
-    if (id == 32986)
+    if (id == ui::RoutingMode)
         return CommandState{true, false};
-    if (id == 32975 || id == 32976)
+    if (id == ui::AllErrorMarkers || id == ui::ErrorMarkersByArea)
         return CommandState{designOpen() && headerNow().errorCount > 0, false};
-    if (id == 32869)
+    if (id == ui::CalculateStatistics)
         return CommandState{designOpen(), false};
     if (id >= ui::FirstLayerKey && id < ui::FirstLayerKey + ui::LayerKeys)
         return CommandState{true, false};
     const EngineWindow& w = engineWindow();
     const Preferences& p = preferences();
     switch (id) {
-    case 32832:
-    case 32834:
-    case 32862:
-    case 32872:
-    case 32879:
-    case 32892:
-    case 32933:
-    case 32886:
-    case 32875:
-    case 32876:
-    case 32896:
-    case 32897:
-    case 32898:
-    case 32900:
-    case 32901:
-    case 32902:
-    case 32905:
-    case 32903:
-    case 32904:
-    case 32880:
-    case 32881:
+    case ui::InsertPart:
+    case ui::FreeViaMatrixTool:
+    case ui::SetupFreeViaMatrix:
+    case ui::CheckDesignRules:
+    case ui::CleanupDesign:
+    case ui::UnplaceAll:
+    case ui::UnplacePart:
+    case ui::MinimizeConnections:
+    case ui::RenameParts:
+    case ui::AssignTestPointsToNets:
+    case ui::FanoutAll:
+    case ui::FanoutArea:
+    case ui::FanoutPart:
+    case ui::AutorouteAll:
+    case ui::AutorouteArea:
+    case ui::AutorouteParts:
+    case ui::UnroutePart:
+    case ui::UnrouteAll:
+    case ui::UnrouteArea:
+    case ui::DeleteAllViolatingTracks:
+    case ui::DeleteViolatingTracksInArea:
         return CommandState{designOpen(), false};
-    case 32833:
-    case 32837:
+    case ui::InsertFreeVia:
+    case ui::InsertTestPoint:
         return CommandState{designOpen() && w.tool == tool::Component, false};
-    case 32836:
-    case 32873:
+    case ui::InsertJumper:
+    case ui::ConvertJumpersToParts:
         return CommandState{designOpen() && anyLayerIsJumper(), false};
-    case 32874:
+    case ui::DeleteAllJumpers:
         return CommandState{designOpen() && anyComponentOfKind(boarddb::CompKindJumper), false};
-    case 32877:
+    case ui::DeleteAllTestPoints:
         return CommandState{designOpen() && anyComponentOfKind(boarddb::CompKindTestPoint), false};
-    case 32958:
+    case ui::AddConnection:
         return CommandState{designOpen(), w.tool == tool::NetConnect};
-    case 32927:
+    case ui::RouteTraces:
         return CommandState{designOpen(), routingToolCurrent()};
-    case 32964:
+    case ui::AddFollow:
         return CommandState{designOpen(), w.tool == tool::Track && p.AUTORIP};
-    case 32965:
+    case ui::AddShove:
         return CommandState{designOpen(), w.tool == tool::Route4};
-    case 32967:
+    case ui::SuggestVias:
         return CommandState{designOpen(), w.tool == tool::Route2};
-    case 32968:
+    case ui::DontSuggestVias:
         return CommandState{designOpen(), w.tool == tool::Route1};
-    case 32928:
+    case ui::EditTrace:
         return CommandState{designOpen(), w.tool == tool::Track && p.AUTOSEG};
-    case 30202:
+    case cmd::Find:
         return CommandState{designOpen(), false};
     default:
         break;
@@ -460,8 +471,30 @@ CPCBEditorFootprintView::CPCBEditorFootprintView() {
     EngineWindow& w = engineWindow();
     w.routeChosen = 0;
     w.tool = tool::Component2;
-    allowedCommands_ = {32799, 32803, 32813, 32918, 32804, 33019, 33020, 33021, 33281, 33022, 33285, 33286,
-                        33306, 33307, 33287, 33288, 33282, 33283, 33284, 32793, 33024, 32972, 33046, 32922};
+    allowedCommands_ = {ui::SelectPin,
+                        ui::AddEditText,
+                        ui::EndCommand,
+                        ui::AddEditDimension,
+                        ui::AddEditOtherShapes,
+                        ui::AddEditBoardOutline,
+                        ui::AddEditCopperPour,
+                        ui::AddEditCopper,
+                        ui::AddEditCopperVoid,
+                        ui::AddEditDetail,
+                        ui::PartKeepIn,
+                        ui::PartKeepOut,
+                        ui::AddEditPlaceOutline,
+                        ui::AddEditInsertionOutline,
+                        ui::HeightKeepIn,
+                        ui::HeightKeepOut,
+                        ui::TraceKeepOut,
+                        ui::ViaKeepOut,
+                        ui::FreeTrace,
+                        ui::BlockSelect,
+                        ui::SelectAll,
+                        ui::MovePinPosition,
+                        ui::AddPin,
+                        ui::Measure};
 }
 
 int CPCBEditorFootprintView::firstPaintMode() const {
@@ -496,7 +529,9 @@ void CPCBEditorDensityView::resetEngineMode() {
 }
 
 int CPCBEditorDensityView::onCommand(int id) {
-    static const std::map<int, int> grids = {{33054, 30190}, {33055, 30192}, {33056, 30194}};
+    static const std::map<int, int> grids = {{ui::DensityFine, cmd::DensityFine},
+                                             {ui::DensityMedium, cmd::DensityMedium},
+                                             {ui::DensityCoarse, cmd::DensityCoarse}};
     if (const auto it = grids.find(id); it != grids.end()) {
         if (designOpen())
             engineCommand(it->second);
@@ -508,7 +543,7 @@ int CPCBEditorDensityView::onCommand(int id) {
 }
 
 std::optional<CommandState> CPCBEditorDensityView::commandState(int id) {
-    if (id == 33054 || id == 33055 || id == 33056)
+    if (id == ui::DensityFine || id == ui::DensityMedium || id == ui::DensityCoarse)
         return CommandState{designOpen(), false};
     return CPCBEditorScalableView::commandState(id);
 }

@@ -1,6 +1,7 @@
 // The help documents: the path of each command id, the users guide for any other id, and a
 // missing document told to the user instead of handed to a viewer.
 #include "capture/app_options/help_manager.h"
+#include "capture/commands.h"
 #include "platform/message_box.h"
 #include "tsn_test/support.h"
 
@@ -29,7 +30,7 @@ TEST(HelpManager, OpensTheDocumentOfACommandFromTheHelpFolder) {
 
     EXPECT_EQ(help.documentPath(helpcmd::gettingStarted),
               folder / "NimbPCB Design Getting Started Tutorial.pdf");
-    EXPECT_TRUE(help.openDocument(helpcmd::help)); // no entry of its own: the users guide
+    EXPECT_TRUE(help.openDocument(cmd::help)); // no entry of its own: the users guide
     EXPECT_TRUE(help.openDocument(4242));
     EXPECT_FALSE(help.openDocument(helpcmd::gettingStarted)); // not installed
     platform::setMessageBoxSink(sinkWas);

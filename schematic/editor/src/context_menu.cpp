@@ -1,5 +1,6 @@
 #include "capture/editor/context_menu.h"
 
+#include "capture/commands.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/sch_state.h"
 
@@ -8,16 +9,16 @@ namespace capture {
 namespace {
 
 // The entries by the commands they run.
-const contextEntry propertiesEntry{editcmd::properties, "Properties"};
-const contextEntry rotateEntry{editcmd::rotate, "Rotate"};
-const contextEntry flipEntry{editcmd::flip, "Flip"};
-const contextEntry cutEntry{editcmd::cut, "Cut"};
-const contextEntry copyEntry{editcmd::copy, "Copy"};
-const contextEntry pasteEntry{editcmd::paste, "Paste"};
-const contextEntry deleteEntry{editcmd::del, "Delete"};
-const contextEntry alignHEntry{editcmd::alignHorizontal, "Align Horizontal"};
-const contextEntry alignVEntry{editcmd::alignVertical, "Align Vertical"};
-const contextEntry cancelEntry{editcmd::cancel, "Cancel"};
+const contextEntry propertiesEntry{cmd::properties, "Properties"};
+const contextEntry rotateEntry{cmd::rotate, "Rotate"};
+const contextEntry flipEntry{cmd::flip, "Flip"};
+const contextEntry cutEntry{cmd::cut, "Cut"};
+const contextEntry copyEntry{cmd::copy, "Copy"};
+const contextEntry pasteEntry{cmd::paste, "Paste"};
+const contextEntry deleteEntry{cmd::del, "Delete"};
+const contextEntry alignHEntry{cmd::alignHorizontal, "Align Horizontal"};
+const contextEntry alignVEntry{cmd::alignVertical, "Align Vertical"};
+const contextEntry cancelEntry{cmd::cancel, "Cancel"};
 
 std::vector<contextEntry> graphicMenu() {
     return {propertiesEntry, rotateEntry, flipEntry,   cutEntry,    copyEntry,
@@ -30,7 +31,7 @@ int contextMenuFor(const schState& state) {
     if (state.mode == actmode::placeItems)
         return ctxmenu::placingPart;
     if ((state.mode >= actmode::wireStart && state.mode <= actmode::placeItems) ||
-        (state.mode >= actmode::boxStart && state.mode <= actmode::arcStart + 2))
+        (state.mode >= actmode::boxStart && state.mode <= actmode::arcMidPoint))
         return ctxmenu::drawing;
     if (!state.onSelectionPage())
         return ctxmenu::nothing;
@@ -42,44 +43,45 @@ std::vector<contextEntry> contextMenuEntries(int menu) {
     case ctxmenu::graphic:
         return graphicMenu();
     case ctxmenu::nothing:
-        return {{editcmd::selectAll, "Select All"},
-                {4866, "Next Sheet"},
-                {4865, "Previous Sheet"},
+        return {{cmd::selectAll, "Select All"},
+                {cmd::nextPage, "Next Sheet"},
+                {cmd::previousPage, "Previous Sheet"},
                 pasteEntry,
-                {57636, "Find..."},
+                {cmd::find, "Find..."},
                 cancelEntry};
     case ctxmenu::part: {
         std::vector<contextEntry> m = graphicMenu();
-        m.insert(m.end() - 1, {{editcmd::editPart, "Edit Part"}, {57641, "Replace Part..."}});
+        m.insert(m.end() - 1, {{cmd::editPart, "Edit Part"}, {cmd::replacePart, "Replace Part..."}});
         return m;
     }
     case ctxmenu::attributed:
         return {propertiesEntry,
-                {editcmd::label, "&Label..."},
-                {5381, "Label Template..."},
+                {cmd::label, "&Label..."},
+                {cmd::autoNaming, "Label Template..."},
                 rotateEntry,
                 flipEntry,
                 cutEntry,
                 copyEntry,
                 pasteEntry,
                 deleteEntry,
-                {33153, "Orthogonal"},
-                {33154, "Any Angle"},
+                {cmd::orthogonal, "Orthogonal"},
+                {cmd::anyAngle, "Any Angle"},
                 cancelEntry};
     case ctxmenu::mixed:
         return {cutEntry, copyEntry, pasteEntry, deleteEntry, alignHEntry, alignVEntry, cancelEntry};
     case ctxmenu::block: {
         std::vector<contextEntry> m = graphicMenu();
-        m.insert(m.end() - 1, {{4872, "Push"},
-                               {editcmd::setSchematic, "Set Schematic..."},
-                               {32917, "Check Schematic..."},
-                               {4369, "Block to Part..."}});
+        m.insert(m.end() - 1, {{cmd::push, "Push"},
+                               {cmd::setSchematic, "Set Schematic..."},
+                               {cmd::checkSchematic, "Check Schematic..."},
+                               {cmd::blockToPart, "Block to Part..."}});
         return m;
     }
     case ctxmenu::attributes:
-        return {propertiesEntry, {33194, "Open"}, pasteEntry, alignHEntry, alignVEntry, cancelEntry};
+        return {propertiesEntry, {cmd::openAttachedFile, "Open"}, pasteEntry, alignHEntry, alignVEntry,
+                cancelEntry};
     case ctxmenu::placingPart:
-        return {rotateEntry, flipEntry, {editcmd::editPart, "Edit Part"}, cancelEntry};
+        return {rotateEntry, flipEntry, {cmd::editPart, "Edit Part"}, cancelEntry};
     case ctxmenu::drawing:
         return {cancelEntry};
     default:

@@ -38,25 +38,25 @@ int schCommands::layoutToolCommand(schAct& act, int id) {
     schematic& root = *design->root();
     editorLayoutHost host(s);
     switch (id) {
-    case editcmd::createLayoutNetlist:
+    case cmd::createLayoutNetlist:
         return createLayoutNetlist(host, root);
-    case editcmd::runLayoutEditor:
+    case cmd::runLayoutEditor:
         return runLayoutEditor(host, root);
-    case editcmd::browseNetlist:
+    case cmd::browseNetlist:
         return browseNetlist(host, root);
-    case editcmd::browseBackAnnotationLog:
+    case cmd::browseBackAnnotationLog:
         return browseBackAnnotationLog(host, root);
-    case editcmd::netlistSetting:
+    case cmd::netlistSetting:
         if (editNetlistSettings(root))
             s.host().refreshTitle(); // the design shows itself modified
         return 0;
-    case editcmd::fpgaSettings:
+    case cmd::fpgaSettings:
         if (editFpgaSettings(*design, [&s] {
                 return s.host().chooseOpenFile("Open", "XACT Files (*.xtf)|*.xtf|All Files (*.*)|*.*|");
             }))
             s.host().refreshTitle();
         return 0;
-    case editcmd::createAllXnf: {
+    case cmd::createAllXnf: {
         if (saveDesignBeforeNetlist(s) != 0)
             return 1;
         fpgaRunHost run;

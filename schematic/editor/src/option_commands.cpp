@@ -250,13 +250,13 @@ char pageUnit(schState& state) {
 
 int schCommands::editOptions(schState& state, int id) {
     switch (id) {
-    case editcmd::displayOptions:
+    case cmd::displayOptions:
         return editDisplayOptions(pageUnit(state)) ? 1 : 0;
-    case editcmd::autoRepeat:
+    case cmd::autoRepeat:
         return editAutoRepeat(pageUnit(state)) ? 1 : 0;
-    case editcmd::autoNaming:
+    case cmd::autoNaming:
         return editAutoNaming(state.autoLabel) ? 1 : 0;
-    case editcmd::restrictedOperations: {
+    case cmd::restrictedOperations: {
         schematic* shown = state.currentSchematic();
         return editRestrictedOperations(shown, shown ? shown->root() : nullptr) ? 1 : 0;
     }

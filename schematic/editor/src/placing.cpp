@@ -127,8 +127,8 @@ void skipUsedDesignator(schitem& item, uint32_t id, schematic& sch,
 }
 
 bool isMarkerCommand(int id) {
-    return id == editcmd::markVoltage || id == editcmd::markDifferential || id == editcmd::markCurrent ||
-           id == editcmd::markAdvanced;
+    return id == cmd::markVoltage || id == cmd::markDifferential || id == cmd::markCurrent ||
+           id == cmd::markAdvanced;
 }
 
 } // namespace
@@ -474,47 +474,47 @@ int schCommands::insertPicture(schAct& act, bool repeat) {
 bool schCommands::runPlacing(schAct& act, int id, bool repeat) {
     int repeatAs = id;
     switch (id) {
-    case editcmd::placePart:
+    case cmd::placePart:
         // Repeat places the part in hand again; the menu item first asks which part.
         if (repeat)
             placePart(act, true);
         else
             getNewPart(act);
         break;
-    case editcmd::getNewPart:
+    case cmd::getNewPart:
         getNewPart(act);
-        repeatAs = editcmd::placePart;
+        repeatAs = cmd::placePart;
         break;
-    case editcmd::placeText:
+    case cmd::placeText:
         placeText(act, repeat);
         break;
-    case editcmd::drawBlock:
+    case cmd::drawBlock:
         drawBlock(act, repeat);
         break;
-    case editcmd::insertPicture:
+    case cmd::insertPicture:
         insertPicture(act, repeat);
         break;
-    case editcmd::markVoltage:
+    case cmd::markVoltage:
         placeMarker(act, cfg::nodeMarkerName.c_str(), repeat);
         break;
-    case editcmd::markDifferential:
+    case cmd::markDifferential:
         placeMarker(act, cfg::vDiffMarkerName.c_str(), repeat);
         break;
-    case editcmd::markCurrent:
+    case cmd::markCurrent:
         placeMarker(act, cfg::iMarkerName.c_str(), repeat);
         break;
-    case editcmd::markAdvanced:
+    case cmd::markAdvanced:
         placeAdvancedMarker(act, repeat);
         break;
-    case editcmd::showSelectedMarkers:
+    case cmd::showSelectedMarkers:
         showSelectedMarkers(act);
         repeatAs = 0;
         break;
-    case editcmd::clearMarkers:
+    case cmd::clearMarkers:
         clearMarkers(act);
         repeatAs = 0;
         break;
-    case editcmd::showAllMarkers:
+    case cmd::showAllMarkers:
         showAllMarkers(act);
         repeatAs = 0;
         break;
@@ -558,35 +558,35 @@ int schCommands::repeatGraphic(schAct& act) {
 
 bool schCommands::repeatLast(schAct& act) {
     const int id = act.getState()->lastRepeatable;
-    if (id == 0 || id == editcmd::repeat)
+    if (id == 0 || id == cmd::repeat)
         return true;
-    if (id == editcmd::paste) {
+    if (id == cmd::paste) {
         beforeCommand(act, id);
         paste(act, true);
         afterCommand(act, id, true);
         return true;
     }
-    if (id == editcmd::find) {
+    if (id == cmd::find) {
         beforeCommand(act, id);
         findObjects(act, true);
         afterCommand(act, id, true);
         return true;
     }
-    if (id == editcmd::drawWire || id == editcmd::drawBus) {
+    if (id == cmd::drawWire || id == cmd::drawBus) {
         beforeCommand(act, id);
-        drawWire(act, true, id == editcmd::drawBus);
+        drawWire(act, true, id == cmd::drawBus);
         afterCommand(act, id, true);
         return true;
     }
-    if (cfg::autoRpt && (id == editcmd::drawBox || id == editcmd::drawCircle || id == editcmd::drawPolyline ||
-                         id == editcmd::drawArc || id == editcmd::drawTextBox)) {
+    if (cfg::autoRpt && (id == cmd::drawBox || id == cmd::drawCircle || id == cmd::drawPolyline ||
+                         id == cmd::drawArc || id == cmd::drawTextBox)) {
         beforeCommand(act, id);
         repeatGraphic(act);
         afterCommand(act, id, true);
         return true;
     }
-    const bool placing = id == editcmd::placePart || id == editcmd::placeText || id == editcmd::drawBlock ||
-                         id == editcmd::insertPicture || isMarkerCommand(id);
+    const bool placing = id == cmd::placePart || id == cmd::placeText || id == cmd::drawBlock ||
+                         id == cmd::insertPicture || isMarkerCommand(id);
     if (!placing)
         return run(act, id);
     beforeCommand(act, id);

@@ -151,7 +151,7 @@ void schCommands::report(schState& state, int message, const std::string& extra)
 
 void schCommands::beforeCommand(schAct& act, int id) {
     // Any other command first writes back the text being edited in place.
-    if (id != editcmd::cancel)
+    if (id != cmd::cancel)
         act.endTextEdit();
     act.followPage();
     schState& s = *act.getState();
@@ -159,11 +159,11 @@ void schCommands::beforeCommand(schAct& act, int id) {
     page* pg = s.currentPage();
     schematicModified_ = sch && sch->isModified() ? 1 : 0;
     pageModified_ = pg ? static_cast<int>(pg->stateFlags & pageflag::modified) : 0;
-    const bool pickZoom = id == editcmd::zoomIn || id == editcmd::zoomOut;
-    const bool keepsGesture = (id == editcmd::rotate || id == editcmd::flip || id == editcmd::redraw ||
-                               id == editcmd::zoomInPoint || id == editcmd::zoomOutPoint ||
-                               (pickZoom && !isViewPickMode(s.mode))) &&
-                              s.mode != actmode::idle;
+    const bool pickZoom = id == cmd::zoomIn || id == cmd::zoomOut;
+    const bool keepsGesture =
+        (id == cmd::rotate || id == cmd::flip || id == cmd::redraw || id == cmd::zoomInAtOnce ||
+         id == cmd::zoomOutAtOnce || (pickZoom && !isViewPickMode(s.mode))) &&
+        s.mode != actmode::idle;
     if (!keepsGesture && s.mode != actmode::idle)
         act.doAction(actevent::cancel, s.pressPoint);
 }
@@ -283,9 +283,8 @@ bool schCommands::runsCommand(int id) {
     // Save is the frame's in the table, the zooms the view's; a window with an editor saves
     // through the editor's, and zooms where its gestures want it.
     const viewCommand* command = findViewCommand(id);
-    return id == editcmd::save || id == editcmd::zoomIn || id == editcmd::zoomOut ||
-           id == editcmd::zoomInPoint || id == editcmd::zoomOutPoint ||
-           (command && command->runner == commandRunner::editor);
+    return id == cmd::save || id == cmd::zoomIn || id == cmd::zoomOut || id == cmd::zoomInAtOnce ||
+           id == cmd::zoomOutAtOnce || (command && command->runner == commandRunner::editor);
 }
 
 int schCommands::zoomAtOnce(schState& state, bool in) {
@@ -300,229 +299,229 @@ int schCommands::zoomAtOnce(schState& state, bool in) {
 }
 
 bool schCommands::run(schAct& act, int id) {
-    if (id == editcmd::repeat)
+    if (id == cmd::repeat)
         return repeatLast(act);
     schState& s = *act.getState();
     bool repeatable = true;
     // The placing menu's Edit Part edits the part in hand, which the command's start takes away.
-    symdef* inHand = id == editcmd::editPart && s.mode == actmode::placeItems && s.currentItem
+    symdef* inHand = id == cmd::editPart && s.mode == actmode::placeItems && s.currentItem
                          ? s.currentItem->getSymbol()
                          : nullptr;
     beforeCommand(act, id);
     if (runPlacing(act, id, false))
         return true;
     switch (id) {
-    case editcmd::copy:
+    case cmd::copy:
         copySelection(s);
         break;
-    case editcmd::cut:
+    case cmd::cut:
         if (copySelection(s) == 0)
             deleteSelection(act);
         break;
-    case editcmd::del:
+    case cmd::del:
         deleteSelection(act);
         break;
-    case editcmd::paste:
+    case cmd::paste:
         paste(act);
         break;
-    case editcmd::selectAll:
+    case cmd::selectAll:
         selectAll(s);
         break;
-    case editcmd::undo:
+    case cmd::undo:
         undo(s);
         break;
-    case editcmd::redo:
+    case cmd::redo:
         redo(s);
         break;
-    case editcmd::rotate:
+    case cmd::rotate:
         rotateSelection(act);
         break;
-    case editcmd::flip:
+    case cmd::flip:
         if (s.mode != actmode::dragSelection)
             flipSelection(act);
         break;
-    case editcmd::alignHorizontal:
+    case cmd::alignHorizontal:
         alignHorizontal(act);
         break;
-    case editcmd::alignVertical:
+    case cmd::alignVertical:
         alignVertical(act);
         break;
-    case editcmd::save:
+    case cmd::save:
         save(s);
         repeatable = false;
         break;
-    case editcmd::print:
+    case cmd::print:
         print(s, false);
         repeatable = false;
         break;
-    case editcmd::printSelectedArea:
+    case cmd::printSelectedArea:
         print(s, true);
         repeatable = false;
         break;
-    case editcmd::printPage:
+    case cmd::printPage:
         print(s, false, s.view().currentPageNumber() - 1);
         repeatable = false;
         break;
-    case editcmd::copyToClipboard:
+    case cmd::copyToClipboard:
         copyToClipboard(s);
         repeatable = false;
         break;
-    case editcmd::openAttachedFile:
+    case cmd::openAttachedFile:
         openAttachedFile(s);
         repeatable = false;
         break;
-    case editcmd::textDisplay:
+    case cmd::textDisplay:
         displayPreferences(act);
         repeatable = false;
         break;
-    case editcmd::exportFile:
+    case cmd::exportFile:
         exportFile(s);
         repeatable = false;
         break;
-    case editcmd::zoomIn:
-    case editcmd::zoomOut:
+    case cmd::zoomIn:
+    case cmd::zoomOut:
         // A wire being drawn or a part in hand goes on under a zoom about the pointer.
         if (!isViewPickMode(s.mode))
-            zoomAtOnce(s, id == editcmd::zoomIn);
-        else if (id == editcmd::zoomIn)
+            zoomAtOnce(s, id == cmd::zoomIn);
+        else if (id == cmd::zoomIn)
             startViewPick(act, actmode::zoomIn, resText(29001));
         else
             startViewPick(act, actmode::zoomOut, resText(29002));
         break;
-    case editcmd::zoomInPoint:
-    case editcmd::zoomOutPoint:
-        zoomAtOnce(s, id == editcmd::zoomInPoint);
+    case cmd::zoomInAtOnce:
+    case cmd::zoomOutAtOnce:
+        zoomAtOnce(s, id == cmd::zoomInAtOnce);
         break;
-    case editcmd::zoomArea:
+    case cmd::zoomArea:
         startViewPick(act, actmode::zoomAreaStart, resText(29003));
         break;
-    case editcmd::panNewCenter:
+    case cmd::panNewCenter:
         startViewPick(act, actmode::panCenter, resText(29110));
         break;
-    case editcmd::crossProbe:
+    case cmd::crossProbe:
         crossProbeLayout(act);
         break;
-    case editcmd::label:
-    case editcmd::labelAsk:
-        editLabel(act, id == editcmd::labelAsk);
+    case cmd::label:
+    case cmd::labelAsk:
+        editLabel(act, id == cmd::labelAsk);
         break;
-    case editcmd::editSymbol:
-    case editcmd::editPart:
-    case editcmd::ribbonEditPart:
+    case cmd::editSymbol:
+    case cmd::editPart:
+    case cmd::ribbonEditPart:
         editPart(s, inHand);
         break;
-    case editcmd::graphicsProperties:
+    case cmd::graphicsProperties:
         graphicsProperties(act);
         break;
-    case editcmd::displayPreferences:
+    case cmd::displayPreferences:
         displayPreferences(act);
         break;
-    case editcmd::setSchematic:
+    case cmd::setSchematic:
         setSchematic(s);
         break;
-    case editcmd::properties:
+    case cmd::properties:
         showProperties(act);
         repeatable = false;
         break;
-    case editcmd::find:
+    case cmd::find:
         findObjects(act, false);
         break;
-    case editcmd::attributes:
+    case cmd::attributes:
         editAttributes(s);
         repeatable = false;
         break;
-    case editcmd::displayOptions:
-    case editcmd::autoRepeat:
-    case editcmd::autoNaming:
-    case editcmd::restrictedOperations:
+    case cmd::displayOptions:
+    case cmd::autoRepeat:
+    case cmd::autoNaming:
+    case cmd::restrictedOperations:
         editOptions(s, id);
         repeatable = false;
         break;
-    case editcmd::push:
+    case cmd::push:
         pushIntoPart(s);
         repeatable = false;
         break;
-    case editcmd::pop:
+    case cmd::pop:
         popLevel(s);
         repeatable = false;
         break;
-    case editcmd::top:
+    case cmd::top:
         popToTop(s);
         repeatable = false;
         break;
-    case editcmd::where:
+    case cmd::where:
         showWhere(s);
         repeatable = false;
         break;
-    case editcmd::replacePart:
+    case cmd::replacePart:
         replacePart(act);
         repeatable = false;
         break;
-    case editcmd::updateExistingBoard:
-    case editcmd::startNewBoard:
-        forwardAnnotate(act, id == editcmd::startNewBoard);
+    case cmd::updateExistingBoard:
+    case cmd::startNewBoard:
+        forwardAnnotate(act, id == cmd::startNewBoard);
         repeatable = false;
         break;
-    case editcmd::packageDesign:
+    case cmd::packageDesign:
         packageDesignCommand(act);
         repeatable = false;
         break;
-    case editcmd::createLayoutNetlist:
-    case editcmd::runLayoutEditor:
-    case editcmd::browseNetlist:
-    case editcmd::browseBackAnnotationLog:
-    case editcmd::netlistSetting:
-    case editcmd::fpgaSettings:
-    case editcmd::createAllXnf:
+    case cmd::createLayoutNetlist:
+    case cmd::runLayoutEditor:
+    case cmd::browseNetlist:
+    case cmd::browseBackAnnotationLog:
+    case cmd::netlistSetting:
+    case cmd::fpgaSettings:
+    case cmd::createAllXnf:
         layoutToolCommand(act, id);
         repeatable = false;
         break;
-    case editcmd::reports:
+    case cmd::reports:
         billOfMaterials(act);
         repeatable = false;
         break;
-    case editcmd::selectPage:
-    case editcmd::createPage:
-    case editcmd::deletePage:
-    case editcmd::copyPage:
-    case editcmd::editPageInfo:
-    case editcmd::panZoom:
+    case cmd::selectPage:
+    case cmd::createPage:
+    case cmd::deletePage:
+    case cmd::copyPage:
+    case cmd::editPageInfo:
+    case cmd::panZoom:
         pageCommand(act, id);
         repeatable = false;
         break;
-    case editcmd::blockToPart:
+    case cmd::blockToPart:
         blockToPart(act);
         repeatable = false;
         break;
-    case editcmd::symbolize:
+    case cmd::symbolize:
         symbolize(act);
         repeatable = false;
         break;
-    case editcmd::drawBox:
+    case cmd::drawBox:
         startShapeMode(act, actmode::boxStart, 29013);
         break;
-    case editcmd::drawCircle:
+    case cmd::drawCircle:
         startShapeMode(act, actmode::circleStart, 29330);
         break;
-    case editcmd::drawPolyline:
+    case cmd::drawPolyline:
         startShapeMode(act, actmode::polylineStart, 29018);
         break;
-    case editcmd::drawArc:
+    case cmd::drawArc:
         startShapeMode(act, actmode::arcStart, 29015);
         break;
-    case editcmd::drawTextBox:
+    case cmd::drawTextBox:
         startShapeMode(act, actmode::textBoxStart, 29013);
         break;
-    case editcmd::drawWire:
-    case editcmd::drawBus:
-        drawWire(act, false, id == editcmd::drawBus);
+    case cmd::drawWire:
+    case cmd::drawBus:
+        drawWire(act, false, id == cmd::drawBus);
         break;
-    case editcmd::rewire:
+    case cmd::rewire:
         rewire(act);
         break;
-    case editcmd::redraw:
+    case cmd::redraw:
         break;
-    case editcmd::cancel:
+    case cmd::cancel:
         // Cancel (Escape) drops an open text edit without changing the text.
         act.cancelTextEdit();
         repeatable = false;

@@ -18,7 +18,8 @@ namespace capture {
 namespace {
 
 bool inDragMode(int mode) {
-    return mode == 8 || mode == 9 || mode == 10 || mode == 12;
+    return mode == actmode::placeItems || mode == actmode::placeMarkers || mode == actmode::placePasted ||
+           mode == actmode::dragSelection;
 }
 
 } // namespace

@@ -117,17 +117,17 @@ int schCommands::pageCommand(schAct& act, int id) {
     pageCommandContext c = pageContextOf(s);
     c.windowsOnPage = s.host().windowsShowingPage(c.currentPage);
     switch (id) {
-    case editcmd::createPage:
+    case cmd::createPage:
         return createPageCommand(c);
-    case editcmd::deletePage:
+    case cmd::deletePage:
         return deletePageCommand(c);
-    case editcmd::copyPage:
+    case cmd::copyPage:
         return copyPageCommand(c);
-    case editcmd::editPageInfo:
+    case cmd::editPageInfo:
         return editPageInfoCommand(c);
-    case editcmd::selectPage:
+    case cmd::selectPage:
         return selectPageCommand(c);
-    case editcmd::panZoom:
+    case cmd::panZoom:
         return panZoomCommand();
     default:
         return 1;

@@ -1,5 +1,6 @@
 // The selection gestures and the view picks, print and export, and the edits refused on bad
 // input, on a copy of the example in a view on the image back end.
+#include "capture/commands.h"
 #include "editor_session.h"
 #include "schematic_file_check.h"
 
@@ -73,8 +74,8 @@ TEST_F(editorSession, BoxControlAndShiftSelection) {
 
 TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
     const int32_t fitted = image.zoom();
-    ASSERT_TRUE(schCommands::runsCommand(editcmd::zoomIn)) << "View > Zoom > In is the editor's";
-    commands.run(*act, editcmd::zoomIn);
+    ASSERT_TRUE(schCommands::runsCommand(cmd::zoomIn)) << "View > Zoom > In is the editor's";
+    commands.run(*act, cmd::zoomIn);
     EXPECT_EQ(act->getState()->mode, actmode::zoomIn);
     EXPECT_EQ(image.zoom(), fitted) << "nothing before the click";
     click({300, 200});
@@ -83,13 +84,13 @@ TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
     ASSERT_TRUE(view->zoomPrevious());
     EXPECT_EQ(image.zoom(), fitted);
 
-    commands.run(*act, editcmd::zoomOut);
+    commands.run(*act, cmd::zoomOut);
     click({300, 200});
     EXPECT_LT(image.zoom(), fitted);
     ASSERT_TRUE(view->zoomPrevious());
     EXPECT_EQ(image.zoom(), fitted);
 
-    commands.run(*act, editcmd::zoomArea);
+    commands.run(*act, cmd::zoomArea);
     EXPECT_EQ(act->getState()->mode, actmode::zoomAreaStart);
     dragFromTo({200, 80}, {360, 220});
     EXPECT_EQ(act->getState()->mode, actmode::idle);
@@ -98,14 +99,14 @@ TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
     ASSERT_TRUE(view->zoomPrevious());
     EXPECT_EQ(image.zoom(), fitted);
 
-    commands.run(*act, editcmd::panNewCenter);
+    commands.run(*act, cmd::panNewCenter);
     click({400, 300});
     EXPECT_EQ(view->viewCentre(), (zpoint{400, 300}));
     ASSERT_TRUE(view->zoomPrevious());
 
     // Cancel leaves a pick without changing the view.
-    commands.run(*act, editcmd::zoomIn);
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::zoomIn);
+    commands.run(*act, cmd::cancel);
     EXPECT_EQ(act->getState()->mode, actmode::idle);
     EXPECT_EQ(image.zoom(), fitted);
 
@@ -117,16 +118,16 @@ TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
         return zpoint{origin.x + extent.x / 2, origin.y + extent.y / 2};
     };
     const zpoint before = middle();
-    commands.run(*act, editcmd::zoomInPoint);
+    commands.run(*act, cmd::zoomInAtOnce);
     EXPECT_EQ(act->getState()->mode, actmode::idle);
     EXPECT_GT(image.zoom(), fitted);
     EXPECT_NEAR(middle().x, before.x, 2);
     EXPECT_NEAR(middle().y, before.y, 2);
     ASSERT_TRUE(view->zoomPrevious());
-    commands.run(*act, editcmd::drawWire);
+    commands.run(*act, cmd::drawWire);
     clickAt({450, 300});
     pointAt({520, 320});
-    commands.run(*act, editcmd::zoomInPoint);
+    commands.run(*act, cmd::zoomInAtOnce);
     EXPECT_EQ(act->getState()->mode, actmode::wireDraw);
     EXPECT_NEAR(middle().x, 520, 2);
     EXPECT_NEAR(middle().y, 320, 2);
@@ -134,16 +135,16 @@ TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
     // and the wire goes on.
     const int32_t drawingAt = image.zoom();
     pointAt({480, 340});
-    commands.run(*act, editcmd::zoomOut);
+    commands.run(*act, cmd::zoomOut);
     EXPECT_EQ(act->getState()->mode, actmode::wireDraw);
     EXPECT_LT(image.zoom(), drawingAt);
     EXPECT_NEAR(middle().x, 480, 2);
     EXPECT_NEAR(middle().y, 340, 2);
     const int32_t zoomedOut = image.zoom();
-    commands.run(*act, editcmd::zoomIn);
+    commands.run(*act, cmd::zoomIn);
     EXPECT_EQ(act->getState()->mode, actmode::wireDraw);
     EXPECT_GT(image.zoom(), zoomedOut);
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
 }
 
 // Print to File shows its job in the program's progress box: "Initializing printer", then each
@@ -167,7 +168,7 @@ TEST_F(editorSession, PrintToFileShowsItsPagesInTheProgressBoxAndItsCancelWrites
     host.answer = pdf.string();
     box.cancelAt = 3; // Cancel while page 2 begins
     dialogs.answer([](dialog&) {});
-    commands.run(*act, editcmd::print);
+    commands.run(*act, cmd::print);
     ASSERT_GE(box.prompts.size(), 3u);
     EXPECT_EQ(box.prompts[0], "Initializing printer");
     EXPECT_EQ(box.prompts[1], "PDF on " + pdf.string() + "\nPrinting page 1");
@@ -179,7 +180,7 @@ TEST_F(editorSession, PrintToFileShowsItsPagesInTheProgressBoxAndItsCancelWrites
     box.prompts.clear();
     box.cancelAt = 0;
     dialogs.answer([](dialog&) {});
-    commands.run(*act, editcmd::print);
+    commands.run(*act, cmd::print);
     EXPECT_EQ(box.prompts.size(), 4u) << "the three pages of the example";
     EXPECT_TRUE(std::filesystem::exists(pdf));
     installPrintProgress(nullptr);
@@ -204,7 +205,7 @@ TEST_F(editorSession, PrintFollowsThePrinterSetUpAndSpreadsALargePrintAcrossShee
     // Fitted: one A4 landscape sheet per page.
     host.answer = (dir.path() / "fitted.pdf").string();
     dialogs.answer([](dialog&) {});
-    commands.run(*act, editcmd::print);
+    commands.run(*act, cmd::print);
     std::string shown = info();
     EXPECT_NE(shown.find("Pages:           3"), std::string::npos) << shown;
     EXPECT_NE(shown.find("841.89 x 595.27"), std::string::npos) << "A4 landscape\n" << shown;
@@ -218,7 +219,7 @@ TEST_F(editorSession, PrintFollowsThePrinterSetUpAndSpreadsALargePrintAcrossShee
         d.setItemText(outputid::scaleText, "300");
         d.command(dlgid::ok);
     });
-    commands.run(*act, editcmd::print);
+    commands.run(*act, cmd::print);
     shown = info();
     const size_t at = shown.find("Pages:");
     ASSERT_NE(at, std::string::npos);
@@ -277,7 +278,7 @@ TEST_F(editorSession, PreviewShowsTheSheetsOfThePrintAndPrintsThemFromThePreview
         host.previewedPages = -1;
         host.previewDrawn = 0;
         dialogs.host.push(c.script);
-        commands.run(*act, editcmd::print);
+        commands.run(*act, cmd::print);
         if (c.sheets > 0) {
             EXPECT_EQ(host.previewedPages, c.sheets);
         } else {
@@ -318,7 +319,7 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
         EXPECT_EQ(d.listText(outputid::sheetList, 1), pageRowText(2, "Amplifier"));
         EXPECT_FALSE(d.isButtonChecked(outputid::selectedArea));
     });
-    commands.run(*act, editcmd::print);
+    commands.run(*act, cmd::print);
     std::string text = pdfText();
     for (const char* expected : {"C1", "R1", "R2", "R6", "U1A", "AMPOUT", "VCC", "R5"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
@@ -339,7 +340,7 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
         d.command(dlgid::ok);
         EXPECT_TRUE(d.ended());
     });
-    commands.run(*act, editcmd::print);
+    commands.run(*act, cmd::print);
     text = pdfText();
     EXPECT_NE(text.find("R1"), std::string::npos) << text;
     EXPECT_NE(text.find("R5"), std::string::npos) << text;
@@ -352,7 +353,7 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
     // Cancel prints nothing.
     host.answer = (dir.path() / "cancelled.pdf").string();
     dialogs.cancel();
-    commands.run(*act, editcmd::print);
+    commands.run(*act, cmd::print);
     EXPECT_FALSE(std::filesystem::exists(host.answer));
 
     // Export: page 1 is chosen at the start, the area check box is off without an area.
@@ -362,7 +363,7 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
         EXPECT_EQ(d.listSelectedItems(outputid::pageList), std::vector<int>{0});
         EXPECT_FALSE(d.isItemEnabled(outputid::areaOnly));
     });
-    commands.run(*act, editcmd::exportFile);
+    commands.run(*act, cmd::exportFile);
     EXPECT_EQ(host.prompt, "Export complete. ");
     std::string dxf = dxfText();
     EXPECT_NE(dxf.find(" R1"), std::string::npos) << dxf;
@@ -375,7 +376,7 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
         d.listSetSelected(outputid::pageList, 1, false);
         d.command(outputid::pageList);
     });
-    commands.run(*act, editcmd::exportFile);
+    commands.run(*act, cmd::exportFile);
     dxf = dxfText();
     EXPECT_NE(dxf.find(" R1"), std::string::npos) << dxf;
     EXPECT_NE(dxf.find(" R5"), std::string::npos) << dxf;
@@ -393,7 +394,7 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
         d.command(outputid::pageList);
     });
     boxes.clear();
-    commands.run(*act, editcmd::exportFile);
+    commands.run(*act, cmd::exportFile);
     third->unit = 'i';
     EXPECT_NE(dxfText().find(" R5"), std::string::npos);
     ASSERT_EQ(boxes.size(), 1u);
@@ -402,7 +403,7 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
     // The selected area alone: R1 inside it, R6 outside, printed and exported.
     dragFromTo({250, 60}, {360, 130});
     host.answer = (dir.path() / "area.pdf").string();
-    commands.run(*act, editcmd::printSelectedArea);
+    commands.run(*act, cmd::printSelectedArea);
     text = pdfText();
     EXPECT_NE(text.find("R1"), std::string::npos) << text;
     EXPECT_EQ(text.find("R6"), std::string::npos) << text;
@@ -419,7 +420,7 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
         EXPECT_TRUE(d.listSelectedItems(outputid::pageList).empty());
         EXPECT_FALSE(d.isItemEnabled(outputid::pageList));
     });
-    commands.run(*act, editcmd::exportFile);
+    commands.run(*act, cmd::exportFile);
     dxf = dxfText();
     EXPECT_NE(dxf.find(" R1"), std::string::npos) << dxf;
     EXPECT_EQ(dxf.find(" R6"), std::string::npos) << dxf;
@@ -435,12 +436,12 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
         EXPECT_FALSE(d.ended());
         d.command(dlgid::cancel);
     });
-    commands.run(*act, editcmd::exportFile);
+    commands.run(*act, cmd::exportFile);
     EXPECT_FALSE(std::filesystem::exists(host.answer));
 
     host.answer = (dir.path() / "page1.txt").string();
     dialogs.answer([](dialog&) {});
-    commands.run(*act, editcmd::exportFile);
+    commands.run(*act, cmd::exportFile);
     EXPECT_FALSE(std::filesystem::exists(host.answer)) << "only a .dxf name is taken";
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("not legal"), std::string::npos) << boxes.back();
@@ -469,12 +470,12 @@ TEST_F(editorSession, DisplayOptionsAndAutoRepeatUseThePagesUnit) {
             label = d.getItemText(601);
             grid = d.getItemText(301);
         });
-        (void)commands.editOptions(*act->getState(), editcmd::displayOptions);
+        (void)commands.editOptions(*act->getState(), cmd::displayOptions);
         dialogs.answer([&](dialog& d) {
             repeat = d.getItemText(301);
             d.setItemText(302, r.unit == 'm' ? "2.25" : "0.09");
         });
-        (void)commands.editOptions(*act->getState(), editcmd::autoRepeat);
+        (void)commands.editOptions(*act->getState(), cmd::autoRepeat);
         EXPECT_EQ(label, r.label);
         EXPECT_EQ(grid, r.grid);
         EXPECT_EQ(repeat, r.repeat);
@@ -502,8 +503,8 @@ TEST_F(editorSession, MovesPastTheCoordinateRangeAreClampedOrRefused) {
     EXPECT_EQ(after.x1, 0);
     EXPECT_GE(after.y1, 0);
     EXPECT_TRUE(pageValid());
-    commands.run(*act, editcmd::undo);
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::undo);
+    commands.run(*act, cmd::save);
     const std::string before = firstPageText(tsn::test::readFile(file));
 
     // Past the far edge the drop is refused and nothing changes.
@@ -518,11 +519,11 @@ TEST_F(editorSession, MovesPastTheCoordinateRangeAreClampedOrRefused) {
     // A rotation whose turned area leaves the origin is refused with 2689.
     dragFromTo({150, 60}, {360, 130});
     act->getState()->selection.box = zbox{0, 0, 300, 20};
-    commands.run(*act, editcmd::rotate);
+    commands.run(*act, cmd::rotate);
     EXPECT_NE(host.prompt.find("outside of drawing origin"), std::string::npos) << host.prompt;
     EXPECT_EQ(pg().undoLevel, level);
 
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::save);
     EXPECT_EQ(firstPageText(tsn::test::readFile(file)), before) << "the refused edits wrote nothing";
 }
 
@@ -531,12 +532,12 @@ TEST_F(editorSession, AFileMadeReadOnlyAfterOpeningIsSavedNowhere) {
     dragFromTo({320, 100}, {320, 60});
     const std::string before = tsn::test::readFile(file);
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::save);
     EXPECT_EQ(tsn::test::readFile(file), before);
     EXPECT_FALSE(boxes.empty()) << "the failure is reported";
     EXPECT_NE(host.prompt, "Schematic saved.");
     ::chmod(file.c_str(), 0644);
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::save);
     EXPECT_NE(tsn::test::readFile(file), before);
     EXPECT_EQ(host.prompt, "Schematic saved.");
 }
@@ -564,7 +565,7 @@ TEST_F(editorSession, ReportsShowsWhatItsNetlistFoundInTheMessages) {
     doc.log().setSink(&recorded);
     scriptedDialogs dialogs;
     dialogs.cancel(); // the report, looked at and closed
-    commands.run(*act, editcmd::reports);
+    commands.run(*act, cmd::reports);
     doc.log().setSink(nullptr);
     EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Bill of Materials Report"});
     ASSERT_FALSE(recorded.records.empty());
@@ -579,11 +580,11 @@ TEST_F(editorSession, PromptsShowOnlyWhilePromptIsOn) {
         SCOPED_TRACE(on);
         cfg::PROMPT.value = on;
         host.prompt = "before";
-        commands.run(*act, editcmd::drawWire);
+        commands.run(*act, cmd::drawWire);
         EXPECT_EQ(host.prompt, on ? "Select point to start segment or <ESC> to abort" : "before");
         clickAt({600, 500});
         EXPECT_EQ(host.prompt, on ? "Select point at end segment or <ESC> to abort" : "before");
-        commands.run(*act, editcmd::cancel);
+        commands.run(*act, cmd::cancel);
     }
     cfg::PROMPT.value = was;
 }
@@ -638,7 +639,7 @@ TEST_F(editorSession, DeletingAPinsCurrentHidesItOnThePin) {
     const int32_t ownBefore = r1->attrs ? r1->attrs->count() : 0;
 
     act->getState()->selection.selectAttribute(r1, shown, pin);
-    commands.run(*act, editcmd::del);
+    commands.run(*act, cmd::del);
     epart* now = partWithId(3);
     ASSERT_NE(now, nullptr);
     attribute* after = now->pinAt(0) ? now->pinAt(0)->findByName("I") : nullptr;
@@ -654,20 +655,20 @@ TEST_F(editorSession, ADeleteThatCannotBeUndoneIsRolledBackAndReported) {
     symdef* sym = r1->getSymbol();
     auto* stuck = new partWithoutTwin(sym->getName(), sym, "h", 600, 600, pg().newItemId(), &pg());
     stuck->addToPage(&pg(), nullptr);
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::save);
     const std::string before = firstPageText(tsn::test::readFile(file));
     const int32_t level = pg().undoLevel;
 
     act->getState()->selection.selectItem(r1);
     act->getState()->selection.selectItem(stuck);
-    commands.run(*act, editcmd::del);
+    commands.run(*act, cmd::del);
     EXPECT_NE(partWithId(3), nullptr) << "the part deleted before the failure is back";
     EXPECT_NE(pg().findItemById(stuck->id), nullptr);
     EXPECT_EQ(pg().undoLevel, level);
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("Delete not done"), std::string::npos) << boxes.back();
     EXPECT_TRUE(pageValid());
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::save);
     EXPECT_EQ(firstPageText(tsn::test::readFile(file)), before);
 }
 
@@ -687,7 +688,7 @@ TEST_F(editorSession, DeleteAndCutTakeEverySelectedItem) {
         std::function<void()> select;
         bool cutAndPaste;
     } const gestures[] = {
-        {"Select All", [&] { commands.run(*act, editcmd::selectAll); }, false},
+        {"Select All", [&] { commands.run(*act, cmd::selectAll); }, false},
         {"a box around C1, R1 and their wire",
          [&] {
              dragFromTo({150, 60}, {360, 130});
@@ -714,19 +715,19 @@ TEST_F(editorSession, DeleteAndCutTakeEverySelectedItem) {
             return n;
         };
         const size_t capacitors = capacitorsOnPage();
-        commands.run(*act, g.cutAndPaste ? editcmd::cut : editcmd::del);
+        commands.run(*act, g.cutAndPaste ? cmd::cut : cmd::del);
         for (const uint32_t id : chosen)
             EXPECT_EQ(pg().findItemById(id), nullptr) << "item " << id << " stayed";
         EXPECT_TRUE(pageValid());
         if (g.cutAndPaste) {
-            commands.run(*act, editcmd::paste);
+            commands.run(*act, cmd::paste);
             input->onMouseMove(device({600, 500}).x, device({600, 500}).y, 0);
             click({600, 500});
-            commands.run(*act, editcmd::cancel);
+            commands.run(*act, cmd::cancel);
             EXPECT_EQ(capacitorsOnPage(), capacitors) << "the pasted copy stands alone";
             EXPECT_TRUE(pageValid());
         }
-        ASSERT_TRUE(commands.run(*act, editcmd::save));
+        ASSERT_TRUE(commands.run(*act, cmd::save));
         const auto run = test::checkSchematicFile(file.string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         const std::string saved = firstPageText(tsn::test::readFile(file));
@@ -734,7 +735,7 @@ TEST_F(editorSession, DeleteAndCutTakeEverySelectedItem) {
             EXPECT_EQ(saved.find("part " + std::to_string(id) + " "), std::string::npos) << id << "\n"
                                                                                          << saved;
         for (int step = g.cutAndPaste ? 2 : 1; step > 0; --step)
-            commands.run(*act, editcmd::undo);
+            commands.run(*act, cmd::undo);
         for (const uint32_t id : chosen)
             EXPECT_NE(pg().findItemById(id), nullptr) << "Undo brings item " << id << " back";
         EXPECT_TRUE(pageValid());
@@ -744,7 +745,7 @@ TEST_F(editorSession, DeleteAndCutTakeEverySelectedItem) {
 
 TEST_F(editorSession, CopyAndPastePlaceCopiesWhereTheyAreClickedAndUndoTakesThemBack) {
     click({320, 100});
-    EXPECT_EQ(commands.run(*act, editcmd::copy), true);
+    EXPECT_EQ(commands.run(*act, cmd::copy), true);
     ASSERT_EQ(schCommands::pasteBuffer().items.size(), 1u);
     const int32_t level = pg().undoLevel;
     const size_t partsBefore = visibleItems(pg().parts).size();
@@ -753,7 +754,7 @@ TEST_F(editorSession, CopyAndPastePlaceCopiesWhereTheyAreClickedAndUndoTakesThem
     input->onMouseMove(device({500, 500}).x, device({500, 500}).y, 0);
     act->deselectAll();
     click({320, 100});
-    commands.run(*act, editcmd::paste);
+    commands.run(*act, cmd::paste);
     EXPECT_EQ(act->getState()->mode, actmode::placePasted);
     pointAt({600, 500});
     click({600, 500});
@@ -762,13 +763,13 @@ TEST_F(editorSession, CopyAndPastePlaceCopiesWhereTheyAreClickedAndUndoTakesThem
     click({600, 560});
     EXPECT_EQ(visibleItems(pg().parts).size(), partsBefore + 2);
     EXPECT_TRUE(pageValid());
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     EXPECT_EQ(act->getState()->mode, actmode::idle);
     ASSERT_EQ(act->getState()->selection.items.size(), 1u) << "the copy placed last is selected";
     EXPECT_EQ(act->getState()->selection.items[0]->getPos()->y, 560);
 
-    commands.run(*act, editcmd::undo);
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(visibleItems(pg().parts).size(), partsBefore);
     EXPECT_EQ(pg().undoLevel, level);
     EXPECT_TRUE(pageValid());
@@ -829,12 +830,12 @@ TEST_F(editorSession, AnAttributePickedAloneMovesWithoutItsPart) {
     EXPECT_EQ(partWithId(3)->position, (zpoint{300, 100})) << "the part stays";
     ASSERT_EQ(sel.entries.size(), 1u);
     EXPECT_EQ(sel.entries[0]->item, partWithId(3));
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::save);
     const std::string moved = firstPageText(tsn::test::readFile(file));
     EXPECT_EQ(moved.find("a 0 ap 9 0 0 -4 hln 100 REFDES=R1"), std::string::npos) << moved;
     EXPECT_TRUE(pageValid());
-    commands.run(*act, editcmd::undo);
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::undo);
+    commands.run(*act, cmd::save);
     EXPECT_NE(firstPageText(tsn::test::readFile(file)).find("a 0 ap 9 0 0 -4 hln 100 REFDES=R1"),
               std::string::npos);
 }
@@ -849,7 +850,7 @@ TEST_F(editorSession, ShapesAreDrawnByClicksAndUndone) {
     const size_t before = visibleItems(pg().graphics).size();
     const int32_t level = pg().undoLevel;
 
-    commands.run(*act, editcmd::drawBox);
+    commands.run(*act, cmd::drawBox);
     EXPECT_EQ(host.prompt, "Select point to start a box");
     click({600, 400});
     pointAt({700, 460});
@@ -858,35 +859,35 @@ TEST_F(editorSession, ShapesAreDrawnByClicksAndUndone) {
     ASSERT_EQ(visibleItems(pg().graphics).size(), before + 1);
     EXPECT_EQ(act->getState()->selection.items.size(), 1u) << "the new box is selected";
 
-    commands.run(*act, editcmd::drawCircle);
+    commands.run(*act, cmd::drawCircle);
     click({800, 400});
     pointAt({830, 400});
     click({830, 400});
     EXPECT_EQ(visibleItems(pg().graphics).size(), before + 2);
 
-    commands.run(*act, editcmd::drawArc);
+    commands.run(*act, cmd::drawArc);
     click({600, 600});
     click({700, 600});
     pointAt({650, 570});
     click({650, 570});
     EXPECT_EQ(visibleItems(pg().graphics).size(), before + 3);
 
-    commands.run(*act, editcmd::drawPolyline);
+    commands.run(*act, cmd::drawPolyline);
     click({600, 650});
     pointAt({650, 650});
     click({650, 650});
     pointAt({650, 690});
-    commands.run(*act, editcmd::cancel); // Cancel keeps the segments drawn
+    commands.run(*act, cmd::cancel); // Cancel keeps the segments drawn
     EXPECT_EQ(visibleItems(pg().graphics).size(), before + 4);
 
     // A box without area is dropped.
-    commands.run(*act, editcmd::drawBox);
+    commands.run(*act, cmd::drawBox);
     click({900, 500});
     click({900, 500});
     EXPECT_EQ(visibleItems(pg().graphics).size(), before + 4);
     EXPECT_TRUE(pageValid());
 
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::save);
     const std::string saved = firstPageText(tsn::test::readFile(file));
     const size_t graphics = saved.find("@graphics\n");
     ASSERT_NE(graphics, std::string::npos);
@@ -894,7 +895,7 @@ TEST_F(editorSession, ShapesAreDrawnByClicksAndUndone) {
         << "the four shapes are written: " << saved.substr(graphics);
 
     for (int i = 0; i < 4; ++i)
-        commands.run(*act, editcmd::undo);
+        commands.run(*act, cmd::undo);
     EXPECT_EQ(visibleItems(pg().graphics).size(), before);
     EXPECT_EQ(pg().undoLevel, level);
     EXPECT_TRUE(pageValid());
@@ -915,14 +916,14 @@ TEST_F(editorSession, AlignLinesPartsUpAndDropsSegments) {
     ASSERT_NE(w, nullptr);
     sel.selectItem(w->liveSegments().front());
     EXPECT_TRUE(pageValid()) << "before";
-    commands.run(*act, editcmd::alignVertical);
+    commands.run(*act, cmd::alignVertical);
     EXPECT_EQ(host.prompt, "Cannot align segments (only symbols and attributes.)");
     EXPECT_EQ(partWithId(4)->position, (zpoint{200, 200})) << "R2 moves to the x of the top-most part";
     EXPECT_EQ(partWithId(2)->position, (zpoint{200, 100}));
     EXPECT_TRUE(segmentEndsAt({200, 200})) << "the wire on R2's first pin follows it";
     EXPECT_TRUE(segmentEndsAt({240, 200})) << "the wire on R2's second pin follows it";
     EXPECT_TRUE(pageValid());
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(partWithId(4)->position, (zpoint{300, 200}));
     EXPECT_TRUE(pageValid());
 }
@@ -934,7 +935,7 @@ namespace capture {
 namespace {
 
 TEST_F(editorSession, ABoxIsReshapedByItsCornerHandle) {
-    commands.run(*act, editcmd::drawBox);
+    commands.run(*act, cmd::drawBox);
     click({600, 400});
     pointAt({700, 460});
     click({700, 460});
@@ -952,7 +953,7 @@ TEST_F(editorSession, ABoxIsReshapedByItsCornerHandle) {
     b.normalize();
     EXPECT_EQ(b, (zbox{600, 400, 760, 520}));
     EXPECT_TRUE(pageValid());
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     pg().findItemById(id)->getGraphic()->getBox(b);
     b.normalize();
     EXPECT_EQ(b, (zbox{600, 400, 700, 460}));
@@ -967,14 +968,14 @@ namespace {
 TEST_F(editorSession, FourTurnsOrTwoFlipsBringAPartBack) {
     click({320, 100});
     for (int i = 1; i <= 4; ++i) {
-        commands.run(*act, editcmd::rotate);
+        commands.run(*act, cmd::rotate);
         ASSERT_NE(partWithId(3), nullptr);
         EXPECT_EQ(partWithId(3)->getRotation(), (i * 900) % 3600) << i;
         EXPECT_EQ(partWithId(3)->position, (zpoint{300, 100})) << "a part turns about its own position";
     }
-    commands.run(*act, editcmd::flip);
+    commands.run(*act, cmd::flip);
     EXPECT_EQ(partWithId(3)->getMirror(), 1);
-    commands.run(*act, editcmd::flip);
+    commands.run(*act, cmd::flip);
     EXPECT_EQ(partWithId(3)->getMirror(), 0);
     EXPECT_TRUE(pageValid());
     EXPECT_EQ(act->getState()->selection.items.size(), 1u) << "the turned part stays selected";
@@ -1040,12 +1041,12 @@ TEST_F(editorSession, TheSelectionStaysWithItsPage) {
     const selectionFacts picked = editorFacts(*act->getState());
     EXPECT_EQ(picked.items, 1);
     EXPECT_TRUE(picked.canRotate);
-    EXPECT_TRUE(viewCommandState(editcmd::del, view.get(), picked).enabled);
-    EXPECT_FALSE(viewCommandState(editcmd::alignHorizontal, view.get(), picked).enabled) << "one entry";
+    EXPECT_TRUE(viewCommandState(cmd::del, view.get(), picked).enabled);
+    EXPECT_FALSE(viewCommandState(cmd::alignHorizontal, view.get(), picked).enabled) << "one entry";
     ASSERT_TRUE(view->nextPage());
     EXPECT_EQ(editorFacts(*act->getState()).items, 0) << "the selection's page is not shown";
-    EXPECT_FALSE(viewCommandState(editcmd::del, view.get(), editorFacts(*act->getState())).enabled);
-    commands.run(*act, editcmd::del);
+    EXPECT_FALSE(viewCommandState(cmd::del, view.get(), editorFacts(*act->getState())).enabled);
+    commands.run(*act, cmd::del);
     EXPECT_TRUE(act->getState()->selection.items.empty()) << "another page shows: the selection is forgotten";
     ASSERT_TRUE(view->previousPage());
     EXPECT_NE(partWithId(3), nullptr) << "nothing of the first page was deleted";
@@ -1059,21 +1060,21 @@ namespace capture {
 namespace {
 
 TEST_F(editorSession, CrossProbingNamesPartsAndRefusesOtherItems) {
-    commands.run(*act, editcmd::crossProbe);
+    commands.run(*act, cmd::crossProbe);
     EXPECT_EQ(host.prompt, "Select a component or net to hilite in Wendaro");
     click({320, 100});
     EXPECT_EQ(act->getState()->mode, actmode::crossProbe) << "the mode stays until Cancel";
     EXPECT_NE(host.lastProbe.find(file.string()), std::string::npos) << host.lastProbe;
     EXPECT_NE(host.lastProbe.find("R1"), std::string::npos) << host.lastProbe;
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     EXPECT_EQ(act->getState()->mode, actmode::idle);
 
-    commands.run(*act, editcmd::drawBox);
+    commands.run(*act, cmd::drawBox);
     click({600, 400});
     pointAt({700, 460});
     click({700, 460});
     host.lastProbe.clear();
-    commands.run(*act, editcmd::crossProbe);
+    commands.run(*act, cmd::crossProbe);
     click({650, 400});
     EXPECT_TRUE(host.lastProbe.empty());
     ASSERT_FALSE(boxes.empty());
@@ -1121,7 +1122,7 @@ TEST_F(editorSession, TextBoxesAreEditedInPlaceAndTheEditIsUndoable) {
     };
 
     // A new text box opens its editor at once; a click elsewhere writes the text back.
-    commands.run(*act, editcmd::drawTextBox);
+    commands.run(*act, cmd::drawTextBox);
     click({600, 400});
     input->onMouseMove(device({800, 480}).x, device({800, 480}).y, 0);
     click({800, 480});
@@ -1142,7 +1143,7 @@ TEST_F(editorSession, TextBoxesAreEditedInPlaceAndTheEditIsUndoable) {
     ASSERT_TRUE(act->textEditOpen());
     EXPECT_EQ(typedText::openedWith, "Hello\nworld");
     typedText::typed = "thrown away";
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     EXPECT_FALSE(act->textEditOpen());
     EXPECT_EQ(textboxOf(pg(), id)->getContents(), "Hello\nworld");
     EXPECT_EQ(pg().undoLevel, afterTyping);
@@ -1150,15 +1151,15 @@ TEST_F(editorSession, TextBoxesAreEditedInPlaceAndTheEditIsUndoable) {
     // Another command ends the edit first: Save writes the edited text.
     doubleClick({700, 440});
     typedText::typed = "Edited text";
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::save);
     EXPECT_FALSE(act->textEditOpen());
     EXPECT_NE(firstPageText(tsn::test::readFile(file)).find("Edited text"), std::string::npos);
 
     // Undo takes the edits back one at a time: the text, then the typed text, then the box.
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     ASSERT_NE(textboxOf(pg(), id), nullptr);
     EXPECT_EQ(textboxOf(pg(), id)->getContents(), "Hello\nworld");
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     ASSERT_NE(textboxOf(pg(), id), nullptr);
     EXPECT_EQ(textboxOf(pg(), id)->getContents(), "");
     EXPECT_TRUE(pageValid());
@@ -1203,7 +1204,7 @@ struct rubberTurnCase {
 
 TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
     cfg::rubberband.value = 1;
-    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    ASSERT_TRUE(commands.run(*act, cmd::save));
     const auto netsBefore = savedNets(file);
     ASSERT_FALSE(netsBefore.empty());
     // The page's lines in order (the save may list the items in another order).
@@ -1216,8 +1217,8 @@ TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
     };
     const auto pageBefore = pageLines();
     const rubberTurnCase cases[] = {
-        {"C1 turned about its position", {220, 100}, 2, editcmd::rotate, {240, 100}, {200, 60}},
-        {"R6 flipped about its position", {120, 200}, 5, editcmd::flip, {140, 200}, {60, 200}},
+        {"C1 turned about its position", {220, 100}, 2, cmd::rotate, {240, 100}, {200, 60}},
+        {"R6 flipped about its position", {120, 200}, 5, cmd::flip, {140, 200}, {60, 200}},
     };
     for (int orthogonal : {0, 1})
         for (const rubberTurnCase& c : cases) {
@@ -1236,37 +1237,37 @@ TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
             EXPECT_TRUE(pageValid());
             EXPECT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId})
                 << "the wire did not join the selection";
-            ASSERT_TRUE(commands.run(*act, editcmd::save));
+            ASSERT_TRUE(commands.run(*act, cmd::save));
             EXPECT_EQ(savedNets(file), netsBefore) << "the part and its wires stay joined";
 
-            commands.run(*act, editcmd::undo);
+            commands.run(*act, cmd::undo);
             EXPECT_TRUE(segmentEndsAt(c.oldPinEnd)) << "undo brings the wire back with the part";
             EXPECT_FALSE(segmentEndsAt(c.newPinEnd));
-            ASSERT_TRUE(commands.run(*act, editcmd::save));
+            ASSERT_TRUE(commands.run(*act, cmd::save));
             EXPECT_EQ(pageLines(), pageBefore);
         }
 
     // R1 between two wires in its own line: a quarter turn bends the right one up to the pin.
     boxes.clear();
     click({320, 100});
-    commands.run(*act, editcmd::rotate);
+    commands.run(*act, cmd::rotate);
     EXPECT_TRUE(segmentEndsAt({300, 60}));
     EXPECT_TRUE(boxes.empty()) << "no net was joined";
-    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    ASSERT_TRUE(commands.run(*act, cmd::save));
     EXPECT_EQ(savedNets(file), netsBefore);
     EXPECT_TRUE(pageValid());
     // A second quarter turn swaps its pins along their own wires: each wire, following its pin,
     // runs over the other net's wire end. The turn stays (undo takes it back) but says so.
-    commands.run(*act, editcmd::rotate);
+    commands.run(*act, cmd::rotate);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], resText(editmsg::turnJoinedNets));
-    commands.run(*act, editcmd::undo);
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
+    commands.run(*act, cmd::undo);
 
     // Without the rubber band only the part turns; its wire keeps its end.
     cfg::rubberband.value = 0;
     click({220, 100});
-    commands.run(*act, editcmd::rotate);
+    commands.run(*act, cmd::rotate);
     EXPECT_EQ(partWithId(2)->getRotation(), 900);
     EXPECT_TRUE(segmentEndsAt({240, 100}));
     EXPECT_FALSE(segmentEndsAt({200, 60}));
@@ -1287,7 +1288,7 @@ TEST_F(editorSession, StartNewPcbRedrawsTheDesignOncePackaged) {
         packaged = d.getItemText(fwdid::packageCount);
         d.command(dlgid::cancel);
     });
-    commands.run(*act, editcmd::startNewBoard);
+    commands.run(*act, cmd::startNewBoard);
     releaseToolTable();
     EXPECT_EQ(packaged, "0 Errors") << "the package step ran";
     EXPECT_GT(afterStart, before);
@@ -1303,12 +1304,12 @@ TEST_F(editorSession, ForwardAnnotationKeepsTheDesignatorsThePartsCarry) {
     const std::string board = (dir.path() / "preamp.qel").string();
     tsn::test::writeFile(board, "");
     loadToolTable();
-    for (const int command : {editcmd::startNewBoard, editcmd::updateExistingBoard}) {
-        SCOPED_TRACE(command == editcmd::startNewBoard ? "Start New PCB" : "Update Existing PCB");
+    for (const int command : {cmd::startNewBoard, cmd::updateExistingBoard}) {
+        SCOPED_TRACE(command == cmd::startNewBoard ? "Start New PCB" : "Update Existing PCB");
         scriptedDialogs dialogs;
         std::string packaged;
         dialogs.host.push([&](dialog& d) {
-            if (command == editcmd::updateExistingBoard)
+            if (command == cmd::updateExistingBoard)
                 d.setItemText(fwdid::fileName, board);
             d.command(fwdid::start);
             packaged = d.getItemText(fwdid::packageCount);

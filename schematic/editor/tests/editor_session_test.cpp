@@ -3,6 +3,8 @@
 // in the model, and the saved file is read back.
 #include "editor_session.h"
 
+#include "capture/commands.h"
+
 namespace capture {
 namespace {
 
@@ -31,33 +33,33 @@ TEST_F(editorSession, ClickDragRotateDeleteUndoRedoAndSave) {
     EXPECT_TRUE(segmentEndsAt({340, 60})) << "the wire on the right pin follows it";
     EXPECT_TRUE(pageValid());
     const std::string moved = firstPageText([&] {
-        EXPECT_EQ(commands.run(*act, editcmd::save), true);
+        EXPECT_EQ(commands.run(*act, cmd::save), true);
         return readText(file);
     }());
     EXPECT_NE(moved.find("part 3 R 300 60 h"), std::string::npos) << moved;
 
     ASSERT_EQ(act->getState()->selection.items.size(), 1u) << "the moved part stays selected";
-    commands.run(*act, editcmd::rotate);
+    commands.run(*act, cmd::rotate);
     r1 = partWithId(3);
     ASSERT_NE(r1, nullptr);
     EXPECT_EQ(r1->getRotation(), 900);
     EXPECT_TRUE(pageValid());
 
-    commands.run(*act, editcmd::del);
+    commands.run(*act, cmd::del);
     EXPECT_EQ(partWithId(3), nullptr);
     EXPECT_TRUE(pageValid());
 
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     ASSERT_NE(partWithId(3), nullptr);
     EXPECT_EQ(partWithId(3)->getRotation(), 900);
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(partWithId(3)->getRotation(), 0);
     EXPECT_EQ(partWithId(3)->position, (zpoint{300, 60}));
-    commands.run(*act, editcmd::redo);
+    commands.run(*act, cmd::redo);
     EXPECT_EQ(partWithId(3)->getRotation(), 900);
     EXPECT_TRUE(pageValid());
 
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::save);
     const std::string saved = firstPageText(readText(file));
     EXPECT_NE(saved.find("part 3 R 300 60 v"), std::string::npos) << saved;
 
@@ -95,7 +97,7 @@ TEST_F(editorSession, ATurnDuringADragKeepsTheWiresOnThePins) {
         input->onLButtonDown(a.x, a.y, keyflag::left);
         input->onMouseMove(a.x, a.y - 3, keyflag::left);
         input->onMouseMove(b.x, b.y, keyflag::left);
-        commands.run(*act, editcmd::rotate);
+        commands.run(*act, cmd::rotate);
         EXPECT_EQ(act->getState()->mode, actmode::dragSelection) << "the drag goes on";
         input->onMouseMove(end.x, end.y, keyflag::left);
         input->onLButtonUp(end.x, end.y, 0);
@@ -108,7 +110,7 @@ TEST_F(editorSession, ATurnDuringADragKeepsTheWiresOnThePins) {
             EXPECT_TRUE(segmentEndsAt(pin)) << "pin " << i + 1 << " at " << pin.x << "," << pin.y;
         }
         EXPECT_TRUE(pageValid());
-        ASSERT_TRUE(commands.run(*act, editcmd::save));
+        ASSERT_TRUE(commands.run(*act, cmd::save));
         schematic reopened;
         ASSERT_EQ(reopened.load(file.string().c_str()), 0);
         page* again = nullptr;
@@ -127,7 +129,7 @@ TEST_F(editorSession, ATurnDuringADragKeepsTheWiresOnThePins) {
         }
         // Back to the example for the next case.
         for (int step = 0; step < 10 && pg().undoLevel > 1; ++step)
-            commands.run(*act, editcmd::undo);
+            commands.run(*act, cmd::undo);
         act->deselectAll();
     }
 }
@@ -139,21 +141,21 @@ TEST_F(editorSession, ATurnDuringADragKeepsTheWiresOnThePins) {
 TEST_F(editorSession, ATurnedBoxDraggedInOrthogonalModeKeepsThePageSound) {
     cfg::rubberband.value = 1;
     cfg::orthogonal.value = 1;
-    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    ASSERT_TRUE(commands.run(*act, cmd::save));
     const std::string original = firstPageText(readText(file));
     dragFromTo({290, 80}, {350, 120});
-    commands.run(*act, editcmd::rotate);
+    commands.run(*act, cmd::rotate);
     EXPECT_TRUE(pageValid());
-    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    ASSERT_TRUE(commands.run(*act, cmd::save));
     const std::string turned = firstPageText(readText(file));
     dragFromTo({320, 100}, {340, 60});
     EXPECT_TRUE(pageValid());
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_TRUE(pageValid());
-    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    ASSERT_TRUE(commands.run(*act, cmd::save));
     EXPECT_EQ(firstPageText(readText(file)), turned);
-    commands.run(*act, editcmd::undo);
-    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    commands.run(*act, cmd::undo);
+    ASSERT_TRUE(commands.run(*act, cmd::save));
     // The same lines; the title block, which the turn did not touch, may come back later in its
     // list.
     const auto sortedLines = [](const std::string& text) {
@@ -181,7 +183,7 @@ TEST_F(editorSession, DraggedWiresStayConnectedInEitherWireMode) {
         EXPECT_TRUE(segmentEndsAt({370, 40}));
         EXPECT_TRUE(pageValid());
         const int32_t levelAfterDrag = pg().undoLevel;
-        commands.run(*act, editcmd::undo);
+        commands.run(*act, cmd::undo);
         EXPECT_EQ(pg().undoLevel, levelAfterDrag - 1);
         EXPECT_EQ(partWithId(3)->position, (zpoint{300, 100}));
         EXPECT_TRUE(pageValid());

@@ -6,6 +6,7 @@
 
 #include "capture/attr_list.h"
 #include "capture/basepart.h"
+#include "capture/commands.h"
 #include "capture/editor/find_replace.h"
 #include "capture/error_reporter.h"
 #include "capture/netlist/flat_design.h"
@@ -13,8 +14,8 @@
 #include "capture/netlist/flat_part.h"
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/option_dialogs/questions.h"
-#include "capture/translator_def.h"
 #include "capture/sheet_dialogs/replace_part.h"
+#include "capture/translator_def.h"
 
 namespace capture {
 namespace {
@@ -87,7 +88,7 @@ struct findSession : editorSession {
             d.listSelect(findobjid::select, next ? 1 : 0);
             d.checkButton(findobjid::addToSelection, add ? 1 : 0);
         });
-        commands.run(*act, editcmd::find);
+        commands.run(*act, cmd::find);
     }
     std::vector<std::string> selected() { return designators(act->getState()->selection); }
     // The symbol names of the parts of a page, by designator.
@@ -112,7 +113,7 @@ struct findSession : editorSession {
         });
         if (then)
             dialogs.host.push(then);
-        commands.run(*act, editcmd::replacePart);
+        commands.run(*act, cmd::replacePart);
     }
 };
 
@@ -150,12 +151,12 @@ TEST_F(findSession, FindSelectsWhatMatchesOnTheSheetsAsked) {
 TEST_F(findSession, RepeatFindsTheNextInstanceEachTime) {
     find({{"VALUE", "100k"}}, false, true);
     EXPECT_EQ(selected(), (std::vector<std::string>{"R1"}));
-    commands.run(*act, editcmd::repeat);
+    commands.run(*act, cmd::repeat);
     EXPECT_EQ(selected(), (std::vector<std::string>{"R2"})) << "no dialog: the last criteria";
-    commands.run(*act, editcmd::repeat);
+    commands.run(*act, cmd::repeat);
     EXPECT_EQ(host.prompt, "0 item(s) selected");
     EXPECT_TRUE(selected().empty());
-    commands.run(*act, editcmd::repeat);
+    commands.run(*act, cmd::repeat);
     EXPECT_EQ(selected(), (std::vector<std::string>{"R1"})) << "round again";
 }
 
@@ -189,7 +190,7 @@ TEST_F(findSession, ReplacePartChangesTheInstancesInScope) {
     EXPECT_EQ(partsOf(3)["R5"], "C");
     EXPECT_TRUE(pageValid());
     // The changes are saved with the design.
-    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    ASSERT_TRUE(commands.run(*act, cmd::save));
     EXPECT_NE(readText(file).find("part 5 C 100 200"), std::string::npos);
 }
 
@@ -215,7 +216,7 @@ TEST_F(findSession, ReplacePartAsksBeforeUndoGoesAndAnUnknownPartChangesNothing)
     asked.clear();
 
     click({320, 100});
-    commands.run(*act, editcmd::rotate);
+    commands.run(*act, cmd::rotate);
     ASSERT_GT(pg().undoLevel, 1);
     // The warning declined: nothing changes. Its "Don't show this dialog again." box, ticked,
     // turns the warning off.
@@ -254,7 +255,7 @@ TEST_F(findSession, EditPartWarnsThatUndoGoesWithALibraryChange) {
                 d.command(buttons[i]);
             });
         host.lastPartEdit.clear();
-        commands.run(*act, editcmd::editPart);
+        commands.run(*act, cmd::editPart);
         EXPECT_EQ(host.lastPartEdit.empty(), i == 0) << i;
     }
     EXPECT_EQ(asked, 2) << "not asked once turned off";

@@ -138,7 +138,7 @@ struct hierarchyLevels : ::testing::Test {
     levelWindowHarness& pushFrom(levelWindowHarness& w) {
         w.st().selection.clear();
         w.st().selection.selectItem(w.x1());
-        EXPECT_TRUE(commands.run(*w.act, editcmd::push));
+        EXPECT_TRUE(commands.run(*w.act, cmd::push));
         return *windows.back();
     }
 };
@@ -167,10 +167,10 @@ TEST_F(hierarchyLevels, PushPopAndTopFollowTheLevels) {
     windows.pop_back();
 
     // Pop shows the window pushed from.
-    commands.run(*amp.act, editcmd::pop);
+    commands.run(*amp.act, cmd::pop);
     EXPECT_EQ(top.host.activated, 1);
     // Top from just below the top closes only this window, without a question.
-    commands.run(*amp.act, editcmd::top);
+    commands.run(*amp.act, cmd::top);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(amp.host.closed, 1);
     EXPECT_EQ(top.host.closed, 0);
@@ -196,7 +196,7 @@ TEST_F(hierarchyLevels, PushIntoADslBlockAppendsThenChecksItsProcedure) {
         top.st().selection.clear();
         top.st().selection.selectItem(r9);
         asked.clear();
-        (void)commands.run(*top.act, editcmd::push);
+        (void)commands.run(*top.act, cmd::push);
     };
     push();
     EXPECT_TRUE(top.host.lastPush.empty()) << "no schematic is opened: " << top.host.lastPush;
@@ -233,7 +233,7 @@ TEST_F(hierarchyLevels, PushDescendsIntoThePartWhoseTextIsPicked) {
     ASSERT_TRUE(top.st().selection.items.empty()) << "the text alone is picked";
     EXPECT_FALSE(editorFacts(top.st()).hasViews);
     EXPECT_TRUE(editorFacts(top.st()).canPush);
-    ASSERT_TRUE(commands.run(*top.act, editcmd::push));
+    ASSERT_TRUE(commands.run(*top.act, cmd::push));
     EXPECT_EQ(windows.size(), 2u) << "the push opened X1's schematic";
     EXPECT_NE(top.host.lastPush.find("amp.sch"), std::string::npos);
 
@@ -248,7 +248,7 @@ TEST_F(hierarchyLevels, TopFromTheFourthLevelAsksBeforeClosingTheWindowsBetween)
     levelWindowHarness& deepest = pushFrom(pushFrom(pushFrom(window(0))));
     ASSERT_EQ(deepest.st().level->depth(), 4);
     answer = platform::MbResult::No;
-    commands.run(*deepest.act, editcmd::top);
+    commands.run(*deepest.act, cmd::top);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("Close all intermediate schematics"), std::string::npos);
     EXPECT_EQ(deepest.host.closed, 1);
@@ -256,7 +256,7 @@ TEST_F(hierarchyLevels, TopFromTheFourthLevelAsksBeforeClosingTheWindowsBetween)
     EXPECT_EQ(window(0).host.activated, 1) << "the top window comes to the front";
 
     answer = platform::MbResult::Yes;
-    commands.run(*deepest.act, editcmd::top);
+    commands.run(*deepest.act, cmd::top);
     EXPECT_EQ(deepest.host.closed, 2);
     EXPECT_EQ(window(1).host.closed, 1);
     EXPECT_EQ(window(2).host.closed, 1);
@@ -299,7 +299,7 @@ TEST_F(hierarchyLevels, PushOnANewBlockMakesItsSchematicWithAPortPerPin) {
         setUpAnswer() = named;
         top.st().selection.clear();
         top.st().selection.selectItem(drawn->currentVersion(&pg));
-        commands.run(*top.act, editcmd::push);
+        commands.run(*top.act, cmd::push);
     };
     pushOnBlock("");
     EXPECT_EQ(windows.size(), 1u) << "a cancelled set-up pushes nowhere";
@@ -372,7 +372,7 @@ TEST_F(hierarchyLevels, WhereShowsTheDesignItsInstancePathAndTheLevelsPushedInto
         editable = d.isItemEnabled(whereid::currentSchematic) || d.isItemEnabled(whereid::hierarchyPath);
         d.command(dlgid::ok);
     });
-    EXPECT_TRUE(commands.run(*amp.act, editcmd::where));
+    EXPECT_TRUE(commands.run(*amp.act, cmd::where));
     setDialogHost(previous);
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"Where"});
     EXPECT_EQ(std::filesystem::path(schematicText).filename(), "level2.sch");
@@ -442,7 +442,7 @@ struct instanceWindows : ::testing::Test {
     levelWindowHarness& push(levelWindowHarness& from, const std::string& refdes) {
         from.st().selection.clear();
         from.st().selection.selectItem(from.part(refdes));
-        EXPECT_TRUE(commands.run(*from.act, editcmd::push));
+        EXPECT_TRUE(commands.run(*from.act, cmd::push));
         return *windows.back();
     }
 };

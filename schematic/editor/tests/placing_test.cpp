@@ -7,6 +7,7 @@
 #include "capture/attribute.h"
 #include "capture/basepart.h"
 #include "capture/block.h"
+#include "capture/commands.h"
 #include "capture/editor/ipc_sched.h"
 #include "capture/editor/selection_feedback.h"
 #include "capture/error_reporter.h"
@@ -77,7 +78,7 @@ struct placingSession : editorSession {
     void expectRepeatRefusedOffThePage() {
         const size_t placedBefore = itemsOf(pg().parts).size();
         cfg::autoRptX.value = -1000;
-        commands.run(*act, editcmd::repeat);
+        commands.run(*act, cmd::repeat);
         EXPECT_EQ(errorReporter::takeLastShown(),
                   "Placement not done. Items were about to be placed off the page.");
         EXPECT_EQ(itemsOf(pg().parts).size(), placedBefore);
@@ -111,7 +112,7 @@ struct placingSession : editorSession {
         act->doAction(actevent::click, to);
     }
     std::string savedPage() {
-        commands.run(*act, editcmd::save);
+        commands.run(*act, cmd::save);
         return firstPageText(readText(file));
     }
 };
@@ -133,17 +134,17 @@ TEST_F(placingSession, ABasePartIsPlacedOnlyAfterTheQuestion) {
     host.part = "C";
     pointAt({500, 500});
     boxes.clear();
-    commands.run(*act, editcmd::placePart);
+    commands.run(*act, cmd::placePart);
     EXPECT_EQ(boxes, std::vector<std::string>{"Warning:  this is a base part symbol.Use anyways?    "});
     EXPECT_EQ(st().mode, actmode::idle);
     EXPECT_TRUE(st().selection.items.empty());
-    commands.run(*act, editcmd::placePart);
+    commands.run(*act, cmd::placePart);
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_EQ(st().mode, actmode::placeItems);
     const size_t before = itemsOf(pg().parts).size();
     act->doAction(actevent::click, {500, 500});
     act->doAction(actevent::click, {600, 500});
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     EXPECT_EQ(itemsOf(pg().parts).size(), before + 2);
     EXPECT_EQ(boxes.size(), 2u) << "the copies placed after it ask nothing";
     platform::setMessageBoxSink(kept);
@@ -154,7 +155,7 @@ TEST_F(placingSession, ThePartChosenFloatsAndEveryClickPlacesACopyUntilADoubleCl
     const size_t before = itemsOf(pg().parts).size();
     host.part = "C";
     pointAt({500, 500});
-    ASSERT_TRUE(commands.run(*act, editcmd::placePart));
+    ASSERT_TRUE(commands.run(*act, cmd::placePart));
     EXPECT_NE(std::find(host.offered.begin(), host.offered.end(), "LM358"), host.offered.end())
         << "the chooser offers the libraries' names";
     EXPECT_EQ(st().mode, actmode::placeItems);
@@ -203,7 +204,7 @@ TEST_F(placingSession, ThePartChosenFloatsAndEveryClickPlacesACopyUntilADoubleCl
     EXPECT_NE(saved.find("REFDES=" + *refdes.begin()), std::string::npos);
 
     // Undo takes the copies back one click at a time.
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(partAt({800, 500}), nullptr);
     EXPECT_NE(partAt({700, 500}), nullptr);
 }
@@ -215,7 +216,7 @@ TEST_F(placingSession, AFloatingPartIsFramedOnlyWhereItFollowsThePointer) {
     image.zoomToRect(zbox{-50, -50, 950, 650});
     host.part = "C";
     pointAt({500, 500});
-    ASSERT_TRUE(commands.run(*act, editcmd::placePart));
+    ASSERT_TRUE(commands.run(*act, cmd::placePart));
     ASSERT_EQ(st().selection.items.size(), 1u);
     act->doAction(actevent::move, {500, 500});
     zbox made{};
@@ -257,11 +258,11 @@ TEST_F(placingSession, DesignatorsFollowAutorefdesAndUnknownPartsAreRefused) {
     for (const bool numbered : {true, false}) {
         cfg::autorefdes.value = numbered ? 1 : 0;
         host.part = "R";
-        commands.run(*act, editcmd::getNewPart);
+        commands.run(*act, cmd::getNewPart);
         const std::string floating = valueOf(st().selection.items.at(0), akREFDES);
         const zpoint at{numbered ? 600 : 700, 600};
         clickAt(at);
-        commands.run(*act, editcmd::cancel);
+        commands.run(*act, cmd::cancel);
         const std::string placed = valueOf(partAt(at), akREFDES);
         if (numbered)
             EXPECT_TRUE(placed != floating && placed.rfind("R", 0) == 0 &&
@@ -271,12 +272,12 @@ TEST_F(placingSession, DesignatorsFollowAutorefdesAndUnknownPartsAreRefused) {
             EXPECT_EQ(placed, floating);
     }
     host.part = "NOSUCH";
-    commands.run(*act, editcmd::getNewPart);
+    commands.run(*act, cmd::getNewPart);
     EXPECT_EQ(errorReporter::takeLastShown(), "Part not found");
     EXPECT_EQ(st().mode, actmode::idle);
     // A marker symbol is for the Markers menu.
     host.part = "nodeMarker";
-    commands.run(*act, editcmd::getNewPart);
+    commands.run(*act, cmd::getNewPart);
     EXPECT_EQ(errorReporter::takeLastShown(), "Use the Markers menu to place marker symbols");
     EXPECT_EQ(st().mode, actmode::idle);
 }
@@ -286,7 +287,7 @@ TEST_F(placingSession, ANewPartSkipsTheDesignatorsTheDesignUses) {
     // not loaded) are in use.
     ASSERT_TRUE(sch().counters.counters.empty());
     host.part = "C";
-    commands.run(*act, editcmd::placePart);
+    commands.run(*act, cmd::placePart);
     clickAt({600, 500});
     doubleClickAt({700, 500});
     EXPECT_EQ(valueOf(partAt({600, 500}), akPKGREF), "C3");
@@ -305,7 +306,7 @@ TEST_F(placingSession, APlacedPartsTextsStandWhereTheSymbolHasThem) {
     for (const char* name : {"R", "C", "LM358"}) {
         SCOPED_TRACE(name);
         host.part = name;
-        commands.run(*act, editcmd::placePart);
+        commands.run(*act, cmd::placePart);
         clickAt({600, 500});
         doubleClickAt({600, 500});
         schitem* placed = partAt({600, 500});
@@ -342,37 +343,37 @@ TEST_F(placingSession, APlacedPartsTextsStandWhereTheSymbolHasThem) {
             for (size_t j = i + 1; j < shown.size(); ++j)
                 EXPECT_FALSE(shown[i].second.intersect(shown[j].second))
                     << shown[i].first << " over " << shown[j].first;
-        commands.run(*act, editcmd::del);
+        commands.run(*act, cmd::del);
     }
 }
 
 TEST_F(placingSession, RepeatWithAutoRepeatPlacesTheNextPartAtOnce) {
     host.part = "C";
-    commands.run(*act, editcmd::placePart);
+    commands.run(*act, cmd::placePart);
     doubleClickAt({600, 500});
     ASSERT_NE(partAt({600, 500}), nullptr);
     autoRepeatBy(50, 20);
-    commands.run(*act, editcmd::repeat);
+    commands.run(*act, cmd::repeat);
     EXPECT_EQ(st().mode, actmode::idle) << "nothing floats";
     ASSERT_NE(partAt({650, 520}), nullptr);
     ASSERT_EQ(st().selection.items.size(), 1u);
     EXPECT_EQ(st().selection.items[0], partAt({650, 520}));
-    commands.run(*act, editcmd::repeat);
+    commands.run(*act, cmd::repeat);
     EXPECT_NE(partAt({700, 540}), nullptr);
     // A repeat that would land off the page places nothing and leaves nothing behind.
     expectRepeatRefusedOffThePage();
     // Without auto-repeat, Repeat hands the part to the mouse again.
     cfg::autoRpt.value = 0;
-    commands.run(*act, editcmd::repeat);
+    commands.run(*act, cmd::repeat);
     EXPECT_EQ(st().mode, actmode::placeItems);
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     EXPECT_TRUE(pageValid());
 }
 
 TEST_F(placingSession, TextsAndBlocksArePlacedAndSaved) {
     scriptedDialogs dialogs;
     dialogs.answer([](dialog& d) { d.setItemText(301, "Gain stage"); });
-    commands.run(*act, editcmd::placeText);
+    commands.run(*act, cmd::placeText);
     EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Add Text"});
     EXPECT_EQ(st().mode, actmode::placeItems);
     doubleClickAt({600, 600});
@@ -386,13 +387,13 @@ TEST_F(placingSession, TextsAndBlocksArePlacedAndSaved) {
         EXPECT_EQ(d.getItemText(301), "Gain stage");
         d.setItemText(301, "");
     });
-    commands.run(*act, editcmd::placeText);
+    commands.run(*act, cmd::placeText);
     EXPECT_EQ(st().mode, actmode::idle);
     dialogs.cancel();
-    commands.run(*act, editcmd::placeText);
+    commands.run(*act, cmd::placeText);
     EXPECT_EQ(st().mode, actmode::idle);
 
-    commands.run(*act, editcmd::drawBlock);
+    commands.run(*act, cmd::drawBlock);
     EXPECT_EQ(st().mode, actmode::placeItems);
     doubleClickAt({800, 600});
     ASSERT_EQ(st().selection.items.size(), 1u);
@@ -422,7 +423,7 @@ TEST_F(placingSession, InsertPicturePlacesABitmapAndRefusesOtherKinds) {
     tsn::test::writeFile(picture, tinyBitmap());
     host.openAnswer = picture.string();
     pointAt({600, 600});
-    commands.run(*act, editcmd::insertPicture);
+    commands.run(*act, cmd::insertPicture);
     EXPECT_EQ(st().mode, actmode::placeItems) << "the upper-case ending is a bitmap's";
     doubleClickAt({600, 600});
     ASSERT_EQ(st().selection.items.size(), 1u);
@@ -430,7 +431,7 @@ TEST_F(placingSession, InsertPicturePlacesABitmapAndRefusesOtherKinds) {
     EXPECT_TRUE(pageValid());
     const size_t graphics = itemsOf(pg().graphics).size();
     autoRepeatBy(100, 0);
-    commands.run(*act, editcmd::repeat);
+    commands.run(*act, cmd::repeat);
     EXPECT_EQ(itemsOf(pg().graphics).size(), graphics + 1) << "placed again without the chooser";
     cfg::autoRpt.value = 0;
     EXPECT_NE(savedPage().find("i b "), std::string::npos);
@@ -439,14 +440,14 @@ TEST_F(placingSession, InsertPicturePlacesABitmapAndRefusesOtherKinds) {
     tsn::test::writeFile(gif, "GIF89a");
     host.openAnswer = gif.string();
     errorReporter::takeLastShown();
-    commands.run(*act, editcmd::insertPicture);
+    commands.run(*act, cmd::insertPicture);
     EXPECT_EQ(errorReporter::takeLastShown(), "Graphics Format Not Supported");
     EXPECT_EQ(st().mode, actmode::idle);
     EXPECT_EQ(itemsOf(pg().graphics).size(), graphics + 1) << "nothing placed";
     // A bitmap that does not load places nothing either.
     tsn::test::writeFile(picture, "BMnot a bitmap");
     host.openAnswer = picture.string();
-    commands.run(*act, editcmd::insertPicture);
+    commands.run(*act, cmd::insertPicture);
     EXPECT_EQ(st().mode, actmode::idle);
     EXPECT_EQ(itemsOf(pg().graphics).size(), graphics + 1);
 }
@@ -455,10 +456,10 @@ TEST_F(placingSession, PasteKeepsTheAreaFrameAroundTheFloatingCopies) {
     // R1 picked with an area frame, copied and pasted: the frame travels with the copies.
     dragFromTo({280, 70}, {360, 130}, keyflag::shift);
     ASSERT_TRUE(st().selection.boxShown);
-    ASSERT_TRUE(commands.run(*act, editcmd::copy));
+    ASSERT_TRUE(commands.run(*act, cmd::copy));
     act->deselectAll();
     pointAt({600, 500});
-    commands.run(*act, editcmd::paste);
+    commands.run(*act, cmd::paste);
     ASSERT_EQ(st().mode, actmode::placePasted);
     ASSERT_TRUE(st().selection.boxShown);
     zbox frame = st().selection.box;
@@ -468,7 +469,7 @@ TEST_F(placingSession, PasteKeepsTheAreaFrameAroundTheFloatingCopies) {
     EXPECT_EQ(st().mode, actmode::placePasted);
     EXPECT_TRUE(st().selection.boxShown) << "the frame stays after the click";
     clickAt({600, 700});
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     ASSERT_TRUE(st().selection.boxShown);
     frame = st().selection.box;
     frame.normalize();
@@ -477,22 +478,22 @@ TEST_F(placingSession, PasteKeepsTheAreaFrameAroundTheFloatingCopies) {
 
 TEST_F(placingSession, RepeatedPasteWithAutoRepeatGoesDownAtOnce) {
     click({320, 100}); // R1 alone, no frame
-    ASSERT_TRUE(commands.run(*act, editcmd::copy));
+    ASSERT_TRUE(commands.run(*act, cmd::copy));
     pointAt({600, 500});
-    commands.run(*act, editcmd::paste);
+    commands.run(*act, cmd::paste);
     ASSERT_EQ(st().mode, actmode::placePasted);
     doubleClickAt({600, 500});
     ASSERT_NE(partAt({600, 500}), nullptr);
-    EXPECT_EQ(st().lastRepeatable, editcmd::paste);
+    EXPECT_EQ(st().lastRepeatable, cmd::paste);
 
     autoRepeatBy(50, 20);
-    commands.run(*act, editcmd::repeat);
+    commands.run(*act, cmd::repeat);
     EXPECT_EQ(st().mode, actmode::idle) << "nothing floats";
     ASSERT_NE(partAt({650, 520}), nullptr);
     ASSERT_EQ(st().selection.items.size(), 1u);
     EXPECT_EQ(st().selection.items[0], partAt({650, 520})) << "the pasted copy is selected on the page";
     EXPECT_EQ(st().selection.offset, (zpoint{0, 0}));
-    commands.run(*act, editcmd::repeat);
+    commands.run(*act, cmd::repeat);
     ASSERT_NE(partAt({700, 540}), nullptr);
     EXPECT_TRUE(pageValid());
     const std::string saved = savedPage();
@@ -503,7 +504,7 @@ TEST_F(placingSession, RepeatedPasteWithAutoRepeatGoesDownAtOnce) {
     expectRepeatRefusedOffThePage();
 
     // Each repeated paste is an edit of its own.
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(partAt({700, 540}), nullptr);
     EXPECT_NE(partAt({650, 520}), nullptr);
     EXPECT_TRUE(pageValid());
@@ -512,7 +513,7 @@ TEST_F(placingSession, RepeatedPasteWithAutoRepeatGoesDownAtOnce) {
 TEST_F(placingSession, MarkersConnectToPinsAndWiresOrKeepFloating) {
     // A voltage marker on the corner of the wire IN gets a label of its own.
     pointAt({100, 100});
-    commands.run(*act, editcmd::markVoltage);
+    commands.run(*act, cmd::markVoltage);
     EXPECT_EQ(st().mode, actmode::placeMarkers);
     EXPECT_EQ(host.prompt, "Connect to a pin or wire");
     clickAt({100, 100});
@@ -524,26 +525,26 @@ TEST_F(placingSession, MarkersConnectToPinsAndWiresOrKeepFloating) {
     EXPECT_EQ(st().mode, actmode::placeMarkers);
     EXPECT_EQ(st().selection.items.size(), 1u);
     EXPECT_EQ(itemsOf(pg().markers).size(), 1u);
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     EXPECT_EQ(st().mode, actmode::idle);
     EXPECT_TRUE(pageValid());
 
     // A current marker away from any device pin.
-    commands.run(*act, editcmd::markCurrent);
+    commands.run(*act, cmd::markCurrent);
     clickAt({700, 700});
     EXPECT_EQ(errorReporter::takeLastShown(),
               "Current markers must be placed on a 2,3 or 4 terminal Zuduzi device");
     EXPECT_EQ(st().mode, actmode::placeMarkers);
     EXPECT_EQ(itemsOf(pg().markers).size(), 1u);
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
 
     // Mark Advanced offers the marker symbols alone.
     host.part = "vdiffMarker";
-    commands.run(*act, editcmd::markAdvanced);
+    commands.run(*act, cmd::markAdvanced);
     EXPECT_EQ(host.offered, (std::vector<std::string>{"iMarker", "nodeMarker", "vdiffMarker"}));
     EXPECT_EQ(st().mode, actmode::placeMarkers);
     EXPECT_EQ(st().markerSide, 1);
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
 
     // The marker commands refuse a missing symbol and one that is no marker.
     const std::string nameWas = cfg::nodeMarkerName.c_str();
@@ -551,7 +552,7 @@ TEST_F(placingSession, MarkersConnectToPinsAndWiresOrKeepFloating) {
              {"NOSUCH", "Check your libraries. Marker symbol missing: NOSUCH"},
              {"R", "The symbol must be a marker type symbol:  R"}}) {
         cfg::nodeMarkerName.set(name.c_str());
-        commands.run(*act, editcmd::markVoltage);
+        commands.run(*act, cmd::markVoltage);
         EXPECT_EQ(errorReporter::takeLastShown(), message);
         EXPECT_EQ(st().mode, actmode::idle);
     }
@@ -562,7 +563,7 @@ TEST_F(placingSession, MarkersConnectToPinsAndWiresOrKeepFloating) {
 }
 
 TEST_F(placingSession, DifferentialMarkerSidesShareTheNetName) {
-    commands.run(*act, editcmd::markDifferential);
+    commands.run(*act, cmd::markDifferential);
     EXPECT_EQ(host.prompt, "Connect first side to a pin or wire");
     EXPECT_EQ(st().markerSide, 1);
     clickAt({100, 100});
@@ -575,7 +576,7 @@ TEST_F(placingSession, DifferentialMarkerSidesShareTheNetName) {
     clickAt({340, 100});
     EXPECT_EQ(host.prompt, "Connect first side to a pin or wire");
     EXPECT_EQ(st().markerSide, 1);
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     const std::vector<schitem*> sides = itemsOf(pg().markers);
     ASSERT_EQ(sides.size(), 2u);
     const schitem* first = *(*sides[0]->getPos() == zpoint{100, 100} ? &sides[0] : &sides[1]);
@@ -602,7 +603,7 @@ TEST_F(placingSession, DifferentialMarkerSidesShareTheNetName) {
     // Without its second side the first one sends no trace, and says why (the box was empty).
     act->deselectAll();
     st().selection.selectItem(const_cast<schitem*>(second));
-    commands.run(*act, editcmd::del);
+    commands.run(*act, cmd::del);
     ASSERT_EQ(itemsOf(pg().markers).size(), 1u);
     link.takeHandedOn();
     errorReporter::takeLastShown();
@@ -613,7 +614,7 @@ TEST_F(placingSession, DifferentialMarkerSidesShareTheNetName) {
 }
 
 TEST_F(placingSession, MovedDeletedAndUndoneMarkersKeepTheirTracesInStep) {
-    commands.run(*act, editcmd::markVoltage);
+    commands.run(*act, cmd::markVoltage);
     doubleClickAt({100, 100});
     ASSERT_EQ(itemsOf(pg().markers).size(), 1u);
     ipcSched& link = ipcSched::instance();
@@ -658,13 +659,13 @@ TEST_F(placingSession, MovedDeletedAndUndoneMarkersKeepTheirTracesInStep) {
     // Deleted: its trace is selected and deleted in one batch; undo announces it again.
     act->deselectAll();
     st().selection.selectItem(m);
-    commands.run(*act, editcmd::del);
+    commands.run(*act, cmd::del);
     EXPECT_TRUE(itemsOf(pg().markers).empty());
     sent = link.takeHandedOn();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], "Trace Select\nC1:1\n" + sch().root()->filePath + "\nEdit Delete\n");
     // Undo brings the marker back, its PROBEVAR renewed by the page: the trace is announced again.
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     ASSERT_EQ(itemsOf(pg().markers).size(), 1u);
     sent = link.takeHandedOn();
     ASSERT_EQ(sent.size(), 1u);
@@ -674,7 +675,7 @@ TEST_F(placingSession, MovedDeletedAndUndoneMarkersKeepTheirTracesInStep) {
 
 TEST_F(placingSession, RepeatWithAutoRepeatCopiesTheGraphicDrawnLast) {
     const size_t before = visibleItems(pg().graphics).size();
-    commands.run(*act, editcmd::drawBox);
+    commands.run(*act, cmd::drawBox);
     click({600, 400});
     pointAt({700, 460});
     click({700, 460});
@@ -682,8 +683,8 @@ TEST_F(placingSession, RepeatWithAutoRepeatCopiesTheGraphicDrawnLast) {
     const int32_t level = pg().undoLevel;
 
     autoRepeatBy(0, 100);
-    commands.run(*act, editcmd::repeat);
-    commands.run(*act, editcmd::repeat);
+    commands.run(*act, cmd::repeat);
+    commands.run(*act, cmd::repeat);
     ASSERT_EQ(visibleItems(pg().graphics).size(), before + 3) << "each Repeat puts a copy down at once";
     EXPECT_EQ(st().mode, actmode::idle);
     std::set<std::pair<int32_t, int32_t>> corners;
@@ -704,23 +705,23 @@ TEST_F(placingSession, RepeatWithAutoRepeatCopiesTheGraphicDrawnLast) {
 
     // A copy that would leave the sheet is refused; nothing is placed.
     autoRepeatBy(0, 40000);
-    commands.run(*act, editcmd::repeat);
+    commands.run(*act, cmd::repeat);
     EXPECT_EQ(errorReporter::takeLastShown(),
               "Placement not done. Items were about to be placed off the page.");
     EXPECT_EQ(visibleItems(pg().graphics).size(), before + 3);
     // Undone, the copy repeated last is gone; a Repeat then copies nothing that is not there.
-    commands.run(*act, editcmd::undo);
-    commands.run(*act, editcmd::undo);
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
+    commands.run(*act, cmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(visibleItems(pg().graphics).size(), before);
     autoRepeatBy(0, 100);
-    commands.run(*act, editcmd::repeat);
+    commands.run(*act, cmd::repeat);
     EXPECT_EQ(visibleItems(pg().graphics).size(), before);
     EXPECT_TRUE(pageValid());
 }
 
 TEST_F(placingSession, TheMarkerColourBoxColoursTheSelectedMarkersInOneEdit) {
-    commands.run(*act, editcmd::markVoltage);
+    commands.run(*act, cmd::markVoltage);
     doubleClickAt({100, 100});
     ASSERT_EQ(itemsOf(pg().markers).size(), 1u);
     ipcSched& link = ipcSched::instance();
@@ -751,13 +752,13 @@ TEST_F(placingSession, TheMarkerColourBoxColoursTheSelectedMarkersInOneEdit) {
     st().selection.selectItem(m);
     commands.setSelectedMarkerColor(*act, "none", 0);
     EXPECT_EQ(valueOf(itemsOf(pg().markers)[0], akCOLOR), "(none)");
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(valueOf(itemsOf(pg().markers)[0], akCOLOR), "RED");
     EXPECT_TRUE(pageValid());
 }
 
 TEST_F(placingSession, ShowSelectedShowAllAndClearAllAnswerForEveryMarker) {
-    commands.run(*act, editcmd::markVoltage);
+    commands.run(*act, cmd::markVoltage);
     clickAt({100, 100});
     doubleClickAt({340, 100});
     ASSERT_EQ(itemsOf(pg().markers).size(), 2u);
@@ -769,7 +770,7 @@ TEST_F(placingSession, ShowSelectedShowAllAndClearAllAnswerForEveryMarker) {
     // Show Selected: one batch with the traces of the selected markers.
     act->deselectAll();
     st().selection.selectItem(itemsOf(pg().markers)[0]);
-    commands.run(*act, editcmd::showSelectedMarkers);
+    commands.run(*act, cmd::showSelectedMarkers);
     std::vector<std::string> sent = link.takeHandedOn();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].substr(sent[0].size() - 3), "OK\n");
@@ -777,13 +778,13 @@ TEST_F(placingSession, ShowSelectedShowAllAndClearAllAnswerForEveryMarker) {
     EXPECT_EQ(host.prompt, "");
 
     // Show All: one batch with the trace of every marker of the design.
-    commands.run(*act, editcmd::showAllMarkers);
+    commands.run(*act, cmd::showAllMarkers);
     sent = link.takeHandedOn();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], "Trace Add\nIN" + tail + "Trace Add\nR1:2" + tail + "OK\n");
 
     // Clear All: every marker goes with its trace in one delete batch; Undo brings them back.
-    commands.run(*act, editcmd::clearMarkers);
+    commands.run(*act, cmd::clearMarkers);
     EXPECT_TRUE(itemsOf(pg().markers).empty());
     EXPECT_TRUE(st().selection.items.empty());
     sent = link.takeHandedOn();
@@ -791,12 +792,12 @@ TEST_F(placingSession, ShowSelectedShowAllAndClearAllAnswerForEveryMarker) {
     EXPECT_EQ(sent[0], "Trace Select\nIN" + tail + "Trace Select\nR1:2" + tail + "Edit Delete\n");
     EXPECT_TRUE(pageValid());
     EXPECT_EQ(savedPage().find("nodeMarker"), std::string::npos);
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(itemsOf(pg().markers).size(), 2u);
     // Nothing left to clear: no batch at all.
-    commands.run(*act, editcmd::redo);
+    commands.run(*act, cmd::redo);
     link.takeHandedOn();
-    commands.run(*act, editcmd::clearMarkers);
+    commands.run(*act, cmd::clearMarkers);
     EXPECT_TRUE(link.takeHandedOn().empty());
 }
 

@@ -7,6 +7,7 @@
 #include "capture/app_options/options_dialog.h"
 #include "capture/attribute.h"
 #include "capture/block.h"
+#include "capture/commands.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/dialogs/display_combos.h"
 #include "capture/dialogs/display_preferences.h"
@@ -17,9 +18,9 @@
 #include "capture/error_reporter.h"
 #include "capture/gprim.h"
 #include "capture/junction.h"
-#include "capture/pindef.h"
 #include "capture/option_dialogs/attribute_values.h"
 #include "capture/option_dialogs/install_option_dialogs.h"
+#include "capture/pindef.h"
 #include "capture/symdef.h"
 
 namespace capture {
@@ -60,11 +61,11 @@ struct propertiesSession : editorSession {
     }
     // A wire or bus drawn from a to b with the Wire or Bus command: its id, 0 when none was made.
     uint32_t drawnCopper(zpoint a, zpoint b, bool bus = false) {
-        commands.run(*act, bus ? editcmd::drawBus : editcmd::drawWire);
+        commands.run(*act, bus ? cmd::drawBus : cmd::drawWire);
         clickAt(a);
         pointAt(b);
         clickAt(b);
-        commands.run(*act, editcmd::cancel);
+        commands.run(*act, cmd::cancel);
         for (schitem* item : visibleItems(bus ? static_cast<pageItemList&>(pg().buses) : pg().wires))
             if (copper* c = item->getCopper())
                 for (segment* s : c->liveSegments())
@@ -73,12 +74,12 @@ struct propertiesSession : editorSession {
         return 0;
     }
     std::string savedPage() {
-        commands.run(*act, editcmd::save);
+        commands.run(*act, cmd::save);
         return firstPageText(readText(file));
     }
     // A box drawn by the Box command; its id.
     // A box (or, with the command, a text box) drawn from corner to corner: its id, 0 for none.
-    uint32_t drawBox(zpoint a, zpoint b, int command = editcmd::drawBox) {
+    uint32_t drawBox(zpoint a, zpoint b, int command = cmd::drawBox) {
         commands.run(*act, command);
         click(a);
         input->onMouseMove(device(b).x, device(b).y, 0);
@@ -108,7 +109,7 @@ TEST_F(propertiesSession, LabelFromTheDialogIsWrittenAndUndone) {
         EXPECT_EQ(d.getItemText(301), "IN") << "the dialog opens on the present label";
         d.setItemText(301, "SIG1");
     });
-    commands.run(*act, editcmd::label);
+    commands.run(*act, cmd::label);
     EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Label"});
     EXPECT_EQ(labelOf(7), "SIG1");
     EXPECT_TRUE(pg().stateFlags & pageflag::modified);
@@ -117,7 +118,7 @@ TEST_F(propertiesSession, LabelFromTheDialogIsWrittenAndUndone) {
     EXPECT_NE(saved.find("LABEL=SIG1"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("LABEL=IN\n"), std::string::npos) << saved;
 
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(labelOf(7), "IN");
     EXPECT_EQ(pg().undoLevel, level);
     EXPECT_TRUE(pageValid());
@@ -126,7 +127,7 @@ TEST_F(propertiesSession, LabelFromTheDialogIsWrittenAndUndone) {
     // Cancel changes nothing and makes no undo step.
     click({150, 100});
     dialogs.cancel();
-    commands.run(*act, editcmd::label);
+    commands.run(*act, cmd::label);
     EXPECT_EQ(labelOf(7), "IN");
     EXPECT_EQ(pg().undoLevel, level);
 }
@@ -142,12 +143,12 @@ TEST_F(propertiesSession, AutomaticLabelsAdvanceAndCancelAsksToGoOn) {
     sel().clear();
     sel().selectItem(segmentOf(7));
     sel().selectItem(segmentOf(third));
-    commands.run(*act, editcmd::label);
+    commands.run(*act, cmd::label);
     EXPECT_EQ(labelOf(7), "D[07]");
     EXPECT_EQ(labelOf(third), "D[08]");
     EXPECT_EQ(act->getState()->autoLabel, "D[09]");
     EXPECT_TRUE(pageValid());
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(labelOf(7), "IN") << "one undo takes back every label of the command";
 
     // Command 5652 asks even in autolabel mode. The first of three dialogs is cancelled: the
@@ -161,7 +162,7 @@ TEST_F(propertiesSession, AutomaticLabelsAdvanceAndCancelAsksToGoOn) {
     sel().selectItem(segmentOf(second));
     sel().selectItem(segmentOf(third));
     boxes.clear();
-    commands.run(*act, editcmd::labelAsk);
+    commands.run(*act, cmd::labelAsk);
     EXPECT_EQ(dialogs.host.shown.size(), 3u);
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Continue editing selected items?    "), 1);
     EXPECT_EQ(labelOf(7), "IN");
@@ -173,7 +174,7 @@ TEST_F(propertiesSession, AutomaticLabelsAdvanceAndCancelAsksToGoOn) {
     dialogs.answer([](dialog& d) { d.setItemText(301, "D[x]"); });
     sel().clear();
     sel().selectItem(segmentOf(third));
-    commands.run(*act, editcmd::labelAsk);
+    commands.run(*act, cmd::labelAsk);
     EXPECT_EQ(labelOf(third), "D[x]");
     EXPECT_EQ(act->getState()->autoLabel, "D[x]");
 }
@@ -190,7 +191,7 @@ TEST_F(propertiesSession, LabelsAreCheckedByTheNetTheyName) {
     sel().selectItem(segmentOf(data));
     scriptedDialogs dataLabel;
     dataLabel.answer([](dialog& d) { d.setItemText(301, "D[0-3]"); });
-    commands.run(*act, editcmd::labelAsk);
+    commands.run(*act, cmd::labelAsk);
     ASSERT_EQ(labelOf(data), "D[0-3]");
     const struct {
         uint32_t copperId;
@@ -213,7 +214,7 @@ TEST_F(propertiesSession, LabelsAreCheckedByTheNetTheyName) {
         sel().selectItem(segmentOf(r.copperId));
         boxes.clear();
         errorReporter::takeLastShown();
-        commands.run(*act, editcmd::labelAsk);
+        commands.run(*act, cmd::labelAsk);
         EXPECT_EQ(errorReporter::takeLastShown(), std::string(r.box) + " " + r.typed);
         EXPECT_EQ(labelOf(r.copperId), r.after);
         EXPECT_TRUE(pageValid());
@@ -223,7 +224,7 @@ TEST_F(propertiesSession, LabelsAreCheckedByTheNetTheyName) {
     own.answer([](dialog& d) { d.setItemText(301, "Q[0-3]"); });
     sel().clear();
     sel().selectItem(segmentOf(other));
-    commands.run(*act, editcmd::labelAsk);
+    commands.run(*act, cmd::labelAsk);
     EXPECT_EQ(labelOf(other), "Q[0-3]");
     const std::string saved = savedPage();
     EXPECT_NE(saved.find("LABEL=Q[0-3]"), std::string::npos) << saved;
@@ -239,7 +240,7 @@ TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
     sel().selectItem(pg().findItemById(a));
     sel().selectItem(pg().findItemById(b));
     const commandState menuItem =
-        viewCommandState(editcmd::graphicsProperties, view.get(), editorFacts(*act->getState()));
+        viewCommandState(cmd::graphicsProperties, view.get(), editorFacts(*act->getState()));
     EXPECT_TRUE(menuItem.enabled);
     EXPECT_EQ(menuItem.text, "Graphics Propert&ies...");
     dialogs.answer([](dialog& d) {
@@ -247,7 +248,7 @@ TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
         pickColor(d, propid::lineColor, rgbColor(255, 0, 0));
         pickColor(d, propid::fill, rgbColor(255, 255, 0));
     });
-    commands.run(*act, editcmd::graphicsProperties);
+    commands.run(*act, cmd::graphicsProperties);
     ASSERT_EQ(dialogs.host.shown, std::vector<std::string>{"Graphics Properties"});
     for (uint32_t id : {a, b}) {
         const displayInfo v = pg().findItemById(id)->getGraphic()->display.resolved();
@@ -260,7 +261,7 @@ TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
     const std::string saved = savedPage();
     EXPECT_NE(saved.find("d_info:"), std::string::npos) << saved;
 
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     for (uint32_t id : {a, b})
         EXPECT_TRUE(pg().findItemById(id)->getGraphic()->display.inheritsAll()) << id;
     EXPECT_EQ(savedPage().find("d_info:"), std::string::npos);
@@ -270,7 +271,7 @@ TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
     sel().selectItem(pg().findItemById(a));
     boxes.clear();
     dialogs.answer([](dialog& d) { pickColor(d, propid::lineColor, rgbColor(255, 255, 255)); });
-    commands.run(*act, editcmd::graphicsProperties);
+    commands.run(*act, cmd::graphicsProperties);
     EXPECT_EQ(pg().findItemById(a)->getGraphic()->display.resolved().LineColor, rgbColor(255, 255, 255));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0],
@@ -305,13 +306,13 @@ TEST_F(propertiesSession, AValuePickedForMixedGraphicsReachesEveryOne) {
         sel().clear();
         sel().selectItem(pg().findItemById(a));
         dialogs.answer([&](dialog& d) { pick(d, p.control, p.value, p.color); });
-        commands.run(*act, editcmd::graphicsProperties);
+        commands.run(*act, cmd::graphicsProperties);
         selectBoth();
         dialogs.answer([&](dialog& d) {
             EXPECT_EQ(d.listSelection(p.control), -1) << p.control;
             pick(d, p.control, p.value, p.color);
         });
-        commands.run(*act, editcmd::graphicsProperties);
+        commands.run(*act, cmd::graphicsProperties);
     }
     const displayInfo first = resolved(a), second = resolved(b);
     EXPECT_EQ(first.LineColor, rgbColor(255, 0, 0));
@@ -325,12 +326,12 @@ TEST_F(propertiesSession, AValuePickedForMixedGraphicsReachesEveryOne) {
 
 TEST_F(propertiesSession, ArrowHeadsOfPolylinesAndOnlyOfThem) {
     scriptedDialogs dialogs;
-    commands.run(*act, editcmd::drawPolyline);
+    commands.run(*act, cmd::drawPolyline);
     click({600, 650});
     input->onMouseMove(device({650, 650}).x, device({650, 650}).y, 0);
     click({650, 650});
     input->onMouseMove(device({650, 690}).x, device({650, 690}).y, 0);
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     ASSERT_EQ(sel().items.size(), 1u);
     const uint32_t line = sel().items.front()->id;
     dialogs.answer([](dialog& d) {
@@ -342,7 +343,7 @@ TEST_F(propertiesSession, ArrowHeadsOfPolylinesAndOnlyOfThem) {
         pickValue(d, propid::arrowPlacement, 3);
         pickValue(d, propid::arrowMode, 3);
     });
-    commands.run(*act, editcmd::graphicsProperties);
+    commands.run(*act, cmd::graphicsProperties);
     const displayInfo v = pg().findItemById(line)->getGraphic()->display.resolved();
     EXPECT_EQ(v.ArrowHead.kind, 3);
     EXPECT_EQ(v.ArrowHead.style, 3);
@@ -350,7 +351,7 @@ TEST_F(propertiesSession, ArrowHeadsOfPolylinesAndOnlyOfThem) {
     EXPECT_NE(savedPage().find(",3/3/5/5,"), std::string::npos) << "the heads are saved with the line";
 
     // Undone: the layer's heads again. A box next to the line leaves the arrow combos off.
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(pg().findItemById(line)->getGraphic()->display.resolved().ArrowHead.kind, 4);
     const uint32_t box = drawBox({600, 400}, {700, 460});
     sel().clear();
@@ -362,7 +363,7 @@ TEST_F(propertiesSession, ArrowHeadsOfPolylinesAndOnlyOfThem) {
         pickValue(d, propid::arrowPlacement, 3); // a disabled list counts for nothing
         pickColor(d, propid::lineColor, rgbColor(255, 0, 0));
     });
-    commands.run(*act, editcmd::graphicsProperties);
+    commands.run(*act, cmd::graphicsProperties);
     EXPECT_EQ(pg().findItemById(line)->getGraphic()->display.resolved().ArrowHead.kind, 4);
     EXPECT_EQ(pg().findItemById(line)->getGraphic()->display.resolved().LineColor, rgbColor(255, 0, 0));
     EXPECT_TRUE(pageValid());
@@ -370,7 +371,7 @@ TEST_F(propertiesSession, ArrowHeadsOfPolylinesAndOnlyOfThem) {
 
 TEST_F(propertiesSession, TheFontChooserSetsFaceAndSize) {
     scriptedDialogs dialogs;
-    const uint32_t id = drawBox({600, 400}, {700, 460}, editcmd::drawTextBox);
+    const uint32_t id = drawBox({600, 400}, {700, 460}, cmd::drawTextBox);
     ASSERT_NE(id, 0u);
     std::vector<fontChoice> offered;
     bool cancelChooser = true;
@@ -387,7 +388,7 @@ TEST_F(propertiesSession, TheFontChooserSetsFaceAndSize) {
     } gone;
     // A cancelled chooser changes nothing; OK then leaves the text as it was.
     dialogs.answer([](dialog& d) { d.command(propid::browseFont); });
-    commands.run(*act, editcmd::graphicsProperties);
+    commands.run(*act, cmd::graphicsProperties);
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0].face, "Arial") << "the layer's face is offered";
     EXPECT_EQ(offered[0].tenthsOfPoint, 58) << "0.08 inch";
@@ -399,18 +400,18 @@ TEST_F(propertiesSession, TheFontChooserSetsFaceAndSize) {
         EXPECT_EQ(d.getItemText(propid::fontName), "DejaVu Serif");
         EXPECT_EQ(d.getItemText(propid::sizeInches), inchesText(17));
     });
-    commands.run(*act, editcmd::graphicsProperties);
+    commands.run(*act, cmd::graphicsProperties);
     const displayInfo v = pg().findItemById(id)->getGraphic()->display.resolved();
     EXPECT_EQ(v.FontName, "DejaVu Serif");
     EXPECT_EQ(v.FontHeight, 17);
     EXPECT_NE(savedPage().find("DejaVu Serif"), std::string::npos);
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(pg().findItemById(id)->getGraphic()->display.resolved().FontName, "Arial");
 }
 
 TEST_F(propertiesSession, TextPropertiesAndRestoreDefaults) {
     scriptedDialogs dialogs;
-    const uint32_t id = drawBox({600, 400}, {700, 460}, editcmd::drawTextBox);
+    const uint32_t id = drawBox({600, 400}, {700, 460}, cmd::drawTextBox);
     ASSERT_NE(id, 0u);
     dialogs.answer([](dialog& d) {
         EXPECT_EQ(d.getItemText(propid::sizeInches), inchesText(8)) << "the layer's height, 0.08 inch";
@@ -420,7 +421,7 @@ TEST_F(propertiesSession, TextPropertiesAndRestoreDefaults) {
         d.checkButton(propid::rounded, 1);
         d.command(propid::rounded);
     });
-    commands.run(*act, editcmd::graphicsProperties);
+    commands.run(*act, cmd::graphicsProperties);
     ASSERT_EQ(dialogs.host.shown, std::vector<std::string>{"Text Properties"});
     displayInfo v = pg().findItemById(id)->getGraphic()->display.resolved();
     EXPECT_EQ(v.FontHeight, 12);
@@ -431,7 +432,7 @@ TEST_F(propertiesSession, TextPropertiesAndRestoreDefaults) {
 
     // Restore Defaults gives the text its layer's values again.
     dialogs.answer([](dialog& d) { d.command(propid::restoreDefaults); });
-    commands.run(*act, editcmd::graphicsProperties);
+    commands.run(*act, cmd::graphicsProperties);
     v = pg().findItemById(id)->getGraphic()->display.resolved();
     EXPECT_EQ(v.FontHeight, 8);
     EXPECT_EQ(v.FrameRounded, 0);
@@ -457,7 +458,7 @@ TEST_F(propertiesSession, DisplayPreferencesChangeTheLayersAndTheHiddenPinSettin
         d.command(dispid::shown);
         d.command(dlgid::ok);
     });
-    commands.run(*act, editcmd::displayPreferences);
+    commands.run(*act, cmd::displayPreferences);
     EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Display Preferences"});
     EXPECT_EQ(layerAt(LAYER_WIRE).info.LineColor, rgbColor(255, 0, 255));
     EXPECT_TRUE(layerTable::instance().isChanged(LAYER_WIRE)) << "kept for saving";
@@ -473,7 +474,7 @@ TEST_F(propertiesSession, GraphicsPropertiesRefuseWhatIsNoGraphic) {
     sel().selectItem(partWithId(2)); // a part with the box
     ASSERT_EQ(sel().items.size(), 2u);
     boxes.clear();
-    commands.run(*act, editcmd::graphicsProperties);
+    commands.run(*act, cmd::graphicsProperties);
     EXPECT_TRUE(dialogs.host.shown.empty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "You have to select some graphics to perform this operation.");
@@ -482,7 +483,7 @@ TEST_F(propertiesSession, GraphicsPropertiesRefuseWhatIsNoGraphic) {
     sel().selectItem(pg().findItemById(a));
     const int32_t level = pg().undoLevel;
     dialogs.cancel();
-    commands.run(*act, editcmd::graphicsProperties);
+    commands.run(*act, cmd::graphicsProperties);
     EXPECT_EQ(pg().undoLevel, level);
     EXPECT_TRUE(pg().findItemById(a)->getGraphic()->display.inheritsAll());
 }
@@ -505,8 +506,8 @@ TEST_F(propertiesSession, DoubleClickOpensTheProperties) {
 TEST_F(propertiesSession, PropertiesOnSeveralGraphicsOpenTheOptionsFormattingPage) {
     const uint32_t box1 = drawBox({600, 400}, {700, 460});
     const uint32_t box2 = drawBox({750, 400}, {850, 460});
-    const uint32_t text1 = drawBox({600, 500}, {700, 560}, editcmd::drawTextBox);
-    const uint32_t text2 = drawBox({750, 500}, {850, 560}, editcmd::drawTextBox);
+    const uint32_t text1 = drawBox({600, 500}, {700, 560}, cmd::drawTextBox);
+    const uint32_t text2 = drawBox({750, 500}, {850, 560}, cmd::drawTextBox);
     act->endTextEdit();
     const struct {
         uint32_t a, b;
@@ -525,7 +526,7 @@ TEST_F(propertiesSession, PropertiesOnSeveralGraphicsOpenTheOptionsFormattingPag
         sel().clear();
         sel().selectItem(pg().findItemById(row.a));
         sel().selectItem(pg().findItemById(row.b));
-        commands.run(*act, editcmd::properties);
+        commands.run(*act, cmd::properties);
         if (row.page < 0) {
             EXPECT_TRUE(dialogs.host.shown.empty()) << ::testing::PrintToString(dialogs.host.shown);
             continue;
@@ -556,7 +557,7 @@ TEST_F(propertiesSession, EditAttributesOnSeveralPartsGloballyOrInTurn) {
         sel().selectItem(partWithId(5));
         sel().selectAttribute(partWithId(4), partWithId(4)->attrs->findByName("REFDES"), nullptr);
         boxes.clear();
-        commands.run(*act, editcmd::attributes);
+        commands.run(*act, cmd::attributes);
         EXPECT_EQ(boxes, std::vector<std::string>{"Globally edit attributes of all selected items?"});
         EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Global Edit Attributes"});
     }
@@ -574,7 +575,7 @@ TEST_F(propertiesSession, EditAttributesOnSeveralPartsGloballyOrInTurn) {
         const size_t next = saved.find("\npart ", at);
         EXPECT_NE(saved.substr(at, next - at).find("VALUE=22k"), std::string::npos) << part << saved;
     }
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(valueOf(3), "100k");
     EXPECT_EQ(valueOf(5), "1M");
 
@@ -591,7 +592,7 @@ TEST_F(propertiesSession, EditAttributesOnSeveralPartsGloballyOrInTurn) {
     sel().selectItem(partWithId(2));
     sel().selectItem(partWithId(3));
     boxes.clear();
-    commands.run(*act, editcmd::attributes);
+    commands.run(*act, cmd::attributes);
     EXPECT_EQ(dialogs.host.shown.size(), 2u) << ::testing::PrintToString(dialogs.host.shown);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Globally edit attributes of all selected items?",
                                                "Continue editing selected items?    "}));
@@ -627,20 +628,20 @@ TEST_F(propertiesSession, RightClickSelectsAndTheSelectionChoosesTheMenu) {
     }
     EXPECT_EQ(sel().items.size(), 1u);
     EXPECT_EQ(sel().items.front()->id, boxId) << "the right click selected the graphic";
-    EXPECT_TRUE(has(commandsOf(ctxmenu::part), editcmd::editPart));
-    EXPECT_TRUE(has(commandsOf(ctxmenu::graphic), editcmd::properties));
-    EXPECT_TRUE(has(commandsOf(ctxmenu::attributed), editcmd::label));
-    EXPECT_TRUE(has(commandsOf(ctxmenu::nothing), editcmd::selectAll));
-    EXPECT_EQ(commandsOf(ctxmenu::nothing).back(), editcmd::cancel);
+    EXPECT_TRUE(has(commandsOf(ctxmenu::part), cmd::editPart));
+    EXPECT_TRUE(has(commandsOf(ctxmenu::graphic), cmd::properties));
+    EXPECT_TRUE(has(commandsOf(ctxmenu::attributed), cmd::label));
+    EXPECT_TRUE(has(commandsOf(ctxmenu::nothing), cmd::selectAll));
+    EXPECT_EQ(commandsOf(ctxmenu::nothing).back(), cmd::cancel);
 
     // A part and a wire together: the menu common to any items.
     sel().selectItem(partWithId(2));
     sel().selectItem(segmentOf(7));
     EXPECT_EQ(contextMenuFor(*act->getState()), ctxmenu::mixed);
     // While a box is drawn, only Cancel.
-    commands.run(*act, editcmd::drawBox);
+    commands.run(*act, cmd::drawBox);
     EXPECT_EQ(contextMenuFor(*act->getState()), ctxmenu::drawing);
-    EXPECT_EQ(commandsOf(ctxmenu::drawing), std::vector<int>{editcmd::cancel});
+    EXPECT_EQ(commandsOf(ctxmenu::drawing), std::vector<int>{cmd::cancel});
 }
 
 TEST_F(propertiesSession, CrossProbingWithoutALayoutProgramSaysSo) {
@@ -651,7 +652,7 @@ TEST_F(propertiesSession, CrossProbingWithoutALayoutProgramSaysSo) {
     ipcSched& link = ipcSched::instance();
     link.takeHandedOn();
     click({320, 100}); // R1
-    commands.run(*act, editcmd::crossProbe);
+    commands.run(*act, cmd::crossProbe);
     EXPECT_EQ(act->getState()->mode, actmode::idle) << "a selection is probed at once";
     const std::vector<std::string> handed = link.takeHandedOn();
     ASSERT_EQ(handed.size(), 1u) << "one selection request";
@@ -661,12 +662,12 @@ TEST_F(propertiesSession, CrossProbingWithoutALayoutProgramSaysSo) {
 
     drawBox({600, 400}, {700, 460});
     boxes.clear();
-    commands.run(*act, editcmd::crossProbe);
+    commands.run(*act, cmd::crossProbe);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Only parts and wires connected to parts can be cross-probed.");
 
     sel().clear();
-    commands.run(*act, editcmd::crossProbe);
+    commands.run(*act, cmd::crossProbe);
     EXPECT_EQ(act->getState()->mode, actmode::crossProbe) << "with nothing selected the next click picks";
 }
 
@@ -674,38 +675,38 @@ TEST_F(propertiesSession, EditPartOpensTheSymbolsLibraryAndSetSchematicChangesNo
     // The warning that undo goes with a library change is answered OK each time.
     scriptedDialogs dialogs;
     dialogs.answer([](dialog&) {});
-    commands.run(*act, editcmd::editSymbol);
+    commands.run(*act, cmd::editSymbol);
     EXPECT_EQ(host.prompt, "No symbol selected for editing");
     EXPECT_TRUE(host.lastPartEdit.empty());
 
     click({220, 100}); // C1
     dialogs.answer([](dialog&) {});
-    commands.run(*act, editcmd::editSymbol);
+    commands.run(*act, cmd::editSymbol);
     EXPECT_NE(host.lastPartEdit.find("preamp.slb"), std::string::npos) << host.lastPartEdit;
     EXPECT_NE(host.lastPartEdit.find("\nC"), std::string::npos) << host.lastPartEdit;
 
     // A library part's views are shown, never changed: no undo step, and what can be redone
     // stays redoable.
-    commands.run(*act, editcmd::rotate);
-    commands.run(*act, editcmd::undo);
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::rotate);
+    commands.run(*act, cmd::undo);
+    commands.run(*act, cmd::save);
     const int32_t level = pg().undoLevel;
     click({220, 100});
-    commands.run(*act, editcmd::setSchematic);
+    commands.run(*act, cmd::setSchematic);
     EXPECT_EQ(pg().undoLevel, level);
     EXPECT_FALSE(pg().stateFlags & pageflag::modified);
     EXPECT_TRUE(pageValid());
-    commands.run(*act, editcmd::redo);
+    commands.run(*act, cmd::redo);
     EXPECT_EQ(partWithId(2)->getRotation(), 900) << "the rotation is redone";
 
     // The placing menu's Edit Part edits the part in hand: its symbol, not the selection's
     // (nothing is selected while a part floats).
     host.lastPartEdit.clear();
     host.part = "LM358";
-    ASSERT_TRUE(commands.run(*act, editcmd::placePart));
+    ASSERT_TRUE(commands.run(*act, cmd::placePart));
     ASSERT_EQ(act->getState()->mode, actmode::placeItems);
     dialogs.answer([](dialog&) {});
-    commands.run(*act, editcmd::editPart);
+    commands.run(*act, cmd::editPart);
     EXPECT_NE(host.lastPartEdit.find("\nLM358"), std::string::npos) << host.lastPartEdit << " " << host.prompt;
     EXPECT_EQ(act->getState()->mode, actmode::idle) << "the placing ends as every command ends it";
 }
@@ -765,7 +766,7 @@ TEST_F(blockSession, ABlockIsResizedByEachCornerAndItsWiresFollow) {
                   std::string::npos)
             << saved;
 
-        commands.run(*act, editcmd::undo);
+        commands.run(*act, cmd::undo);
         EXPECT_EQ(blockBox(), (zbox{200, 100, 240, 160}));
         EXPECT_TRUE(segmentEndsAt({200, 120}) && segmentEndsAt({240, 140}));
         EXPECT_TRUE(pageValid());
@@ -798,14 +799,14 @@ TEST_F(blockSession, ABlockPinIsPickedRenamedAndDeleted) {
 
     const int32_t level = pg().undoLevel;
     services.editPin = [](pindef&, symdef&) { return 0; }; // Cancel
-    commands.run(*act, editcmd::attributes);
+    commands.run(*act, cmd::attributes);
     EXPECT_EQ(pg().undoLevel, level);
     EXPECT_EQ(pinNames(), (std::vector<std::string>{"IN", "OUT"}));
     services.editPin = [](pindef& pin, symdef&) {
         pin.setName("Q");
         return 1;
     };
-    commands.run(*act, editcmd::attributes);
+    commands.run(*act, cmd::attributes);
     EXPECT_EQ(pinNames(), (std::vector<std::string>{"IN", "Q"}));
     EXPECT_EQ(pg().undoLevel, level + 1);
     EXPECT_TRUE(pageValid());
@@ -814,7 +815,7 @@ TEST_F(blockSession, ABlockPinIsPickedRenamedAndDeleted) {
     EXPECT_NE(renamed.find("+ p 12 Q\n"), std::string::npos) << renamed;
 
     ASSERT_EQ(sel().entries.size(), 1u) << "the renamed pin stays picked";
-    commands.run(*act, editcmd::del);
+    commands.run(*act, cmd::del);
     EXPECT_EQ(pinNames(), std::vector<std::string>{"IN"});
     EXPECT_TRUE(pageValid());
     const std::string deleted = savedPage();
@@ -822,9 +823,9 @@ TEST_F(blockSession, ABlockPinIsPickedRenamedAndDeleted) {
     EXPECT_EQ(deleted.find("+ p 12 Q"), std::string::npos) << deleted;
     EXPECT_NE(deleted.find("+ p 12 IN"), std::string::npos) << "the other pin keeps its wire";
 
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(pinNames(), (std::vector<std::string>{"IN", "Q"}));
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(pinNames(), (std::vector<std::string>{"IN", "OUT"}));
     EXPECT_TRUE(pageValid());
     services.editPin = editWas;
@@ -837,15 +838,15 @@ TEST_F(blockSession, ABlockPinIsPickedRenamedAndDeleted) {
 TEST_F(blockSession, ABlockPinRenamedAfterItsBusTakesTheBussMembers) {
     blockServices& services = installedBlockServices();
     const auto editWas = services.editPin;
-    commands.run(*act, editcmd::drawBus);
+    commands.run(*act, cmd::drawBus);
     clickAt({100, 150});
     pointAt({200, 150});
     clickAt({200, 150});
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     scriptedDialogs label;
     label.answer([](dialog& d) { d.setItemText(301, "D[0-3]"); });
     click({150, 150});
-    commands.run(*act, editcmd::labelAsk);
+    commands.run(*act, cmd::labelAsk);
     auto* b = dynamic_cast<epart*>(pg().findItemById(12));
     ASSERT_NE(b, nullptr);
     const auto pairsAtPin = [&] {
@@ -864,7 +865,7 @@ TEST_F(blockSession, ABlockPinRenamedAfterItsBusTakesTheBussMembers) {
         pin.setName("D[0-3]");
         return 1;
     };
-    commands.run(*act, editcmd::attributes);
+    commands.run(*act, cmd::attributes);
     services.editPin = editWas;
     b = dynamic_cast<epart*>(pg().findItemById(12));
     ASSERT_NE(b, nullptr);
@@ -880,14 +881,14 @@ TEST_F(blockSession, SetSchematicEditsTheBlocksViewsInOneStep) {
     click({220, 130});
     const int32_t level = pg().undoLevel;
     services.editViews = [](symdef&, const char*) { return 1; }; // Cancel
-    commands.run(*act, editcmd::setSchematic);
+    commands.run(*act, cmd::setSchematic);
     EXPECT_EQ(pg().undoLevel, level);
     EXPECT_FALSE(pg().stateFlags & pageflag::modified);
     services.editViews = [](symdef& symbol, const char*) {
         symbol.setDefaultView("other.sch");
         return 0;
     };
-    commands.run(*act, editcmd::setSchematic);
+    commands.run(*act, cmd::setSchematic);
     services.editViews = editWas;
     EXPECT_EQ(pg().undoLevel, level + 1);
     EXPECT_NE(savedPage().find("DEFAULT=other.sch"), std::string::npos);

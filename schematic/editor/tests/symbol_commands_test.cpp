@@ -2,6 +2,7 @@
 // checker), the design saved (read likewise) and opened again, the page's connections, undo.
 #include "capture/attribute.h"
 #include "capture/basepart.h"
+#include "capture/commands.h"
 #include "capture/editor/symbolize_layout.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
@@ -64,11 +65,11 @@ struct blockToPartSession : editorSession {
         ASSERT_EQ(sel().items.size(), 1u);
         host.lines = std::move(names);
         host.library = library;
-        commands.run(*act, editcmd::blockToPart);
+        commands.run(*act, cmd::blockToPart);
     }
     schSelection& sel() { return act->getState()->selection; }
     std::string savedPage() {
-        commands.run(*act, editcmd::save);
+        commands.run(*act, cmd::save);
         return firstPageText(readText(file));
     }
 };
@@ -129,11 +130,11 @@ TEST_F(blockToPartSession, TheBlockBecomesAPartOfANewLibrarysSymbolAndKeepsItsWi
         EXPECT_EQ(reread->getSymbol()->getPinCount(), 2);
     }
 
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_TRUE(blockShown());
     EXPECT_EQ(placedOn(pg(), "AMP"), nullptr);
     EXPECT_TRUE(pageValid());
-    commands.run(*act, editcmd::redo);
+    commands.run(*act, cmd::redo);
     EXPECT_FALSE(blockShown());
     EXPECT_NE(placedOn(pg(), "AMP"), nullptr);
     EXPECT_TRUE(pageValid());
@@ -143,7 +144,7 @@ TEST_F(blockToPartSession, ACancelledOrRefusedConversionLeavesTheBlock) {
     // A first conversion writes AMP to the library; undone, the block is back.
     convert({"AMP"}, "blocks.slb");
     ASSERT_FALSE(blockShown());
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     ASSERT_TRUE(blockShown());
     const std::string libraryBefore = readText(dir.path() / "blocks.slb");
     boxes.clear();
@@ -181,7 +182,7 @@ TEST_F(blockToPartSession, ACancelledOrRefusedConversionLeavesTheBlock) {
     // Into the library the design already uses under another name: it is not listed twice.
     convert({"AMP2"}, (dir.path() / "blocks.slb").string());
     EXPECT_FALSE(blockShown());
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::save);
     const std::string text = readText(file);
     EXPECT_EQ(occurrences(librariesSection(text), "blocks"), 1u) << librariesSection(text);
     storedSymbol both(dir.path() / "blocks.slb", "AMP2");
@@ -214,7 +215,7 @@ TEST_F(twoBlocksSession, EachBlockIsNamedInTurnAndBothGoToOneLibrary) {
         sel().selectItem(pg().findItemById(id));
     host.lines = {"AMPA", "AMPB"};
     host.library = "two";
-    commands.run(*act, editcmd::blockToPart);
+    commands.run(*act, cmd::blockToPart);
     EXPECT_EQ(host.linesOffered, (std::vector<std::string>{"", "AMPA"}));
     ASSERT_NE(placedOn(pg(), "AMPA"), nullptr);
     ASSERT_NE(placedOn(pg(), "AMPB"), nullptr);
@@ -348,7 +349,7 @@ TEST_F(symbolizeSession, TheDesignBecomesASymbolInTheChosenLibrary) {
     host.lines = {"a,b", "AMPBLK"};
     host.library = "blocks";
     const std::string before = readText(file);
-    commands.run(*act, editcmd::symbolize);
+    commands.run(*act, cmd::symbolize);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Spaces and commas"), std::string::npos);
 
@@ -387,10 +388,10 @@ TEST_F(symbolizeSession, TheDesignBecomesASymbolInTheChosenLibrary) {
     // Cancelled at the name or the library: nothing is written.
     boxes.clear();
     host.lines = {};
-    commands.run(*act, editcmd::symbolize);
+    commands.run(*act, cmd::symbolize);
     host.lines = {"OTHER"};
     host.library = "";
-    commands.run(*act, editcmd::symbolize);
+    commands.run(*act, cmd::symbolize);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(storedSymbol(library, "OTHER").sym, nullptr);
 
@@ -399,7 +400,7 @@ TEST_F(symbolizeSession, TheDesignBecomesASymbolInTheChosenLibrary) {
     host.lines = {"OTHER"};
     host.library = "blocks";
     host.editedLibrary = library;
-    commands.run(*act, editcmd::symbolize);
+    commands.run(*act, cmd::symbolize);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("This library is currently being edited in the Symbol Editor"), std::string::npos)
         << boxes[0];

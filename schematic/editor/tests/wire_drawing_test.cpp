@@ -5,6 +5,7 @@
 
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/commands.h"
 #include "capture/editor/wire_gesture.h"
 #include "capture/error_reporter.h"
 #include "capture/item_strings.h"
@@ -48,9 +49,9 @@ struct wireSession : editorSession {
     std::string placeResistor(zpoint at) {
         host.part = "R";
         pointAt(at);
-        commands.run(*act, editcmd::getNewPart);
+        commands.run(*act, cmd::getNewPart);
         clickAt(at);
-        commands.run(*act, editcmd::cancel);
+        commands.run(*act, cmd::cancel);
         for (schitem* item : itemsOf(pg().parts))
             if (*item->getPos() == at && item->attrs)
                 if (const char* refdes = item->attrs->valueOfKind(akREFDES))
@@ -75,7 +76,7 @@ struct wireSession : editorSession {
         return false;
     }
     std::set<std::set<std::string>> nets() {
-        EXPECT_TRUE(commands.run(*act, editcmd::save));
+        EXPECT_TRUE(commands.run(*act, cmd::save));
         return savedNets(file);
     }
     // The label dialog answered with the text for the segment under the point.
@@ -83,10 +84,10 @@ struct wireSession : editorSession {
         scriptedDialogs dialogs;
         dialogs.answer([text](dialog& d) { d.setItemText(301, text); });
         act->doAction(actevent::click, at);
-        commands.run(*act, editcmd::labelAsk);
+        commands.run(*act, cmd::labelAsk);
     }
-    void undo() { commands.run(*act, editcmd::undo); }
-    void redo() { commands.run(*act, editcmd::redo); }
+    void undo() { commands.run(*act, cmd::undo); }
+    void redo() { commands.run(*act, cmd::redo); }
 };
 
 TEST_F(wireSession, ADesignerDrawsWiresABusWithTapsAndRewiresAndTheNetlistFollowsEachStep) {
@@ -96,7 +97,7 @@ TEST_F(wireSession, ADesignerDrawsWiresABusWithTapsAndRewiresAndTheNetlistFollow
     const auto placed = nets();
 
     // A wire from R7.2 to R8.1 with a bend: the second click lands on the pin and ends the wire.
-    ASSERT_TRUE(commands.run(*act, editcmd::drawWire));
+    ASSERT_TRUE(commands.run(*act, cmd::drawWire));
     EXPECT_EQ(st().mode, actmode::wireStart);
     clickAt({640, 300});
     EXPECT_EQ(st().mode, actmode::wireDraw);
@@ -114,7 +115,7 @@ TEST_F(wireSession, ADesignerDrawsWiresABusWithTapsAndRewiresAndTheNetlistFollow
 
     // A wire from R7.1 ending on the GND wire: a junction dot where it meets the wire. (The
     // save above ended the wire mode, as any command ends a gesture.)
-    commands.run(*act, editcmd::drawWire);
+    commands.run(*act, cmd::drawWire);
     clickAt({600, 300});
     pointAt({400, 300});
     clickAt({400, 300});
@@ -124,11 +125,11 @@ TEST_F(wireSession, ADesignerDrawsWiresABusWithTapsAndRewiresAndTheNetlistFollow
     EXPECT_TRUE(pageValid());
     const auto onWire = nets();
     EXPECT_EQ(onWire, joined(pinToPin, r7 + ".1", "R2.2"));
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     EXPECT_EQ(st().mode, actmode::idle);
 
     // A bus, labeled D[0-1], and two taps from R8.2 and R9.1 labeled D0: the member joins them.
-    commands.run(*act, editcmd::drawBus);
+    commands.run(*act, cmd::drawBus);
     EXPECT_EQ(st().mode, actmode::busStart);
     clickAt({600, 500});
     pointAt({900, 500});
@@ -136,14 +137,14 @@ TEST_F(wireSession, ADesignerDrawsWiresABusWithTapsAndRewiresAndTheNetlistFollow
     EXPECT_EQ(st().mode, actmode::idle);
     EXPECT_TRUE(hasSegment({600, 500}, {900, 500}, true));
     labelAt({750, 500}, "D[0-1]");
-    commands.run(*act, editcmd::drawWire);
+    commands.run(*act, cmd::drawWire);
     clickAt({840, 400});
     pointAt({840, 500});
     clickAt({840, 500});
     clickAt({700, 600});
     pointAt({700, 500});
     clickAt({700, 500});
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     EXPECT_TRUE(hasSegment({840, 400}, {840, 500}));
     EXPECT_TRUE(hasSegment({700, 600}, {700, 500}));
     labelAt({840, 450}, "D0");
@@ -161,7 +162,7 @@ TEST_F(wireSession, ADesignerDrawsWiresABusWithTapsAndRewiresAndTheNetlistFollow
 
     // Rewire the bend's first leg: picked near its corner end, routed up, across and back down
     // to the kept end, where the rewire ends by itself.
-    commands.run(*act, editcmd::rewire);
+    commands.run(*act, cmd::rewire);
     EXPECT_EQ(st().mode, actmode::rewireStart);
     clickAt({780, 300});
     ASSERT_EQ(st().mode, actmode::rewireDraw);
@@ -181,7 +182,7 @@ TEST_F(wireSession, ADesignerDrawsWiresABusWithTapsAndRewiresAndTheNetlistFollow
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
 
     // A rewire whose route reaches another net says so; undo takes it back.
-    commands.run(*act, editcmd::rewire);
+    commands.run(*act, cmd::rewire);
     clickAt({800, 390});
     EXPECT_EQ(st().wire.released, (zpoint{800, 400}));
     clickAt({840, 400});
@@ -225,11 +226,11 @@ TEST_F(wireSession, ADesignerDrawsWiresABusWithTapsAndRewiresAndTheNetlistFollow
 TEST_F(wireSession, AStraightWireBetweenPinsBecomesAZWhenAPartIsDraggedOffItsLine) {
     placeResistor({600, 300});
     placeResistor({800, 300});
-    commands.run(*act, editcmd::drawWire);
+    commands.run(*act, cmd::drawWire);
     clickAt({640, 300});
     pointAt({800, 300});
     clickAt({800, 300});
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     ASSERT_TRUE(hasSegment({640, 300}, {800, 300}));
     const auto before = nets();
     const int segmentsBefore = segmentCount();
@@ -254,7 +255,7 @@ TEST_F(wireSession, AStraightWireBetweenPinsBecomesAZWhenAPartIsDraggedOffItsLin
 // A piece of a labeled bus copied alone carries the bus's name: the pasted bus is labeled
 // D[0-1] as its source is, and the source keeps its label on the piece that showed it.
 TEST_F(wireSession, ACopiedPieceOfALabeledBusKeepsTheBusesName) {
-    commands.run(*act, editcmd::drawBus);
+    commands.run(*act, cmd::drawBus);
     clickAt({600, 500});
     pointAt({900, 500});
     clickAt({900, 500});
@@ -275,12 +276,12 @@ TEST_F(wireSession, ACopiedPieceOfALabeledBusKeepsTheBusesName) {
     ASSERT_EQ(labels(), std::vector<std::string>{"D[0-1]"});
 
     click({900, 600});
-    ASSERT_TRUE(commands.run(*act, editcmd::copy));
+    ASSERT_TRUE(commands.run(*act, cmd::copy));
     act->deselectAll();
-    commands.run(*act, editcmd::paste);
+    commands.run(*act, cmd::paste);
     pointAt({1300, 600});
     click({1300, 600});
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     EXPECT_EQ(labels(), (std::vector<std::string>{"D[0-1]", "D[0-1]"}));
     for (schitem* item : itemsOf(pg().buses))
         for (segment* s : item->getCopper()->liveSegments())
@@ -293,7 +294,7 @@ TEST_F(wireSession, ACopiedPieceOfALabeledBusKeepsTheBusesName) {
 // A piece of a labeled bus dragged off it, rubber-banding off, takes the bus's name along.
 TEST_F(wireSession, ADraggedPieceOfALabeledBusKeepsTheBusesName) {
     cfg::rubberband.value = 0;
-    commands.run(*act, editcmd::drawBus);
+    commands.run(*act, cmd::drawBus);
     clickAt({600, 500});
     pointAt({900, 500});
     clickAt({900, 500});
@@ -339,7 +340,7 @@ TEST_F(pinInsideSession, APinInsideAWireTakesTheWireAlongWhenItsPartIsDragged) {
         EXPECT_TRUE(hasSegment({600, 300}, {600, 500}));
         EXPECT_EQ(nets(), before);
         EXPECT_TRUE(pageValid());
-        commands.run(*act, editcmd::cancel);
+        commands.run(*act, cmd::cancel);
     }
 }
 
@@ -386,16 +387,16 @@ struct badWireCase {
 TEST_F(wireSession, BadInputCommitsNothingOrSaysWhatItJoined) {
     const auto labeledBus = [](wireSession& t) {
         // A bus D[0-1] and a wire labeled CLK beside it.
-        t.commands.run(*t.act, editcmd::drawBus);
+        t.commands.run(*t.act, cmd::drawBus);
         t.clickAt({600, 800});
         t.doubleClickAt({800, 800});
         t.labelAt({700, 800}, "D[0-1]");
-        t.commands.run(*t.act, editcmd::drawWire);
+        t.commands.run(*t.act, cmd::drawWire);
         t.clickAt({700, 700});
         t.doubleClickAt({750, 700});
         t.labelAt({720, 700}, "CLK");
         t.boxes.clear();
-        t.commands.run(*t.act, editcmd::drawWire);
+        t.commands.run(*t.act, cmd::drawWire);
     };
     const badWireCase cases[] = {
         {"a second click on the start commits nothing",
@@ -436,7 +437,7 @@ TEST_F(wireSession, BadInputCommitsNothingOrSaysWhatItJoined) {
     // The page's lines in any order: a page written anew lists its items in another order than
     // the file it was read from.
     const auto pageLines = [&] {
-        EXPECT_TRUE(commands.run(*act, editcmd::save));
+        EXPECT_TRUE(commands.run(*act, cmd::save));
         std::multiset<std::string> lines;
         std::istringstream in(firstPageText(readText(file)));
         for (std::string line; std::getline(in, line);)
@@ -448,7 +449,7 @@ TEST_F(wireSession, BadInputCommitsNothingOrSaysWhatItJoined) {
     const int baseSegments = segmentCount();
     for (const badWireCase& c : cases) {
         SCOPED_TRACE(c.what);
-        commands.run(*act, editcmd::drawWire);
+        commands.run(*act, cmd::drawWire);
         boxes.clear();
         c.steps(*this);
         EXPECT_EQ(segmentCount() - baseSegments, c.newSegments);
@@ -460,7 +461,7 @@ TEST_F(wireSession, BadInputCommitsNothingOrSaysWhatItJoined) {
         }
         EXPECT_EQ(st().mode, c.mode);
         EXPECT_TRUE(pageValid());
-        commands.run(*act, editcmd::cancel);
+        commands.run(*act, cmd::cancel);
         while (pg().undoLevel > baseLevel)
             undo();
         EXPECT_EQ(pageLines(), baseline) << "undo leaves the page as it was";
@@ -469,7 +470,7 @@ TEST_F(wireSession, BadInputCommitsNothingOrSaysWhatItJoined) {
 
 TEST_F(wireSession, RepeatPutsTheLastWireDownAgainAndF5BendsTheLegs) {
     // A wire of two legs, then Repeat with auto-repeat puts it down twice more, 10 lower each.
-    commands.run(*act, editcmd::drawWire);
+    commands.run(*act, cmd::drawWire);
     clickAt({600, 700});
     pointAt({700, 750});
     clickAt({700, 750});
@@ -480,8 +481,8 @@ TEST_F(wireSession, RepeatPutsTheLastWireDownAgainAndF5BendsTheLegs) {
     const int64_t dx = cfg::autoRptX.value, dy = cfg::autoRptY.value;
     cfg::autoRptX.value = 0;
     cfg::autoRptY.value = 100;
-    commands.run(*act, editcmd::repeat);
-    commands.run(*act, editcmd::repeat);
+    commands.run(*act, cmd::repeat);
+    commands.run(*act, cmd::repeat);
     cfg::autoRptX.value = dx;
     cfg::autoRptY.value = dy;
     for (int32_t y : {800, 900}) {
@@ -496,7 +497,7 @@ TEST_F(wireSession, RepeatPutsTheLastWireDownAgainAndF5BendsTheLegs) {
 
     // Any angle: one rubber leg straight to the pointer; F5 bends it at once, Shift+F5 straightens.
     cfg::orthogonal.value = 0;
-    commands.run(*act, editcmd::drawWire);
+    commands.run(*act, cmd::drawWire);
     clickAt({900, 700});
     pointAt({1000, 760});
     EXPECT_FALSE(st().wire.second.has_value());
@@ -563,7 +564,7 @@ struct randomWiring {
     }
     void draw(bool bus) {
         cfg::orthogonal.value = chance(70) ? 1 : 0;
-        t.commands.run(*t.act, bus ? editcmd::drawBus : editcmd::drawWire);
+        t.commands.run(*t.act, bus ? cmd::drawBus : cmd::drawWire);
         const int start = bus ? actmode::busStart : actmode::wireStart;
         const zpoint first = target();
         step =
@@ -579,7 +580,7 @@ struct randomWiring {
             else
                 t.clickAt(p);
         }
-        t.commands.run(*t.act, editcmd::cancel);
+        t.commands.run(*t.act, cmd::cancel);
     }
     void rewire() {
         const auto segs = segments();
@@ -589,7 +590,7 @@ struct randomWiring {
         if (!(a.x == b.x || a.y == b.y) || std::abs(a.x - b.x) + std::abs(a.y - b.y) < 40)
             return;
         cfg::orthogonal.value = chance(70) ? 1 : 0;
-        t.commands.run(*t.act, editcmd::rewire);
+        t.commands.run(*t.act, cmd::rewire);
         // Inside the segment near its end point: that end is released, the start kept.
         const zpoint near{b.x - (b.x - a.x) / 4, b.y - (b.y - a.y) / 4};
         step = std::string("rewire") + (cfg::orthogonal.value ? " ortho " : " any ") + text(near);
@@ -607,7 +608,7 @@ struct randomWiring {
             else
                 t.doubleClickAt(t.st().wire.routeEnd());
         }
-        t.commands.run(*t.act, editcmd::cancel);
+        t.commands.run(*t.act, cmd::cancel);
     }
     void removeOne() {
         const auto segs = segments();
@@ -617,7 +618,7 @@ struct randomWiring {
         const zpoint middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
         step = "delete at " + text(middle);
         t.act->doAction(actevent::click, middle);
-        t.commands.run(*t.act, editcmd::del);
+        t.commands.run(*t.act, cmd::del);
     }
     // Where the resistors stand now (unrotated: pins at the position and 40 to its right).
     std::vector<zpoint> resistors() {
@@ -639,16 +640,16 @@ struct randomWiring {
         const zpoint to{grab.x + 10 * (pick(13) - 6), grab.y + 10 * (pick(13) - 6)};
         step = std::string("drag") + (cfg::orthogonal.value ? " ortho " : " any ") + text(grab) + " to " +
                text(to);
-        t.commands.run(*t.act, editcmd::cancel);
+        t.commands.run(*t.act, cmd::cancel);
         t.click(grab);
         // A wire drawn across the body is picked before the part: no part drag then.
         const auto& picked = t.st().selection.items;
         if (picked.size() != 1 || !dynamic_cast<epart*>(picked[0])) {
-            t.commands.run(*t.act, editcmd::cancel);
+            t.commands.run(*t.act, cmd::cancel);
             return false;
         }
         t.dragFromTo(grab, to);
-        t.commands.run(*t.act, editcmd::cancel);
+        t.commands.run(*t.act, cmd::cancel);
         pins.clear();
         for (const zpoint& p : resistors()) {
             pins.push_back(p);
@@ -682,7 +683,7 @@ TEST_F(wireSession, RandomWiringKeepsThePageConnectedAsItsGeometrySays) {
     const std::string script =
         (tsn::test::projectDir() / "schematic/editor/tests/wire_connectivity.py").string();
     const auto checkSaved = [&](const std::string& when) {
-        ASSERT_TRUE(commands.run(*act, editcmd::save));
+        ASSERT_TRUE(commands.run(*act, cmd::save));
         const auto r =
             tsn::test::runTool({tsn::test::pythonProgram(), script, file.string(), "1", "R=0,0;40,0"});
         EXPECT_EQ(r.exitCode, 0) << when << "\n" << r.output;
@@ -695,8 +696,8 @@ TEST_F(wireSession, RandomWiringKeepsThePageConnectedAsItsGeometrySays) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         // A generated page: the example's page emptied, resistors placed at random.
         boxes.clear();
-        commands.run(*act, editcmd::selectAll);
-        commands.run(*act, editcmd::del);
+        commands.run(*act, cmd::selectAll);
+        commands.run(*act, cmd::del);
         randomWiring r{*this, std::mt19937(seed), {}, {}};
         ASSERT_TRUE(r.segments().empty()) << (boxes.empty() ? "" : boxes[0]);
         std::string steps = "resistors at";
@@ -756,8 +757,8 @@ TEST_F(wireSession, RandomPartDragsKeepEveryConnection) {
     cfg::rubberband.value = 1;
     for (const unsigned seed : {3u, 17u, 71u, 90u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        commands.run(*act, editcmd::selectAll);
-        commands.run(*act, editcmd::del);
+        commands.run(*act, cmd::selectAll);
+        commands.run(*act, cmd::del);
         randomWiring r{*this, std::mt19937(seed), {}, {}};
         std::string steps = "resistors at";
         // In pairs on one row, so that straight wires run from pin to pin.
@@ -771,11 +772,11 @@ TEST_F(wireSession, RandomPartDragsKeepEveryConnection) {
             steps += " " + randomWiring::text(at);
         }
         for (size_t i = 1; i < r.pins.size(); i += 4) {
-            commands.run(*act, editcmd::drawWire);
+            commands.run(*act, cmd::drawWire);
             clickAt(r.pins[i]);
             pointAt(r.pins[i + 1]);
             clickAt(r.pins[i + 1]);
-            commands.run(*act, editcmd::cancel);
+            commands.run(*act, cmd::cancel);
         }
         for (int i = 0; i < 8; ++i) {
             r.draw(false);
@@ -824,29 +825,29 @@ TEST_F(wireSession, RandomPartDragsKeepEveryConnection) {
 // Faults the random wiring found, each as the designer's steps that showed it; the page checks
 // itself after every step.
 TEST_F(wireSession, StepsThatOnceLeftThePageUnsoundKeepItSound) {
-    commands.run(*act, editcmd::selectAll);
-    commands.run(*act, editcmd::del);
+    commands.run(*act, cmd::selectAll);
+    commands.run(*act, cmd::del);
     placeResistor({310, 410});
     // A wire to R.1, rewired from its corner round to the left and down, then a wire drawn back
     // along the rewired run through both pins: the merge left a dot between two pieces of the
     // straight run (a wire's own junctions were not settled as a bus's are).
-    commands.run(*act, editcmd::drawWire);
+    commands.run(*act, cmd::drawWire);
     clickAt({250, 620});
     pointAt({310, 410});
     clickAt({310, 410});
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     ASSERT_TRUE(pageValid());
-    commands.run(*act, editcmd::rewire);
+    commands.run(*act, cmd::rewire);
     clickAt({250, 462});
     clickAt({80, 400});
     clickAt({360, 680});
     doubleClickAt(st().wire.routeEnd());
     ASSERT_TRUE(pageValid());
-    commands.run(*act, editcmd::drawWire);
+    commands.run(*act, cmd::drawWire);
     clickAt({220, 410});
     pointAt({750, 470});
     clickAt({750, 470});
-    commands.run(*act, editcmd::cancel);
+    commands.run(*act, cmd::cancel);
     EXPECT_TRUE(pageValid());
 }
 

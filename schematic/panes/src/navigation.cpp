@@ -2,6 +2,7 @@
 
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/commands.h"
 #include "capture/design_document.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
@@ -138,14 +139,14 @@ bool navigationCommandEnabled(int command, const activePageFacts& f) {
     if (!f.schematicView)
         return command == navcmd::zoomIn || command == navcmd::zoomOut;
     switch (command) {
-    case navcmd::createPage:
-    case navcmd::copyPage:
+    case cmd::createPage:
+    case cmd::copyPage:
         return f.hasSchematic;
-    case navcmd::deletePage:
+    case cmd::deletePage:
         return f.hasSchematic && f.pageNumber > 0;
-    case navcmd::nextPage:
+    case cmd::nextPage:
         return f.hasSchematic && f.pageNumber < f.pageCount;
-    case navcmd::previousPage:
+    case cmd::previousPage:
         return f.hasSchematic && f.pageNumber > 1;
     case navcmd::zoomIn:
     case navcmd::zoomOut:

@@ -2,6 +2,7 @@
 // view's frame: which handle a point is on and how a drag reshapes the frame.
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/commands.h"
 #include "capture/hier_path.h"
 #include "capture/page.h"
 #include "capture/panes/navigation.h"
@@ -145,10 +146,17 @@ TEST(navigationTest, PageCommandsFollowTheActivePage) {
         activePageFacts facts;
         bool enabled;
     } rows[] = {
-        {navcmd::createPage, none, false},  {navcmd::createPage, noPage, true}, {navcmd::deletePage, noPage, false},
-        {navcmd::deletePage, first, true},  {navcmd::previousPage, first, false}, {navcmd::previousPage, last, true},
-        {navcmd::nextPage, first, true},    {navcmd::nextPage, last, false},    {navcmd::copyPage, first, true},
-        {navcmd::zoomIn, none, true},       {4000, first, false},
+        {cmd::createPage, none, false},
+        {cmd::createPage, noPage, true},
+        {cmd::deletePage, noPage, false},
+        {cmd::deletePage, first, true},
+        {cmd::previousPage, first, false},
+        {cmd::previousPage, last, true},
+        {cmd::nextPage, first, true},
+        {cmd::nextPage, last, false},
+        {cmd::copyPage, first, true},
+        {navcmd::zoomIn, none, true},
+        {4000, first, false},
     };
     for (const auto& r : rows)
         EXPECT_EQ(navigationCommandEnabled(r.command, r.facts), r.enabled)

@@ -28,7 +28,7 @@ namespace capture {
 namespace ev = symevent;
 using M = symMode;
 
-// 21.121's table: the first row of the mode and event runs; a row's next mode is taken when
+// The action table: the first row of the mode and event runs; a row's next mode is taken when
 // its action answers 0.
 const symAct::row symAct::table[] = {
     {M::select, ev::release, &symAct::selectAt, M::select},

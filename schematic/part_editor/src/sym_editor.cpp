@@ -4,6 +4,7 @@
 
 #include "capture/app_options/options_dialog.h"
 #include "capture/cfg_keys.h"
+#include "capture/commands.h"
 #include "capture/gprim.h"
 #include "capture/option_dialogs/text_naming.h"
 #include "capture/part_editor/sym_editors.h"
@@ -102,18 +103,18 @@ const std::vector<symCommandRow>& symCommandTable() {
         {symcmd::optionsWires, "Options", "&Wires...", R::state},
         {symcmd::optionsPanZoom, "Options", "&Pan and Zoom...", R::state},
         {symcmd::optionsGridRibbon, nullptr, "Grid Settings", R::state},
-        {33155, "Pin Type", "Normal", R::part},
-        {33156, "Pin Type", "Bubble", R::part},
-        {33157, "Pin Type", "Clock", R::part},
-        {33158, "Pin Type", "Bubble Clock", R::part},
-        {33159, "Pin Type", "ANSI Out", R::part},
-        {33160, "Pin Type", "ANSI In", R::part},
-        {33161, "Pin Type", "ANSI Inverted Clock", R::part},
-        {33162, "Pin Type", "Zero Length", R::part},
-        {33163, "Pin Type", "Normal Long", R::part},
-        {33164, "Pin Type", "Bubble Long", R::part},
-        {33165, "Pin Type", "Clock Long", R::part},
-        {33166, "Pin Type", "Bubble Clock Long", R::part},
+        {symcmd::pinNormal, "Pin Type", "Normal", R::part},
+        {symcmd::pinBubble, "Pin Type", "Bubble", R::part},
+        {symcmd::pinClock, "Pin Type", "Clock", R::part},
+        {symcmd::pinBubbleClock, "Pin Type", "Bubble Clock", R::part},
+        {symcmd::pinAnsiOut, "Pin Type", "ANSI Out", R::part},
+        {symcmd::pinAnsiIn, "Pin Type", "ANSI In", R::part},
+        {symcmd::pinAnsiInvertedClock, "Pin Type", "ANSI Inverted Clock", R::part},
+        {symcmd::pinZeroLength, "Pin Type", "Zero Length", R::part},
+        {symcmd::pinNormalLong, "Pin Type", "Normal Long", R::part},
+        {symcmd::pinBubbleLong, "Pin Type", "Bubble Long", R::part},
+        {symcmd::pinClockLong, "Pin Type", "Clock Long", R::part},
+        {symcmd::pinBubbleClockLong, "Pin Type", "Bubble Clock Long", R::part},
     };
     return rows;
 }

@@ -20,7 +20,7 @@ zpoint refPointOf(const gprim& g) {
 
 bool isPinText(const symSelection::ownedGraphic& g) { return g.pin != nullptr; }
 
-// The kinds of 21.108's menu table: what one selected graphic counts as.
+// The kinds of the selection menu table: what one selected graphic counts as.
 int graphicKind(const symSelection::ownedGraphic& g) {
     if (g.pin)
         return symmenu::pinTexts;
@@ -219,7 +219,7 @@ int symSelection::moveBy(const zpoint& offset, const zpoint& lowerBound) {
 
 namespace {
 
-// The pivot of 21.108: the given point, else the reference point of the first text, graphic
+// The pivot of a selection: the given point, else the reference point of the first text, graphic
 // or pin.
 bool pivotOf(const symSelection& s, const zpoint* given, zpoint& out) {
     if (given)

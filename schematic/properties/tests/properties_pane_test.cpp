@@ -1,6 +1,7 @@
 // The properties pane's logic on a copy of the example: what each tab lists for the selection,
 // edits of values, display and flags as one undoable page edit each, Add and Delete Property,
 // Previous and Next, and the Add Property dialog's refusals.
+#include "capture/commands.h"
 #include "capture/option_dialogs/add_attribute_dlg.h"
 #include "capture/properties/properties_pane.h"
 #include "capture/properties/property_edits.h"
@@ -45,7 +46,7 @@ struct paneSession : editorSession {
         return nullptr;
     }
     std::string savedPage() {
-        commands.run(*act, editcmd::save);
+        commands.run(*act, cmd::save);
         return firstPageText(readText(file));
     }
 };
@@ -123,7 +124,7 @@ TEST_F(paneSession, AnEditOfAllSelectedIsOnePageEditThatUndoTakesBack) {
     EXPECT_EQ(count, 3u) << saved;
     EXPECT_EQ(test::checkSchematicFile(file).exitCode, 0);
 
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(valueOf(2, "VALUE"), "1u");
     EXPECT_EQ(valueOf(3, "VALUE"), "100k");
     EXPECT_EQ(valueOf(4, "VALUE"), "100k");
@@ -181,7 +182,7 @@ TEST_F(paneSession, ValueEditsGoThroughTheItemsOwnRules) {
 TEST_F(paneSession, APartStillFloatingWithThePlaceToolIsNotEdited) {
     host.part = "R";
     pointAt({700, 500});
-    ASSERT_TRUE(commands.run(*act, editcmd::placePart));
+    ASSERT_TRUE(commands.run(*act, cmd::placePart));
     ASSERT_EQ(act->getState()->mode, actmode::placeItems);
     pane.refresh(true);
     ASSERT_NE(row(pane.selectedRows(), "VALUE"), nullptr) << "its properties are shown";
@@ -253,7 +254,7 @@ TEST_F(paneSession, ShowOnPartWritesTheDisplayOfTheCurrentProperty) {
     EXPECT_EQ(pane.panel().orientation, 392);
     EXPECT_GT(pg().undoLevel, level);
     EXPECT_TRUE(pageValid());
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     select({3});
 
     // The Type list offers a layer that is not offered only while the property stands on it.
@@ -292,9 +293,9 @@ TEST_F(paneSession, AddAndDeleteAPropertyAsPageEdits) {
     EXPECT_EQ(pane.deleteProperty(), 1);
     EXPECT_EQ(valueOf(3, "MFR"), "(none)");
     EXPECT_TRUE(pageValid());
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(valueOf(3, "MFR"), "1%");
-    commands.run(*act, editcmd::undo);
+    commands.run(*act, cmd::undo);
     EXPECT_EQ(valueOf(3, "MFR"), "(none)");
     EXPECT_TRUE(pageValid());
 

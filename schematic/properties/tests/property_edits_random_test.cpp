@@ -1,6 +1,7 @@
 // Random property edits through the pane on a generated page, and the same edits made directly
 // on a second copy's items: the two saved pages hold the same parts with the same property
 // lines, the file passes the independent reader, and Undo takes every edit back.
+#include "capture/commands.h"
 #include "capture/option_dialogs/add_attribute_dlg.h"
 #include "capture/properties/properties_pane.h"
 
@@ -106,7 +107,7 @@ struct randomPaneEdits : editorSession {
             if (!used.insert({at.x, at.y}).second)
                 continue;
             host.part = names[pick(3)];
-            commands.run(*act, editcmd::placePart);
+            commands.run(*act, cmd::placePart);
             clickAt(at);
             doubleClickAt(at);
             act->getState()->selection.clear();
@@ -175,7 +176,7 @@ TEST_F(randomPaneEdits, PaneEditsSaveAsTheSameEditsOnTheModel) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (TSN_SEED repeats a run)");
     generatePage(10);
     ASSERT_EQ(placedIds.size(), 10u);
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::save);
     const std::string generated = firstPageText(readText(file));
     const std::filesystem::path twinFile = dir.path() / "twin" / "preamp.sch";
     std::filesystem::create_directories(twinFile.parent_path());
@@ -258,8 +259,8 @@ TEST_F(randomPaneEdits, PaneEditsSaveAsTheSameEditsOnTheModel) {
     errorReporter::setMuted(mutedWas);
     EXPECT_GT(edits, 10);
 
-    commands.run(*act, editcmd::save);
-    commands.run(*twin.act, editcmd::save);
+    commands.run(*act, cmd::save);
+    commands.run(*twin.act, cmd::save);
     const std::string mine = firstPageText(readText(file));
     EXPECT_EQ(normalisedPage(mine), normalisedPage(firstPageText(readText(twinFile))));
     const auto reader = test::checkSchematicFile(file);
@@ -267,9 +268,9 @@ TEST_F(randomPaneEdits, PaneEditsSaveAsTheSameEditsOnTheModel) {
 
     // Undo takes every edit back.
     for (int i = 0; i < edits; ++i)
-        commands.run(*act, editcmd::undo);
+        commands.run(*act, cmd::undo);
     EXPECT_TRUE(pageValid());
-    commands.run(*act, editcmd::save);
+    commands.run(*act, cmd::save);
     EXPECT_EQ(normalisedPage(firstPageText(readText(file))), normalisedPage(generated));
 }
 

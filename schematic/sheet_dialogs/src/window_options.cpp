@@ -64,9 +64,9 @@ int CArrangeWindowsDlg::onCommand(int id, int code) {
             checkButton(radio, radio == id ? 1 : 0);
         return 0;
     case dlgid::ok:
-        windowCommand = isButtonChecked(arrangeid::horizontal) ? arrangeid::tileHorizontally
-                        : isButtonChecked(arrangeid::vertical) ? arrangeid::tileVertically
-                        : isButtonChecked(arrangeid::cascade)  ? arrangeid::cascadeCommand
+        windowCommand = isButtonChecked(arrangeid::horizontal) ? cmd::tileHorizontally
+                        : isButtonChecked(arrangeid::vertical) ? cmd::tileVertically
+                        : isButtonChecked(arrangeid::cascade)  ? cmd::cascade
                                                                : 0;
         return endWith(*this, dlgid::ok);
     default:
@@ -107,8 +107,8 @@ int CAutoRefDesDlg::onCommand(int id, int code) {
 }
 
 bool toggleAutoReferenceDesignators(schematic* design) {
-    cfgbool* item = frameSwitchOf(switchcmd::autoRefDes);
-    if (!item || !toggleFrameSwitch(switchcmd::autoRefDes))
+    cfgbool* item = frameSwitchOf(cmd::toggleAutoRefDes);
+    if (!item || !toggleFrameSwitch(cmd::toggleAutoRefDes))
         return false;
     if (item->value && design) {
         CAutoRefDesDlg dialog(design);

@@ -468,7 +468,7 @@ TEST_F(PageCommands, AutoReferenceDesignatorsRestartTheCounters) {
 
 // Ctrl+D turned on asks for the starting number; turned off it asks nothing.
 TEST_F(PageCommands, TheSwitchTurnedOnAsksForTheStartingNumber) {
-    cfgbool& item = *frameSwitchOf(switchcmd::autoRefDes);
+    cfgbool& item = *frameSwitchOf(cmd::toggleAutoRefDes);
     const int wasValue = item.value, wasModified = item.modified;
     item.value = 0;
     root->counters.expand("R?");
@@ -496,9 +496,9 @@ TEST_F(PageCommands, TheSwitchTurnedOnAsksForTheStartingNumber) {
 }
 
 TEST(ArrangeWindows, TheCheckedButtonGivesTheWindowCommand) {
-    const std::pair<int, int> rows[] = {{0, arrangeid::tileHorizontally},
-                                        {arrangeid::vertical, arrangeid::tileVertically},
-                                        {arrangeid::cascade, arrangeid::cascadeCommand}};
+    const std::pair<int, int> rows[] = {{0, cmd::tileHorizontally},
+                                        {arrangeid::vertical, cmd::tileVertically},
+                                        {arrangeid::cascade, cmd::cascade}};
     for (const auto& [button, command] : rows) {
         pageScope scope;
         CArrangeWindowsDlg dlg;

@@ -4,6 +4,8 @@
 // sheet dialogs' windows and the block pin editor; on the frame, its panes, the marker colours,
 // the ribbon's link to the part editor windows and the package viewer. The program calls both,
 // and so do the walks that start the program's frame in their own process.
+#include "capture/block.h"
+#include "capture/commands.h"
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/editor/wx/part_chooser.h"
 #include "capture/package_defs/pkg_legacy_dialogs.h"
@@ -15,7 +17,6 @@
 #include "capture/part_dialogs/footprint_browser.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_dialogs/pin_dialogs.h"
-#include "capture/block.h"
 #include "capture/part_editor/sym_commands.h"
 #include "capture/part_editor/sym_editors.h"
 #include "capture/part_editor/wx/sym_frame.h"
@@ -97,7 +98,7 @@ inline void installProgramFrame(CMainFrame& frame) {
     };
     editors.run = [](int command) {
         if (CSymFrame* editor = activePartEditorWindow())
-            editor->runCommand(command == framecmd::closePartEditor ? symcmd::close : command);
+            editor->runCommand(command == cmd::closePartEditor ? symcmd::close : command);
     };
     editors.addPin = [](int entry) {
         if (CSymFrame* editor = activePartEditorWindow())

@@ -6,11 +6,11 @@ namespace capture {
 
 cfgbool* frameSwitchOf(int command) {
     switch (command) {
-    case switchcmd::autoRepeat:
+    case cmd::toggleAutoRepeat:
         return &cfg::autoRpt;
-    case switchcmd::autoRefDes:
+    case cmd::toggleAutoRefDes:
         return &cfg::autorefdes;
-    case switchcmd::autoWireLabels:
+    case cmd::toggleAutoWireLabels:
         return &cfg::autolabel;
     default:
         return nullptr;

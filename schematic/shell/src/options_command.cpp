@@ -3,6 +3,7 @@
 // and a changed library list is loaded again.
 #include "capture/app_options/editor_configuration.h"
 #include "capture/app_options/options_dialog.h"
+#include "capture/commands.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/shell/part_libraries.h"
@@ -31,15 +32,15 @@ private:
 
 int optionsPageOfCommand(int id) {
     switch (id) {
-    case 5377:
-    case 33204:
+    case cmd::displayOptions:
+    case cmd::userOptions:
         return optpage::grid;
-    case 33148:
+    case cmd::wireOptions:
         return optpage::wires;
-    case 5388:
+    case cmd::panZoom:
         return optpage::panAndZoom;
-    case 33116:
-    case 33135:
+    case cmd::sheetOptions:
+    case cmd::pageSizeCustom:
         return optpage::drawing;
     default:
         return -1;

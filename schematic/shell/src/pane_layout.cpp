@@ -1,5 +1,7 @@
 #include "capture/shell/pane_layout.h"
 
+#include "capture/commands.h"
+
 #include <algorithm>
 
 namespace capture {
@@ -9,15 +11,15 @@ const std::vector<paneGroupSpec>& paneGroups() {
         {"panes",
          false,
          230,
-         {{paneid::parts, "parts", "Parts", 33169, true},
-          {paneid::navigation, "navigation", "Navigation", 33168, true},
-          {paneid::properties, "properties", "Properties", 33150, false},
-          {paneid::display, "display", "Display", 33092, true}}},
+         {{paneid::parts, "parts", "Parts", cmd::partsPane, true},
+          {paneid::navigation, "navigation", "Navigation", cmd::navigationPane, true},
+          {paneid::properties, "properties", "Properties", cmd::properties, false},
+          {paneid::display, "display", "Display", cmd::displayPane, true}}},
         {"output",
          true,
          160,
-         {{paneid::messages, "messages", "Messages", 33151, false},
-          {paneid::messageLog, "messagelog", "Message Log", messageLogPaneCommand, false}}}};
+         {{paneid::messages, "messages", "Messages", cmd::messagesPane, false},
+          {paneid::messageLog, "messagelog", "Message Log", cmd::messageLogPane, false}}}};
     return groups;
 }
 

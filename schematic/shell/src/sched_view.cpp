@@ -345,25 +345,25 @@ void schView::scrollBy(int32_t dx, int32_t dy) {
 
 bool schView::runCommand(int id) {
     switch (id) {
-    case viewcmd::zoomFit:
+    case cmd::zoomFit:
         zoomFit();
         return true;
-    case viewcmd::zoomIn:
+    case cmd::zoomIn:
         zoomIn();
         return true;
-    case viewcmd::zoomOut:
+    case cmd::zoomOut:
         zoomOut();
         return true;
-    case viewcmd::zoomPrevious:
+    case cmd::zoomPrevious:
         zoomPrevious();
         return true;
-    case viewcmd::zoomEntirePage:
+    case cmd::zoomEntirePage:
         zoomEntirePage();
         return true;
-    case viewcmd::nextPage:
+    case cmd::nextPage:
         nextPage();
         return true;
-    case viewcmd::previousPage:
+    case cmd::previousPage:
         previousPage();
         return true;
     default:

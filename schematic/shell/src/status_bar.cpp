@@ -31,7 +31,7 @@ const resString statusBarStrings[] = {
     {61467, " Grid Group"},
     {61468, " Rubber Band Group"},
     {61469, "Zoom Group"},
-    {statusid::snapCombo, "Set Snap to Grid mode\nSnap to Grid"},
+    {cmd::snapCombo, "Set Snap to Grid mode\nSnap to Grid"},
     {statusid::zoomPane, "Click to open Zoom dialog box\nZoom level"},
     {statusid::zoomSlider, "Slide to zoom view\nZoom View"},
 };
@@ -97,22 +97,22 @@ int schedStatusBar::createElements() {
     groups_.push_back({resText(61464), false, {pane(0, resText(574)), mode}});
     groups_.push_back({resText(61465), true, {pane(0, "")}});
     groups_.push_back(separator());
-    statusElement sheet = combo(statusid::sheetCombo, 0, {});
-    groups_.push_back({resText(61466),
-                       true,
-                       {pane(0, resText(575)), sheet, button(statusid::previousSheet, 4),
-                        button(statusid::nextSheet, 5)}});
+    statusElement sheet = combo(cmd::sheetCombo, 0, {});
+    groups_.push_back(
+        {resText(61466),
+         true,
+         {pane(0, resText(575)), sheet, button(cmd::previousPage, 4), button(cmd::nextPage, 5)}});
     groups_.push_back(separator());
-    groups_.push_back({resText(61467),
-                       true,
-                       {button(statusid::gridOptions, 0), button(statusid::displayGrid, 6),
-                        pane(statusid::gridPane, ""),
-                        combo(statusid::snapCombo, 70, {{resText(577), 1}, {resText(578), 0}})}});
+    groups_.push_back(
+        {resText(61467),
+         true,
+         {button(cmd::displayOptions, 0), button(cmd::displayGrid, 6), pane(statusid::gridPane, ""),
+          combo(cmd::snapCombo, 70, {{resText(577), 1}, {resText(578), 0}})}});
     groups_.push_back(separator());
     groups_.push_back({resText(61468),
                        true,
-                       {combo(statusid::stretchCombo, 130, {{resText(579), 1}, {resText(580), 0}}),
-                        combo(statusid::angleCombo, 93, {{resText(581), 1}, {resText(582), 0}})}});
+                       {combo(cmd::stretchCombo, 130, {{resText(579), 1}, {resText(580), 0}}),
+                        combo(cmd::angleCombo, 93, {{resText(581), 1}, {resText(582), 0}})}});
     groups_.push_back(separator());
     statusElement slider;
     slider.kind = statusKind::slider;
@@ -123,8 +123,8 @@ int schedStatusBar::createElements() {
     slider.position = 100;
     groups_.push_back({resText(61469),
                        true,
-                       {pane(statusid::zoomPane, "", false), button(statusid::zoomOut, 1), slider,
-                        button(statusid::zoomIn, 2), button(statusid::zoomSheet, 3)}});
+                       {pane(statusid::zoomPane, "", false), button(cmd::zoomOutAtOnce, 1), slider,
+                        button(cmd::zoomInAtOnce, 2), button(cmd::zoomEntirePage, 3)}});
     if (host_)
         host_->built();
     return 1;
@@ -226,7 +226,7 @@ void schedStatusBar::applyZoomSlider() {
 }
 
 void schedStatusBar::fillPageList() {
-    statusElement* sheet = element(statusid::sheetCombo);
+    statusElement* sheet = element(cmd::sheetCombo);
     schView* view = frame_ ? frame_->activeView() : nullptr;
     schematic* design = view ? view->document().getSchematic() : nullptr;
     if (!sheet || !design)
@@ -243,7 +243,7 @@ void schedStatusBar::fillPageList() {
 }
 
 void schedStatusBar::selectPage(const schView* view) {
-    statusElement* sheet = element(statusid::sheetCombo);
+    statusElement* sheet = element(cmd::sheetCombo);
     if (!sheet || sheet->droppedDown)
         return;
     sheet->selection = -1;
@@ -265,7 +265,7 @@ int schedStatusBar::chosenData(int id) const {
 }
 
 int schedStatusBar::chosenPage() const {
-    return chosenData(statusid::sheetCombo);
+    return chosenData(cmd::sheetCombo);
 }
 
 void schedStatusBar::selectByData(int id, int value, int enabled) {
@@ -281,27 +281,27 @@ void schedStatusBar::selectByData(int id, int value, int enabled) {
 }
 
 void schedStatusBar::selectSnapMode(int value, int enabled) {
-    selectByData(statusid::snapCombo, value, enabled);
+    selectByData(cmd::snapCombo, value, enabled);
 }
 
 void schedStatusBar::selectStretchMode(int value, int enabled) {
-    selectByData(statusid::stretchCombo, value, enabled);
+    selectByData(cmd::stretchCombo, value, enabled);
 }
 
 void schedStatusBar::selectAngleMode(int value, int enabled) {
-    selectByData(statusid::angleCombo, value, enabled);
+    selectByData(cmd::angleCombo, value, enabled);
 }
 
 int schedStatusBar::chosenSnapMode() const {
-    return chosenData(statusid::snapCombo);
+    return chosenData(cmd::snapCombo);
 }
 
 int schedStatusBar::chosenStretchMode() const {
-    return chosenData(statusid::stretchCombo);
+    return chosenData(cmd::stretchCombo);
 }
 
 int schedStatusBar::chosenAngleMode() const {
-    return chosenData(statusid::angleCombo);
+    return chosenData(cmd::angleCombo);
 }
 
 void schedStatusBar::listDropped(int id, bool down) {

@@ -6,11 +6,11 @@ namespace capture {
 
 std::optional<windowArrangement> arrangementOfCommand(int command) {
     switch (command) {
-    case windowcmd::cascade:
+    case cmd::cascade:
         return windowArrangement::cascade;
-    case windowcmd::tileHorizontally:
+    case cmd::tileHorizontally:
         return windowArrangement::tileHorizontally;
-    case windowcmd::tileVertically:
+    case cmd::tileVertically:
         return windowArrangement::tileVertically;
     default:
         return std::nullopt;

@@ -35,12 +35,12 @@ TEST(FrameCommands, EveryRowHasARunnerAndIsReachedByTheRibbonTheBackstageOrAKey)
         }
     }
     // The ribbon names nothing that no one runs: rows of the table, or the frame's own.
-    const std::set<int> framesOwn = {ribboncmd::help,
-                                     ribboncmd::lookBlue,
-                                     ribboncmd::lookSilver,
-                                     ribboncmd::lookBlack,
-                                     ribboncmd::resetPanes,
-                                     messageLogPaneCommand,
+    const std::set<int> framesOwn = {cmd::help,
+                                     cmd::lookBlue,
+                                     cmd::lookSilver,
+                                     cmd::lookBlack,
+                                     cmd::resetPanes,
+                                     cmd::messageLogPane,
                                      4878,
                                      33098,
                                      33099,
@@ -59,12 +59,12 @@ TEST(FrameCommands, EveryRowHasARunnerAndIsReachedByTheRibbonTheBackstageOrAKey)
                                      57607,
                                      33204,
                                      5388,
-                                     ribboncmd::moreEditing,
-                                     ribboncmd::moreSheet,
-                                     ribboncmd::moreOptions,
-                                     ribboncmd::moreLayout,
-                                     ribboncmd::moreLibrary,
-                                     ribboncmd::moreFpga};
+                                     cmd::moreEditing,
+                                     cmd::moreSheet,
+                                     cmd::moreOptions,
+                                     cmd::moreLayout,
+                                     cmd::moreLibrary,
+                                     cmd::moreFpga};
     std::set<int> partEditor;
     for (const ribbonPanel& p : ribbonCategories()[ribboncat::partEditor].panels)
         for (const ribbonElement& e : p.elements) {

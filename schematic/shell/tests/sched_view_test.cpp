@@ -230,7 +230,7 @@ TEST(SchView, PagesAndZoomOnTheImageBackEnd) {
     EXPECT_EQ(image.zoom(), fitted) << "the saved zoom comes back exactly after a zoom-out";
     view.zoomIn();
     EXPECT_GT(image.zoom(), fitted);
-    EXPECT_TRUE(view.runCommand(viewcmd::zoomPrevious));
+    EXPECT_TRUE(view.runCommand(cmd::zoomPrevious));
     EXPECT_EQ(image.zoom(), fitted);
     EXPECT_FALSE(view.runCommand(1));
 }
@@ -433,7 +433,7 @@ namespace capture {
 namespace {
 
 TEST(FrameSwitches, ToggleValueAndModifiedMarkTogether) {
-    for (int command : switchcmd::all) {
+    for (int command : switchCommands) {
         cfgbool* item = frameSwitchOf(command);
         ASSERT_NE(item, nullptr);
         const int value = item->value;

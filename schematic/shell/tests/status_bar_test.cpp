@@ -84,28 +84,28 @@ TEST(StatusBar, SheetListAndModeCombos) {
     bar.fillPageList(); // before the elements: nothing
     bar.createElements();
     bar.fillPageList();
-    const statusElement* sheet = bar.element(statusid::sheetCombo);
+    const statusElement* sheet = bar.element(cmd::sheetCombo);
     ASSERT_EQ(sheet->entries.size(), 2u);
     EXPECT_EQ(sheet->entries[1].text, " 2 Power");
     EXPECT_EQ(sheet->entries[1].data, 2);
     EXPECT_EQ(bar.chosenPage(), 0);
-    bar.entryChosen(statusid::sheetCombo, 1);
+    bar.entryChosen(cmd::sheetCombo, 1);
     EXPECT_EQ(bar.chosenPage(), 2);
     bar.selectPage(nullptr);
     EXPECT_EQ(sheet->selection, -1);
 
     bar.selectSnapMode(0, 1);
-    EXPECT_EQ(bar.element(statusid::snapCombo)->selection, 1);
-    bar.listDropped(statusid::snapCombo, true);
+    EXPECT_EQ(bar.element(cmd::snapCombo)->selection, 1);
+    bar.listDropped(cmd::snapCombo, true);
     bar.selectSnapMode(1, 1);
-    EXPECT_EQ(bar.element(statusid::snapCombo)->selection, 1) << "the open list keeps its selection";
-    bar.entryChosen(statusid::snapCombo, 0);
-    bar.listDropped(statusid::snapCombo, false);
+    EXPECT_EQ(bar.element(cmd::snapCombo)->selection, 1) << "the open list keeps its selection";
+    bar.entryChosen(cmd::snapCombo, 0);
+    bar.listDropped(cmd::snapCombo, false);
     EXPECT_EQ(bar.chosenSnapMode(), 1);
     bar.selectAngleMode(1, 0);
-    EXPECT_EQ(bar.element(statusid::angleCombo)->selection, -1) << "disabled: no entry";
+    EXPECT_EQ(bar.element(cmd::angleCombo)->selection, -1) << "disabled: no entry";
     bar.selectStretchMode(0, 1);
-    EXPECT_EQ(bar.element(statusid::stretchCombo)->selection, 1);
+    EXPECT_EQ(bar.element(cmd::stretchCombo)->selection, 1);
 }
 
 TEST(StatusBar, SliderZoomsOnceAndStays) {

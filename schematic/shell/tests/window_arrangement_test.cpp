@@ -12,10 +12,10 @@ namespace {
 using test::isArranged;
 
 TEST(WindowArrangement, CommandsNameTheirArrangement) {
-    EXPECT_EQ(arrangementOfCommand(windowcmd::cascade), windowArrangement::cascade);
-    EXPECT_EQ(arrangementOfCommand(windowcmd::tileHorizontally), windowArrangement::tileHorizontally);
-    EXPECT_EQ(arrangementOfCommand(windowcmd::tileVertically), windowArrangement::tileVertically);
-    EXPECT_FALSE(arrangementOfCommand(windowcmd::arrangeAll)) << "the dialog, not an arrangement";
+    EXPECT_EQ(arrangementOfCommand(cmd::cascade), windowArrangement::cascade);
+    EXPECT_EQ(arrangementOfCommand(cmd::tileHorizontally), windowArrangement::tileHorizontally);
+    EXPECT_EQ(arrangementOfCommand(cmd::tileVertically), windowArrangement::tileVertically);
+    EXPECT_FALSE(arrangementOfCommand(cmd::arrangeAll)) << "the dialog, not an arrangement";
     EXPECT_FALSE(arrangementOfCommand(0));
 }
 

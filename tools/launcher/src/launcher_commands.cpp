@@ -55,7 +55,8 @@ std::pair<std::string, std::string> aboutLines() {
 
 const std::vector<std::pair<int, std::string>>& popularCommands() {
     static const std::vector<std::pair<int, std::string>> list{
-        {57600, "New"}, {57601, "Open"}, {57603, "Save"}, {57609, "Print Preview"}, {57608, "Quick Print"}, {57643, "Undo"}};
+        {PopularNew, "New"},           {PopularOpen, "Open"},        {PopularSave, "Save"},
+        {PopularPrintPreview, "Print Preview"}, {PopularQuickPrint, "Quick Print"}, {PopularUndo, "Undo"}};
     return list;
 }
 

@@ -328,16 +328,16 @@ int compDragCallback(int command) {
         offWorkspace = false;
         return 1;
     }
-    case 30150:
+    case cmd::OppositeSide:
         if (holdsFreeViasOrTestPoints())
             return 1;
         UpFinish(4);
         UpMirror();
         UpFinish(3);
         return 1;
-    case 30154:
-    case 30156:
-    case 30164:
+    case cmd::MakeCluster:
+    case cmd::Swap:
+    case cmd::BreakCluster:
         // Cluster and swap work on parts of the design: a new part is dropped first.
         if (holdsFreeViasOrTestPoints())
             return 1;
@@ -345,8 +345,8 @@ int compDragCallback(int command) {
             UStatusBeepTimed(2, placement::placerText(52106));
             return 1;
         }
-        return command == 30156 ? swapComp() : 0;
-    case 30176:
+        return command == cmd::Swap ? swapComp() : 0;
+    case cmd::AlternateFootprint:
         if (holdsFreeViasOrTestPoints())
             return 1;
         UpFinish(4);
@@ -354,51 +354,51 @@ int compDragCallback(int command) {
         UpFinish(3);
         drag.treeDirty = true;
         return 1;
-    case 30038:
-    case 30204:
+    case cmd::Finish:
+    case cmd::Properties:
         return heldProperties(command);
-    case 31208:
+    case cmd::Add:
         // Taken here, before the program's own add of a part sees it.
         copyHeldPart();
         return 1;
-    case 30160:
+    case cmd::Fix:
         if (holdsFreeViasOrTestPoints())
             return 1;
         [[fallthrough]];
-    case 34504:
+    case cmd::Lock:
         UpFinish(4);
         fixOrLock(command);
         placeCommit();
         freeTreeIfDirty();
         return 1;
-    case 30186:
+    case cmd::ClearSpace:
         return clearSpace();
-    case 31210:
+    case cmd::Delete:
         return deleteHeld();
-    case 30224:
-    case 44014:
-        if (command == 30224 && holdsFreeViasOrTestPoints())
+    case cmd::Rotate:
+    case cmd::RotateAboutCorner:
+        if (command == cmd::Rotate && holdsFreeViasOrTestPoints())
             return 1;
         UpFinish(4);
-        UpRotate(command == 30224 ? 1 : 0);
+        UpRotate(command == cmd::Rotate ? 1 : 0);
         UpFinish(3);
         return 1;
-    case 30368:
+    case cmd::MinimiseConnections:
         if (w->mode == ModePlaceReconnect)
-            return compDragCallback(30640);
+            return compDragCallback(cmd::FirstLayerKey);
         // Outside placement mode: the nets are reconnected now (the component tool's own 30368)
         // and again after the drop, inside its undo step, from where the parts then stand.
         drag.reconnectAfterDrop = true;
         return 0;
-    case 30640:
+    case cmd::FirstLayerKey:
         st.pairsWhileDragging = !st.pairsWhileDragging;
         UpFinish(3);
         return 1;
     default:
         break;
     }
-    if (command > 30640) {
-        const int layer = command - 30640;
+    if (command > cmd::FirstLayerKey) {
+        const int layer = command - cmd::FirstLayerKey;
         if (layer <= designHeader().layerCount)
             return sideByLayer(layer);
     }

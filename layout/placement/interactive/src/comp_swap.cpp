@@ -176,8 +176,8 @@ int swapDrag(int command) {
         engine().toolCallback = swapDrag;
         waitForPartner(true);
         return 1;
-    case 30156:
-    case 30640:
+    case cmd::Swap:
+    case cmd::FirstLayerKey:
         UStatusBeepTimed(2, placement::placerText(52103));
         return 1;
     default:

@@ -458,25 +458,46 @@ int CompSelectTool(int command) {
         return 1;
     case cmd::ContextMenu:
         if (selectionHeld()) {
-            for (const int item :
-                 {30204, 31208, 31210, 0,     30186, 30172, 30170, 30158, 30156, 30224, 30150,
-                  30176, 0,     30154, 30164, 34504, 30160, 34442, 30368, 30402, 30254})
+            for (const int item : {cmd::Properties,
+                                   cmd::Add,
+                                   cmd::Delete,
+                                   0,
+                                   cmd::ClearSpace,
+                                   cmd::PackParts,
+                                   cmd::AutoplaceOnMatrix,
+                                   cmd::QuickPlace,
+                                   cmd::Swap,
+                                   cmd::Rotate,
+                                   cmd::OppositeSide,
+                                   cmd::AlternateFootprint,
+                                   0,
+                                   cmd::MakeCluster,
+                                   cmd::BreakCluster,
+                                   cmd::Lock,
+                                   cmd::Fix,
+                                   cmd::SelectNextMenu,
+                                   cmd::MinimiseConnections,
+                                   cmd::DropToggle,
+                                   cmd::Undo})
                 host().contextMenuAdd(item);
         } else {
-            for (const int item : {31208, 0, 30166, 30212, 30168, 34442, 30368, 30254})
+            for (const int item : {cmd::Add, 0, cmd::QueueForPlacement, cmd::AutoSelect, cmd::PlaceFromQueue,
+                                   cmd::SelectNextMenu, cmd::MinimiseConnections, cmd::Undo})
                 host().contextMenuAdd(item);
         }
         return 1;
-    case 30150:
-    case 30160:
-    case 30176:
-    case 30224:
-    case 30038:
-    case 30204:
-    case 34504:
+    case cmd::OppositeSide:
+    case cmd::Fix:
+    case cmd::AlternateFootprint:
+    case cmd::Rotate:
+    case cmd::Finish:
+    case cmd::Properties:
+    case cmd::Lock:
         if (!selectionHeld()) {
             // From the menus with nothing held: there is no part at the pointer to act on.
-            const bool fromMenu = (command == 30038 || command == 30204 || command == 34504) && commandIsSecondEntry();
+            const bool fromMenu =
+                (command == cmd::Finish || command == cmd::Properties || command == cmd::Lock) &&
+                commandIsSecondEntry();
             if (fromMenu || pickAtPointer() != 1) {
                 UStatusBeepTimed(2, placement::placerText(52104));
                 return 1;
@@ -486,7 +507,7 @@ int CompSelectTool(int command) {
             startDrag();
         }
         return compDragCallback(command);
-    case 30156:
+    case cmd::Swap:
         if (!selectionHeld()) {
             UStatusBeepTimed(2, placement::placerText(52104));
             return 1;
@@ -494,9 +515,9 @@ int CompSelectTool(int command) {
         if (!engine().toolCallback)
             startDrag();
         return compDragCallback(command);
-    case 30168:
-    case 30182:
-    case 34442:
+    case cmd::PlaceFromQueue:
+    case cmd::PlaceNext:
+    case cmd::SelectNextMenu:
         // The held selection is dropped first (or let go when it does not follow the pointer).
         if (AltGetDepth() > 0)
             uigraph_sendCommand(w && w->operationActive ? cmd::Pick : cmd::Cancel);
@@ -507,29 +528,29 @@ int CompSelectTool(int command) {
             startDrag();
         USetCursor(2);
         return 1;
-    case 30170:
+    case cmd::AutoplaceOnMatrix:
         return matrixPlace();
-    case 30158:
+    case cmd::QuickPlace:
         placeHeldParts();
         return 1;
-    case 30172:
+    case cmd::PackParts:
         packHeldParts();
         return 1;
-    case 31208:
+    case cmd::Add:
         copyHeldPart();
         return 1;
-    case 30212:
+    case cmd::AutoSelect:
         // The parts the filter selects are held, and follow the pointer.
         if (AltGetDepth() > 0)
             uigraph_sendCommand(cmd::Cancel);
         if (CompFilterRun(false) == 1 && finishPick() == 1)
             startDrag();
         return 1;
-    case 30166:
+    case cmd::QueueForPlacement:
         CompFilterRun(true);
         return 1;
-    case 30154:
-    case 30164:
+    case cmd::MakeCluster:
+    case cmd::BreakCluster:
         // Make the held parts one cluster, or take them out of theirs: one undo step.
         if (!selectionHeld()) {
             UStatusBeepTimed(2, placement::placerText(52104));
@@ -539,14 +560,14 @@ int CompSelectTool(int command) {
             UStatusBeepTimed(2, placement::placerText(52106));
             return 1;
         }
-        if (command == 30154)
+        if (command == cmd::MakeCluster)
             recalcCluster();
         else
             UpClusterBreak();
         return placeCommit(false);
-    case 30368:
+    case cmd::MinimiseConnections:
         if (w && w->mode == ModePlaceReconnect)
-            return uigraph_sendCommand(30640);
+            return uigraph_sendCommand(cmd::FirstLayerKey);
         MinimizeConnections();
         return 1;
     default:

@@ -184,13 +184,13 @@ int densityModeCommand(int command) {
         stale = true;
         return 1;
     case cmd::Finish:
-    case 30192:
+    case cmd::DensityMedium:
         paint(densityDrawing(2));
         return 1;
-    case 30190:
+    case cmd::DensityFine:
         paint(densityDrawing(1));
         return 1;
-    case 30194:
+    case cmd::DensityCoarse:
         paint(densityDrawing(4));
         return 1;
     case cmd::GridChanged:
@@ -199,9 +199,9 @@ int densityModeCommand(int command) {
             URepaint(1);
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(30190);
-        host().contextMenuAdd(30192);
-        host().contextMenuAdd(30194);
+        host().contextMenuAdd(cmd::DensityFine);
+        host().contextMenuAdd(cmd::DensityMedium);
+        host().contextMenuAdd(cmd::DensityCoarse);
         return 1;
     default:
         return 0;

@@ -670,21 +670,21 @@ void UpPinEditCancel() {
 
 int footprintPadCommand(int command) {
     switch (command) {
-    case 30224:
+    case cmd::Rotate:
         UpRotatePads();
         return 1;
-    case 30402:
+    case cmd::DropToggle:
         if (picks.count() >= 1)
             follows = true;
         UStatusLineUpdate();
         return 1;
-    case 31208:
+    case cmd::Add:
         if (AltGetDepth() == 0 || picks.count() == 0)
             UpAddPad();
         else
             UpDuplicatePads();
         return 1;
-    case 31210:
+    case cmd::Delete:
         if (UpPadsAddedPending()) {
             UpPinEditCancel();
             return 1;

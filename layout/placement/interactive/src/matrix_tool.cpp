@@ -239,7 +239,7 @@ int matrixCreateCallback(int command) {
     if (viewRepaintStep(command))
         return 1;
     if (command != cmd::PointerMoved && command != cmd::Pick && command != cmd::PickAdd &&
-        command != cmd::Cancel && command != 31210 && command != 31208)
+        command != cmd::Cancel && command != cmd::Delete && command != cmd::Add)
         return 0;
     if (AltGetDepth() != 2)
         return stop(52951);
@@ -292,7 +292,7 @@ int matrixCreateCallback(int command) {
         finish();
         return 1;
     }
-    case 31208:
+    case cmd::Add:
         UStatusBeepTimed(2, placement::placerText(52918));
         return 1;
     default: // 30026, 31210
@@ -308,7 +308,7 @@ int matrixMoveCallback(int command) {
     if (viewRepaintStep(command))
         return 1;
     if (command != cmd::PointerMoved && command != cmd::Pick && command != cmd::PickAdd &&
-        command != cmd::Cancel && command != 31208 && command != 31210)
+        command != cmd::Cancel && command != cmd::Add && command != cmd::Delete)
         return 0;
     if (AltGetDepth() != 1)
         return stop(52971);
@@ -354,12 +354,12 @@ int matrixMoveCallback(int command) {
     case cmd::Cancel:
         AltPop(0);
         break;
-    case 31208:
+    case cmd::Add:
         // Shows the matrices where the design has them, or again where they are dragged.
         mt.unchangedView = !mt.unchangedView;
         redraw();
         return 1;
-    case 31210:
+    case cmd::Delete:
         if (mt.unchangedView) {
             AltPop(0);
         } else {
@@ -381,7 +381,7 @@ int matrixLineCallback(int command) {
     if (viewRepaintStep(command))
         return 1;
     if (command != cmd::PointerMoved && command != cmd::Pick && command != cmd::PickAdd &&
-        command != cmd::Cancel && command != 31208 && command != 31210)
+        command != cmd::Cancel && command != cmd::Add && command != cmd::Delete)
         return 0;
     if (AltGetDepth() != 2)
         return stop(52957);
@@ -396,7 +396,7 @@ int matrixLineCallback(int command) {
         UStatusLineUpdate();
         redraw();
         return 1;
-    case 31208: {
+    case cmd::Add: {
         if (!reload(o))
             return stop(52955);
         const int16_t n = getField(o.data(), ObsRec::cornerCount);
@@ -410,7 +410,7 @@ int matrixLineCallback(int command) {
         redraw();
         return 1;
     }
-    case 31210: {
+    case cmd::Delete: {
         AltPop(0);
         o = readObs(mt.matrix);
         if (!isMatrix(o.data()))
@@ -496,7 +496,7 @@ int MatrixTool(int command) {
             return 1;
         }
         return createMatrix(1);
-    case 31208:
+    case cmd::Add:
         // From the menus the pointer is not on the board: the matrix starts with no corner.
         return createMatrix(edit::dragBoxExists() ? 2 : commandIsSecondEntry() ? 0 : 1);
     case cmd::MenuInit:
@@ -511,7 +511,7 @@ int MatrixTool(int command) {
         windowGridToPlaceGrid();
         return 1;
     case cmd::ContextMenu:
-        for (const int item : {31208, 31210, 30026})
+        for (const int item : {cmd::Add, cmd::Delete, cmd::Cancel})
             host().contextMenuAdd(item);
         return 1;
     default:

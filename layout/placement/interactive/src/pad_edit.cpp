@@ -310,13 +310,13 @@ int padEditCommand(int command) {
     }
     int done = 0;
     switch (command) {
-    case 30224:
+    case cmd::Rotate:
         done = rotatePadInEdit(held.comp, held.pin);
         break;
-    case 31210:
+    case cmd::Delete:
         done = deletePadInEdit(held.comp, held.pin);
         break;
-    case 31208:
+    case cmd::Add:
         done = addPadInEdit(held.comp, held.pin) > 0;
         break;
     default:

@@ -681,8 +681,8 @@ int UpSwap(int command) {
     case cmd::EraseTemp:
         hideChoices();
         return 1;
-    case 30156:
-    case 30640:
+    case cmd::Swap:
+    case cmd::FirstLayerKey:
         UStatusBeepTimed(2, askText(57307));
         return 1;
     default:
@@ -731,16 +731,16 @@ int footprintPadCallback(int command) {
         UpPinEditCancel();
         endPinEdit();
         return 1;
-    case 30224:
-    case 30402:
-    case 31208:
-    case 31210:
+    case cmd::Rotate:
+    case cmd::DropToggle:
+    case cmd::Add:
+    case cmd::Delete:
         footprintPadCommand(command);
         if (AltGetDepth() == 0)
             endPinEdit();
         return 1;
     case cmd::ContextMenu:
-        for (const int c : {30204, 31210, 31208, 30402, 0, 30224})
+        for (const int c : {cmd::Properties, cmd::Delete, cmd::Add, cmd::DropToggle, 0, cmd::Rotate})
             host().contextMenuAdd(c);
         return 1;
     default:
@@ -778,12 +778,12 @@ int UpPinSelectTool(int command) {
         // exclusive-or go first, so that none is left drawn twice.
         erasePickedPinLines();
         return 1;
-    case 30156:
+    case cmd::Swap:
         UpHighlightPins(4);
         return UpSwap(cmd::RedrawTemp);
-    case 30224:
-    case 31208:
-    case 31210: {
+    case cmd::Rotate:
+    case cmd::Add:
+    case cmd::Delete: {
         const int r = padEditCommand(command);
         if (r)
             picked = {};
@@ -792,26 +792,26 @@ int UpPinSelectTool(int command) {
     case cmd::ContextMenu: {
         const bool pinTool = w0Tool() == tool::Component2;
         if (pinTool)
-            host().contextMenuAdd(30204);
+            host().contextMenuAdd(cmd::Properties);
         if (pinTool && preferences().ALLOW_COMP_EDITS == 1) {
-            for (const int c : {31210, 31208, 30402, 0, 30224})
+            for (const int c : {cmd::Delete, cmd::Add, cmd::DropToggle, 0, cmd::Rotate})
                 host().contextMenuAdd(c);
             return 1;
         }
         if (!picked.comp || !isFreeViaOrTestPoint(altComp(picked.comp).data()))
-            host().contextMenuAdd(30156);
+            host().contextMenuAdd(cmd::Swap);
         if (pinTool) {
             if (UpPinHasAttr())
-                host().contextMenuAddChecked(30188);
+                host().contextMenuAddChecked(cmd::ToggleCopperPourSeed);
             else
-                host().contextMenuAdd(30188);
+                host().contextMenuAdd(cmd::ToggleCopperPourSeed);
         }
         return 1;
     }
-    case 30038:
-    case 30204:
+    case cmd::Finish:
+    case cmd::Properties:
         return pinNetCommand();
-    case 30640:
+    case cmd::FirstLayerKey:
         UStatusBeepTimed(2, askText(52606));
         return 1;
     default:
@@ -855,8 +855,8 @@ int PinSelectTool(int command) {
         }
         UStatusLineUpdate();
         return 0;
-    case 31208:
-    case 31210:
+    case cmd::Add:
+    case cmd::Delete:
         if (w0Tool() != tool::Component2 ||
             (!edit::footprintEditor() && preferences().ALLOW_COMP_EDITS != 1)) {
             UStatusBeepTimed(2, askText(52605));
@@ -866,7 +866,7 @@ int PinSelectTool(int command) {
             UStatusBeepTimed(2, askText(52600));
             return 1;
         }
-        if (command == 31208 && UpInit() == 1 && UpAddPad() == 1)
+        if (command == cmd::Add && UpInit() == 1 && UpAddPad() == 1)
             engine().toolCallback = UpPinSelectTool;
         return 1;
     case cmd::MenuInit:
@@ -880,23 +880,23 @@ int PinSelectTool(int command) {
         }
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(30368);
-        host().contextMenuAdd(30254);
+        host().contextMenuAdd(cmd::MinimiseConnections);
+        host().contextMenuAdd(cmd::Undo);
         return 1;
-    case 30156:
+    case cmd::Swap:
         if (placeState().count >= 1 && picked.comp) {
             UpHighlightPins(4);
             return UpSwap(cmd::RedrawTemp);
         }
         UBeep();
         return 1;
-    case 30188:
+    case cmd::ToggleCopperPourSeed:
         if (placeState().count >= 1 && picked.comp && !edit::footprintEditor())
             return UpTogglePinAttr();
         UBeep();
         return 1;
-    case 30038:
-    case 30204:
+    case cmd::Finish:
+    case cmd::Properties:
         // Nothing held yet: the pin under the pointer, then its properties.
         if (w0Tool() != tool::Component2 && w0Tool() != tool::ComponentFootprint) {
             UStatusBeepTimed(2, askText(52604));
@@ -905,7 +905,7 @@ int PinSelectTool(int command) {
         if (!edit::footprintEditor() && pickPin() == 1)
             return pinNetCommand();
         return 1;
-    case 30640:
+    case cmd::FirstLayerKey:
         if (AltGetDepth() > 0) {
             UStatusBeepTimed(2, askText(52606));
             return 1;

@@ -296,20 +296,20 @@ int placeModeCommand(int command) {
     case cmd::Refresh:
         return changeRefresh();
     case cmd::CleanupDesign:
-    case 30246:
-    case 30270:
-    case 30272:
-    case 30274:
-    case 30276:
-    case 30284:
-    case 30286:
-    case 30288:
-    case 30294:
-    case 30298:
-    case 30278:
-    case 30280:
+    case cmd::CheckSpacing:
+    case cmd::AutorouteArea:
+    case cmd::PickPartToRoute:
+    case cmd::CheckWindow:
+    case cmd::RerunResumePass:
+    case cmd::CheckWindowSpacing:
+    case cmd::BatchCheck:
+    case cmd::BatchCheckCde:
+    case cmd::CheckWindowConnections:
+    case cmd::AssignTestPoints:
+    case cmd::RouteBoard:
+    case cmd::ResumeRouting:
         return otherModeCommand(command);
-    case 30640:
+    case cmd::FirstLayerKey:
         if (uigraph_toolCommand(command))
             return 1;
         if (w->mode == ModePlace)

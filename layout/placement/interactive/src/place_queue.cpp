@@ -1,6 +1,7 @@
 // The placement queue's "place next".
 #include "pcb/placement/interactive/place_queue.h"
 
+#include "pcb/commands.h"
 #include "pcb/placement/interactive/comp_drag.h"
 #include "pcb/placement/interactive/comp_ops.h"
 #include "pcb/placement/interactive/place_mode.h"
@@ -98,7 +99,7 @@ int UpPickNext(int command) {
         }
     }
     int32_t next = queue.front();
-    if (command == 30168) {
+    if (command == cmd::PlaceFromQueue) {
         EditForm form = queueChoiceForm(queue);
         if (!editDialogHost().run(form))
             return 0;

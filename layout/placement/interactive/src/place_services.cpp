@@ -66,11 +66,11 @@ public:
         return PlacementServices::toolCommand(t, command);
     }
     int tableCommand(int command, int32_t value) override {
-        if (command == 30148)
+        if (command == cmd::CircularPartArray)
             return guarded([&] { return CircArrayRun(), 1; });
         // The placement check: the engine cleared the placement markers; every part is judged
         // again.
-        if (command == 30178)
+        if (command == cmd::CheckPlacement)
             return guarded([] { return CheckPlace(1, nullptr), 1; });
         return PlacementServices::tableCommand(command, value);
     }

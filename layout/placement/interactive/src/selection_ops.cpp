@@ -244,7 +244,7 @@ int sideByLayer(int layer) {
 }
 
 void fixOrLock(int command) {
-    const uint16_t bit = command == 30160 ? CompStateFixed : CompStateLocked;
+    const uint16_t bit = command == cmd::Fix ? CompStateFixed : CompStateLocked;
     for (const CompEntry& e : workingComps()) {
         CompBuf c = altComp(e.id);
         setField(c.data(), CompRec::state, uint16_t(getField(c.data(), CompRec::state) | bit));

@@ -316,15 +316,15 @@ int CopyRoutesCallback(int command) {
     const int32_t px = w ? w->snapX : 0, py = w ? w->snapY : 0;
     DbRec h;
     DbGet(&h);
-    if (command > 30640 && command <= 30640 + h.layerCount) {
+    if (command > cmd::FirstLayerKey && command <= cmd::FirstLayerKey + h.layerCount) {
         erasePreview();
         for (RouteCopy& copy : state.copies)
-            CopySetLayer(copy.rec.data(), command - 30640);
+            CopySetLayer(copy.rec.data(), command - cmd::FirstLayerKey);
         redraw();
         return 1;
     }
     switch (command) {
-    case 30054:
+    case cmd::FollowPointer:
         state.lastX = px, state.lastY = py;
         engine().toolCallback = &CopyRoutesCallback;
         state.toolInstalled = true;
@@ -344,14 +344,14 @@ int CopyRoutesCallback(int command) {
         CopyRoutesPlace();
         redraw();
         return 1;
-    case 30220:
-    case 30368:
+    case cmd::Mirror:
+    case cmd::MinimiseConnections:
         erasePreview();
         for (RouteCopy& copy : state.copies)
             CopyMirror(copy.rec.data(), px);
         redraw();
         return 1;
-    case 30224: {
+    case cmd::Rotate: {
         erasePreview();
         if (h.rotationIncrement == 0) {
             h.rotationIncrement = 5400;
@@ -374,8 +374,8 @@ int CopyRoutesCallback(int command) {
             UrObjMarkFixedNets();
         return 1;
     case cmd::ContextMenu:
-        host().contextMenuAdd(30224);
-        host().contextMenuAdd(30220);
+        host().contextMenuAdd(cmd::Rotate);
+        host().contextMenuAdd(cmd::Mirror);
         return 1;
     case cmd::Cancel:
         cancelTool();

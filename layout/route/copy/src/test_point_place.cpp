@@ -367,8 +367,8 @@ int TpAutoPlace() {
         MzQTreeClose();
     USetCursor(cursor);
     if (engine().currentWindow) {
-        uigraph_initMenu(30034);
-        uigraph_initMenu(30032);
+        uigraph_initMenu(cmd::ModeEnd);
+        uigraph_initMenu(cmd::ModeStart);
     }
     return 1;
 }

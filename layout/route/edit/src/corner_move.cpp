@@ -429,7 +429,7 @@ int MoveTool(int command) {
         FindPath(x, y);
         MoveFinish(1);
         return 1;
-    case 30268: {
+    case cmd::FinishMenu: {
         // Finish only with a shape that keeps the rules, whatever the setting.
         mv.pending = false;
         const int32_t allow = p.ALLOW_DRC_ERRORS;
@@ -446,51 +446,54 @@ int MoveTool(int command) {
         MoveCancel();
         return 1;
     case cmd::ContextMenu:
-        for (const int c : {30268, 30230, 30260, 30262, 31208, 0})
+        for (const int c : {cmd::FinishMenu, cmd::UnrouteSegment, cmd::Unroute, cmd::UnrouteNet, cmd::Add, 0})
             host().contextMenuAdd(c);
         if (!p.CURVEROUTING)
-            host().contextMenuAdd(30234);
-        for (const int c : {30282, 30258, 30252, 34476, 30296, 34504, 34506, 30264, 0, 30368})
+            host().contextMenuAdd(cmd::Segment);
+        for (const int c :
+             {cmd::ExchangeEnds, cmd::ChangeWidth, cmd::AddVia, cmd::AddFreeVia, cmd::AddTestPoint, cmd::Lock,
+              cmd::Unlock, cmd::Tack, 0, cmd::MinimiseConnections})
             host().contextMenuAdd(c);
         // Item 30950 only in a run with switch u.
         if (Flags['u' - 'a'])
-            host().contextMenuAdd(30950);
+            host().contextMenuAdd(cmd::CornerMoveLengthItem);
         host().contextMenuAdd(0);
         addSnapAndAngleItems();
         return 1;
-    case 30234:
+    case cmd::Segment:
         return toDrag();
-    case 30282:
+    case cmd::ExchangeEnds:
         // Route from the other end: the move ends unchanged, the route tool goes on with the
         // held connection.
         cancelKeepingHeld();
         return 0;
-    case 30954:
+    case cmd::AnyAngleCorners:
         return 1;
-    case 30966:
-    case 30968:
-        p.DEGREE45ROUTING = command == 30966, p.DEGREE90ROUTING = command == 30968;
+    case cmd::DiagonalCorners:
+    case cmd::OrthogonalCorners:
+        p.DEGREE45ROUTING = command == cmd::DiagonalCorners,
+        p.DEGREE90ROUTING = command == cmd::OrthogonalCorners;
         p.ANYANGLEROUTING = 0, p.CURVEROUTING = 0;
         return toDrag();
-    case 30230:
-    case 30260:
-    case 30262:
-    case 31208:
-    case 31210:
-    case 30252:
-    case 34476:
-    case 30296:
-    case 30258:
-    case 30264:
-    case 34504:
-    case 34506:
-    case 30470:
+    case cmd::UnrouteSegment:
+    case cmd::Unroute:
+    case cmd::UnrouteNet:
+    case cmd::Add:
+    case cmd::Delete:
+    case cmd::AddVia:
+    case cmd::AddFreeVia:
+    case cmd::AddTestPoint:
+    case cmd::ChangeWidth:
+    case cmd::Tack:
+    case cmd::Lock:
+    case cmd::Unlock:
+    case cmd::ArcCorners:
         // Unroute, vias, test points, width, lock and the curve mode switch end the move
         // unchanged and go on to the route tool.
         MoveCancel();
         return 0;
     default:
-        if (command > 30640 && command <= 30640 + designHeader().layerCount) {
+        if (command > cmd::FirstLayerKey && command <= cmd::FirstLayerKey + designHeader().layerCount) {
             // A layer command: the segment drag changes the segment's layer.
             toDrag();
             return DragTool(command);

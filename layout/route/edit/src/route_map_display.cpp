@@ -1,6 +1,7 @@
 // The router's object, cell and via maps as images for debugging.
 #include "pcb/route/edit/route_map_display.h"
 
+#include "pcb/commands.h"
 #include "route_tool_internal.h"
 
 #include "pcb/engine_state.h"
@@ -43,7 +44,7 @@ RouteMapImage routeMapImage(int command, int layer, std::string& refusal) {
     }
     const MazeGeometry& m = mazeGeometry();
     switch (command) {
-    case 30910: {
+    case cmd::PaintObjectMap: {
         if (layer < 1 || layer > designHeader().layerCount || !layerRoutable(layer)) {
             refusal = "Can't paint layers that aren't enabled";
             return {};
@@ -58,7 +59,7 @@ RouteMapImage routeMapImage(int command, int layer, std::string& refusal) {
             }
         return img;
     }
-    case 30914: {
+    case cmd::PaintCellMap: {
         if (layer < 1 || !layerRoutable(layer) || !layerEnabledForRouting(layer)) {
             refusal = "Can't paint layers that aren't enabled";
             return {};
@@ -72,7 +73,7 @@ RouteMapImage routeMapImage(int command, int layer, std::string& refusal) {
             }
         return img;
     }
-    case 30916: {
+    case cmd::PaintViaMap: {
         if (layer < 1 || layer > designHeader().padstackCount) {
             refusal = "Can't paint via types that aren't defined";
             return {};

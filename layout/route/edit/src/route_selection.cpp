@@ -382,28 +382,29 @@ int SelTool(int command) {
     case cmd::Cancel:
         SelEnd(0);
         return 1;
-    case 30038:
-    case 30204:
-        SelNetStep(command == 30038 ? 1 : -1);
+    case cmd::Finish:
+    case cmd::Properties:
+        SelNetStep(command == cmd::Finish ? 1 : -1);
         return 1;
-    case 30036:
+    case cmd::RedrawTemp:
         drawHeld(1);
         return 1;
     case cmd::EraseTemp:
         drawHeld(0);
         return 1;
     case cmd::ContextMenu:
-        for (const int c : {30204, 30268, 30230, 30260, 30262, 0, 30234, 30258, 34504, 34506, 30264, 0, 30368,
-                            30254})
+        for (const int c : {cmd::Properties, cmd::FinishMenu, cmd::UnrouteSegment, cmd::Unroute,
+                            cmd::UnrouteNet, 0, cmd::Segment, cmd::ChangeWidth, cmd::Lock, cmd::Unlock,
+                            cmd::Tack, 0, cmd::MinimiseConnections, cmd::Undo})
             host().contextMenuAdd(c);
         return 1;
-    case 30230:
-    case 31210:
+    case cmd::UnrouteSegment:
+    case cmd::Delete:
         return unroute(command, 0);
-    case 30260:
-    case 30262:
+    case cmd::Unroute:
+    case cmd::UnrouteNet:
         return unroute(command, 1);
-    case 30234:
+    case cmd::Segment:
         if (!allowed()) {
             SelEnd(0);
             return 1;
@@ -412,39 +413,39 @@ int SelTool(int command) {
         g.ripBack = 0;
         DragInit(1);
         return 1;
-    case 30258:
+    case cmd::ChangeWidth:
         TrackWidthDialog();
         SelEnd(0);
         return 1;
-    case 30264:
+    case cmd::Tack:
         // The steer-through point on the selected segment.
         endKeepingHeld();
         BandInit();
         return 1;
-    case 30268:
+    case cmd::FinishMenu:
         return handOn(0, 30268);
     case cmd::MinimiseConnections:
         endKeepingHeld();
         NetMinimize();
         SelEnd(0);
         return 1;
-    case 34444:
-    case 34446: {
+    case cmd::WidenTrack:
+    case cmd::NarrowTrack: {
         const int32_t step = baseGrid();
-        if (SetRouteWidth(g.trackWidth + (command == 34444 ? step : -step), 0) == 1)
+        if (SetRouteWidth(g.trackWidth + (command == cmd::WidenTrack ? step : -step), 0) == 1)
             SelWidthChange();
         return 1;
     }
-    case 34504:
-    case 34506:
+    case cmd::Lock:
+    case cmd::Unlock:
         endKeepingHeld();
-        command == 34504 ? UrLockRoute() : UrUnlockRoute();
+        command == cmd::Lock ? UrLockRoute() : UrUnlockRoute();
         SelEnd(0);
         return 1;
     default:
-        if (command > 30640 && command <= 30640 + designHeader().layerCount) {
+        if (command > cmd::FirstLayerKey && command <= cmd::FirstLayerKey + designHeader().layerCount) {
             if (allowed())
-                SelLayerChange(command - 30640);
+                SelLayerChange(command - cmd::FirstLayerKey);
             SelEnd(0);
             return 1;
         }

@@ -567,30 +567,35 @@ int DragTool(int command) {
         return 1;
     case cmd::BoxPick:
     case cmd::PickAdd:
-    case 30268:
+    case cmd::FinishMenu:
         DragFinish();
         return 1;
     case cmd::Cancel:
-    case 30230:
-    case 31208:
-    case 31210:
-    case 30252:
-    case 30296:
-    case 34476:
-    case 34504:
-    case 34506:
+    case cmd::UnrouteSegment:
+    case cmd::Add:
+    case cmd::Delete:
+    case cmd::AddVia:
+    case cmd::AddTestPoint:
+    case cmd::AddFreeVia:
+    case cmd::Lock:
+    case cmd::Unlock:
         DragCancel();
-        return command == cmd::Cancel || command == 30230 || command == 31210 || command == 31208 ? 1 : 0;
+        return command == cmd::Cancel || command == cmd::UnrouteSegment || command == cmd::Delete ||
+                       command == cmd::Add
+                   ? 1
+                   : 0;
     case cmd::ContextMenu:
-        for (const int c : {30268, 30230, 30260, 30262, 0, 30282, 30234, 30258, 30252, 34476, 30296, 0, 34504,
-                            34506, 30264, 0, 30368})
+        for (const int c :
+             {cmd::FinishMenu, cmd::UnrouteSegment, cmd::Unroute, cmd::UnrouteNet, 0, cmd::ExchangeEnds,
+              cmd::Segment, cmd::ChangeWidth, cmd::AddVia, cmd::AddFreeVia, cmd::AddTestPoint, 0, cmd::Lock,
+              cmd::Unlock, cmd::Tack, 0, cmd::MinimiseConnections})
             host().contextMenuAdd(c);
         // The routing grid snap ticked while it is on, then the angle modes.
         addSnapAndAngleItems();
         return 1;
-    case 30234:
+    case cmd::Segment:
         return 1;
-    case 30282: {
+    case cmd::ExchangeEnds: {
         // Route from the other end: the drag ends unchanged, the route tool goes on with the
         // held connection.
         if (!drag.active)
@@ -601,7 +606,7 @@ int DragTool(int command) {
         redit::holdSegment(held, seg);
         return 0;
     }
-    case 30954: {
+    case cmd::AnyAngleCorners: {
         // The any-angle mode: the drag becomes a corner move at the pointer.
         if (!drag.active)
             return 0;
@@ -618,27 +623,28 @@ int DragTool(int command) {
         }
         return 1;
     }
-    case 30966:
-    case 30968: {
+    case cmd::DiagonalCorners:
+    case cmd::OrthogonalCorners: {
         Preferences& p = preferences();
-        p.DEGREE45ROUTING = command == 30966, p.DEGREE90ROUTING = command == 30968;
+        p.DEGREE45ROUTING = command == cmd::DiagonalCorners,
+        p.DEGREE90ROUTING = command == cmd::OrthogonalCorners;
         p.ANYANGLEROUTING = 0, p.CURVEROUTING = 0;
         return 1;
     }
-    case 34444:
-    case 34446:
-        return dragWidthStep(command == 34444 ? baseGrid() : -baseGrid());
-    case 30258:
+    case cmd::WidenTrack:
+    case cmd::NarrowTrack:
+        return dragWidthStep(command == cmd::WidenTrack ? baseGrid() : -baseGrid());
+    case cmd::ChangeWidth:
         return dragWidthDialog();
-    case 30432: {
+    case cmd::SnapToGrid: {
         Preferences& p = preferences();
         p.SNAPTOGRIDROUTING = p.SNAPTOGRIDROUTING ? 0 : 1;
         setDragSnap();
         return 1;
     }
     default:
-        if (command > 30640 && command <= 30640 + designHeader().layerCount)
-            return dragLayerSet(command - 30640);
+        if (command > cmd::FirstLayerKey && command <= cmd::FirstLayerKey + designHeader().layerCount)
+            return dragLayerSet(command - cmd::FirstLayerKey);
         return 0;
     }
 }

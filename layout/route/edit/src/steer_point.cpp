@@ -187,7 +187,7 @@ int BandTool(int command) {
     case cmd::BoxPick:
     case cmd::Pick:
     case cmd::PickAdd:
-    case 30268: {
+    case cmd::FinishMenu: {
         int32_t x = 0, y = 0;
         snappedPointer(x, y);
         paintRubberBand(0, band.line.data());
@@ -216,7 +216,7 @@ int BandTool(int command) {
         }
         host().contextMenuAdd(cmd::Cancel);
         return 1;
-    case 30264:
+    case cmd::Tack:
         return 1;
     default:
         return 0;

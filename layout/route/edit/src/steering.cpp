@@ -552,19 +552,20 @@ int SteerTool(int command) {
         SteerEnd(1);
         return 1;
     case cmd::ContextMenu:
-        for (const int c : {30268, 0, 30252, 34476, 30296, 34504, 34506, 30282, 30264})
+        for (const int c : {cmd::FinishMenu, 0, cmd::AddVia, cmd::AddFreeVia, cmd::AddTestPoint, cmd::Lock,
+                            cmd::Unlock, cmd::ExchangeEnds, cmd::Tack})
             host().contextMenuAdd(c);
         return 1;
-    case 30258:
+    case cmd::ChangeWidth:
         UMessageInfo("Please use one of the manual route modes to change width.");
         return 1;
     default:
-        if (command > 30640 && command <= 30640 + designHeader().layerCount) {
+        if (command > cmd::FirstLayerKey && command <= cmd::FirstLayerKey + designHeader().layerCount) {
             if (EngineWindow* w = engine().currentWindow) {
                 w->secondLayer = w->layer;
-                w->layer = uint8_t(command - 30640);
+                w->layer = uint8_t(command - cmd::FirstLayerKey);
             }
-            DragThru(command - 30640);
+            DragThru(command - cmd::FirstLayerKey);
             return 1;
         }
         return 0;

@@ -3,6 +3,7 @@
 // routing map and the pours kept in step.
 #include "pcb/route/edit/unroute.h"
 
+#include "pcb/commands.h"
 #include "route_tool_internal.h"
 
 #include "pcb/engine_state.h"
@@ -228,7 +229,7 @@ int UnrutArea(int command) {
     trace("UnrutArea: starting");
     int32_t box[4] = {};
     bool shown = false;
-    if (command == 30260) {
+    if (command == cmd::Unroute) {
         if (!routableBox(box))
             return UStatusBeepTimed(2, "The routing map is not ready: choose route mode again."), 0;
     } else if (!routeModeHooks().dragBox || !routeModeHooks().dragBox(box, &shown) || !shown) {
@@ -272,7 +273,7 @@ int UnrouteSel(int command) {
         return refuse("This route is protected and cannot be unrouted.");
     const int n = ncorners(c);
     AltPush();
-    if (command == 30262) {
+    if (command == cmd::UnrouteNet) {
         unrouteNet(netOf(c));
     } else {
         int a = std::clamp<int>(g.crn1Index, 0, n - 1), b = std::clamp<int>(g.crn2Index, a, n - 1);

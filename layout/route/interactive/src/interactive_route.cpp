@@ -83,28 +83,29 @@ void addContextMenu() {
     Host& h = host();
     const MzGoal& g = mzGoal();
     const DbRec hd = designHeader();
-    for (int c : {30268, 30230, 30260, 30262})
+    for (int c : {cmd::FinishMenu, cmd::UnrouteSegment, cmd::Unroute, cmd::UnrouteNet})
         h.contextMenuAdd(c);
     if (!p.CURVEROUTING)
-        h.contextMenuAdd(31208);
+        h.contextMenuAdd(cmd::Add);
     std::vector<Host::MenuEntry> layers;
     for (int l = 1; l < hd.layerCount; ++l)
         if (layerEnabledForRouting(l) && !(layerFlags(l) & 0x36))
-            layers.push_back({30640 + l, layerName(l)});
+            layers.push_back({cmd::FirstLayerKey + l, layerName(l)});
     if (!layers.empty())
         h.contextMenuAddPopup(layers);
     h.contextMenuAdd(0);
     if (!p.CURVEROUTING)
-        h.contextMenuAdd(30234);
+        h.contextMenuAdd(cmd::Segment);
     ConnBuffer c;
     if (g.connId)
         ConnGet(g.connId, c.data());
     if (!g.connId || !arcAt(c.data(), g.crn1Index))
-        h.contextMenuAdd(30282);
-    for (int cmd : {30258, 30252, 34476, 30296, 34504, 34506, 30264})
+        h.contextMenuAdd(cmd::ExchangeEnds);
+    for (int cmd : {cmd::ChangeWidth, cmd::AddVia, cmd::AddFreeVia, cmd::AddTestPoint, cmd::Lock, cmd::Unlock,
+                    cmd::Tack})
         h.contextMenuAdd(cmd);
     h.contextMenuAdd(0);
-    h.contextMenuAdd(30266);
+    h.contextMenuAdd(cmd::ChangeViaType);
     addSnapAndAngleItems();
 }
 
@@ -546,7 +547,7 @@ int InteractiveRouteCallback(int command) {
             putConn(g.connId, c.data());
         }
         if (route.startOnVia) {
-            uigraph_sendCommand(30266);
+            uigraph_sendCommand(cmd::ChangeViaType);
             return 1;
         }
         return RouteClick(cmd::Pick);
@@ -568,8 +569,8 @@ int InteractiveRouteCallback(int command) {
         }
         addContextMenu();
         return 1;
-    case 30230:
-    case 31210:
+    case cmd::UnrouteSegment:
+    case cmd::Delete:
         if (AltGetDepth() == 0)
             AltPush();
         if (RouteBackUp() == 1) {
@@ -584,7 +585,7 @@ int InteractiveRouteCallback(int command) {
         if (interactiveRouteActive())
             InteractiveRouteCallback(cmd::PointerMoved);
         return 1;
-    case 30234:
+    case cmd::Segment:
         InteractiveRouteCallback(cmd::EraseTemp);
         route.routeLayer = w ? w->layer : 0;
         route.endsHighlight = 0;
@@ -595,16 +596,16 @@ int InteractiveRouteCallback(int command) {
         return 1;
     case cmd::Undo:
         return onUndoStep();
-    case 30258:
+    case cmd::ChangeWidth:
         if (TrackWidthDialog() == 1)
             route.widthChanged = 1;
         restoreToolCursor();
         LayoutToPointer(0);
         return 1;
-    case 30264:
+    case cmd::Tack:
         route.pointerSaved = false;
         return 0;
-    case 30268:
+    case cmd::FinishMenu:
         return onFinishByRouter();
     case cmd::MinimiseConnections:
         return 1;
@@ -612,33 +613,33 @@ int InteractiveRouteCallback(int command) {
         if (w)
             w->operationActive = 0;
         return RouteClick(cmd::Pick);
-    case 30432:
+    case cmd::SnapToGrid:
         return onSnapToggle();
-    case 30470:
-    case 30954:
-    case 30966:
-    case 30968:
+    case cmd::ArcCorners:
+    case cmd::AnyAngleCorners:
+    case cmd::DiagonalCorners:
+    case cmd::OrthogonalCorners:
         // The angle modes are route mode's own commands; the next pointer move lays out anew.
         return 0;
-    case 30550:
+    case cmd::Complete:
         return onComplete(false);
-    case 31208:
+    case cmd::Add:
         return onComplete(true);
-    case 34444:
-    case 34446:
-        if (WidthStep(command == 34444 ? baseGrid() : -baseGrid()) == 1)
+    case cmd::WidenTrack:
+    case cmd::NarrowTrack:
+        if (WidthStep(command == cmd::WidenTrack ? baseGrid() : -baseGrid()) == 1)
             route.widthChanged = 1;
         restoreToolCursor();
         LayoutToPointer(0);
         return 1;
-    case 34504:
-    case 34506:
+    case cmd::Lock:
+    case cmd::Unlock:
         InteractiveRouteCallback(cmd::EraseTemp);
         InteractiveRouteCallback(cmd::RedrawTemp);
         return 0;
     default:
-        if (command >= 30641 && command <= 30640 + h.layerCount) {
-            RouteLayerChange(command - 30640);
+        if (command >= cmd::FirstLayerKey + 1 && command <= cmd::FirstLayerKey + h.layerCount) {
+            RouteLayerChange(command - cmd::FirstLayerKey);
             return 1;
         }
         (void)p;

@@ -215,7 +215,7 @@ int grabSomething(unsigned command) {
         trace("grabSomething: no map");
         return 0;
     }
-    const bool plain = command == 30024 || command == 34448;
+    const bool plain = command == cmd::PickAdd || command == cmd::HighlightNet;
     if (g.connId == 0) {
         int32_t x = 0, y = 0;
         snappedPointer(x, y);
@@ -254,7 +254,7 @@ int UrToolDispatch(unsigned command, int mayMove) {
     UrToolCancel();
     if (grabSomething(command) != 1) {
         // A Shift or Ctrl click that picks nothing ends the selection and clears the marks.
-        if (command == 30024 && routeEditHooks().select)
+        if (command == cmd::PickAdd && routeEditHooks().select)
             routeEditHooks().select(1);
         return 0;
     }
@@ -264,43 +264,43 @@ int UrToolDispatch(unsigned command, int mayMove) {
     UStatusShow(NetInfoText());
     UStatusLineUpdate();
     switch (command) {
-    case 30024:
+    case cmd::PickAdd:
         if (routeEditHooks().select)
             return routeEditHooks().select(0);
         return notYetBuilt("Selecting track segments");
-    case 30230:
-    case 31210:
-    case 30260:
-    case 30262:
-        g.ripBack = command == 30260 || command == 30262 ? 1 : 0;
+    case cmd::UnrouteSegment:
+    case cmd::Delete:
+    case cmd::Unroute:
+    case cmd::UnrouteNet:
+        g.ripBack = command == cmd::Unroute || command == cmd::UnrouteNet ? 1 : 0;
         if (routeEditHooks().unrouteHeld)
             return routeEditHooks().unrouteHeld(int(command)) * 0 + 1;
         return notYetBuilt("Unrouting by the route tool");
-    case 30264:
+    case cmd::Tack:
         if (routeEditHooks().steerPoint)
             return routeEditHooks().steerPoint() * 0 + 1;
         return notYetBuilt("Steering through a point");
-    case 30268:
-    case 30928:
+    case cmd::FinishMenu:
+    case cmd::RouteNextRipBack:
         if (preferences().CURVEROUTING)
             return 1;
-        g.ripBack = command == 30928 ? 1 : 0;
+        g.ripBack = command == cmd::RouteNextRipBack ? 1 : 0;
         if (g.objIndex)
             UrRouteConn();
         return 1;
-    case 30422:
-    case 30430:
+    case tool::Track:
+    case tool::Route4:
         g.ripBack = 0;
         MoveInit(mayMove);
         return 1;
-    case 30424:
-    case 30426:
-    case 30428:
+    case tool::Route1:
+    case tool::Route2:
+    case tool::Route3:
         g.ripBack = 0;
         if (routeEditHooks().steer)
             return routeEditHooks().steer(int(command)) * 0 + 1;
         return notYetBuilt("Semi-automatic routing");
-    case 31208:
+    case cmd::Add:
         // Copy routes: the tracks of the drag box go to the copy tool.
         if (!routeModeHooks().copyRoutes || !routeModeHooks().copyRoutes(int(command)))
             UStatusBeepTimed(2, "Unable to find valid tracks to copy.");

@@ -229,8 +229,8 @@ int RouteSelectCommand(int command) {
             routeSelection(int(AttemptKind::Component), 0);
         return 1;
     case cmd::Finish:
-    case 30268:
-    case 30270:
+    case cmd::FinishMenu:
+    case cmd::AutorouteArea:
         if (!boxOfView(box, shown) || !shown) {
             selectAll();
             routeSelection(int(AttemptKind::Window), 0);
@@ -248,7 +248,7 @@ int RouteSelectCommand(int command) {
             pickAction = 0;
         engine().toolCallback = CompPickCallback;
         return 1;
-    case 30276:
+    case cmd::RerunResumePass:
         selectAll();
         routeSelection(int(AttemptKind::Window), 0);
         return 1;

@@ -175,7 +175,7 @@ int RouteTool(int command) {
     case cmd::Cancel:
         UrEndPick();
         return 1;
-    case 30015:
+    case cmd::ButtonDownAlt:
         // Alt + click: re-route the picked connection from the pointer on; while a route runs, a
         // click of that route.
         if (busy)
@@ -197,29 +197,29 @@ int RouteTool(int command) {
     case cmd::EraseTemp:
         UrToolCancel();
         return 1;
-    case 30252:
-    case 34476:
+    case cmd::AddVia:
+    case cmd::AddFreeVia:
         if (busy)
             return 0;
         if (validated()) {
             UrToolCancel();
-            if ((g.connId || grabSomething(c) == 1) && UrAddVia(c == 34476) != 1)
+            if ((g.connId || grabSomething(c) == 1) && UrAddVia(c == cmd::AddFreeVia) != 1)
                 UStatusBeepTimed(2, rtText(53045));
             UrEndPick();
         }
         return 1;
-    case 30296:
-    case 30266:
+    case cmd::AddTestPoint:
+    case cmd::ChangeViaType:
         if (busy)
             return 0;
         if (validated()) {
             UrToolCancel();
             if (g.connId || grabSomething(c) == 1)
-                c == 30296 ? AddTestPoint() : UrViaSelect();
+                c == cmd::AddTestPoint ? AddTestPoint() : UrViaSelect();
             UrEndPick();
         }
         return 1;
-    case 30258:
+    case cmd::ChangeWidth:
         if (busy)
             return 0;
         if (validated()) {
@@ -229,9 +229,9 @@ int RouteTool(int command) {
             UrEndPick();
         }
         return 1;
-    case 30282:
+    case cmd::ExchangeEnds:
         return busy ? 0 : routeFromOtherEnd();
-    case 31208:
+    case cmd::Add:
         // Copy Tracks: the routes inside the drag box, as the mode copies them; nothing without
         // a box.
         if (busy)
@@ -239,7 +239,7 @@ int RouteTool(int command) {
         if (routeModeHooks().copyRoutes)
             routeModeHooks().copyRoutes(c);
         return 1;
-    case 30264:
+    case cmd::Tack:
         // The steer-through point on the segment under the pointer.
         if (busy)
             return 0;
@@ -248,8 +248,8 @@ int RouteTool(int command) {
             UrToolDispatch(30264, 0);
         }
         return 1;
-    case 30328:
-    case 34442:
+    case cmd::RouteNext:
+    case cmd::SelectNextMenu:
         return busy ? 0 : routeNext();
     case cmd::MinimiseConnections:
         if (busy)
@@ -262,9 +262,9 @@ int RouteTool(int command) {
             UBeep();
         }
         return 1;
-    case 34448:
+    case cmd::HighlightNet:
         return netHighlight();
-    case 30656:
+    case cmd::TuneLengths:
         // Tune lengths: the nets short of their minimum or match group get bumps (switch u).
         if (busy)
             return 0;
@@ -274,7 +274,7 @@ int RouteTool(int command) {
         else
             UBeep();
         return 1;
-    case 30268:
+    case cmd::FinishMenu:
         // Autoroute: the connections of the drag box when one is shown, else the held one or the
         // one under the pointer.
         if (preferences().CURVEROUTING)
@@ -291,22 +291,22 @@ int RouteTool(int command) {
             UrToolDispatch(30268, 0);
         }
         return 1;
-    case 34504:
-    case 34506:
-        return busy ? 0 : lockCommand(c == 34504);
-    case 30910:
-    case 30914:
-    case 30916:
+    case cmd::Lock:
+    case cmd::Unlock:
+        return busy ? 0 : lockCommand(c == cmd::Lock);
+    case cmd::PaintObjectMap:
+    case cmd::PaintCellMap:
+    case cmd::PaintViaMap:
         // The router's maps for debugging; otherwise unknown commands.
         if (!DebugMode || !routeEditHooks().routeMap)
             return 0;
         validated();
         routeEditHooks().routeMap(c);
         return 1;
-    case 30230:
-    case 31210:
-    case 30260:
-    case 30262:
+    case cmd::UnrouteSegment:
+    case cmd::Delete:
+    case cmd::Unroute:
+    case cmd::UnrouteNet:
         // Unroute: the drag box's copper when the view shows one, else the connection under the
         // pointer (30260 there reaches over the routing window, 30262 over its net).
         if (busy)
@@ -314,7 +314,8 @@ int RouteTool(int command) {
         if (!validated())
             return 1;
         UrToolCancel();
-        if (c != 30262 && routeEditHooks().unrouteArea && (routeSwitches().dragBoxShown || dragBoxShown()))
+        if (c != cmd::UnrouteNet && routeEditHooks().unrouteArea &&
+            (routeSwitches().dragBoxShown || dragBoxShown()))
             return routeEditHooks().unrouteArea(c), 1;
         UrEndPick();
         if (UrToolDispatch(unsigned(c), 0) == 0)

@@ -278,26 +278,26 @@ bool designViewActive() {
 } // namespace
 
 std::vector<PaneCommand> CComponentsPane::commands() const {
-    return {{33057, "Add Part"},
-            {33058, "Delete Part"},
-            {32997, "Opposite Side", true},
-            {33187, "Alternate Footprint...", true},
-            {33315, "Convert to Part...", true},
-            {32857, "Select by Criteria...", true},
-            {33045, "Select by Footprint...", true}};
+    return {{ui::PaneAddPart, "Add Part"},
+            {ui::PaneDeletePart, "Delete Part"},
+            {ui::OppositeSide, "Opposite Side", true},
+            {ui::PaneAlternateFootprint, "Alternate Footprint...", true},
+            {ui::PaneConvertToPart, "Convert to Part...", true},
+            {ui::PlaceByCriteria, "Select by Criteria...", true},
+            {ui::SelectByFootprint, "Select by Footprint...", true}};
 }
 
 bool CComponentsPane::commandEnabled(int id) {
-    if (id == 33057)
+    if (id == ui::PaneAddPart)
         return designViewActive();
-    if (id == 32997 || id == 33187) {
+    if (id == ui::OppositeSide || id == ui::PaneAlternateFootprint) {
         AltView v{};
         for (int32_t p = designOpen() ? AltGetMax() : 0; p > 0; --p)
             if (GetAltView(p, &v) && v.kind == DbKind::Comp && !(v.flags & kAltViewDelete))
                 return true;
         return false;
     }
-    if (id == 33315) {
+    if (id == ui::PaneConvertToPart) {
         // Only free vias and test points convert to parts.
         if (selected_.empty())
             return false;
@@ -306,7 +306,7 @@ bool CComponentsPane::commandEnabled(int id) {
                 return false;
         return true;
     }
-    if (id == 32857) {
+    if (id == ui::PlaceByCriteria) {
         // Not on the footprint editor's library design.
         DbRec h{};
         if (designOpen())
@@ -318,26 +318,26 @@ bool CComponentsPane::commandEnabled(int id) {
 
 void CComponentsPane::runCommand(int id) {
     switch (id) {
-    case 33057:
+    case ui::PaneAddPart:
         addPart();
         break;
-    case 33058:
+    case ui::PaneDeletePart:
         deletePart();
         break;
-    case 32997:
+    case ui::OppositeSide:
         oppositeSide();
         break;
-    case 32857:
+    case ui::PlaceByCriteria:
         selectByCriteria();
         break;
-    case 33187:
+    case ui::PaneAlternateFootprint:
         if (alternateDialog)
             alternateFootprint(alternateDialog);
         break;
-    case 33315:
+    case ui::PaneConvertToPart:
         assignFootprint(false);
         break;
-    case 33045:
+    case ui::SelectByFootprint:
         assignFootprint(true);
         break;
     default:

@@ -423,9 +423,9 @@ bool CFootprintsPane::writeBack(size_t, int column, const SheetCell& typed, cons
 }
 
 std::vector<PaneCommand> CFootprintsPane::commands() const {
-    return {{33263, "Add Footprint"},
-            {33290, "Copy Pin"},
-            {33278, "Delete Footprint(Pin)"}};
+    return {{ui::PaneAddFootprint, "Add Footprint"},
+            {ui::PaneCopyPin, "Copy Pin"},
+            {ui::PaneDeleteFootprint, "Delete Footprint(Pin)"}};
 }
 
 namespace {
@@ -445,11 +445,11 @@ bool CFootprintsPane::commandEnabled(int id) {
             enabledFootprints += rows_[r].sub == 0;
         }
     switch (id) {
-    case 33263:
+    case ui::PaneAddFootprint:
         return !editorMode_ && !(selected_.size() == 1 && pads == 1);
-    case 33290:
+    case ui::PaneCopyPin:
         return selected_.size() == 1 && pads == 1;
-    case 33278:
+    case ui::PaneDeleteFootprint:
         if (selected_.empty())
             return false;
         return editorMode_ ? enabled > 0 && enabledFootprints == 0 : enabled > 0;
@@ -460,13 +460,13 @@ bool CFootprintsPane::commandEnabled(int id) {
 
 void CFootprintsPane::runCommand(int id) {
     switch (id) {
-    case 33263:
+    case ui::PaneAddFootprint:
         addFootprint();
         break;
-    case 33290:
+    case ui::PaneCopyPin:
         copyPin();
         break;
-    case 33278:
+    case ui::PaneDeleteFootprint:
         deleteSelected();
         break;
     default:

@@ -348,16 +348,16 @@ bool CLayersPane::writeBack(size_t edited, int column, const SheetCell& typed, c
 }
 
 std::vector<PaneCommand> CLayersPane::commands() const {
-    return {{33078, "Add Layer"},
-            {33166, "Unroute", true},
-            {33168, "Unroute unlocked trace", true},
-            {33165, "Convert Jumpers to Parts", true}};
+    return {{ui::PaneAddLayer, "Add Layer"},
+            {ui::PaneUnrouteLayer, "Unroute", true},
+            {ui::PaneUnrouteUnlockedLayer, "Unroute unlocked trace", true},
+            {ui::PaneConvertJumpersToParts, "Convert Jumpers to Parts", true}};
 }
 
 bool CLayersPane::commandEnabled(int id) {
     if (!designOpen() || editorMode_)
         return false;
-    return id == 33165 || !selected_.empty();
+    return id == ui::PaneConvertJumpersToParts || !selected_.empty();
 }
 
 bool CLayersPane::loadSelectedLayers() {
@@ -413,19 +413,19 @@ void CLayersPane::runCommand(int id) {
     if (!commandEnabled(id))
         return;
     guards.command = true;
-    if (id == 33078) {
+    if (id == ui::PaneAddLayer) {
         addLayer();
     } else if (CPCBEditorScalableView* view = activeView()) {
         bool issued = false;
         {
             EngineCommand bracket(*view);
-            if (id == 33165) {
+            if (id == ui::PaneConvertJumpersToParts) {
                 if (AltGetDepth() == 0)
                     AltPush();
                 layerCommand(layercmd::InsertJumpers);
                 issued = true;
             } else if (loadSelectedLayers()) {
-                layerCommand(id == 33166 ? layercmd::Unroute : layercmd::UnrouteUnlocked);
+                layerCommand(id == ui::PaneUnrouteLayer ? layercmd::Unroute : layercmd::UnrouteUnlocked);
                 issued = true;
             }
         }

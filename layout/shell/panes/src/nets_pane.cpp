@@ -211,20 +211,20 @@ struct NetPaneCommand {
     int engine;
 };
 constexpr NetPaneCommand netPaneCommands[] = {
-    {33267, "Add Net", false, netcmd::NewNet},
-    {33090, "Delete Net", false, netcmd::DeleteNets},
-    {33250, "Remove Tack Point(s)", true, netcmd::MergeUnrouted},
-    {33251, "Unroute Partial Trace", true, netcmd::UnroutePartial},
-    {33252, "Unroute Center Partial", true, netcmd::UnrouteMiddle},
-    {33253, "Unroute", true, netcmd::UnrouteAll},
-    {33254, "Unroute Unlocked Tack(s)", true, netcmd::UnrouteUnlocked},
-    {33255, "Apply Width By Layer", true, netcmd::LayerWidths},
-    {33256, "Apply Min/Max widths", true, netcmd::ClampWidths},
-    {33257, "Minimize connections", true, netcmd::Minimize},
-    {33258, "Lock", true, netcmd::LockRoutes},
-    {33259, "Unlock", true, netcmd::UnlockRoutes},
-    {33260, "Assign Via per net", true, netcmd::AssignVias},
-    {33261, "Modify Net", true, 0},
+    {ui::PaneAddNet, "Add Net", false, netcmd::NewNet},
+    {ui::PaneDeleteNet, "Delete Net", false, netcmd::DeleteNets},
+    {ui::PaneRemoveTackPoints, "Remove Tack Point(s)", true, netcmd::MergeUnrouted},
+    {ui::PaneUnroutePartialTrace, "Unroute Partial Trace", true, netcmd::UnroutePartial},
+    {ui::PaneUnrouteCentrePartial, "Unroute Center Partial", true, netcmd::UnrouteMiddle},
+    {ui::PaneUnrouteNets, "Unroute", true, netcmd::UnrouteAll},
+    {ui::PaneUnrouteUnlockedTacks, "Unroute Unlocked Tack(s)", true, netcmd::UnrouteUnlocked},
+    {ui::PaneApplyWidthByLayer, "Apply Width By Layer", true, netcmd::LayerWidths},
+    {ui::PaneApplyMinMaxWidths, "Apply Min/Max widths", true, netcmd::ClampWidths},
+    {ui::PaneMinimizeConnections, "Minimize connections", true, netcmd::Minimize},
+    {ui::PaneLockNets, "Lock", true, netcmd::LockRoutes},
+    {ui::PaneUnlockNets, "Unlock", true, netcmd::UnlockRoutes},
+    {ui::PaneAssignViaPerNet, "Assign Via per net", true, netcmd::AssignVias},
+    {ui::PaneModifyNet, "Modify Net", true, 0},
 };
 
 } // namespace
@@ -237,7 +237,7 @@ std::vector<PaneCommand> CNetsPane::commands() const {
 }
 
 bool CNetsPane::commandEnabled(int id) {
-    if (id >= 33250 && id <= 33261)
+    if (id >= ui::PaneRemoveTackPoints && id <= ui::PaneModifyNet)
         return !selected_.empty() && designOpen();
     return designOpen();
 }

@@ -161,14 +161,14 @@ bool CObstaclesPane::writeBack(size_t, int column, const SheetCell& typed, const
 }
 
 std::vector<PaneCommand> CObstaclesPane::commands() const {
-    return {{33064, "Add Obstacle"},
-            {33065, "Delete Obstacle"},
+    return {{ui::PaneAddObstacle, "Add Obstacle"},
+            {ui::PaneDeleteObstacle, "Delete Obstacle"},
             {HatchPatternCommand, "Hatch Pattern...", true},
             {PartAttachmentCommand, "Part Attachment...", true}};
 }
 
 bool CObstaclesPane::commandEnabled(int id) {
-    if (id == 33064) {
+    if (id == ui::PaneAddObstacle) {
         // Shapes are drawn in the design view only.
         CMainFrame* f = UGetMainFrame();
         return f && f->getActiveView() && f->getActiveView() == f->getDesignView();
@@ -180,7 +180,7 @@ bool CObstaclesPane::commandEnabled(int id) {
         const int kind = getField(readObstacle(rows_[*selected_.begin()].id).data(), ObsRec::obsKind);
         return kind == ObsKindCopper || kind == ObsKindCopperPour;
     }
-    return (id != 33065 && id != PartAttachmentCommand) || !selected_.empty();
+    return (id != ui::PaneDeleteObstacle && id != PartAttachmentCommand) || !selected_.empty();
 }
 
 void CObstaclesPane::runCommand(int id) {
@@ -188,11 +188,11 @@ void CObstaclesPane::runCommand(int id) {
     if (!f || !commandEnabled(id))
         return;
     guards.command = true;
-    if (id == 33064) {
+    if (id == ui::PaneAddObstacle) {
         f->abandonEdit();
         setSelection({});
         f->runCommand(32840);
-    } else if (id == 33065) {
+    } else if (id == ui::PaneDeleteObstacle) {
         f->runCommand(32790);
         UInvalidateViews();
     } else if (id == HatchPatternCommand || id == PartAttachmentCommand) {

@@ -514,10 +514,10 @@ void CPadstacksPane::runCommand(int id) {
         deleteFirstSelected();
         break;
     case SaveToLibrary:
-        engineCommand(30090);
+        engineCommand(cmd::SavePadstacksToLibrary);
         break;
     case CopyLayer:
-        engineCommand(30086);
+        engineCommand(cmd::CopyPadstackLayer);
         break;
     case ConcealUnused:
         concealUnused = !concealUnused;
@@ -594,7 +594,7 @@ void CPadstacksPane::engineCommand(int command) {
         PadstackCommand(command);
     }
     guards.command = false;
-    if (command == 30086) {
+    if (command == cmd::CopyPadstackLayer) {
         fill();
         UInvalidateViews();
     } else {

@@ -130,23 +130,25 @@ bool CTextPane::writeBack(size_t, int column, const SheetCell& typed, const Shee
 }
 
 std::vector<PaneCommand> CTextPane::commands() const {
-    return {{33071, "Add Text"}, {33072, "Delete Text"}, {33053, "Part Attachment...", true}};
+    return {{ui::PaneAddText, "Add Text"},
+            {ui::PaneDeleteText, "Delete Text"},
+            {ui::TextPartAttachment, "Part Attachment...", true}};
 }
 
 bool CTextPane::commandEnabled(int id) {
-    if (id == 33071) {
+    if (id == ui::PaneAddText) {
         CMainFrame* f = UGetMainFrame();
         return f && f->getActiveView() && f->getActiveView() == f->getDesignView();
     }
-    return id != 33053 || !selected_.empty();
+    return id != ui::TextPartAttachment || !selected_.empty();
 }
 
 void CTextPane::runCommand(int id) {
-    if (id == 33071)
+    if (id == ui::PaneAddText)
         addText();
-    else if (id == 33072)
+    else if (id == ui::PaneDeleteText)
         deleteText();
-    else if (id == 33053 && attachmentDialog)
+    else if (id == ui::TextPartAttachment && attachmentDialog)
         partAttachment(attachmentDialog);
 }
 

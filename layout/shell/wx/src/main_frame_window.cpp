@@ -645,7 +645,7 @@ void MainFrameWindow::customiseQuickAccess() {
 }
 
 void MainFrameWindow::applyLook(int look) {
-    ribbon_->setLook(look == 33301 ? 0 : look == 33302 ? 1 : 2);
+    ribbon_->setLook(look == ui::Blue ? 0 : look == ui::Silver ? 1 : 2);
 }
 
 void MainFrameWindow::syncTabs() {

@@ -162,9 +162,30 @@ std::string WxShellHost::promptFile(const FilePrompt& prompt) {
     return platform::ui::chooseFile(frame_, choice);
 }
 
+namespace {
+
+// Whether `id` is an item of the menu (or of one of its sub-menus) that can be chosen.
+bool choosable(const ContextMenu& menu, int id) {
+    for (const MenuItem& item : menu) {
+        if (!item.enabled)
+            continue;
+        if (item.id == id && !item.isSeparator())
+            return true;
+        if (!item.popup.empty() && choosable(item.popup, id))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int WxShellHost::popupMenu(const ContextMenu& menu, int32_t x, int32_t y) {
-    if (answerMenu)
-        return answerMenu(menu);
+    if (answerMenu) {
+        // An answer given for the menu chooses only what the shown menu would let a designer
+        // choose: a greyed item, or one the menu does not hold, chooses nothing.
+        const int chosen = answerMenu(menu);
+        return chosen != 0 && choosable(menu, chosen) ? chosen : 0;
+    }
     wxWindow* window = menuWindow ? menuWindow() : nullptr;
     if (!window)
         return 0;

@@ -171,7 +171,7 @@ struct programWithOptions {
     }
     ~programWithOptions() {
         if (frame) {
-            frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+            frame->ProcessCommand(platform::ui::toolkitId(cmd::appExit));
             settle();
         }
         removeWxDialogs();
@@ -252,7 +252,7 @@ TEST(OptionsWindow, OkWithNothingChangedLeavesANewDesignWithNothingToSave) {
     // The example read from its file keeps no dimensions for its standard sheet.
     ASSERT_TRUE(program.runOptions([](wxDialog&) {})) << "Display Options opened the Options dialog";
     EXPECT_FALSE(program.child->document().isModified()) << "the example read from its file";
-    program.frame->ProcessCommand(platform::ui::toolkitId(framecmd::fileNew));
+    program.frame->ProcessCommand(platform::ui::toolkitId(cmd::fileNew));
     settle();
     CChildFrame* fresh = program.frame->activeChild();
     ASSERT_NE(fresh, nullptr);
@@ -264,7 +264,7 @@ TEST(OptionsWindow, OkWithNothingChangedLeavesANewDesignWithNothingToSave) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->stateFlags & pageflag::modified, 0) << "the page keeps the size it had";
     program.boxes.clear();
-    program.frame->ProcessCommand(platform::ui::toolkitId(framecmd::fileClose));
+    program.frame->ProcessCommand(platform::ui::toolkitId(cmd::fileClose));
     settle();
     EXPECT_TRUE(program.boxes.empty()) << program.boxes.front();
 }

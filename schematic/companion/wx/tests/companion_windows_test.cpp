@@ -77,7 +77,7 @@ TEST(CompanionWindows, ASelectionWaitsForAGestureToEnd) {
     win::settle();
     EXPECT_EQ(child->commandFacts().items, 1);
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);

@@ -77,13 +77,13 @@ TEST(SimulationWindows, SimulateWaitsForThePldCheckThenStartsTheSimulator) {
     cfg::ZELVOCMD.set((peer + " Zelvo holder").c_str());
     cfg::ZUDUZICMD.set((peer + " Zuduzi simulator").c_str());
     // A current netlist, then the DSL list and its EDIF netlist.
-    frame->ProcessCommand(toolkitId(framecmd::createNetlist));
+    frame->ProcessCommand(toolkitId(cmd::createNetlist));
     win::settle();
     app.documents().front()->getSchematic()->modifiedSinceNetlist = 0;
     tsn::test::writeFile(dir / "preamp.cnl", "@dslfiles\n" + (dir / "logic.dsl").string() + "\n");
     tsn::test::writeFile(dir / "preamp.edf", "(edif logic)\n");
 
-    frame->ProcessCommand(toolkitId(framecmd::simulate));
+    frame->ProcessCommand(toolkitId(cmd::simulate));
     win::settle();
     EXPECT_EQ(frame->statusBar().model().prompt(), "Checking Zelvo database...");
     EXPECT_FALSE(::companion::findCompanionApp("Zuduzi"));
@@ -124,7 +124,7 @@ TEST(SimulationWindows, SimulateWaitsForThePldCheckThenStartsTheSimulator) {
     cfg::ZUDUZICMD.set(zuduziWas.c_str());
     cfg::SIMULATORPROGRAM.set("ngspice");
     cfg::ZELVOCMD.set(zelvoWas.c_str());
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
     app.setHost(nullptr);
     app.ExitInstance();
@@ -195,7 +195,7 @@ TEST(SimulationWindows, ABackwardEcoFileAsksFirstThenNamesItsReport) {
     EXPECT_TRUE(fs::exists(dir / "top.blg"));
     win::saveShot(win::clientShot(*frame), "backward_eco_applied.png");
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
     app.setHost(nullptr);
     app.ExitInstance();

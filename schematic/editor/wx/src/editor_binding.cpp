@@ -247,7 +247,7 @@ void wxEditorHost::openPartEditor(const std::string& libraryPath, const std::str
         return;
     }
     platform::MessageBoxRequest box;
-    box.text = notBuiltMessage(editcmd::editPart);
+    box.text = notBuiltMessage(cmd::editPart);
     box.icon = platform::MbIcon::Information;
     box.batchAnswer = platform::MbResult::Ok;
     platform::messageBox(box);
@@ -335,7 +335,7 @@ bool editorBinding::onMouse(const windowMouse& mouse) {
             wxWeakRef<CChildFrame> frame(frame_);
             wxTheApp->CallAfter([frame] {
                 if (frame)
-                    frame->runCommand(editcmd::repeat);
+                    frame->runCommand(cmd::repeat);
             });
         }
         return true;
@@ -384,7 +384,7 @@ void editorBinding::showContextMenu(const zpoint& at) {
     wxMenu menu;
     for (const contextEntry& e : entries) {
         wxMenuItem* item = menu.Append(toolkitId(e.command), wxString::FromUTF8(e.text));
-        const bool enabled = e.command == editcmd::properties
+        const bool enabled = e.command == cmd::properties
                                  ? !s.selection.empty()
                                  : viewCommandState(e.command, &frame_->view(), facts, true, true).enabled;
         item->Enable(enabled);
@@ -396,8 +396,8 @@ void editorBinding::showContextMenu(const zpoint& at) {
     if (chosen == wxID_NONE || chosen <= 0)
         return;
     const int command = commandOf(chosen);
-    if (command == editcmd::properties)
-        inWindow([&] { editorCommands().run(*act_, editcmd::properties); });
+    if (command == cmd::properties)
+        inWindow([&] { editorCommands().run(*act_, cmd::properties); });
     else
         frame_->runCommand(command);
 }
@@ -420,7 +420,7 @@ void editorBinding::windowLeft() {
     if (act_->textEditOpen())
         inWindow([this] { act_->endTextEdit(); });
     if (act_->getState()->mode != actmode::idle)
-        inWindow([this] { editorCommands().run(*act_, editcmd::cancel); });
+        inWindow([this] { editorCommands().run(*act_, cmd::cancel); });
 }
 
 void editorBinding::standBelow(windowInputHandler& from, const std::string& childPath,
@@ -442,7 +442,7 @@ void editorBinding::standBelow(windowInputHandler& from, const std::string& chil
 bool editorBinding::runCommand(int command) {
     // A command of the view (zoom, page, ...) moves the drawing under an open text edit: the
     // edit ends first, its text written back.
-    if (command != editcmd::cancel && act_->textEditOpen())
+    if (command != cmd::cancel && act_->textEditOpen())
         inWindow([&] { act_->endTextEdit(); });
     if (!schCommands::runsCommand(command))
         return false;
@@ -459,7 +459,7 @@ bool editorBinding::placePart(const std::string& name) {
         inWindow([&] { act_->endTextEdit(); });
     // A gesture in progress (another placement, a drag) ends as Escape ends it.
     if (s.mode != actmode::idle)
-        inWindow([&] { editorCommands().run(*act_, editcmd::cancel); });
+        inWindow([&] { editorCommands().run(*act_, cmd::cancel); });
     s.partName = name;
     inWindow([&] { editorCommands().placePart(*act_, false); });
     return s.mode == actmode::placeItems;

@@ -102,7 +102,7 @@ TEST(DisplayPreferencesWalk, AWiderWireLayerLeavesTheSavedDesignWhole) {
         ok->ProcessWindowEvent(press);
     });
     driver.Start(200);
-    frame->ProcessCommand(platform::ui::toolkitId(editcmd::displayPreferences));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::displayPreferences));
     win::settle(10);
     driver.Stop();
     const int32_t wireWidth = layerAt(LAYER_WIRE).info.LineWidth;
@@ -116,7 +116,7 @@ TEST(DisplayPreferencesWalk, AWiderWireLayerLeavesTheSavedDesignWhole) {
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     const std::string after = tsn::test::readFile(file);
 
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::appExit));
     win::settle();
     removeWxDialogs();
     layerTable::instance().load("", layerSettings{});

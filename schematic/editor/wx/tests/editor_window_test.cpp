@@ -192,8 +192,8 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     ASSERT_EQ(sel.items.size(), 1u);
     EXPECT_EQ(sel.items[0]->id, 3u);
     // The ribbon's Rotate is the command table's, enabled by the editor's selection.
-    EXPECT_NE(frame->ribbon().buttonBarOf(ribboncat::home, editcmd::rotate), nullptr);
-    wxUpdateUIEvent rotateState(toolkitId(editcmd::rotate));
+    EXPECT_NE(frame->ribbon().buttonBarOf(ribboncat::home, cmd::rotate), nullptr);
+    wxUpdateUIEvent rotateState(toolkitId(cmd::rotate));
     child->GetEventHandler()->ProcessEvent(rotateState);
     EXPECT_TRUE(rotateState.GetEnabled());
     screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_part_selected.png");
@@ -259,9 +259,9 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     dialogHost* previousHost = setDialogHost(&answers);
     for (int i = 0; i < 2; ++i)
         answers.push([](dialog& d) { d.command(dlgid::ok); });
-    frame->ProcessCommand(toolkitId(editcmd::print));
+    frame->ProcessCommand(toolkitId(cmd::print));
     win::settle();
-    frame->ProcessCommand(toolkitId(editcmd::exportFile));
+    frame->ProcessCommand(toolkitId(cmd::exportFile));
     win::settle();
     setDialogHost(previousHost);
     EXPECT_EQ(answers.shown, (std::vector<std::string>{"Print", "Brevane Export"}));
@@ -274,7 +274,7 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
         EXPECT_NE(text.output.find("R1"), std::string::npos) << text.output;
     }
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
 }
 
@@ -322,7 +322,7 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
     zpoint before, extentBefore;
     window.env().getVisibleArea(&before, &extentBefore);
     const int32_t zoomBefore = window.env().zoom();
-    frame->ProcessCommand(toolkitId(viewcmd::zoomInAtOnce)); // Page Up
+    frame->ProcessCommand(toolkitId(cmd::zoomInAtOnce)); // Page Up
     win::settle();
     EXPECT_GT(window.env().zoom(), zoomBefore);
     frame->ProcessCommand(toolkitId(5125));
@@ -333,7 +333,7 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
     EXPECT_EQ(after, before);
 
     // Select All, Delete: every selected item goes.
-    frame->ProcessCommand(toolkitId(editcmd::selectAll));
+    frame->ProcessCommand(toolkitId(cmd::selectAll));
     win::settle();
     std::vector<uint32_t> chosen;
     for (schitem* item : editor->act().getState()->selection.items)
@@ -350,7 +350,7 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
             EXPECT_EQ(first->findItemById(id), nullptr) << "item " << id << " was saved";
     }
     win::saveShot(win::clientShot(window), "nimbcapture_all_deleted_client.png");
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
 }
 
@@ -360,7 +360,7 @@ TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes
 // the recent files at once, not only once it is opened again.
 TEST_F(editorWindowTest, ADesignSavedUnderANewNameIsARecentFileAtOnce) {
     ASSERT_NO_FATAL_FAILURE(openExample());
-    frame->ProcessCommand(toolkitId(framecmd::fileNew));
+    frame->ProcessCommand(toolkitId(cmd::fileNew));
     win::settle();
     CChildFrame* fresh = frame->activeChild();
     ASSERT_NE(fresh, nullptr);
@@ -375,7 +375,7 @@ TEST_F(editorWindowTest, ADesignSavedUnderANewNameIsARecentFileAtOnce) {
     ASSERT_TRUE(std::filesystem::exists(named));
     ASSERT_FALSE(frame->recentFiles().files().empty());
     EXPECT_EQ(frame->recentFiles().files().front(), named.string());
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
 }
 
@@ -400,7 +400,7 @@ TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
         win::settle();
     };
 
-    frame->ProcessCommand(toolkitId(editcmd::drawTextBox));
+    frame->ProcessCommand(toolkitId(cmd::drawTextBox));
     win::settle();
     clickAt({60, 62});
     win::moveToScreen(screenOf({85, 75}));
@@ -452,12 +452,12 @@ TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
     win::settle(5);
     win::typeText("!");
     win::settle();
-    frame->ProcessCommand(toolkitId(viewcmd::zoomInAtOnce));
+    frame->ProcessCommand(toolkitId(cmd::zoomInAtOnce));
     win::settle();
     EXPECT_EQ(openEditor(), nullptr);
     EXPECT_EQ(textOfBox(), "Gain 20dB!");
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
 }
 
@@ -520,7 +520,7 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Rotate"), labels.end());
 
     // A box, then a double-click on its edge: the dialog is answered by a timer.
-    frame->ProcessCommand(toolkitId(editcmd::drawBox));
+    frame->ProcessCommand(toolkitId(cmd::drawBox));
     win::settle();
     clickAt(screenOfPercent({60, 62}));
     win::moveToScreen(screenOfPercent({85, 75}));
@@ -570,7 +570,7 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
 
-    frame->ProcessCommand(toolkitId(editcmd::undo));
+    frame->ProcessCommand(toolkitId(cmd::undo));
     win::settle();
     box = child->view().currentPage()->findItemById(boxId);
     ASSERT_NE(box, nullptr);
@@ -599,14 +599,14 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
         asked = true;
         return std::string();
     });
-    frame->ProcessCommand(toolkitId(editcmd::print));
+    frame->ProcessCommand(toolkitId(cmd::print));
     EXPECT_TRUE(cancel.waitUntilAnswered()) << "Print opened no dialog";
     setSaveFileChooser({});
     EXPECT_EQ(rows, 3);
     EXPECT_EQ(chosen, 3);
     EXPECT_FALSE(asked) << "Cancel asks for no file";
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
 }
 
@@ -630,7 +630,7 @@ TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
         win::clickAtScreen(screenOf(p));
         win::settle();
     };
-    frame->ProcessCommand(toolkitId(editcmd::drawTextBox));
+    frame->ProcessCommand(toolkitId(cmd::drawTextBox));
     win::settle();
     clickAt({60, 62});
     win::moveToScreen(screenOf({85, 75}));
@@ -670,7 +670,7 @@ TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
             ok->ProcessWindowEvent(press);
         }
     });
-    frame->ProcessCommand(toolkitId(editcmd::graphicsProperties));
+    frame->ProcessCommand(toolkitId(cmd::graphicsProperties));
     ASSERT_TRUE(answer.waitUntilAnswered()) << "Text Properties opened no dialog";
     EXPECT_EQ(millimetres, "3.048") << "the millimetres follow the inches";
     schitem* box = child->view().currentPage()->findItemById(id);
@@ -686,7 +686,7 @@ TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     EXPECT_NE(tsn::test::readFile(file).find("d_info:"), std::string::npos);
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
 }
 
@@ -733,7 +733,7 @@ TEST_F(editorWindowTest, ABoxDraggedOverThePageSelectsAndTheDragOfItIsUndoneAndR
     }
     win::saveShot(win::clientShot(*hand.window), "nimbcapture_box_drag_redone_client.png");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
 }
 
@@ -795,7 +795,7 @@ TEST_F(editorWindowTest, AWireWhoseDrawingAnotherCommandInterruptsLeavesASoundPa
     savedAndChecked();
     win::saveShot(win::clientShot(*hand.window), "nimbcapture_wire_interrupted_client.png");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
 }
 
@@ -835,7 +835,7 @@ TEST_F(editorWindowTest, InsertPictureAsksInTheToolkitsOpenDialog) {
     savedAndChecked();
     EXPECT_NE(tsn::test::readFile(file).find("i b "), std::string::npos) << "a bitmap on the page";
     removeWxDialogs();
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
 }
 
@@ -847,7 +847,7 @@ TEST_F(editorWindowTest, APartCopiedIntoANewDesignOutlivesTheDesignItCameFrom) {
     hand.clickAt({320, 100});
     ASSERT_EQ(state().selection.items.size(), 1u);
     key('C', wxMOD_CONTROL);
-    frame->ProcessCommand(toolkitId(framecmd::fileNew));
+    frame->ProcessCommand(toolkitId(cmd::fileNew));
     win::settle();
     CChildFrame* fresh = frame->activeChild();
     ASSERT_NE(fresh, nullptr);
@@ -863,7 +863,7 @@ TEST_F(editorWindowTest, APartCopiedIntoANewDesignOutlivesTheDesignItCameFrom) {
     ASSERT_EQ(visibleItems(shownPage().parts).size(), 1u);
     source->Activate();
     win::settle();
-    frame->ProcessCommand(toolkitId(framecmd::fileClose));
+    frame->ProcessCommand(toolkitId(cmd::fileClose));
     win::settle();
     fresh->Activate();
     win::settle();
@@ -885,7 +885,7 @@ TEST_F(editorWindowTest, APartCopiedIntoANewDesignOutlivesTheDesignItCameFrom) {
     }
     EXPECT_EQ(parts, 1);
     win::saveShot(win::clientShot(fresh->drawWindow()), "nimbcapture_pasted_into_new_client.png");
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
 }
 

@@ -116,7 +116,7 @@ TEST(findWindow, FindTypedIntoItsDialogSelectsThePart) {
         ASSERT_NE(child, nullptr);
         bool looked = false;
         answerFind("REFDES", "R2", looked);
-        frame->ProcessCommand(toolkitId(editcmd::find));
+        frame->ProcessCommand(toolkitId(cmd::find));
         win::settle();
         EXPECT_TRUE(looked) << "the Find dialog came up";
         editorBinding* editor = editorOf(*child);
@@ -126,7 +126,7 @@ TEST(findWindow, FindTypedIntoItsDialogSelectsThePart) {
         EXPECT_STREQ(picked[0]->attrs->valueOfKind(akREFDES), "R2");
         EXPECT_EQ(frame->statusBar().model().prompt(), "1 item(s) selected");
         win::saveShot(win::clientShot(child->drawWindow()), "find_selected.png");
-        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        frame->ProcessCommand(toolkitId(cmd::appExit));
         win::settle();
     }
 }
@@ -163,36 +163,36 @@ TEST(findWindow, PushOpensThePartsSchematicAndPopAndTopComeBack) {
         schitem* x1 = partNamed(state, "X1");
         ASSERT_NE(x1, nullptr);
         state.selection.selectItem(x1);
-        EXPECT_TRUE(viewCommandState(editcmd::push, &top->view(), top->commandFacts(), true, true).enabled);
-        EXPECT_FALSE(viewCommandState(editcmd::pop, &top->view(), top->commandFacts(), true, true).enabled);
+        EXPECT_TRUE(viewCommandState(cmd::push, &top->view(), top->commandFacts(), true, true).enabled);
+        EXPECT_FALSE(viewCommandState(cmd::pop, &top->view(), top->commandFacts(), true, true).enabled);
 
-        frame->ProcessCommand(toolkitId(editcmd::push));
+        frame->ProcessCommand(toolkitId(cmd::push));
         win::settle();
         CChildFrame* amp = frame->activeChild();
         ASSERT_NE(amp, top) << "the part's schematic has a window of its own";
         EXPECT_EQ(amp->document().title(), "amp.sch");
-        EXPECT_TRUE(viewCommandState(editcmd::pop, &amp->view(), amp->commandFacts(), true, true).enabled);
+        EXPECT_TRUE(viewCommandState(cmd::pop, &amp->view(), amp->commandFacts(), true, true).enabled);
         win::saveShot(win::clientShot(amp->drawWindow()), "pushed_into_amp.png");
         EXPECT_EQ(amp->GetTitle().utf8_string().rfind("X1. amp.sch  p.1", 0), 0u)
             << "the title names the instance pushed into: " << amp->GetTitle();
         std::string pathShown;
         bool looked = false;
         answerWhere(pathShown, looked);
-        frame->ProcessCommand(toolkitId(editcmd::where));
+        frame->ProcessCommand(toolkitId(cmd::where));
         win::settle();
         EXPECT_TRUE(looked) << "the Where dialog came up";
         EXPECT_EQ(pathShown, "X1.");
 
         // Window > New Window on the pushed window: the new one stands at the same level (its
         // title names the instance, Pop goes back to the top's window).
-        frame->ProcessCommand(toolkitId(framecmd::windowNew));
+        frame->ProcessCommand(toolkitId(cmd::newWindow));
         win::settle();
         CChildFrame* twin = frame->activeChild();
         ASSERT_NE(twin, amp);
         ASSERT_EQ(&twin->document(), &amp->document());
         EXPECT_EQ(twin->GetTitle().utf8_string().rfind("X1. amp.sch:2  p.1", 0), 0u) << twin->GetTitle();
-        EXPECT_TRUE(viewCommandState(editcmd::pop, &twin->view(), twin->commandFacts(), true, true).enabled);
-        frame->ProcessCommand(toolkitId(editcmd::pop));
+        EXPECT_TRUE(viewCommandState(cmd::pop, &twin->view(), twin->commandFacts(), true, true).enabled);
+        frame->ProcessCommand(toolkitId(cmd::pop));
         win::settle();
         EXPECT_EQ(frame->activeChild(), top) << "Pop from the new window shows the window pushed from";
         twin->Close();
@@ -200,16 +200,16 @@ TEST(findWindow, PushOpensThePartsSchematicAndPopAndTopComeBack) {
         amp->Activate();
         win::settle();
 
-        frame->ProcessCommand(toolkitId(editcmd::pop));
+        frame->ProcessCommand(toolkitId(cmd::pop));
         win::settle();
         EXPECT_EQ(frame->activeChild(), top) << "Pop shows the window pushed from";
         amp->Activate();
         win::settle();
-        frame->ProcessCommand(toolkitId(editcmd::top));
+        frame->ProcessCommand(toolkitId(cmd::top));
         win::settle();
         EXPECT_EQ(app.documents().size(), 1u) << "Top closed the pushed window";
         EXPECT_EQ(frame->activeChild(), top);
-        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        frame->ProcessCommand(toolkitId(cmd::appExit));
         win::settle();
     }
 }
@@ -238,7 +238,7 @@ TEST(findWindow, PushIntoAnInstanceWithValuesEditsThatInstanceOnly) {
         schState& state = *editorOf(*top)->act().getState();
         ASSERT_NE(partNamed(state, "X1"), nullptr);
         state.selection.selectItem(partNamed(state, "X1"));
-        frame->ProcessCommand(toolkitId(editcmd::push));
+        frame->ProcessCommand(toolkitId(cmd::push));
         win::settle();
         CChildFrame* x1 = frame->activeChild();
         ASSERT_NE(x1, top);
@@ -249,17 +249,17 @@ TEST(findWindow, PushIntoAnInstanceWithValuesEditsThatInstanceOnly) {
         win::saveShot(win::clientShot(*frame), "instance_frame.png");
         win::saveShot(win::clientShot(x1->drawWindow()), "instance_x1.png");
 
-        frame->ProcessCommand(toolkitId(editcmd::selectAll));
+        frame->ProcessCommand(toolkitId(cmd::selectAll));
         win::settle();
-        EXPECT_FALSE(viewCommandState(editcmd::del, &x1->view(), x1->commandFacts(), true, true).enabled)
+        EXPECT_FALSE(viewCommandState(cmd::del, &x1->view(), x1->commandFacts(), true, true).enabled)
             << "nothing deletes from an instance copy";
         // A value of the instance, as its editing leaves it pending, saved through the window.
         x1->document().getSchematic()->addPendingTarget(new targetAttr("1;2:\"amp\";1;3:", akREFDES, "R12"));
-        frame->ProcessCommand(toolkitId(editcmd::save));
+        frame->ProcessCommand(toolkitId(cmd::save));
         win::settle();
         EXPECT_NE(tsn::test::readFile(topFile).find("REFDES=R12"), std::string::npos);
         EXPECT_EQ(tsn::test::readFile(dir.path() / "amp.sch"), ampText);
-        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        frame->ProcessCommand(toolkitId(cmd::appExit));
         win::settle();
     }
 }

@@ -73,7 +73,7 @@ TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
     win::moveToScreen(screenOf({460, 200}));
     win::settle(5);
     answerPartChooser("C");
-    frame->ProcessCommand(toolkitId(editcmd::placePart));
+    frame->ProcessCommand(toolkitId(cmd::placePart));
     win::settle();
     schState& state = *editor->act().getState();
     ASSERT_EQ(state.mode, actmode::placeItems) << "the chosen part follows the mouse";
@@ -123,7 +123,7 @@ TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
     platform::setMessageBoxSink(sinkWas);
     cfg::GRIDON.value = gridWas;

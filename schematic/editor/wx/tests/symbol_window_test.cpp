@@ -81,7 +81,7 @@ struct symbolWindowTest : ::testing::Test {
         child = openDesignWindow(app, file, frame);
         ASSERT_NE(child, nullptr);
         hand.window = &window();
-        frame->ProcessCommand(toolkitId(viewcmd::zoomEntirePage));
+        frame->ProcessCommand(toolkitId(cmd::zoomEntirePage));
         win::settle();
     }
     wxDrawWindow& window() { return child->drawWindow(); }
@@ -100,13 +100,13 @@ TEST_F(symbolWindowTest, ABlockClickedAndConvertedFromTheMenuBecomesAPartAndUndo
     clickAt({220, 130});
     ASSERT_EQ(st().selection.items.size(), 1u);
     EXPECT_TRUE(
-        viewCommandState(editcmd::blockToPart, &child->view(), child->commandFacts(), true, true).enabled);
+        viewCommandState(cmd::blockToPart, &child->view(), child->commandFacts(), true, true).enabled);
 
     const std::filesystem::path library = dir.path() / "walk.slb";
     setSaveFileChooser([&](const std::string&, const std::string&) { return library.string(); });
     bool looked = false;
     answerNameEntry("WALKAMP", looked);
-    frame->ProcessCommand(toolkitId(editcmd::blockToPart));
+    frame->ProcessCommand(toolkitId(cmd::blockToPart));
     win::settle();
     EXPECT_TRUE(looked) << "the name was asked in its dialog";
     EXPECT_FALSE(blockShown());
@@ -133,12 +133,12 @@ TEST_F(symbolWindowTest, ABlockClickedAndConvertedFromTheMenuBecomesAPartAndUndo
     // Symbolize from the File menu writes the design's symbol into the same library.
     looked = false;
     answerNameEntry("WALKSYM", looked);
-    frame->ProcessCommand(toolkitId(editcmd::symbolize));
+    frame->ProcessCommand(toolkitId(cmd::symbolize));
     win::settle();
     EXPECT_TRUE(looked);
     EXPECT_NE(fileText(library).find("WALKSYM"), std::string::npos);
     EXPECT_NE(frame->statusBar().model().prompt().find("WALKSYM"), std::string::npos);
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
 }
 

@@ -100,7 +100,7 @@ struct wireWindowTest : ::testing::Test {
         ASSERT_NE(child, nullptr);
         hand.window = &child->drawWindow();
         // The whole page shown, the window holds the area the test draws on.
-        frame->ProcessCommand(toolkitId(viewcmd::zoomEntirePage));
+        frame->ProcessCommand(toolkitId(cmd::zoomEntirePage));
         win::settle();
         const wxRect shown(window().ClientToScreen(wxPoint(0, 0)), window().GetClientSize());
         ASSERT_TRUE(shown.Contains(screenOf({380, 240})) && shown.Contains(screenOf({950, 650})))
@@ -140,7 +140,7 @@ TEST_F(wireWindowTest, ADesignerDrawsWiresABusWithTapsAndRewiresWithMouseAndKeys
     // Three resistors from Get New Part: two clicks and a double-click.
     moveTo({600, 300});
     answerPartChooser("R");
-    frame->ProcessCommand(toolkitId(editcmd::getNewPart));
+    frame->ProcessCommand(toolkitId(cmd::getNewPart));
     win::settle();
     ASSERT_EQ(st().mode, actmode::placeItems);
     clickAt({600, 300});
@@ -232,7 +232,7 @@ TEST_F(wireWindowTest, ADesignerDrawsWiresABusWithTapsAndRewiresWithMouseAndKeys
         key('Y', wxMOD_CONTROL);
     EXPECT_EQ(savedNetsNow(), tapped);
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
 }
 

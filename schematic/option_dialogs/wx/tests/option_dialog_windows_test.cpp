@@ -226,7 +226,7 @@ TEST(OptionDialogWindows, AnAttributeAddedFromTheEditMenuIsInTheSavedDesign) {
     });
     driver.Start(200);
     guard.StartOnce(20000);
-    frame->ProcessCommand(platform::ui::toolkitId(editcmd::attributes));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::attributes));
     settle(10);
     driver.Stop();
     guard.Stop();
@@ -238,7 +238,7 @@ TEST(OptionDialogWindows, AnAttributeAddedFromTheEditMenuIsInTheSavedDesign) {
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     const std::string saved = tsn::test::readFile(file);
 
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::appExit));
     settle();
     removeWxDialogs();
     platform::setMessageBoxSink(sinkWas);

@@ -1,4 +1,5 @@
 #include "capture/panes/wx/navigation_window.h"
+#include "capture/commands.h"
 
 #include "capture/page.h"
 #include "capture/page_item_list.h"
@@ -35,8 +36,6 @@ const schematicTreeNode* nodeOf(const wxTreeCtrl& tree, const wxTreeItemId& item
     return data ? data->node : nullptr;
 }
 
-constexpr int pushCommand = 4872; // Push, as the view's command table numbers it
-
 struct pageTool {
     int command;
     const char* art;
@@ -44,9 +43,11 @@ struct pageTool {
 };
 
 const pageTool pageTools[] = {
-    {navcmd::createPage, wxART_NEW, "New Sheet"},       {navcmd::deletePage, wxART_DELETE, "Delete Sheet"},
-    {navcmd::copyPage, wxART_COPY, "Copy Sheet"},        {navcmd::nextPage, wxART_GO_FORWARD, "Next sheet"},
-    {navcmd::previousPage, wxART_GO_BACK, "Previous sheet"},
+    {cmd::createPage, wxART_NEW, "New Sheet"},
+    {cmd::deletePage, wxART_DELETE, "Delete Sheet"},
+    {cmd::copyPage, wxART_COPY, "Copy Sheet"},
+    {cmd::nextPage, wxART_GO_FORWARD, "Next sheet"},
+    {cmd::previousPage, wxART_GO_BACK, "Previous sheet"},
 };
 
 // Walks the tree depth first for the item whose node is the one given.
@@ -145,7 +146,7 @@ bool CNavigationPane::runCommand(int command) {
         return false;
     bool ran = false;
     if (command == navcmd::zoomIn || command == navcmd::zoomOut)
-        ran = child->runCommand(command == navcmd::zoomIn ? viewcmd::zoomInAtOnce : viewcmd::zoomOutAtOnce);
+        ran = child->runCommand(command == navcmd::zoomIn ? cmd::zoomInAtOnce : cmd::zoomOutAtOnce);
     else if (viewCommandState(command, &child->view(), child->commandFacts()).enabled)
         ran = child->runCommand(command);
     refresh();
@@ -255,7 +256,7 @@ void CNavigationPane::walk(const std::vector<navStep>& steps) {
             schitem* block = shown ? shown->findItemById(static_cast<uint32_t>(step.partId)) : nullptr;
             windowInputHandler* input = child->inputHandler();
             if (!block || !input || !input->selectItems({block}, true, nullptr) ||
-                !child->runCommand(pushCommand))
+                !child->runCommand(cmd::push))
                 break;
             CChildFrame* pushed = frame_->activeChild();
             if (!pushed || pushed == child)

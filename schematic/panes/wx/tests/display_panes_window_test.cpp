@@ -144,7 +144,7 @@ struct displayPanesWalk : ::testing::Test {
     }
     void closeProgram() {
         if (frame) {
-            frame->ProcessCommand(toolkitId(framecmd::appExit));
+            frame->ProcessCommand(toolkitId(cmd::appExit));
             settle();
             frame = nullptr;
         }

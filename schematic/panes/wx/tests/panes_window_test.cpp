@@ -104,7 +104,7 @@ struct panesWalk : ::testing::Test {
         if (choosing)
             setFileChooser(std::move(chooserWas));
         if (frame) {
-            frame->ProcessCommand(toolkitId(framecmd::appExit));
+            frame->ProcessCommand(toolkitId(cmd::appExit));
             settle();
         }
         platform::setMessageBoxSink(sinkWas);
@@ -558,7 +558,7 @@ TEST_F(panesWalk, TheTreeOpensAPageAndTheWorldViewScrollsTheWindow) {
 
     // With File > New's design open beside it, a page of either chosen in the tree brings that
     // design's tab of the Messages pane forward.
-    frame->ProcessCommand(toolkitId(framecmd::fileNew));
+    frame->ProcessCommand(toolkitId(cmd::fileNew));
     ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != child; }));
     CChildFrame* fresh = frame->activeChild();
     shell::msgViewModel& messages = frame->messagesPane().model();
@@ -648,7 +648,7 @@ TEST(navigationWalk, TheTreePushesIntoABlockInstance) {
     })) << "the instance's page is selected under its block";
     clientShot(*navigation, tsn::test::artefactDir() / "nimbcapture_navigation_pushed.png");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     settle();
     platform::setMessageBoxSink(sinkWas);
 }

@@ -90,7 +90,7 @@ void installPartEditorServices(CMainFrame& frame) {
         frame.Raise();
     };
     s.newSchematicWindow = [&frame] {
-        frame.ProcessCommand(toolkitId(framecmd::fileNew));
+        frame.ProcessCommand(toolkitId(cmd::fileNew));
         frame.Raise();
     };
     // The frame goes first: its services go with it.

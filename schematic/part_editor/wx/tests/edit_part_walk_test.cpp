@@ -84,7 +84,7 @@ TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
     ASSERT_EQ(editorOf(*child)->act().getState()->selection.items.size(), 1u);
     // Edit Part of the ribbon: its command reaches the main frame, which hands it to the
     // active window.
-    wxCommandEvent ribbon(wxEVT_MENU, toolkitId(editcmd::ribbonEditPart));
+    wxCommandEvent ribbon(wxEVT_MENU, toolkitId(cmd::ribbonEditPart));
     ribbon.SetEventObject(frame);
     frame->GetEventHandler()->ProcessEvent(ribbon);
     settle(20);
@@ -162,7 +162,7 @@ TEST(editPartWalk, EditPartOpensTheSymbolAndTheDesignTakesTheSavedPin) {
 
     editor->Close(true);
     setPartEditorOpener({});
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     settle(10);
     cfg::BACKUP.set(backupWas.c_str());
     platform::setMessageBoxSink(sinkWas);

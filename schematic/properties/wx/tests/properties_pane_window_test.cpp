@@ -100,7 +100,7 @@ struct propertiesPaneWalk : ::testing::Test {
     }
     void TearDown() override {
         if (frame) {
-            frame->ProcessCommand(toolkitId(framecmd::appExit));
+            frame->ProcessCommand(toolkitId(cmd::appExit));
             settle();
         }
         platform::setMessageBoxSink(sinkWas);

@@ -175,7 +175,7 @@ TEST(PartAndSheetWindows, ASheetCopiedInTheProgramReachesTheSavedFile) {
         clickButton(*dlg, dlgid::ok);
     });
     answer.Start(150);
-    frame->ProcessCommand(toolkitId(editcmd::copyPage));
+    frame->ProcessCommand(toolkitId(cmd::copyPage));
     settle(10);
     answer.Stop();
     ASSERT_TRUE(answered) << "Copy Sheet opened";
@@ -195,7 +195,7 @@ TEST(PartAndSheetWindows, ASheetCopiedInTheProgramReachesTheSavedFile) {
         EXPECT_NE(checked.output.find(" " + name + "\n"), std::string::npos) << checked.output;
 
     removeWxDialogs();
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     settle();
     platform::setMessageBoxSink(sinkWas);
     cfg::BACKUP.set(backupWas.c_str());
@@ -284,7 +284,7 @@ TEST(PartAndSheetWindows, TheOtherDialogsOpenAsWindows) {
 
     CArrangeWindowsDlg arrange;
     photographed(arrange, "nimbcapture_arrange_windows.png", [](wxDialog& w) { clickButton(w, dlgid::ok); });
-    EXPECT_EQ(arrange.windowCommand, arrangeid::tileHorizontally);
+    EXPECT_EQ(arrange.windowCommand, cmd::tileHorizontally);
     CAutoRefDesDlg numbering(nullptr);
     photographed(numbering, "nimbcapture_auto_reference_designators.png",
                  [](wxDialog& w) { clickButton(w, dlgid::cancel); });
@@ -351,7 +351,7 @@ struct placeWalk : ::testing::Test {
     void TearDown() override {
         removeWxDialogs();
         if (frame)
-            frame->ProcessCommand(toolkitId(framecmd::appExit));
+            frame->ProcessCommand(toolkitId(cmd::appExit));
         settle();
         findPartDialog() = nullptr;
         copyPartDialog() = {};

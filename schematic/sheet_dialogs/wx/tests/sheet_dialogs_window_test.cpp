@@ -240,7 +240,7 @@ TEST(SheetDialogWindows, APageMadeAndOneDeletedInTheProgramReachTheSavedFile) {
         pressButton(*dlg, dlgid::ok);
     });
     answer.Start(150);
-    frame->ProcessCommand(toolkitId(editcmd::createPage));
+    frame->ProcessCommand(toolkitId(cmd::createPage));
     settle(10);
     answer.Stop();
     ASSERT_TRUE(answered) << "Create Sheet opened";
@@ -250,7 +250,7 @@ TEST(SheetDialogWindows, APageMadeAndOneDeletedInTheProgramReachTheSavedFile) {
     // The window goes to page 3 and deletes it.
     child->view().showPage(3);
     settle(5);
-    frame->ProcessCommand(toolkitId(editcmd::deletePage));
+    frame->ProcessCommand(toolkitId(cmd::deletePage));
     settle(10);
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "Delete current schematic page?");
@@ -268,7 +268,7 @@ TEST(SheetDialogWindows, APageMadeAndOneDeletedInTheProgramReachTheSavedFile) {
     EXPECT_EQ(checked.output.find(" " + before[1] + "\n"), std::string::npos) << checked.output;
 
     setDialogHost(nullptr);
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     settle();
     platform::setMessageBoxSink(sinkWas);
     cfg::BACKUP.set(backupWas.c_str());
@@ -316,7 +316,7 @@ struct reportWalk : ::testing::Test {
     void TearDown() override {
         setDialogHost(nullptr);
         if (frame)
-            frame->ProcessCommand(toolkitId(framecmd::appExit));
+            frame->ProcessCommand(toolkitId(cmd::appExit));
         settle();
         setSaveFileChooser({});
         platform::setMessageBoxSink(sinkWas);
@@ -361,7 +361,7 @@ TEST_F(reportWalk, DesignatorsAssignedAndTheBillOfMaterialsPrintedInTheProgram) 
             pressButton(dlg, bomid::print);
             pressButton(dlg, dlgid::cancel);
         });
-        frame->ProcessCommand(toolkitId(editcmd::reports));
+        frame->ProcessCommand(toolkitId(cmd::reports));
         ASSERT_TRUE(driver.finished()) << "the Bill of Materials Report opened";
     }
     EXPECT_TRUE(printEnabled);
@@ -383,7 +383,7 @@ TEST_F(reportWalk, DesignatorsAssignedAndTheBillOfMaterialsPrintedInTheProgram) 
             clientShot(dlg, tsn::test::artefactDir() / "nimbcapture_package_design.png");
             pressButton(dlg, dlgid::ok);
         });
-        frame->ProcessCommand(toolkitId(editcmd::packageDesign));
+        frame->ProcessCommand(toolkitId(cmd::packageDesign));
         ASSERT_TRUE(driver.finished()) << "Package Design opened";
     }
     EXPECT_EQ(cfg::ANNOFUNCTION.value, 1);
@@ -431,7 +431,7 @@ TEST_F(reportWalk, ForwardAnnotationOfANewDesignShowsItsMessagesPage) {
             clientShot(dlg, tsn::test::artefactDir() / "nimbcapture_forward_annotation_new_design.png");
             pressButton(dlg, dlgid::cancel);
         });
-        frame->ProcessCommand(toolkitId(editcmd::startNewBoard));
+        frame->ProcessCommand(toolkitId(cmd::startNewBoard));
         ASSERT_TRUE(driver.finished()) << "the forward annotation dialog opened";
     }
     EXPECT_EQ(asked, std::vector<std::string>{"Save As"}) << "a new design is saved before its netlist";
@@ -459,7 +459,7 @@ TEST_F(reportWalk, TheBillOfMaterialsAfterPackagingInTheProgramListsEveryPart) {
             }
             pressButton(dlg, dlgid::ok);
         });
-        frame->ProcessCommand(toolkitId(editcmd::packageDesign));
+        frame->ProcessCommand(toolkitId(cmd::packageDesign));
         ASSERT_TRUE(driver.finished()) << "Package Design opened";
     }
     // The report's lines as shown, and as Save As writes them.
@@ -475,7 +475,7 @@ TEST_F(reportWalk, TheBillOfMaterialsAfterPackagingInTheProgramListsEveryPart) {
             pressButton(dlg, bomid::saveAs);
             pressButton(dlg, dlgid::cancel);
         });
-        frame->ProcessCommand(toolkitId(editcmd::reports));
+        frame->ProcessCommand(toolkitId(cmd::reports));
         ASSERT_TRUE(driver.finished()) << "the Bill of Materials Report opened";
     }
     // What the runs found is in the design's Messages tab (what is left in its log, too).

@@ -1,4 +1,5 @@
 #include "capture/shell/main_frame.h"
+#include "capture/commands.h"
 #include "capture/shell/window_cursors.h"
 
 #include "capture/app_options/backstage.h"
@@ -741,7 +742,7 @@ CMainFrame::CMainFrame(CVschedApp& app)
         }
     });
     // The switches act on the active schematic's editing and show their values.
-    for (int command : switchcmd::all)
+    for (int command : switchCommands)
         Bind(
             wxEVT_UPDATE_UI,
             [this, command](wxUpdateUIEvent& event) {
@@ -750,8 +751,7 @@ CMainFrame::CMainFrame(CVschedApp& app)
             },
             toolkitId(command));
     // The arrangements need a window to arrange.
-    for (int command :
-         {windowcmd::cascade, windowcmd::tileHorizontally, windowcmd::tileVertically, windowcmd::arrangeAll})
+    for (int command : {cmd::cascade, cmd::tileHorizontally, cmd::tileVertically, cmd::arrangeAll})
         Bind(
             wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!documents_->windows().empty()); },
             toolkitId(command));
@@ -906,7 +906,7 @@ void CMainFrame::runSimulationFlow(CChildFrame& child, bool simulate) {
         CMainFrame* frame;
         CChildFrame* child;
         int saveAs(CVschedDoc& doc) override {
-            frame->ProcessCommand(toolkitId(framecmd::fileSaveAs));
+            frame->ProcessCommand(toolkitId(cmd::saveAs));
             return doc.pathName().empty() ? 2669 : 0;
         }
         void analysisSetup(CVschedDoc& doc) override {
@@ -914,7 +914,7 @@ void CMainFrame::runSimulationFlow(CChildFrame& child, bool simulate) {
             frame->updateFrameCounts(doc);
         }
         int editStimuli(CVschedDoc&) override {
-            frame->runSimulationTool(*child, framecmd::editStimuli);
+            frame->runSimulationTool(*child, cmd::editStimuli);
             return 0;
         }
         void releaseStimulusFile(const std::string& file) override {
@@ -1004,12 +1004,12 @@ void CMainFrame::editSelectedItems(CChildFrame& child, int command) {
     if (!design || !pg || !input)
         return;
     const auto saveAs = [this, &child](schematic&) {
-        ProcessCommand(toolkitId(framecmd::fileSaveAs));
+        ProcessCommand(toolkitId(cmd::saveAs));
         return !child.document().pathName().empty();
     };
     const auto prompt = [this](const std::string& text) { showProgress(text, false); };
     std::vector<std::pair<schitem*, schitem*>> replaced;
-    if (command == framecmd::assignStimulus) {
+    if (command == cmd::assignStimulus) {
         toolHooks hooks;
         hooks.saveAs = saveAs;
         hooks.prompt = prompt;
@@ -1044,7 +1044,7 @@ void CMainFrame::runSimulationTool(CChildFrame& child, int command) {
     toolHooks hooks;
     hooks.netlistExtension = simulator && simulator->ext ? *simulator->ext : std::string();
     hooks.saveAs = [this, &child](schematic&) {
-        ProcessCommand(toolkitId(framecmd::fileSaveAs));
+        ProcessCommand(toolkitId(cmd::saveAs));
         return !child.document().pathName().empty();
     };
     hooks.createNetlist = [&](schematic&) {
@@ -1063,13 +1063,13 @@ void CMainFrame::runSimulationTool(CChildFrame& child, int command) {
             errorReporter::showError(code, 0, nullptr);
     };
     waitCursor busy;
-    if (command == framecmd::runTravene)
+    if (command == cmd::runTravene)
         (void)runOptimizerCommand(*design, hooks);
-    else if (command == framecmd::runZelvo)
+    else if (command == cmd::runZelvo)
         (void)runPldSynthesisCommand(*design, hooks);
-    else if (command == framecmd::electricalRuleCheck)
+    else if (command == cmd::electricalRuleCheck)
         (void)electricalRuleCheckCommand(*design, hooks);
-    else if (command == framecmd::editStimuli) {
+    else if (command == cmd::editStimuli) {
         (void)editStimuliCommand(*design, stimulusEditor(line), hooks);
     } else if (simulator)
         (void)createLvsNetlistCommand(*design, *simulator, hooks);
@@ -1088,11 +1088,11 @@ void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
         return;
     }
     CChildFrame* child = activeChild();
-    if (command == framecmd::configureLayoutEditor) {
+    if (command == cmd::configureLayoutEditor) {
         event.Enable(true); // the settings' dialog needs no design
         return;
     }
-    if (command == framecmd::editModel || command == framecmd::assignStimulus) {
+    if (command == cmd::editModel || command == cmd::assignStimulus) {
         event.Enable(child &&
                      viewCommandState(command, &child->view(), child->commandFacts(), true, true).enabled);
         return;
@@ -1221,13 +1221,13 @@ void CMainFrame::onStatusCommand(int id) {
     // button is a command of its own and goes the way the ribbon's and the keys' go.
     CChildFrame* child = activeChild();
     switch (id) {
-    case statusid::snapCombo:
+    case cmd::snapCombo:
         cfg::stayOnGrid.setAndFlipModified(statusBar_->model().chosenSnapMode());
         return;
-    case statusid::stretchCombo:
+    case cmd::stretchCombo:
         cfg::rubberband.setAndFlipModified(statusBar_->model().chosenStretchMode());
         return;
-    case statusid::angleCombo:
+    case cmd::angleCombo:
         cfg::orthogonal.setAndFlipModified(statusBar_->model().chosenAngleMode());
         return;
     case statusid::zoomPane: {
@@ -1235,12 +1235,12 @@ void CMainFrame::onStatusCommand(int id) {
         if (!child || !askZoom(activeViewZoomLevel(), zoom))
             return;
         if (zoom.zoomAll)
-            (void)ProcessCommand(toolkitId(viewcmd::zoomEntirePage));
+            (void)ProcessCommand(toolkitId(cmd::zoomEntirePage));
         else
             zoomActiveView(zoom.percent);
         return;
     }
-    case statusid::sheetCombo:
+    case cmd::sheetCombo:
         if (child && statusBar_->model().chosenPage() > 0) {
             child->view().showPage(statusBar_->model().chosenPage());
             child->drawWindow().Refresh();
@@ -1315,87 +1315,87 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     CChildFrame* child = activeChild();
     const int command = commandOf(event.GetId());
     switch (command) {
-    case framecmd::fileNew:
+    case cmd::fileNew:
         app_->onFileNew();
         break;
-    case 57670: // Help without a window (a window's view opens it itself)
-        (void)CHelpManager().openDocument(57670);
+    case cmd::help: // Help without a window (a window's view opens it itself)
+        (void)CHelpManager().openDocument(cmd::help);
         break;
-    case framecmd::checkForUpdates: {
+    case cmd::checkForUpdates: {
         // The Help page's update check, with its message when the updater cannot start.
         CBackStagePageHelp help;
         (void)help.onButton(helppage::updates);
         break;
     }
-    case framecmd::recentParts:
-        openDropdown(framecmd::recentParts);
+    case cmd::recentParts:
+        openDropdown(cmd::recentParts);
         break;
-    case framecmd::pageSetup:
+    case cmd::pageSetup:
         pageSetup();
         break;
-    case framecmd::nextPane:
-    case framecmd::previousPane:
-        focusNextPane(command == framecmd::nextPane);
+    case cmd::nextPane:
+    case cmd::previousPane:
+        focusNextPane(command == cmd::nextPane);
         break;
-    case 33150:
-    case 33092:
-    case 33151:
-    case 33168:
-    case 33169:
-    case messageLogPaneCommand:
+    case cmd::properties:
+    case cmd::displayPane:
+    case cmd::messagesPane:
+    case cmd::navigationPane:
+    case cmd::partsPane:
+    case cmd::messageLogPane:
         showPaneOf(command);
         break;
-    case ribboncmd::resetPanes:
+    case cmd::resetPanes:
         resetPanes();
         break;
-    case ribboncmd::lookBlue:
-    case ribboncmd::lookSilver:
-    case ribboncmd::lookBlack:
+    case cmd::lookBlue:
+    case cmd::lookSilver:
+    case cmd::lookBlack:
         applyLook(command);
         break;
-    case framecmd::editLibrary:
+    case cmd::editLibrary:
         if (!confirmLibraryEditQuestion())
             break;
         // A pending placement ends first; the part editor opens on a new library.
         if (child)
-            child->runCommand(32768);
+            child->runCommand(cmd::cancel);
         if (partEditors_.openEmpty)
             partEditors_.openEmpty();
         break;
-    case framecmd::editInstance:
-    case framecmd::editDefinition:
+    case cmd::editInstance:
+    case cmd::editDefinition:
         if (child)
-            editInstance(*child, command == framecmd::editInstance);
+            editInstance(*child, command == cmd::editInstance);
         break;
-    case framecmd::viewPackageDefinition:
+    case cmd::viewPackageDefinition:
         if (child)
             viewPackageDefinitions(*child);
         break;
-    case framecmd::pageSize:
+    case cmd::pageSize:
         // The sheet page of the Options dialog holds the page's size.
         if (child)
-            child->runCommand(33116);
+            child->runCommand(cmd::sheetOptions);
         break;
-    case framecmd::closePartEditor:
+    case cmd::closePartEditor:
         if (partEditors_.run)
-            partEditors_.run(framecmd::closePartEditor);
+            partEditors_.run(cmd::closePartEditor);
         break;
     // The ribbon's drop-down buttons: their menus' items do the work.
-    case framecmd::forwardAnnotation:
-    case 33081:
-    case 33090:
-    case 33110:
-    case 33111:
-    case 33114:
-    case 33149:
-    case ribboncmd::moreEditing:
-    case ribboncmd::moreSheet:
-    case ribboncmd::moreOptions:
-    case ribboncmd::moreLayout:
-    case ribboncmd::moreLibrary:
-    case ribboncmd::moreFpga:
+    case cmd::forwardAnnotation:
+    case cmd::findMenu:
+    case cmd::alignMenu:
+    case cmd::switchWindowsMenu:
+    case cmd::shapeMenu:
+    case cmd::arrangeMenu:
+    case cmd::panesMenu:
+    case cmd::moreEditing:
+    case cmd::moreSheet:
+    case cmd::moreOptions:
+    case cmd::moreLayout:
+    case cmd::moreLibrary:
+    case cmd::moreFpga:
         break;
-    case framecmd::fileOpen: {
+    case cmd::fileOpen: {
         // The program's file chooser (the toolkit's dialog), as every other command asks for a file.
         fileChooserRequest request;
         request.title = "Open";
@@ -1405,19 +1405,19 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
             app_->OpenDocumentFile(*chosen);
         break;
     }
-    case framecmd::fileClose:
+    case cmd::fileClose:
         if (child)
             app_->closeDocument(&child->document());
         break;
-    case framecmd::fileSave:
+    case cmd::save:
         if (child) {
             if (child->document().pathName().empty())
-                ProcessCommand(toolkitId(framecmd::fileSaveAs));
+                ProcessCommand(toolkitId(cmd::saveAs));
             else
                 child->document().save();
         }
         break;
-    case framecmd::fileSaveAs:
+    case cmd::saveAs:
         if (child) {
             fileChooserRequest request;
             request.save = true;
@@ -1430,38 +1430,38 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
                 child->updateTitle();
         }
         break;
-    case framecmd::appExit:
+    case cmd::appExit:
         Close();
         break;
-    case framecmd::windowNew:
+    case cmd::newWindow:
         if (child) {
             openWindow(child->document());
             if (CChildFrame* made = activeChild(); made && made != child)
                 made->followWindow(*child);
         }
         break;
-    case framecmd::editLabelTemplate:
+    case cmd::editLabelTemplate:
         // The label template is the editor's: its Auto-Naming dialog edits it.
         if (child)
-            child->runCommand(framecmd::autoNaming);
+            child->runCommand(cmd::autoNaming);
         break;
-    case windowcmd::cascade:
-    case windowcmd::tileHorizontally:
-    case windowcmd::tileVertically:
+    case cmd::cascade:
+    case cmd::tileHorizontally:
+    case cmd::tileVertically:
         arrangeWindows(*arrangementOfCommand(command));
         break;
-    case windowcmd::arrangeAll: {
+    case cmd::arrangeAll: {
         // The dialog answers one of the three window commands (none after Cancel).
         CArrangeWindowsDlg dialog;
         if (dialog.run() == dlgid::ok && arrangementOfCommand(dialog.windowCommand))
             ProcessCommand(toolkitId(dialog.windowCommand));
         break;
     }
-    case framecmd::backAnnotate:
+    case cmd::backAnnotate:
         if (child)
             app_->backAnnotate(child->document(), "", nullptr);
         break;
-    case framecmd::partSamples: {
+    case cmd::partSamples: {
         // A new design of the library's parts; its window shows them.
         if (CVschedDoc* samples =
                 generatePartSamples(*app_, selectedLibrary_ ? selectedLibrary_() : std::string()))
@@ -1469,55 +1469,55 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
                 c->drawWindow().Refresh();
         break;
     }
-    case framecmd::translators:
+    case cmd::translators:
         if (child)
             editTranslatorViews(child->document().getSchematic());
         break;
-    case framecmd::configureLayoutEditor:
+    case cmd::configureLayoutEditor:
         configureLayoutTools();
         break;
-    case framecmd::createNetlist:
-    case framecmd::simulate:
+    case cmd::createNetlist:
+    case cmd::simulate:
         if (child)
-            runSimulationFlow(*child, command == framecmd::simulate);
+            runSimulationFlow(*child, command == cmd::simulate);
         break;
-    case framecmd::analysisSetup:
+    case cmd::analysisSetup:
         if (child) {
             (void)analysisSetupCommand(*child->document().getSchematic());
             updateFrameCounts(child->document());
         }
         break;
-    case framecmd::examineNetlist:
-    case framecmd::examineOutput:
+    case cmd::examineNetlist:
+    case cmd::examineOutput:
         if (child)
             (void)examineDesignFile(*child->document().getSchematic(),
-                                    command == framecmd::examineNetlist ? ".net" : ".out");
+                                    command == cmd::examineNetlist ? ".net" : ".out");
         break;
-    case framecmd::biasDisplayOptions:
+    case cmd::biasDisplayOptions:
         if (child && biasDisplayOptionsCommand(*child->document().getSchematic())) {
             (void)requests_->simulation().applyBiasPointResults(child->document().pathName());
             for (CChildFrame* c : windowsOf(child->document()))
                 c->drawWindow().Refresh();
         }
         break;
-    case framecmd::viewerSetup:
+    case cmd::viewerSetup:
         if (child) {
             (void)viewerSetupCommand(*child->document().getSchematic());
             updateFrameCounts(child->document());
         }
         break;
-    case framecmd::libraryAndIncludeFiles:
+    case cmd::libraryAndIncludeFiles:
         if (child) {
             (void)libraryAndIncludeFilesCommand(*child->document().getSchematic());
             updateFrameCounts(child->document());
         }
         break;
-    case framecmd::createSubcircuit:
+    case cmd::createSubcircuit:
         if (child) {
             // A new schematic is saved first: its subcircuit file lies beside it.
             if (child->document().pathName().empty()) {
                 showInfoText("New schematics must be saved prior to netlisting", 0);
-                ProcessCommand(toolkitId(framecmd::fileSaveAs));
+                ProcessCommand(toolkitId(cmd::saveAs));
                 if (child->document().pathName().empty())
                     break;
             }
@@ -1527,19 +1527,19 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
                 errorReporter::showError(status, 0, nullptr);
         }
         break;
-    case framecmd::runKestrin:
+    case cmd::runKestrin:
         if (child)
             runSignalIntegrityDialog(*child);
         break;
-    case framecmd::digitalSetup:
+    case cmd::digitalSetup:
         if (child && digitalSetupCommand(*child->document().getSchematic()))
             updateFrameCounts(child->document());
         break;
-    case framecmd::findXilinxNet:
+    case cmd::findXilinxNet:
         if (child)
             (void)findXilinxNetCommand(*app_, *requests_, child->document());
         break;
-    case framecmd::runViewer:
+    case cmd::runViewer:
         if (child) {
             simulatorLine& line = requests_->simulation();
             if (!line.chooseData)
@@ -1547,55 +1547,55 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
             (void)line.runWaveformViewer(child->document());
         }
         break;
-    case framecmd::editModel:
-    case framecmd::assignStimulus:
+    case cmd::editModel:
+    case cmd::assignStimulus:
         if (child)
             editSelectedItems(*child, command);
         break;
-    case framecmd::runZelvo:
-    case framecmd::runTravene:
-    case framecmd::electricalRuleCheck:
-    case framecmd::createLvsNetlist:
-    case framecmd::editStimuli:
+    case cmd::runZelvo:
+    case cmd::runTravene:
+    case cmd::electricalRuleCheck:
+    case cmd::createLvsNetlist:
+    case cmd::editStimuli:
         if (child)
             runSimulationTool(*child, command);
         break;
-    case framecmd::useOptimizedParams:
+    case cmd::useOptimizedParams:
         if (child && child->document().getSchematic()) {
             (void)useOptimizedParamsCommand(*child->document().getSchematic());
             updateFrameCounts(child->document());
             child->updateTitle();
         }
         break;
-    case framecmd::biasSelectedVoltages:
-    case framecmd::biasSelectedCurrents:
+    case cmd::biasSelectedVoltages:
+    case cmd::biasSelectedCurrents:
         if (child && child->inputHandler() &&
             toggleSelectedBiasValues(child->inputHandler()->selectedItems(),
-                                     command == framecmd::biasSelectedVoltages ? 33 : 32)) {
+                                     command == cmd::biasSelectedVoltages ? 33 : 32)) {
             if (page* pg = child->view().currentPage())
                 pg->markModified(1);
             child->drawWindow().Refresh();
             child->updateTitle();
         }
         break;
-    case framecmd::markerColor:
+    case cmd::markerColor:
         if (child)
             (void)markerColorCommand(markerColorIndex_);
         break;
-    case framecmd::biasEnable:
+    case cmd::biasEnable:
         if (child) {
             (void)requests_->simulation().toggleBiasDisplay(child->document());
             for (CChildFrame* c : windowsOf(child->document()))
                 c->drawWindow().Refresh();
         }
         break;
-    case switchcmd::autoRefDes:
+    case cmd::toggleAutoRefDes:
         // Turned on, the switch asks where the active design's designators start again.
         if (child)
             (void)toggleAutoReferenceDesignators(child->document().getSchematic());
         break;
-    case switchcmd::autoRepeat:
-    case switchcmd::autoWireLabels:
+    case cmd::toggleAutoRepeat:
+    case cmd::toggleAutoWireLabels:
         if (child)
             toggleFrameSwitch(command);
         break;
@@ -1656,8 +1656,7 @@ void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowComm
     if (const std::optional<std::string> saved = profile->readString(kDockSection, kDockValue);
         saved && !saved->empty())
         (void)panes_->restore(*saved);
-    applyLook(
-        static_cast<int>(profile->readInt(kWorkspaceSection, kLookValue).value_or(ribboncmd::lookBlack)));
+    applyLook(static_cast<int>(profile->readInt(kWorkspaceSection, kLookValue).value_or(cmd::lookBlack)));
     // The quick-access bar the user chose; a line that does not read gives the defaults.
     if (const std::optional<std::string> kept = profile->readString(kWorkspaceSection, kQuickAccessValue))
         if (const std::optional<std::vector<int>> bar = quickAccessFromText(*kept))

@@ -9,6 +9,7 @@
 #include "capture/app_options/vendor_info.h"
 #include "capture/capture_controls/wx/pin_shape_gallery.h"
 #include "capture/cfg_items.h"
+#include "capture/commands.h"
 #include "capture/error_reporter.h"
 #include "capture/mrp_list.h"
 #include "capture/page.h"
@@ -94,12 +95,12 @@ bool inCategory(int category, int command) {
 // The switch a box of the Design category shows.
 int switchOfBox(int box) {
     switch (box) {
-    case 33098:
-        return switchcmd::autoRepeat;
-    case 33099:
-        return switchcmd::autoRefDes;
-    case 33100:
-        return switchcmd::autoWireLabels;
+    case cmd::autoRepeatBox:
+        return cmd::toggleAutoRepeat;
+    case cmd::autoRefDesBox:
+        return cmd::toggleAutoRefDes;
+    case cmd::autoWireLabelsBox:
+        return cmd::toggleAutoWireLabels;
     default:
         return 0;
     }
@@ -134,12 +135,11 @@ void CMainFrame::buildRibbon() {
         onRibbonDropdown(command, window, at);
     };
     ribbon_->onFile = [this] { showBackstage(true); };
-    ribbon_->onHelp = [this] { (void)ProcessCommand(toolkitId(ribboncmd::help)); };
+    ribbon_->onHelp = [this] { (void)ProcessCommand(toolkitId(cmd::help)); };
     ribbon_->onStyle = [this](wxWindow* window, wxPoint at) {
         wxMenu looks;
-        const std::pair<int, const char*> items[] = {{ribboncmd::lookBlue, "&Blue"},
-                                                     {ribboncmd::lookSilver, "&Silver"},
-                                                     {ribboncmd::lookBlack, "Bla&ck"}};
+        const std::pair<int, const char*> items[] = {
+            {cmd::lookBlue, "&Blue"}, {cmd::lookSilver, "&Silver"}, {cmd::lookBlack, "Bla&ck"}};
         for (const auto& [id, text] : items)
             looks.AppendRadioItem(toolkitId(id), text)->Check(look_ == id);
         const int chosen = choosePopup(window, looks, at);
@@ -149,12 +149,12 @@ void CMainFrame::buildRibbon() {
     // The Part Editor category's buttons answer for the part editor used last.
     ribbon_->pageWindow(ribboncat::partEditor)->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
         const int command = commandOf(event.GetId());
-        event.Enable(command == framecmd::closePartEditor ||
+        event.Enable(command == cmd::closePartEditor ||
                      (partEditors_.enabled && partEditors_.enabled(command)) ||
-                     (command == 32912 && partEditors_.addPin));
+                     (command == symcmd::pin && partEditors_.addPin));
     });
     // The switches' boxes show their values.
-    for (int box : {33098, 33099, 33100})
+    for (int box : {cmd::autoRepeatBox, cmd::autoRefDesBox, cmd::autoWireLabelsBox})
         Bind(
             wxEVT_UPDATE_UI,
             [this, box](wxUpdateUIEvent& event) {
@@ -213,7 +213,7 @@ void CMainFrame::buildBackstage() {
         button->Bind(wxEVT_BUTTON, [this, id = line.button](wxCommandEvent&) {
             if (id == helppage::updates) {
                 // The update check is the frame's command.
-                (void)ProcessCommand(toolkitId(framecmd::checkForUpdates));
+                (void)ProcessCommand(toolkitId(cmd::checkForUpdates));
                 return;
             }
             (void)CHelpManager().openDocument(id);
@@ -246,7 +246,8 @@ void CMainFrame::buildBackstage() {
 void CMainFrame::setMaintenanceCommands(bool shown) {
     const std::vector<backstageEntry> entries = backstageEntries(true);
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].id == 33200 || entries[i].id == 33202 || entries[i].id == 33203)
+        if (entries[i].id == cmd::partSamples || entries[i].id == cmd::repairLibraryIndex ||
+            entries[i].id == cmd::repairLibraryFolder)
             if (wxWindow* button = backstage_->entryButton(i))
                 button->Show(shown);
     backstage_->Layout();
@@ -289,7 +290,7 @@ void CMainFrame::applyLook(int look) {
     // A stored look outside the three gives the black scheme but stays as stored, so that no
     // look shows the mark until one is chosen.
     look_ = look;
-    ribbon_->setLook(look == ribboncmd::lookBlue ? 0 : look == ribboncmd::lookSilver ? 1 : 2);
+    ribbon_->setLook(look == cmd::lookBlue ? 0 : look == cmd::lookSilver ? 1 : 2);
     if (placementProfile_)
         (void)placementProfile_->writeInt("Workspace", "ApplicationLook", look);
 }
@@ -319,10 +320,10 @@ int CMainFrame::choosePopup(wxWindow* window, wxMenu& menu, const wxPoint& at) {
 void CMainFrame::onRibbonCommand(int command) {
     // The Part Editor category's buttons go to the part editor used last.
     if (ribbon_->activePage() == ribboncat::partEditor && inCategory(ribboncat::partEditor, command)) {
-        if (command == 32912 && partEditors_.addPin)
+        if (command == symcmd::pin && partEditors_.addPin)
             partEditors_.addPin(-1);
-        else if (partEditors_.run && (!partEditors_.enabled || partEditors_.enabled(command) ||
-                                      command == framecmd::closePartEditor))
+        else if (partEditors_.run &&
+                 (!partEditors_.enabled || partEditors_.enabled(command) || command == cmd::closePartEditor))
             partEditors_.run(command);
         return;
     }
@@ -331,7 +332,7 @@ void CMainFrame::onRibbonCommand(int command) {
 
 void CMainFrame::openDropdown(int command) {
     // The Recent Parts button of the Home category, its list under it.
-    if (command != framecmd::recentParts)
+    if (command != cmd::recentParts)
         return;
     ribbon_->activatePage(ribboncat::home);
     ribbon_->updateButtons();
@@ -421,16 +422,16 @@ void CMainFrame::onRibbonDropdown(int command, wxWindow* window, wxPoint at) {
             return;
         if (choice == 2) {
             // Configure...: the box keeps its value; the function's settings are asked for.
-            if (sw == switchcmd::autoRepeat)
-                child->runCommand(5380);
-            else if (sw == switchcmd::autoWireLabels)
-                child->runCommand(5381);
+            if (sw == cmd::toggleAutoRepeat)
+                child->runCommand(cmd::autoRepeat);
+            else if (sw == cmd::toggleAutoWireLabels)
+                child->runCommand(cmd::autoNaming);
             else {
                 CAutoRefDesDlg dialog(child->document().getSchematic());
                 (void)dialog.run();
             }
         } else if ((choice == 0) != (value->value != 0)) {
-            if (sw == switchcmd::autoRefDes)
+            if (sw == cmd::toggleAutoRefDes)
                 (void)toggleAutoReferenceDesignators(child->document().getSchematic());
             else
                 (void)toggleFrameSwitch(sw);
@@ -451,8 +452,8 @@ void CMainFrame::onRibbonDropdown(int command, wxWindow* window, wxPoint at) {
 void CMainFrame::followPartEditors() {
     const bool open = partEditors_.open && partEditors_.open();
     // A command that opens the part editor is the mode only while a part editor is open.
-    if (!open && (modeCommand_ == framecmd::editLibrary || modeCommand_ == framecmd::editInstance ||
-                  modeCommand_ == framecmd::editDefinition)) {
+    if (!open && (modeCommand_ == cmd::editLibrary || modeCommand_ == cmd::editInstance ||
+                  modeCommand_ == cmd::editDefinition)) {
         modeCommand_ = 0;
         statusBar_->model().setModeText("");
     }

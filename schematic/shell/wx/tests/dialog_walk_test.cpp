@@ -226,7 +226,7 @@ TEST_F(dialogWalk, ANewDesignIsReadyToSimulateAndAnalysisSetupOpensTheHub) {
         EXPECT_TRUE(setup.waitUntilAnswered());
         readyAfter = ready->IsChecked();
     });
-    clickRibbon(ribboncat::simulate, framecmd::runKestrin);
+    clickRibbon(ribboncat::simulate, cmd::runKestrin);
     ASSERT_TRUE(extraction.waitUntilAnswered());
     EXPECT_TRUE(readyShown) << "the bias point is on in a new design";
     EXPECT_TRUE(simulateEnabled) << "Simulate w/o Parasitics";

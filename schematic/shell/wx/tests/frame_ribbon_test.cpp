@@ -102,7 +102,7 @@ struct ribbonFrameTest : ::testing::Test {
         auto oldSink = platform::setMessageBoxSink(
             [](const platform::MessageBoxRequest&) { return platform::MbResult::No; });
         if (frame) {
-            frame->ProcessCommand(toolkitId(framecmd::appExit));
+            frame->ProcessCommand(toolkitId(cmd::appExit));
             win::settle(30);
         }
         app.setHost(nullptr);
@@ -206,7 +206,7 @@ TEST_F(ribbonFrameTest, PanesCloseAndComeBackByTheirKeysAndF6GoesRoundThem) {
     win::pressKey(WXK_F6, wxMOD_SHIFT);
     EXPECT_EQ(wxWindow::FindFocus(), &frame->activeChild()->drawWindow()) << "Shift+F6 came back";
     // View > Panes > Reset Panes: the default places again.
-    frame->ProcessCommand(toolkitId(ribboncmd::resetPanes));
+    frame->ProcessCommand(toolkitId(cmd::resetPanes));
     win::settle(5);
     EXPECT_FALSE(frame->paneShown(paneid::properties));
     EXPECT_TRUE(frame->paneShown(paneid::parts));
@@ -491,7 +491,7 @@ TEST_F(ribbonFrameTest, TheCommandsThatWereRunByNothingRunOnTheExample) {
     EXPECT_EQ(launchBoxes.size(), 1u) << launchBoxes.back();
 
     // View Package Definition: the selected part's package, read-only.
-    frame->ProcessCommand(toolkitId(framecmd::viewPackageDefinition));
+    frame->ProcessCommand(toolkitId(cmd::viewPackageDefinition));
     ASSERT_EQ(packagesShown.size(), 1u);
     EXPECT_NE(packagesShown[0].find("Package Definition"), std::string::npos);
     // A wire has no package: the prompt says so.
@@ -499,7 +499,7 @@ TEST_F(ribbonFrameTest, TheCommandsThatWereRunByNothingRunOnTheExample) {
     ASSERT_FALSE(wires.empty());
     ASSERT_TRUE(editor->selectItems({wires.front()}, true, nullptr));
     win::settle(5);
-    frame->ProcessCommand(toolkitId(framecmd::viewPackageDefinition));
+    frame->ProcessCommand(toolkitId(cmd::viewPackageDefinition));
     EXPECT_EQ(packagesShown.size(), 1u);
     (void)editor->selectItems({}, true, nullptr);
     win::settle(5);

@@ -408,7 +408,7 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
         clickRibbonButton(ribboncat::sheet, 5378);
         ASSERT_TRUE(win::settleUntil([&] { return watch.titles.size() == 1; }))
             << "Change Size opened nothing";
-        clickMenuButtonItem(ribboncat::design, ribboncmd::moreOptions, "Text Display...");
+        clickMenuButtonItem(ribboncat::design, cmd::moreOptions, "Text Display...");
         ASSERT_TRUE(win::settleUntil([&] { return watch.titles.size() == 2; }))
             << "Text Display opened nothing";
     }
@@ -459,7 +459,7 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
     // Tools > View Package Definition: the selected part's package in its dialog, read-only.
     {
         dialogWatch watch("package_dialog");
-        frame->ProcessCommand(toolkitId(framecmd::viewPackageDefinition));
+        frame->ProcessCommand(toolkitId(cmd::viewPackageDefinition));
         ASSERT_TRUE(win::settleUntil([&] { return !watch.titles.empty(); })) << "no package shown";
         EXPECT_NE(watch.titles.front().find("Package"), std::string::npos) << watch.titles.front();
     }
@@ -530,7 +530,7 @@ TEST_F(frameWalk, RunErcListsAFindingAndPickingItSelectsItsNets) {
     ASSERT_TRUE(win::settleUntil([&] {
         return frame->activeChild() && frame->activeChild()->document().pathName() == labels.string();
     }));
-    frame->ProcessCommand(toolkitId(framecmd::electricalRuleCheck));
+    frame->ProcessCommand(toolkitId(cmd::electricalRuleCheck));
     win::settle(20);
 
     CMsgViewPane& pane = frame->messagesPane();
@@ -683,7 +683,7 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
                      win::clickAt(*child, {child->GetSize().x / 2, child->GetSize().y / 2});
          }},
     });
-    clickMenuButtonItem(ribboncat::tools, ribboncmd::moreLibrary, "Package Wizard...");
+    clickMenuButtonItem(ribboncat::tools, cmd::moreLibrary, "Package Wizard...");
     EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
     setFileChooser(chooserWas);
     EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next << "; seen "
@@ -809,7 +809,7 @@ TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
          }},
     });
     // Tools > More > Library: its key, Ctrl+Alt+F12, never reaches a program under X.
-    clickMenuButtonItem(ribboncat::tools, ribboncmd::moreLibrary, "Generate Part Samples...");
+    clickMenuButtonItem(ribboncat::tools, cmd::moreLibrary, "Generate Part Samples...");
     EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
     EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next << "; seen "
                               << ::testing::PrintToString(walk.seen) << ::testing::PrintToString(boxes.texts);
@@ -863,7 +863,7 @@ TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
         win::pressKey(WXK_DOWN);
     ASSERT_TRUE(win::settleUntil([&] { return parts->model().selectedLibraryName() == "sample"; }));
     windowSteps again({{"Part Generator Options", [](wxTopLevelWindow&) { win::pressKey(WXK_RETURN); }}});
-    clickMenuButtonItem(ribboncat::tools, ribboncmd::moreLibrary, "Generate Part Samples...", false);
+    clickMenuButtonItem(ribboncat::tools, cmd::moreLibrary, "Generate Part Samples...", false);
     EXPECT_TRUE(win::settleUntil([&] { return again.done() && !win::openModalDialog(); }));
     EXPECT_EQ(again.seen, (std::vector<std::string>{"Part Generator Options"})) << "no list of libraries";
     ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != samples; }));
@@ -966,8 +966,8 @@ struct newDesignWalk : frameWalk {
 TEST_F(newDesignWalk, ScrollBarsAutoPanCursorsAndTheRightDoubleClick) {
     EXPECT_EQ(window->GetScrollRange(wxHORIZONTAL), 110) << "positions 0..100 and a thumb of 10";
     EXPECT_EQ(window->GetScrollRange(wxVERTICAL), 110);
-    command(viewcmd::zoomInAtOnce);
-    command(viewcmd::zoomInAtOnce);
+    command(cmd::zoomInAtOnce);
+    command(cmd::zoomInAtOnce);
     win::settle(10);
     // A click on the horizontal bar's trough, right of its thumb, pages to the right. The bar
     // stands below the client area, or over its bottom edge where the toolkit lays its bars over
@@ -986,7 +986,7 @@ TEST_F(newDesignWalk, ScrollBarsAutoPanCursorsAndTheRightDoubleClick) {
 
     // A box drawn in the middle of the window, selected when drawn.
     const zpoint a = pageOf({client.x / 3, client.y / 3}), b = pageOf({client.x / 3 + 60, client.y / 3 + 40});
-    command(editcmd::drawBox);
+    command(cmd::drawBox);
     click(a);
     click(b);
     ASSERT_EQ(state().selection.items.size(), 1u) << "the new box is selected";
@@ -1041,12 +1041,12 @@ TEST_F(newDesignWalk, ScrollBarsAutoPanCursorsAndTheRightDoubleClick) {
 // shipped library, answered Yes, gives all three the value typed in Global Edit Attributes.
 TEST_F(newDesignWalk, SeveralBoxesAndAGlobalAttributeEdit) {
     // Two boxes, both selected, their properties: the Options dialog.
-    command(editcmd::drawBox);
+    command(cmd::drawBox);
     click(pageOf({40, 40}));
     click(pageOf({140, 100}));
     ASSERT_EQ(state().selection.items.size(), 1u);
     const uint32_t box1 = state().selection.items.front()->id;
-    command(editcmd::drawBox);
+    command(cmd::drawBox);
     click(pageOf({200, 40}));
     click(pageOf({300, 100}));
     ASSERT_EQ(state().selection.items.size(), 1u);
@@ -1088,7 +1088,7 @@ TEST_F(newDesignWalk, SeveralBoxesAndAGlobalAttributeEdit) {
                                typeInto(w, 302, "22k");
                                clickOk(w);
                            }}});
-        command(editcmd::attributes);
+        command(cmd::attributes);
         EXPECT_TRUE(win::settleUntil([&] { return walk.done(); }));
         EXPECT_FALSE(walk.gaveUp);
     }
@@ -1204,7 +1204,7 @@ TEST_F(newDesignWalk, AnAttributeTextMovesOnTheTextGrid) {
             r = item;
     ASSERT_NE(r, nullptr);
     for (int i = 0; i < 3; ++i)
-        frame->ProcessCommand(toolkitId(viewcmd::zoomInAtOnce));
+        frame->ProcessCommand(toolkitId(cmd::zoomInAtOnce));
     child->view().panTo(*r->getPos());
     win::settle(10);
     attribute* refdes = r->attrs->findByName("REFDES");
@@ -1247,10 +1247,10 @@ TEST_F(newDesignWalk, AnAttributeTextMovesOnTheTextGrid) {
 // renames it in Change Pin and Delete takes it off. The saved design is read by the independent
 // reader.
 TEST_F(newDesignWalk, AGrownBlockPinIsRenamedAndDeleted) {
-    command(viewcmd::zoomInAtOnce);
-    command(viewcmd::zoomInAtOnce);
+    command(cmd::zoomInAtOnce);
+    command(cmd::zoomInAtOnce);
     const wxSize client = window->GetClientSize();
-    command(editcmd::drawBlock);
+    command(cmd::drawBlock);
     click(pageOf({client.x / 2, client.y / 3}));
     keyInDrawing(WXK_ESCAPE, 0);
     schitem* placed = nullptr;
@@ -1287,7 +1287,7 @@ TEST_F(newDesignWalk, AGrownBlockPinIsRenamedAndDeleted) {
                                typeInto(w, 301, "CLK");
                                clickOk(w);
                            }}});
-        command(editcmd::attributes);
+        command(cmd::attributes);
         EXPECT_TRUE(win::settleUntil([&] { return walk.done(); }));
         EXPECT_FALSE(walk.gaveUp);
     }
@@ -1309,8 +1309,8 @@ TEST_F(newDesignWalk, AGrownBlockPinIsRenamedAndDeleted) {
 // Pin meets the bus by its four signals: the saved junction names each, and the independent
 // reader reads the file.
 TEST_F(newDesignWalk, LabelsAreCheckedByTheirNetAndARenamedPinTakesItsBussSignals) {
-    command(viewcmd::zoomInAtOnce);
-    command(viewcmd::zoomInAtOnce);
+    command(cmd::zoomInAtOnce);
+    command(cmd::zoomInAtOnce);
     const wxSize client = window->GetClientSize();
     keyInDrawing('B', wxMOD_CONTROL);
     click(pageOf({client.x / 2, client.y / 3}));
@@ -1416,7 +1416,7 @@ TEST_F(frameWalk, ARepairedPageOpensAndTheTreeHoldsTheBlocksOfPagesNotShown) {
         CChildFrame* before = frame->activeChild();
         const fileChooser chooserWas =
             setFileChooser([&](const fileChooserRequest&) -> std::optional<std::string> { return file.string(); });
-        clickFileCommand(framecmd::fileOpen);
+        clickFileCommand(cmd::fileOpen);
         setFileChooser(chooserWas);
         EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != before; }));
         return frame->activeChild();
@@ -1506,7 +1506,7 @@ TEST_F(frameWalk, ReportsShowItsFindingsAndUndoPackagingWithAllTakesEveryValue) 
     CChildFrame* before = frame->activeChild();
     const fileChooser chooserWas =
         setFileChooser([&](const fileChooserRequest&) -> std::optional<std::string> { return top.string(); });
-    clickFileCommand(framecmd::fileOpen);
+    clickFileCommand(cmd::fileOpen);
     setFileChooser(chooserWas);
     ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != before; }));
     CChildFrame* twoLevel = frame->activeChild();
@@ -1694,7 +1694,7 @@ TEST_F(newDesignWalk, PromptOffKeepsThePromptsAwayAndMonochromeDragsFrames) {
                                win::settle(5);
                                clickOk(w);
                            }}});
-        clickMenuButtonItem(ribboncat::design, ribboncmd::moreOptions, "Editor Configuration...");
+        clickMenuButtonItem(ribboncat::design, cmd::moreOptions, "Editor Configuration...");
         EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
         EXPECT_FALSE(walk.gaveUp) << ::testing::PrintToString(walk.seen);
     }
@@ -1725,7 +1725,7 @@ TEST_F(newDesignWalk, SaveAsUnderAnotherEndingLeavesTheFileBesideItAlone) {
     const fs::path other = install.work / "other.sch", typed = install.work / "other.bak";
     fs::copy_file(install.design, other);
     const std::string otherBytes = tsn::test::readFile(other);
-    command(editcmd::drawBox);
+    command(cmd::drawBox);
     click(pageOf({40, 40}));
     click(pageOf({140, 100}));
     keyInDrawing(WXK_ESCAPE, 0);
@@ -1736,7 +1736,7 @@ TEST_F(newDesignWalk, SaveAsUnderAnotherEndingLeavesTheFileBesideItAlone) {
             EXPECT_TRUE(request.save);
             return answer.string();
         });
-    clickFileCommand(framecmd::fileSaveAs);
+    clickFileCommand(cmd::saveAs);
     ASSERT_TRUE(fs::exists(typed)) << "written under the name typed";
     EXPECT_EQ(tsn::test::readFile(other), otherBytes) << "other.sch untouched";
     EXPECT_EQ(child->document().pathName(), typed.string());
@@ -1749,7 +1749,7 @@ TEST_F(newDesignWalk, SaveAsUnderAnotherEndingLeavesTheFileBesideItAlone) {
     // Onto "other", which is written as other.sch: asked, No.
     boxes.texts.clear();
     answer = install.work / "other";
-    clickFileCommand(framecmd::fileSaveAs);
+    clickFileCommand(cmd::saveAs);
     setFileChooser(chooserWas);
     ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
     EXPECT_EQ(boxes.texts[0], other.string() + " already exists.\nDo you want to replace it?");
@@ -1784,7 +1784,7 @@ TEST_F(frameWalk, AnOlderDesignOpenedFromFileOpenIsConverted) {
             return old.string();
         });
     CChildFrame* preamp = frame->activeChild();
-    clickFileCommand(framecmd::fileOpen);
+    clickFileCommand(cmd::fileOpen);
     setFileChooser(chooserWas);
     platform::setMessageBoxSink(sinkWas);
     ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
@@ -1817,7 +1817,7 @@ TEST_F(frameWalk, CascadedWindowsFloatAndAClickBringsTheOneBehindToTheFront) {
     CChildFrame* preamp = frame->activeChild();
     const std::string before = tsn::test::readFile(install.design);
     // A box in the preamp, then File > New.
-    frame->ProcessCommand(toolkitId(editcmd::drawBox));
+    frame->ProcessCommand(toolkitId(cmd::drawBox));
     win::settle(10);
     wxDrawWindow& drawing = preamp->drawWindow();
     const wxSize size = drawing.GetClientSize();
@@ -1834,7 +1834,7 @@ TEST_F(frameWalk, CascadedWindowsFloatAndAClickBringsTheOneBehindToTheFront) {
     CChildFrame* fresh = frame->activeChild();
 
     clickTab(ribboncat::view);
-    clickRibbonButton(ribboncat::view, windowcmd::cascade);
+    clickRibbonButton(ribboncat::view, cmd::cascade);
     ASSERT_TRUE(win::settleUntil([&] { return frame->documents().floating(); }));
     win::settle(20);
     shot("frame_walk_cascade.png");
@@ -1887,7 +1887,7 @@ TEST_F(frameWalk, CascadedWindowsFloatAndAClickBringsTheOneBehindToTheFront) {
     EXPECT_EQ(lower->GetPosition(), was + wxPoint(40, 40));
 
     // File > Close of the window in front: the other one is the active window.
-    clickFileCommand(framecmd::fileClose);
+    clickFileCommand(cmd::fileClose);
     EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() == fresh; }));
     EXPECT_EQ(frame->documents().windows().size(), 1u);
 }
@@ -1933,7 +1933,7 @@ wxRect pixelsOfColour(wxDrawWindow& window, colorref colour) {
 // part's other texts where they were.
 TEST_F(newDesignWalk, AClickOnAJustPlacedPartsValueTextPicksTheText) {
     for (int i = 0; i < 3; ++i)
-        command(viewcmd::zoomInAtOnce);
+        command(cmd::zoomInAtOnce);
     const zpoint o = origin();
     placeParts("R", {{o.x + 100, o.y + 100}});
     const std::vector<schitem*> placed = partsNamed("R");
@@ -2025,7 +2025,7 @@ TEST_F(frameWalk, TheAnalogExampleOpensWithEveryPartInTheWindow) {
     const fileChooser chooserWas = setFileChooser(
         [&](const fileChooserRequest&) -> std::optional<std::string> { return analog.string(); });
     CChildFrame* preamp = frame->activeChild();
-    clickFileCommand(framecmd::fileOpen);
+    clickFileCommand(cmd::fileOpen);
     setFileChooser(chooserWas);
     ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
     CChildFrame* opened = frame->activeChild();

@@ -158,7 +158,7 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
 
     // Page and zoom commands through the frame's menu, and a key of the zoom through the
     // keyboard.
-    frame->ProcessCommand(toolkitId(viewcmd::nextPage));
+    frame->ProcessCommand(toolkitId(cmd::nextPage));
     win::settle(30);
     EXPECT_EQ(child->view().currentPageNumber(), 2);
     EXPECT_EQ(child->GetTitle(), " preamp.sch  p.2   ");
@@ -168,16 +168,16 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     win::pressKey(WXK_PAGEUP);
     win::settle(30);
     EXPECT_GT(window.env().zoom(), fitted) << "Page Up zooms in";
-    frame->ProcessCommand(toolkitId(viewcmd::zoomPrevious));
+    frame->ProcessCommand(toolkitId(cmd::zoomPrevious));
     win::settle(30);
     EXPECT_EQ(window.env().zoom(), fitted);
-    frame->ProcessCommand(toolkitId(viewcmd::previousPage));
+    frame->ProcessCommand(toolkitId(cmd::previousPage));
     win::settle(30);
     EXPECT_EQ(child->view().currentPageNumber(), 1);
 
     // A second window on the document: both on page 1, numbered; closing one keeps the
     // document open and takes the number away.
-    frame->ProcessCommand(toolkitId(framecmd::windowNew));
+    frame->ProcessCommand(toolkitId(cmd::newWindow));
     win::settle(30);
     CChildFrame* second = frame->activeChild();
     ASSERT_NE(second, nullptr);
@@ -193,9 +193,9 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     EXPECT_EQ(app.documents().size(), 1u);
     EXPECT_EQ(child->GetTitle(), " preamp.sch  p.1   ");
     // A new window opens at the page the window it came from shows.
-    frame->ProcessCommand(toolkitId(viewcmd::nextPage));
+    frame->ProcessCommand(toolkitId(cmd::nextPage));
     win::settle(30);
-    frame->ProcessCommand(toolkitId(framecmd::windowNew));
+    frame->ProcessCommand(toolkitId(cmd::newWindow));
     win::settle(30);
     CChildFrame* third = frame->activeChild();
     ASSERT_NE(third, child);
@@ -203,7 +203,7 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     EXPECT_EQ(third->GetTitle(), " preamp.sch:2  p.2   ");
     third->Close();
     win::settle(30);
-    frame->ProcessCommand(toolkitId(viewcmd::previousPage));
+    frame->ProcessCommand(toolkitId(cmd::previousPage));
     win::settle(30);
 
     // A file that cannot be opened gives its box and changes nothing.
@@ -223,7 +223,7 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
             destroyed = true;
         e.Skip();
     });
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle(30);
     platform::setMessageBoxSink(oldSink);
     EXPECT_TRUE(destroyed);
@@ -251,7 +251,7 @@ TEST_F(frameTest, FitShowsThePageAsTheImageBackEndAtAnySize) {
         const pageComparison compared = compareWithImageBackEnd(*child);
         EXPECT_EQ(compared.differing, 0)
             << "width " << width << ", zoom " << child->drawWindow().env().zoom();
-        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        frame->ProcessCommand(toolkitId(cmd::appExit));
         win::settle(30);
         app.setHost(nullptr);
         app.ExitInstance();
@@ -280,7 +280,7 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
         }
         bool runCommand(int command) override {
             commands.push_back(command);
-            return command == framecmd::autoNaming;
+            return command == cmd::autoNaming;
         }
         bool onMouse(const windowMouse& m) override {
             leftDowns += m.what == windowMouse::kind::leftDown;
@@ -311,8 +311,7 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     win::pressKey('L', wxMOD_CONTROL | wxMOD_SHIFT);
     win::settle(30);
     seen->isEditor = false;
-    EXPECT_NE(std::find(seen->commands.begin(), seen->commands.end(), framecmd::autoNaming),
-              seen->commands.end())
+    EXPECT_NE(std::find(seen->commands.begin(), seen->commands.end(), cmd::autoNaming), seen->commands.end())
         << ::testing::PrintToString(seen->commands);
     const wxPoint middle(window.GetClientSize().x / 2, window.GetClientSize().y / 2);
     win::clickAt(window, middle);
@@ -367,7 +366,7 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Create Page"), std::string::npos) << boxes[0];
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
@@ -410,7 +409,7 @@ TEST_F(frameTest, QuestionsThatCanBeTurnedOffShowTheirWholeText) {
     };
     {
         win::DialogAnswer answer(readQuestion);
-        frame->ProcessCommand(toolkitId(framecmd::editLibrary));
+        frame->ProcessCommand(toolkitId(cmd::editLibrary));
         EXPECT_TRUE(answer.waitUntilAnswered());
     }
     {
@@ -436,7 +435,7 @@ TEST_F(frameTest, QuestionsThatCanBeTurnedOffShowTheirWholeText) {
     EXPECT_EQ(collapse(shown[1]),
               "This operation cannot be undone and undo information will be lost. Continue?");
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
@@ -482,7 +481,7 @@ TEST_F(frameTest, CtrlROpensTheRecentPartsDropDownAndPlacesTheOneTaken) {
     EXPECT_EQ(offered[1], "LM358");
     EXPECT_EQ(seen->placed, std::vector<std::string>{"R"});
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
@@ -538,7 +537,7 @@ TEST_F(frameTest, TheMessagesPaneShowsTheLogsAndGoesToTheirPlaces) {
     ASSERT_EQ(list->GetItemCount(), 1u);
     EXPECT_EQ(list->GetTextValue(0, 2), "after");
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
@@ -570,7 +569,7 @@ TEST_F(frameTest, RunErcListsItsFindingsInTheMessagesPane) {
     ASSERT_NE(frame->activeChild(), nullptr);
     EXPECT_EQ(std::filesystem::path(frame->activeChild()->document().pathName()).filename(), "opamp.sch");
     CMsgViewPane& pane = frame->messagesPane();
-    frame->ProcessCommand(toolkitId(framecmd::electricalRuleCheck));
+    frame->ProcessCommand(toolkitId(cmd::electricalRuleCheck));
     win::settle(30);
     bool listed = false;
     std::string rows;
@@ -587,7 +586,7 @@ TEST_F(frameTest, RunErcListsItsFindingsInTheMessagesPane) {
     EXPECT_TRUE(listed) << rows;
     saveScreenshot(*frame, "nimbcapture_erc_messages.png");
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
@@ -605,7 +604,7 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
     CChildFrame* child = frame->activeChild();
     ASSERT_NE(child, nullptr);
     wxSchedStatusBar& bar = frame->statusBar();
-    auto* sheets = dynamic_cast<wxComboBox*>(bar.widgetOf(statusid::sheetCombo));
+    auto* sheets = dynamic_cast<wxComboBox*>(bar.widgetOf(cmd::sheetCombo));
     ASSERT_NE(sheets, nullptr);
     EXPECT_EQ(sheets->GetCount(), 3u);
     EXPECT_EQ(sheets->GetSelection(), 0);
@@ -619,7 +618,7 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
         click.SetEventObject(w);
         w->GetEventHandler()->ProcessEvent(click);
     };
-    press(bar.widgetOf(statusid::nextSheet));
+    press(bar.widgetOf(cmd::nextPage));
     win::settle(30);
     EXPECT_EQ(child->view().currentPageNumber(), 2);
     EXPECT_EQ(sheets->GetSelection(), 1);
@@ -651,7 +650,7 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
     EXPECT_EQ(child->view().currentPageNumber(), 3);
 
     // The wire settings show the configuration and set it.
-    auto* stretch = dynamic_cast<wxComboBox*>(bar.widgetOf(statusid::stretchCombo));
+    auto* stretch = dynamic_cast<wxComboBox*>(bar.widgetOf(cmd::stretchCombo));
     ASSERT_NE(stretch, nullptr);
     const int64_t rubberbandWas = cfg::rubberband.value;
     EXPECT_EQ(stretch->GetSelection(), cfg::rubberband.value ? 0 : 1);
@@ -660,7 +659,7 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
     cfg::rubberband.setAndFlipModified(static_cast<int>(rubberbandWas));
 
     // The snap box shows the snap-to-grid setting, sets it, and follows the Snap to Grid toggle.
-    auto* snap = dynamic_cast<wxComboBox*>(bar.widgetOf(statusid::snapCombo));
+    auto* snap = dynamic_cast<wxComboBox*>(bar.widgetOf(cmd::snapCombo));
     ASSERT_NE(snap, nullptr);
     const int64_t snapWas = cfg::stayOnGrid.value;
     const int modifiedWas = cfg::stayOnGrid.modified;
@@ -676,10 +675,10 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
     // The bar's grid buttons are the ribbon's commands: # shows or hides the grid, Grid... opens
     // the Options dialog, whose grid the bar then shows.
     const int64_t gridShownWas = cfg::GRIDON.value;
-    press(bar.widgetOf(statusid::displayGrid));
+    press(bar.widgetOf(cmd::displayGrid));
     win::settle(30);
     EXPECT_NE(cfg::GRIDON.value, gridShownWas) << "# flips the display grid";
-    press(bar.widgetOf(statusid::displayGrid));
+    press(bar.widgetOf(cmd::displayGrid));
     win::settle(30);
     EXPECT_EQ(cfg::GRIDON.value, gridShownWas);
     auto* grid = dynamic_cast<wxStaticText*>(bar.widgetOf(statusid::gridPane));
@@ -691,7 +690,7 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
         typeInto(d, 1156, "0.05"); // the design grid of the Grid page
         d.command(dlgid::ok);
     });
-    press(bar.widgetOf(statusid::gridOptions));
+    press(bar.widgetOf(cmd::displayOptions));
     win::settle(30);
     setDialogHost(hostWas);
     EXPECT_EQ(options.shown.size(), 1u) << "Grid... opens the Options dialog";
@@ -702,7 +701,7 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
     // The Options dialog stores its settings in the design too: closing answers its save
     // question No.
     platform::MessageBoxSink sinkWas = platform::setMessageBoxSink(platform::unattendedAnswer);
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle(30);
     platform::setMessageBoxSink(std::move(sinkWas));
     app.setHost(nullptr);
@@ -836,7 +835,7 @@ TEST_F(frameTest, ConfigureLayoutEditorOpensConfigureTools) {
     CMainFrame* frame = openPreampFrame(app, dir);
     ASSERT_NE(frame, nullptr);
     const std::vector<int> onTheRibbon = ribbonCommandIds(false);
-    for (int command : {framecmd::configureLayoutEditor, framecmd::backAnnotate})
+    for (int command : {cmd::configureLayoutEditor, cmd::backAnnotate})
         EXPECT_NE(std::find(onTheRibbon.begin(), onTheRibbon.end(), command), onTheRibbon.end()) << command;
     const std::string formatWas = cfg::LAYOUTFORMAT.c_str();
     std::string caption;
@@ -858,7 +857,7 @@ TEST_F(frameTest, ConfigureLayoutEditorOpensConfigureTools) {
         cancel.SetEventObject(button);
         button->ProcessWindowEvent(cancel);
     });
-    frame->ProcessCommand(toolkitId(framecmd::configureLayoutEditor));
+    frame->ProcessCommand(toolkitId(cmd::configureLayoutEditor));
     win::settle(30);
     EXPECT_EQ(caption, "Configure Tools");
     EXPECT_FALSE(formats.empty());
@@ -866,7 +865,7 @@ TEST_F(frameTest, ConfigureLayoutEditorOpensConfigureTools) {
         EXPECT_TRUE(f != "ZUDUZI" && f != "KESTRIN" && f != "XILINX") << f;
     EXPECT_EQ(std::string(cfg::LAYOUTFORMAT.c_str()), formatWas) << "Cancel changes nothing";
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
@@ -907,7 +906,7 @@ TEST_F(frameTest, CreateNetlistAndSimulateRunFromTheMenus) {
             boxes.push_back(r.text);
             return platform::MbResult::Ok;
         });
-    frame->ProcessCommand(toolkitId(framecmd::createNetlist));
+    frame->ProcessCommand(toolkitId(cmd::createNetlist));
     win::settle(30);
     EXPECT_TRUE(fs::is_regular_file(circuit));
     // The example netlists with ERC warnings (2453): the netlister's box tells them, the flow
@@ -915,7 +914,7 @@ TEST_F(frameTest, CreateNetlistAndSimulateRunFromTheMenus) {
     for (const std::string& box : boxes)
         EXPECT_NE(box.find("ERC"), std::string::npos) << box;
 
-    frame->ProcessCommand(toolkitId(framecmd::simulate));
+    frame->ProcessCommand(toolkitId(cmd::simulate));
     EXPECT_TRUE(win::settleUntil([&] { return fs::exists(ran); })) << "the simulator was not run";
     EXPECT_EQ(frame->statusBar().model().prompt(), "Simulating preamp.cir");
     for (const std::string& box : boxes)
@@ -925,7 +924,7 @@ TEST_F(frameTest, CreateNetlistAndSimulateRunFromTheMenus) {
     cfg::ZUDUZICMD.set(commandWas.c_str());
     cfg::WINDOWSZUDUZI.setValue(windowedWas);
     cfg::SIMULATORPROGRAM.set(programWas.c_str());
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
@@ -995,13 +994,13 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     for (size_t i = 0; i < panes.GetCount(); ++i)
         documentPanes += panes[i].window == &frame->documents();
     EXPECT_EQ(documentPanes, 1) << "the document area is docked once";
-    EXPECT_NE(frame->ribbon().buttonBarOf(ribboncat::view, windowcmd::cascade), nullptr);
+    EXPECT_NE(frame->ribbon().buttonBarOf(ribboncat::view, cmd::cascade), nullptr);
 
     CVschedDoc& doc = frame->activeChild()->document();
-    frame->ProcessCommand(toolkitId(framecmd::windowNew));
-    frame->ProcessCommand(toolkitId(framecmd::windowNew));
+    frame->ProcessCommand(toolkitId(cmd::newWindow));
+    frame->ProcessCommand(toolkitId(cmd::newWindow));
     win::settle(30);
-    frame->ProcessCommand(toolkitId(viewcmd::nextPage)); // the third window on page 2
+    frame->ProcessCommand(toolkitId(cmd::nextPage)); // the third window on page 2
     win::settle(30);
     ASSERT_EQ(frame->windowsOf(doc).size(), 3u);
     // The middle window's tab taken: the cascade puts it last on the diagonal, over the third.
@@ -1058,11 +1057,10 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
         const char* picture;
     };
     const step steps[] = {
-        {windowcmd::tileHorizontally, windowArrangement::tileHorizontally,
-         "nimbcapture_tile_horizontally.png"},
-        {windowcmd::tileVertically, windowArrangement::tileVertically, "nimbcapture_tile_vertically.png"},
-        {windowcmd::tileVertically, windowArrangement::tileVertically, nullptr}, // again: the same
-        {windowcmd::cascade, windowArrangement::cascade, "nimbcapture_cascade.png"}};
+        {cmd::tileHorizontally, windowArrangement::tileHorizontally, "nimbcapture_tile_horizontally.png"},
+        {cmd::tileVertically, windowArrangement::tileVertically, "nimbcapture_tile_vertically.png"},
+        {cmd::tileVertically, windowArrangement::tileVertically, nullptr}, // again: the same
+        {cmd::cascade, windowArrangement::cascade, "nimbcapture_cascade.png"}};
     for (const step& s : steps) {
         frame->ProcessCommand(toolkitId(s.command));
         win::settle(30);
@@ -1140,7 +1138,7 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     std::string caption;
     bool horizontalFirst = false;
     answerArrangeDialog(arrangeid::vertical, caption, horizontalFirst);
-    frame->ProcessCommand(toolkitId(windowcmd::arrangeAll));
+    frame->ProcessCommand(toolkitId(cmd::arrangeAll));
     win::settle(30);
     EXPECT_EQ(caption, "Arrange Windows");
     EXPECT_TRUE(horizontalFirst);
@@ -1151,7 +1149,7 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     for (size_t i = 0; i < titles.size(); ++i)
         EXPECT_EQ(frame->windowsOf(doc)[i]->GetTitle(), titles[i]);
     EXPECT_EQ(titles[0], " preamp.sch:1  p.1   ");
-    auto* sheets = dynamic_cast<wxComboBox*>(frame->statusBar().widgetOf(statusid::sheetCombo));
+    auto* sheets = dynamic_cast<wxComboBox*>(frame->statusBar().widgetOf(cmd::sheetCombo));
     ASSERT_NE(sheets, nullptr);
     EXPECT_EQ(sheets->GetSelection(), active->view().currentPageNumber() - 1)
         << "the status bar follows the active window";
@@ -1169,7 +1167,7 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     EXPECT_EQ(frame->documents().stackCount(), 2);
     EXPECT_TRUE(test::isArranged(windowArrangement::tileVertically, screenRects(*frame, doc), 400));
 
-    frame->ProcessCommand(toolkitId(framecmd::fileSave));
+    frame->ProcessCommand(toolkitId(cmd::save));
     win::settle(30);
     const tsn::test::ToolResult saved = test::checkSchematicFile(dir.path() / "preamp.sch");
     const tsn::test::ToolResult example =
@@ -1177,7 +1175,7 @@ TEST_F(frameTest, TheWindowMenuArrangesTheDocumentWindows) {
     EXPECT_EQ(saved.exitCode, 0) << saved.output;
     EXPECT_EQ(saved.output, example.output) << "the saved design's pages are the example's";
 
-    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle(30);
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);

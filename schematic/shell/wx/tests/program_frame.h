@@ -44,7 +44,7 @@ inline CMainFrame* startProgramFrame(CVschedApp& app, const std::vector<std::str
 // The program's Exit, then the application's end.
 inline void exitProgramFrame(CVschedApp& app, CMainFrame* frame) {
     if (frame) {
-        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        frame->ProcessCommand(toolkitId(cmd::appExit));
         tsn::test::window::settle(20);
     }
     app.setHost(nullptr);

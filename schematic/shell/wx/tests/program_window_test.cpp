@@ -123,13 +123,13 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
         win::settle(10);
         const std::vector<backstageEntry> entries = backstageEntries(true);
         for (size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].id == framecmd::appExit) {
+            if (entries[i].id == cmd::appExit) {
                 wxWindow* button = frame->backstage().entryButton(i);
                 ASSERT_NE(button, nullptr);
                 exitEntry = button->ClientToScreen(wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
             }
         frame->showBackstage(false);
-        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        frame->ProcessCommand(toolkitId(cmd::appExit));
         win::settle(20);
         app.setHost(nullptr);
         app.ExitInstance();

@@ -83,7 +83,7 @@ TEST(LayoutToolsWalk, NetlistSettingIsSavedAndTheLayoutEditorGetsTheNetlist) {
         ok->ProcessWindowEvent(press);
     });
     driver.Start(200);
-    frame->ProcessCommand(platform::ui::toolkitId(editcmd::netlistSetting));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::netlistSetting));
     settle(10);
     driver.Stop();
     child->drawWindow().SetFocus();
@@ -108,11 +108,11 @@ TEST(LayoutToolsWalk, NetlistSettingIsSavedAndTheLayoutEditorGetsTheNetlist) {
     toolTable()->find("PADS")->ext = ".net";
     cfg::LAYOUTFORMAT.set("PADS");
     cfg::WENDAROCMD.set(("\"" + script.string() + "\" -board %f").c_str());
-    frame->ProcessCommand(platform::ui::toolkitId(editcmd::runLayoutEditor));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::runLayoutEditor));
     win::settleUntil([&] { return fs::exists(received); });
     const std::string arguments = fs::exists(received) ? tsn::test::readFile(received) : std::string();
 
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::appExit));
     settle();
     removeWxDialogs();
     platform::setMessageBoxSink(sinkWas);

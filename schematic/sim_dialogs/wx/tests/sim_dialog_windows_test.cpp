@@ -375,7 +375,7 @@ TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
     });
     driver.Start(150);
     guard.StartOnce(20000);
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::analysisSetup));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::analysisSetup));
     settle(10);
     driver.Stop();
     guard.Stop();
@@ -390,7 +390,7 @@ TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
     const std::string saved = tsn::test::readFile(file);
 
     // Simulate (F11's command): the simulator runs and the divider's node shows its voltage.
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::simulate));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::simulate));
     settle(20);
     page* first = nullptr;
     child->document().getSchematic()->loadPage(1, &first, 0);
@@ -421,17 +421,17 @@ TEST(SimDialogWindows, SetupSaveAndSimulateFromTheWindowShowTheBiasPoint) {
     settle(3);
     const int voltagesBefore = shownVoltages();
     clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_bias_voltages_shown.png");
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::biasSelectedVoltages));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::biasSelectedVoltages));
     settle(5);
     const int voltagesAfter = shownVoltages();
     clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_bias_voltages_hidden.png");
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::biasSelectedVoltages));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::biasSelectedVoltages));
     settle(5);
     const int voltagesAgain = shownVoltages();
     if (!layerWasShown)
         frame->ProcessCommand(platform::ui::toolkitId(33045));
 
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::appExit));
     settle();
     removeWxDialogs();
 
@@ -553,7 +553,7 @@ TEST(SimDialogWindows, NestedSweepAndAFlagOptionFromTheWindowRunInTheSimulator) 
     });
     driver.Start(150);
     guard.StartOnce(60000);
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::analysisSetup));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::analysisSetup));
     settle(10);
     driver.Stop();
     guard.Stop();
@@ -567,7 +567,7 @@ TEST(SimDialogWindows, NestedSweepAndAFlagOptionFromTheWindowRunInTheSimulator) 
     settle();
     const tsn::test::ToolResult checked = test::checkSchematicFile(walk.file);
 
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::simulate));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::simulate));
     settle(20);
     size_t dcPoints = 0;
     for (const simrun::rawPlot& p :
@@ -577,7 +577,7 @@ TEST(SimDialogWindows, NestedSweepAndAFlagOptionFromTheWindowRunInTheSimulator) 
     const std::string circuit = tsn::test::tryReadFile(walk.dir.path() / "analog.batch.cir").value_or("");
     std::string iniFile = cfgRegistry::global().filePath();
     std::replace(iniFile.begin(), iniFile.end(), '\\', '/');
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::appExit));
     settle();
     removeWxDialogs();
 
@@ -682,7 +682,7 @@ TEST(SimDialogWindows, AModelEditedFromTheWindowIsUsedByTheNextSimulation) {
     driver.Start(150);
     guard.StartOnce(20000);
     if (!picked.empty())
-        frame->ProcessCommand(platform::ui::toolkitId(framecmd::editModel));
+        frame->ProcessCommand(platform::ui::toolkitId(cmd::editModel));
     settle(10);
     driver.Stop();
     guard.Stop();
@@ -690,7 +690,7 @@ TEST(SimDialogWindows, AModelEditedFromTheWindowIsUsedByTheNextSimulation) {
     hand.key('S', wxMOD_CONTROL);
     const tsn::test::ToolResult checked = test::checkSchematicFile(file);
     const std::string library = tsn::test::readFile(dir.path() / "analog.lib");
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::simulate));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::simulate));
     settle(20);
     page* first = nullptr;
     child->document().getSchematic()->loadPage(1, &first, 0);
@@ -699,7 +699,7 @@ TEST(SimDialogWindows, AModelEditedFromTheWindowIsUsedByTheNextSimulation) {
     settle(10);
     clientShot(child->drawWindow(), tsn::test::artefactDir() / "nimbcapture_model_bias_point.png");
 
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::appExit));
     settle();
     removeWxDialogs();
 
@@ -801,7 +801,7 @@ TEST(SimDialogWindows, AStimulusGivenFromTheWindowIsInTheSavedFile) {
         },
         [&] {
             if (selected == 1)
-                frame->ProcessCommand(platform::ui::toolkitId(framecmd::assignStimulus));
+                frame->ProcessCommand(platform::ui::toolkitId(cmd::assignStimulus));
         });
     child->drawWindow().Refresh();
     settle(5);
@@ -828,7 +828,7 @@ print("\n".join(out))
     const tsn::test::ToolResult read =
         tsn::test::runTool({tsn::test::pythonProgram(), "-c", reader, file.string()});
 
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::appExit));
     settle();
     removeWxDialogs();
     cfg::NUVIKCMD.set(editorWas.c_str());
@@ -963,7 +963,7 @@ TEST(SimDialogWindows, MarkerColorFromTheMarkersMenuColoursTheSelectedMarker) {
     ASSERT_TRUE(child->inputHandler()->selectItems({probe}, true, nullptr));
 
     // On the ribbon's Simulate category, in the Markers panel beside Show Selected.
-    wxRibbonButtonBar* markers = frame->ribbon().buttonBarOf(ribboncat::simulate, framecmd::markerColor);
+    wxRibbonButtonBar* markers = frame->ribbon().buttonBarOf(ribboncat::simulate, cmd::markerColor);
     ASSERT_NE(markers, nullptr) << "Marker Color is on the ribbon";
     EXPECT_EQ(markers, frame->ribbon().buttonBarOf(ribboncat::simulate, 32867)) << "beside Show Selected";
 
@@ -994,7 +994,7 @@ TEST(SimDialogWindows, MarkerColorFromTheMarkersMenuColoursTheSelectedMarker) {
     });
     driver.Start(150);
     guard.StartOnce(20000);
-    wxCommandEvent menu(wxEVT_MENU, platform::ui::toolkitId(framecmd::markerColor));
+    wxCommandEvent menu(wxEVT_MENU, platform::ui::toolkitId(cmd::markerColor));
     frame->ProcessWindowEvent(menu);
     settle(10);
     driver.Stop();
@@ -1020,7 +1020,7 @@ for line in open(sys.argv[1], encoding="latin-1"):
 )PY";
     const tsn::test::ToolResult read =
         tsn::test::runTool({tsn::test::pythonProgram(), "-c", reader, file.string()});
-    frame->ProcessCommand(platform::ui::toolkitId(framecmd::appExit));
+    frame->ProcessCommand(platform::ui::toolkitId(cmd::appExit));
     settle();
     removeWxDialogs();
 

@@ -12,6 +12,16 @@ namespace launcher {
 // The three looks, as their commands number them.
 enum ApplicationLook : int { LookBlue = 32861, LookSilver = 32862, LookBlack = 32863 };
 
+// The framework's commands the Options sheet lists as the popular ones.
+enum PopularCommand : int {
+    PopularNew = 57600,
+    PopularOpen = 57601,
+    PopularSave = 57603,
+    PopularQuickPrint = 57608,
+    PopularPrintPreview = 57609,
+    PopularUndo = 57643,
+};
+
 // "Settings"/"ApplicationLook" of NimbDesign's branch; a missing or foreign value is black.
 int LoadApplicationLook();
 // Stores the look (any value other than blue and silver as black); false when not written.

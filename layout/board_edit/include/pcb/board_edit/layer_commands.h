@@ -3,13 +3,17 @@
 // add a layer as a copy of the selected one, delete the selected layers, unroute every segment
 // on them (or only the unlocked ones), and the jumper commands (jumpers.h).
 
+#include "pcb/commands.h"
+
 #include <vector>
 
 namespace pcb {
 
 namespace layercmd {
-inline constexpr int ContextMenu = 30061, InsertJumpers = 30238, Unroute = 30366, UnrouteUnlocked = 30374;
-inline constexpr int Add = 31208, Delete = 31210, DeleteJumpers = 34468, MenuInit = 30030;
+inline constexpr int ContextMenu = cmd::ContextMenu, InsertJumpers = cmd::InsertJumpers,
+                     Unroute = cmd::UnrouteAll, UnrouteUnlocked = cmd::UnrouteUnlocked;
+inline constexpr int Add = cmd::Add, Delete = cmd::Delete, DeleteJumpers = cmd::DeleteJumpers,
+                     MenuInit = cmd::MenuInit;
 } // namespace layercmd
 
 // One of the commands above for the held layers: 1 handled, 0 not a layer command.

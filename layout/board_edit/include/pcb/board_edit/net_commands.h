@@ -4,17 +4,23 @@
 // the no-reconnect flag. Each works on the held nets' connections in the open level and keeps
 // it as one undo step; without a held net it is refused with a message and nothing changes.
 
+#include "pcb/commands.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace pcb {
 
 namespace netcmd {
-inline constexpr int MergeUnrouted = 30360, UnrouteMiddle = 30362, UnroutePartial = 30364, UnrouteAll = 30366;
-inline constexpr int Minimize = 30368, UnrouteUnlocked = 30374, AssignVias = 30376, LayerWidths = 30388;
-inline constexpr int ToggleFlag = 30390;
-inline constexpr int ColourFirst = 30460, ColourLast = 30491, ClampWidths = 30884;
-inline constexpr int NewNet = 31208, DeleteNets = 31210, LockRoutes = 34504, UnlockRoutes = 34506;
+inline constexpr int MergeUnrouted = cmd::MergeUnrouted, UnrouteMiddle = cmd::UnrouteMiddle,
+                     UnroutePartial = cmd::UnroutePartial, UnrouteAll = cmd::UnrouteAll;
+inline constexpr int Minimize = cmd::MinimiseConnections, UnrouteUnlocked = cmd::UnrouteUnlocked,
+                     AssignVias = cmd::AssignVias, LayerWidths = cmd::LayerWidths;
+inline constexpr int ToggleFlag = cmd::ToggleNetFlag;
+inline constexpr int ColourFirst = cmd::NetColourFirst, ColourLast = cmd::NetColourLast,
+                     ClampWidths = cmd::ClampWidths;
+inline constexpr int NewNet = cmd::Add, DeleteNets = cmd::Delete, LockRoutes = cmd::Lock,
+                     UnlockRoutes = cmd::Unlock;
 } // namespace netcmd
 
 // 1 when the command is one of the net commands (handled, or refused when no net is held), 0

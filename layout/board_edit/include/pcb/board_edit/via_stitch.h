@@ -5,13 +5,15 @@
 
 #include "pcb/autoroute/via_array.h"
 
+#include "pcb/commands.h"
+
 #include <cstdint>
 #include <string>
 
 namespace pcb {
 
 namespace stitchcmd {
-inline constexpr int Stitch = 30554, Placeholder = 30556;
+inline constexpr int Stitch = cmd::StitchVias, Placeholder = cmd::StitchViasPlaceholder;
 } // namespace stitchcmd
 
 // Completes the settings: a usable free-via footprint, a net ("GND" when the given one is none),

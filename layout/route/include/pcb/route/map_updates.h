@@ -3,6 +3,9 @@
 // store's levels, every connection, and the object list's flags that go with them.
 
 #include "pcb/route/conn_reduce.h"
+#include "pcb/route/record_buffers.h"
+
+#include "boarddb/conn_rec.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,13 +27,13 @@ struct ArcRec {
 };
 int ConnGetArc(int seg, const uint8_t* c, ArcRec* a);
 
-// A connection buffer of the largest size.
-struct ConnBuffer {
+// A connection buffer of the largest size, starting with a zero header (no corners).
+struct ConnBuffer : RecycledBuffer<size_t(boarddb::ConnRec::bufferSize) + boarddb::ConnCorner::size> {
     ConnBuffer();
-    uint8_t* data() { return bytes.data(); }
-    const uint8_t* data() const { return bytes.data(); }
-    std::vector<uint8_t> bytes;
 };
+
+// A buffer for any record the edit store holds (a component with its pads the largest).
+using AltRecordBuffer = RecycledBuffer<64 * 1024 + size_t(boarddb::ConnRec::bufferSize)>;
 
 // Corner access helpers on a connection buffer.
 int connCount(const uint8_t* c);

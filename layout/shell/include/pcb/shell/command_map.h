@@ -5,6 +5,8 @@
 // command's text and is enabled only when there is one), UI id back to the engine command when
 // a UI command arrives. Every scalable view holds sixteen of them, one per tool situation.
 
+#include "pcb/commands.h"
+
 #include <array>
 #include <map>
 #include <utility>
@@ -53,23 +55,5 @@ CommandMaps makeCommandMaps();
 // test point, bit 2 jumper); `storeHoldsObjects` tells whether the edit store holds anything
 // (the matrix tool's map applies only then), `densityView` whether the view is the density view.
 ToolMap toolMapFor(int tool, int subKind, bool storeHoldsObjects, bool densityView);
-
-// UI command ids the views and their menus use by name.
-namespace ui {
-inline constexpr int New = 57600, Open = 57601, Close = 57602, Save = 57603, SaveAs = 57604;
-inline constexpr int PrintSetup = 57606, Print = 57607, PrintDirect = 57608, PrintPreview = 57609,
-                     Exit = 57665;
-inline constexpr int About = 57664, Help = 57670, Undo = 57643;
-inline constexpr int ZoomAll = 32823, ZoomIn = 32825, ZoomOut = 32826, Recentre = 34508;
-inline constexpr int EndCommand = 32813, NoCommand = 32819, Finish = 33025, AddShape = 33289;
-inline constexpr int CopyTracks = 33314, MinimizeConnections = 32886;
-inline constexpr int SwapParts = 32995, Swap = 33170;
-inline constexpr int Load = 32784, ImportDesign = 33291, ImportTemplate = 33292, ImportTechnology = 33293,
-                     ImportStrategy = 33294, ExportIpc2581 = 33275;
-inline constexpr int LayerStackup = 32855, AnalyzeDesign = 33018, PriceAndOrder = 32949, BackAnnotate = 32882;
-inline constexpr int CloseFootprintEditor = 33048;
-inline constexpr int DesignTab = 34600, FootprintTab = 34601, DensityTab = 34602;
-inline constexpr int FirstLayerKey = 33189, LayerKeys = 60;
-} // namespace ui
 
 } // namespace pcb

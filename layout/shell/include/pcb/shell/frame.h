@@ -7,6 +7,7 @@
 // (wx/main_frame_window.h) shows these models and hands the user's input back as commands. One
 // frame exists at a time; the hooks find it by UGetMainFrame.
 
+#include "pcb/commands.h"
 #include "pcb/shell/backstage.h"
 #include "pcb/shell/cursors.h"
 #include "pcb/shell/document.h"
@@ -151,7 +152,9 @@ public:
     int rebuildPlacementQueue();
     void fillActiveLayerCombo(bool concealUnused, bool concealNonPcb);
     void setDrcMode(int code);
-    std::string getMeasureText(int tool) const { return tool == 34498 ? m_measureText : std::string(); }
+    std::string getMeasureText(int tool) const {
+        return tool == tool::Measure ? m_measureText : std::string();
+    }
     void showZoom(double factor);
     // The display bar's operations, set while its window lives; without them the frame only
     // counts the calls and tells the layer lists itself.

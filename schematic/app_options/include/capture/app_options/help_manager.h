@@ -14,7 +14,6 @@ namespace capture {
 namespace helpcmd {
 inline constexpr int usersGuide = 1559;
 inline constexpr int gettingStarted = 1543;
-inline constexpr int help = 57670;
 } // namespace helpcmd
 
 // The program's help folder: the folder of the program's files (where its INI file lies) and

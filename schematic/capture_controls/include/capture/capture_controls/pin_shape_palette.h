@@ -3,13 +3,15 @@
 // palette icon carries the command id and its entry's shape code; the Add Pin command takes the
 // shape of the icon chosen last.
 
+#include "capture/commands.h"
+
 #include <string>
 #include <vector>
 
 namespace capture {
 
 namespace pinpalette {
-inline constexpr int command = 32912;    // "Add a pin\nAdd Pin"
+inline constexpr int command = symcmd::pin; // "Add a pin\nAdd Pin"
 inline constexpr int firstLabelId = 491; // 491-502: the entries' labels
 inline constexpr int groupTitleId = 503; // "Default"
 inline constexpr int pictureStrip = 504; // twelve pictures of 48 by 24 pixels

@@ -5,6 +5,7 @@
 // last completed edit made it. Results: 0 done (or nothing to do), 1 refused before any change,
 // another number a message already reported.
 
+#include "capture/commands.h"
 #include "capture/editor/sch_selection.h"
 #include "capture/shell/view_commands.h"
 
@@ -21,100 +22,6 @@ class schitem;
 class pageStore;
 class part;
 class symdef;
-
-// Command numbers of the schematic editor's menus.
-namespace editcmd {
-inline constexpr int copy = 57634;
-inline constexpr int cut = 57635;
-inline constexpr int del = 4358;
-inline constexpr int paste = 57637;
-inline constexpr int selectAll = 57642;
-inline constexpr int undo = 57643;
-inline constexpr int redo = 57644;
-inline constexpr int rotate = 4363;
-inline constexpr int flip = 4364;
-inline constexpr int alignHorizontal = 4365;
-inline constexpr int alignVertical = 4366;
-inline constexpr int save = 57603;
-inline constexpr int print = 57607;
-inline constexpr int printSelectedArea = 33009;
-inline constexpr int exportFile = 33015;
-inline constexpr int zoomIn = 5122;        // View > Zoom > In: the point picked by the next click
-inline constexpr int zoomOut = 5123;       // View > Zoom > Out
-inline constexpr int zoomInPoint = 33010;  // Page Up, the ribbon's Zoom In: at once
-inline constexpr int zoomOutPoint = 33011; // Page Down, the ribbon's Zoom Out: at once
-inline constexpr int zoomArea = 5124;
-inline constexpr int panNewCenter = 5129;
-inline constexpr int redraw = 5128;
-inline constexpr int cancel = 32768;
-inline constexpr int crossProbe = 33022;
-inline constexpr int drawCircle = 4617;
-inline constexpr int drawBox = 4618;
-inline constexpr int drawPolyline = 4619;
-inline constexpr int drawArc = 33054;
-inline constexpr int drawTextBox = 33055;
-inline constexpr int repeat = 4609;
-inline constexpr int placePart = 4610;
-inline constexpr int placeText = 4611;
-inline constexpr int getNewPart = 4614;
-inline constexpr int drawBlock = 4616;
-inline constexpr int insertPicture = 33063;
-inline constexpr int drawWire = 4612;
-inline constexpr int drawBus = 4613;
-inline constexpr int rewire = 4615;
-inline constexpr int markVoltage = 32861;
-inline constexpr int markDifferential = 32862;
-inline constexpr int markCurrent = 32863;
-inline constexpr int markAdvanced = 32864;
-inline constexpr int clearMarkers = 32865;
-inline constexpr int showAllMarkers = 32866;
-inline constexpr int showSelectedMarkers = 32867;
-inline constexpr int label = 4360;
-inline constexpr int labelAsk = 5652;
-inline constexpr int editSymbol = 4362;
-inline constexpr int editPart = 33193;
-inline constexpr int ribbonEditPart = 33008; // the ribbon's Edit Part
-inline constexpr int graphicsProperties = 4373;
-inline constexpr int displayPreferences = 33060;
-inline constexpr int setSchematic = 4370;
-// The context menus' "Properties": the selection's properties, as a double-click shows them.
-inline constexpr int properties = 33150;
-inline constexpr int find = 57636;
-// Edit > Attributes (the first selected item's attribute list) and the Options commands.
-inline constexpr int attributes = 32972;
-inline constexpr int displayOptions = 5377;
-inline constexpr int autoRepeat = 5380;
-inline constexpr int autoNaming = 5381;
-inline constexpr int restrictedOperations = 5389;
-inline constexpr int push = 4872;
-inline constexpr int pop = 4873;
-inline constexpr int top = 4874;
-inline constexpr int where = 4875;
-inline constexpr int replacePart = 57641;
-inline constexpr int blockToPart = 4369;
-inline constexpr int symbolize = 4106;
-inline constexpr int selectPage = 4867;
-inline constexpr int createPage = 4868;
-inline constexpr int deletePage = 4869;
-inline constexpr int copyPage = 4870;
-inline constexpr int editPageInfo = 4871;
-inline constexpr int panZoom = 5388;
-inline constexpr int packageDesign = 32849;
-inline constexpr int reports = 4113;
-inline constexpr int updateExistingBoard = 33183;
-inline constexpr int startNewBoard = 33182;
-inline constexpr int createLayoutNetlist = 32850;
-inline constexpr int runLayoutEditor = 32851;
-inline constexpr int browseNetlist = 32854;
-inline constexpr int browseBackAnnotationLog = 33018;
-inline constexpr int netlistSetting = 33077;
-inline constexpr int fpgaSettings = 33049;
-inline constexpr int createAllXnf = 33020;
-inline constexpr int printPage = 33094;        // the ribbon's Print: the dialog, the current page chosen
-inline constexpr int copyToClipboard = 4357;   // Capture Area: the selected area as a picture
-inline constexpr int openAttachedFile = 33194; // Shift+O: the file a FILE or FILENAME attribute names
-inline constexpr int textDisplay = 5383;       // the display and print of texts: Display Preferences
-} // namespace editcmd
 
 // Message numbers of the commands.
 namespace editmsg {

@@ -47,10 +47,17 @@ inline constexpr int panCenter = 17;
 inline constexpr int crossProbe = 18;
 inline constexpr int dragCancelled = 19;
 inline constexpr int boxStart = 20;
+inline constexpr int boxCorner = 21; // the box's other corner follows the pointer
 inline constexpr int circleStart = 22;
+inline constexpr int circleRadius = 23; // the circle's radius follows the pointer
 inline constexpr int polylineStart = 24;
+inline constexpr int polylineVertices = 25; // each click adds a vertex; the last follows the pointer
 inline constexpr int arcStart = 26;
+inline constexpr int arcEndPoint = 27;        // the arc's end follows the pointer
+inline constexpr int arcMidPoint = 28;        // the point the arc passes through follows the pointer
+inline constexpr int polylineVertexMove = 29; // a grabbed vertex follows the pointer
 inline constexpr int textBoxStart = 30;
+inline constexpr int textBoxCorner = 31; // the text box's other corner follows the pointer
 } // namespace actmode
 
 // Key flags of the mouse messages.

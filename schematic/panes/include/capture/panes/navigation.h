@@ -18,11 +18,6 @@ class schematicTreeNode;
 
 // Command numbers of the page toolbar and the zoom buttons.
 namespace navcmd {
-inline constexpr int createPage = 4868;
-inline constexpr int deletePage = 4869;
-inline constexpr int copyPage = 4870;
-inline constexpr int nextPage = 4866;
-inline constexpr int previousPage = 4865;
 inline constexpr int zoomIn = 1373;
 inline constexpr int zoomOut = 1374;
 } // namespace navcmd

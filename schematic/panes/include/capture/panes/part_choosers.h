@@ -9,6 +9,7 @@
 // - mgrMRUPart ("Recently used part"): one of the most recently placed parts, newest first,
 //   handed to the placing; Browse... ends with 4614 (the Place Part dialog is wanted).
 
+#include "capture/commands.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/generic_lib.h"
 #include "capture/liblist.h"
@@ -36,7 +37,7 @@ inline constexpr int partNotFound = 3220;      // "Part not found"
 inline constexpr int shadowed = 13004;         // "This symbol also appears in a previous library"
 inline constexpr int duplicateName = 13013;    // "This symbol name or alias appears previously in this library"
 inline constexpr int enterPartName = 13016;    // "Please enter a part name or select one from the list"
-inline constexpr int browseResult = 4614;      // mgrMRUPart's answer for Browse...
+inline constexpr int browseResult = cmd::getNewPart; // mgrMRUPart's answer for Browse...
 } // namespace choosermsg
 
 // The texts of name rows as the choosers list them: a duplicate in parentheses, a derived part

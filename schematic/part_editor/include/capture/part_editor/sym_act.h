@@ -112,7 +112,7 @@ private:
     int zoomOut(const zpoint& p);
     int panTo(const zpoint& p);
 
-    // The graphic, text or pin under the symbol point, by 21.121's ranking.
+    // The graphic, text or pin under the symbol point, by the action table's ranking.
     struct hit {
         gprim* graphic = nullptr;
         attribute* text = nullptr;

@@ -4,6 +4,7 @@
 // text, when it is enabled). The window turns clicks and keys into runCommand and the action
 // handler's events; its close asks mayClose.
 
+#include "capture/commands.h"
 #include "capture/part_editor/sym_act.h"
 #include "capture/part_editor/sym_commands.h"
 #include "capture/part_editor/sym_state.h"
@@ -18,90 +19,6 @@ namespace capture {
 class CAddPinListButton;
 class pindef;
 class symHost;
-
-namespace symcmd {
-inline constexpr int newLibrary = 4097;
-inline constexpr int openLibrary = 4098;
-inline constexpr int close = 57602;
-inline constexpr int save = 57603;
-inline constexpr int saveAs = 57604;
-inline constexpr int exportDxf = 33051;
-inline constexpr int print = 57607;
-inline constexpr int undo = 57643;
-inline constexpr int redo = 57644;
-inline constexpr int cut = 57635;
-inline constexpr int copy = 57634;
-inline constexpr int paste = 57637;
-inline constexpr int remove = 4358;
-inline constexpr int rotate = 4363;
-inline constexpr int flip = 4364;
-inline constexpr int alignHorizontal = 4365;
-inline constexpr int alignVertical = 4366;
-inline constexpr int selectAll = 57642;
-inline constexpr int undelete = 32887;
-inline constexpr int bringToFront = 33070;
-inline constexpr int sendToBack = 33069;
-inline constexpr int pinType = 32898;
-inline constexpr int change = 32897;
-inline constexpr int arc = 33054;
-inline constexpr int box = 4618;
-inline constexpr int circle = 4617;
-inline constexpr int polyline = 4619;
-inline constexpr int pin = 32912;
-inline constexpr int text = 4611;
-inline constexpr int boundingBox = 32914;
-inline constexpr int origin = 32915;
-inline constexpr int repeat = 4609;
-inline constexpr int cancel = 32768;
-inline constexpr int newPart = 32920;
-inline constexpr int copyPart = 32921;
-inline constexpr int getPart = 32922;
-inline constexpr int removePart = 32923;
-inline constexpr int saveToLibrary = 32924;
-inline constexpr int definition = 32926;
-inline constexpr int getSymbolGraphics = 32928;
-inline constexpr int exportParts = 32929;
-inline constexpr int importPart = 32930;
-inline constexpr int newPackage = 32931;
-inline constexpr int copyPackage = 32932;
-inline constexpr int getPackage = 32933;
-inline constexpr int removePackage = 32934;
-inline constexpr int exportPackages = 32937;
-inline constexpr int importPackage = 32938;
-inline constexpr int zoomIn = 5122;
-inline constexpr int zoomOut = 5123;
-inline constexpr int zoomArea = 5124;
-inline constexpr int zoomAll = 5126;
-inline constexpr int zoomFit = 5121;
-inline constexpr int zoomPrevious = 5125;
-inline constexpr int attributes = 32925;
-inline constexpr int partWizard = 33035;   // the ribbon's "Part Wizard"
-inline constexpr int pan = 5129;
-inline constexpr int packageDefinition = 33142;
-inline constexpr int editPackage = 33141;
-inline constexpr int configurePackageTypes = 33140;
-inline constexpr int pinList = 33139;
-inline constexpr int pinErc = 32935;
-inline constexpr int pinShapeFirst = 33155; // 33155-33166: the twelve pin shapes
-inline constexpr int pinShapeLast = 33166;
-inline constexpr int model = 32899;
-inline constexpr int stimulus = 32900;
-inline constexpr int push = 32901;
-inline constexpr int setSchematic = 32902;
-inline constexpr int checkSchematic = 32917;
-inline constexpr int graphicsProperties = 33048;
-inline constexpr int viewMessages = 32919;
-inline constexpr int displayOptions = 32947;
-inline constexpr int autoRepeat = 32948;
-inline constexpr int insertPicture = 33063;
-inline constexpr int redraw = 32945;
-inline constexpr int format = 33167;
-inline constexpr int optionsGrid = 5377;
-inline constexpr int optionsGridRibbon = 33204; // the same page, as the ribbon names it
-inline constexpr int optionsWires = 33148;
-inline constexpr int optionsPanZoom = 5388;
-inline constexpr int newSchematicWindow = 32951;
-} // namespace symcmd
 
 // When a command is enabled.
 enum class symRule {

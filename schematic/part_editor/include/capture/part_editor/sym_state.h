@@ -31,7 +31,7 @@ class pkglib;
 class symdef;
 class symlib;
 
-// Modes of the action handler (21.121).
+// Modes of the action handler.
 enum class symMode : int32_t {
     select = 1,
     polylineFirst = 2,

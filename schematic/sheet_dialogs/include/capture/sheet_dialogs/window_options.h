@@ -10,8 +10,6 @@ class schematic;
 
 namespace arrangeid {
 inline constexpr int horizontal = 1563, vertical = 1564, cascade = 1565;
-// The frame's window commands the choice answers.
-inline constexpr int cascadeCommand = 57650, tileHorizontally = 57651, tileVertically = 57652;
 } // namespace arrangeid
 
 namespace autorefid {

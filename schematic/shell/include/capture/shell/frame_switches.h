@@ -3,18 +3,17 @@
 // wire label sequencing. A toggle inverts the value and its modified mark together, so a
 // switch turned back before the program ends is not written to the configuration file.
 
+#include "capture/commands.h"
+
 #include <array>
 
 namespace capture {
 
 class cfgbool;
 
-namespace switchcmd {
-inline constexpr int autoRepeat = 33199;
-inline constexpr int autoRefDes = 33195;
-inline constexpr int autoWireLabels = 33196;
-inline constexpr std::array<int, 3> all{autoRepeat, autoRefDes, autoWireLabels};
-} // namespace switchcmd
+// The three switch commands.
+inline constexpr std::array<int, 3> switchCommands{cmd::toggleAutoRepeat, cmd::toggleAutoRefDes,
+                                                   cmd::toggleAutoWireLabels};
 
 // The configuration item of a switch command, or null.
 cfgbool* frameSwitchOf(int command);

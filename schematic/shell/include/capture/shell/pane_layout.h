@@ -36,8 +36,6 @@ const std::vector<paneGroupSpec>& paneGroups();
 // The pane a name or a command stands for; null for none.
 const paneSpec* paneNamed(const std::string& name);
 const paneSpec* paneOfCommand(int command);
-// The command of the Message Log's entry of the Panes menu (it has none of its own).
-inline constexpr int messageLogPaneCommand = 33215;
 
 // Next Pane and Previous Pane: from `current` (0: the document area) to the next shown pane in
 // the order of the groups, then back to the document area. `shown` answers for a pane id.

@@ -60,17 +60,6 @@ inline constexpr int partEditor = 0, home = 1, insert = 2, sheet = 3, design = 4
 inline constexpr int count = 8;
 } // namespace ribboncat
 
-// Commands of the ribbon that are not rows of the view's table.
-namespace ribboncmd {
-inline constexpr int fileButton = 33079;
-inline constexpr int help = 57670;
-inline constexpr int lookBlue = 33184, lookSilver = 33185, lookBlack = 33186;
-inline constexpr int resetPanes = 33214; // View > Panes > Reset Panes: the default layout again
-// The drop-downs that gather the commands the menus held beside the categories' own panels.
-inline constexpr int moreEditing = 33216, moreSheet = 33217, moreOptions = 33218, moreLayout = 33219,
-                     moreLibrary = 33220, moreFpga = 33221;
-} // namespace ribboncmd
-
 const std::vector<ribbonCategory>& ribbonCategories();
 // The quick-access bar's default commands: Open, Save, Undo.
 std::vector<int> quickAccessDefaults();

@@ -4,6 +4,7 @@
 // environment. No toolkit here: the window is whatever drawing environment the view is given
 // (a screen window, or an image for batch runs and tests).
 
+#include "capture/commands.h"
 #include "capture/scroll_steps.h"
 #include "graphics/geometry.h"
 
@@ -18,20 +19,6 @@ namespace capture {
 class drawenv;
 class page;
 class CVschedDoc;
-
-// Command numbers of the view's menus.
-namespace viewcmd {
-inline constexpr int zoomFit = 5121;
-inline constexpr int zoomIn = 5122; // with an editor: the point picked by the next click
-inline constexpr int zoomOut = 5123;
-inline constexpr int zoomInAtOnce = 33010; // Page Up, the ribbon's Zoom In
-inline constexpr int zoomOutAtOnce = 33011;
-inline constexpr int zoomPrevious = 5125;
-inline constexpr int zoomEntirePage = 5126;
-inline constexpr int previousPage = 4865;
-inline constexpr int nextPage = 4866;
-inline constexpr int selectPage = 4867;
-} // namespace viewcmd
 
 // One saved view: visible origin, zoom percent and page number.
 struct viewEntry {

@@ -14,20 +14,9 @@ class schView;
 
 namespace statusid {
 inline constexpr int modeLabel = 4094;
-inline constexpr int previousSheet = 4865;
-inline constexpr int nextSheet = 4866;
-inline constexpr int gridOptions = 5377;
-inline constexpr int displayGrid = 33091;
-inline constexpr int sheetCombo = 33136;
 inline constexpr int gridPane = 33137;
-inline constexpr int snapCombo = 33138;
-inline constexpr int stretchCombo = 33139;
-inline constexpr int angleCombo = 33140;
 inline constexpr int zoomPane = 33141;
 inline constexpr int zoomSlider = 33142;
-inline constexpr int zoomIn = 33010;
-inline constexpr int zoomOut = 33011;
-inline constexpr int zoomSheet = 5126;
 } // namespace statusid
 
 enum class statusKind { pane, label, combo, button, slider, separator };

@@ -11,13 +11,6 @@
 
 namespace capture {
 
-namespace windowcmd {
-inline constexpr int arrangeAll = 33201; // the Arrange Windows dialog
-inline constexpr int cascade = 57650;
-inline constexpr int tileHorizontally = 57651;
-inline constexpr int tileVertically = 57652;
-} // namespace windowcmd
-
 enum class windowArrangement { cascade, tileHorizontally, tileVertically };
 
 // The arrangement a window command asks for; none for any other command.

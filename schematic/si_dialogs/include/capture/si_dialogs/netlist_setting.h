@@ -11,6 +11,7 @@
 // than the design's file takes is refused the same way.
 
 #include "capture/capture_controls/file_list_box.h"
+#include "capture/commands.h"
 #include "capture/dialogs/dialog.h"
 
 #include <string>
@@ -23,7 +24,7 @@ class schematic;
 namespace nsid {
 inline constexpr int templateId = 161;
 inline constexpr int flat = 1083, hierarchical = 1084, templates = 1087, paramGlobal = 1086;
-inline constexpr int saveDefault = 1088, help = 57670;
+inline constexpr int saveDefault = 1088, help = cmd::help;
 inline constexpr int newName = 1009, editName = 1008, deleteName = 1007, moveUp = 1006, moveDown = 1001;
 } // namespace nsid
 

@@ -5,6 +5,8 @@
 
 #include "pcb/panes/spreadsheet.h"
 
+#include "pcb/commands.h"
+
 #include <string>
 
 namespace pcb::panes {
@@ -29,9 +31,9 @@ public:
     void onCommand(int command) override;
     // Delete Error: the frame's Delete with error marker selection on.
     void deleteError();
-    std::vector<PaneCommand> commands() const override { return {{33096, "Delete Error"}}; }
+    std::vector<PaneCommand> commands() const override { return {{ui::PaneDeleteError, "Delete Error"}}; }
     void runCommand(int id) override {
-        if (id == 33096)
+        if (id == ui::PaneDeleteError)
             deleteError();
     }
 

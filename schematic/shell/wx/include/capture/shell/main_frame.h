@@ -9,6 +9,7 @@
 // to the active child frame first, then to the frame.
 
 #include "capture/app_options/backstage.h"
+#include "capture/commands.h"
 #include "capture/shell/frame_placement.h"
 #include "capture/shell/middle_button.h"
 #include "capture/shell/sched_app.h"
@@ -52,62 +53,6 @@ class wxSchedStatusBar;
 class CMainFrame;
 class documentArea;
 class CMsgViewPane;
-
-// Command numbers of the frame's menus.
-namespace framecmd {
-inline constexpr int fileNew = 4097;
-inline constexpr int fileOpen = 4098;
-inline constexpr int fileClose = 57602;
-inline constexpr int fileSave = 57603;
-inline constexpr int fileSaveAs = 57604;
-inline constexpr int appExit = 57665;
-inline constexpr int windowNew = 57648;
-inline constexpr int backAnnotate = 32852;
-inline constexpr int translators = 5387;
-inline constexpr int configureLayoutEditor = 32853; // Configure Tools: the layout format and editor
-inline constexpr int createNetlist = 5634;          // the simulator's netlist of the active schematic
-inline constexpr int analysisSetup = 5636; // Analysis > Setup: the set-up hub over the design's set-ups
-inline constexpr int libraryAndIncludeFiles = 5637; // Analysis > Library and Include Files
-inline constexpr int simulate = 5638;
-inline constexpr int viewerSetup = 5640;         // Analysis > Ulvic Setup
-inline constexpr int examineNetlist = 5643;      // the root's ".net" in the text editor
-inline constexpr int examineOutput = 5644;       // the simulator's output (".out")
-inline constexpr int biasDisplayOptions = 33047; // Bias Point > Display Options: digits and warning //
-                                                 // netlisted when stale, then the simulator started
-inline constexpr int runViewer = 5641;           // Run Ulvic: the schematic's simulation data in the viewer
-inline constexpr int createSubcircuit = 32856;   // the schematic as one ".SUBCKT" in its ".sub" file
-inline constexpr int biasEnable = 33072;    // Bias Point > Enable: the results shown from the ".1op" file
-inline constexpr int partSamples = 33200;   // Generate Part Samples: a new design of a library's parts
-inline constexpr int runKestrin = 32857;    // the signal-integrity extraction dialog
-inline constexpr int editModel = 4361;      // Edit > Model: the selected parts' models
-inline constexpr int assignStimulus = 4372; // Edit > Stimulus: the selected items' stimuli
-inline constexpr int runZelvo = 32858;      // the PLD synthesis program on the design
-inline constexpr int runTravene = 32859;    // the optimizer on the design's parameter file
-inline constexpr int useOptimizedParams = 32860;   // the netlists' parameters: optimized or initial
-inline constexpr int electricalRuleCheck = 5633;   // the design checked, findings in the Messages pane
-inline constexpr int createLvsNetlist = 33078;     // the root's LVS netlist in the simulator's format
-inline constexpr int editStimuli = 33017;          // the root's stimulus library in the stimulus editor
-inline constexpr int digitalSetup = 33210;         // Analysis > Digital Setup: the digital simulation options
-inline constexpr int findXilinxNet = 33211;        // a net of the FPGA sub-design shown selected
-inline constexpr int biasSelectedVoltages = 33043; // Bias Point > Show/Hide Selected Voltages
-inline constexpr int biasSelectedCurrents = 33044; // Bias Point > Show/Hide Selected Currents
-inline constexpr int markerColor = 33213;          // Markers > Marker Color: the selected markers' colour
-inline constexpr int editLabelTemplate = 4878;     // Ctrl+Shift+L: Options > Auto-Naming of the active window
-inline constexpr int autoNaming = 5381;            // Options > Auto-Naming (the editor's command)
-inline constexpr int recentParts = 33089;          // the recently placed parts offered to place again
-inline constexpr int pageSetup = 57605;            // the printing margins and orientation
-inline constexpr int print = 57607;
-inline constexpr int checkForUpdates = 33093; // the updater of the vendor settings
-inline constexpr int nextPane = 57680;        // F6, Shift+F6: the focus round the panes
-inline constexpr int previousPane = 57681;
-inline constexpr int editLibrary = 4104;            // the part editor opened empty
-inline constexpr int editInstance = 4876;           // the pushed schematic as this instance only
-inline constexpr int editDefinition = 4877;         // the pushed schematic's own file
-inline constexpr int viewPackageDefinition = 32855; // the selected parts' packages, read-only
-inline constexpr int pageSize = 5378;               // Change Size: the sheet page of Options
-inline constexpr int forwardAnnotation = 33181;     // the ribbon's drop-down of the two commands
-inline constexpr int closePartEditor = 32877;       // the part editor category's Close Editor
-} // namespace framecmd
 
 // What the frame asks of the part editor windows, which live beside it: the Part Editor
 // category of the ribbon shows while one is open, and its buttons go to the one used last.
@@ -372,7 +317,7 @@ private:
     popupChooser popupChooser_;
     libraryQuery selectedLibrary_;
     pageSetupDialog pageSetupDialog_;
-    int look_ = 33186;
+    int look_ = cmd::lookBlack;
     std::vector<int> quickAccess_;
 
     void onStatusCommand(int id);
