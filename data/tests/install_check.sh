@@ -65,6 +65,11 @@ grep -q "opamp.sch: 1 page(s)" <<<"$out" || fail "NimbCapture did not open the e
 if grep -qiE "not found|missing|unable to open|cannot" <<<"$out"; then
     fail "NimbCapture: $out"
 fi
+# A design in a folder of the working folder, named without ".sch".
+mkdir -p "$work/designs"
+cp "$source/examples/opamp/opamp.sch" "$work/designs/"
+out=$(run "$prefix/bin/NimbCapture" designs/opamp 2>&1) || fail "NimbCapture designs/opamp: $out"
+grep -q "designs/opamp.sch: 1 page(s)" <<<"$out" || fail "NimbCapture did not open designs/opamp.sch: $out"
 
 cp "$source/examples/amplifier/amplifier.asc" "$work/"
 cp "$product/Templates/standard2.tch" "$work/board.qel"

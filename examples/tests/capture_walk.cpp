@@ -11,6 +11,7 @@
 #include "capture/page_item_list.h"
 #include "capture/panes/wx/parts_pane_window.h"
 #include "capture/pin_inst.h"
+#include "capture/shell/ribbon.h"
 #include "capture/shell/view_commands.h"
 #include "capture/sim_dialogs/optimizer_dialog.h"
 #include "capture/sim_dialogs/wx/marker_colourer.h"
@@ -18,10 +19,12 @@
 #include "capture/wx_draw_window.h"
 
 #include "platform/paths.h"
+#include "platform/ui/ribbon.h"
 
 #include "program_windows.h"
 
 #include <wx/button.h>
+#include <wx/ribbon/buttonbar.h>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,7 @@
 namespace capture {
 
 namespace fs = std::filesystem;
+namespace win = tsn::test::window;
 
 freshInstall::freshInstall()
     : shipped(platform::installRoot()), tsnHome("TSN_HOME", home.string()),
@@ -93,6 +97,26 @@ void captureWalk::stop() {
         parts = nullptr;
         hand.window = nullptr;
     }
+}
+
+void captureWalk::clickRibbon(int category, int command, const std::string& item) {
+    platform::ui::RibbonWindow& ribbon = frame->ribbon();
+    const wxRect tab = ribbon.tabRect(category);
+    win::clickAt(*ribbon.bar(), {tab.x + tab.width / 2, tab.y + tab.height / 2});
+    settle(5);
+    if (!item.empty())
+        frame->setPopupChooser([item](wxWindow*, wxMenu& menu, const wxPoint&) {
+            for (const wxMenuItem* entry : menu.GetMenuItems())
+                if (entry->GetItemLabelText() == item)
+                    return entry->GetId();
+            return int(wxID_NONE);
+        });
+    wxRibbonButtonBar* bar = ribbon.buttonBarOf(category, command);
+    ASSERT_NE(bar, nullptr) << command;
+    const wxRect r = bar->GetItemRect(toolkitId(command));
+    win::clickAt(*bar, {r.x + r.width / 2, r.y + r.height / 3});
+    settle(10);
+    frame->setPopupChooser({});
 }
 
 void captureWalk::followActiveWindow() {

@@ -112,6 +112,9 @@ struct captureWalk {
                       int modifiers = wxMOD_NONE);
     // Ctrl+S; the save chooser (an untitled design) answered with `file` when it is given.
     void saveWithKeys(const std::filesystem::path& file = {});
+    // A ribbon button of a category clicked at its place (the category's tab first); for a
+    // drop-down button, the item of that label picked from its menu.
+    void clickRibbon(int category, int command, const std::string& item = {});
     // The drawing window's client area saved as a PNG in the artefact folder.
     void shot(const std::string& name);
 };

@@ -90,26 +90,8 @@ struct windowsWalk : ::testing::Test {
     }
     fs::path copyTwoLevel() { return copyExample("twolevel", {"top.sch", "amp.sch", "twolevel.slb"}); }
 
-    // A ribbon button of a category clicked at its place (the category's tab first); for a
-    // drop-down button, the item of that label picked from its menu.
     void clickRibbon(int category, int command, const std::string& item = {}) {
-        platform::ui::RibbonWindow& ribbon = walk.frame->ribbon();
-        const wxRect tab = ribbon.tabRect(category);
-        win::clickAt(*ribbon.bar(), {tab.x + tab.width / 2, tab.y + tab.height / 2});
-        settle(5);
-        if (!item.empty())
-            walk.frame->setPopupChooser([item](wxWindow*, wxMenu& menu, const wxPoint&) {
-                for (const wxMenuItem* entry : menu.GetMenuItems())
-                    if (entry->GetItemLabelText() == item)
-                        return entry->GetId();
-                return int(wxID_NONE);
-            });
-        wxRibbonButtonBar* bar = ribbon.buttonBarOf(category, command);
-        ASSERT_NE(bar, nullptr) << command;
-        const wxRect r = bar->GetItemRect(toolkitId(command));
-        win::clickAt(*bar, {r.x + r.width / 2, r.y + r.height / 3});
-        settle(10);
-        walk.frame->setPopupChooser({});
+        walk.clickRibbon(category, command, item);
     }
     // The tab of a document window clicked, as the designer brings it to the front.
     void clickTabOf(CChildFrame& window) {

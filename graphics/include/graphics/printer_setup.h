@@ -4,6 +4,7 @@
 
 #include "graphics/geometry.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 
@@ -29,6 +30,10 @@ struct printerSetup {
     // A set-up of a page with margins of the given width, printable everywhere in between.
     static printerSetup forPage(double widthMm, double heightMm, double marginMm, int32_t dpi,
                                 const std::filesystem::path& file, printFormat format = printFormat::pdf);
+    // The same with a margin of its own on each side: left, top, right, bottom.
+    static printerSetup forPage(double widthMm, double heightMm, const std::array<double, 4>& marginsMm,
+                                int32_t dpi, const std::filesystem::path& file,
+                                printFormat format = printFormat::pdf);
 };
 
 } // namespace capture

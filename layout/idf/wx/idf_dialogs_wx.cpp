@@ -1,5 +1,6 @@
 #include "idf_dialogs_wx.h"
 
+#include "platform/message_box.h"
 #include "platform/process.h"
 
 #include <cstdlib>
@@ -170,7 +171,8 @@ bool IdfExportWindow::toLogic() {
     logic_.noSilkscreen = noSilkscreen_->GetValue();
     for (auto [field, value] : {std::pair{thickness_, &logic_.boardThickness}, std::pair{height_, &logic_.defaultHeight}})
         if (!numberField(field, *value)) {
-            wxMessageBox("Enter a number between 0 and 1000000000.", "Layout to IDF", wxOK, this);
+            platform::messageBox({"Enter a number between 0 and 1000000000.", "Layout to IDF", platform::MbButtons::Ok,
+                                  platform::MbIcon::Warning});
             field->SetFocus();
             return false;
         }
@@ -205,8 +207,9 @@ int WxIdfDialogHost::runModal(CIdfoutDlg& dialog) {
     return answer == wxID_OK ? 1 : 2;
 }
 
+// Through the program's message boxes, as every other box of the program shows.
 void WxIdfDialogHost::messageBox(const std::string& text, const std::string& caption) {
-    wxMessageBox(fieldText(text), fieldText(caption), wxOK, current_);
+    platform::messageBox({text, caption, platform::MbButtons::Ok, platform::MbIcon::Information});
 }
 
 int WxIdfDialogHost::confirmOverwrite(const std::string& path) {

@@ -9,7 +9,10 @@
 #include <nimbconfig/data_sheet.h>
 #include <nimbconfig/nimb_config.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace boardwizard {
 namespace {
@@ -38,6 +41,32 @@ void centred(cairo_t* dc, const std::string& text, const PreviewRect& r) {
     const double y = r.top + (r.height() - f.height) / 2 + f.ascent;
     cairo_move_to(dc, x, y);
     cairo_show_text(dc, text.c_str());
+}
+
+// The words centred inside the rectangle: on one line when it fits, else one line each; left out
+// when even that is wider than the rectangle (a small board's area does not cover its labels).
+void centredInside(cairo_t* dc, const std::vector<std::string>& words, const PreviewRect& r) {
+    std::string line;
+    int widest = 0, height = 0;
+    for (const std::string& w : words) {
+        line += (line.empty() ? "" : " ") + w;
+        const TextSize t = measure(dc, w);
+        widest = std::max(widest, t.width);
+        height = std::max(height, t.height);
+    }
+    constexpr int margin = 4;
+    if (measure(dc, line).width + 2 * margin <= r.width()) {
+        centred(dc, line, r);
+        return;
+    }
+    const int lines = int(words.size()), total = lines * (height + 2);
+    if (widest + 2 * margin > r.width() || total > r.height())
+        return;
+    int top = r.top + (r.height() - total) / 2;
+    for (const std::string& w : words) {
+        centred(dc, w, {r.left, top, r.right, top + height});
+        top += height + 2;
+    }
 }
 
 void labelFont(cairo_t* dc) {
@@ -109,14 +138,13 @@ void paintFormFactorPreview(cairo_t* dc, int width, int height, const CPCBDesign
             const double x = d.toDisplay(d.sizeX), y = d.toDisplay(d.sizeY);
             const std::string widthLabel = d.FormatValue(x, false) + " " + d.UnitsName(false);
             const std::string heightLabel = d.FormatValue(y, false);
-            const std::string areaLabel = d.FormatValue(x * y, false) + " Square " + d.UnitsName(false);
             const TextSize wl = measure(dc, widthLabel), hl = measure(dc, heightLabel);
             const FormFactorLayout layout = formFactorLayout(d, width, height, hl.width, wl.height);
             if (layout.board) {
                 const PreviewRect& b = layout.boardRect;
                 centred(dc, widthLabel, {b.left, b.top - wl.height - 5, b.right, b.top - 5});
                 centred(dc, heightLabel, {b.left - hl.width - 5, b.top, b.left - 5, b.bottom});
-                centred(dc, areaLabel, b);
+                centredInside(dc, {d.FormatValue(x * y, false), "Square " + d.UnitsName(false)}, b);
                 cairo_set_line_width(dc, 2);
                 cairo_set_source_rgb(dc, 1, 242 / 255.0, 0);
                 cairo_rectangle(dc, b.left, b.top, b.width(), b.height());

@@ -324,5 +324,51 @@ TEST_F(Wizard, ThePreviewsDrawToScale) {
     cairo_surface_destroy(s);
 }
 
+// The area stands inside the board's outline, clear of the height beside it, on a square board
+// whose area is wider than the board is drawn (4000 by 4000 mils in the wizard's preview) and on
+// a long thin one.
+TEST_F(Wizard, TheAreaLabelStaysInsideTheBoardsOutline) {
+    for (const auto& [x, y] : {std::pair{240000, 240000}, std::pair{480000, 24000}, std::pair{24000, 240000}}) {
+        data->sizeX = x;
+        data->sizeY = y;
+        const int width = 220, height = 275;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        cairo_t* dc = cairo_create(s);
+        paintFormFactorPreview(dc, width, height, data.get());
+        cairo_surface_flush(s);
+        const unsigned char* px = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        const auto at = [&](int col, int row) {
+            const uint32_t v = *reinterpret_cast<const uint32_t*>(px + row * stride + col * 4);
+            return v & 0xFFFFFF;
+        };
+        // The outline is yellow (R 255, G 242, B 0).
+        const auto yellow = [&](int col, int row) { return at(col, row) == 0xFFF200; };
+        int left = -1, right = -1, top = -1, bottom = -1;
+        for (int row = 0; row < height && top < 0; ++row)
+            for (int col = 0; col < width; ++col)
+                if (yellow(col, row) && yellow(col + 1, row) && yellow(col + 2, row)) {
+                    top = row;
+                    break;
+                }
+        ASSERT_GE(top, 0) << x << " x " << y;
+        for (int col = 0; col < width; ++col)
+            if (yellow(col, top + 1))
+                (left < 0 ? left : right) = col, right = col;
+        for (int row = height - 1; row > top && bottom < 0; --row)
+            if (yellow(left + 3, row))
+                bottom = row;
+        // Nothing is drawn just outside the outline's sides, where a spilt area would cross.
+        int spilt = 0;
+        for (int row = top + 3; row < bottom - 3; ++row)
+            for (const int col : {left - 4, left - 3, right + 3, right + 4})
+                if (col >= 0 && col < width)
+                    spilt += at(col, row) != 0;
+        EXPECT_EQ(spilt, 0) << x << " x " << y << ": the board stands at " << left << ".." << right;
+        cairo_destroy(dc);
+        cairo_surface_destroy(s);
+    }
+}
+
 } // namespace
 } // namespace wizardtest

@@ -1,5 +1,7 @@
 #include "dxf_windows.h"
 
+#include "platform/message_box.h"
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -153,8 +155,9 @@ int WxDxfHost::askOverwrite(const std::string& shownPath) {
     return answer == 1 || answer == 2 ? answer : 0;
 }
 
+// Through the program's message boxes, as every other box of the program shows.
 void WxDxfHost::messageBox(const std::string& message, const std::string& caption) {
-    wxMessageBox(wxString::FromUTF8(message), wxString::FromUTF8(caption), wxOK, parent_);
+    platform::messageBox({message, caption, platform::MbButtons::Ok, platform::MbIcon::Information});
 }
 
 void WxDxfHost::showLog(const std::string& path) {

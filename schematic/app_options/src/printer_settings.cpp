@@ -1,10 +1,12 @@
 #include "capture/app_options/printer_settings.h"
 
+#include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
 #include "capture/dialogs/message_boxes.h"
 #include "platform/process.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +106,31 @@ printSettings printSettings::load() {
     return s;
 }
 
+double printSettings::pageMarginMm(int side) const {
+    const double m = pageMarginsMm[static_cast<size_t>(side)];
+    return m >= 0 ? m : marginMm;
+}
+
+double pageSetupMargin(int side, char unit) {
+    const cfgstr* items[] = {&cfg::prtmargleft, &cfg::prtmargtop, &cfg::prtmargright, &cfg::prtmargbottom};
+    const char* text = items[side]->c_str();
+    const char* end = text + std::strlen(text);
+    double read = 0;
+    if (const auto [ptr, ec] = std::from_chars(text, end, read);
+        ec == std::errc() && ptr == end && read >= 0 && std::isfinite(read))
+        return read;
+    return unit == 'i' ? 0.5 : 15;
+}
+
+printSettings printSettings::forPages(char unit) {
+    printSettings s = load();
+    for (int side = 0; side < 4; ++side) {
+        const double m = pageSetupMargin(side, unit);
+        s.pageMarginsMm[static_cast<size_t>(side)] = unit == 'i' ? m * 25.4 : m;
+    }
+    return s;
+}
+
 bool printSettings::save() const {
     cfgRegistry& r = cfgRegistry::global();
     const std::string m = marginText(marginMm);
@@ -119,8 +146,8 @@ namespace {
 
 // The printable part of the sheet in hundredths of an inch on paper.
 std::pair<double, double> printable(const printSettings& s) {
-    const double w = std::max(s.sheetWidthMm() - 2 * s.marginMm, 1.0);
-    const double h = std::max(s.sheetHeightMm() - 2 * s.marginMm, 1.0);
+    const double w = std::max(s.sheetWidthMm() - s.pageMarginMm(0) - s.pageMarginMm(2), 1.0);
+    const double h = std::max(s.sheetHeightMm() - s.pageMarginMm(1) - s.pageMarginMm(3), 1.0);
     return {w / 0.254, h / 0.254};
 }
 

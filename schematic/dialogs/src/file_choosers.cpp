@@ -66,6 +66,21 @@ bool isInvalidPathName(const std::string& path) {
 }
 
 mgrOpen::mgrOpen(const std::string& extension, const fileSpec* spec, const char* title, int filterId,
+                 int filterIndex)
+    : mgrOpen(extension, spec, title, (registerDialogStrings(), resText(filterId ? filterId : filemsg::allFilesFilter)),
+              filterIndex) {}
+
+mgrOpen mgrOpen::forSave(const std::string& name, const std::string& extension, const char* title,
+                         std::string_view filter, const std::string& folder) {
+    fileSpec spec;
+    spec.flags = specflag::save;
+    spec.extension = extension;
+    spec.name = name;
+    spec.folder = folder;
+    return mgrOpen(extension, &spec, title, filter, 1);
+}
+
+mgrOpen::mgrOpen(const std::string& extension, const fileSpec* spec, const char* title, std::string_view filter,
                  int filterIndex) {
     registerDialogStrings();
     if (spec) {
@@ -84,7 +99,6 @@ mgrOpen::mgrOpen(const std::string& extension, const fileSpec* spec, const char*
         spec_.flags = specflag::mustExist;
     }
     // The filter text: description and pattern pairs, each part ended by '|'.
-    const std::string filter = resText(filterId ? filterId : filemsg::allFilesFilter);
     request_.filters = filterPairs(filter);
     request_.filterIndex = filterIndex;
     request_.save = (spec_.flags & specflag::save) != 0;

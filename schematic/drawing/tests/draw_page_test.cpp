@@ -47,12 +47,16 @@ doc = ezdxf.readfile(sys.argv[1])
 texts = sorted(e.dxf.text for e in doc.modelspace() if e.dxftype() == 'TEXT')
 print('texts', ' '.join(texts))
 print('audit errors', len(doc.audit().errors))
+lo, hi = doc.header['$LIMMIN'], doc.header['$LIMMAX']
+ys = [p[1] for e in doc.modelspace() if e.dxftype() == 'LINE' for p in (e.dxf.start, e.dxf.end)]
+print('lines', len(ys), 'outside', sum(1 for y in ys if not lo[1] - 1e-6 <= y <= hi[1] + 1e-6))
 )";
     const tsn::test::ToolResult dxf =
         tsn::test::runTool({tsn::test::pythonProgram(), "-c", script, (dir / "preamp-page1.dxf").string()});
     ASSERT_EQ(dxf.exitCode, 0) << dxf.output;
     EXPECT_NE(dxf.output.find("audit errors 0"), std::string::npos) << dxf.output;
     EXPECT_NE(dxf.output.find(" C1"), std::string::npos) << dxf.output;
+    EXPECT_NE(dxf.output.find(" outside 0"), std::string::npos) << "inside the header's limits\n" << dxf.output;
 }
 
 TEST(DrawPage, APageThatIsNotThereIsRefused) {

@@ -9,6 +9,7 @@
 #include "capture/gr_window.h"
 #include "capture/gr_wprint.h"
 #include "capture/page.h"
+#include "capture/page_size.h"
 #include "capture/schematic.h"
 #include "capture/zborder.h"
 #include "capture/zfile.h"
@@ -90,9 +91,17 @@ bool writeDxf(page& pg, const fs::path& file, zbox frame) {
             return false;
         grDXF env(&out, 0.01);
         currentDrawenv scope(&env);
-        env.beginDraw(drawNow, &frame, nullptr);
+        // The frame from (0, 0), inside the drawing's limits. The units are set without the
+        // border's scroll origin, which on this back end would move the page up.
+        zbox limits{0, 0, frame.width(), frame.height()};
+        env.beginDraw(drawNow, &limits, nullptr);
         env.beginPage();
-        drawWhole(pg, frame);
+        int pinToPin = 10;
+        pageSizeInfo(pg.sizeCode, nullptr, nullptr, &pinToPin, nullptr);
+        env.setUnits(pg.unit, pinToPin);
+        env.setScrollOrigin(-frame.x1, 0);
+        env.setVisibleArea(zpoint{frame.x1, frame.y1}, zpoint{frame.width(), frame.height()});
+        pg.draw(nullptr);
         env.endPage();
         env.endDraw(false, false);
     }

@@ -11,6 +11,7 @@
 #include "capture/attribute.h"
 #include "capture/cfg_keys.h"
 #include "capture/copper.h"
+#include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/message_boxes.h"
 #include "capture/draw_env.h"
 #include "capture/editor/marker_traces.h"
@@ -22,6 +23,7 @@
 #include "capture/gr_wprint.h"
 #include "capture/page.h"
 #include "capture/page_loc.h"
+#include "capture/page_size.h"
 #include "capture/schematic.h"
 #include "capture/segment.h"
 #include "capture/shell/file_lock.h"
@@ -55,6 +57,8 @@ const resString commandStrings[] = {
      "A wire that followed a turned pin now touches another net.\nCheck the connections, or undo."},
     {editmsg::exportComplete, "Export complete. "},
     {editmsg::exporting, "Exporting..."},
+    {editmsg::dxfExtension, ".dxf"},
+    {editmsg::dxfFilter, "AutoCAD Files (*.dxf)|*.dxf|"},
     {editmsg::exportNameNotLegal, "Export file name specified is not legal for the intended application. "},
     {editmsg::cannotOpenFile, "Cannot open file: "},
     {editmsg::mixedPageModes, "Warning: mixed page modes (English/Metric).  Results will be unpredictable. "},
@@ -80,14 +84,33 @@ bool isDragMode(int mode) {
            mode == actmode::dragSelection;
 }
 
-void drawPageAt(page& pg, const zbox& frame, const zbox* clip) {
+// The page's unit and pin spacing for the drawing environment, without the scroll origin that
+// a window takes from the border: on a DXF drawing that origin would move the page offset.
+void setPageUnits(const page& pg) {
+    int pinToPin = 10;
+    pageSizeInfo(pg.sizeCode, nullptr, nullptr, &pinToPin, nullptr);
+    drawenv::current()->setUnits(pg.unit, pinToPin);
+}
+
+// A page of a DXF export: its frame's left edge at x = 0 and its bottom edge on the drawing's
+// page offset, which the back end's beginPage has moved above the pages before it.
+void exportPageAt(page& pg, const zbox& frame) {
     drawenv* env = drawenv::current();
-    pg.applySizeToDisplay();
+    setPageUnits(pg);
+    env->setScrollOrigin(-frame.x1, 0);
+    env->setVisibleArea(zpoint{frame.x1, frame.y1}, zpoint{frame.width(), frame.height()});
+    pg.draw(nullptr);
+}
+
+// The selected area of a page in a DXF export, turned over in place: with the far corner as the
+// visible extent every point of the area stays inside the area, the drawing's limits.
+void exportAreaAt(page& pg, const zbox& area) {
+    drawenv* env = drawenv::current();
+    setPageUnits(pg);
     env->setScrollOrigin(0, 0);
-    env->setVisibleArea(zpoint{frame.x1, frame.y1}, env->visibleExtent());
-    if (clip)
-        env->setClipRect(*clip);
-    pg.draw(clip);
+    env->setVisibleArea(zpoint{area.x1, area.y1}, zpoint{area.x2, area.y2});
+    env->setClipRect(area);
+    pg.draw(&area);
 }
 
 // One sheet of a print: the part `tile` of the page at `percent` of its size, the sheet's corner
@@ -917,7 +940,8 @@ int schCommands::save(schState& state) {
         return 0;
     std::string path = doc.pathName();
     if (path.empty()) {
-        path = state.host().chooseSaveFile("Save As", "", "Schematics (*.sch)|*.sch");
+        mgrOpen chooser = mgrOpen::forSave("", ".sch", "Save As", "Schematics (*.sch)|*.sch|");
+        path = state.host().chooseSaveFile(chooser);
         if (path.empty())
             return 1;
     }
@@ -1015,9 +1039,11 @@ int schCommands::print(schState& state, bool selectedArea, int preselect) {
                 sheets.emplace_back(pg, pg->outerFrame());
         }
     }
-    // The paper, orientation and margins of the printer set-up; a page larger than a sheet holds
-    // at the chosen percentage is spread across several sheets.
-    const printSettings setup = printSettings::load();
+    // The paper and orientation of the printer set-up (which Page Setup sets too) with Page
+    // Setup's margins in the current page's unit; a page larger than a sheet holds at the
+    // chosen percentage is spread across several sheets.
+    const page* shownPage = state.currentPage();
+    const printSettings setup = printSettings::forPages(shownPage ? static_cast<char>(shownPage->unit) : 'i');
     struct printedSheet {
         page* pg;
         zbox tile;
@@ -1035,12 +1061,14 @@ int schCommands::print(schState& state, bool selectedArea, int preselect) {
         const std::string stem = state.document().pathName().empty()
                                      ? std::string("untitled")
                                      : std::filesystem::path(state.document().pathName()).stem().string();
-        const std::string file =
-            state.host().chooseSaveFile("Print to File", stem + ".pdf", "PDF files (*.pdf)|*.pdf");
+        mgrOpen chooser = mgrOpen::forSave(stem, ".pdf", "Print to File", "PDF files (*.pdf)|*.pdf|");
+        const std::string file = state.host().chooseSaveFile(chooser);
         if (file.empty())
             return 0;
-        grWPrint printer(
-            printerSetup::forPage(setup.sheetWidthMm(), setup.sheetHeightMm(), setup.marginMm, 300, file));
+        grWPrint printer(printerSetup::forPage(setup.sheetWidthMm(), setup.sheetHeightMm(),
+                                               {setup.pageMarginMm(0), setup.pageMarginMm(1),
+                                                setup.pageMarginMm(2), setup.pageMarginMm(3)},
+                                               300, file));
         {
             currentDrawenv scope(&printer);
             if (printer.beginDraw(drawNow, nullptr, nullptr) != 1) {
@@ -1087,12 +1115,13 @@ int schCommands::print(schState& state, bool selectedArea, int preselect) {
     pages.paperWidth = sheet.x;
     pages.paperHeight = sheet.y;
     pages.count = static_cast<int32_t>(printed.size());
-    const int32_t margin = static_cast<int32_t>(setup.marginMm / 0.254);
+    const zpoint margin{static_cast<int32_t>(setup.pageMarginMm(0) / 0.254),
+                        static_cast<int32_t>(setup.pageMarginMm(1) / 0.254)};
     pages.draw = [&](grWPrint&, int32_t n) {
         if (n < 1 || n > pages.count)
             return;
         const printedSheet& p = printed[static_cast<size_t>(n - 1)];
-        drawSheetAt(*p.pg, p.tile, p.scale, sheet, {margin, margin});
+        drawSheetAt(*p.pg, p.tile, p.scale, sheet, margin);
     };
     pages.print = [&] { (void)printToFile(); };
     (void)state.host().showPrintPreview(pages);
@@ -1113,12 +1142,13 @@ int schCommands::exportFile(schState& state) {
         return 0;
     }
     const bool area = dlg.selectedArea && hasArea;
-    const std::string stem =
-        state.document().pathName().empty()
-            ? std::string()
-            : std::filesystem::path(state.document().pathName()).stem().string() + ".dxf";
-    const std::string file =
-        state.host().chooseSaveFile("Export File Name", stem, "DXF Files (*.dxf)|*.dxf|");
+    // The design's name proposed, ".dxf" the extension of a name typed without one.
+    const std::string stem = state.document().pathName().empty()
+                                 ? std::string()
+                                 : std::filesystem::path(state.document().pathName()).stem().string();
+    mgrOpen chooser = mgrOpen::forSave(stem, resText(editmsg::dxfExtension), "Export File Specification",
+                                       resText(editmsg::dxfFilter));
+    const std::string file = state.host().chooseSaveFile(chooser);
     if (file.empty()) {
         state.host().setPrompt(resText(editmsg::exportComplete));
         return 0;
@@ -1152,23 +1182,23 @@ int schCommands::exportFile(schState& state) {
             zbox frame = state.selection.box;
             frame.normalize();
             env.beginDraw(drawNow, &frame, nullptr);
-            env.beginPage();
-            drawPageAt(*current, frame, &frame);
-            env.endPage();
+            exportAreaAt(*current, frame);
         } else {
             // The pages one below the other, the highest page first: the drawing's extent is the
             // widest page by the sum of the heights.
             std::reverse(pages.begin(), pages.end());
             zbox extent{0, 0, 0, 0};
+            std::vector<zbox> frames;
             for (page* pg : pages) {
-                const zbox f = pg->outerFrame();
+                setPageUnits(*pg);
+                const zbox f = frames.emplace_back(pg->outerFrame());
                 extent.x2 = std::max(extent.x2, f.width());
                 extent.y2 += f.height();
             }
             env.beginDraw(drawNow, &extent, nullptr);
-            for (page* pg : pages) {
+            for (size_t i = 0; i < pages.size(); ++i) {
                 env.beginPage();
-                drawPageAt(*pg, pg->outerFrame(), nullptr);
+                exportPageAt(*pages[i], frames[i]);
                 env.endPage();
             }
         }

@@ -1,11 +1,16 @@
 #include "capture/editor/sch_state.h"
 
+#include "capture/dialogs/file_choosers.h"
 #include "capture/option_dialogs/questions.h"
 #include "capture/schitem.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
 
 namespace capture {
+
+std::string editorHost::chooseSaveFile(mgrOpen& chooser) {
+    return chooser.request().initialName;
+}
 
 bool editorHost::confirmLibraryEdit() {
     return confirmLibraryEditQuestion();

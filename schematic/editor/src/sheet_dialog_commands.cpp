@@ -1,6 +1,7 @@
 // The commands of the sheet dialogs: forward annotation to the board, Package Design, the page
 // commands and the Pan & Zoom settings, run on the window's design.
 
+#include "capture/dialogs/file_choosers.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/sch_state.h"
@@ -13,6 +14,8 @@
 #include "capture/sheet_dialogs/forward_annotate.h"
 #include "capture/sheet_dialogs/package_design.h"
 #include "capture/sheet_dialogs/page_commands.h"
+
+#include <strings.h>
 
 namespace capture {
 
@@ -29,8 +32,8 @@ int saveDesignBeforeNetlist(schState& state) {
     struct windowSave : netlistSaveHost {
         schState* state;
         int saveAs(CVschedDoc& doc) override {
-            const std::string path =
-                state->host().chooseSaveFile("Save As", "untitled.sch", "Schematic Files (*.sch)|*.sch");
+            mgrOpen chooser = mgrOpen::forSave("untitled", ".sch", "Save As", "Schematic Files (*.sch)|*.sch|");
+            const std::string path = state->host().chooseSaveFile(chooser);
             return path.empty() ? 2669 : doc.save(path);
         }
     } host;
@@ -58,7 +61,11 @@ public:
     const translatorDef* layoutFormat() override { return layoutNetlistFormat(); }
     shell::messageLog* messageLogOf(schematic&) override { return &state_.document().log(); }
     std::string chooseBoardFile(const std::string& current) override {
-        return state_.host().chooseSaveFile("Browse", current, "Layout Files (*.qel)|*.qel||");
+        // The board proposed without its extension, which the chooser puts back.
+        const bool board = current.size() > 4 && strcasecmp(current.c_str() + current.size() - 4, ".qel") == 0;
+        mgrOpen chooser = mgrOpen::forSave(board ? current.substr(0, current.size() - 4) : current, ".qel",
+                                           "Browse", "Layout Files (*.qel)|*.qel||");
+        return state_.host().chooseSaveFile(chooser);
     }
 
 private:
@@ -104,8 +111,14 @@ int schCommands::billOfMaterials(schAct& act) {
     if (!s.currentSchematic())
         return 1;
     CBOMReportDlg dlg(s.currentSchematic());
-    dlg.chooseFile = [&s] { return s.host().chooseSaveFile("Save As", "bom.txt", "Report Files (*.txt)|*.txt"); };
-    dlg.choosePrintFile = [&s] { return s.host().chooseSaveFile("Print to File", "bom.pdf", "PDF files (*.pdf)|*.pdf"); };
+    dlg.chooseFile = [&s] {
+        mgrOpen chooser = mgrOpen::forSave("bom", ".txt", "Save As", "Report Files (*.txt)|*.txt|");
+        return s.host().chooseSaveFile(chooser);
+    };
+    dlg.choosePrintFile = [&s] {
+        mgrOpen chooser = mgrOpen::forSave("bom", ".pdf", "Print to File", "PDF files (*.pdf)|*.pdf|");
+        return s.host().chooseSaveFile(chooser);
+    };
     // The netlist's findings go to the Messages pane, as Package Design's do.
     dlg.netlistWritten = [&s] { s.document().showDesignMessages(); };
     dlg.run();

@@ -310,6 +310,19 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
         EXPECT_NE(dxf.output.find("audit errors 0"), std::string::npos) << dxf.output;
         return dxf.output;
     };
+    // From the reader's report: the height of the drawing's limits, and where a text stands.
+    const auto limitsHeight = [](const std::string& report) {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        std::sscanf(report.c_str() + report.find("limits "), "limits %lf %lf %lf %lf", &x1, &y1, &x2, &y2);
+        return y2 - y1;
+    };
+    const auto textY = [](const std::string& report, const std::string& text) {
+        const size_t at = report.find("at " + text + " ");
+        double x = 0, y = -1e9;
+        if (at != std::string::npos)
+            std::sscanf(report.c_str() + at + 4 + text.size(), "%lf %lf", &x, &y);
+        return y;
+    };
 
     // Print: every sheet is chosen at the start.
     host.answer = (dir.path() / "preamp.pdf").string();
@@ -382,6 +395,11 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
     EXPECT_NE(dxf.find(" R5"), std::string::npos) << dxf;
     EXPECT_EQ(dxf.find(" U1A"), std::string::npos) << dxf;
     EXPECT_EQ(host.prompt, "Export complete. ");
+    // Page 3 at the bottom, page 1 above it, each inside the drawing's limits.
+    EXPECT_NE(dxf.find("outside 0 of"), std::string::npos) << dxf;
+    EXPECT_GT(textY(dxf, "R1"), limitsHeight(dxf) / 2) << dxf;
+    EXPECT_LT(textY(dxf, "R5"), limitsHeight(dxf) / 2) << dxf;
+    EXPECT_GT(textY(dxf, "R5"), 0) << dxf;
 
     // An inch page and a metric one are exported together all the same, then warned about.
     page* third = nullptr;
@@ -399,6 +417,14 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
     EXPECT_NE(dxfText().find(" R5"), std::string::npos);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "Warning: mixed page modes (English/Metric).  Results will be unpredictable. ");
+
+    // Print Selected Area without an area prints the page shown, alone and whole.
+    host.answer = (dir.path() / "shown.pdf").string();
+    commands.run(*act, cmd::printSelectedArea);
+    text = pdfText();
+    EXPECT_NE(text.find("R1"), std::string::npos) << text;
+    EXPECT_NE(text.find("R6"), std::string::npos) << text;
+    EXPECT_EQ(text.find("U1A"), std::string::npos) << text;
 
     // The selected area alone: R1 inside it, R6 outside, printed and exported.
     dragFromTo({250, 60}, {360, 130});
@@ -424,6 +450,7 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
     dxf = dxfText();
     EXPECT_NE(dxf.find(" R1"), std::string::npos) << dxf;
     EXPECT_EQ(dxf.find(" R6"), std::string::npos) << dxf;
+    EXPECT_NE(dxf.find("outside 0 of"), std::string::npos) << "the area where it lies\n" << dxf;
     act->deselectAll();
 
     // Nothing chosen: OK stays disabled and does nothing.

@@ -46,9 +46,7 @@ struct testHost : editorHost {
     std::string answer;
     std::string part;
     std::vector<std::string> offered;
-    std::string chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
-        return answer;
-    }
+    std::string chooseSaveFile(mgrOpen&) override { return answer; }
     std::string choosePart(const std::string&, const std::vector<std::string>& names,
                            const std::string&) override {
         offered = names;

@@ -217,7 +217,7 @@ int symEditor::addPinFromPalette(int entry) {
 
 int symEditor::open(const std::string& libraryPath, const std::string& symbolName) {
     const int err = libraryPath.empty() ? commands.newSymbolLibrary(state, false)
-                                        : commands.openSymbolLibrary(state, libraryPath);
+                                        : commands.openOrStartSymbolLibrary(state, libraryPath);
     if (err)
         return err;
     if (!symbolName.empty())

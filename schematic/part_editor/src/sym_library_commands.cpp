@@ -8,6 +8,7 @@
 #include "capture/part_editor/sym_host.h"
 #include "capture/part_editor/sym_messages.h"
 #include "capture/part_editor/sym_state.h"
+#include "capture/path_search.h"
 #include "sym_store.h"
 #include "capture/pkgdef.h"
 #include "capture/string_table.h"
@@ -215,6 +216,23 @@ int symCommands::openSymbolLibrary(symState& state, const std::string& given) {
         return err;
     updateTitle(state);
     host_.redraw();
+    return 0;
+}
+
+int symCommands::openOrStartSymbolLibrary(symState& state, const std::string& name) {
+    std::error_code ec;
+    if (fs::is_regular_file(nativeLibraryPath(name), ec))
+        return openSymbolLibrary(state, name);
+    zpath found;
+    if (findFileOnPath(".", cfg::LIBPATH.c_str(), name.c_str(), ".slb", found))
+        return openSymbolLibrary(state, found.fullPath());
+    const std::string path = libraryFileWith(fs::absolute(name, ec).string(), ".slb");
+    errorReporter::showError(symmsg::startingAnew, 0, (" " + path).c_str());
+    if (const int err = newSymbolLibrary(state, false))
+        return err;
+    state.library->setPath(pathOf(path));
+    state.packages->setPath(pathOf(libraryFileWith(path, ".plb")));
+    updateTitle(state);
     return 0;
 }
 

@@ -9,6 +9,7 @@ void registerPartEditorStrings() {
         {libraryInitError, "Library initialization error: restart"},
         {akoLocked, "Cannot modify pins or graphics - current symbol is A Kind Of (AKO): "},
         {cannotOpenLibrary, "Unable to open symbol library: "},
+        {startingAnew, "Cannot find file: starting anew"},
         {sameSymbol, "The symbol you are copying from is the same as the symbol you are trying to copy to"},
         {noFolder, "Directory in path does not exist: "},
         {saveAsTitle, "Save As"},

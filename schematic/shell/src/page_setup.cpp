@@ -1,5 +1,6 @@
 #include "capture/shell/page_setup.h"
 
+#include "capture/app_options/printer_settings.h"
 #include "capture/cfg_keys.h"
 
 #include <charconv>
@@ -14,18 +15,6 @@ namespace {
 cfgstr* marginItem(int index) {
     cfgstr* items[] = {&cfg::prtmargleft, &cfg::prtmargtop, &cfg::prtmargright, &cfg::prtmargbottom};
     return items[index];
-}
-
-// A margin text in the page's unit as dialog units; the default for an empty, unreadable or
-// negative one.
-int marginUnits(const char* text, int factor, double fallback) {
-    double value = fallback;
-    const char* end = text + std::strlen(text);
-    double read = 0;
-    if (const auto [ptr, ec] = std::from_chars(text, end, read);
-        ec == std::errc() && ptr == end && read >= 0 && std::isfinite(read))
-        value = read;
-    return static_cast<int>(value * factor);
 }
 
 std::string threeDecimals(double value) {
@@ -50,14 +39,22 @@ pageSetupForm pageSetupFromSettings(char unit) {
     pageSetupForm form;
     form.inches = unit == 'i';
     form.factor = form.inches ? 1000 : 100;
-    const double fallback = form.inches ? 0.5 : 15;
     for (int i = 0; i < 4; ++i)
-        form.margins[size_t(i)] = marginUnits(marginItem(i)->c_str(), form.factor, fallback);
+        form.margins[size_t(i)] = static_cast<int>(pageSetupMargin(i, unit) * form.factor);
+    form.paper = printSettings::load().paper;
     form.landscape = cfg::prtorient.value == 1;
     return form;
 }
 
 void storePageSetup(const pageSetupForm& chosen) {
+    // The paper and the orientation are the printer's, which every print takes.
+    printSettings printer = printSettings::load();
+    if (printer.paper != chosen.paper || printer.landscape != chosen.landscape) {
+        if (!chosen.paper.empty())
+            printer.paper = chosen.paper;
+        printer.landscape = chosen.landscape;
+        (void)printer.save();
+    }
     const int orientation = chosen.landscape ? 1 : 2;
     if (cfg::prtorient.value != orientation)
         cfg::prtorient.setValue(orientation);

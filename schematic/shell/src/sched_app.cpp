@@ -170,7 +170,8 @@ bool CVschedApp::processCommandLine() {
 
 CVschedDoc* CVschedApp::findDocument(const std::string& path) const {
     std::error_code ec;
-    const std::filesystem::path wanted = std::filesystem::weakly_canonical(platform::toNativePath(path), ec);
+    const std::filesystem::path wanted =
+        std::filesystem::weakly_canonical(platform::toNativePath(schematicFileName(path)), ec);
     for (const auto& d : documents_) {
         // An instance copy is not its file's document: the file opened is its definition.
         if (d->pathName().empty() || d->isInstanceCopy())
@@ -191,7 +192,8 @@ void CVschedApp::leaveTree(CVschedDoc& document) {
         tree_->removeDesignNode(*document.getSchematic());
 }
 
-CVschedDoc* CVschedApp::OpenDocumentFile(const std::string& path) {
+CVschedDoc* CVschedApp::OpenDocumentFile(const std::string& named) {
+    const std::string path = schematicFileName(named);
     // A symbol library goes to the part editor, which takes it (the program keeps one).
     if (path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".slb") == 0 && partEditorStartHook()) {
         partEditorStartHook()(path);

@@ -6,6 +6,7 @@
 #include "capture/schematic.h"
 #include "capture/shell/autosave_recovery.h"
 #include "capture/shell/core_startup.h"
+#include "capture/shell/save_name.h"
 #include "capture/string_table.h"
 #include "capture/unknown_symbol.h"
 #include "capture/zpath.h"
@@ -24,15 +25,6 @@ namespace {
 const resString shellDocStrings[] = {
     {docmsg::accessDenied, "Impossible to open file - access is denied"},
 };
-
-bool sameFile(const std::string& a, const std::string& b) {
-    if (a.empty() || b.empty())
-        return a == b;
-    zpath pa, pb;
-    pa.constructNormalized(a);
-    pb.constructNormalized(b);
-    return pa.equals(pb);
-}
 
 shell::logErrHandler& handler() {
     static shell::logErrHandler fallback(programName, 0);
@@ -88,12 +80,18 @@ int CVschedDoc::autosave() {
     return design_->writeViewFiles(".scv", ".xrv", 0, nullptr, nullptr);
 }
 
+std::string schematicFileName(const std::string& path) {
+    if (path.empty() || platform::toNativePath(path).has_extension())
+        return path;
+    return path + ".sch";
+}
+
 namespace {
 
 // The file as a path of this system, resolved ignoring case and made absolute.
 std::filesystem::path openedPath(const std::string& path) {
     std::error_code ec;
-    std::filesystem::path file = platform::toNativePath(path);
+    std::filesystem::path file = platform::toNativePath(schematicFileName(path));
     if (auto found = platform::resolveIgnoringCase(file))
         file = *found;
     return std::filesystem::absolute(file, ec);
@@ -352,7 +350,7 @@ int CVschedDoc::save(const std::string& path) {
     // The file dialog asked about the name as typed; a file the design's own name makes of it
     // (".sch" added) is replaced only after the same question.
     const std::string written = schematic::savedFileName(target);
-    if (written != target && !sameFile(written, path_) && std::filesystem::exists(platform::toNativePath(written))) {
+    if (written != target && !sameSchematicFile(written, path_) && std::filesystem::exists(platform::toNativePath(written))) {
         platform::MessageBoxRequest ask;
         ask.text = written + " already exists.\nDo you want to replace it?";
         ask.caption = "Save As";
@@ -369,7 +367,7 @@ int CVschedDoc::save(const std::string& path) {
         return rc;
     }
     // The document is named by the file written.
-    if (!sameFile(design_->filePath, path_)) {
+    if (!sameSchematicFile(design_->filePath, path_)) {
         design_->releaseEditLock();
         design_->lockForEditing();
         path_ = platform::toNativePath(design_->filePath).string();

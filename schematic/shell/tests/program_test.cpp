@@ -39,6 +39,10 @@ TEST(NimbCaptureProgram, OpensASchematicHeadless) {
         runHeadlessProgram({(dir.path() / "preamp.sch").string(), (dir.path() / "gone.sch").string()});
     EXPECT_EQ(missing.exitCode, 2) << missing.output;
     EXPECT_NE(missing.output.find("preamp.sch: 3 page(s)"), std::string::npos) << missing.output;
+    // Named without its extension: the schematic of that name opens, and the run succeeds.
+    const auto bare = runHeadlessProgram({(dir.path() / "preamp").string()});
+    EXPECT_EQ(bare.exitCode, 0) << bare.output;
+    EXPECT_NE(bare.output.find("preamp.sch: 3 page(s)"), std::string::npos) << bare.output;
 }
 
 TEST(NimbCaptureProgram, ABadFileGivesItsMessage) {

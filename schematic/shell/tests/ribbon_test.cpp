@@ -2,7 +2,12 @@
 // the ribbon, the backstage or a key; the ribbon's own commands are rows or the frame's; the
 // backstage's maintenance entries; the customise sheet's groups; the order of Next Pane; the
 // Page Setup form over the printing items.
+#include "capture/app_options/printer_settings.h"
 #include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
+#include "platform/paths.h"
+
+#include <tsn_test/support.h>
 #include "capture/shell/page_setup.h"
 #include "capture/shell/pane_layout.h"
 #include "capture/shell/quick_access.h"
@@ -152,10 +157,31 @@ TEST(PageSetup, MarginsInThePagesUnitAndTheOrientation) {
     EXPECT_NEAR(inch.millimetres(1), 6.35, 1e-9);
     inch.setMillimetres(0, 25.4);
     inch.landscape = false;
+    // The paper and the orientation are the printer's too (a settings file of the test's own).
+    const tsn::test::TempDir dir("page-setup-");
+    const std::string settingsWere = cfgRegistry::global().filePath();
+    cfgRegistry::global().load(platform::toStoredPath(dir.path() / "NimbCapture.ini").c_str(), "Brevane");
+    printSettings printer;
+    printer.landscape = true;
+    ASSERT_TRUE(printer.save());
+    inch.paper = "A3";
     storePageSetup(inch);
     EXPECT_STREQ(cfg::prtmargleft.c_str(), "1.000");
     EXPECT_STREQ(cfg::prtmargtop.c_str(), "0.250");
     EXPECT_EQ(cfg::prtorient.value, 2);
+    const printSettings pages = printSettings::forPages('i');
+    EXPECT_EQ(pages.paper, "A3");
+    EXPECT_FALSE(pages.landscape);
+    EXPECT_EQ(pageSetupFromSettings('i').paper, "A3");
+    EXPECT_NEAR(pages.pageMarginMm(0), 25.4, 1e-9);
+    EXPECT_NEAR(pages.pageMarginMm(1), 6.35, 1e-9);
+    EXPECT_NEAR(pages.pageMarginMm(2), 12.7, 1e-9) << "the default half inch";
+    cfg::prtmargright.set("");
+    EXPECT_NEAR(printSettings::forPages('m').pageMarginMm(2), 15, 1e-9) << "the default on a metric page";
+    if (settingsWere.empty())
+        cfgRegistry::global().init();
+    else
+        cfgRegistry::global().load(settingsWere.c_str(), "Brevane");
     clear();
 }
 

@@ -8,21 +8,23 @@
 // page, a document opened) or that it is disabled; the rows for the panes' buttons, menus and
 // check boxes, the backstage's items and the context menus' items are made from the program's
 // own tables, so that a control added there joins the walk. The walk prints what it pressed.
+#include "dialog_walk.h"
 #include "program_hand.h"
 
 #include "pcb/commands.h"
+#include "pcb/draw/colour_tables.h"
 #include "pcb/engine_state.h"
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/display_bar.h"
 #include "pcb/panes/errors_pane.h"
 #include "pcb/panes/footprints_pane.h"
 #include "pcb/panes/layers_pane.h"
+#include "pcb/panes/lib_manager_bar.h"
 #include "pcb/panes/nets_pane.h"
 #include "pcb/panes/obstacles_pane.h"
 #include "pcb/panes/packages_pane.h"
 #include "pcb/panes/padstacks_pane.h"
 #include "pcb/panes/text_pane.h"
-#include "pcb/panes/lib_manager_bar.h"
 #include "pcb/panes/wx/display_bar_window.h"
 #include "pcb/panes/wx/lib_manager_bar_window.h"
 #include "pcb/panes/wx/pane_windows.h"
@@ -72,18 +74,20 @@ enum class Shows {
 
 // Where a control sits.
 enum class Place {
-    Backstage,      // the File tab, then the column's item `id` (its index)
-    BackstageItem,  // the File tab, the page `pane`, its gallery item `id`
-    BackstageHelp,  // the File tab, the Help page, its button `id`
-    DisplayTab,     // the display bar's tab `id`
-    DisplayTool,    // the display bar's tool of command `id` (a drop-down: 0)
-    DisplayCell,    // the display bar's grid (`pane` 0 layers, 1 other), first row, column `id`
-    DisplayButton,  // the display bar's zoom button `id`
-    LibraryTool,    // the library manager bar's tool of command `id` (footprint layout shown)
-    PaneButton,     // a spreadsheet pane's button: its command `id`; Find -1, Select All -2, Clear -3
-    PaneMenu,       // a spreadsheet pane's options menu item `id`
-    PaneCheck,      // a spreadsheet pane's check box: its first row, column `id`
-    CoreSpin,       // a dielectric's thickness spin in Layer Stackup (`id` 0 up, 1 down)
+    Backstage,     // the File tab, then the column's item `id` (its index)
+    BackstageItem, // the File tab, the page `pane`, its gallery item `id`
+    BackstageHelp, // the File tab, the Help page, its button `id`
+    DisplayTab,    // the display bar's tab `id`
+    DisplayTool,   // the display bar's tool of command `id` (a drop-down: 0)
+    DisplayCell,   // the display bar's grid (`pane` 0 layers, 1 other), first row, column `id`
+    DisplayButton, // the display bar's zoom button `id`
+    LibraryTool,   // the library manager bar's tool of command `id` (footprint layout shown)
+    PaneButton,    // a spreadsheet pane's button: its command `id`; Find -1, Select All -2, Clear -3
+    PaneMenu,      // a spreadsheet pane's options menu item `id`
+    PaneCheck,     // a spreadsheet pane's check box: its first row, column `id`
+    CoreSpin,      // a dielectric's thickness spin in Layer Stackup (`id` 0 up, 1 down)
+    Command,       // the ribbon's button of command `id` (the menu's command when no ribbon shows it)
+    ViewTab,       // the tab `id` of the frame's views (0 Design, 2 Density Map)
 };
 
 struct Row {
@@ -92,6 +96,7 @@ struct Row {
     int pane = 0, id = 0;
     Shows shows = Shows::Anything;
     std::string what; // the dialog's title, the box's text
+    int slice = 0;    // the test that presses it (rows are sliced so that the tests run side by side)
 };
 
 // The spreadsheet panes by their place's id.
@@ -99,9 +104,10 @@ struct Sheet {
     int paneId;
     const char* name;
 };
-const Sheet sheets[] = {{paneid::Parts, "Parts"},       {paneid::Errors, "Errors"},   {paneid::Text, "Text"},
-                        {paneid::Footprints, "Footprints"}, {paneid::Layers, "Layers"}, {paneid::Nets, "Nets"},
-                        {paneid::Shapes, "Shapes"},     {paneid::Packages, "Packages"}, {paneid::Padstacks, "Padstacks"}};
+const Sheet sheets[] = {
+    {paneid::Parts, "Parts"},           {paneid::Errors, "Errors"},     {paneid::Text, "Text"},
+    {paneid::Footprints, "Footprints"}, {paneid::Layers, "Layers"},     {paneid::Nets, "Nets"},
+    {paneid::Shapes, "Shapes"},         {paneid::Packages, "Packages"}, {paneid::Padstacks, "Padstacks"}};
 
 panes::SpreadsheetPane& sheetOf(panes::wxui::PaneWindows& p, int paneId) {
     switch (paneId) {
@@ -149,6 +155,8 @@ std::vector<Row> fixedRows() {
         {"Display: a layer's colour", Place::DisplayCell, 0, 2, Shows::Dialog, "Colors"},
         {"Display: Zoom In", Place::DisplayButton, 0, db::ZoomIn, Shows::Zoomed},
         {"Display: Zoom Out", Place::DisplayButton, 0, db::ZoomOut, Shows::Zoomed},
+        {"Views: Density Map tab", Place::ViewTab, 0, 2, Shows::Toggled},
+        {"Views: Design tab", Place::ViewTab, 0, 0, Shows::Toggled},
         {"Stackup: a dielectric's thickness up", Place::CoreSpin, 0, 0, Shows::Toggled},
         {"Stackup: a dielectric's thickness down", Place::CoreSpin, 0, 1, Shows::Toggled},
         {"Library bar: Add Library", Place::LibraryTool, 0, lb::AddLibrary, Shows::Dialog},
@@ -162,6 +170,21 @@ std::vector<Row> fixedRows() {
         {"Library bar: New Footprint", Place::LibraryTool, 0, lb::NewFootprint, Shows::Dialog,
          "Create New Footprint"},
         {"Library bar: New Library", Place::LibraryTool, 0, lb::NewLibrary, Shows::Dialog},
+        {"Set-up: Layer Stackup", Place::Command, 0, 32855, Shows::Dialog},
+        {"Set-up: Design Rules", Place::Command, 0, 32856, Shows::Dialog},
+        {"Set-up: Drill Symbols", Place::Command, 0, 32808, Shows::Dialog},
+        {"Set-up: User Options", Place::Command, 0, 32866, Shows::Dialog},
+        {"Set-up: System Settings", Place::Command, 0, 32788, Shows::Dialog},
+        {"Set-up: Testpoints", Place::Command, 0, 32863, Shows::Dialog},
+        {"Set-up: Jumpers", Place::Command, 0, 32861, Shows::Anything},
+        {"Set-up: Free Via Array", Place::Command, 0, 32862, Shows::Dialog},
+        {"Set-up: Setup Rename", Place::Command, 0, 32864, Shows::Dialog},
+        {"Set-up: Zoom...", Place::Command, 0, 32824, Shows::Dialog},
+        {"Set-up: Clean Up Design", Place::Command, 0, 32879, Shows::Dialog},
+        {"Set-up: Create Reports", Place::Command, 0, 32977, Shows::Dialog},
+        {"Set-up: Print Layers", Place::Command, 0, 33321, Shows::Dialog},
+        {"Set-up: PCB Status", Place::Command, 0, 32869, Shows::Dialog},
+        {"Set-up: Analyze Design", Place::Command, 0, 33018, Shows::Dialog},
     };
 }
 
@@ -175,7 +198,9 @@ std::vector<Row> tableRows(CMainFrame& frame, panes::wxui::PaneWindows& panes) {
         if (items[i].id == ui::Exit || items[i].id == 57602)
             continue; // Exit ends the program and Close the design: the last rows
         rows.push_back({"Backstage: " + label, Place::Backstage, int(items[i].which), int(i),
-                        items[i].page ? Shows::Page : items[i].id == 57603 ? Shows::Anything : Shows::Dialog});
+                        items[i].page          ? Shows::Page
+                        : items[i].id == 57603 ? Shows::Anything
+                                               : Shows::Dialog});
     }
     for (const BackstagePage page : {BackstagePage::Import, BackstagePage::New})
         for (const GalleryGroup& g : backstageGallery(page))
@@ -183,8 +208,8 @@ std::vector<Row> tableRows(CMainFrame& frame, panes::wxui::PaneWindows& panes) {
                 // A template makes a new design in place of the board: the walk's last rows.
                 if (g.caption == "Standard Technology Files" || g.caption == "Manufacturer Technology Files")
                     continue;
-                rows.push_back({"Backstage: " + g.caption + " / " + g.items[k], Place::BackstageItem, int(page),
-                                int(rows.size()), Shows::Dialog});
+                rows.push_back({"Backstage: " + g.caption + " / " + g.items[k], Place::BackstageItem,
+                                int(page), int(rows.size()), Shows::Dialog});
             }
     // The templates make a new design in place of the board, and Close closes it: the last rows
     // (Exit, which ends the program, is not pressed).
@@ -192,8 +217,8 @@ std::vector<Row> tableRows(CMainFrame& frame, panes::wxui::PaneWindows& panes) {
     for (const GalleryGroup& g : backstageGallery(BackstagePage::New))
         if (g.caption == "Standard Technology Files" || g.caption == "Manufacturer Technology Files")
             for (const std::string& item : g.items)
-                last.push_back({"Backstage: " + g.caption + " / " + item, Place::BackstageItem, int(BackstagePage::New),
-                                0, Shows::Toggled});
+                last.push_back({"Backstage: " + g.caption + " / " + item, Place::BackstageItem,
+                                int(BackstagePage::New), 0, Shows::Toggled});
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].id == 57602)
             last.push_back({"Backstage: Close", Place::Backstage, 0, int(i), Shows::Toggled});
@@ -213,9 +238,9 @@ std::vector<Row> tableRows(CMainFrame& frame, panes::wxui::PaneWindows& panes) {
         if (pane.rowCount() > 0)
             for (size_t col = 0; col < pane.columns().size(); ++col)
                 if (pane.row(pane.displayRow(0)).cells[col].type == panes::CellType::Check)
-                    rows.push_back({name + pane.columns()[col].header + " box", Place::PaneCheck, s.paneId,
-                                    int(col), pane.canEdit(pane.displayRow(0), int(col)) ? Shows::Toggled
-                                                                                          : Shows::Disabled});
+                    rows.push_back(
+                        {name + pane.columns()[col].header + " box", Place::PaneCheck, s.paneId, int(col),
+                         pane.canEdit(pane.displayRow(0), int(col)) ? Shows::Toggled : Shows::Disabled});
     }
     for (Row& r : last)
         rows.push_back(std::move(r));
@@ -225,6 +250,7 @@ std::vector<Row> tableRows(CMainFrame& frame, panes::wxui::PaneWindows& panes) {
 // What came of one press.
 struct Came {
     std::vector<std::string> dialogs, boxes;
+    std::vector<std::string> inside, insideFailed; // the presses inside the dialog
     bool menu = false, changed = false;
     std::string note;
     std::string text() const {
@@ -258,23 +284,67 @@ public:
             came.changed = state(row) != before_;
             return came;
         }
+        // The controls inside the dialog the press opens are pressed in turn, over as many
+        // openings as it takes (a control that ends the dialog, then OK on an opening of its own).
+        dialogwalk::DialogWalk inside(f_.boxes);
+        inside.outside = [this] {
+            const fs::path ini = f_.dir / "NimbPCB.ini";
+            return fs::exists(ini) ? std::to_string(fs::last_write_time(ini).time_since_epoch().count()) : "";
+        };
+        bool again = false;
         {
+            std::optional<win::MenuAnswer> menu;
+            menu.emplace([] { win::pressKey(WXK_ESCAPE); }, std::chrono::seconds(20));
             win::DialogAnswer dialog(
                 [&](wxDialog& d) {
                     came.dialogs.push_back(d.GetTitle().utf8_string());
+                    if (row.shows == Shows::Dialog && !d.GetChildren().empty()) {
+                        // Menus inside the dialog are the inner walk's to answer.
+                        came.menu = menu->answered();
+                        menu.reset();
+                        again = inside.walk(d);
+                        answerFollowing(inside);
+                    }
                     if (d.IsModal())
                         d.EndModal(wxID_CANCEL);
                 },
                 std::chrono::seconds(20));
-            win::MenuAnswer menu([] { win::pressKey(WXK_ESCAPE); }, std::chrono::seconds(20));
-            if (!reach(row, came))
+            if (!reach(row, came)) {
+                following_.reset();
+                followingWindow_.reset();
                 return came;
+            }
             settleWindows(6);
             // What the control sets may follow a posted command (a new design): waited for.
             if (row.shows == Shows::Toggled || row.shows == Shows::Zoomed || row.shows == Shows::Opened)
                 win::settleUntil([&] { return state(row) != before_; }, std::chrono::seconds(10));
-            came.menu = menu.answered();
+            if (menu)
+                came.menu = menu->answered();
         }
+        following_.reset();
+        followingWindow_.reset();
+        for (int opening = 0; again && opening < 6; ++opening) {
+            again = false;
+            Came more;
+            win::DialogAnswer dialog(
+                [&](wxDialog& d) {
+                    again = inside.walk(d);
+                    answerFollowing(inside);
+                    if (d.IsModal())
+                        d.EndModal(wxID_CANCEL);
+                },
+                std::chrono::seconds(20));
+            const bool reached = reach(row, more);
+            settleWindows(6);
+            following_.reset();
+            followingWindow_.reset();
+            if (!reached)
+                break;
+        }
+        following_.reset();
+        followingWindow_.reset();
+        came.inside = std::move(inside.pressed);
+        came.insideFailed = std::move(inside.failed);
         settleWindows(3);
         came.boxes = f_.boxes;
         came.changed = state(row) != before_;
@@ -314,6 +384,32 @@ public:
 private:
     MainFrameWindow& w() { return f_.window(); }
 
+    // A dialog that follows the one walked once it has ended (OK in "Select Layers for
+    // Printing" goes on to Print/Plot): noted and cancelled.
+    void answerFollowing(dialogwalk::DialogWalk& inside) {
+        followingWindow_.emplace();
+        followingWindow_->owner = &inside;
+        following_.emplace(
+            [&inside](wxDialog& next) {
+                inside.pressed.push_back("then the dialog \"" + dialogwalk::plain(next.GetTitle()) +
+                                         "\", cancelled");
+                if (next.IsModal())
+                    next.EndModal(wxID_CANCEL);
+            },
+            std::chrono::seconds(5));
+    }
+    std::optional<win::DialogAnswer> following_;
+    // A window of its own that follows it (Preview in Print/Plot ends the dialog, then shows the
+    // print preview), closed.
+    struct FollowingWindow : dialogwalk::WindowAnswer {
+        dialogwalk::DialogWalk* owner = nullptr;
+        ~FollowingWindow() override {
+            for (const std::string& t : titles)
+                owner->pressed.push_back("then the window \"" + t + "\", closed");
+        }
+    };
+    std::optional<FollowingWindow> followingWindow_;
+
     // What a press of the row may change, as text.
     std::string state(const Row& row) {
         switch (row.place) {
@@ -329,7 +425,8 @@ private:
             return std::to_string(f_.frame().getDesignView()->zoomFactor());
         case Place::PaneCheck: {
             panes::SpreadsheetPane& pane = sheetOf(w().paneWindows(), row.pane);
-            return pane.rowCount() ? std::to_string(pane.row(pane.displayRow(0)).cells[size_t(row.id)].check) : "";
+            return pane.rowCount() ? std::to_string(pane.row(pane.displayRow(0)).cells[size_t(row.id)].check)
+                                   : "";
         }
         case Place::Backstage:
         case Place::BackstageItem:
@@ -352,6 +449,8 @@ private:
         }
         case Place::CoreSpin:
             return thickness_;
+        case Place::ViewTab:
+            return std::to_string(f_.frame().tabView().activeViewIndex());
         default:
             return {};
         }
@@ -427,7 +526,8 @@ private:
         switch (row.place) {
         case Place::Backstage: {
             openBackstage();
-            const bool clicked = clickIn(w().backstage().itemWindow(size_t(row.id)), came, "the backstage's item");
+            const bool clicked =
+                clickIn(w().backstage().itemWindow(size_t(row.id)), came, "the backstage's item");
             if (clicked && row.shows == Shows::Page) {
                 settleWindows(5);
                 if (w().backstageShown() && int(w().backstage().shownPage()) == row.pane)
@@ -467,7 +567,8 @@ private:
         case Place::DisplayTool: {
             showPane(paneid::Display);
             platform::ui::DialogToolBar* bar = w().displayBar()->toolbar();
-            return clickTool(bar, row.id ? platform::ui::toolkitId(row.id) : bar->GetToolByPos(4)->GetId(), came);
+            return clickTool(bar, row.id ? platform::ui::toolkitId(row.id) : bar->GetToolByPos(4)->GetId(),
+                             came);
         }
         case Place::DisplayCell: {
             showPane(paneid::Display);
@@ -491,17 +592,19 @@ private:
                 came.note = "not shown: the library manager bar";
                 return false;
             }
-            wxToolBar* tools = row.id == lb::NewLibrary || row.id == lb::AddLibrary || row.id == lb::RemoveLibrary
-                                   ? static_cast<wxToolBar*>(bar->libraryToolbar())
-                                   : static_cast<wxToolBar*>(bar->footprintToolbar());
+            wxToolBar* tools =
+                row.id == lb::NewLibrary || row.id == lb::AddLibrary || row.id == lb::RemoveLibrary
+                    ? static_cast<wxToolBar*>(bar->libraryToolbar())
+                    : static_cast<wxToolBar*>(bar->footprintToolbar());
             return clickTool(tools, platform::ui::toolkitId(row.id), came);
         }
         case Place::PaneButton: {
             showPane(row.pane);
             panes::wxui::SpreadsheetWindow* window = sheetWindowOf(w().paneWindows(), row.pane);
             panes::SpreadsheetPane& pane = sheetOf(w().paneWindows(), row.pane);
-            wxWindow* button = row.id > 0   ? window->commandButton(row.id)
-                               : row.id == -1 ? buttonLabelled(window, wxString::FromUTF8(pane.toolbarTexts().find))
+            wxWindow* button = row.id > 0 ? window->commandButton(row.id)
+                               : row.id == -1
+                                   ? buttonLabelled(window, wxString::FromUTF8(pane.toolbarTexts().find))
                                : row.id == -2 ? buttonLabelled(window, "Select All")
                                               : buttonLabelled(window, "Clear Selection");
             return clickIn(button, came, "the pane's button");
@@ -556,6 +659,50 @@ private:
                 before_ = ""; // what came is the turn
             }
             return true;
+        }
+        case Place::ViewTab: {
+            closeBackstage();
+            // The notebook holds the footprint view's tab only while its editor is open.
+            int page = -1;
+            for (size_t p = 0; p < w().tabs()->GetPageCount(); ++p)
+                if (w().tabs()->GetPageText(p) == (row.id == 2 ? "Density Map" : "Design"))
+                    page = int(p);
+            if (page < 0 || !clickTab(*w().tabs(), page))
+                came.note = "not shown: the tab";
+            wxWindow& view = *w().viewWindow(row.id).window();
+            win::settleUntil(
+                [&] { return f_.frame().tabView().activeViewIndex() == row.id && win::viewable(view); });
+            settleWindows(10);
+            const wxImage shot = win::grabWindow(view);
+            win::saveShot(shot, row.id == 2 ? "nimbpcb_density_map.png" : "nimbpcb_design_tab.png");
+            if (row.id == 2 && page >= 0) {
+                // The map's cells in the colours of its filled buckets, as the X server shows them.
+                std::set<uint32_t> bucket;
+                for (const BaseColour c : {Blue, Green, Yellow, Magenta})
+                    bucket.insert(paletteRgb(baseColour(c)));
+                long cells = 0;
+                for (int y = 0; y < shot.GetHeight(); ++y)
+                    for (int x = 0; x < shot.GetWidth(); ++x)
+                        cells +=
+                            bucket.count(uint32_t(shot.GetRed(x, y)) | uint32_t(shot.GetGreen(x, y)) << 8 |
+                                         uint32_t(shot.GetBlue(x, y)) << 16);
+                // A pad's outline is a few hundred pixels; the map fills cells of the board.
+                if (cells < long(shot.GetWidth()) * shot.GetHeight() / 50)
+                    came.note =
+                        "not drawn: the density map (" + std::to_string(cells) + " pixels of its colours)";
+            }
+            return true;
+        }
+        case Place::Command: {
+            closeBackstage();
+            if (w().ribbon().pageShown(ribboncat::FootprintEditor)) {
+                w().runMenuCommand(33048); // Close Footprint Editor: back to the board
+                settleWindows();
+            }
+            const int category = categoryOf(w(), row.id);
+            if (category < 0)
+                return w().runMenuCommand(row.id);
+            return clickRibbonButton(w(), category, row.id);
         }
         case Place::CoreSpin: {
             closeBackstage();
@@ -617,9 +764,9 @@ void walkViewMenus(ProgramFixture& f, std::vector<std::string>& pressed, std::ve
     wxWindow& view = *f.design().window();
     const wxPoint middle(view.GetClientSize().x / 2, view.GetClientSize().y / 2);
     std::set<int> ran;
-    for (const auto& [command, tool] : {std::pair{0, "no tool"}, std::pair{32928, "Edit Trace"},
-                                        std::pair{32922, "Measure"}, std::pair{32918, "Add/Edit Dimension"},
-                                        std::pair{32793, "Block Select"}}) {
+    for (const auto& [command, tool] :
+         {std::pair{0, "no tool"}, std::pair{32928, "Edit Trace"}, std::pair{32922, "Measure"},
+          std::pair{32918, "Add/Edit Dimension"}, std::pair{32793, "Block Select"}}) {
         const auto start = [&, command = command] {
             w.runMenuCommand(32813);
             if (command)
@@ -676,7 +823,23 @@ void walkViewMenus(ProgramFixture& f, std::vector<std::string>& pressed, std::ve
     }
 }
 
-TEST(NimbPCBControlWalk, EveryControlOfTheFramesPanesAndDialogsArrivesWhenPressed) {
+// The rows' slices: each test starts the program and presses one slice.
+constexpr int Slices = 5;
+int sliceOf(const Row& row) {
+    const auto starts = [&](const char* prefix) { return row.name.rfind(prefix, 0) == 0; };
+    if (starts("Display: ") || starts("Library bar: ") || starts("Stackup: ") || starts("Views: "))
+        return 0;
+    if (starts("Backstage: "))
+        return 1;
+    if (starts("Set-up: "))
+        return 3 + int(row.id % 2);
+    return 2; // the panes
+}
+
+class NimbPCBControlWalk : public ::testing::TestWithParam<int> {};
+
+TEST_P(NimbPCBControlWalk, EveryControlOfTheFramesPanesAndDialogsArrivesWhenPressed) {
+    const int slice = GetParam();
     // The desktop's opener of documents: a script that notes what it was given.
     tsn::test::TempDir tools("control-walk-bin-");
     const fs::path opened = tools.path() / "opened.txt";
@@ -696,33 +859,44 @@ TEST(NimbPCBControlWalk, EveryControlOfTheFramesPanesAndDialogsArrivesWhenPresse
     std::vector<Row> rows = fixedRows();
     for (Row& r : tableRows(f.frame(), f.window().paneWindows()))
         rows.push_back(std::move(r));
+    for (Row& r : rows)
+        r.slice = sliceOf(r);
     std::vector<std::string> pressed, failed;
     const auto pressRows = [&](bool lastOnes) {
         for (const Row& row : rows) {
-            const bool replacesDesign = row.name.find("Technology Files") != std::string::npos || row.name == "Backstage: Close";
-            if (replacesDesign != lastOnes)
+            const bool replacesDesign =
+                row.name.find("Technology Files") != std::string::npos || row.name == "Backstage: Close";
+            if (replacesDesign != lastOnes || row.slice != slice)
                 continue;
             const Came came = walk.press(row);
             pressed.push_back(row.name + " ->" + came.text());
             if (!walk.arrived(row, came))
                 failed.push_back(row.name + " ->" + came.text());
+            for (const std::string& p : came.inside)
+                pressed.push_back("  inside: " + p);
+            for (const std::string& p : came.insideFailed)
+                failed.push_back("inside " + row.name + ": " + p);
         }
     };
     pressRows(false);
-    walkViewMenus(f, pressed, failed);
+    if (slice == 4) // (after the panes' slice, the longest, the view's menus join a short one)
+        walkViewMenus(f, pressed, failed);
     pressRows(true);
-    pressed.push_back("Backstage: Exit -> not pressed: it ends the program");
+    if (slice == 1)
+        pressed.push_back("Backstage: Exit -> not pressed: it ends the program");
 
     std::ostringstream list;
     for (const std::string& p : pressed)
         list << "  " << p << "\n";
     std::printf("Pressed %zu controls:\n%s", pressed.size(), list.str().c_str());
     std::fflush(stdout);
-    std::ofstream(tsn::test::artefactDir() / "nimbpcb_controls_pressed.txt") << list.str();
-    f.artefact(f.window(), "nimbpcb_control_walk_end.png");
+    const std::string name = "nimbpcb_controls_pressed_" + std::to_string(slice + 1);
+    std::ofstream(tsn::test::artefactDir() / (name + ".txt")) << list.str();
+    f.artefact(f.window(), "nimbpcb_control_walk_end_" + std::to_string(slice + 1) + ".png");
     for (const std::string& r : failed)
         ADD_FAILURE() << "did not arrive: " << r;
 }
+INSTANTIATE_TEST_SUITE_P(Slices, NimbPCBControlWalk, ::testing::Range(0, Slices));
 
 } // namespace controlwalk
 } // namespace pcb::wxui

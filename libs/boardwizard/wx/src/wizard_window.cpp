@@ -17,11 +17,26 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace boardwizard::wxui {
 namespace {
 
 wxString text(const std::string& s) {
     return wxString::FromUTF8(s);
+}
+
+// The widths the dialog gives its grids' columns.
+constexpr int holeWidths[] = {50, 112, 80, 80, 110};
+constexpr int comparisonWidths[] = {200, 92, 92, 92};
+
+// A grid's columns as wide as their titles and texts need (the screen's font may be wider than
+// the one the widths were made for), never narrower than the dialog's widths.
+void fitColumns(wxGrid& grid, const int* least) {
+    for (int c = 0; c < grid.GetNumberCols(); ++c) {
+        grid.AutoSizeColumn(c, false);
+        grid.SetColSize(c, std::max(grid.GetColSize(c), least[c]));
+    }
 }
 
 // A window that paints itself with Cairo through `paint`.
@@ -228,10 +243,9 @@ wxPanel* WizardWindow::buildFormFactor(wxWindow* parent) {
     holes_ = new wxGrid(p, IdHoleGrid);
     holes_->CreateGrid(4, 5);
     holes_->HideRowLabels();
-    const int widths[] = {50, 112, 80, 80, 110};
     for (int c = 0; c < 5; ++c) {
         holes_->SetColLabelValue(c, CFormFactorWzdPage::gridColumns()[size_t(c)]);
-        holes_->SetColSize(c, widths[c]);
+        holes_->SetColSize(c, holeWidths[c]);
     }
     for (int r = 0; r < 4; ++r) {
         holes_->SetCellRenderer(r, 0, new wxGridCellBoolRenderer);
@@ -281,10 +295,9 @@ wxPanel* WizardWindow::buildTechnology(wxWindow* parent) {
     comparison_->CreateGrid(0, 4);
     comparison_->HideRowLabels();
     comparison_->EnableEditing(false);
-    const int widths[] = {200, 92, 92, 92};
     for (int c = 0; c < 4; ++c) {
         comparison_->SetColLabelValue(c, CPCBTechnologyWzdPage::comparisonColumns()[size_t(c)]);
-        comparison_->SetColSize(c, widths[c]);
+        comparison_->SetColSize(c, comparisonWidths[c]);
     }
     auto* standardSheets = linkButton(p, IdStandardSpecs, "View Standard PCB Technology Data Sheet");
     standardSheets->Bind(
@@ -386,6 +399,7 @@ void WizardWindow::fromLogic() {
         // The drill sizes the technology offers, and no other.
         holes_->SetCellEditor(r, 4, new wxGridCellChoiceEditor(options, false));
     }
+    fitColumns(*holes_, holeWidths);
     formPreview_->Refresh();
 
     const CPCBTechnologyWzdPage& t = logic_.technology;
@@ -400,6 +414,7 @@ void WizardWindow::fromLogic() {
     for (size_t r = 0; r < t.comparison.size(); ++r)
         for (int c = 0; c < 4; ++c)
             comparison_->SetCellValue(int(r), c, text(t.comparison[r][size_t(c)]));
+    fitColumns(*comparison_, comparisonWidths);
     manufacturer_->ChangeValue(text(t.manufacturer));
     layerCount_->ChangeValue(text(t.layerCount));
     fillChoice(spacing_, t.spacingItems, t.spacingSelection);

@@ -27,6 +27,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 namespace capture {
@@ -374,9 +375,24 @@ std::optional<std::string> chooseWithToolkit(const fileChooserRequest& request) 
                          wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wildcard, style);
     if (request.filterIndex > 0)
         chooser.SetFilterIndex(request.filterIndex - 1);
-    if (chooser.ShowModal() != wxID_OK)
-        return std::nullopt;
-    return chooser.GetPath().utf8_string();
+    for (;;) {
+        if (chooser.ShowModal() != wxID_OK)
+            return std::nullopt;
+        std::string path = chooser.GetPath().utf8_string();
+        // A name typed without an extension gets the default one (to open: unless a file has
+        // the name as typed); the toolkit asked about
+        // overwriting the name as typed, so a completed name that exists is asked about here.
+        std::error_code ec;
+        if (request.defaultExtension.empty() || std::filesystem::path(path).has_extension() ||
+            (!request.save && std::filesystem::exists(path, ec)))
+            return path;
+        path += "." + request.defaultExtension;
+        if (!request.save || !request.overwritePrompt || !std::filesystem::exists(path, ec) ||
+            askYesNo(request.title, std::filesystem::path(path).filename().string() +
+                                        " already exists.\nDo you want to replace it?") == answer::yes)
+            return path;
+        chooser.SetFilename(wxString::FromUTF8(std::filesystem::path(path).filename().string()));
+    }
 }
 
 // The toolkit's colour dialog behind "Custom Color...", sharing the program's custom colours.

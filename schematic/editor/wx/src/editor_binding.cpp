@@ -3,6 +3,7 @@
 
 #include "capture/shell/multi_edit_window.h"
 
+#include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/help_and_files.h"
 #include "capture/draw_env.h"
 #include "capture/editor/context_menu.h"
@@ -79,14 +80,12 @@ bool wxEditorHost::altDown() {
     return wxGetKeyState(WXK_ALT);
 }
 
-std::string wxEditorHost::chooseSaveFile(const std::string& title, const std::string& proposed,
-                                         const std::string& filter) {
+std::string wxEditorHost::chooseSaveFile(mgrOpen& chooser) {
     if (chooserOverride())
-        return chooserOverride()(title, proposed);
-    const std::string pairs = toolkitFilter(filter);
-    wxFileDialog chooser(frame_, wxString::FromUTF8(title), wxEmptyString, wxString::FromUTF8(proposed),
-                         wxString::FromUTF8(pairs), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
+        return chooserOverride()(chooser.request().title, chooser.request().initialName);
+    if (chooser.choose() != 1)
+        return {};
+    return chooser.getChosenPath().value_or(std::string());
 }
 
 schState* wxEditorHost::pushInto(const pushTarget& target) {

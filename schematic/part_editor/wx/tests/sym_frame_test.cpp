@@ -248,10 +248,17 @@ TEST_F(partEditorWindow, TheProgramsWindowClosingAsksAboutTheEditorsChangesFirst
     settle(10);
 }
 
-TEST_F(partEditorWindow, ALibraryThatCannotBeOpenedOpensNoWindow) {
-    EXPECT_EQ(openPartEditorWindow(nullptr, (dir / "missing.slb").string(), ""), nullptr);
+// A library that is not there yet: said so, and the window edits an empty library of that name.
+TEST_F(partEditorWindow, AMissingLibraryOpensTheWindowOnANewOneOfThatName) {
+    CSymFrame* frame = openPartEditorWindow(nullptr, (dir / "missing.slb").string(), "");
+    ASSERT_NE(frame, nullptr);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("Unable to open symbol library"), std::string::npos);
+    EXPECT_EQ(boxes[0], "Cannot find file: starting anew " + (dir / "missing.slb").string());
+    EXPECT_EQ(frame->GetTitle(), "missing.slb: <new>");
+    EXPECT_EQ(frame->editor().state.libraryPath(), (dir / "missing.slb").string());
+    EXPECT_FALSE(fs::exists(dir / "missing.slb")) << "written by the first save, not by the open";
+    frame->Close(true);
+    settle(5);
 }
 
 } // namespace

@@ -120,7 +120,7 @@ wxStockCursor stockOf(int id) {
     }
 }
 
-wxWeakRef<wxWindow>& target() {
+wxWeakRef<wxWindow>& cursorTarget() {
     static wxWeakRef<wxWindow> window;
     return window;
 }
@@ -130,7 +130,7 @@ public:
     bool mousePresent() override { return true; }
     void showCursor(int index) override {
         // Called before the manager is in place (its constructor shows the arrow).
-        wxWindow* window = target().get();
+        wxWindow* window = cursorTarget().get();
         if (!window || !manager_)
             return;
         const auto* cursor = static_cast<const wxCursor*>(manager_->cursorAt(index));
@@ -191,7 +191,7 @@ autoPan& programAutoPan() {
 }
 
 void setCursorWindow(wxWindow* window) {
-    target() = window;
+    cursorTarget() = window;
 }
 
 void applyAutoPanSettings() {

@@ -8,7 +8,6 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/clrpicker.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
@@ -33,10 +32,6 @@ enum Column { ShowColumn, NameColumn, ColourColumn };
 
 wxColour toColour(uint32_t rgb) {
     return wxColour(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
-uint32_t fromColour(const wxColour& c) {
-    return uint32_t(c.Red()) | uint32_t(c.Green()) << 8 | uint32_t(c.Blue()) << 16;
 }
 
 pui::ToolButton button(int command) {
@@ -132,7 +127,16 @@ bool WxDisplayBarHost::runAddColourRule(AddColourRuleDialog& dialog) {
     for (const auto& l : dialog.layers)
         layers->Append(wxString::FromUTF8(l.text));
     layers->SetSelection(dialog.layer);
-    auto* picker = new wxColourPickerCtrl(&box, idAddColourPicker, toColour(dialog.colour));
+    // The colour is chosen from the program's palette, as the bar's colour cells choose theirs.
+    auto* picker = new wxButton(&box, idAddColourPicker, "Color...");
+    picker->SetBackgroundColour(toColour(dialog.colour));
+    picker->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+        if (const std::optional<uint32_t> chosen = chooseColour(dialog.colour)) {
+            dialog.colour = *chosen;
+            picker->SetBackgroundColour(toColour(*chosen));
+            picker->Refresh();
+        }
+    });
     grid->Add(new wxStaticText(&box, wxID_ANY, "Objects:"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(kinds, 1, wxEXPAND);
     grid->Add(new wxStaticText(&box, wxID_ANY, "Layer:"), 0, wxALIGN_CENTER_VERTICAL);
@@ -145,7 +149,6 @@ bool WxDisplayBarHost::runAddColourRule(AddColourRuleDialog& dialog) {
     const auto toLogic = [&] {
         dialog.kind = kinds->GetSelection();
         dialog.layer = layers->GetSelection();
-        dialog.colour = fromColour(picker->GetColour());
     };
     const auto fromLogic = [&] {
         const bool perLayer = dialog.kind >= 0 && size_t(dialog.kind) < dialog.kinds.size() &&

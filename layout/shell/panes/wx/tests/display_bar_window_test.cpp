@@ -16,7 +16,6 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/clrpicker.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -148,7 +147,7 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
         shown = true;
         auto* kinds = dynamic_cast<wxChoice*>(d.FindWindow(panes::wxui::idAddColourKind));
         auto* layers = dynamic_cast<wxChoice*>(d.FindWindow(panes::wxui::idAddColourLayer));
-        auto* picker = dynamic_cast<wxColourPickerCtrl*>(d.FindWindow(panes::wxui::idAddColourPicker));
+        auto* picker = dynamic_cast<wxButton*>(d.FindWindow(panes::wxui::idAddColourPicker));
         if (!kinds || !layers || !picker) {
             d.EndModal(wxID_CANCEL);
             return;
@@ -162,7 +161,12 @@ TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZ
         chosen.SetEventObject(kinds);
         kinds->ProcessWindowEvent(chosen);
         layers->SetStringSelection(wxString::FromUTF8(bar.layerRows()[size_t(row) + 1].name));
-        picker->SetColour(wxColour(0, 255, 0));
+        // The colour button offers the palette (answered here with green).
+        window->host().chooseColourAnswer = [](uint32_t) -> std::optional<uint32_t> { return 0x00FF00; };
+        wxCommandEvent pick(wxEVT_BUTTON, picker->GetId());
+        pick.SetEventObject(picker);
+        picker->ProcessWindowEvent(pick);
+        window->host().chooseColourAnswer = nullptr;
         f.artefact(d, "nimbpcb_add_object_color.png");
         wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
         ok.SetEventObject(d.FindWindow(wxID_OK));

@@ -11,6 +11,7 @@
 #include "capture/dialogs/dialog.h"
 #include "graphics/geometry.h"
 
+#include <array>
 #include <iosfwd>
 #include <functional>
 #include <string>
@@ -28,17 +29,30 @@ struct printSettings {
     std::string paper = "Letter";
     bool landscape = false;
     double marginMm = 10.0;
+    // The margins of a print of schematic pages, left, top, right and bottom: Page Setup's
+    // (`forPages`); a negative one is marginMm.
+    std::array<double, 4> pageMarginsMm{-1, -1, -1, -1};
     // The print queue; empty: the PDF file alone.
     std::string queue;
+
+    double pageMarginMm(int side) const;
 
     // The sheet as it lies in the printer (orientation applied), in millimetres.
     double sheetWidthMm() const;
     double sheetHeightMm() const;
 
     static printSettings load();
+    // The set-up a print of schematic pages takes: the saved one (paper, orientation, queue)
+    // with Page Setup's four margins for a page of the unit ('i' inches, else millimetres).
+    static printSettings forPages(char unit);
     // False when a key could not be written.
     bool save() const;
 };
+
+// Page Setup's margin of a side (0 left, 1 top, 2 right, 3 bottom) in the page's unit (inches
+// for 'i', else millimetres): the item "prtmargleft", "prtmargtop", "prtmargright" or
+// "prtmargbottom"; an empty, unreadable or negative one is 0.5 inch or 15 mm.
+double pageSetupMargin(int side, char unit);
 
 // The sheets that print a drawing area (hundredths of an inch) at `percent` of its size: each
 // a part of the area no larger than the sheet's printable part holds, row by row from the top

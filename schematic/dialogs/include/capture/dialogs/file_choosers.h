@@ -70,6 +70,14 @@ class mgrOpen : public dlgMgr {
 public:
     mgrOpen(const std::string& extension, const fileSpec* spec, const char* title, int filterId,
             int filterIndex);
+    // The same with the filter text itself ("name|patterns|...") in place of its string id.
+    mgrOpen(const std::string& extension, const fileSpec* spec, const char* title, std::string_view filter,
+            int filterIndex);
+    // A save chooser: `name` (no wildcard) proposed with `extension` (".dxf") appended, which is
+    // also the extension a name typed without one gets; the folder is the current one when
+    // `folder` is empty.
+    static mgrOpen forSave(const std::string& name, const std::string& extension, const char* title,
+                           std::string_view filter, const std::string& folder = {});
     const dialogTemplate& getTemplate() const override;
     // 1 chosen, 2 cancelled (also the result).
     int choose();

@@ -19,6 +19,7 @@ namespace capture {
 
 class CVschedDoc;
 class drawenv;
+class mgrOpen;
 class page;
 class schematic;
 class schitem;
@@ -89,11 +90,9 @@ public:
     virtual void showPrompt(const std::string& text) { prompt = text; }
     virtual void setCursor(int index) { cursor = index; }
     virtual bool altDown() { return false; }
-    // A file chosen for writing; empty when cancelled.
-    virtual std::string chooseSaveFile(const std::string& /*title*/, const std::string& proposed,
-                                       const std::string& /*filter*/) {
-        return proposed;
-    }
+    // A file chosen for writing through the chooser (its title, filter, proposed name and
+    // default extension); empty when cancelled. Without a user, the name proposed.
+    virtual std::string chooseSaveFile(mgrOpen& chooser);
     // The other windows of the design should be redrawn.
     virtual void redrawViews() {}
     // Shows the pages of a print in a preview until the designer closes it: 0 when shown. A

@@ -63,6 +63,10 @@ public:
     int newSymbolLibrary(symState& state, bool askFirst);
     // With an empty path the Open chooser asks.
     int openSymbolLibrary(symState& state, const std::string& path);
+    // The library a window opens on: read when found (the name as given, else with ".slb", in
+    // the current folder or on LIBPATH), else reported (2621) and started empty under that name,
+    // so that its first save writes it there.
+    int openOrStartSymbolLibrary(symState& state, const std::string& name);
     int askSaveSymbol(symState& state, bool noCancel);
     int askSaveLibrary(symState& state, bool noCancel);
     int saveLibraries(symState& state);

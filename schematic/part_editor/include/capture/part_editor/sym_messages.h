@@ -7,6 +7,7 @@ inline constexpr int libraryInitError = 3002; // "Library initialization error: 
 inline constexpr int akoLocked =
     3005; // "Cannot modify pins or graphics - current symbol is A Kind Of (AKO): "
 inline constexpr int cannotOpenLibrary = 3008; // "Unable to open symbol library: "
+inline constexpr int startingAnew = 2621;      // "Cannot find file: starting anew"
 inline constexpr int sameSymbol = 3021;        // copying graphics from the edited symbol itself
 inline constexpr int noFolder = 821;           // "Directory in path does not exist: "
 inline constexpr int saveAsTitle = 31607;      // "Save As"

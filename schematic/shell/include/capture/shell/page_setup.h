@@ -2,11 +2,13 @@
 // Page Setup (Ctrl+Shift+P): the printing margins and orientation that every later print
 // takes, kept as the configuration items "prtmargleft", "prtmargtop", "prtmargright",
 // "prtmargbottom" (texts, three decimals in the page's unit) and "prtorient" (1 landscape,
-// 2 portrait). The dialog works in thousandths of an inch on an inch page and in hundredths of
-// a millimetre on a metric one; an empty or unreadable margin shows the default (0.5 inch,
-// 15 mm).
+// 2 portrait). The paper and the orientation also go to the printer's set-up (printSettings),
+// which the prints take. The dialog works in thousandths of an inch on an inch page and in
+// hundredths of a millimetre on a metric one; an empty or unreadable margin shows the default
+// (0.5 inch, 15 mm).
 
 #include <array>
+#include <string>
 
 namespace capture {
 
@@ -15,6 +17,7 @@ struct pageSetupForm {
     int factor = 1000;            // dialog units per page unit: 1000 (inch) or 100 (mm)
     std::array<int, 4> margins{}; // left, top, right, bottom in the dialog's units
     bool landscape = true;
+    std::string paper; // a name of paperSizes()
     // A margin in millimetres, and back.
     double millimetres(int index) const;
     void setMillimetres(int index, double mm);

@@ -20,6 +20,10 @@ namespace docmsg {
 inline constexpr int accessDenied = 744; // "Impossible to open file - access is denied"
 }
 
+// A name typed without an extension names the schematic of that name: "d/preamp" is
+// "d/preamp.sch". A name with one stays as it is.
+std::string schematicFileName(const std::string& path);
+
 class CVschedDoc {
 public:
     CVschedDoc();

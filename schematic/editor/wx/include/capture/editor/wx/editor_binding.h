@@ -32,8 +32,9 @@ public:
     void setCursor(int index) override;
     bool altDown() override;
     std::string chooseOpenFile(const std::string& title, const std::string& filter) override;
-    std::string chooseSaveFile(const std::string& title, const std::string& proposed,
-                               const std::string& filter) override;
+    // Through the program's file chooser (the toolkit's), which completes a name typed without
+    // an extension with the chooser's default one.
+    std::string chooseSaveFile(mgrOpen& chooser) override;
     std::string choosePart(const std::string& title, const std::vector<std::string>& names,
                            const std::string& proposed) override;
     bool askLine(const std::string& caption, const std::string& question, std::string& text,
