@@ -553,12 +553,7 @@ std::optional<handleSet> handlesOf(const schSelection& sel) {
     const std::unique_ptr<gprim> g = outlineCopy(*sel.items.front());
     if (!g)
         return std::nullopt;
-    std::vector<zpoint> points;
-    std::vector<int32_t> kinds;
-    g->getHandles(points, kinds);
-    handleSet set;
-    set.addHandles(points, kinds);
-    return set;
+    return handlesOf(*g);
 }
 
 // The reshaping mode of a grabbed handle's kind.
@@ -574,13 +569,6 @@ int reshapeMode(int kind) {
         return actmode::polylineVertexMove; // a polyline vertex
     default: return actmode::idle;
     }
-}
-
-int32_t handleTolerance(const handleSet& set) {
-    if (set.marks.empty())
-        return 1;
-    const zbox b = set.marks.front().box();
-    return std::max<int32_t>(1, (b.x2 - b.x1) / 2 + 1);
 }
 
 } // namespace
@@ -605,7 +593,7 @@ int schAct::startHandleDrag(const zpoint& point) {
         return startMoveOrArea(point);
     schitem* item = s.selection.items.front();
     std::unique_ptr<gprim> copy = outlineCopy(*item);
-    const int mode = copy ? reshapeMode(copy->grabHandle(*handleHit_, handleTolerance(*set))) : actmode::idle;
+    const int mode = copy ? reshapeMode(copy->grabHandle(*handleHit_, grabTolerance(*set))) : actmode::idle;
     if (mode == actmode::idle)
         return startMoveOrArea(point);
     s.selection.clear();

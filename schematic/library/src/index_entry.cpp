@@ -6,6 +6,7 @@
 #include "capture/zfile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -90,10 +91,15 @@ void indexlib::set(genericLib* library, const char* names, int32_t offset, int32
         }
         text.erase(comma);
     }
-    name_ = text.empty() ? "?" : text;
+    name_ = text.empty() ? unnamed : text;
     offset_ = offset;
     length_ = length;
     enterNames(library);
+}
+
+bool indexlib::isPlaceholderName(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '?' || std::isspace(static_cast<unsigned char>(c)); });
 }
 
 void indexlib::enterNames(genericLib* library) const {

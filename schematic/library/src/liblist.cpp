@@ -477,7 +477,10 @@ void setActiveLibrariesHook(activeLibrariesHook hook) {
     activeHook() = std::move(hook);
 }
 
-std::vector<libraryRef> browsableSymbolLibraries() {
+namespace {
+
+// The libraries of the lists in order, each once (by object or by path).
+std::vector<libraryRef> gatheredSymbolLibraries(bool withMarkers) {
     std::vector<libraryRef> out;
     const auto add = [&out](const std::vector<libraryRef>& libraries) {
         for (const libraryRef& l : libraries)
@@ -490,7 +493,19 @@ std::vector<libraryRef> browsableSymbolLibraries() {
     if (activeHook() && activeHook()(design))
         add(design.snapshot());
     add(symbolLibraryManager().snapshot());
+    if (withMarkers)
+        add(markerLibraries().snapshot());
     return out;
+}
+
+} // namespace
+
+std::vector<libraryRef> browsableSymbolLibraries() {
+    return gatheredSymbolLibraries(false);
+}
+
+std::vector<libraryRef> currentSymbolLibraries() {
+    return gatheredSymbolLibraries(true);
 }
 
 } // namespace capture

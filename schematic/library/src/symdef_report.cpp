@@ -2,6 +2,7 @@
 
 #include "capture/display_layer.h"
 #include "capture/generic_lib.h"
+#include "capture/index_entry.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -44,7 +45,7 @@ int32_t symdef::buildReport(bool withSymbol, bool withPartData, bool withPropert
     int32_t measured = 0;
     std::string libraryName = library_ ? library_->getFileName() : std::string();
     std::string title = (libraryName.empty() ? std::string("<new>") : libraryName) + " : " +
-                        (*name() && std::string(name()) != "?" ? std::string(name()) : std::string("<new>"));
+                        (!indexlib::isPlaceholderName(name()) ? std::string(name()) : std::string("<new>"));
     std::replace(title.begin(), title.end(), '\\', '/');
     makeReportText(title, 0, -20, 100, &w);
 

@@ -1,6 +1,7 @@
 #include "capture/handle_set.h"
 
 #include "capture/draw_env.h"
+#include "capture/gprim.h"
 
 #include <algorithm>
 
@@ -86,6 +87,22 @@ const handleMark* handleSet::findAt(const zpoint& point) const {
         if (h.hit(local))
             return &h;
     return nullptr;
+}
+
+handleSet handlesOf(gprim& graphic, const zpoint& offset) {
+    std::vector<zpoint> points;
+    std::vector<int32_t> kinds;
+    graphic.getHandles(points, kinds);
+    handleSet set(offset);
+    set.addHandles(points, kinds);
+    return set;
+}
+
+int32_t grabTolerance(const handleSet& set) {
+    if (set.marks.empty())
+        return 1;
+    const zbox b = set.marks.front().box();
+    return std::max<int32_t>(1, (b.x2 - b.x1) / 2 + 1);
 }
 
 } // namespace capture

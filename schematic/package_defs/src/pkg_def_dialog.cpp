@@ -385,10 +385,11 @@ bool CPackageDefinitionDlg::endLabelEdit(int item, const std::string& text) {
 }
 
 std::string CPackageDefinitionDlg::uniqueName(const std::string& wanted) const {
+    // A symbol not yet named (or holding only the placeholder name) proposes "package".
     std::string stem = wanted;
-    if (stem.empty() && context_.part)
+    if (indexlib::isPlaceholderName(stem) && context_.part)
         stem = context_.part->name();
-    if (stem.empty())
+    if (indexlib::isPlaceholderName(stem))
         stem = "package";
     if (!names_.count(stem))
         return stem;

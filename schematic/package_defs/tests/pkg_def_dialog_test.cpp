@@ -2,7 +2,9 @@
 // New, rename, the pages' assignments, Apply and Close writing the library, derivatives, and
 // the refusals of bad input with nothing written.
 
+#include "capture/index_entry.h"
 #include "capture/lib_messages.h"
+#include "capture/symdef.h"
 #include "capture/package_defs/pkg_def_messages.h"
 #include "pkg_def_dialog_fixture.h"
 #include "platform/atomic_file.h"
@@ -162,6 +164,19 @@ TEST(PackageDefinitionDialog, TheFootprintFilterTakesNamesAnywhereAndCountsExact
     EXPECT_EQ(history.front(), "P1") << "the oldest went";
     EXPECT_EQ(history[4], "P5") << "an old pattern keeps its place";
     history.clear();
+}
+
+TEST(PackageDefinitionDialog, NewForAnUnnamedSymbolProposesPackage) {
+    pkgtest::boxRecorder boxes;
+    for (const char* unnamed : {"?", "", " ? "}) {
+        dialogBench b;
+        b.open("LM358");
+        ASSERT_NE(b.part, nullptr);
+        b.part->entry()->forceName(unnamed);
+        CPackageDefinitionDlg& d = *b.dialog;
+        d.newPackage();
+        EXPECT_EQ(d.list.back().text, "package") << "symbol named '" << unnamed << "'";
+    }
 }
 
 TEST(PackageDefinitionDialog, ANewPackageBuiltOnThePagesIsWrittenOnClose) {

@@ -6,6 +6,7 @@
 #include "capture/circle.h"
 #include "capture/display_layer.h"
 #include "capture/error_reporter.h"
+#include "capture/handle_set.h"
 #include "capture/hit_record.h"
 #include "capture/name_stepping.h"
 #include "capture/part_editor/sym_commands.h"
@@ -330,17 +331,10 @@ int symAct::beginDrag(const zpoint&) {
     if (!s_.symbol)
         return 1;
     const zpoint press = s_.pressPoint;
-    // A handle of the one selected graphic reshapes it.
-    if (s_.editable() && s_.selection.graphics.size() == 1 && s_.selection.pins.empty() &&
-        s_.selection.texts.empty() && !s_.selection.graphics.front().pin) {
-        gprim* g = s_.selection.graphics.front().item;
-        std::vector<zpoint> handles;
-        std::vector<int32_t> kinds;
-        g->getHandles(handles, kinds);
-        const bool onHandle = std::any_of(handles.begin(), handles.end(), [&press](const zpoint& h) {
-            return std::abs(h.x - press.x) <= gravity() && std::abs(h.y - press.y) <= gravity();
-        });
-        if (const int handle = onHandle ? g->grabHandle(press, gravity()) : 0) {
+    // A press on a grab handle of the one selected graphic reshapes it.
+    if (gprim* g = s_.editable() ? s_.selection.handleGraphic() : nullptr) {
+        const handleSet handles = handlesOf(*g);
+        if (const int handle = handles.findAt(press) ? g->grabHandle(press, grabTolerance(handles)) : 0) {
             s_.remember();
             s_.reshaped = g;
             s_.reshapeHandle = handle;

@@ -4,6 +4,7 @@
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
 #include "capture/gprim.h"
+#include "capture/handle_set.h"
 #include "capture/part_editor/sym_state.h"
 #include "capture/pindef.h"
 #include "capture/symdef.h"
@@ -25,6 +26,9 @@ void drawSelection(const symState& s, const zpoint& at) {
     }
     for (const pindef* p : sel.pins)
         p->draw(moved, zpoint{0, 0}, 0, false, LAYER_SELECTION, nullptr, false);
+    // The grab handles of a lone graphic, as the schematic window shows them.
+    if (gprim* g = s.editable() ? sel.handleGraphic() : nullptr)
+        (void)handlesOf(*g, moved).drawAll();
 }
 
 } // namespace

@@ -142,6 +142,10 @@ bool symSelection::hasMirrorable() const {
            std::any_of(graphics.begin(), graphics.end(), [](const ownedGraphic& g) { return g.item->canMirror(); });
 }
 
+gprim* symSelection::handleGraphic() const {
+    return count() == 1 && graphics.size() == 1 && !graphics.front().pin ? graphics.front().item : nullptr;
+}
+
 int symSelection::contextMenuId() const {
     std::vector<int> kinds;
     auto note = [&kinds](int k) {

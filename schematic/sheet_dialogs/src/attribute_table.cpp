@@ -39,6 +39,8 @@ const dialogTemplate attributeTableTemplate{
      {attrtableid::rows, K::hosted, "", 7, 20, 318, 140},
      {attrtableid::addProperty, K::button, "Add Property", 332, 20, 91, 14},
      {attrtableid::deleteProperty, K::button, "Delete Property", 332, 38, 91, 14},
+     {0, K::label, "Preview:", 332, 60, 91, 10},
+     {attrtableid::preview, K::hosted, "", 332, 72, 91, 88},
      {1427, K::groupLabel, "Formatting", 7, 166, 416, 10},
      {1426, K::separator, "", 7, 177, 416, 1},
      {0, K::label, "Orientation:", 7, 184, 55, 10},
@@ -81,6 +83,11 @@ CAttributeTableDlg::~CAttributeTableDlg() = default;
 
 void CAttributeTableDlg::setup(const symdef* definition, const attrList* list, const attribute* selectFirst) {
     working_.clear();
+    previewDefinition_.reset();
+    if (definition) {
+        previewDefinition_ = std::make_unique<symdef>(definition->name(), definition->library());
+        previewDefinition_->assignFrom(*definition, definition->library());
+    }
     const attrList* source = list ? list : definition ? &definition->attrs : nullptr;
     for (int32_t i = 0; source && i < source->count(); ++i)
         if (const attribute* a = source->at(i))
@@ -104,7 +111,36 @@ int CAttributeTableDlg::onInitDialog() {
     fillRows(selectFirst_);
     controlsReady_ = true;
     refreshFormatting();
+    attachModel(attrtableid::preview, &preview_);
+    showItem(attrtableid::preview, previewDefinition_ != nullptr);
+    refreshPreview();
     return 0;
+}
+
+// The preview copy takes the rows as they stand, each with its working property's formatting.
+void CAttributeTableDlg::refreshPreview() {
+    if (!previewDefinition_ || !controlsReady_)
+        return;
+    attrList rows;
+    grid_.rowsToAttributes(rows);
+    attrList& shown = previewDefinition_->attrs;
+    shown.deleteAllExcept(0);
+    for (int32_t i = 0; i < rows.count(); ++i) {
+        attribute* r = rows.at(i);
+        if (!r || !r->name())
+            continue;
+        for (const auto& a : working_)
+            if (a->name() && std::string(a->name()) == r->name()) {
+                r->orientation = a->orientation;
+                r->hJust = a->hJust;
+                r->vJust = a->vJust;
+                r->size = a->size;
+                r->origin = a->origin;
+            }
+        shown.adopt(std::make_unique<attribute>(r));
+    }
+    rows.deleteAllExcept(0);
+    preview_.show(previewDefinition_.get());
 }
 
 void CAttributeTableDlg::fillRows(const std::string& select) {
@@ -241,22 +277,29 @@ int CAttributeTableDlg::onCommand(int id, int code) {
         // A row chosen or a cell committed in the grid: the formatting shows that property.
         if (code == notifycode::selectionChange || code == attrgrid::itemChanged)
             refreshFormatting();
+        refreshPreview();
         return 0;
     case attrtableid::orientation:
     case attrtableid::hJust:
     case attrtableid::vJust:
-        if (code == notifycode::selectionChange)
+        if (code == notifycode::selectionChange) {
             writeFormatting(id);
+            refreshPreview();
+        }
         return 0;
     case attrtableid::scale:
-        if (code == notifycode::change)
+        if (code == notifycode::change) {
             writeFormatting(id);
+            refreshPreview();
+        }
         return 0;
     case attrtableid::addProperty:
         addProperty();
+        refreshPreview();
         return 0;
     case attrtableid::deleteProperty:
         deleteProperty();
+        refreshPreview();
         return 0;
     case dlgid::ok:
         takeRows();

@@ -72,6 +72,8 @@ const dialogTemplate placePartTemplate{
      {placeid::description, K::label, "Description", 390, 42, 125, 20},
      {0, K::label, "Footprint:", 343, 66, 45, 10},
      {placeid::footprint, K::label, "Footprint", 390, 66, 125, 20},
+     {0, K::label, "Preview:", 343, 90, 45, 10},
+     {placeid::preview, K::hosted, "", 343, 101, 172, 88},
      {placeid::placeAndClose, K::button, "Place Part", 343, 195, 55, 14},
      {dlgid::ok, K::defaultButton, "Place Part", 404, 195, 55, 14},
      {dlgid::cancel, K::button, "Cancel", 465, 195, 50, 14}}};
@@ -279,6 +281,7 @@ int CPlacePartDlg::onInitDialog() {
     enableItem(placeid::namePattern, true);
     enableItem(placeid::expression, false);
     updateApplyButton();
+    attachModel(placeid::preview, &preview_);
     return 0;
 }
 
@@ -416,6 +419,7 @@ void CPlacePartDlg::updatePreview() {
         description = previewDefinition_->description;
         footprints = previewFootprintText(previewLibrary_, *previewDefinition_, partName);
     }
+    preview_.show(previewDefinition_);
     setItemText(placeid::description, description);
     setItemText(placeid::footprint, footprints.empty() ? resText(placemsg::notDefined) : footprints);
     enableItem(dlgid::ok, previewDefinition_ != nullptr);

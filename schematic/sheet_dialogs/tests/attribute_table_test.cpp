@@ -75,6 +75,18 @@ TEST(AttributeTable, EditsCopiesAndHandsBackTheWorkingList) {
         const int part = grid.selected();
         EXPECT_EQ(grid.setCell(part, attrgrid::value, "LM358N"), "");
         d.command(attrtableid::rows, attrgrid::itemChanged);
+        // The preview draws a copy with the rows as they stand: the value and the orientation
+        // just set, the definition itself untouched.
+        const auto* preview = dynamic_cast<CSymbolPreview*>(d.modelOf(attrtableid::preview));
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview->definition(), nullptr);
+        EXPECT_NE(preview->definition(), amplifier);
+        const attribute* shown = preview->definition()->attrs.findByName("PART");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->value(), "LM358N");
+        EXPECT_EQ(shown->orientation, 'v');
+        EXPECT_EQ(shown->size, 50);
+        EXPECT_NE(amplifier->attrs.findByName("PART")->value(), "LM358N");
         grid.setCell(part, attrgrid::value, "two\nlines");
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_EQ(grid.rowValue(part), "LM358N");

@@ -88,6 +88,10 @@ TEST(placePartTest, ListsEveryLibraryAndPartAndHandsBackThePreviewedOne) {
         EXPECT_EQ(d.getItemText(placeid::description), "Dual operational amplifier");
         EXPECT_EQ(d.getItemText(placeid::footprint), "DIP8, SO8");
         EXPECT_TRUE(d.isItemEnabled(dlgid::ok));
+        const auto* drawing = dynamic_cast<CSymbolPreview*>(d.modelOf(placeid::preview));
+        ASSERT_NE(drawing, nullptr) << "the preview control draws the part";
+        ASSERT_NE(drawing->definition(), nullptr);
+        EXPECT_STREQ(drawing->definition()->name(), "LM358");
         d.command(dlgid::ok);
     });
     EXPECT_EQ(r, dlgid::ok);
@@ -412,8 +416,12 @@ TEST(editorPartChoiceTest, GetNewPartAndMarkAdvancedOpenTheirDialogs) {
     std::string marker = symbolBody("VPROBE", "Voltage marker");
     marker.replace(marker.find("@type p"), 7, "@type e");
     tsn::test::writeFile(f.dir.path() / "markers.slb", libtest::libraryText({{"VPROBE", marker}}));
-    openLibraries open(
-        {f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb", f.dir.path() / "markers.slb"});
+    openLibraries open({f.dir.path() / "discrete.slb", f.dir.path() / "preamp.slb"});
+    // Markers come from the marker libraries, never among the configured ones.
+    ASSERT_EQ(markerLibraries().insertByName((f.dir.path() / "markers.slb").string().c_str(), false, true, nullptr), 0);
+    struct markersGone {
+        ~markersGone() { markerLibraries().deleteAllLibraries(); }
+    } gone;
     scriptedDialogHost host;
     dialogHost* old = setDialogHost(&host);
     host.push([&](dialog& d) {
@@ -423,12 +431,12 @@ TEST(editorPartChoiceTest, GetNewPartAndMarkAdvancedOpenTheirDialogs) {
         pick(p, "LM358");
         d.command(dlgid::ok);
     });
-    EXPECT_EQ(chooseEditorPart("Place Part", ""), std::optional<std::string>("LM358"));
+    EXPECT_EQ(chooseEditorPart("Place Part", {}, ""), std::optional<std::string>("LM358"));
     host.push([&](dialog& d) {
         static_cast<CPlacePartDlg&>(d).finishSearch();
         d.command(dlgid::cancel);
     });
-    EXPECT_EQ(chooseEditorPart("Place Part", "LM358"), std::optional<std::string>("")) << "cancelled";
+    EXPECT_EQ(chooseEditorPart("Place Part", {}, "LM358"), std::optional<std::string>("")) << "cancelled";
 
     host.push([&](dialog& d) {
         EXPECT_EQ(d.title(), "Mark Advanced...");
@@ -438,10 +446,17 @@ TEST(editorPartChoiceTest, GetNewPartAndMarkAdvancedOpenTheirDialogs) {
         EXPECT_EQ(d.getItemText(chooserid::partName), "VPROBE") << "the proposed name";
         d.command(dlgid::ok);
     });
-    EXPECT_EQ(chooseEditorPart("Mark Advanced...", "VPROBE"), std::optional<std::string>("VPROBE"));
-    EXPECT_EQ(chooseEditorPart("Replace", "R"), std::nullopt);
+    EXPECT_EQ(chooseEditorPart("Mark Advanced...", {"VPROBE"}, ""), std::optional<std::string>("VPROBE"))
+        << "the design's first marker proposed";
+    EXPECT_EQ(chooseEditorPart("Replace", {}, "R"), std::nullopt);
+    // A marker's name typed is found in the marker library.
+    host.push([&](dialog& d) {
+        d.setItemText(chooserid::partName, "VPROBE");
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(chooseEditorPart("Mark Advanced...", {}, ""), std::optional<std::string>("VPROBE"));
     EXPECT_EQ(host.shown, (std::vector<std::string>{"Add Part From Library", "Add Part From Library",
-                                                    "Library Browser"}));
+                                                    "Library Browser", "Library Browser"}));
     setDialogHost(old);
 }
 

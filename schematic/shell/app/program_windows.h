@@ -13,6 +13,7 @@
 #include "capture/package_defs/wx/pkg_legacy_window.h"
 #include "capture/panes/part_choosers.h"
 #include "capture/panes/wx/parts_pane_window.h"
+#include "capture/panes/wx/preview_window.h"
 #include "capture/part_dialogs/footprint_browser.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_dialogs/pin_dialogs.h"
@@ -81,6 +82,8 @@ inline void installProgramWindows() {
     };
     // Get New Part chooses through Place Part, Mark Advanced through the Library Browser.
     installedPartChooser() = chooseEditorPart;
+    // The dialogs' symbol previews (Properties table, Place Part) are the Parts pane's control.
+    installSymbolPreviewWindow();
 }
 
 inline void installProgramFrame(CMainFrame& frame) {

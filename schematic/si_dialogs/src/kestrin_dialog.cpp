@@ -12,6 +12,7 @@
 #include "capture/si_dialogs/extractor_files.h"
 #include "capture/si_dialogs/layout_tools.h"
 #include "capture/si_dialogs/signal_selection.h"
+#include "capture/sim_dialogs/setup_commands.h"
 #include "capture/signal_integrity/layout_readers.h"
 #include "capture/signal_integrity/signal_summary.h"
 #include "capture/simulation/analysis_set.h"
@@ -162,17 +163,6 @@ void tell(int code, const std::string& extra = {}) {
 
 } // namespace
 
-bool anyAnalysisEnabled(schematic& root) {
-    analysisSet set;
-    if (const designDocumentData* data = designDataIf(root))
-        set.readLines(data->analysis.lines(), nullptr);
-    return (set.ac.present && set.ac.enabled) || (set.dc.present && set.dc.primary.enabled) ||
-           (set.tran.present && set.tran.enabled) || (set.mc.present && set.mc.number[0]) ||
-           (set.param.present && set.param.block.enabled) || (set.temp.present && set.temp.enabled) ||
-           (set.tf.present && set.tf.enabled) || (set.sens.present && set.sens.enabled) ||
-           (set.loadBias.present && set.loadBias.enabled) || (set.saveBias.present && set.saveBias.number[0]);
-}
-
 namespace {
 
 std::string lowerCase(std::string s) {
@@ -223,7 +213,8 @@ std::string siHost::layoutFormat() {
 }
 
 bool siHost::analysisSetup(schematic& root) {
-    return anyAnalysisEnabled(root);
+    (void)analysisSetupCommand(root);
+    return designAnalysisReady(root);
 }
 
 int siHost::buildExternalNetlist(const siJob& job, bool withParasitics) {
@@ -867,7 +858,7 @@ int runSignalIntegrity(siHost& host, schematic& design) {
     siSettings settings = readSiSettings(root);
     const translatorDef* format = configuredLayoutFormat(host.layoutFormat().c_str());
     siJob job = jobFromSettings(root, settings, format && format->ext ? *format->ext : std::string(),
-                                anyAnalysisEnabled(root));
+                                designAnalysisReady(root));
     mgrKestrin dlg(job, host, settings);
     if (dlg.run() != dlgid::ok)
         return 0;

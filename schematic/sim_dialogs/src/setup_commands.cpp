@@ -43,6 +43,16 @@ int analysisSetupCommand(schematic& design, analysisDialogHost* runner) {
     return 0;
 }
 
+bool designAnalysisReady(const schematic& design) {
+    analysisSet set;
+    if (const designDocumentData* data = designDataIf(*design.root()))
+        set.readLines(data->analysis.lines(), nullptr);
+    for (int index = 0; index < analysisSet::kSetupCount; ++index)
+        if (isAnalysisEnabled(set, index))
+            return true;
+    return false;
+}
+
 namespace {
 int editOneSetup(schematic& design, int index, analysisDialogHost* runner) {
     designSetups setups(design);

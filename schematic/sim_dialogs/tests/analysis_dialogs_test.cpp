@@ -882,3 +882,23 @@ TEST_F(SimDialogs, TheDigitalSetupWritesTheDurationAndOptionsIntoTheNetlist) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+// Ready to simulate: any set-up enabled, the bias point too, which a new design has on.
+TEST(AnalysisReadiness, ANewDesignIsReadyByItsBiasPointAndNoneEnabledIsNot) {
+    schematic design;
+    EXPECT_TRUE(designAnalysisReady(design)) << "the bias point is on by default";
+    analysisSet set;
+    ASSERT_TRUE(enableAnalysis(set, analysisSet::kOp, 0));
+    set.op.present = true;
+    designData(design).analysis.setLines(set.sectionLines());
+    EXPECT_FALSE(designAnalysisReady(design)) << "nothing enabled";
+    ASSERT_TRUE(enableAnalysis(set, analysisSet::kTran, 1));
+    designData(design).analysis.setLines(set.sectionLines());
+    EXPECT_TRUE(designAnalysisReady(design));
+}
+
+} // namespace
+} // namespace capture

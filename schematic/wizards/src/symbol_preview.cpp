@@ -77,7 +77,7 @@ void drawSymbolPreview(drawenv& env, const symdef* symbol, const zpoint& client)
     env.fillBackground(nullptr);
     const zpoint at{symbol->origin.x + m, symbol->origin.y + m};
     symbol->draw(at, 0, 0, nullptr, nullptr);
-    symbol->drawAttributes(at, 0, 0, nullptr, false);
+    symbol->drawAttributes(at, 0, 0, nullptr, true);
 }
 
 symbolPictureSink setSymbolPictureSink(symbolPictureSink sink) {

@@ -40,7 +40,7 @@ partChooserHook& installedPartChooser() {
 std::string choosePartInDialog(wxWindow* parent, const std::string& title,
                                const std::vector<std::string>& names, const std::string& proposed) {
     if (const partChooserHook& hook = installedPartChooser())
-        if (std::optional<std::string> chosen = hook(title, proposed))
+        if (std::optional<std::string> chosen = hook(title, names, proposed))
             return *chosen;
     partChooserDialog chooser(parent, title, names, proposed);
     return chooser.ShowModal() == wxID_OK ? chooser.chosenName() : std::string();

@@ -63,6 +63,10 @@ public:
     int setName(const char* newName, genericLib* library);
     // A name the program gives (a placeholder), taken without the check.
     void forceName(const std::string& text) { name_ = text; }
+    // The name an entry made without one holds.
+    static constexpr const char* unnamed = "?";
+    // True for no name at all: empty, blank, or only the placeholder's question marks.
+    static bool isPlaceholderName(const std::string& text);
     const std::optional<std::string>& baseName() const { return baseName_; }
     int setAkoName(const char* base, genericLib* library);
     const std::optional<std::string>& extraText() const { return extra_; }

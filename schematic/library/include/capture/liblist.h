@@ -210,5 +210,8 @@ void setActiveLibrariesHook(activeLibrariesHook hook);
 // The symbol libraries a designer browses: the active schematic's own (through the hook), then
 // the configured global list, each library once. Asked on the thread that installed the hook.
 std::vector<libraryRef> browsableSymbolLibraries();
+// The libraries a placed part's symbol is looked up in, in that order: the browsable ones,
+// then the marker libraries.
+std::vector<libraryRef> currentSymbolLibraries();
 
 } // namespace capture

@@ -50,6 +50,15 @@ public:
     zpoint offset;
 };
 
+class gprim;
+
+// The handles a graphic reports, drawn and hit at the offset. The one rule both editors use:
+// a selection of one graphic shows its handles, and a press on one reshapes it.
+handleSet handlesOf(gprim& graphic, const zpoint& offset = {});
+// How near a point must be to a handle's point for the graphic to take it: half a handle, at
+// least 1 (needs the window's drawing environment, as the handles' boxes do).
+int32_t grabTolerance(const handleSet& set);
+
 // out = point + offset.
 inline void addTo(zpoint& out, const zpoint& offset, const zpoint& point) {
     out = {point.x + offset.x, point.y + offset.y};

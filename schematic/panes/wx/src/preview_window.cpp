@@ -1,5 +1,7 @@
 #include "capture/panes/wx/preview_window.h"
 
+#include "capture/capture_controls/symbol_preview.h"
+#include "capture/dialogs/hosted_window.h"
 #include "capture/wizards/wx/wizard_pictures.h"
 
 #include <wx/dcbuffer.h>
@@ -58,6 +60,30 @@ void CPreviewWnd::onLeftUp(wxMouseEvent& event) {
     event.Skip();
     if (clickHandler)
         clickHandler->onPreviewClick();
+}
+
+namespace {
+
+// The preview control over a dialog's preview model.
+class SymbolPreviewWindow : public CPreviewWnd, public wxui::HostedWindow {
+public:
+    SymbolPreviewWindow(wxWindow* parent, CSymbolPreview& model) : CPreviewWnd(parent, wxID_ANY), model_(model) {
+        fromModel();
+    }
+    void fromModel() override { setDefinition(model_.definition()); }
+
+private:
+    CSymbolPreview& model_;
+};
+
+} // namespace
+
+void installSymbolPreviewWindow() {
+    wxui::registerHostedWindow(CSymbolPreview::kind,
+                               [](wxWindow* parent, controlModel& model, std::function<void(int)>) -> wxWindow* {
+                                   auto* preview = dynamic_cast<CSymbolPreview*>(&model);
+                                   return preview ? new SymbolPreviewWindow(parent, *preview) : nullptr;
+                               });
 }
 
 } // namespace capture

@@ -228,7 +228,7 @@ CSymFrame::CSymFrame(wxWindow* parent)
     buildMenus();
     buildPinTool();
     for (const wxEventTypeTag<wxMouseEvent>& type :
-         {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_RIGHT_UP})
+         {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK})
         canvas_->Bind(type, &CSymFrame::onMouse, this);
     // A box that comes up during a drag (a refused move) takes the pointer: the drag and the
     // panning end there, and the button's release goes to the box.
@@ -479,7 +479,33 @@ void CSymFrame::onMouse(wxMouseEvent& event) {
         if (programAutoPan().zone() == 0)
             canvas_->SetCursor(act.cursor() == 13 ? wxCursor(wxCURSOR_SIZING) : wxNullCursor);
     } else if (type == wxEVT_RIGHT_UP) {
+        // The release ends a gesture under way, then the selection's menu opens once the
+        // events already come are handled: a right double-click among them opens none.
         act.doAction(symevent::cancel, at);
+        if (rightDouble_) {
+            rightDouble_ = false; // its second release
+            return;
+        }
+        menuPending_ = true;
+        const wxPoint where = event.GetPosition();
+        wxWeakRef<CSymFrame> self(this);
+        CallAfter([self, where] {
+            if (self && self->menuPending_) {
+                self->menuPending_ = false;
+                self->showContextMenu(where);
+            }
+        });
+    } else if (type == wxEVT_RIGHT_DCLICK) {
+        // A right double-click runs the last command again, once the click is over.
+        rightDouble_ = true;
+        menuPending_ = false;
+        if (editor_->enabled(symcmd::repeat)) {
+            wxWeakRef<CSymFrame> self(this);
+            CallAfter([self] {
+                if (self)
+                    self->runCommand(symcmd::repeat);
+            });
+        }
     }
 }
 

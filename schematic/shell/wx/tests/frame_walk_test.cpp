@@ -43,7 +43,7 @@
 #include "platform/ui/ribbon.h"
 #include "platform/ui/toolkit.h"
 
-#include "program_windows.h"
+#include "program_frame.h"
 #include "schematic_file_check.h"
 
 #include <tsn_test/support.h>
@@ -144,28 +144,11 @@ struct frameWalk : ::testing::Test {
         ASSERT_TRUE(session.ok()) << "no display";
         wxImage::AddHandler(new wxPNGHandler);
         // What the program installs as it starts, then its frame.
-        installWxDialogs();
-        wxui::installControlWindows();
-        installOptionDialogs();
-        installSimDialogs();
-        installProgramWindows();
-        frame = new CMainFrame(app);
-        frame->setInputHandlerFactory(makeEditor);
-        installProgramFrame(*frame);
-        app.setHost(frame);
-        frame->SetSize(0, 0, 1280, 1024);
-        frame->Show();
-        ASSERT_TRUE(app.InitInstance({install.design.string()}));
-        ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() != nullptr; }));
-        ASSERT_TRUE(win::waitUntilLaidOut(frame->activeChild()->drawWindow()));
+        frame = test::startProgramFrame(app, {install.design.string()});
+        ASSERT_NE(frame, nullptr);
     }
     void TearDown() override {
-        if (frame) {
-            frame->ProcessCommand(toolkitId(cmd::appExit));
-            win::settle(20);
-        }
-        app.setHost(nullptr);
-        app.ExitInstance();
+        test::exitProgramFrame(app, frame);
     }
     void shot(const std::string& name) {
         frame->Refresh();

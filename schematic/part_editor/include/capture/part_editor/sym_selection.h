@@ -70,6 +70,9 @@ public:
     bool hasRotatable() const;
     bool hasMirrorable() const;
     int contextMenuId() const;
+    // The graphic whose grab handles show: the one item selected, a graphic of the symbol's
+    // own; null otherwise.
+    gprim* handleGraphic() const;
     // The point align hands on: the smallest x ('h') or y ('v') of the selected items'
     // reference points (texts, then graphics, then pins), its other coordinate zeroed; null
     // without items.

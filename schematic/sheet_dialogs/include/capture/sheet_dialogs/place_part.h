@@ -1,7 +1,7 @@
 #pragma once
 // Place Part: one part picked from the open symbol libraries. The dialog lists the names of all
 // libraries or of one, filtered by a name pattern and/or a description expression, shows the
-// selected part's description and footprints, and hands its name and library back. The search
+// selected part's description and footprints with its drawing, and hands its name and library back. The search
 // runs on the dialog's own worker (`partSearchContext`); the worker's messages come back to the
 // dialog's thread through `postToDialogThread`.
 //
@@ -9,6 +9,7 @@
 // graphics, finding a part for the Parts pane (with a second button that also places it) and
 // choosing the new part of Replace Part.
 
+#include "capture/capture_controls/symbol_preview.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/liblist.h"
 #include "capture/panes/part_search.h"
@@ -26,6 +27,7 @@ namespace placeid {
 inline constexpr int placeAndClose = 1099, apply = 1100, parts = 1103, progress = 1104, namePattern = 1108;
 inline constexpr int description = 1118, byName = 1125, byDescription = 1126, byBoth = 1127;
 inline constexpr int expression = 1128, footprint = 1129, library = 1130, instruction = 1533;
+inline constexpr int preview = 1109;
 } // namespace placeid
 
 namespace placemsg {
@@ -113,6 +115,7 @@ private:
     std::shared_ptr<bool> alive_;
     const symdef* previewDefinition_ = nullptr; // held by its library
     libraryRef previewLibrary_;
+    CSymbolPreview preview_; // draws the previewed part
     int previewRow_ = -1;
     bool fillingLibraries_ = false;
     std::string pendingLibrary_;

@@ -31,8 +31,8 @@ public:
     // The Simulate command on the design with a tool entry ("KESTRIN" with the parasitics,
     // "ZUDUZI" without): its code.
     virtual int simulate(schematic& root, const char* toolEntry) = 0;
-    // The Analysis Setup command; answers whether any analysis is enabled afterwards. The
-    // default runs no dialog and answers what the design's set-up says.
+    // The Analysis Setup command (the hub over the design's set-ups); answers whether the
+    // design is ready to simulate afterwards (designAnalysisReady).
     virtual bool analysisSetup(schematic& root);
     // A file to open (empty: cancelled).
     virtual std::string chooseFile(const std::string& title, const std::string& filter,
@@ -53,9 +53,6 @@ public:
     // The INI file the extractor's settings come from (empty: the program's configuration).
     std::string profileFile;
 };
-
-// Whether any analysis of the design's simulation set-up is present and enabled.
-bool anyAnalysisEnabled(schematic& root);
 
 // The signal view: the extracted signals as rows, each selectable, singly or with the nets
 // coupled to it.

@@ -26,10 +26,11 @@ private:
     wxComboBox* names_;
 };
 
-// A chooser the program puts in place of this one for some commands (by the chooser's title):
-// the chosen name, empty when cancelled, or nothing to leave the choice to this dialog.
-using partChooserHook =
-    std::function<std::optional<std::string>(const std::string& title, const std::string& proposed)>;
+// A chooser the program puts in place of this one for some commands (by the chooser's title),
+// given the names the command offers: the chosen name, empty when cancelled, or nothing to
+// leave the choice to this dialog.
+using partChooserHook = std::function<std::optional<std::string>(
+    const std::string& title, const std::vector<std::string>& names, const std::string& proposed)>;
 partChooserHook& installedPartChooser();
 
 // Runs the chooser modally (or the installed one): the chosen name, empty when cancelled.

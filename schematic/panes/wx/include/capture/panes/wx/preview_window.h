@@ -42,4 +42,8 @@ private:
     wxBitmap picture_;
 };
 
+// Registers the preview control as the window of the dialogs' symbol previews (the hosted
+// kind "symbolPreview", capture_controls/symbol_preview.h).
+void installSymbolPreviewWindow();
+
 } // namespace capture

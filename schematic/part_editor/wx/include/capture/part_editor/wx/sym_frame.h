@@ -87,6 +87,8 @@ private:
     void buildMenus();
     void buildPinTool();
     void onMouse(wxMouseEvent& event);
+    // The selection's context menu at a client point; the chosen item runs its command.
+    void showContextMenu(const wxPoint& at);
     // A step of the scroll bars, or of the auto-pan controller (both axes, stopping at the
     // drawing's end toward the right and the bottom); a drag under way follows the pointer.
     void onScroll(wxScrollWinEvent& event);
@@ -105,6 +107,10 @@ private:
     wxPoint pressPixel_;
     bool pressed_ = false;
     bool dragging_ = false;
+    // A right release's menu waits for the events already come; a right double-click among
+    // them (and its second release) opens none.
+    bool menuPending_ = false;
+    bool rightDouble_ = false;
     uint64_t activatedAt_ = 0;
     wxTimer autosaveTimer_;
 };
