@@ -402,7 +402,10 @@ private:
     // A window of its own that follows it (Preview in Print/Plot ends the dialog, then shows the
     // print preview), closed.
     struct FollowingWindow : dialogwalk::WindowAnswer {
-        dialogwalk::DialogWalk* owner = nullptr;
+        // Set in the constructor, not by a member initializer, so that the walk can emplace it
+        // inside its own definition.
+        FollowingWindow() : owner(nullptr) {}
+        dialogwalk::DialogWalk* owner;
         ~FollowingWindow() override {
             for (const std::string& t : titles)
                 owner->pressed.push_back("then the window \"" + t + "\", closed");
