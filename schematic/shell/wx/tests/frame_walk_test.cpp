@@ -80,24 +80,11 @@ namespace win = tsn::test::window;
 
 // A fresh install: the shipped data tree as the install root, empty configuration and state
 // folders, the example copied into an empty working folder.
-struct freshFrameInstall {
-    fs::path shipped = platform::installRoot(); // before TSN_HOME names the copy
-    tsn::test::TempDir root{"capture-frame-walk-"};
-    fs::path home = root.path() / "install", work = root.path() / "work";
-    tsn::test::ScopedEnv tsnHome{"TSN_HOME", home.string()};
-    tsn::test::ScopedEnv config{"XDG_CONFIG_HOME", (root.path() / "config").string()};
-    tsn::test::ScopedEnv state{"XDG_STATE_HOME", (root.path() / "state").string()};
+struct freshFrameInstall : tsn::test::FreshInstall {
     fs::path design = work / "preamp.sch";
-    fs::path previousFolder = fs::current_path();
-    freshFrameInstall() {
-        fs::copy(shipped, home, fs::copy_options::recursive);
-        fs::create_directories(root.path() / "config");
-        fs::create_directories(work);
-        for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-            fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, work / f);
-        fs::current_path(work);
+    freshFrameInstall() : FreshInstall("capture-frame-walk-") {
+        copyExample("preamp", {"preamp.sch", "preamp.slb", "preamp.plb"});
     }
-    ~freshFrameInstall() { fs::current_path(previousFolder); }
 };
 
 // Message boxes answered as a run without a user answers them, kept for the checks.
