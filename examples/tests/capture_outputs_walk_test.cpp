@@ -31,8 +31,7 @@ struct outputsWalk : ::testing::Test {
     captureWalk walk;
 
     void SetUp() override {
-        for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-            fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, install.work / f);
+        install.copyExample("preamp", {"preamp.sch", "preamp.slb", "preamp.plb"});
         ASSERT_NO_FATAL_FAILURE(walk.start({(install.work / "preamp.sch").string()}));
     }
 
