@@ -3,6 +3,7 @@
 #include "pcb/route/maze.h"
 #include "pcb/route/maze_marking.h"
 #include "pcb/route/object_list.h"
+#include "pcb/route/route_goal.h"
 #include "pcb/route/route_mode.h"
 #include "router_internal.h"
 
@@ -204,6 +205,7 @@ void ObjListAdd(ObjList& list, int index) {
 }
 
 int BlockMapAlloc() {
+    PadBandsForget(0);
     const MazeGeometry& g = mazeGeometry();
     columns = g.W + 1;
     rows = g.H + 1;
@@ -222,6 +224,7 @@ int BlockMapAlloc() {
 }
 
 void BlockMapClear() {
+    PadBandsForget(0);
     for (auto& b : blocks)
         std::fill(b.begin(), b.end(), BlockCell{});
 }
@@ -233,6 +236,12 @@ const BlockCell* blockCellAt(int col, int row, int layer) {
     if (!haveLayer(layer) || col < 0 || row < 0 || col >= columns || row >= rows)
         return nullptr;
     return &blocks[size_t(layer)][size_t(row) * size_t(columns) + size_t(col)];
+}
+
+const BlockCell* blockRowAt(int row, int layer) {
+    if (!haveLayer(layer) || row < 0 || row >= rows || columns <= 0)
+        return nullptr;
+    return &blocks[size_t(layer)][size_t(row) * size_t(columns)];
 }
 
 void BlockCellGet(int32_t x, int32_t y, int layer, ObjList* out) {
@@ -339,6 +348,8 @@ void BlockMarkArc(int index, const int32_t box[4], int layer, int32_t e, int mod
 }
 
 void BlockEraseConnections() {
+    // The object list is loaded again after this: its indices may stand for other pads.
+    PadBandsForget(0);
     for (auto& b : blocks)
         for (BlockCell& cell : b)
             for (int16_t& s : cell)

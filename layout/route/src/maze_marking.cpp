@@ -5,6 +5,7 @@
 #include "pcb/route/map_updates.h"
 #include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
+#include "pcb/route/route_goal.h"
 #include "pcb/route/route_mode.h"
 #include "router_internal.h"
 
@@ -265,6 +266,7 @@ void MarkSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int3
 }
 
 int PadMap(int comp, int pin, int objIndex, int erase) {
+    PadBandsForget(objIndex);
     for (int layer = 1; layer <= layerCount(); ++layer) {
         if (!layerRoutable(layer))
             continue;

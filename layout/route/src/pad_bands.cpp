@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -31,23 +32,28 @@ int bandBlockOf(int32_t v, int32_t origin, int32_t grid, int blockCount) {
 }
 
 // Foreign pads recorded in the blocks of the box on any routable layer, each once.
-std::vector<int> bandForeignPads(const int32_t box[4], int net) {
+const std::vector<int>& bandForeignPads(const int32_t box[4], int net) {
     const MazeGeometry& geo = mazeGeometry();
-    // Objects taken in this call carry its stamp (no clearing per call).
+    const int count = urObjCount();
+    // Objects looked at in this call carry its stamp (no clearing per call); an object is
+    // looked at once whatever it is.
     static std::vector<uint32_t> seen;
     static uint32_t stamp = 0;
-    if (seen.size() < size_t(urObjCount()) + 1)
-        seen.resize(size_t(urObjCount()) + 1);
+    static std::vector<int> pads, mergedNets;
+    if (seen.size() < size_t(count) + 1)
+        seen.resize(size_t(count) + 1);
     if (++stamp == 0) {
         std::fill(seen.begin(), seen.end(), 0u);
         stamp = 1;
     }
-    std::vector<int> pads, mergedNets;
+    pads.clear();
+    mergedNets.clear();
     auto take = [&](int i) {
-        if (i > 1 && i <= urObjCount() && seen[size_t(i)] != stamp && urObj(i).kind == ObjPad &&
-            urObj(i).net != net) {
+        if (i > 1 && i <= count && seen[size_t(i)] != stamp) {
             seen[size_t(i)] = stamp;
-            pads.push_back(i);
+            const UrObj& u = urObj(i);
+            if (u.kind == ObjPad && u.net != net)
+                pads.push_back(i);
         }
     };
     const int c1 = bandBlockOf(box[0], geo.originX, geo.grid, blockColumns());
@@ -57,28 +63,31 @@ std::vector<int> bandForeignPads(const int32_t box[4], int net) {
     for (int layer = 1; layer <= layerCount(); ++layer) {
         if (!layerRoutable(layer))
             continue;
-        for (int r = r1; r <= r2; ++r)
-            for (int c = c1; c <= c2; ++c)
-                if (const BlockCell* cell = blockCellAt(c, r, layer))
-                    for (int16_t s : *cell) {
-                        if (s > 0)
-                            take(s);
-                        else if (s < 0 && -s != net &&
-                                 std::find(mergedNets.begin(), mergedNets.end(), -s) == mergedNets.end())
-                            mergedNets.push_back(-s);
-                    }
+        for (int r = r1; r <= r2; ++r) {
+            const BlockCell* row = blockRowAt(r, layer);
+            if (!row)
+                continue;
+            for (int c = c1; c <= c2; ++c) {
+                const BlockCell& cell = row[c];
+                if ((cell[0] | cell[1] | cell[2] | cell[3]) == 0)
+                    continue;
+                for (int16_t s : cell) {
+                    if (s > 0)
+                        take(s);
+                    else if (s < 0 && -s != net &&
+                             std::find(mergedNets.begin(), mergedNets.end(), -s) == mergedNets.end())
+                        mergedNets.push_back(-s);
+                }
+            }
+        }
     }
     // A block that ran out of slots stands for a whole net.
     for (int n : mergedNets)
-        for (int i = 2; i <= urObjCount(); ++i)
+        for (int i = 2; i <= count; ++i)
             if (urObj(i).net == n)
                 take(i);
     return pads;
 }
-
-} // namespace
-
-namespace {
 
 // What decides which cells of a pad's band break the spacing: the pad's shape about its centre,
 // the reach, where the band's first cell stands from the centre and how many cells it spans.
@@ -102,28 +111,139 @@ struct BandKeyHash {
     }
 };
 
-// The cells (row by row, as index row * columns + column) of a band that lie nearer the pad than
-// the reach. Pads of one shape stand on the lattice of the map alike: the same band serves them
-// all (the distances depend on the differences of the coordinates only, which are exact).
-const std::vector<int32_t>& bandCells(const BandKey& key, const PadShape& p, int32_t x1, int32_t y1) {
-    static std::unordered_map<BandKey, std::vector<int32_t>, BandKeyHash> known;
+// A stretch of a band's row whose cells all lie nearer the pad than the reach: the row and its
+// first and last column, counted from the band's first cell.
+struct BandRun {
+    int32_t row, from, to;
+};
+using BandRuns = std::vector<BandRun>;
+
+// The runs of a band. Pads of one shape stand on the lattice of the map alike: the same band
+// serves them all (the distances depend on the differences of the coordinates only, which are
+// exact).
+std::shared_ptr<const BandRuns> bandRuns(const BandKey& key, const PadShape& p, int32_t x1, int32_t y1) {
+    static std::unordered_map<BandKey, std::shared_ptr<const BandRuns>, BandKeyHash> known;
     if (const auto found = known.find(key); found != known.end())
         return found->second;
     if (known.size() > 4096)
         known.clear();
-    std::vector<int32_t> cells;
+    auto runs = std::make_shared<BandRuns>();
     for (int32_t row = 0; row < key.rows; ++row)
         for (int32_t column = 0; column < key.columns; ++column) {
             const Seg at{boardX(x1 + column), boardY(y1 + row), boardX(x1 + column), boardY(y1 + row)};
             const double d = p.round ? DistPointSeg(p.x, p.y, at) - p.radius
                                      : DistSegBox(at, p.box[0], p.box[1], p.box[2], p.box[3]);
-            if (d < key.reach)
-                cells.push_back(row * key.columns + column);
+            if (d >= key.reach)
+                continue;
+            if (!runs->empty() && runs->back().row == row && runs->back().to == column - 1)
+                runs->back().to = column;
+            else
+                runs->push_back({row, column, column});
         }
-    return known.emplace(key, std::move(cells)).first->second;
+    return known.emplace(key, std::move(runs)).first->second;
+}
+
+// A foreign pad's copper on one routable layer and its band for the reach last asked for.
+struct PadBandLayer {
+    int layer = 0;
+    PadShape shape;
+    double reach = -1; // below 0: no band made yet
+    int32_t x1 = 0, y1 = 0;
+    std::shared_ptr<const BandRuns> runs; // none when the band lies outside the map
+};
+
+// What the bands of one pad need, kept across connections: the pad's shapes depend on the board
+// only, its bands on the map's geometry and the reach.
+struct PadBands {
+    bool known = false;
+    int16_t comp = 0, pin = 0;
+    std::vector<PadBandLayer> layers;
+};
+
+// By router object index. Mapping or erasing a pad forgets its entry, remapping the board or
+// reloading the object list forgets them all, and so does a change of the map's geometry or of
+// the layers routed on.
+std::vector<PadBands> padBands;
+
+// What the cells of a band depend on besides the pad and the reach.
+struct MapStamp {
+    int32_t W = 0, H = 0, FW = 0, FH = 0, grid = 0, halfGrid = 0, originX = 0, originY = 0, shiftX = 0, shiftY = 0;
+    int layers = 0;
+    uint32_t routable = 0;
+    bool operator==(const MapStamp&) const = default;
+};
+MapStamp bandsStamp;
+
+MapStamp currentStamp() {
+    const MazeGeometry& g = mazeGeometry();
+    MapStamp s{g.W, g.H, g.FW, g.FH, g.grid, g.halfGrid, g.originX, g.originY, g.shiftX, g.shiftY, layerCount(), 0};
+    for (int layer = 1; layer <= s.layers && layer <= 32; ++layer)
+        if (layerRoutable(layer))
+            s.routable |= 1u << (layer - 1);
+    return s;
+}
+
+PadBands& bandsOf(int i) {
+    if (padBands.size() <= size_t(i))
+        padBands.resize(size_t(i) + 1);
+    PadBands& b = padBands[size_t(i)];
+    const UrObj& u = urObj(i);
+    if (b.known && b.comp == u.id && b.pin == u.aux)
+        return b;
+    b.known = true;
+    b.comp = u.id;
+    b.pin = u.aux;
+    b.layers.clear();
+    forPadLayers(u.id, u.aux, [&](int layer, const PadShape& p) { b.layers.push_back({layer, p, -1, 0, 0, nullptr}); });
+    return b;
+}
+
+// Makes the band of a pad's layer for a reach.
+void makeBand(PadBandLayer& l, double reach) {
+    const MazeGeometry& geo = mazeGeometry();
+    const PadShape& p = l.shape;
+    l.reach = reach;
+    l.runs = nullptr;
+    const int32_t grow = int32_t(std::ceil(reach));
+    const int x1 = std::max(cellX(p.box[0] - grow), kBorderCells);
+    const int x2 = std::min(cellX(p.box[2] + grow) + 1, 2 * geo.W - kBorderCells);
+    const int y1 = std::max(cellY(p.box[1] - grow), kBorderCells);
+    const int y2 = std::min(cellY(p.box[3] + grow) + 1, 2 * geo.H - kBorderCells);
+    if (x2 < x1 || y2 < y1)
+        return;
+    const BandKey key{p.round,
+                      p.radius,
+                      {p.box[0] - p.x, p.box[1] - p.y, p.box[2] - p.x, p.box[3] - p.y},
+                      reach,
+                      boardX(x1) - p.x,
+                      boardY(y1) - p.y,
+                      geo.halfGrid,
+                      x2 - x1 + 1,
+                      y2 - y1 + 1};
+    l.x1 = x1;
+    l.y1 = y1;
+    l.runs = bandRuns(key, p, x1, y1);
+}
+
+// Blocks the free cells of a stretch of a row that the routed net's copper does not use.
+int blockRun(uint8_t* c, int n) {
+    int blocked = 0;
+    for (uint8_t* end = c + n; c != end; ++c)
+        if ((*c & 0x1F) == kCellFree && !(*c & kUseOwn)) {
+            *c = uint8_t((*c & kUseMask) | kCellMark27);
+            ++blocked;
+        }
+    return blocked;
 }
 
 } // namespace
+
+void PadBandsForget(int objIndex) {
+    if (objIndex <= 0)
+        padBands.clear();
+    else if (size_t(objIndex) < padBands.size())
+        padBands[size_t(objIndex)].known = false;
+}
 
 int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
     const MzGoal& g = mzGoal();
@@ -131,37 +251,32 @@ int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
     const MazeGeometry& geo = mazeGeometry();
     if (geo.grid <= 0 || g.objIndex < 1 || g.objIndex > urObjCount())
         return 0;
+    if (const MapStamp now = currentStamp(); !(now == bandsStamp)) {
+        padBands.clear();
+        bandsStamp = now;
+    }
     int blocked = 0;
     for (int i : bandForeignPads(box, net)) {
-        const UrObj u = urObj(i);
-        forPadLayers(u.id, u.aux, [&](int layer, const PadShape& p) {
+        for (PadBandLayer& l : bandsOf(i).layers) {
             // A track keeps the spacing when its centre is at least this far from the pad's copper.
-            const double reach = double(halfWidth) + GoalSpacing(layer, ClassTrack, i, ClassPad, g.objIndex);
-            const int32_t grow = int32_t(std::ceil(reach));
-            const int x1 = std::max(cellX(p.box[0] - grow), kBorderCells);
-            const int x2 = std::min(cellX(p.box[2] + grow) + 1, 2 * geo.W - kBorderCells);
-            const int y1 = std::max(cellY(p.box[1] - grow), kBorderCells);
-            const int y2 = std::min(cellY(p.box[3] + grow) + 1, 2 * geo.H - kBorderCells);
-            if (x2 < x1 || y2 < y1)
-                return;
-            const BandKey key{p.round,
-                              p.radius,
-                              {p.box[0] - p.x, p.box[1] - p.y, p.box[2] - p.x, p.box[3] - p.y},
-                              reach,
-                              boardX(x1) - p.x,
-                              boardY(y1) - p.y,
-                              geo.halfGrid,
-                              x2 - x1 + 1,
-                              y2 - y1 + 1};
-            for (const int32_t cell : bandCells(key, p, x1, y1)) {
-                uint8_t* c = mazeCellPtr(x1 + cell % key.columns, y1 + cell / key.columns, layer);
-                // Only free cells: the routed net's own copper stays enterable.
-                if (!c || (*c & 0x1F) != kCellFree || (*c & kUseOwn))
+            const double reach = double(halfWidth) + GoalSpacing(l.layer, ClassTrack, i, ClassPad, g.objIndex);
+            if (reach != l.reach)
+                makeBand(l, reach);
+            if (!l.runs)
+                continue;
+            for (const BandRun& run : *l.runs) {
+                const int x = l.x1 + run.from, y = l.y1 + run.row, n = run.to - run.from + 1;
+                if (x + n <= geo.FW) {
+                    // Only free cells: the routed net's own copper stays enterable.
+                    if (uint8_t* c = mazeCellPtr(x, y, l.layer))
+                        blocked += blockRun(c, n);
                     continue;
-                *c = uint8_t((*c & kUseMask) | kCellMark27);
-                ++blocked;
+                }
+                for (int k = 0; k < n; ++k)
+                    if (uint8_t* c = mazeCellPtr(x + k, y, l.layer))
+                        blocked += blockRun(c, 1);
             }
-        });
+        }
     }
     return blocked;
 }

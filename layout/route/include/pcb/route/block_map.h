@@ -25,6 +25,8 @@ int BlockMapAlloc();
 void BlockMapClear();
 void BlockCellGet(int32_t x, int32_t y, int layer, ObjList* out);
 const BlockCell* blockCellAt(int col, int row, int layer);
+// The first block of a row (blockColumns() of them follow), null outside the map.
+const BlockCell* blockRowAt(int row, int layer);
 void BlockGatherSeg(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t dist, ObjList* out);
 void BlockGatherRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t dist, ObjList* out);
 void BlockMarkBox(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t radius, int mode);

@@ -24,6 +24,9 @@ void NetObjectsPrep(int net);
 // nets recorded in the box where a track of the given half width would break the spacing rule;
 // the number of cells blocked.
 int PadBandBlock(const int32_t box[4], int32_t halfWidth);
+// Forgets what the bands keep of a pad across connections (its shapes and bands), of every pad
+// with 0: the pad was mapped or erased, or the block map was cleared.
+void PadBandsForget(int objIndex);
 // The directions in which a pad may be left, in the compass bits below (0x11 along y, 0x44
 // along x, 0x22 or 0x88 the diagonals of a pad turned by 45 degrees); 0xFF all.
 int PadExits(int comp, int pin, int layer, int* unblocked);
