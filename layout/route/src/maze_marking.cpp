@@ -485,6 +485,8 @@ int MapComps() {
 
 int MapViaBlocks() {
     const int vias = header().viaPadstackCount;
+    // One list for every pad: it is large, and each gathering fills it afresh.
+    ObjList near;
     for (int i = 2; i <= urObjCount(); ++i) {
         if ((i & 31) == 0 && AskInterrupt())
             return 0;
@@ -506,7 +508,6 @@ int MapViaBlocks() {
                           nearest(p.box[2] + grow, g.originX), nearest(p.box[3] + grow, g.originY), k, 0x20);
             }
             // Pads in line with this one: the squares between them cost the between-pins cost.
-            ObjList near;
             GatherNear(Seg{p.x, p.y, p.x, p.y}, ClassVia, layer, 0, 1, &near);
             for (int n = 0; n < near.count; ++n) {
                 const int o = near.index[size_t(n)];
@@ -590,11 +591,15 @@ int MapAll() {
     // The outermost blocks stand for the board edge.
     for (int layer = 1; layer <= layerCount(); ++layer) {
         const int cols = blockColumns(), rows = blockRows();
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c)
-                if (r == 0 || c == 0 || r == rows - 1 || c == cols - 1)
-                    if (const BlockCell* cell = blockCellAt(c, r, layer))
-                        const_cast<BlockCell&>(*cell)[0] = 1;
+        auto edge = [&](int c, int r) {
+            if (const BlockCell* cell = blockCellAt(c, r, layer))
+                const_cast<BlockCell&>(*cell)[0] = 1;
+        };
+        for (int r = 0; r < rows; ++r) {
+            const bool full = r == 0 || r == rows - 1;
+            for (int c = 0; c < cols; c = full || c == cols - 1 ? c + 1 : cols - 1)
+                edge(c, r);
+        }
     }
     if (AskInterrupt())
         return 0;

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace pcb {
@@ -582,6 +583,29 @@ void PadSideBlock(int comp, int pin) {
     }
 }
 
+namespace {
+
+// The first object of the net at or after index i, 0 when none. The list is read in place
+// (its entries stand one after another), so that the scan asks for nothing per object.
+int nextOfNet(int i, int net) {
+    const int count = urObjCount();
+    if (i > count)
+        return 0;
+    const UrObj* objs = &urObj(0);
+    if (&urObj(count) != objs + count) {
+        for (; i <= count; ++i)
+            if (urObj(i).net == net)
+                return i;
+        return 0;
+    }
+    for (; i <= count; ++i)
+        if (objs[i].net == net)
+            return i;
+    return 0;
+}
+
+} // namespace
+
 void NetObjectsPrep(int net) {
     uint8_t n[NetRec::size] = {};
     if (net >= 1 && net <= header().netCount)
@@ -589,24 +613,26 @@ void NetObjectsPrep(int net) {
     if (getField(n, NetRec::flags) & NetFlagNoSharing)
         return;
     const MzGoal& g = mzGoal();
-    ConnBuffer c;
-    std::vector<uint8_t> o(ObsRec::bufferSize);
+    // Taken when the net has a connection or an obstacle to map.
+    std::optional<ConnBuffer> c;
+    std::vector<uint8_t> o;
     uint8_t t[TextRec::size];
-    for (int i = 2; i <= urObjCount(); ++i) {
+    for (int i = nextOfNet(2, net); i != 0; i = nextOfNet(i + 1, net)) {
         const UrObj u = urObj(i);
-        if (u.net != net)
-            continue;
         switch (u.kind) {
         case ObjPad:
             PadSideBlock(u.id, u.aux);
             break;
         case ObjConn:
             if (i != g.objIndex) {
-                AltGet(DbKind::Conn, u.id, c.data());
-                ConnMap(c.data(), i, 0, connCount(c.data()) - 1, 0);
+                if (!c)
+                    c.emplace();
+                AltGet(DbKind::Conn, u.id, c->data());
+                ConnMap(c->data(), i, 0, connCount(c->data()) - 1, 0);
             }
             break;
         case ObjObstacle:
+            o.resize(ObsRec::bufferSize);
             ObsGetAbs(u.id, u.aux < 0 ? -u.aux : u.aux, o.data());
             ObsMap(i, o.data(), 0);
             break;
@@ -807,9 +833,10 @@ int32_t MapSeekDistance(int32_t x, int32_t y, int layer, int stepCol, int stepRo
     if (n < 0)
         return limit + 1;
     int col = cellX(x), row = cellY(y);
+    // One list for every step: it is large, and each step fills it afresh.
+    ObjList list;
     for (int32_t i = 0; i <= n; ++i) {
         col += stepCol, row += stepRow;
-        ObjList list;
         BlockCellGet(boardX(col), boardY(row), layer, &list);
         for (int k = 0; k < list.count; ++k) {
             const int o = list.index[size_t(k)];
