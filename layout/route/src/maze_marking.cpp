@@ -266,11 +266,15 @@ void MarkSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int3
 }
 
 int PadMap(int comp, int pin, int objIndex, int erase) {
+    // The pad's shapes are read here afresh: the pad bands keep them until the pad is mapped
+    // again, and forget them when it is erased (the part may move next).
     PadBandsForget(objIndex);
     for (int layer = 1; layer <= layerCount(); ++layer) {
         if (!layerRoutable(layer))
             continue;
         const PadShape p = padShape(comp, pin, layer);
+        if (!erase)
+            PadBandsKeep(objIndex, comp, pin, layer, p);
         if (!p.exists)
             continue;
         const int mode = erase ? 2 : MarkHard;
@@ -493,7 +497,13 @@ int MapViaBlocks() {
         const UrObj u = urObj(i);
         if (u.kind != ObjPad)
             continue;
-        forPadLayers(u.id, u.aux, [&](int layer, const PadShape& p) {
+        // The shapes as MapComps just read them.
+        for (int layer = 1; layer <= layerCount(); ++layer) {
+            if (!layerRoutable(layer))
+                continue;
+            const PadShape p = keptPadShape(i, layer);
+            if (!p.exists)
+                continue;
             const int32_t spacing = mazeLayers()[size_t(layer)].spacing[1][2];
             for (int k = 1; k <= vias; ++k) {
                 const PadDef d = padDef(k, layer);
@@ -513,7 +523,7 @@ int MapViaBlocks() {
                 const int o = near.index[size_t(n)];
                 if (o <= 1 || o == i || urObj(o).kind != ObjPad)
                     continue;
-                const PadShape q = padShape(urObj(o).id, urObj(o).aux, layer);
+                const PadShape q = keptPadShape(o, layer);
                 if (!q.exists)
                     continue;
                 if (q.x == p.x && q.y != p.y) {
@@ -524,7 +534,7 @@ int MapViaBlocks() {
                     CostClassOr(cellX(std::min(p.x, q.x)), cellY(lo) + 1, cellX(std::max(p.x, q.x)), cellY(hi) - 1, layer, 0x10);
                 }
             }
-        });
+        }
     }
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "router_internal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -143,7 +144,8 @@ std::shared_ptr<const BandRuns> bandRuns(const BandKey& key, const PadShape& p, 
     return known.emplace(key, std::move(runs)).first->second;
 }
 
-// A foreign pad's copper on one routable layer and its band for the reach last asked for.
+// A foreign pad's copper on one routable layer (none when the shape does not exist) and its
+// band for the reach last asked for.
 struct PadBandLayer {
     int layer = 0;
     PadShape shape;
@@ -194,7 +196,9 @@ PadBands& bandsOf(int i) {
     b.comp = u.id;
     b.pin = u.aux;
     b.layers.clear();
-    forPadLayers(u.id, u.aux, [&](int layer, const PadShape& p) { b.layers.push_back({layer, p, -1, 0, 0, nullptr}); });
+    for (int layer = 1; layer <= layerCount(); ++layer)
+        if (layerRoutable(layer))
+            b.layers.push_back({layer, padShape(u.id, u.aux, layer), -1, 0, 0, nullptr});
     return b;
 }
 
@@ -238,11 +242,35 @@ int blockRun(uint8_t* c, int n) {
 
 } // namespace
 
+PadShape route_detail::keptPadShape(int objIndex, int layer) {
+    const UrObj& u = urObj(objIndex);
+    if (objIndex > 1 && u.kind == ObjPad)
+        for (const PadBandLayer& l : bandsOf(objIndex).layers)
+            if (l.layer == layer)
+                return l.shape;
+    return padShape(u.id, u.aux, layer);
+}
+
 void PadBandsForget(int objIndex) {
     if (objIndex <= 0)
         padBands.clear();
     else if (size_t(objIndex) < padBands.size())
         padBands[size_t(objIndex)].known = false;
+}
+
+void route_detail::PadBandsKeep(int objIndex, int comp, int pin, int layer, const PadShape& shape) {
+    if (objIndex < 2 || objIndex > urObjCount())
+        return;
+    if (padBands.size() <= size_t(objIndex))
+        padBands.resize(size_t(objIndex) + 1);
+    PadBands& b = padBands[size_t(objIndex)];
+    if (!b.known) {
+        b.known = true;
+        b.comp = int16_t(comp);
+        b.pin = int16_t(pin);
+        b.layers.clear();
+    }
+    b.layers.push_back({layer, shape, -1, 0, 0, nullptr});
 }
 
 int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
@@ -255,11 +283,25 @@ int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
         padBands.clear();
         bandsStamp = now;
     }
+    // The spacing of a pad whose net has no rules of its own is the layer's for the routed net:
+    // asked once per layer.
+    static std::vector<int32_t> layerSpacing;
+    layerSpacing.assign(size_t(layerCount()) + 1, INT32_MIN);
+    auto spacing = [&](int layer, int i) {
+        if (urObj(i).flags & kObjNetRules)
+            return GoalSpacing(layer, ClassTrack, i, ClassPad, g.objIndex);
+        int32_t& s = layerSpacing[size_t(layer)];
+        if (s == INT32_MIN)
+            s = GoalSpacing(layer, ClassTrack, 0, ClassPad, g.objIndex);
+        return s;
+    };
     int blocked = 0;
     for (int i : bandForeignPads(box, net)) {
         for (PadBandLayer& l : bandsOf(i).layers) {
+            if (!l.shape.exists)
+                continue;
             // A track keeps the spacing when its centre is at least this far from the pad's copper.
-            const double reach = double(halfWidth) + GoalSpacing(l.layer, ClassTrack, i, ClassPad, g.objIndex);
+            const double reach = double(halfWidth) + spacing(l.layer, i);
             if (reach != l.reach)
                 makeBand(l, reach);
             if (!l.runs)

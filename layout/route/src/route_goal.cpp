@@ -833,8 +833,8 @@ int32_t MapSeekDistance(int32_t x, int32_t y, int layer, int stepCol, int stepRo
     if (n < 0)
         return limit + 1;
     int col = cellX(x), row = cellY(y);
-    // One list for every step: it is large, and each step fills it afresh.
-    ObjList list;
+    // One list for every step and call: it is large, and each step fills it afresh.
+    static thread_local ObjList list;
     for (int32_t i = 0; i <= n; ++i) {
         col += stepCol, row += stepRow;
         BlockCellGet(boardX(col), boardY(row), layer, &list);
@@ -846,7 +846,7 @@ int32_t MapSeekDistance(int32_t x, int32_t y, int layer, int stepCol, int stepRo
             if (u.net == net)
                 break;
             if (u.kind == ObjPad) {
-                const PadShape p = padShape(u.id, u.aux, layer);
+                const PadShape p = keptPadShape(o, layer);
                 return int32_t(std::lround(std::hypot(double(p.x - x), double(p.y - y))));
             }
             if (u.kind == ObjObstacle || u.kind == ObjText)

@@ -59,6 +59,12 @@ struct PadShape {
 };
 PadShape padShape(int comp, int pin, int layer);
 int padCount(int comp);
+// The shape of the pad a router object stands for on a layer, as the pad bands keep it between
+// mappings of the pad (`PadBandsForget`).
+PadShape keptPadShape(int objIndex, int layer);
+// Keeps the shape `PadMap` read for a router object's pad on a routable layer (all its
+// routable layers follow, in order, after `PadBandsForget`).
+void PadBandsKeep(int objIndex, int comp, int pin, int layer, const PadShape& shape);
 // Calls fn(layer, shape) for each routable layer on which the pad has copper.
 template <class F> void forPadLayers(int comp, int pin, F&& fn) {
     for (int layer = 1; layer <= layerCount(); ++layer) {
