@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -68,10 +70,15 @@ const std::vector<int>& bandForeignPads(const int32_t box[4], int net) {
             const BlockCell* row = blockRowAt(r, layer);
             if (!row)
                 continue;
+            // A block the same as the one before adds nothing: objects cover runs of blocks.
+            uint64_t last = 0;
             for (int c = c1; c <= c2; ++c) {
                 const BlockCell& cell = row[c];
-                if ((cell[0] | cell[1] | cell[2] | cell[3]) == 0)
+                uint64_t bits;
+                std::memcpy(&bits, cell.data(), sizeof bits);
+                if (bits == last)
                     continue;
+                last = bits;
                 for (int16_t s : cell) {
                     if (s > 0)
                         take(s);
@@ -295,6 +302,30 @@ int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
             s = GoalSpacing(layer, ClassTrack, 0, ClassPad, g.objIndex);
         return s;
     };
+    // The first cell of each row of the map on each layer, asked for once per call (the map
+    // marks a row written when a cell pointer into it is asked for).
+    static std::vector<uint8_t*> rowStart;
+    static std::vector<uint32_t> rowStamp;
+    static uint32_t stamp = 0;
+    const size_t rowCount = size_t(layerCount() + 1) * size_t(std::max(geo.FH, 0));
+    if (rowStamp.size() < rowCount) {
+        rowStart.resize(rowCount);
+        rowStamp.resize(rowCount);
+    }
+    if (++stamp == 0) {
+        std::fill(rowStamp.begin(), rowStamp.end(), 0u);
+        stamp = 1;
+    }
+    auto rowOf = [&](int y, int layer) -> uint8_t* {
+        if (y < 0 || y >= geo.FH)
+            return nullptr;
+        const size_t k = size_t(layer) * size_t(geo.FH) + size_t(y);
+        if (rowStamp[k] != stamp) {
+            rowStamp[k] = stamp;
+            rowStart[k] = mazeCellPtr(0, y, layer);
+        }
+        return rowStart[k];
+    };
     int blocked = 0;
     for (int i : bandForeignPads(box, net)) {
         for (PadBandLayer& l : bandsOf(i).layers) {
@@ -310,8 +341,8 @@ int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
                 const int x = l.x1 + run.from, y = l.y1 + run.row, n = run.to - run.from + 1;
                 if (x + n <= geo.FW) {
                     // Only free cells: the routed net's own copper stays enterable.
-                    if (uint8_t* c = mazeCellPtr(x, y, l.layer))
-                        blocked += blockRun(c, n);
+                    if (uint8_t* c = rowOf(y, l.layer))
+                        blocked += blockRun(c + x, n);
                     continue;
                 }
                 for (int k = 0; k < n; ++k)
