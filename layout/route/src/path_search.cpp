@@ -412,7 +412,9 @@ void sharePad(const uint8_t* conn, int end, int side, int depth) {
     urObj(pad).flags |= kObjShared;
     ConnBuffer other;
     const int own = mzGoal().objIndex;
-    for (int i = urObjFirstConn(); i <= urObjLastConn() && i <= urObjCount(); ++i) {
+    // Seeding adds no objects: the list's reach holds for the whole walk.
+    const int last = std::min(urObjLastConn(), urObjCount());
+    for (int i = urObjFirstConn(); i <= last; ++i) {
         UrObj& u = urObj(i);
         if (u.kind != ObjConn || i == own || (u.flags & kObjShared))
             continue;
@@ -426,7 +428,7 @@ void sharePad(const uint8_t* conn, int end, int side, int depth) {
         const int n = connCount(other.data());
         sharePad(other.data(), at == 0 ? 1 : 0, side, depth - 1);
         SeedKeptPart(n - 1, 0, side, u.id, other.data(), 1, 1);
-        urObj(i).flags &= uint8_t(~kObjShared);
+        u.flags &= uint8_t(~kObjShared);
     }
     urObj(pad).flags &= uint8_t(~kObjShared);
 }
