@@ -416,11 +416,16 @@ void padLocFromDef(const uint8_t* comp, const uint8_t* pad, const uint8_t* def, 
 } // namespace
 
 BOARDDB_API void CompPadLoc(int32_t id, int32_t pin, int32_t layer, void* padOut, void* locOut) {
-    activeState(5230205);
+    RecordsState& s = activeState(5230205);
     if (!CompTable::valid(id))
         fatal(5230054, id);
-    uint8_t comp[CompRec::size];
-    AltGet(DbKind::Comp, id, comp);
+    // The component as the edit store or the table holds it, read in place.
+    const uint8_t* comp = altHeldRecord(DbKind::Comp, id);
+    if (!comp) {
+        if (!s.comps.hasPage(id))
+            fatal(21422, id);
+        comp = CompTable::record(s, id);
+    }
     uint8_t* pad = bytes(padOut);
     uint8_t* loc = bytes(locOut);
     uint8_t def[ThruPad::size];
