@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace boarddb::rec {
 namespace {
@@ -376,17 +377,30 @@ BOARDDB_API int32_t PadFind(int32_t x, int32_t y, int32_t layer, int32_t* comp, 
     return 0;
 }
 
-BOARDDB_API void CompPadLoc(int32_t id, int32_t pin, int32_t layer, void* padOut, void* locOut) {
-    activeState(5230205);
-    if (!CompTable::valid(id))
-        fatal(5230054, id);
+namespace {
+
+// A pad's place and shape on a layer follow from the component record, the footprint's stored
+// pad and the padstack's pad on that layer alone. The last answer for each pad and layer is
+// kept with those three inputs and given again while all three read the same.
+struct PadLocAnswer {
     uint8_t comp[CompRec::size];
-    AltGet(DbKind::Comp, id, comp);
-    uint8_t* pad = bytes(padOut);
-    SymGetPadFromAlt(comp, pin, pad);
+    uint8_t stored[SymPad::size];
     uint8_t def[ThruPad::size];
-    ThruGetLev(getField(pad, SymPad::padstack), layer, def);
-    uint8_t* loc = bytes(locOut);
+    uint8_t pad[SymPad::size];
+    uint8_t loc[CompPadLocRec::size];
+};
+constexpr size_t kMaxPadLocAnswers = 1 << 16;
+
+std::unordered_map<uint64_t, PadLocAnswer>& padLocAnswers() {
+    static std::unordered_map<uint64_t, PadLocAnswer> answers;
+    return answers;
+}
+
+uint64_t padLocKey(int32_t id, int32_t pin, int32_t layer) {
+    return uint64_t(uint32_t(id)) << 40 ^ uint64_t(uint32_t(pin)) << 8 ^ uint64_t(uint8_t(layer));
+}
+
+void padLocFromDef(const uint8_t* comp, const uint8_t* pad, const uint8_t* def, uint8_t* loc) {
     std::memset(loc, 0, CompPadLocRec::size);
     if (getField(def, ThruPad::shape) == ThruShapeNone)
         return;
@@ -397,6 +411,50 @@ BOARDDB_API void CompPadLoc(int32_t id, int32_t pin, int32_t layer, void* padOut
     setField(loc, CompPadLocRec::shape, getField(def, ThruPad::shape));
     setField(loc, CompPadLocRec::padFlags, getField(def, ThruPad::flags));
     setField(loc, CompPadLocRec::angle, angle);
+}
+
+} // namespace
+
+BOARDDB_API void CompPadLoc(int32_t id, int32_t pin, int32_t layer, void* padOut, void* locOut) {
+    RecordsState& s = activeState(5230205);
+    if (!CompTable::valid(id))
+        fatal(5230054, id);
+    // The component as the edit store or the table holds it, read in place.
+    const uint8_t* comp = altHeldRecord(DbKind::Comp, id);
+    if (!comp) {
+        if (!s.comps.hasPage(id))
+            fatal(21422, id);
+        comp = CompTable::record(s, id);
+    }
+    uint8_t* pad = bytes(padOut);
+    uint8_t* loc = bytes(locOut);
+    uint8_t def[ThruPad::size];
+    if (symHeldByEditStore(getField(comp, CompRec::footprint))) {
+        SymGetPadFromAlt(comp, pin, pad);
+        ThruGetLev(getField(pad, SymPad::padstack), layer, def);
+        padLocFromDef(comp, pad, def, loc);
+        return;
+    }
+    const uint8_t* stored = symStoredPad(comp, pin);
+    ThruGetLev(getField(stored, SymPad::padstack), layer, def);
+    auto& answers = padLocAnswers();
+    if (answers.size() >= kMaxPadLocAnswers)
+        answers.clear();
+    const auto [it, added] = answers.try_emplace(padLocKey(id, pin, layer));
+    PadLocAnswer& a = it->second;
+    if (added || std::memcmp(a.comp, comp, sizeof a.comp) != 0 || std::memcmp(a.stored, stored, sizeof a.stored) != 0 ||
+        std::memcmp(a.def, def, sizeof a.def) != 0) {
+        SymGetPad(comp, pin, pad);
+        padLocFromDef(comp, pad, def, loc);
+        std::memcpy(a.comp, comp, sizeof a.comp);
+        std::memcpy(a.stored, stored, sizeof a.stored);
+        std::memcpy(a.def, def, sizeof a.def);
+        std::memcpy(a.pad, pad, sizeof a.pad);
+        std::memcpy(a.loc, loc, sizeof a.loc);
+        return;
+    }
+    std::memcpy(pad, a.pad, sizeof a.pad);
+    std::memcpy(loc, a.loc, sizeof a.loc);
 }
 
 BOARDDB_API void CompOut(const void* record, const char* label) {

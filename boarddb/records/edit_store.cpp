@@ -477,6 +477,11 @@ bool altHeld(int32_t kind, int32_t id) {
     return lookup(editStore(), kind, id) != nullptr;
 }
 
+const uint8_t* altHeldRecord(int32_t kind, int32_t id) {
+    const AltEntry* e = lookup(editStore(5255011), kind, id);
+    return e ? e->rec.data() : nullptr;
+}
+
 namespace {
 
 // One renumbering of the ids of a kind, applied entry by entry.

@@ -10,6 +10,8 @@ struct RecordsState;
 
 // Whether the open edit level holds the object.
 bool altHeld(int32_t kind, int32_t id);
+// The record the open edit levels hold for the object, read in place; null when they hold none.
+const uint8_t* altHeldRecord(int32_t kind, int32_t id);
 // Entries of the kind follow a renumbering of its ids by table[old] (count entries); an entry
 // whose object was deleted (its new id above newCount) is detached from that number.
 void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newCount);

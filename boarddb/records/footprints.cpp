@@ -227,21 +227,28 @@ BOARDDB_API void SymPutPad(int32_t id, int32_t pad, const void* padRecord) {
     putElement(SymTable::checked(s, id, 5226072), kSymLayout, pad, padRecord, 5226075);
 }
 
-BOARDDB_API void SymGetPad(const void* component, int32_t pad, void* padOut) {
+const uint8_t* symStoredPad(const void* component, int32_t pad) {
     RecordsState& s = symTableOf(5226254, 5226035);
-    const uint8_t* c = bytes(component);
     const uint8_t* p =
-        storedElement(SymTable::checked(s, getField(c, CompRec::footprint), 5226070), kSymLayout, pad);
+        storedElement(SymTable::checked(s, getField(bytes(component), CompRec::footprint), 5226070), kSymLayout, pad);
     if (!p)
         fatal(5226074, pad);
-    boardPad(c, p, bytes(padOut));
+    return p;
+}
+
+bool symHeldByEditStore(int32_t fp) {
+    return AltGetDepth() != 0 && AltFind(DbKind::Sym, fp) != 0;
+}
+
+BOARDDB_API void SymGetPad(const void* component, int32_t pad, void* padOut) {
+    boardPad(bytes(component), symStoredPad(component, pad), bytes(padOut));
 }
 
 BOARDDB_API void SymGetPadFromAlt(const void* component, int32_t pad, void* padOut) {
     activeState(5226554);
     const uint8_t* c = bytes(component);
     const int32_t fp = getField(c, CompRec::footprint);
-    if (AltGetDepth() == 0 || AltFind(DbKind::Sym, fp) == 0) {
+    if (!symHeldByEditStore(fp)) {
         SymGetPad(component, pad, padOut);
         return;
     }

@@ -20,5 +20,10 @@ int32_t symTableReach();
 // it (or from what `fp` derives from), named after that footprint and the component: a
 // component's footprint of its own. 0 when the footprint table is full.
 int32_t symCopyForComponent(int32_t fp, int32_t componentName);
+// The pad of the component's footprint as the footprint table stores it (footprint
+// coordinates), whatever the edit store holds.
+const uint8_t* symStoredPad(const void* component, int32_t pad);
+// Whether the open edit levels hold the footprint: its pads are then read from there.
+bool symHeldByEditStore(int32_t fp);
 
 } // namespace boarddb::rec

@@ -204,13 +204,10 @@ void ConnMapObjFlags(int obj, const uint8_t* c) {
 void UrObjPadNet(int pin, int comp, int connObj) {
     if (comp == 0)
         return;
-    for (int i = 1; i <= urObjCount(); ++i) {
+    if (const int i = UrObjFindPad(comp, pin)) {
         UrObj& u = urObj(i);
-        if (u.kind == ObjPad && u.id == comp && u.aux == pin) {
-            u.net = urObj(connObj).net;
-            u.flags |= uint8_t(urObj(connObj).flags & kObjNetRules);
-            return;
-        }
+        u.net = urObj(connObj).net;
+        u.flags |= uint8_t(urObj(connObj).flags & kObjNetRules);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "boarddb/nets.h"
 #include "boarddb/record_field.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace pcb {
@@ -17,6 +18,30 @@ int count = 0;
 bool valid = false;
 bool overflowed = false;
 int lowConn = kUrObjCapacity, highConn = 0;
+
+// The first entry of each pad and of each connection, kept as entries are added so that the
+// look-ups need not walk the list.
+std::unordered_map<uint32_t, int> firstPad;
+std::unordered_map<int, int> firstConn;
+
+uint32_t padKey(int comp, int pin) {
+    return uint32_t(uint16_t(comp)) << 16 | uint16_t(pin);
+}
+
+// An entry changed in place after it was indexed is looked for by walking the list.
+int scanPad(int comp, int pin) {
+    for (int i = 1; i <= count; ++i)
+        if (entries[size_t(i)].kind == ObjPad && entries[size_t(i)].id == comp && entries[size_t(i)].aux == pin)
+            return i;
+    return 0;
+}
+
+int scanConn(int connId) {
+    for (int i = lowConn; i <= highConn && i <= count; ++i)
+        if (entries[size_t(i)].kind == ObjConn && entries[size_t(i)].id == connId)
+            return i;
+    return 0;
+}
 } // namespace
 
 int UrObjStorageInit() {
@@ -36,6 +61,8 @@ int UrObjListReset() {
     valid = false;
     lowConn = kUrObjCapacity;
     highConn = 0;
+    firstPad.clear();
+    firstConn.clear();
     return 0;
 }
 
@@ -68,7 +95,10 @@ int UrObjAdd(int kind, int flags, int id, int aux, int net) {
         routerFatal(2186049, kind);
     ++count;
     entries[size_t(count)] = UrObj{uint8_t(kind), uint8_t(flags), int16_t(id), int16_t(net), int16_t(aux)};
+    if (kind == ObjPad)
+        firstPad.emplace(padKey(int16_t(id), int16_t(aux)), count);
     if (kind == ObjConn) {
+        firstConn.emplace(int16_t(id), count);
         if (count < lowConn)
             lowConn = count;
         if (count > highConn)
@@ -88,21 +118,23 @@ int urObjFirstConn() { return lowConn; }
 int urObjLastConn() { return highConn; }
 
 int UrObjFindConn(int connId) {
-    if (!valid)
+    if (!valid || connId != int16_t(connId))
         return 0;
-    for (int i = lowConn; i <= highConn && i <= count; ++i)
-        if (entries[size_t(i)].kind == ObjConn && entries[size_t(i)].id == connId)
-            return i;
-    return 0;
+    const auto it = firstConn.find(connId);
+    if (it == firstConn.end())
+        return 0;
+    const UrObj& e = entries[size_t(it->second)];
+    return e.kind == ObjConn && e.id == connId ? it->second : scanConn(connId);
 }
 
 int UrObjFindPad(int comp, int pin) {
-    if (!valid)
+    if (!valid || comp != int16_t(comp) || pin != int16_t(pin))
         return 0;
-    for (int i = 1; i <= count; ++i)
-        if (entries[size_t(i)].kind == ObjPad && entries[size_t(i)].id == comp && entries[size_t(i)].aux == pin)
-            return i;
-    return 0;
+    const auto it = firstPad.find(padKey(comp, pin));
+    if (it == firstPad.end())
+        return 0;
+    const UrObj& e = entries[size_t(it->second)];
+    return e.kind == ObjPad && e.id == comp && e.aux == pin ? it->second : scanPad(comp, pin);
 }
 
 void UrObjConnFlagsSet(int bits) {

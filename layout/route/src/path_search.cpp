@@ -385,6 +385,19 @@ void SeedKeptPart(int last, int first, int side, int id, const uint8_t* conn, in
     }
 }
 
+namespace {
+// Which end of the connection lies on the pad: 0 its start, 1 its end, -1 neither.
+int padEndOf(const uint8_t* conn, int comp, int pin) {
+    if (!conn)
+        return -1;
+    if (getField(conn, ConnRec::fromComp) == comp && getField(conn, ConnRec::fromPin) == pin)
+        return 0;
+    if (getField(conn, ConnRec::toComp) == comp && getField(conn, ConnRec::toPin) == pin)
+        return 1;
+    return -1;
+}
+} // namespace
+
 void sharePad(const uint8_t* conn, int end, int side, int depth) {
     const ConnEnd e = end ? ConnEnd::To : ConnEnd::From;
     const int comp = getField(conn, ConnRec::comp(e)), pin = getField(conn, ConnRec::pin(e));
@@ -399,21 +412,23 @@ void sharePad(const uint8_t* conn, int end, int side, int depth) {
     urObj(pad).flags |= kObjShared;
     ConnBuffer other;
     const int own = mzGoal().objIndex;
-    for (int i = urObjFirstConn(); i <= urObjLastConn() && i <= urObjCount(); ++i) {
+    // Seeding adds no objects: the list's reach holds for the whole walk.
+    const int last = std::min(urObjLastConn(), urObjCount());
+    for (int i = urObjFirstConn(); i <= last; ++i) {
         UrObj& u = urObj(i);
         if (u.kind != ObjConn || i == own || (u.flags & kObjShared))
+            continue;
+        // Most connections end elsewhere: their ends are read in place and only a connection
+        // on this pad is copied out.
+        const int at = padEndOf(static_cast<const uint8_t*>(AltGetPtr(DbKind::Conn, u.id)), comp, pin);
+        if (at < 0)
             continue;
         u.flags |= kObjShared;
         AltGet(DbKind::Conn, u.id, other.data());
         const int n = connCount(other.data());
-        if (getField(other.data(), ConnRec::fromComp) == comp && getField(other.data(), ConnRec::fromPin) == pin) {
-            sharePad(other.data(), 1, side, depth - 1);
-            SeedKeptPart(n - 1, 0, side, u.id, other.data(), 1, 1);
-        } else if (getField(other.data(), ConnRec::toComp) == comp && getField(other.data(), ConnRec::toPin) == pin) {
-            sharePad(other.data(), 0, side, depth - 1);
-            SeedKeptPart(n - 1, 0, side, u.id, other.data(), 1, 1);
-        }
-        urObj(i).flags &= uint8_t(~kObjShared);
+        sharePad(other.data(), at == 0 ? 1 : 0, side, depth - 1);
+        SeedKeptPart(n - 1, 0, side, u.id, other.data(), 1, 1);
+        u.flags &= uint8_t(~kObjShared);
     }
     urObj(pad).flags &= uint8_t(~kObjShared);
 }
