@@ -70,18 +70,17 @@ bool clearSeg(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t
 
 void copyInto(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, size_t(ConnRec::sizeFor(ccount(from)))); }
 
-// Takes the candidate when the measures allow it: the route measure never above its limit, the
-// end measures when the change touches an end (or `ends`); and it must gain something, a shorter
-// route or fewer corners, so that a run of changes always settles.
-bool acceptCandidate(uint8_t* conn, uint8_t* cand, bool ends) {
+// The candidate (reduced here) is worth taking when the measures allow it: the route measure
+// never above its limit, the end measures when the change touches an end (or `ends`); and it
+// must gain something, a shorter route or fewer corners, so that a run of changes always settles.
+// The cheap tests come first; the clearance of the new segments is left to the caller, to be
+// asked only of a candidate that passes (most fail here).
+bool candidateGains(const uint8_t* conn, uint8_t* cand, bool ends) {
     connReduce(cand);
     const int64_t before = RouteLength(conn), after = RouteLength(cand);
-    if (RouteMeasure(cand) > limits.route || after > before || (after == before && ccount(cand) >= ccount(conn)))
+    if (after > before || (after == before && ccount(cand) >= ccount(conn)) || RouteMeasure(cand) > limits.route)
         return false;
-    if (ends && (EndMeasure(cand, 0) > limits.end0 || EndMeasure(cand, 1) > limits.end1))
-        return false;
-    copyInto(conn, cand);
-    return true;
+    return !ends || (EndMeasure(cand, 0) <= limits.end0 && EndMeasure(cand, 1) <= limits.end1);
 }
 
 // The free stretch: corners that are no arc centres, have a layer and are neither locked nor
@@ -157,9 +156,6 @@ int ShortcutToSeg(int obj, uint8_t* c, int a, int b) {
     if ((tx != cx(c, b) || ty != cy(c, b)) && !cornerPlaceOk(tx, ty))
         return 0;
     const int32_t width = getField(ccorner(c, a), ConnCorner::width);
-    if (!clearSeg(cx(c, a), cy(c, a), tx, ty, layer, width, obj) ||
-        !clearSeg(tx, ty, cx(c, b + 1), cy(c, b + 1), layer, width, obj))
-        return 0;
     ConnBuffer cand;
     copyInto(cand.data(), c);
     // Corners a+1 .. b give way to the target point on segment b.
@@ -173,7 +169,12 @@ int ShortcutToSeg(int obj, uint8_t* c, int a, int b) {
     setField(t, ConnCorner::width, width);
     setField(t, ConnCorner::flags, uint16_t(0));
     applyNetWidths(cand.data());
-    return acceptCandidate(c, cand.data(), a == 0 || b + 1 == n - 1) ? 1 : 0;
+    if (!candidateGains(c, cand.data(), a == 0 || b + 1 == n - 1) ||
+        !clearSeg(cx(c, a), cy(c, a), tx, ty, layer, width, obj) ||
+        !clearSeg(tx, ty, cx(c, b + 1), cy(c, b + 1), layer, width, obj))
+        return 0;
+    copyInto(c, cand.data());
+    return 1;
 }
 
 int ShortcutFromSeg(int obj, uint8_t* c, int a, int l) {
@@ -236,9 +237,6 @@ int ShortcutZ(int obj, uint8_t* c, int a, int l, int check) {
             return 0;
     if (!check && axisParallel(c, a) == axisParallel(c, l))
         return 0; // two axis-parallel or two oblique segments
-    // The measures of the connection as it stands (a scan takes them afresh before each round,
-    // and the connection has not changed in the round until a candidate is taken).
-    recordLimits(c);
     int32_t px = 0, py = 0;
     const int meet = segmentsMeet(cx(c, a), cy(c, a), cx(c, a + 1), cy(c, a + 1), cx(c, l), cy(c, l), cx(c, l + 1),
                                   cy(c, l + 1), &px, &py);
@@ -260,9 +258,6 @@ int ShortcutZ(int obj, uint8_t* c, int a, int l, int check) {
     if (layerA != layerL && (viaP = LayerPairVia(layerA, layerL)) == 0)
         return 0; // no via joins the two layers
     const int32_t width = getField(ccorner(c, a), ConnCorner::width);
-    if (!clearSeg(cx(c, a), cy(c, a), px, py, layerA, width, obj) ||
-        !clearSeg(px, py, cx(c, l + 1), cy(c, l + 1), layerL, getField(ccorner(c, l), ConnCorner::width), obj))
-        return 0;
     ConnBuffer cand;
     copyInto(cand.data(), c);
     // Corners a+1 .. l give way to the meeting point, from which the route runs on along the
@@ -277,7 +272,15 @@ int ShortcutZ(int obj, uint8_t* c, int a, int l, int check) {
     setField(t, ConnCorner::width, getField(ccorner(c, l), ConnCorner::width));
     setField(t, ConnCorner::flags, uint16_t(0));
     applyNetWidths(cand.data());
-    return acceptCandidate(c, cand.data(), a == 0 || l + 1 == n - 1) ? 1 : 0;
+    // The measures of the connection as it stands, taken only for a candidate that got this far
+    // (the measuring costs more than all the tests above).
+    recordLimits(c);
+    if (!candidateGains(c, cand.data(), a == 0 || l + 1 == n - 1) ||
+        !clearSeg(cx(c, a), cy(c, a), px, py, layerA, width, obj) ||
+        !clearSeg(px, py, cx(c, l + 1), cy(c, l + 1), layerL, getField(ccorner(c, l), ConnCorner::width), obj))
+        return 0;
+    copyInto(c, cand.data());
+    return 1;
 }
 
 int CornerChamfer(int obj, uint8_t* c, uint8_t* cand, int d, int32_t size, int check) {
@@ -311,10 +314,6 @@ int CornerChamfer(int obj, uint8_t* c, uint8_t* cand, int d, int32_t size, int c
             !TurnIsOpen(int32_t(x0), int32_t(y0), cx(c, d - 1), cy(c, d - 1), px, py))
             return 0;
     }
-    const int32_t width = getField(ccorner(c, d + 1), ConnCorner::width);
-    if (!clearSeg(int32_t(x0), int32_t(y0), px, py, layer, width, obj) || !clearSeg(px, py, qx, qy, layer, width, obj) ||
-        !clearSeg(qx, qy, int32_t(x2), int32_t(y2), layer, width, obj))
-        return 0;
     if (n >= ConnRec::maxCorners)
         return 0;
     copyInto(cand, c);
@@ -329,7 +328,12 @@ int CornerChamfer(int obj, uint8_t* c, uint8_t* cand, int d, int32_t size, int c
         connDeleteCorner(cand, d + 2);
     if (px == x0 && py == y0)
         connDeleteCorner(cand, d + 1);
-    return acceptCandidate(c, cand, true) ? 1 : 0;
+    const int32_t width = getField(ccorner(c, d + 1), ConnCorner::width);
+    if (!candidateGains(c, cand, true) || !clearSeg(int32_t(x0), int32_t(y0), px, py, layer, width, obj) ||
+        !clearSeg(px, py, qx, qy, layer, width, obj) || !clearSeg(qx, qy, int32_t(x2), int32_t(y2), layer, width, obj))
+        return 0;
+    copyInto(c, cand);
+    return 1;
 }
 
 namespace {
@@ -348,15 +352,16 @@ int directShortcut(uint8_t* c, int a, int l, int obj) {
     const int64_t dx = int64_t(cx(c, l)) - cx(c, a), dy = int64_t(cy(c, l)) - cy(c, a);
     if (!(dx == 0 || dy == 0 || std::llabs(dx) == std::llabs(dy)))
         return 0;
-    const int32_t width = getField(ccorner(c, a), ConnCorner::width);
-    if (!clearSeg(cx(c, a), cy(c, a), cx(c, l), cy(c, l), layer, width, obj))
-        return 0;
     ConnBuffer cand;
     copyInto(cand.data(), c);
     for (int k = l - 1; k > a; --k)
         connDeleteCorner(cand.data(), k);
     applyNetWidths(cand.data());
-    return acceptCandidate(c, cand.data(), a == 0 || l == ccount(c) - 1) ? 1 : 0;
+    if (!candidateGains(c, cand.data(), a == 0 || l == ccount(c) - 1) ||
+        !clearSeg(cx(c, a), cy(c, a), cx(c, l), cy(c, l), layer, getField(ccorner(c, a), ConnCorner::width), obj))
+        return 0;
+    copyInto(c, cand.data());
+    return 1;
 }
 
 // One scan of the free stretch: mode 1 the direct shortcuts and those to a later segment, mode 2

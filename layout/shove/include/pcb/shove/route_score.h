@@ -13,8 +13,6 @@ int32_t routeScore(const uint8_t* conn);
 // The exit score of the first end (`endExitScore` end 1: of the last end).
 int32_t exitScore(const uint8_t* conn);
 int32_t endExitScore(const uint8_t* conn, int end);
-// 1 when corner k, the end of the exit segment, is far enough from the start pad.
-int exitClearOfPad(const uint8_t* conn, int k);
 // 1 when the directions from point 1 to point 2 and to point 3 are orthogonal or 45-degree
 // directions at least 90 degrees apart.
 int chainOk(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3);
