@@ -75,12 +75,58 @@ void copyInto(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, size_t(C
 // must gain something, a shorter route or fewer corners, so that a run of changes always settles.
 // The cheap tests come first; the clearance of the new segments is left to the caller, to be
 // asked only of a candidate that passes (most fail here).
-bool candidateGains(const uint8_t* conn, uint8_t* cand, bool ends) {
+bool judgeCandidate(const uint8_t* conn, uint8_t* cand, bool ends) {
     connReduce(cand);
     const int64_t before = RouteLength(conn), after = RouteLength(cand);
     if (after > before || (after == before && ccount(cand) >= ccount(conn)) || RouteMeasure(cand) > limits.route)
         return false;
     return !ends || (EndMeasure(cand, 0) <= limits.end0 && EndMeasure(cand, 1) <= limits.end1);
+}
+
+// Most shortcuts a scan tries come out the same as the connection (the target is the corner they
+// would replace), once for each corner: their verdict depends only on the connection, `ends` and
+// the limits, and is kept for the rest of the outermost call of the passes below (`TidyScope`),
+// during which neither the board nor the map changes. Four slots: a round meets the connection
+// and its reversal, each with and without `ends`.
+struct SameVerdict {
+    std::vector<uint8_t> conn;
+    Limits limits;
+    bool ends = false, gains = false, valid = false;
+};
+SameVerdict sameVerdicts[4];
+int nextVerdict = 0;
+int scopeDepth = 0;
+
+struct TidyScope {
+    TidyScope() {
+        if (scopeDepth++ == 0)
+            for (SameVerdict& v : sameVerdicts)
+                v.valid = false;
+    }
+    ~TidyScope() { --scopeDepth; }
+    TidyScope(const TidyScope&) = delete;
+    TidyScope& operator=(const TidyScope&) = delete;
+};
+
+bool sameLimits(const Limits& a, const Limits& b) { return a.route == b.route && a.end0 == b.end0 && a.end1 == b.end1; }
+
+bool candidateGains(const uint8_t* conn, uint8_t* cand, bool ends) {
+    const size_t size = size_t(ConnRec::sizeFor(ccount(conn)));
+    const bool same = scopeDepth > 0 && ccount(cand) == ccount(conn) && std::memcmp(cand, conn, size) == 0;
+    if (same)
+        for (const SameVerdict& v : sameVerdicts)
+            // A gain must still be reduced into `cand`: only the refusals are taken from here.
+            if (v.valid && !v.gains && v.ends == ends && sameLimits(v.limits, limits) && v.conn.size() == size &&
+                std::memcmp(v.conn.data(), conn, size) == 0)
+                return false;
+    const bool gains = judgeCandidate(conn, cand, ends);
+    if (same) {
+        SameVerdict& v = sameVerdicts[nextVerdict];
+        nextVerdict = (nextVerdict + 1) % 4;
+        v.conn.assign(conn, conn + size);
+        v.limits = limits, v.ends = ends, v.gains = gains, v.valid = true;
+    }
+    return gains;
 }
 
 // The free stretch: corners that are no arc centres, have a layer and are neither locked nor
@@ -138,6 +184,7 @@ bool targetOnSeg(const uint8_t* c, int b, int32_t x, int32_t y, int32_t* tx, int
 } // namespace
 
 int ShortcutToSeg(int obj, uint8_t* c, int a, int b) {
+    const TidyScope scope;
     const int n = ccount(c);
     if (a < 0 || b <= a || b + 1 >= n)
         return 0;
@@ -177,9 +224,33 @@ int ShortcutToSeg(int obj, uint8_t* c, int a, int b) {
     return 1;
 }
 
+namespace {
+
+// The first tests `ShortcutToSeg` makes of the reversed connection, read from `c` as it stands
+// (reversed, corner l becomes n-1-l and the segment starting at l-1 the one starting at n-1-l):
+// segments a .. l-1 on one layer, corners a+1 .. l-1 free and without vias, no arc centre at
+// a, a+1 or l. Spares turning the connection round for most of the corners a scan tries.
+bool mirrorMayShortcut(const uint8_t* c, int a, int l) {
+    const int layer = clayer(c, l - 1);
+    if (!layer || layer != clayer(c, a) || arcCorner(c, l) || arcCorner(c, a + 1) || arcCorner(c, a))
+        return false;
+    for (int k = a; k <= l - 2; ++k)
+        if (clayer(c, k) != layer)
+            return false;
+    for (int k = a + 1; k <= l - 1; ++k)
+        if (cvia(c, k) || heldCorner(c, k) || arcCorner(c, k))
+            return false;
+    return true;
+}
+
+} // namespace
+
 int ShortcutFromSeg(int obj, uint8_t* c, int a, int l) {
+    const TidyScope scope;
     const int n = ccount(c);
     if (a < 0 || l <= a + 1 || l >= n)
+        return 0;
+    if (!mirrorMayShortcut(c, a, l))
         return 0;
     // The mirror case: the connection turned round, corner l becomes n-1-l and segment a the
     // segment ending at n-1-a.
@@ -226,6 +297,7 @@ bool axisParallel(const uint8_t* c, int i) { return cx(c, i) == cx(c, i + 1) || 
 } // namespace
 
 int ShortcutZ(int obj, uint8_t* c, int a, int l, int check) {
+    const TidyScope scope;
     const int n = ccount(c);
     if (a < 0 || l <= a + 1 || l + 1 >= n)
         return 0;
@@ -284,6 +356,7 @@ int ShortcutZ(int obj, uint8_t* c, int a, int l, int check) {
 }
 
 int CornerChamfer(int obj, uint8_t* c, uint8_t* cand, int d, int32_t size, int check) {
+    const TidyScope scope;
     const int n = ccount(c);
     if (d < 0 || d + 2 >= n || size <= 0)
         return 0;
@@ -314,6 +387,11 @@ int CornerChamfer(int obj, uint8_t* c, uint8_t* cand, int d, int32_t size, int c
             !TurnIsOpen(int32_t(x0), int32_t(y0), cx(c, d - 1), cy(c, d - 1), px, py))
             return 0;
     }
+    // Here the clearance is the cheaper test, and the one that refuses more.
+    const int32_t width = getField(ccorner(c, d + 1), ConnCorner::width);
+    if (!clearSeg(int32_t(x0), int32_t(y0), px, py, layer, width, obj) || !clearSeg(px, py, qx, qy, layer, width, obj) ||
+        !clearSeg(qx, qy, int32_t(x2), int32_t(y2), layer, width, obj))
+        return 0;
     if (n >= ConnRec::maxCorners)
         return 0;
     copyInto(cand, c);
@@ -328,9 +406,7 @@ int CornerChamfer(int obj, uint8_t* c, uint8_t* cand, int d, int32_t size, int c
         connDeleteCorner(cand, d + 2);
     if (px == x0 && py == y0)
         connDeleteCorner(cand, d + 1);
-    const int32_t width = getField(ccorner(c, d + 1), ConnCorner::width);
-    if (!candidateGains(c, cand, true) || !clearSeg(int32_t(x0), int32_t(y0), px, py, layer, width, obj) ||
-        !clearSeg(px, py, qx, qy, layer, width, obj) || !clearSeg(qx, qy, int32_t(x2), int32_t(y2), layer, width, obj))
+    if (!candidateGains(c, cand, true))
         return 0;
     copyInto(c, cand);
     return 1;
@@ -428,6 +504,7 @@ int chamferStages(uint8_t* c, int obj, bool wider, bool fresh) {
 } // namespace
 
 int StraightenConn(uint8_t* c, int obj) {
+    const TidyScope scope;
     if (routeSwitches().optionBits & kOptNoTidy)
         return 0;
     int changed = 0;
@@ -453,6 +530,7 @@ int StraightenConn(uint8_t* c, int obj) {
 }
 
 int ChamferPass(uint8_t* c, int obj) {
+    const TidyScope scope;
     if (routeSwitches().optionBits & kOptNoTidy)
         return 0;
     readStrategy();
@@ -475,6 +553,7 @@ int ChamferPass(uint8_t* c, int obj) {
 }
 
 int DiagonalPass(uint8_t* c, int obj) {
+    const TidyScope scope;
     if (routeSwitches().optionBits & kOptNoTidy)
         return 0;
     recordLimits(c);

@@ -89,7 +89,12 @@ int padExitDirs(int comp, int pin, int layer, int* forced) {
         *forced = 0;
     if (comp <= 0 || pin <= 0)
         return 0xFF;
-    const route_detail::PadShape p = route_detail::padShape(comp, pin, layer);
+    return padShapeExitDirs(route_detail::padShape(comp, pin, layer), comp, layer, forced);
+}
+
+int padShapeExitDirs(const route_detail::PadShape& p, int comp, int layer, int* forced) {
+    if (forced)
+        *forced = 0;
     if (!p.exists)
         return 0;
     if (p.flags & 0x01)

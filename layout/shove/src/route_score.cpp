@@ -137,14 +137,15 @@ EndView endView(const uint8_t* c, int end) {
     return v;
 }
 
-// 1 when corner k (1 or 2), the end of an exit segment, is far enough from the end's pad.
-int clearOfPad(const EndView& v, int k) {
+// 1 when corner k (1 or 2), the end of an exit segment, is far enough from the end's pad
+// (`known`: the pad on the layer of segment 0, as read already).
+int clearOfPad(const EndView& v, int k, const route_detail::PadShape& known) {
     if (k < 1 || k >= v.n)
         return 1;
     const int layer = v.layer[k - 1];
     if (!layer || !usableLayer(layer) || v.comp <= 0 || v.pin <= 0)
         return 1;
-    const route_detail::PadShape p = route_detail::padShape(v.comp, v.pin, layer);
+    const route_detail::PadShape p = layer == v.layer[0] ? known : route_detail::padShape(v.comp, v.pin, layer);
     if (!p.exists)
         return 0;
     const int32_t h = v.width[k - 1] / 2;
@@ -169,7 +170,8 @@ int32_t scoreExit(const EndView& v) {
         return 0;
     const int D = dirCode(v.x[1] - v.x[0], v.y[1] - v.y[0]);
     int forced = 0;
-    const int E = padExitDirs(v.comp, v.pin, layer, &forced);
+    const route_detail::PadShape pad = route_detail::padShape(v.comp, v.pin, layer);
+    const int E = padShapeExitDirs(pad, v.comp, layer, &forced);
     int64_t score;
     if (!(D & E))
         score = 100000;
@@ -177,7 +179,7 @@ int32_t scoreExit(const EndView& v) {
         score = (crowdedDirs(v.x[0], v.y[0], layer, v.net) & D) ? 100 : 0;
     else
         score = 0;
-    if (clearOfPad(v, 1))
+    if (clearOfPad(v, 1, pad))
         return clampScore(score);
     score += 10000;
     if (E != 0xFF && v.n > 2) {
@@ -187,7 +189,7 @@ int32_t scoreExit(const EndView& v) {
         if ((E == 0x11 && dy == 0 && dx != 0) || (E == 0x44 && dx == 0 && dy != 0))
             score += 200; // runs across the pad's exit axis
     }
-    if (!clearOfPad(v, 2))
+    if (!clearOfPad(v, 2, pad))
         score += 10000;
     return clampScore(score);
 }
