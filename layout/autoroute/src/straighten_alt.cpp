@@ -70,30 +70,37 @@ bool clearSeg(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t
 
 void copyInto(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, size_t(ConnRec::sizeFor(ccount(from)))); }
 
+// What a candidate came to: refused by its length, corner count or route measure; refused by an
+// end measure; or taken.
+enum class Verdict { RouteRefused, EndRefused, Gains };
+
 // The candidate (reduced here) is worth taking when the measures allow it: the route measure
 // never above its limit, the end measures when the change touches an end (or `ends`); and it
 // must gain something, a shorter route or fewer corners, so that a run of changes always settles.
 // The cheap tests come first; the clearance of the new segments is left to the caller, to be
 // asked only of a candidate that passes (most fail here).
-bool judgeCandidate(const uint8_t* conn, uint8_t* cand, bool ends) {
+Verdict judgeCandidate(const uint8_t* conn, uint8_t* cand, bool ends) {
     connReduce(cand);
     const int64_t before = RouteLength(conn), after = RouteLength(cand);
     if (after > before || (after == before && ccount(cand) >= ccount(conn)) || RouteMeasure(cand) > limits.route)
-        return false;
-    return !ends || (EndMeasure(cand, 0) <= limits.end0 && EndMeasure(cand, 1) <= limits.end1);
+        return Verdict::RouteRefused;
+    if (ends && (EndMeasure(cand, 0) > limits.end0 || EndMeasure(cand, 1) > limits.end1))
+        return Verdict::EndRefused;
+    return Verdict::Gains;
 }
 
 // Most shortcuts a scan tries come out the same as the connection (the target is the corner they
-// would replace), once for each corner: their verdict depends only on the connection, `ends` and
-// the limits, and is kept for the rest of the outermost call of the passes below (`TidyScope`),
-// during which neither the board nor the map changes. Four slots: a round meets the connection
-// and its reversal, each with and without `ends`.
+// would replace), once for each corner: their verdict depends only on the connection, the limits
+// and `ends` (a route refusal not even on that), and is kept for the rest of the outermost call
+// of the passes below (`TidyScope`), during which neither the board nor the map changes. Two
+// slots: a round meets the connection and its reversal.
 struct SameVerdict {
     std::vector<uint8_t> conn;
     Limits limits;
-    bool ends = false, gains = false, valid = false;
+    bool valid = false;
+    Verdict verdict = Verdict::Gains;
 };
-SameVerdict sameVerdicts[4];
+SameVerdict sameVerdicts[2];
 int nextVerdict = 0;
 int scopeDepth = 0;
 
@@ -110,23 +117,30 @@ struct TidyScope {
 
 bool sameLimits(const Limits& a, const Limits& b) { return a.route == b.route && a.end0 == b.end0 && a.end1 == b.end1; }
 
+// A refusal known for this connection: a route refusal holds with or without `ends`, an end
+// refusal only with `ends` (a gain must still be reduced into the candidate, so it is never
+// taken from here).
+bool knownRefusal(const SameVerdict& v, const uint8_t* conn, size_t size, bool ends) {
+    if (!v.valid || !sameLimits(v.limits, limits) || v.conn.size() != size || std::memcmp(v.conn.data(), conn, size) != 0)
+        return false;
+    return v.verdict == Verdict::RouteRefused || (v.verdict == Verdict::EndRefused && ends);
+}
+
 bool candidateGains(const uint8_t* conn, uint8_t* cand, bool ends) {
     const size_t size = size_t(ConnRec::sizeFor(ccount(conn)));
     const bool same = scopeDepth > 0 && ccount(cand) == ccount(conn) && std::memcmp(cand, conn, size) == 0;
     if (same)
         for (const SameVerdict& v : sameVerdicts)
-            // A gain must still be reduced into `cand`: only the refusals are taken from here.
-            if (v.valid && !v.gains && v.ends == ends && sameLimits(v.limits, limits) && v.conn.size() == size &&
-                std::memcmp(v.conn.data(), conn, size) == 0)
+            if (knownRefusal(v, conn, size, ends))
                 return false;
-    const bool gains = judgeCandidate(conn, cand, ends);
+    const Verdict verdict = judgeCandidate(conn, cand, ends);
     if (same) {
         SameVerdict& v = sameVerdicts[nextVerdict];
-        nextVerdict = (nextVerdict + 1) % 4;
+        nextVerdict = 1 - nextVerdict;
         v.conn.assign(conn, conn + size);
-        v.limits = limits, v.ends = ends, v.gains = gains, v.valid = true;
+        v.limits = limits, v.verdict = verdict, v.valid = true;
     }
-    return gains;
+    return verdict == Verdict::Gains;
 }
 
 // The free stretch: corners that are no arc centres, have a layer and are neither locked nor
@@ -224,33 +238,10 @@ int ShortcutToSeg(int obj, uint8_t* c, int a, int b) {
     return 1;
 }
 
-namespace {
-
-// The first tests `ShortcutToSeg` makes of the reversed connection, read from `c` as it stands
-// (reversed, corner l becomes n-1-l and the segment starting at l-1 the one starting at n-1-l):
-// segments a .. l-1 on one layer, corners a+1 .. l-1 free and without vias, no arc centre at
-// a, a+1 or l. Spares turning the connection round for most of the corners a scan tries.
-bool mirrorMayShortcut(const uint8_t* c, int a, int l) {
-    const int layer = clayer(c, l - 1);
-    if (!layer || layer != clayer(c, a) || arcCorner(c, l) || arcCorner(c, a + 1) || arcCorner(c, a))
-        return false;
-    for (int k = a; k <= l - 2; ++k)
-        if (clayer(c, k) != layer)
-            return false;
-    for (int k = a + 1; k <= l - 1; ++k)
-        if (cvia(c, k) || heldCorner(c, k) || arcCorner(c, k))
-            return false;
-    return true;
-}
-
-} // namespace
-
 int ShortcutFromSeg(int obj, uint8_t* c, int a, int l) {
     const TidyScope scope;
     const int n = ccount(c);
     if (a < 0 || l <= a + 1 || l >= n)
-        return 0;
-    if (!mirrorMayShortcut(c, a, l))
         return 0;
     // The mirror case: the connection turned round, corner l becomes n-1-l and segment a the
     // segment ending at n-1-a.
@@ -465,8 +456,9 @@ int shortcutScan(uint8_t* c, int mode, int obj) {
 }
 
 // Corner cutting over the free stretch in stages of cut sizes: 2, 1.5 (grid doubled), 1 and 0.5
-// (grid doubled) routing grids, then with `wider` 3 and 5; each cut starts its stage over. With
-// `fresh` the limits are taken again before each scan. 1 when something was cut.
+// (grid doubled) routing grids, then with `wider` 3 and 5; each cut starts its stage over. The
+// limits are those of the connection as it comes; with `fresh` they are taken again after each
+// cut. 1 when something was cut.
 int chamferStages(uint8_t* c, int obj, bool wider, bool fresh) {
     const int32_t g = std::max(mazeGeometry().grid, 1);
     const bool doubled = gridDoubled();
@@ -482,19 +474,20 @@ int chamferStages(uint8_t* c, int obj, bool wider, bool fresh) {
     }
     ConnBuffer cand;
     int changed = 0;
+    bool stale = false; // a cut since the limits were taken
     for (int32_t size : sizes) {
         for (bool again = true; again;) {
             again = false;
             int k = 0, e = 0;
             if (!freeStretch(c, &k, &e))
                 break;
-            if (fresh)
-                recordLimits(c);
+            if (fresh && stale)
+                recordLimits(c), stale = false;
             for (int d = k; d + 2 <= e && !again; ++d) {
                 if (AskInterrupt())
                     return changed;
                 if (CornerChamfer(obj, c, cand.data(), d, size, 1))
-                    changed = 1, again = true;
+                    changed = 1, again = stale = true;
             }
         }
     }
@@ -526,6 +519,10 @@ int StraightenConn(uint8_t* c, int obj) {
     readStrategy();
     if (!(getField(strategy().data(), SfRec::diagonal) & kStrategyCutCorners))
         return changed;
+    // The last round found nothing, so its limits are the connection's; a loop cut short changed
+    // the connection after them.
+    if (round == kLoopLimit)
+        recordLimits(c);
     return chamferStages(c, obj, false, true) || changed;
 }
 
