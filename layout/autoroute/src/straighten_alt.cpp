@@ -105,6 +105,7 @@ int nextVerdict = 0;
 int scopeDepth = 0;
 
 struct TidyScope {
+    CrowdingHold crowding;
     TidyScope() {
         if (scopeDepth++ == 0)
             for (SameVerdict& v : sameVerdicts)
@@ -600,6 +601,30 @@ int TidyCommit(int32_t connId, int obj, const uint8_t* stored, const uint8_t* ti
     return 0;
 }
 
+namespace {
+
+// One pass's tidying of one connection: 1 when it changed. Nothing here changes the map.
+int tidyOne(int pass, int obj, uint8_t* c) {
+    const TidyScope scope;
+    int changed = 0;
+    if (pass < 2) {
+        changed |= EndViaTidy(obj, 1, c);
+        changed |= EndPadEntry(obj, c);
+        if (pass == 1)
+            connReverse(c);
+        changed |= StraightenConn(c, obj);
+        if (pass == 1)
+            connReverse(c);
+    } else {
+        changed |= EndViaTidy(obj, 0, c);
+        changed |= DiagonalPass(c, obj);
+        changed |= ChamferPass(c, obj);
+    }
+    return changed;
+}
+
+} // namespace
+
 int StraightenAlt() {
     trace("StraightenAlt: starting");
     readStrategy();
@@ -620,21 +645,7 @@ int StraightenAlt() {
             const int obj = v.tag ? v.tag : UrObjFindConn(v.id);
             copyInto(conn.data(), stored.data());
             uint8_t* c = conn.data();
-            int changed = 0;
-            if (pass < 2) {
-                changed |= EndViaTidy(obj, 1, c);
-                changed |= EndPadEntry(obj, c);
-                if (pass == 1)
-                    connReverse(c);
-                changed |= StraightenConn(c, obj);
-                if (pass == 1)
-                    connReverse(c);
-            } else {
-                changed |= EndViaTidy(obj, 0, c);
-                changed |= DiagonalPass(c, obj);
-                changed |= ChamferPass(c, obj);
-            }
-            if (changed)
+            if (tidyOne(pass, obj, c))
                 TidyCommit(v.id, obj, stored.data(), c);
         }
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace pcb {
 
@@ -121,7 +122,43 @@ int padShapeExitDirs(const route_detail::PadShape& p, int comp, int layer, int* 
 
 } // namespace shove_detail
 
+namespace {
+
+struct Crowding {
+    int32_t x, y;
+    int layer, net, bits;
+};
+std::vector<Crowding> crowdingKept;
+int crowdingHolds = 0;
+
+int measureCrowding(int32_t x, int32_t y, int layer, int net);
+
+} // namespace
+
+CrowdingHold::CrowdingHold() {
+    if (crowdingHolds++ == 0)
+        crowdingKept.clear();
+}
+
+CrowdingHold::~CrowdingHold() {
+    if (--crowdingHolds == 0)
+        crowdingKept.clear();
+}
+
 int crowdedDirs(int32_t x, int32_t y, int layer, int net) {
+    if (crowdingHolds == 0)
+        return measureCrowding(x, y, layer, net);
+    for (const Crowding& k : crowdingKept)
+        if (k.x == x && k.y == y && k.layer == layer && k.net == net)
+            return k.bits;
+    const int bits = measureCrowding(x, y, layer, net);
+    crowdingKept.push_back(Crowding{x, y, layer, net, bits});
+    return bits;
+}
+
+namespace {
+
+int measureCrowding(int32_t x, int32_t y, int layer, int net) {
     const int32_t range = crowdRange();
     struct Way {
         int bit, col, row;
@@ -141,6 +178,8 @@ int crowdedDirs(int32_t x, int32_t y, int layer, int net) {
             bits |= ways[k].bit;
     return bits;
 }
+
+} // namespace
 
 int viaToPrevLayer(int obj, uint8_t* c, int i) {
     const int n = connCount(c);

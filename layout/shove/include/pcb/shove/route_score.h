@@ -56,5 +56,13 @@ int attemptAdjustExit(int32_t x, uint8_t* conn, int obj, int32_t y);
 // The directions (0x01 north, 0x04 east, 0x10 south, 0x40 west) in which the nearest object of
 // another net lies closest within 150 user units of the point; 0 when nothing is that near.
 int crowdedDirs(int32_t x, int32_t y, int layer, int net);
+// While one lives, `crowdedDirs` keeps its answers: for a caller that changes neither the map
+// nor the board meanwhile (the tidying of one connection before it is put back). Holds nest.
+struct CrowdingHold {
+    CrowdingHold();
+    ~CrowdingHold();
+    CrowdingHold(const CrowdingHold&) = delete;
+    CrowdingHold& operator=(const CrowdingHold&) = delete;
+};
 
 } // namespace pcb
