@@ -70,18 +70,78 @@ bool clearSeg(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t
 
 void copyInto(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, size_t(ConnRec::sizeFor(ccount(from)))); }
 
-// Takes the candidate when the measures allow it: the route measure never above its limit, the
-// end measures when the change touches an end (or `ends`); and it must gain something, a shorter
-// route or fewer corners, so that a run of changes always settles.
-bool acceptCandidate(uint8_t* conn, uint8_t* cand, bool ends) {
+// What a candidate came to: refused by its length, corner count or route measure; refused by an
+// end measure; or taken.
+enum class Verdict { RouteRefused, EndRefused, Gains };
+
+// The candidate (reduced here) is worth taking when the measures allow it: the route measure
+// never above its limit, the end measures when the change touches an end (or `ends`); and it
+// must gain something, a shorter route or fewer corners, so that a run of changes always settles.
+// The cheap tests come first; the clearance of the new segments is left to the caller, to be
+// asked only of a candidate that passes (most fail here).
+Verdict judgeCandidate(const uint8_t* conn, uint8_t* cand, bool ends) {
     connReduce(cand);
     const int64_t before = RouteLength(conn), after = RouteLength(cand);
-    if (RouteMeasure(cand) > limits.route || after > before || (after == before && ccount(cand) >= ccount(conn)))
-        return false;
+    if (after > before || (after == before && ccount(cand) >= ccount(conn)) || RouteMeasure(cand) > limits.route)
+        return Verdict::RouteRefused;
     if (ends && (EndMeasure(cand, 0) > limits.end0 || EndMeasure(cand, 1) > limits.end1))
+        return Verdict::EndRefused;
+    return Verdict::Gains;
+}
+
+// Most shortcuts a scan tries come out the same as the connection (the target is the corner they
+// would replace), once for each corner: their verdict depends only on the connection, the limits
+// and `ends` (a route refusal not even on that), and is kept for the rest of the outermost call
+// of the passes below (`TidyScope`), during which neither the board nor the map changes. Two
+// slots: a round meets the connection and its reversal.
+struct SameVerdict {
+    std::vector<uint8_t> conn;
+    Limits limits;
+    bool valid = false;
+    Verdict verdict = Verdict::Gains;
+};
+SameVerdict sameVerdicts[2];
+int nextVerdict = 0;
+int scopeDepth = 0;
+
+struct TidyScope {
+    CrowdingHold crowding;
+    TidyScope() {
+        if (scopeDepth++ == 0)
+            for (SameVerdict& v : sameVerdicts)
+                v.valid = false;
+    }
+    ~TidyScope() { --scopeDepth; }
+    TidyScope(const TidyScope&) = delete;
+    TidyScope& operator=(const TidyScope&) = delete;
+};
+
+bool sameLimits(const Limits& a, const Limits& b) { return a.route == b.route && a.end0 == b.end0 && a.end1 == b.end1; }
+
+// A refusal known for this connection: a route refusal holds with or without `ends`, an end
+// refusal only with `ends` (a gain must still be reduced into the candidate, so it is never
+// taken from here).
+bool knownRefusal(const SameVerdict& v, const uint8_t* conn, size_t size, bool ends) {
+    if (!v.valid || !sameLimits(v.limits, limits) || v.conn.size() != size || std::memcmp(v.conn.data(), conn, size) != 0)
         return false;
-    copyInto(conn, cand);
-    return true;
+    return v.verdict == Verdict::RouteRefused || (v.verdict == Verdict::EndRefused && ends);
+}
+
+bool candidateGains(const uint8_t* conn, uint8_t* cand, bool ends) {
+    const size_t size = size_t(ConnRec::sizeFor(ccount(conn)));
+    const bool same = scopeDepth > 0 && ccount(cand) == ccount(conn) && std::memcmp(cand, conn, size) == 0;
+    if (same)
+        for (const SameVerdict& v : sameVerdicts)
+            if (knownRefusal(v, conn, size, ends))
+                return false;
+    const Verdict verdict = judgeCandidate(conn, cand, ends);
+    if (same) {
+        SameVerdict& v = sameVerdicts[nextVerdict];
+        nextVerdict = 1 - nextVerdict;
+        v.conn.assign(conn, conn + size);
+        v.limits = limits, v.verdict = verdict, v.valid = true;
+    }
+    return verdict == Verdict::Gains;
 }
 
 // The free stretch: corners that are no arc centres, have a layer and are neither locked nor
@@ -139,6 +199,7 @@ bool targetOnSeg(const uint8_t* c, int b, int32_t x, int32_t y, int32_t* tx, int
 } // namespace
 
 int ShortcutToSeg(int obj, uint8_t* c, int a, int b) {
+    const TidyScope scope;
     const int n = ccount(c);
     if (a < 0 || b <= a || b + 1 >= n)
         return 0;
@@ -157,9 +218,6 @@ int ShortcutToSeg(int obj, uint8_t* c, int a, int b) {
     if ((tx != cx(c, b) || ty != cy(c, b)) && !cornerPlaceOk(tx, ty))
         return 0;
     const int32_t width = getField(ccorner(c, a), ConnCorner::width);
-    if (!clearSeg(cx(c, a), cy(c, a), tx, ty, layer, width, obj) ||
-        !clearSeg(tx, ty, cx(c, b + 1), cy(c, b + 1), layer, width, obj))
-        return 0;
     ConnBuffer cand;
     copyInto(cand.data(), c);
     // Corners a+1 .. b give way to the target point on segment b.
@@ -173,10 +231,16 @@ int ShortcutToSeg(int obj, uint8_t* c, int a, int b) {
     setField(t, ConnCorner::width, width);
     setField(t, ConnCorner::flags, uint16_t(0));
     applyNetWidths(cand.data());
-    return acceptCandidate(c, cand.data(), a == 0 || b + 1 == n - 1) ? 1 : 0;
+    if (!candidateGains(c, cand.data(), a == 0 || b + 1 == n - 1) ||
+        !clearSeg(cx(c, a), cy(c, a), tx, ty, layer, width, obj) ||
+        !clearSeg(tx, ty, cx(c, b + 1), cy(c, b + 1), layer, width, obj))
+        return 0;
+    copyInto(c, cand.data());
+    return 1;
 }
 
 int ShortcutFromSeg(int obj, uint8_t* c, int a, int l) {
+    const TidyScope scope;
     const int n = ccount(c);
     if (a < 0 || l <= a + 1 || l >= n)
         return 0;
@@ -225,6 +289,7 @@ bool axisParallel(const uint8_t* c, int i) { return cx(c, i) == cx(c, i + 1) || 
 } // namespace
 
 int ShortcutZ(int obj, uint8_t* c, int a, int l, int check) {
+    const TidyScope scope;
     const int n = ccount(c);
     if (a < 0 || l <= a + 1 || l + 1 >= n)
         return 0;
@@ -236,9 +301,6 @@ int ShortcutZ(int obj, uint8_t* c, int a, int l, int check) {
             return 0;
     if (!check && axisParallel(c, a) == axisParallel(c, l))
         return 0; // two axis-parallel or two oblique segments
-    // The measures of the connection as it stands (a scan takes them afresh before each round,
-    // and the connection has not changed in the round until a candidate is taken).
-    recordLimits(c);
     int32_t px = 0, py = 0;
     const int meet = segmentsMeet(cx(c, a), cy(c, a), cx(c, a + 1), cy(c, a + 1), cx(c, l), cy(c, l), cx(c, l + 1),
                                   cy(c, l + 1), &px, &py);
@@ -260,9 +322,6 @@ int ShortcutZ(int obj, uint8_t* c, int a, int l, int check) {
     if (layerA != layerL && (viaP = LayerPairVia(layerA, layerL)) == 0)
         return 0; // no via joins the two layers
     const int32_t width = getField(ccorner(c, a), ConnCorner::width);
-    if (!clearSeg(cx(c, a), cy(c, a), px, py, layerA, width, obj) ||
-        !clearSeg(px, py, cx(c, l + 1), cy(c, l + 1), layerL, getField(ccorner(c, l), ConnCorner::width), obj))
-        return 0;
     ConnBuffer cand;
     copyInto(cand.data(), c);
     // Corners a+1 .. l give way to the meeting point, from which the route runs on along the
@@ -277,10 +336,19 @@ int ShortcutZ(int obj, uint8_t* c, int a, int l, int check) {
     setField(t, ConnCorner::width, getField(ccorner(c, l), ConnCorner::width));
     setField(t, ConnCorner::flags, uint16_t(0));
     applyNetWidths(cand.data());
-    return acceptCandidate(c, cand.data(), a == 0 || l + 1 == n - 1) ? 1 : 0;
+    // The measures of the connection as it stands, taken only for a candidate that got this far
+    // (the measuring costs more than all the tests above).
+    recordLimits(c);
+    if (!candidateGains(c, cand.data(), a == 0 || l + 1 == n - 1) ||
+        !clearSeg(cx(c, a), cy(c, a), px, py, layerA, width, obj) ||
+        !clearSeg(px, py, cx(c, l + 1), cy(c, l + 1), layerL, getField(ccorner(c, l), ConnCorner::width), obj))
+        return 0;
+    copyInto(c, cand.data());
+    return 1;
 }
 
 int CornerChamfer(int obj, uint8_t* c, uint8_t* cand, int d, int32_t size, int check) {
+    const TidyScope scope;
     const int n = ccount(c);
     if (d < 0 || d + 2 >= n || size <= 0)
         return 0;
@@ -311,6 +379,7 @@ int CornerChamfer(int obj, uint8_t* c, uint8_t* cand, int d, int32_t size, int c
             !TurnIsOpen(int32_t(x0), int32_t(y0), cx(c, d - 1), cy(c, d - 1), px, py))
             return 0;
     }
+    // Here the clearance is the cheaper test, and the one that refuses more.
     const int32_t width = getField(ccorner(c, d + 1), ConnCorner::width);
     if (!clearSeg(int32_t(x0), int32_t(y0), px, py, layer, width, obj) || !clearSeg(px, py, qx, qy, layer, width, obj) ||
         !clearSeg(qx, qy, int32_t(x2), int32_t(y2), layer, width, obj))
@@ -329,7 +398,10 @@ int CornerChamfer(int obj, uint8_t* c, uint8_t* cand, int d, int32_t size, int c
         connDeleteCorner(cand, d + 2);
     if (px == x0 && py == y0)
         connDeleteCorner(cand, d + 1);
-    return acceptCandidate(c, cand, true) ? 1 : 0;
+    if (!candidateGains(c, cand, true))
+        return 0;
+    copyInto(c, cand);
+    return 1;
 }
 
 namespace {
@@ -348,15 +420,16 @@ int directShortcut(uint8_t* c, int a, int l, int obj) {
     const int64_t dx = int64_t(cx(c, l)) - cx(c, a), dy = int64_t(cy(c, l)) - cy(c, a);
     if (!(dx == 0 || dy == 0 || std::llabs(dx) == std::llabs(dy)))
         return 0;
-    const int32_t width = getField(ccorner(c, a), ConnCorner::width);
-    if (!clearSeg(cx(c, a), cy(c, a), cx(c, l), cy(c, l), layer, width, obj))
-        return 0;
     ConnBuffer cand;
     copyInto(cand.data(), c);
     for (int k = l - 1; k > a; --k)
         connDeleteCorner(cand.data(), k);
     applyNetWidths(cand.data());
-    return acceptCandidate(c, cand.data(), a == 0 || l == ccount(c) - 1) ? 1 : 0;
+    if (!candidateGains(c, cand.data(), a == 0 || l == ccount(c) - 1) ||
+        !clearSeg(cx(c, a), cy(c, a), cx(c, l), cy(c, l), layer, getField(ccorner(c, a), ConnCorner::width), obj))
+        return 0;
+    copyInto(c, cand.data());
+    return 1;
 }
 
 // One scan of the free stretch: mode 1 the direct shortcuts and those to a later segment, mode 2
@@ -384,8 +457,9 @@ int shortcutScan(uint8_t* c, int mode, int obj) {
 }
 
 // Corner cutting over the free stretch in stages of cut sizes: 2, 1.5 (grid doubled), 1 and 0.5
-// (grid doubled) routing grids, then with `wider` 3 and 5; each cut starts its stage over. With
-// `fresh` the limits are taken again before each scan. 1 when something was cut.
+// (grid doubled) routing grids, then with `wider` 3 and 5; each cut starts its stage over. The
+// limits are those of the connection as it comes; with `fresh` they are taken again after each
+// cut. 1 when something was cut.
 int chamferStages(uint8_t* c, int obj, bool wider, bool fresh) {
     const int32_t g = std::max(mazeGeometry().grid, 1);
     const bool doubled = gridDoubled();
@@ -401,19 +475,20 @@ int chamferStages(uint8_t* c, int obj, bool wider, bool fresh) {
     }
     ConnBuffer cand;
     int changed = 0;
+    bool stale = false; // a cut since the limits were taken
     for (int32_t size : sizes) {
         for (bool again = true; again;) {
             again = false;
             int k = 0, e = 0;
             if (!freeStretch(c, &k, &e))
                 break;
-            if (fresh)
-                recordLimits(c);
+            if (fresh && stale)
+                recordLimits(c), stale = false;
             for (int d = k; d + 2 <= e && !again; ++d) {
                 if (AskInterrupt())
                     return changed;
                 if (CornerChamfer(obj, c, cand.data(), d, size, 1))
-                    changed = 1, again = true;
+                    changed = 1, again = stale = true;
             }
         }
     }
@@ -423,6 +498,7 @@ int chamferStages(uint8_t* c, int obj, bool wider, bool fresh) {
 } // namespace
 
 int StraightenConn(uint8_t* c, int obj) {
+    const TidyScope scope;
     if (routeSwitches().optionBits & kOptNoTidy)
         return 0;
     int changed = 0;
@@ -444,10 +520,15 @@ int StraightenConn(uint8_t* c, int obj) {
     readStrategy();
     if (!(getField(strategy().data(), SfRec::diagonal) & kStrategyCutCorners))
         return changed;
+    // The last round found nothing, so its limits are the connection's; a loop cut short changed
+    // the connection after them.
+    if (round == kLoopLimit)
+        recordLimits(c);
     return chamferStages(c, obj, false, true) || changed;
 }
 
 int ChamferPass(uint8_t* c, int obj) {
+    const TidyScope scope;
     if (routeSwitches().optionBits & kOptNoTidy)
         return 0;
     readStrategy();
@@ -470,6 +551,7 @@ int ChamferPass(uint8_t* c, int obj) {
 }
 
 int DiagonalPass(uint8_t* c, int obj) {
+    const TidyScope scope;
     if (routeSwitches().optionBits & kOptNoTidy)
         return 0;
     recordLimits(c);
@@ -519,6 +601,30 @@ int TidyCommit(int32_t connId, int obj, const uint8_t* stored, const uint8_t* ti
     return 0;
 }
 
+namespace {
+
+// One pass's tidying of one connection: 1 when it changed. Nothing here changes the map.
+int tidyOne(int pass, int obj, uint8_t* c) {
+    const TidyScope scope;
+    int changed = 0;
+    if (pass < 2) {
+        changed |= EndViaTidy(obj, 1, c);
+        changed |= EndPadEntry(obj, c);
+        if (pass == 1)
+            connReverse(c);
+        changed |= StraightenConn(c, obj);
+        if (pass == 1)
+            connReverse(c);
+    } else {
+        changed |= EndViaTidy(obj, 0, c);
+        changed |= DiagonalPass(c, obj);
+        changed |= ChamferPass(c, obj);
+    }
+    return changed;
+}
+
+} // namespace
+
 int StraightenAlt() {
     trace("StraightenAlt: starting");
     readStrategy();
@@ -539,21 +645,7 @@ int StraightenAlt() {
             const int obj = v.tag ? v.tag : UrObjFindConn(v.id);
             copyInto(conn.data(), stored.data());
             uint8_t* c = conn.data();
-            int changed = 0;
-            if (pass < 2) {
-                changed |= EndViaTidy(obj, 1, c);
-                changed |= EndPadEntry(obj, c);
-                if (pass == 1)
-                    connReverse(c);
-                changed |= StraightenConn(c, obj);
-                if (pass == 1)
-                    connReverse(c);
-            } else {
-                changed |= EndViaTidy(obj, 0, c);
-                changed |= DiagonalPass(c, obj);
-                changed |= ChamferPass(c, obj);
-            }
-            if (changed)
+            if (tidyOne(pass, obj, c))
                 TidyCommit(v.id, obj, stored.data(), c);
         }
     }

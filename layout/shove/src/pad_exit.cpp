@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace pcb {
 
@@ -89,7 +90,12 @@ int padExitDirs(int comp, int pin, int layer, int* forced) {
         *forced = 0;
     if (comp <= 0 || pin <= 0)
         return 0xFF;
-    const route_detail::PadShape p = route_detail::padShape(comp, pin, layer);
+    return padShapeExitDirs(route_detail::padShape(comp, pin, layer), comp, layer, forced);
+}
+
+int padShapeExitDirs(const route_detail::PadShape& p, int comp, int layer, int* forced) {
+    if (forced)
+        *forced = 0;
     if (!p.exists)
         return 0;
     if (p.flags & 0x01)
@@ -116,7 +122,43 @@ int padExitDirs(int comp, int pin, int layer, int* forced) {
 
 } // namespace shove_detail
 
+namespace {
+
+struct Crowding {
+    int32_t x, y;
+    int layer, net, bits;
+};
+std::vector<Crowding> crowdingKept;
+int crowdingHolds = 0;
+
+int measureCrowding(int32_t x, int32_t y, int layer, int net);
+
+} // namespace
+
+CrowdingHold::CrowdingHold() {
+    if (crowdingHolds++ == 0)
+        crowdingKept.clear();
+}
+
+CrowdingHold::~CrowdingHold() {
+    if (--crowdingHolds == 0)
+        crowdingKept.clear();
+}
+
 int crowdedDirs(int32_t x, int32_t y, int layer, int net) {
+    if (crowdingHolds == 0)
+        return measureCrowding(x, y, layer, net);
+    for (const Crowding& k : crowdingKept)
+        if (k.x == x && k.y == y && k.layer == layer && k.net == net)
+            return k.bits;
+    const int bits = measureCrowding(x, y, layer, net);
+    crowdingKept.push_back(Crowding{x, y, layer, net, bits});
+    return bits;
+}
+
+namespace {
+
+int measureCrowding(int32_t x, int32_t y, int layer, int net) {
     const int32_t range = crowdRange();
     struct Way {
         int bit, col, row;
@@ -136,6 +178,8 @@ int crowdedDirs(int32_t x, int32_t y, int layer, int net) {
             bits |= ways[k].bit;
     return bits;
 }
+
+} // namespace
 
 int viaToPrevLayer(int obj, uint8_t* c, int i) {
     const int n = connCount(c);

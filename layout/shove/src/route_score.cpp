@@ -110,19 +110,47 @@ int32_t routeScore(const uint8_t* c) {
     return clampScore(score);
 }
 
-int exitClearOfPad(const uint8_t* c, int k) {
-    if (k < 1 || k >= connCount(c))
+namespace {
+
+// What the exit score of one end reads: the end's pad, the net, the corner count and the first
+// three corners seen from that end (their points, and the layer and width of the first two
+// segments). Read straight from the record, so that the far end needs no turned copy.
+struct EndView {
+    int n = 0, comp = 0, pin = 0, net = 0;
+    int32_t x[3] = {}, y[3] = {}, width[2] = {};
+    int layer[2] = {};
+};
+
+EndView endView(const uint8_t* c, int end) {
+    EndView v;
+    v.n = connCount(c);
+    v.net = getField(c, ConnRec::net);
+    v.comp = getField(c, end ? ConnRec::toComp : ConnRec::fromComp);
+    v.pin = getField(c, end ? ConnRec::toPin : ConnRec::fromPin);
+    for (int i = 0; i < std::min(v.n, 3); ++i) {
+        // Seen from the far end, corner i is corner n-1-i and its segment the one ending there.
+        const int at = end ? v.n - 1 - i : i, seg = end ? v.n - 2 - i : i;
+        v.x[i] = cornerX(c, at), v.y[i] = cornerY(c, at);
+        if (i < 2 && i + 1 < v.n)
+            v.layer[i] = cornerLayer(c, seg), v.width[i] = cornerWidth(c, seg);
+    }
+    return v;
+}
+
+// 1 when corner k (1 or 2), the end of an exit segment, is far enough from the end's pad
+// (`known`: the pad on the layer of segment 0, as read already).
+int clearOfPad(const EndView& v, int k, const route_detail::PadShape& known) {
+    if (k < 1 || k >= v.n)
         return 1;
-    const int layer = cornerLayer(c, k - 1);
-    const int comp = getField(c, ConnRec::fromComp), pin = getField(c, ConnRec::fromPin);
-    if (!layer || !usableLayer(layer) || comp <= 0 || pin <= 0)
+    const int layer = v.layer[k - 1];
+    if (!layer || !usableLayer(layer) || v.comp <= 0 || v.pin <= 0)
         return 1;
-    const route_detail::PadShape p = route_detail::padShape(comp, pin, layer);
+    const route_detail::PadShape p = layer == v.layer[0] ? known : route_detail::padShape(v.comp, v.pin, layer);
     if (!p.exists)
         return 0;
-    const int32_t h = cornerWidth(c, k - 1) / 2;
+    const int32_t h = v.width[k - 1] / 2;
     const double need = double(trackToPad(layer)) + h;
-    const int32_t x = cornerX(c, k), y = cornerY(c, k);
+    const int32_t x = v.x[k], y = v.y[k];
     if (p.angle != 0)
         return DistSegBox(Seg{x, y, x, y}, p.box[0], p.box[1], p.box[2], p.box[3]) >= need ? 1 : 0;
     const int32_t w = p.box[2] - p.box[0], t = p.box[3] - p.box[1];
@@ -134,49 +162,46 @@ int exitClearOfPad(const uint8_t* c, int k) {
     return r >= need + t / 2.0 ? 1 : 0;
 }
 
-int32_t exitScore(const uint8_t* c) {
-    const int n = connCount(c);
-    const int comp = getField(c, ConnRec::fromComp), pin = getField(c, ConnRec::fromPin);
-    if (n < 2 || comp <= 0 || pin <= 0)
+int32_t scoreExit(const EndView& v) {
+    if (v.n < 2 || v.comp <= 0 || v.pin <= 0)
         return 0;
-    const int layer = cornerLayer(c, 0);
+    const int layer = v.layer[0];
     if (!layer || !usableLayer(layer))
         return 0;
-    const int D = dirCode(cornerX(c, 1) - cornerX(c, 0), cornerY(c, 1) - cornerY(c, 0));
+    const int D = dirCode(v.x[1] - v.x[0], v.y[1] - v.y[0]);
     int forced = 0;
-    const int E = padExitDirs(comp, pin, layer, &forced);
+    const route_detail::PadShape pad = route_detail::padShape(v.comp, v.pin, layer);
+    const int E = padShapeExitDirs(pad, v.comp, layer, &forced);
     int64_t score;
     if (!(D & E))
         score = 100000;
     else if (D & 0x55)
-        score = (crowdedDirs(cornerX(c, 0), cornerY(c, 0), layer, getField(c, ConnRec::net)) & D) ? 100 : 0;
+        score = (crowdedDirs(v.x[0], v.y[0], layer, v.net) & D) ? 100 : 0;
     else
         score = 0;
-    if (exitClearOfPad(c, 1))
+    if (clearOfPad(v, 1, pad))
         return clampScore(score);
     score += 10000;
-    if (E != 0xFF && n > 2) {
-        const int64_t dx = int64_t(cornerX(c, 2)) - cornerX(c, 1), dy = int64_t(cornerY(c, 2)) - cornerY(c, 1);
+    if (E != 0xFF && v.n > 2) {
+        const int64_t dx = int64_t(v.x[2]) - v.x[1], dy = int64_t(v.y[2]) - v.y[1];
         if ((E & 0x55) && diagonal(dx, dy))
             score += 200;
         if ((E == 0x11 && dy == 0 && dx != 0) || (E == 0x44 && dx == 0 && dy != 0))
             score += 200; // runs across the pad's exit axis
     }
-    if (!exitClearOfPad(c, 2))
+    if (!clearOfPad(v, 2, pad))
         score += 10000;
     return clampScore(score);
 }
 
+} // namespace
+
+int32_t exitScore(const uint8_t* c) { return scoreExit(endView(c, 0)); }
+
 int32_t endExitScore(const uint8_t* c, int end) {
-    if (end == 0)
-        return exitScore(c);
-    if (end != 1)
+    if (end != 0 && end != 1)
         return end;
-    // exitScore reads no corner past the count: one buffer serves every call.
-    static ConnBuffer r;
-    copyConn(r.data(), c);
-    connReverse(r.data());
-    return exitScore(r.data());
+    return scoreExit(endView(c, end));
 }
 
 int chainOk(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) {

@@ -54,6 +54,8 @@ inline void copyConn(uint8_t* to, const uint8_t* from) {
 int dirCode(int32_t dx, int32_t dy);
 // The exit directions of a pin's pad on a layer (direction bits; 0xFF any, 0 none).
 int padExitDirs(int comp, int pin, int layer, int* forced);
+// The same for the pad as read already (`comp` its component).
+int padShapeExitDirs(const route_detail::PadShape& pad, int comp, int layer, int* forced);
 // Segments first..last and the vias of their corners keep the spacing rules for the object.
 bool segsClear(int obj, const uint8_t* c, int first, int last);
 // Reads the connection of map object `blocker` into `b` when its vias may be moved aside (pads

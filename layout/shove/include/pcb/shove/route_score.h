@@ -13,8 +13,6 @@ int32_t routeScore(const uint8_t* conn);
 // The exit score of the first end (`endExitScore` end 1: of the last end).
 int32_t exitScore(const uint8_t* conn);
 int32_t endExitScore(const uint8_t* conn, int end);
-// 1 when corner k, the end of the exit segment, is far enough from the start pad.
-int exitClearOfPad(const uint8_t* conn, int k);
 // 1 when the directions from point 1 to point 2 and to point 3 are orthogonal or 45-degree
 // directions at least 90 degrees apart.
 int chainOk(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3);
@@ -58,5 +56,13 @@ int attemptAdjustExit(int32_t x, uint8_t* conn, int obj, int32_t y);
 // The directions (0x01 north, 0x04 east, 0x10 south, 0x40 west) in which the nearest object of
 // another net lies closest within 150 user units of the point; 0 when nothing is that near.
 int crowdedDirs(int32_t x, int32_t y, int layer, int net);
+// While one lives, `crowdedDirs` keeps its answers: for a caller that changes neither the map
+// nor the board meanwhile (the tidying of one connection before it is put back). Holds nest.
+struct CrowdingHold {
+    CrowdingHold();
+    ~CrowdingHold();
+    CrowdingHold(const CrowdingHold&) = delete;
+    CrowdingHold& operator=(const CrowdingHold&) = delete;
+};
 
 } // namespace pcb
