@@ -254,6 +254,25 @@ int ShortcutToSeg(int obj, uint8_t* c, int a, int b) {
     }) ? 1 : 0;
 }
 
+namespace {
+
+// The connection turned round, into `to`. A scan turns the same connection for each corner it
+// tries, so the last turn is kept (it depends on the record's bytes alone).
+void turnedInto(uint8_t* to, const uint8_t* c) {
+    static std::vector<uint8_t> from, turned;
+    const size_t size = size_t(ConnRec::sizeFor(ccount(c)));
+    if (from.size() == size && std::memcmp(from.data(), c, size) == 0) {
+        std::memcpy(to, turned.data(), size);
+        return;
+    }
+    copyInto(to, c);
+    connReverse(to);
+    from.assign(c, c + size);
+    turned.assign(to, to + size);
+}
+
+} // namespace
+
 int ShortcutFromSeg(int obj, uint8_t* c, int a, int l) {
     const TidyScope scope;
     const int n = ccount(c);
@@ -262,8 +281,7 @@ int ShortcutFromSeg(int obj, uint8_t* c, int a, int l) {
     // The mirror case: the connection turned round, corner l becomes n-1-l and segment a the
     // segment ending at n-1-a.
     ConnBuffer r;
-    copyInto(r.data(), c);
-    connReverse(r.data());
+    turnedInto(r.data(), c);
     if (!ShortcutToSeg(obj, r.data(), n - 1 - l, n - 2 - a))
         return 0;
     connReverse(r.data());
