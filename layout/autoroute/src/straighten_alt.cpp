@@ -77,8 +77,7 @@ enum class Verdict { RouteRefused, EndRefused, Gains };
 // The candidate (reduced here) is worth taking when the measures allow it: the route measure
 // never above its limit, the end measures when the change touches an end (or `ends`); and it
 // must gain something, a shorter route or fewer corners, so that a run of changes always settles.
-// The cheap tests come first; the clearance of the new segments is left to the caller, to be
-// asked only of a candidate that passes (most fail here).
+// The cheap tests come first; the clearance of the new segments is the caller's.
 Verdict judgeCandidate(const uint8_t* conn, uint8_t* cand, bool ends) {
     connReduce(cand);
     const int64_t before = RouteLength(conn), after = RouteLength(cand);
@@ -127,9 +126,13 @@ bool knownRefusal(const SameVerdict& v, const uint8_t* conn, size_t size, bool e
     return v.verdict == Verdict::RouteRefused || (v.verdict == Verdict::EndRefused && ends);
 }
 
-bool candidateGains(const uint8_t* conn, uint8_t* cand, bool ends) {
+bool sameConn(const uint8_t* conn, const uint8_t* cand) {
+    return ccount(cand) == ccount(conn) && std::memcmp(cand, conn, size_t(ConnRec::sizeFor(ccount(conn)))) == 0;
+}
+
+bool candidateGains(const uint8_t* conn, uint8_t* cand, bool ends, bool same) {
     const size_t size = size_t(ConnRec::sizeFor(ccount(conn)));
-    const bool same = scopeDepth > 0 && ccount(cand) == ccount(conn) && std::memcmp(cand, conn, size) == 0;
+    same = same && scopeDepth > 0;
     if (same)
         for (const SameVerdict& v : sameVerdicts)
             if (knownRefusal(v, conn, size, ends))
@@ -142,6 +145,20 @@ bool candidateGains(const uint8_t* conn, uint8_t* cand, bool ends) {
         v.limits = limits, v.verdict = verdict, v.valid = true;
     }
     return verdict == Verdict::Gains;
+}
+
+bool candidateGains(const uint8_t* conn, uint8_t* cand, bool ends) { return candidateGains(conn, cand, ends, sameConn(conn, cand)); }
+
+// Takes the candidate (copied over the connection) when it gains and its new segments are clear
+// (`clear`). The order of the two tests only spares work: a candidate that came out the same as
+// the connection is refused at once by its kept verdict, and its segments are the connection's
+// own; any other is refused more often by the clearance, the cheaper test.
+template <class Clear> bool takeCandidate(uint8_t* conn, uint8_t* cand, bool ends, Clear clear) {
+    const bool same = sameConn(conn, cand);
+    if (same ? !(candidateGains(conn, cand, ends, true) && clear()) : !(clear() && candidateGains(conn, cand, ends, false)))
+        return false;
+    copyInto(conn, cand);
+    return true;
 }
 
 // The free stretch: corners that are no arc centres, have a layer and are neither locked nor
@@ -231,13 +248,30 @@ int ShortcutToSeg(int obj, uint8_t* c, int a, int b) {
     setField(t, ConnCorner::width, width);
     setField(t, ConnCorner::flags, uint16_t(0));
     applyNetWidths(cand.data());
-    if (!candidateGains(c, cand.data(), a == 0 || b + 1 == n - 1) ||
-        !clearSeg(cx(c, a), cy(c, a), tx, ty, layer, width, obj) ||
-        !clearSeg(tx, ty, cx(c, b + 1), cy(c, b + 1), layer, width, obj))
-        return 0;
-    copyInto(c, cand.data());
-    return 1;
+    return takeCandidate(c, cand.data(), a == 0 || b + 1 == n - 1, [&] {
+        return clearSeg(cx(c, a), cy(c, a), tx, ty, layer, width, obj) &&
+               clearSeg(tx, ty, cx(c, b + 1), cy(c, b + 1), layer, width, obj);
+    }) ? 1 : 0;
 }
+
+namespace {
+
+// The connection turned round, into `to`. A scan turns the same connection for each corner it
+// tries, so the last turn is kept (it depends on the record's bytes alone).
+void turnedInto(uint8_t* to, const uint8_t* c) {
+    static std::vector<uint8_t> from, turned;
+    const size_t size = size_t(ConnRec::sizeFor(ccount(c)));
+    if (from.size() == size && std::memcmp(from.data(), c, size) == 0) {
+        std::memcpy(to, turned.data(), size);
+        return;
+    }
+    copyInto(to, c);
+    connReverse(to);
+    from.assign(c, c + size);
+    turned.assign(to, to + size);
+}
+
+} // namespace
 
 int ShortcutFromSeg(int obj, uint8_t* c, int a, int l) {
     const TidyScope scope;
@@ -247,8 +281,7 @@ int ShortcutFromSeg(int obj, uint8_t* c, int a, int l) {
     // The mirror case: the connection turned round, corner l becomes n-1-l and segment a the
     // segment ending at n-1-a.
     ConnBuffer r;
-    copyInto(r.data(), c);
-    connReverse(r.data());
+    turnedInto(r.data(), c);
     if (!ShortcutToSeg(obj, r.data(), n - 1 - l, n - 2 - a))
         return 0;
     connReverse(r.data());
@@ -339,12 +372,10 @@ int ShortcutZ(int obj, uint8_t* c, int a, int l, int check) {
     // The measures of the connection as it stands, taken only for a candidate that got this far
     // (the measuring costs more than all the tests above).
     recordLimits(c);
-    if (!candidateGains(c, cand.data(), a == 0 || l + 1 == n - 1) ||
-        !clearSeg(cx(c, a), cy(c, a), px, py, layerA, width, obj) ||
-        !clearSeg(px, py, cx(c, l + 1), cy(c, l + 1), layerL, getField(ccorner(c, l), ConnCorner::width), obj))
-        return 0;
-    copyInto(c, cand.data());
-    return 1;
+    return takeCandidate(c, cand.data(), a == 0 || l + 1 == n - 1, [&] {
+        return clearSeg(cx(c, a), cy(c, a), px, py, layerA, width, obj) &&
+               clearSeg(px, py, cx(c, l + 1), cy(c, l + 1), layerL, getField(ccorner(c, l), ConnCorner::width), obj);
+    }) ? 1 : 0;
 }
 
 int CornerChamfer(int obj, uint8_t* c, uint8_t* cand, int d, int32_t size, int check) {
@@ -425,11 +456,9 @@ int directShortcut(uint8_t* c, int a, int l, int obj) {
     for (int k = l - 1; k > a; --k)
         connDeleteCorner(cand.data(), k);
     applyNetWidths(cand.data());
-    if (!candidateGains(c, cand.data(), a == 0 || l == ccount(c) - 1) ||
-        !clearSeg(cx(c, a), cy(c, a), cx(c, l), cy(c, l), layer, getField(ccorner(c, a), ConnCorner::width), obj))
-        return 0;
-    copyInto(c, cand.data());
-    return 1;
+    return takeCandidate(c, cand.data(), a == 0 || l == ccount(c) - 1, [&] {
+        return clearSeg(cx(c, a), cy(c, a), cx(c, l), cy(c, l), layer, getField(ccorner(c, a), ConnCorner::width), obj);
+    }) ? 1 : 0;
 }
 
 // One scan of the free stretch: mode 1 the direct shortcuts and those to a later segment, mode 2

@@ -337,5 +337,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, TurnedPadExit,
                                            TurnedCase{"turned30", 1800, 2}),
                          [](const ::testing::TestParamInfo<TurnedCase>& p) { return std::string(p.param.name); });
 
+// The far end's exit score is read from the record as it stands: it must be the score the first
+// end of the turned connection gets, whatever the corners, layers, widths and pads (a long pad
+// flat and turned, a round one, another net's track beside them for the crowding).
+TEST_F(PadExit, TheFarEndScoresAsTheFirstEndOfTheTurnedConnection) {
+    int32_t pads[3] = {};
+    int32_t net = 0;
+    start(bareBoard(), [&] {
+        net = addNet("E");
+        pads[0] = addLongPad(X, Y, 0);
+        pads[1] = addLongPad(X + 8 * g, Y + 4 * g, 5400);
+        pads[2] = addPad(X + 2 * g, Y + 6 * g);
+        const int32_t other = addNet("F");
+        const int32_t a = addPad(X - 3 * g, Y + 2 * g), b = addPad(X + 11 * g, Y + 2 * g);
+        addTrack(other, a, b, {{X - 3 * g, Y + 2 * g, 1, 0, 0}, {X + 11 * g, Y + 2 * g, 0, 0, 0}});
+        DbCalcMinMax(0, 0);
+    });
+    pcb::UrObjValidate(0);
+    const int32_t at[3][2] = {{X, Y}, {X + 8 * g, Y + 4 * g}, {X + 2 * g, Y + 6 * g}};
+    uint64_t state = 12345;
+    auto next = [&](int range) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((state >> 33) % uint64_t(range));
+    };
+    int scored = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        const int from = next(3), to = (from + 1 + next(2)) % 3, n = 1 + next(6);
+        std::vector<Corner> k;
+        for (int i = 0; i < n; ++i) {
+            // The ends on their pads; between them points a half step or a few steps off, some
+            // unrouted segments and a few vias.
+            const int32_t x = i == 0 ? at[from][0] : i == n - 1 ? at[to][0] : at[from][0] + (next(9) - 4) * g / 2;
+            const int32_t y = i == 0 ? at[from][1] : i == n - 1 ? at[to][1] : at[from][1] + (next(9) - 4) * g / 2;
+            k.push_back({x, y, i + 1 < n ? next(5) % 3 : 0, next(6) == 0 ? 1 : 0, 0});
+        }
+        std::vector<uint8_t> c(ConnRec::bufferSize);
+        setCorners(c.data(), k);
+        for (int i = 0; i + 1 < n; ++i)
+            setField(element(c.data(), ConnRec::corners, i), ConnCorner::width, int32_t(kWidth + next(3) * 4 * kMil));
+        setField(c.data(), ConnRec::fromComp, int16_t(pads[from]));
+        setField(c.data(), ConnRec::fromPin, int16_t(1));
+        setField(c.data(), ConnRec::toComp, int16_t(pads[to]));
+        setField(c.data(), ConnRec::toPin, int16_t(next(8) ? 1 : 0));
+        setField(c.data(), ConnRec::net, int16_t(net));
+        std::vector<uint8_t> turned = c;
+        pcb::connReverse(turned.data());
+        const int32_t far = pcb::endExitScore(c.data(), 1);
+        EXPECT_EQ(far, pcb::exitScore(turned.data())) << "trial " << trial;
+        EXPECT_EQ(pcb::endExitScore(c.data(), 0), pcb::exitScore(c.data())) << "trial " << trial;
+        scored += far != 0;
+    }
+    EXPECT_GT(scored, 40) << "the cases reach the scoring";
+}
+
 } // namespace
 } // namespace shovetest
