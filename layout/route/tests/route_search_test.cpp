@@ -101,6 +101,21 @@ SearchResult independentSearch(const std::filesystem::path& folder, const std::s
     return r;
 }
 
+// Prepares the whole connection (pad to pad) as a window route and seeds the maze for it.
+void seedWholeConnection(int32_t conn) {
+    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+    pcb::MzGoal& g = pcb::mzGoal();
+    g.connId = int16_t(conn);
+    g.objIndex = uint16_t(pcb::UrObjFindConn(conn));
+    g.crn1Index = 0;
+    g.crn2Index = 1;
+    g.attemptKind = int32_t(pcb::AttemptKind::Window);
+    g.fastSearch = 0;
+    ASSERT_EQ(pcb::startConn(), 1) << pcb::routerMessage();
+    pcb::WaveReset();
+    ASSERT_EQ(pcb::mzSeed(), 1);
+}
+
 class RouteSearch : public RouteFixture, public ::testing::WithParamInterface<std::tuple<int, uint64_t>> {};
 
 // The full wavefront over a window's run kind: the path's cost is the sum of its step costs,
@@ -113,17 +128,8 @@ TEST_P(RouteSearch, PathCostIsTheSumOfItsStepsAndNoCheaperPathExists) {
     spec.keepouts = 10;
     spec.otherTracks = 14;
     const RouteBoard b = start(spec);
-    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
-    pcb::MzGoal& g = pcb::mzGoal();
-    g.connId = int16_t(b.conn);
-    g.objIndex = uint16_t(pcb::UrObjFindConn(b.conn));
-    g.crn1Index = 0;
-    g.crn2Index = 1;
-    g.attemptKind = int32_t(pcb::AttemptKind::Window);
-    g.fastSearch = 0;
-    ASSERT_EQ(pcb::startConn(), 1) << pcb::routerMessage();
-    pcb::WaveReset();
-    ASSERT_EQ(pcb::mzSeed(), 1);
+    ASSERT_NO_FATAL_FAILURE(seedWholeConnection(b.conn));
+    const pcb::MzGoal& g = pcb::mzGoal();
     const std::string maze = describeMaze();
     const int met = pcb::WaveExpand(200000000);
     if (met) {
@@ -169,17 +175,7 @@ TEST_F(RouteSeeding, SeedsReachTheFarPadsOfConnectionsSharingTheGoalsPads) {
         host->tickStep = 500;
         pcb::installRouter(true);
         pcb::uigraph_enterRouteMode(pcb::ModeRoute);
-        ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
-        pcb::MzGoal& g = pcb::mzGoal();
-        g.connId = int16_t(conns[0]);
-        g.objIndex = uint16_t(pcb::UrObjFindConn(conns[0]));
-        g.crn1Index = 0;
-        g.crn2Index = 1;
-        g.attemptKind = int32_t(pcb::AttemptKind::Window);
-        g.fastSearch = 0;
-        ASSERT_EQ(pcb::startConn(), 1) << pcb::routerMessage();
-        pcb::WaveReset();
-        ASSERT_EQ(pcb::mzSeed(), 1) << c.name;
+        ASSERT_NO_FATAL_FAILURE(seedWholeConnection(conns[0])) << c.name;
         std::set<int> seeded;
         for (const pcb::MzExit& e : pcb::exitList())
             seeded.insert(e.comp);
