@@ -6,6 +6,8 @@
 #include "boarddb/padstacks.h"
 #include "records_fixture.h"
 
+#include <cstring>
+#include <functional>
 #include <random>
 
 namespace records_test {
@@ -114,6 +116,54 @@ TEST_F(RecordsComponents, PadBoxUnderATurnThatIsNoQuarter) {
     EXPECT_EQ(getBox(loc.data(), CompPadLocRec::box), (DbBox{982, 1978, 1018, 2022}));
     EXPECT_EQ(getField(loc, CompPadLocRec::shape), ThruShapeRectangle);
     EXPECT_EQ(getField(loc, CompPadLocRec::angle), 7200);
+}
+
+TEST_F(RecordsComponents, PadLocationFollowsEachChangeOfComponentFootprintAndPadstack) {
+    // The same pad asked for again after each change: a pad location kept from an earlier
+    // answer must never outlive the component, footprint pad or padstack it came from.
+    auto round = roundPadstack("R", 30, 2);
+    const int32_t thru = ThruCreate();
+    ThruPut(thru, round.data());
+    auto fp = footprint("TWO", {{-500, 0}, {500, 0}}, thru);
+    const int32_t fpId = SymCreate();
+    SymPut(fpId, fp.data());
+    auto c = component("U1", fpId, 1000, 2000);
+    const int32_t id = CompCreate();
+    CompPut(id, c.data());
+    auto place = [&](int32_t x) {
+        setField(c, CompRec::x, x);
+        CompPut(id, c.data());
+    };
+    std::vector<uint8_t> movedPad(SymPad::size);
+    std::memcpy(movedPad.data(), SymGetPadPtr(fpId, 2), SymPad::size);
+    setField(movedPad, SymPad::x, 800);
+    auto wider = roundPadstack("R", 50, 2);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        DbBox box;
+    } steps[] = {
+        {"as put", [] {}, {1470, 1970, 1530, 2030}},
+        {"component moved", [&] { place(3000); }, {3470, 1970, 3530, 2030}},
+        {"moved in an edit level",
+         [&] {
+             AltPush();
+             auto held = c;
+             setField(held, CompRec::x, 5000);
+             AltPut(DbKind::Comp, id, 0, held.data());
+         },
+         {5470, 1970, 5530, 2030}},
+        {"edit level discarded", [] { AltPop(0); }, {3470, 1970, 3530, 2030}},
+        {"footprint pad moved", [&] { SymPutPad(fpId, 2, movedPad.data()); }, {3770, 1970, 3830, 2030}},
+        {"padstack widened", [&] { ThruPut(thru, wider.data()); }, {3750, 1950, 3850, 2050}},
+    };
+    std::vector<uint8_t> pad(SymPad::size), loc(CompPadLocRec::size);
+    for (const auto& step : steps) {
+        step.apply();
+        CompPadLoc(id, 2, 1, pad.data(), loc.data());
+        EXPECT_EQ(getBox(loc.data(), CompPadLocRec::box), step.box) << step.change;
+        EXPECT_EQ(getField(pad, SymPad::x), (step.box.left + step.box.right) / 2) << step.change;
+    }
 }
 
 TEST_F(RecordsComponents, ExtentsTakeEachPadsOwnPadstackWhenPadstacksAlternate) {

@@ -12,9 +12,18 @@
 
 namespace pcb {
 
+namespace object_list_detail {
+UrObj* entryData = nullptr;
+int entryCount = 0;
+
+void outOfRange(int index) {
+    routerFatal(2186019, index);
+}
+} // namespace object_list_detail
+
 namespace {
 std::vector<UrObj> entries;
-int count = 0;
+int& count = object_list_detail::entryCount;
 bool valid = false;
 bool overflowed = false;
 int lowConn = kUrObjCapacity, highConn = 0;
@@ -46,6 +55,7 @@ int scanConn(int connId) {
 
 int UrObjStorageInit() {
     entries.assign(kUrObjCapacity, UrObj{});
+    object_list_detail::entryData = entries.data();
     UrObjListReset();
     return 1;
 }
@@ -53,6 +63,7 @@ int UrObjStorageInit() {
 void UrObjStorageFree() {
     entries.clear();
     entries.shrink_to_fit();
+    object_list_detail::entryData = nullptr;
     UrObjListReset();
 }
 
@@ -107,12 +118,6 @@ int UrObjAdd(int kind, int flags, int id, int aux, int net) {
     return count;
 }
 
-UrObj& urObj(int index) {
-    if (index < 0 || index > count || entries.empty())
-        routerFatal(2186019, index);
-    return entries[size_t(index)];
-}
-int urObjCount() { return count; }
 bool urObjValid() { return valid; }
 int urObjFirstConn() { return lowConn; }
 int urObjLastConn() { return highConn; }

@@ -398,7 +398,31 @@ int padEndOf(const uint8_t* conn, int comp, int pin) {
 }
 } // namespace
 
-void sharePad(const uint8_t* conn, int end, int side, int depth) {
+namespace {
+// The connections of the list (the goal's own apart) that end on either pad of the goal: one walk
+// of the list serves the sharing from both ends, as seeding changes no connection.
+struct GoalPadConns {
+    bool found = false;
+    int comp[2] = {}, pin[2] = {};
+    std::vector<int> on[2];
+};
+
+void findGoalPadConns(GoalPadConns& g, int own) {
+    g.found = true;
+    const int last = std::min(urObjLastConn(), urObjCount());
+    for (int i = urObjFirstConn(); i <= last; ++i) {
+        if (urObj(i).kind != ObjConn || i == own)
+            continue;
+        const auto* c = static_cast<const uint8_t*>(AltGetPtr(DbKind::Conn, urObj(i).id));
+        for (int end = 0; end < 2; ++end)
+            if (padEndOf(c, g.comp[end], g.pin[end]) >= 0)
+                g.on[end].push_back(i);
+    }
+}
+
+// Shares the pad at the connection's end; `goal` gives the connections on the goal's pads for
+// the sharing from the goal itself, null for the connections reached from there.
+void sharePadFrom(const uint8_t* conn, int end, int side, int depth, GoalPadConns* goal) {
     const ConnEnd e = end ? ConnEnd::To : ConnEnd::From;
     const int comp = getField(conn, ConnRec::comp(e)), pin = getField(conn, ConnRec::pin(e));
     if (comp == 0)
@@ -412,26 +436,36 @@ void sharePad(const uint8_t* conn, int end, int side, int depth) {
     urObj(pad).flags |= kObjShared;
     ConnBuffer other;
     const int own = mzGoal().objIndex;
-    // Seeding adds no objects: the list's reach holds for the whole walk.
-    const int last = std::min(urObjLastConn(), urObjCount());
-    for (int i = urObjFirstConn(); i <= last; ++i) {
+    auto share = [&](int i) {
         UrObj& u = urObj(i);
         if (u.kind != ObjConn || i == own || (u.flags & kObjShared))
-            continue;
+            return;
         // Most connections end elsewhere: their ends are read in place and only a connection
         // on this pad is copied out.
         const int at = padEndOf(static_cast<const uint8_t*>(AltGetPtr(DbKind::Conn, u.id)), comp, pin);
         if (at < 0)
-            continue;
+            return;
         u.flags |= kObjShared;
         AltGet(DbKind::Conn, u.id, other.data());
         const int n = connCount(other.data());
-        sharePad(other.data(), at == 0 ? 1 : 0, side, depth - 1);
+        sharePadFrom(other.data(), at == 0 ? 1 : 0, side, depth - 1, nullptr);
         SeedKeptPart(n - 1, 0, side, u.id, other.data(), 1, 1);
         u.flags &= uint8_t(~kObjShared);
+    };
+    if (goal) {
+        if (!goal->found)
+            findGoalPadConns(*goal, own);
+        for (const int i : goal->on[end])
+            share(i);
+    } else {
+        // Seeding adds no objects: the list's reach holds for the whole walk.
+        const int last = std::min(urObjLastConn(), urObjCount());
+        for (int i = urObjFirstConn(); i <= last; ++i)
+            share(i);
     }
     urObj(pad).flags &= uint8_t(~kObjShared);
 }
+} // namespace
 
 int mzSeed() {
     exits.clear();
@@ -479,10 +513,12 @@ int mzSeed() {
         }
     }
     if (!(getField(n, NetRec::flags) & NetFlagNoReconnect) && (g.noHop == 0 || header().strategyIndex != 0)) {
+        GoalPadConns onPads;
+        onPads.comp[0] = fc, onPads.pin[0] = fp, onPads.comp[1] = tc, onPads.pin[1] = tp;
         if (!(psFlags(conn, 0) & 0x03))
-            sharePad(conn, 0, kSideSource, 6);
+            sharePadFrom(conn, 0, kSideSource, 6, &onPads);
         if (!(psFlags(conn, count - 1) & 0x03))
-            sharePad(conn, 1, 0, 6);
+            sharePadFrom(conn, 1, 0, 6, &onPads);
     }
     return 1;
 }

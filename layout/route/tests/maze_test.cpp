@@ -254,6 +254,35 @@ TEST_F(MazeRules, ObjectListLimitsAndTheBlockMapMergesNets) {
     pcb::UrResetLists();
 }
 
+TEST_F(MazeRules, ObjectListFindsTheFirstEntryOfEachPadAndConnection) {
+    small();
+    pcb::UrObjListInit();
+    const int firstPad = pcb::UrObjAdd(pcb::ObjPad, 0, 3, 2, 0);
+    const int firstConn = pcb::UrObjAdd(pcb::ObjConn, 0, 40, 0, 1);
+    const int laterPad = pcb::UrObjAdd(pcb::ObjPad, 0, 3, 2, 0);
+    const int laterConn = pcb::UrObjAdd(pcb::ObjConn, 0, 40, 0, 1);
+    pcb::UrObjAdd(pcb::ObjObstacle, 0, 3, 2, 0); // same numbers, another kind
+    const struct {
+        int comp, pin, conn, wantPad, wantConn;
+    } asks[] = {{3, 2, 40, firstPad, firstConn}, {2, 3, 41, 0, 0}, {3 + 65536, 2, 40 + 65536, 0, 0}};
+    for (const auto& a : asks) {
+        EXPECT_EQ(pcb::UrObjFindPad(a.comp, a.pin), a.wantPad) << a.comp << "." << a.pin;
+        EXPECT_EQ(pcb::UrObjFindConn(a.conn), a.wantConn) << a.conn;
+    }
+    // An entry changed in place no longer answers: the next one of the same numbers does.
+    pcb::urObj(firstPad).kind = pcb::ObjNone;
+    pcb::urObj(firstConn).kind = pcb::ObjNone;
+    EXPECT_EQ(pcb::UrObjFindPad(3, 2), laterPad);
+    EXPECT_EQ(pcb::UrObjFindConn(40), laterConn);
+    // A list loaded again knows none of the old entries.
+    pcb::UrObjListInit();
+    EXPECT_EQ(pcb::UrObjFindPad(3, 2), 0);
+    EXPECT_EQ(pcb::UrObjFindConn(40), 0);
+    EXPECT_EQ(pcb::UrObjAdd(pcb::ObjPad, 0, 3, 2, 0), 2);
+    EXPECT_EQ(pcb::UrObjFindPad(3, 2), 2);
+    pcb::UrResetLists();
+}
+
 TEST_F(MazeRules, ViaOfAnyShapeIsMappedByItsRectangle) {
     const RouteBoard b = small();
     (void)b;

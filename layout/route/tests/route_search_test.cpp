@@ -10,6 +10,7 @@
 
 #include "boarddb/db_rec.h"
 
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -100,6 +101,21 @@ SearchResult independentSearch(const std::filesystem::path& folder, const std::s
     return r;
 }
 
+// Prepares the whole connection (pad to pad) as a window route and seeds the maze for it.
+void seedWholeConnection(int32_t conn) {
+    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+    pcb::MzGoal& g = pcb::mzGoal();
+    g.connId = int16_t(conn);
+    g.objIndex = uint16_t(pcb::UrObjFindConn(conn));
+    g.crn1Index = 0;
+    g.crn2Index = 1;
+    g.attemptKind = int32_t(pcb::AttemptKind::Window);
+    g.fastSearch = 0;
+    ASSERT_EQ(pcb::startConn(), 1) << pcb::routerMessage();
+    pcb::WaveReset();
+    ASSERT_EQ(pcb::mzSeed(), 1);
+}
+
 class RouteSearch : public RouteFixture, public ::testing::WithParamInterface<std::tuple<int, uint64_t>> {};
 
 // The full wavefront over a window's run kind: the path's cost is the sum of its step costs,
@@ -112,17 +128,8 @@ TEST_P(RouteSearch, PathCostIsTheSumOfItsStepsAndNoCheaperPathExists) {
     spec.keepouts = 10;
     spec.otherTracks = 14;
     const RouteBoard b = start(spec);
-    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
-    pcb::MzGoal& g = pcb::mzGoal();
-    g.connId = int16_t(b.conn);
-    g.objIndex = uint16_t(pcb::UrObjFindConn(b.conn));
-    g.crn1Index = 0;
-    g.crn2Index = 1;
-    g.attemptKind = int32_t(pcb::AttemptKind::Window);
-    g.fastSearch = 0;
-    ASSERT_EQ(pcb::startConn(), 1) << pcb::routerMessage();
-    pcb::WaveReset();
-    ASSERT_EQ(pcb::mzSeed(), 1);
+    ASSERT_NO_FATAL_FAILURE(seedWholeConnection(b.conn));
+    const pcb::MzGoal& g = pcb::mzGoal();
     const std::string maze = describeMaze();
     const int met = pcb::WaveExpand(200000000);
     if (met) {
@@ -138,6 +145,45 @@ TEST_P(RouteSearch, PathCostIsTheSumOfItsStepsAndNoCheaperPathExists) {
     EXPECT_EQ(r.router, g.pathCost);
     ASSERT_GE(r.shortest, 0);
     EXPECT_GE(g.pathCost, r.shortest);
+}
+
+class RouteSeeding : public RouteFixture {};
+
+// A pad of the goal that another connection also ends on is shared: seeding goes on along that
+// connection to its far pad, whichever end of the goal and whichever way round it runs.
+TEST_F(RouteSeeding, SeedsReachTheFarPadsOfConnectionsSharingTheGoalsPads) {
+    const int32_t g0 = 25 * kMil, x = 1000 * kMil, y = 1000 * kMil;
+    const struct {
+        const char* name;
+        std::pair<int, int> other;
+        bool shared;
+    } cases[] = {{"starts on the goal's first pad", {0, 2}, true},
+                 {"ends on the goal's first pad", {2, 0}, true},
+                 {"starts on the goal's last pad", {1, 2}, true},
+                 {"ends on the goal's last pad", {2, 1}, true},
+                 {"touches neither", {2, 3}, false}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        PadBoardSpec spec;
+        spec.grid = g0;
+        spec.padRadius = 15 * kMil;
+        spec.pads = {{x, y}, {x + 8 * g0, y}, {x + 4 * g0, y + 6 * g0}, {x + 4 * g0, y - 6 * g0}};
+        spec.links = {{0, 1}, c.other};
+        const std::vector<int32_t> conns = buildPadBoard(spec);
+        host = std::make_unique<pcb::EngineHost>();
+        host->tickStep = 500;
+        pcb::installRouter(true);
+        pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+        ASSERT_NO_FATAL_FAILURE(seedWholeConnection(conns[0])) << c.name;
+        std::set<int> seeded;
+        for (const pcb::MzExit& e : pcb::exitList())
+            seeded.insert(e.comp);
+        // Components are made in pad order.
+        EXPECT_TRUE(seeded.count(1) && seeded.count(2)) << c.name;
+        EXPECT_EQ(seeded.count(3) == 1, c.shared) << c.name;
+        EXPECT_EQ(seeded.count(4), 0u) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, RouteSearch,

@@ -38,9 +38,19 @@ void UrObjConnFlagsSet(int bits);
 void UrObjConnFlagsClear(int bits);
 void UrObjFlagsClear(int index, int bits);
 void UrObjMarkFixedNets();
-// Direct access for the router's own modules.
-UrObj& urObj(int index);
-int urObjCount();
+// Direct access for the router's own modules: the entries and their count as the list keeps
+// them, read in line by the accessors below (the maps ask for entries millions of times a run).
+namespace object_list_detail {
+extern UrObj* entryData;
+extern int entryCount;
+[[noreturn]] void outOfRange(int index);
+} // namespace object_list_detail
+inline UrObj& urObj(int index) {
+    if (index < 0 || index > object_list_detail::entryCount || !object_list_detail::entryData) [[unlikely]]
+        object_list_detail::outOfRange(index);
+    return object_list_detail::entryData[index];
+}
+inline int urObjCount() { return object_list_detail::entryCount; }
 bool urObjValid();
 int urObjFirstConn();
 int urObjLastConn();

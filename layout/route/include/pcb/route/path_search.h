@@ -24,7 +24,6 @@ void rouExit(int side, int32_t x, int32_t y, int layer, int via, int comp, int p
 void clippedExit(int side, int x, int y, int layer, int comp, int pin, int conn, int corner);
 void WindowEdgeSeed(int comp, int pin, int conn, int corner, int side);
 void SeedKeptPart(int last, int first, int side, int id, const uint8_t* conn, int forward, int backward);
-void sharePad(const uint8_t* conn, int end, int side, int depth);
 
 int PathFind(uint8_t* path);
 int backTrack(uint8_t* buffer, int startDir);
