@@ -247,6 +247,12 @@ int blockRun(uint8_t* c, int n) {
     return blocked;
 }
 
+// Forgetting keeps the entries' storage: the board is mapped again next, pad by pad.
+void forgetAll() {
+    for (PadBands& b : padBands)
+        b.known = false;
+}
+
 } // namespace
 
 PadShape route_detail::keptPadShape(int objIndex, int layer) {
@@ -260,7 +266,7 @@ PadShape route_detail::keptPadShape(int objIndex, int layer) {
 
 void PadBandsForget(int objIndex) {
     if (objIndex <= 0)
-        padBands.clear();
+        forgetAll();
     else if (size_t(objIndex) < padBands.size())
         padBands[size_t(objIndex)].known = false;
 }
@@ -287,7 +293,7 @@ int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
     if (geo.grid <= 0 || g.objIndex < 1 || g.objIndex > urObjCount())
         return 0;
     if (const MapStamp now = currentStamp(); !(now == bandsStamp)) {
-        padBands.clear();
+        forgetAll();
         bandsStamp = now;
     }
     // The spacing of a pad whose net has no rules of its own is the layer's for the routed net:

@@ -1,6 +1,6 @@
-// The pad bands kept across connections: routing a lattice connection by connection (each in
-// its own window), with a part moved half-way, installs the same routes as forgetting the kept
-// bands before every connection.
+// The pad bands kept across connections follow a part that moves between two connections: the
+// second connection, whose straight way now passes a grid step beside the moved pad, is routed
+// as it is when the kept bands are forgotten before every connection.
 #include "route_fixture.h"
 
 #include "pcb/route/route_goal.h"
@@ -12,7 +12,6 @@
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
 
-#include <string>
 #include <vector>
 
 namespace routetest {
@@ -20,51 +19,42 @@ namespace {
 
 using namespace boarddb;
 
-// Pads on a 75-mil pitch (three grid steps), each linked to the pad two columns right and one
-// row up on every other column; the pads between belong to no net.
-PadBoardSpec latticeSpec() {
+constexpr int32_t kStep = 25 * kMil;
+
+// Two connections along rows ten grid steps apart and a pad of no net (part 5) between them.
+PadBoardSpec twoRowsSpec() {
     PadBoardSpec spec;
-    spec.grid = 25 * kMil;
+    spec.grid = kStep;
     spec.padRadius = 15 * kMil;
-    const int columns = 8, rows = 6;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            spec.pads.push_back({1000 * kMil + c * 3 * spec.grid, 1000 * kMil + r * 3 * spec.grid});
-    for (int r = 0; r + 1 < rows; r += 2)
-        for (int c = 0; c + 2 < columns; c += 3)
-            spec.links.push_back({r * columns + c, (r + 1) * columns + c + 2});
+    const int32_t x = 1000 * kMil, y = 1000 * kMil;
+    spec.pads = {{x, y}, {x + 12 * kStep, y}, {x, y + 10 * kStep}, {x + 12 * kStep, y + 10 * kStep}, {x + 6 * kStep, y + 4 * kStep}};
+    spec.links = {{0, 1}, {2, 3}};
     return spec;
 }
 
 class PadBands : public RouteFixture {
 protected:
-    // Routes every connection of the lattice in turn, moving the part between the first two
-    // connections' ends a grid step up after the second; the connection records afterwards.
-    std::vector<std::vector<uint8_t>> routeLattice(bool forgetEachTime, int* installed) {
+    // Routes the first connection, moves the pad of no net up to a grid step below the second
+    // connection's row, routes the second; the outcomes and the second's record.
+    std::vector<uint8_t> routeBoth(bool forgetEachTime, int outcomes[2]) {
         TearDown();
         SetUp();
-        const PadBoardSpec spec = latticeSpec();
-        const std::vector<int32_t> conns = buildPadBoard(spec);
+        const std::vector<int32_t> conns = buildPadBoard(twoRowsSpec());
         host = std::make_unique<pcb::EngineHost>();
         host->tickStep = 500;
         pcb::installRouter(true);
         pcb::uigraph_enterRouteMode(pcb::ModeRoute);
-        *installed = 0;
-        for (size_t k = 0; k < conns.size(); ++k) {
-            if (k == 2)
-                movePart(2, spec.grid);
+        for (int k = 0; k < 2; ++k) {
+            if (k == 1)
+                movePart(5, 5 * kStep);
             if (forgetEachTime)
                 pcb::PadBandsForget(0);
-            *installed += route(conns[k]) == 3;
+            outcomes[k] = route(conns[size_t(k)]);
         }
-        std::vector<std::vector<uint8_t>> records;
-        for (const int32_t id : conns) {
-            std::vector<uint8_t> r(ConnRec::bufferSize);
-            ConnGet(id, r.data());
-            r.resize(size_t(ConnRec::sizeFor(getField(r.data(), ConnRec::cornerCount))));
-            records.push_back(r);
-        }
-        return records;
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(conns[1], r.data());
+        r.resize(size_t(ConnRec::sizeFor(getField(r.data(), ConnRec::cornerCount))));
+        return r;
     }
     // Moves the component up by dy through the edit store, as an editor does; the router follows.
     void movePart(int comp, int32_t dy) {
@@ -79,15 +69,16 @@ protected:
     }
 };
 
-TEST_F(PadBands, KeptBandsRouteAsBandsMadeAfresh) {
-    int keptInstalled = 0, freshInstalled = 0;
-    const auto kept = routeLattice(false, &keptInstalled);
-    const auto fresh = routeLattice(true, &freshInstalled);
-    EXPECT_GT(keptInstalled, 3) << "the lattice routes";
-    EXPECT_EQ(keptInstalled, freshInstalled);
-    ASSERT_EQ(kept.size(), fresh.size());
-    for (size_t k = 0; k < kept.size(); ++k)
-        EXPECT_EQ(kept[k], fresh[k]) << "connection " << k + 1;
+TEST_F(PadBands, BandsFollowAPartMovedBetweenConnections) {
+    int kept[2] = {}, fresh[2] = {};
+    const std::vector<uint8_t> keptRoute = routeBoth(false, kept);
+    const std::vector<uint8_t> freshRoute = routeBoth(true, fresh);
+    EXPECT_EQ(fresh[0], 3);
+    EXPECT_EQ(fresh[1], 3) << "the second connection steps round the moved pad";
+    EXPECT_GT(getField(freshRoute.data(), ConnRec::cornerCount), 2) << "not straight past the pad";
+    EXPECT_EQ(kept[0], fresh[0]);
+    EXPECT_EQ(kept[1], fresh[1]);
+    EXPECT_EQ(keptRoute, freshRoute);
 }
 
 } // namespace
