@@ -216,6 +216,20 @@ void tidyInstallation() {
         CleanAlt();
 }
 
+// Prepares the connection `connId` for its attempts. The batch searches with the fast
+// expansion (see `UrStartRun`), which alone must not cut the attempts: a connection of a pass
+// that is not "Fast" gets the pass's "Route Attempt" (`iterateLimit`), and two only once a
+// "Fast" pass has run in this run.
+int startBatchConn() {
+    MzGoal& g = mzGoal();
+    if (passWord(g.pass) & kPassFast)
+        batch.fastPassRun = 1;
+    const int r = startConn();
+    if (r == 1 && !batch.fastPassRun)
+        routeSwitches().attemptsLeft = g.iterateLimit;
+    return r;
+}
+
 // Starts the attempts on the connection `connId` of pass `pass`: the memory heuristic first
 // when the pass asks for it, then the maze.
 int beginConnection() {
@@ -234,7 +248,7 @@ int beginConnection() {
         return 0;
     setRipBackMarker(false);
     NearestReset();
-    return startConn();
+    return startBatchConn();
 }
 
 // Routes pass work over the ranked list: 1 when an attempt was started (or a route installed).
@@ -353,7 +367,7 @@ int loopStep() {
                 sw.secondChance = 1;
                 setRipBackMarker(!(passWord(g.pass) & kPassViaReduce));
                 NearestReset();
-                if (startConn() == 1)
+                if (startBatchConn() == 1)
                     return 1;
             }
         }
@@ -454,6 +468,7 @@ int UrStartRun() {
     g.fastSearch = 1;
     batch.secondChance = batch.secondChanceStep = 0;
     batch.windowsDone = 0;
+    batch.fastPassRun = 0;
     NextUnroutedConnReset();
     const EngineWindow* w = engine().currentWindow;
     if (!w || w->mode != ModeRoute) {

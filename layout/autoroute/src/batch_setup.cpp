@@ -58,21 +58,22 @@ bool batchSweepEligible() {
 }
 
 namespace {
-// The default passes: a heuristic pass (with `heuristics`) and a maze pass, at the costs of the
-// strategy's pass 0 (the router's own routing).
+// The default passes, the kinds of a new strategy's passes 1 to 3 enabled: a heuristic pass
+// (with `heuristics`; a maze pass otherwise) and two maze passes, the second taking up what the
+// first gave up, at the costs of the strategy's pass 0 (the router's own routing).
 void defaultPasses(uint8_t* s, bool heuristics) {
     for (int p = 1; p <= 4; ++p) {
         int16_t word = 0;
         if (p == 1)
             word = int16_t(kPassEnabled | (heuristics ? kPassHeuristics : kPassMaze | kPassPartial));
-        else if (p == 2)
+        else if (p == 2 || p == 3)
             word = int16_t(kPassEnabled | kPassMaze | kPassPartial);
         setField(element(s, SfRec::passWords, p), RecField<int16_t>{0}, word);
         for (RecArray a : {SfRec::viaValues, SfRec::retryValues, SfRec::limits, SfRec::attempts})
             *element(s, a, p) = std::min<uint8_t>(*element(s, a, 0), 100);
     }
     if (!heuristics)
-        setField(element(s, SfRec::passWords, 2), RecField<int16_t>{0}, int16_t(0));
+        setField(element(s, SfRec::passWords, 3), RecField<int16_t>{0}, int16_t(0));
 }
 
 // Sweep 1 (and sweep 2 for a board larger than the map) and the design's own strategy from the

@@ -53,6 +53,14 @@ int32_t netWidthOn(int net, int layer) {
         NetGet(net, n);
     return getField(n, NetRec::width);
 }
+// Whether every corner of the route lies in the map's routable area (a dog-leg must not fold
+// back on itself).
+bool insideMap(const uint8_t* conn) {
+    for (int i = 0; i < ccount(conn); ++i)
+        if (!cellInArea(cellX(cx(conn, i)), cellY(cy(conn, i))))
+            return false;
+    return true;
+}
 } // namespace
 
 const MemClass& memClass() { return classified; }
@@ -213,14 +221,21 @@ int heurAttempt() {
     for (int i = 0; i + 1 < ccount(c.data()); ++i)
         if (clayer(c.data(), i) != 0)
             return 0;
-    if (!MemClassify(0, c.data()) || !MemRoute(0, c.data()))
+    // A connection of a single attempt takes only a dog-leg round a pad of its own ends.
+    const int noShove = goal.iterateLimit < 2 ? 1 : 0;
+    if (!MemClassify(noShove, c.data()))
         return 0;
-    const int n = ccount(c.data());
-    // The route must stay inside the map; a dog-leg must not fold back on itself.
-    for (int i = 0; i < n; ++i)
-        if (!cellInArea(cellX(cx(c.data(), i)), cellY(cy(c.data(), i))))
+    // The dog-leg on the side the strict rule picks first; unless noShove, the other side when
+    // that one does not install.
+    for (int strict = 1; strict >= noShove; --strict) {
+        if (!MemRoute(strict, c.data()))
             return 0;
-    return installChecked(goal.connId, goal.objIndex, c.data()) ? 3 : 0;
+        if (insideMap(c.data()) && installChecked(goal.connId, goal.objIndex, c.data()))
+            return 3;
+        if (!classified.blockingPad)
+            break; // a straight route has no other side
+    }
+    return 0;
 }
 
 } // namespace pcb

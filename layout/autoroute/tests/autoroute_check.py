@@ -13,6 +13,26 @@ from shapely.geometry import LineString, Point
 TOLERANCE = 2  # base units: corners lie on the routing grid, pads on the same grid
 
 
+def grid_index(boxes, cell):
+    """Buckets of a grid `cell` wide: the index of each box in every bucket it touches."""
+    index = {}
+    for k, (x0, y0, x1, y1) in enumerate(boxes):
+        for gx in range(int(x0 // cell), int(x1 // cell) + 1):
+            for gy in range(int(y0 // cell), int(y1 // cell) + 1):
+                index.setdefault((gx, gy), []).append(k)
+    return index
+
+
+def near(index, box, cell):
+    """The indexes of the boxes in the buckets within one bucket of `box`, in order."""
+    x0, y0, x1, y1 = box
+    found = set()
+    for gx in range(int(x0 // cell) - 1, int(x1 // cell) + 2):
+        for gy in range(int(y0 // cell) - 1, int(y1 // cell) + 2):
+            found.update(index.get((gx, gy), ()))
+    return sorted(found)
+
+
 def main(path):
     spacing = 0
     via_radius = 0
@@ -48,22 +68,36 @@ def main(path):
             if via:
                 vias.append((net, Point(x, y), cid))
 
-    for net, layer, line, half, cid in segments:
-        for pid, (px, py, r, pnet) in pads.items():
+    # Only copper within reach of a shape can break the rule: a grid of buckets a reach wide
+    # finds it, shapely measures it.
+    reach = max([r for (_x, _y, r, _n) in pads.values()] + [half for (_n, _l, _g, half, _c) in segments]
+                + [via_radius]) * 2 + spacing + 1
+    pad_items = sorted(pads.items())
+    pad_index = grid_index([(px, py, px, py) for _pid, (px, py, _r, _n) in pad_items], reach)
+    seg_index = grid_index([line.bounds for (_n, _l, line, _h, _c) in segments], reach)
+    via_index = grid_index([point.bounds for (_n, point, _c) in vias], reach)
+
+    for k, (net, layer, line, half, cid) in enumerate(segments):
+        for j in near(pad_index, line.bounds, reach):
+            pid, (px, py, r, pnet) = pad_items[j]
             if pnet != net and line.distance(Point(px, py)) < r + half + spacing - TOLERANCE:
                 faults.append(f"connection {cid} layer {layer} too close to pad {pid} of net {pnet}")
-        for net2, layer2, line2, half2, cid2 in segments:
+        for j in near(seg_index, line.bounds, reach):
+            net2, layer2, line2, half2, cid2 = segments[j]
             if net2 != net and layer2 == layer and cid2 > cid and line.distance(line2) < half + half2 + spacing - TOLERANCE:
                 faults.append(f"connection {cid} layer {layer} too close to connection {cid2} of net {net2}")
-        for vnet, point, vcid in vias:
+        for j in near(via_index, line.bounds, reach):
+            vnet, point, vcid = vias[j]
             if vnet != net and line.distance(point) < via_radius + half + spacing - TOLERANCE:
                 faults.append(f"connection {cid} layer {layer} too close to a via of connection {vcid}")
     for i, (net, point, cid) in enumerate(vias):
-        for pid, (px, py, r, pnet) in pads.items():
+        for j in near(pad_index, point.bounds, reach):
+            pid, (px, py, r, pnet) = pad_items[j]
             if pnet != net and point.distance(Point(px, py)) < r + via_radius + spacing - TOLERANCE:
                 faults.append(f"via of connection {cid} too close to pad {pid}")
-        for net2, point2, cid2 in vias[i + 1:]:
-            if net2 != net and point.distance(point2) < 2 * via_radius + spacing - TOLERANCE:
+        for j in near(via_index, point.bounds, reach):
+            net2, point2, cid2 = vias[j]
+            if j > i and net2 != net and point.distance(point2) < 2 * via_radius + spacing - TOLERANCE:
                 faults.append(f"via of connection {cid} too close to a via of connection {cid2}")
 
     # Copper of each net as a graph: pads, corner points, routed segments; a point inside a pad

@@ -539,13 +539,17 @@ TEST_F(Windows, ABoardWithMoreObjectsThanTheListIsRoutedInWindows) {
     }
 }
 
+class FinePitch : public AutorouteFixture, public ::testing::WithParamInterface<int> {};
+
 // Every point of a lattice at 75 mils a pad, on a 25-mil grid: two tracks fit between
 // neighbours and a via only between four pads. The batch routes it all, and the result keeps
-// the rules, read from the board by the outside check and by the rule check.
-TEST_F(Windows, AFinePitchLatticeIsRoutedWholeAndKeepsTheRules) {
+// the rules, read from the board by the outside check and by the rule check. On the lattice of
+// 48 (the benchmark's) one connection along a column of pads, its channels filled by the routes
+// round it, was given up after two tries and no maze pass took it up again.
+TEST_P(FinePitch, TheLatticeIsRoutedWholeAndKeepsTheRules) {
     TSN_REQUIRE_PYTHON("shapely");
     TSN_REQUIRE_PYTHON("networkx");
-    const AutorouteBoard b = buildFinePitchBoard(16, 7);
+    const AutorouteBoard b = buildFinePitchBoard(GetParam(), 7);
     pcb::batchSweepDefault(0x01, true);
     startHost();
     routeBoard();
@@ -558,6 +562,8 @@ TEST_F(Windows, AFinePitchLatticeIsRoutedWholeAndKeepsTheRules) {
     const std::vector<std::string> markers = ruleCheckMarkers();
     EXPECT_TRUE(markers.empty()) << markers.size() << " markers, the first: " << (markers.empty() ? "" : markers.front());
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, FinePitch, ::testing::Values(16, 48));
 
 } // namespace
 } // namespace autoroutetest

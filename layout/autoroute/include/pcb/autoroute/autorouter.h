@@ -22,6 +22,7 @@ struct BatchSwitches {
     int32_t secondChance = 0;     // a second chance is running
     int32_t secondChanceStep = 0; // a second chance was started in this step
     int32_t windowsDone = 0;      // windows finished in this sweep
+    int32_t fastPassRun = 0;      // a "Fast" pass started in this run
 };
 BatchSwitches& batchSwitches();
 
