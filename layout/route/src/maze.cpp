@@ -28,6 +28,7 @@
 #include "boarddb/thru_rec.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -143,11 +144,32 @@ std::vector<MazeLayer> layers;
 std::vector<int32_t> viaCostTable;
 std::vector<std::vector<uint8_t>> mazeRows, shadowRows, classRows, siteRows;
 // What each row of the map holds since the last reset: the reset's kind (its marks, hard mode
-// and rip switches, 0..7) while nothing wrote to the row, or kRowWritten. A row a reset of the
-// same kind left and nothing touched since is what that reset would make of it again.
+// and rip switches, 0..7) but for its written span (rowWritten), the cells that may have been
+// written since; or kRowWritten, the whole row. A row a reset of the same kind
+// left is what that reset would make of it again outside its written cells.
 constexpr uint8_t kRowWritten = 0xFF;
 std::vector<uint8_t> rowStates;
+std::vector<int32_t> rowWritten; // two a row: the lowest and the highest x written
 void rowsWritten() { std::fill(rowStates.begin(), rowStates.end(), kRowWritten); }
+void rowRecordsAssign(size_t n) {
+    rowStates.assign(n, kRowWritten);
+    rowWritten.resize(2 * n);
+    for (size_t y = 0; y < n; ++y)
+        rowWritten[2 * y] = INT32_MAX, rowWritten[2 * y + 1] = -1;
+}
+// The rows' addresses for mazeRowView, kept with every change of the rows' storage.
+std::vector<uint8_t*> cellRowTable;
+std::vector<const uint8_t*> classRowTable;
+int32_t tableFW = 0, tablePlanes = 0;
+void rowTablesRefresh() {
+    tableFW = mazeGeo.FW, tablePlanes = mazeGeo.planes;
+    cellRowTable.assign(mazeRows.size(), nullptr);
+    for (size_t y = 0; y < mazeRows.size(); ++y)
+        cellRowTable[y] = mazeRows[y].empty() ? nullptr : mazeRows[y].data();
+    classRowTable.assign(classRows.size(), nullptr);
+    for (size_t j = 0; j < classRows.size(); ++j)
+        classRowTable[j] = classRows[j].empty() ? nullptr : classRows[j].data();
+}
 int32_t rememberedLayerCount = -1;
 int32_t shadowObject = 0;
 int32_t viaPadstacks = 0;
@@ -400,7 +422,7 @@ int MazeAlloc() {
         return 0;
     try {
         mazeRows.assign(size_t(mazeGeo.FH), {});
-        rowStates.assign(size_t(mazeGeo.FH), kRowWritten);
+        rowRecordsAssign(size_t(mazeGeo.FH));
         shadowRows.assign(size_t(mazeGeo.FH), {});
         classRows.assign(size_t(mazeGeo.H + 1), {});
         if (sw.mazeActive && plane > 0) {
@@ -414,8 +436,10 @@ int MazeAlloc() {
         }
     } catch (const std::bad_alloc&) {
         mazeRows.clear(), shadowRows.clear(), classRows.clear();
+        rowTablesRefresh();
         return 0;
     }
+    rowTablesRefresh();
     mazeGeo.changed = 1;
     return 1;
 }
@@ -465,8 +489,22 @@ uint8_t* mazeCellPtr(int x, int y, int layer) {
     if (!cellInMap(x, y) || !layerRoutable(layer) || mazeRows.empty() || mazeRows[size_t(y)].empty())
         return nullptr;
     // The caller may write through the pointer.
-    rowStates[size_t(y)] = kRowWritten;
+    int32_t* w = &rowWritten[2 * size_t(y)];
+    w[0] = std::min(w[0], x), w[1] = std::max(w[1], x);
     return mazeRows[size_t(y)].data() + size_t(layers[size_t(layer)].plane - 1) * size_t(mazeGeo.FW) + size_t(x);
+}
+
+MazeRowView mazeRowView() {
+    MazeRowView v;
+    if (cellRowTable.size() == size_t(mazeGeo.FH) && rowWritten.size() == 2 * cellRowTable.size() &&
+        tableFW == mazeGeo.FW && tablePlanes == mazeGeo.planes) {
+        v.cells = cellRowTable.data();
+        v.written = rowWritten.data();
+        v.FH = mazeGeo.FH;
+    }
+    v.classes = classRowTable.size() == size_t(mazeGeo.H + 1) ? classRowTable.data() : nullptr;
+    v.FW = mazeGeo.FW, v.W = mazeGeo.W, v.H = v.classes ? mazeGeo.H : -1;
+    return v;
 }
 
 uint8_t* shadowCellPtr(int x, int y, int layer) {
@@ -670,21 +708,25 @@ void MazeReset(int clearMarks, int hardMode) {
     for (int v = 0; v < 256 && settled; ++v)
         settled = table[table[v]] == table[v];
     if (rowStates.size() != mazeRows.size())
-        rowStates.assign(mazeRows.size(), kRowWritten);
+        rowRecordsAssign(mazeRows.size());
     mazeGeo.changed = 0;
     for (int y = 1; y < mazeGeo.FH - 1; ++y) {
         auto& r = mazeRows[size_t(y)];
         if (r.empty())
             continue;
+        int32_t* w = &rowWritten[2 * size_t(y)];
+        int first = 1, end = mazeGeo.FW - 1;
         if (settled && rowStates[size_t(y)] == kind)
-            continue;
+            first = std::max(first, w[0]), end = std::min(end, w[1] + 1);
         rowStates[size_t(y)] = settled ? kind : kRowWritten;
+        w[0] = INT32_MAX, w[1] = -1;
+        if (first >= end)
+            continue;
         for (int p = 0; p < mazeGeo.planes; ++p) {
             uint8_t* row = r.data() + size_t(p) * size_t(mazeGeo.FW);
             // Free cells stay free (table[0] is 0): most of a map is free, so runs of eight free
             // cells are passed over at once.
-            const int end = mazeGeo.FW - 1;
-            for (int x = 1; x < end;) {
+            for (int x = first; x < end;) {
                 uint64_t eight = 0;
                 if (x + 8 <= end)
                     std::memcpy(&eight, row + x, 8);
@@ -724,6 +766,7 @@ void MazeShadowSave(int save) {
     }
     if (!save)
         rowsWritten();
+    rowTablesRefresh();
     shadowObject = save ? mzGoal().objIndex : 0;
     mazeGeo.changed = 1;
 }
@@ -786,7 +829,8 @@ void mzClose() {
     PrepCostReset();
     trace("Releasing maze, map, and wave memory");
     mazeRows.clear(), shadowRows.clear(), classRows.clear(), siteRows.clear();
-    rowStates.clear();
+    rowStates.clear(), rowWritten.clear();
+    rowTablesRefresh();
     mazeRows.shrink_to_fit(), shadowRows.shrink_to_fit(), classRows.shrink_to_fit(), siteRows.shrink_to_fit();
     UrObjStorageFree();
     mazeGeo.started = 0;
