@@ -96,9 +96,12 @@ constexpr int kDirCode[4] = {19, 17, 20, 18};
 struct RunMap {
     MazeRowView v;
     bool costClasses = false;       // the maze is active: the cost classes count
+    bool allRows = false;           // every row of the map holds cells
     int32_t cellOffset[256];        // a layer's cells within a row; -1 not routable
     int32_t classOffset[256];       // a layer's squares within a class row
     const MazeLayer* layer[256];    // costs
+    uint16_t planeBit[256];         // a layer's bit in the class rows' plane sets
+    MazeGeometry* geometry = nullptr;
     // The layer-pair vias out of each layer the maze can expand on (1..30).
     struct Via {
         uint8_t layer = 0, via = 0;
@@ -111,13 +114,18 @@ struct RunMap {
 
     void build() {
         v = mazeRowView();
+        geometry = const_cast<MazeGeometry*>(&mazeGeometry());
         costClasses = routeSwitches().mazeActive;
+        allRows = v.cells != nullptr;
+        for (int y = 0; allRows && y < v.FH; ++y)
+            allRows = v.cells[y] != nullptr;
         const auto& layers = mazeLayers();
         for (int l = 0; l < 256; ++l) {
             const bool on = layerRoutable(l);
             cellOffset[l] = on ? (layers[size_t(l)].plane - 1) * v.FW : -1;
             classOffset[l] = on ? (layers[size_t(l)].plane - 1) * (v.W + 1) : 0;
             layer[l] = on ? &layers[size_t(l)] : nullptr;
+            planeBit[l] = on ? uint16_t(1u << (layers[size_t(l)].plane - 1)) : 0;
         }
         const MzGoal& g = mzGoal();
         const int L = std::min(layerCount(), 30);
@@ -153,12 +161,28 @@ struct RunMap {
             return 0;
         return v.classes[j][offset + i];
     }
+    // Whether the cells within two of row y on layer l lie in no square of a class: their cost
+    // class is then their use flags alone.
+    bool plainAround(int y, int l) const {
+        if (!costClasses)
+            return false;
+        uint16_t planes = 0;
+        for (int j = std::max(y / 2 - 2, 0); j <= y / 2 + 1 && j <= v.H; ++j)
+            planes |= v.classPlanes[j];
+        return !(planes & planeBit[l]);
+    }
     // The cost class of a cell of a routable layer, whose byte is `c` (as MazeCostClass).
     int costClass(int x, int y, int l, uint8_t c) const {
         if (!costClasses)
             return 0;
-        const int o = classOffset[l];
         const int i = x / 2, j = y / 2;
+        // Most rows hold no class on most planes: the cell's own flags are all there is.
+        uint16_t planes = j >= 0 && j <= v.H ? v.classPlanes[j] : 0;
+        if ((y & 1) == 0 && j >= 1 && j - 1 <= v.H)
+            planes |= v.classPlanes[j - 1];
+        if (!(planes & planeBit[l]))
+            return c & kUseMask;
+        const int o = classOffset[l];
         int k;
         if ((x & 1) == 0 && (y & 1))
             k = square(i - 1, j, o) | square(i, j, o);
@@ -190,9 +214,9 @@ inline int stepCost(int x, int y, int layer, int d) {
     return stepCost(x, y, layer, d, c ? *c : 0);
 }
 
-void touch(int x, int y) {
+inline void touch(int x, int y) {
     run.written(x, y);
-    auto& g = const_cast<MazeGeometry&>(mazeGeometry());
+    MazeGeometry& g = *run.geometry;
     g.touched[0] = int16_t(std::min<int>(g.touched[0], x));
     g.touched[1] = int16_t(std::min<int>(g.touched[1], y));
     g.touched[2] = int16_t(std::max<int>(g.touched[2], x));
@@ -427,13 +451,25 @@ int FastRun(int maxSteps) {
         if (oddX && oddY)
             continue;
         const int l = e.layer;
+        // Away from the map's edges the neighbours two cells off are in it, and around rows
+        // without cost classes a step costs by the cell's use flags.
+        const bool inside = run.allRows && e.x >= 2 && e.y >= 2 && e.x + 2 < run.v.FW && e.y + 2 < run.v.FH;
+        const int offset = run.cellOffset[l];
+        auto at = [&](int x, int y) { return inside ? run.v.cells[y] + offset + x : run.cell(x, y, l); };
+        const bool plain = run.plainAround(e.y, l);
+        const MazeLayer& ml = *run.layer[l];
+        auto stepOf = [&](int x, int y, int d, uint8_t c) {
+            if (!plain)
+                return stepCost(x, y, l, d, c);
+            return int(d < 2 ? ml.yCost[c & kUseMask] : ml.xCost[c & kUseMask]);
+        };
         if (oddX != oddY) {
             for (int d = 0; d < 4; ++d) {
                 const int nx = e.x + kDx[d], ny = e.y + kDy[d];
-                const uint8_t* c = run.cell(nx, ny, l);
+                const uint8_t* c = at(nx, ny);
                 if (!c || table[*c] > 1)
                     continue;
-                const int cost = 2 * stepCost(nx, ny, l, d, *c);
+                const int cost = 2 * stepOf(nx, ny, d, *c);
                 if (cost <= budget)
                     pushEntry(nx, ny, l, side | kDirCode[d], e.vias, cost);
             }
@@ -442,22 +478,22 @@ int FastRun(int maxSteps) {
         for (int d = 0; d < 4; ++d) {
             const int mx = e.x + kDx[d], my = e.y + kDy[d];
             const int gx = mx + kDx[d], gy = my + kDy[d];
-            uint8_t* cm = run.cell(mx, my, l);
+            uint8_t* cm = at(mx, my);
             if (!cm || table[*cm] > 1)
                 continue;
-            const int costM = stepCost(mx, my, l, d, *cm);
+            const int costM = stepOf(mx, my, d, *cm);
             if (table[*cm] == 0) {
                 if (costM <= budget)
                     pushEntry(mx, my, l, side | kDirCode[d], e.vias, costM);
                 continue;
             }
-            const uint8_t* cg = run.cell(gx, gy, l);
+            const uint8_t* cg = at(gx, gy);
             const bool enter = cg && table[*cg] <= 1;
             *cm = uint8_t((*cm & kUseMask) | side | kDirCode[d]);
             touch(mx, my);
             if (!enter)
                 continue;
-            const int cost = costM + stepCost(gx, gy, l, d, *cg);
+            const int cost = costM + stepOf(gx, gy, d, *cg);
             if (cost <= budget)
                 pushEntry(gx, gy, l, side | kDirCode[d], e.vias, cost);
         }

@@ -104,13 +104,15 @@ uint8_t* mazeCellPtr(int x, int y, int layer);
 uint8_t* shadowCellPtr(int x, int y, int layer);
 // The map laid open for loops that visit many cells (the wavefront's): the cells of row y on
 // plane p start at cells[y] + (p - 1) * FW, the cost classes of square row j at classes[j] +
-// (p - 1) * (W + 1); nullptr where a row holds nothing. Valid until the maps are made again,
+// (p - 1) * (W + 1), and bit p - 1 of classPlanes[j] set when any square of that row holds a
+// class; nullptr where a row holds nothing. Valid until the maps are made again,
 // swapped with the shadow or released. Reading through it leaves the resets' record of the
 // rows alone; a write of cell (x, y) through it must widen the row's written span to x
 // (written[2y] its lowest x, written[2y + 1] its highest), so that the next reset goes over it.
 struct MazeRowView {
     uint8_t* const* cells = nullptr;
     const uint8_t* const* classes = nullptr;
+    const uint16_t* classPlanes = nullptr;
     int32_t* written = nullptr;
     int32_t FW = 0, FH = 0, W = 0, H = 0;
 };
