@@ -121,7 +121,7 @@ struct RunMap {
             allRows = v.cells[y] != nullptr;
         const auto& layers = mazeLayers();
         for (int l = 0; l < 256; ++l) {
-            const bool on = layerRoutable(l);
+            const bool on = l < int(layers.size()) && layerRoutable(l);
             cellOffset[l] = on ? (layers[size_t(l)].plane - 1) * v.FW : -1;
             classOffset[l] = on ? (layers[size_t(l)].plane - 1) * (v.W + 1) : 0;
             layer[l] = on ? &layers[size_t(l)] : nullptr;
