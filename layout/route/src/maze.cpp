@@ -556,16 +556,7 @@ int MazeCostClass(int x, int y, int layer) {
     if (!routeSwitches().mazeActive || !layerRoutable(layer))
         return 0;
     const int p = layers[size_t(layer)].plane;
-    const int i = x / 2, j = y / 2;
-    int c;
-    if ((x & 1) == 0 && (y & 1))
-        c = classSquare(i - 1, j, p) | classSquare(i, j, p);
-    else if ((x & 1) && (y & 1))
-        c = classSquare(i, j, p);
-    else if ((x & 1) && (y & 1) == 0)
-        c = classSquare(i, j - 1, p) | classSquare(i, j, p);
-    else
-        c = classSquare(i - 1, j - 1, p) | classSquare(i, j - 1, p) | classSquare(i - 1, j, p) | classSquare(i, j, p);
+    const int c = cellSquaresClass(x, y, [p](int i, int j) { return classSquare(i, j, p); });
     const uint8_t* cell = mazeCellPtr(x, y, layer);
     return c | (cell ? (*cell & kUseMask) : 0);
 }

@@ -175,7 +175,7 @@ struct RunMap {
     int costClass(int x, int y, int l, uint8_t c) const {
         if (!costClasses)
             return 0;
-        const int i = x / 2, j = y / 2;
+        const int j = y / 2;
         // Most rows hold no class on most planes: the cell's own flags are all there is.
         uint16_t planes = j >= 0 && j <= v.H ? v.classPlanes[j] : 0;
         if ((y & 1) == 0 && j >= 1 && j - 1 <= v.H)
@@ -183,15 +183,7 @@ struct RunMap {
         if (!(planes & planeBit[l]))
             return c & kUseMask;
         const int o = classOffset[l];
-        int k;
-        if ((x & 1) == 0 && (y & 1))
-            k = square(i - 1, j, o) | square(i, j, o);
-        else if ((x & 1) && (y & 1))
-            k = square(i, j, o);
-        else if ((x & 1) && (y & 1) == 0)
-            k = square(i, j - 1, o) | square(i, j, o);
-        else
-            k = square(i - 1, j - 1, o) | square(i, j - 1, o) | square(i - 1, j, o) | square(i, j, o);
+        const int k = cellSquaresClass(x, y, [this, o](int si, int sj) { return square(si, sj, o); });
         return k | (c & kUseMask);
     }
 };

@@ -117,6 +117,18 @@ struct MazeRowView {
     int32_t FW = 0, FH = 0, W = 0, H = 0;
 };
 MazeRowView mazeRowView();
+// The class bits a cell takes from the grid squares it touches, square(i, j) giving a square's:
+// a cell inside a square one, a cell on an edge the two beside it, a grid point the four round it.
+template <class Square> int cellSquaresClass(int x, int y, Square square) {
+    const int i = x / 2, j = y / 2;
+    if ((x & 1) == 0 && (y & 1))
+        return square(i - 1, j) | square(i, j);
+    if ((x & 1) && (y & 1))
+        return square(i, j);
+    if ((x & 1) && (y & 1) == 0)
+        return square(i, j - 1) | square(i, j);
+    return square(i - 1, j - 1) | square(i, j - 1) | square(i - 1, j) | square(i, j);
+}
 bool layerRoutable(int layer);
 
 // Board point to cell and back.
