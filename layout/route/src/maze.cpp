@@ -28,6 +28,7 @@
 #include "boarddb/thru_rec.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -143,11 +144,40 @@ std::vector<MazeLayer> layers;
 std::vector<int32_t> viaCostTable;
 std::vector<std::vector<uint8_t>> mazeRows, shadowRows, classRows, siteRows;
 // What each row of the map holds since the last reset: the reset's kind (its marks, hard mode
-// and rip switches, 0..7) while nothing wrote to the row, or kRowWritten. A row a reset of the
-// same kind left and nothing touched since is what that reset would make of it again.
+// and rip switches, 0..7) but for its written span (rowWritten), the cells that may have been
+// written since; or kRowWritten, the whole row. A row a reset of the same kind left is what
+// that reset would make of it again outside its written cells. The shadow's rows keep the same
+// record, which goes with the row when it is copied or swapped.
 constexpr uint8_t kRowWritten = 0xFF;
-std::vector<uint8_t> rowStates;
+std::vector<uint8_t> rowStates, shadowStates;
+std::vector<int32_t> rowWritten, shadowWritten; // two a row: the lowest and the highest x written
 void rowsWritten() { std::fill(rowStates.begin(), rowStates.end(), kRowWritten); }
+void rowRecordsAssign(size_t n) {
+    rowStates.assign(n, kRowWritten);
+    rowWritten.resize(2 * n);
+    for (size_t y = 0; y < n; ++y)
+        rowWritten[2 * y] = INT32_MAX, rowWritten[2 * y + 1] = -1;
+    shadowStates = rowStates, shadowWritten = rowWritten;
+}
+inline void widen(std::vector<int32_t>& spans, int y, int x) {
+    int32_t* w = &spans[2 * size_t(y)];
+    w[0] = std::min(w[0], x), w[1] = std::max(w[1], x);
+}
+// The rows' addresses for mazeRowView, kept with every change of the rows' storage.
+std::vector<uint8_t*> cellRowTable;
+std::vector<const uint8_t*> classRowTable;
+// Per square row of the cost classes: the planes (bit p - 1) where a square of the row holds any.
+std::vector<uint16_t> classPlanes;
+int32_t tableFW = 0, tablePlanes = 0;
+void rowTablesRefresh() {
+    tableFW = mazeGeo.FW, tablePlanes = mazeGeo.planes;
+    cellRowTable.assign(mazeRows.size(), nullptr);
+    for (size_t y = 0; y < mazeRows.size(); ++y)
+        cellRowTable[y] = mazeRows[y].empty() ? nullptr : mazeRows[y].data();
+    classRowTable.assign(classRows.size(), nullptr);
+    for (size_t j = 0; j < classRows.size(); ++j)
+        classRowTable[j] = classRows[j].empty() ? nullptr : classRows[j].data();
+}
 int32_t rememberedLayerCount = -1;
 int32_t shadowObject = 0;
 int32_t viaPadstacks = 0;
@@ -400,9 +430,10 @@ int MazeAlloc() {
         return 0;
     try {
         mazeRows.assign(size_t(mazeGeo.FH), {});
-        rowStates.assign(size_t(mazeGeo.FH), kRowWritten);
+        rowRecordsAssign(size_t(mazeGeo.FH));
         shadowRows.assign(size_t(mazeGeo.FH), {});
         classRows.assign(size_t(mazeGeo.H + 1), {});
+        classPlanes.assign(classRows.size(), 0);
         if (sw.mazeActive && plane > 0) {
             for (auto& r : mazeRows)
                 r.assign(size_t(row), 0);
@@ -413,9 +444,11 @@ int MazeAlloc() {
                 r.assign(size_t(mazeGeo.planes) * size_t(mazeGeo.W + 1), 0);
         }
     } catch (const std::bad_alloc&) {
-        mazeRows.clear(), shadowRows.clear(), classRows.clear();
+        mazeRows.clear(), shadowRows.clear(), classRows.clear(), classPlanes.clear();
+        rowTablesRefresh();
         return 0;
     }
+    rowTablesRefresh();
     mazeGeo.changed = 1;
     return 1;
 }
@@ -442,6 +475,7 @@ void MazeClear() {
     }
     for (auto& r : classRows)
         std::fill(r.begin(), r.end(), 0);
+    std::fill(classPlanes.begin(), classPlanes.end(), 0);
 }
 
 int MazePlaneOfLayer(int layer) {
@@ -462,16 +496,37 @@ int MazeLayerOfPlane(int plane) {
 }
 
 uint8_t* mazeCellPtr(int x, int y, int layer) {
-    if (!cellInMap(x, y) || !layerRoutable(layer) || mazeRows.empty() || mazeRows[size_t(y)].empty())
+    if (unsigned(x) >= unsigned(mazeGeo.FW) || size_t(y) >= cellRowTable.size() || y >= mazeGeo.FH || layer < 1 ||
+        size_t(layer) >= layers.size())
+        return nullptr;
+    const int plane = layers[size_t(layer)].plane;
+    uint8_t* row = cellRowTable[size_t(y)];
+    if (plane <= 0 || !row)
         return nullptr;
     // The caller may write through the pointer.
-    rowStates[size_t(y)] = kRowWritten;
-    return mazeRows[size_t(y)].data() + size_t(layers[size_t(layer)].plane - 1) * size_t(mazeGeo.FW) + size_t(x);
+    widen(rowWritten, y, x);
+    return row + size_t(plane - 1) * size_t(mazeGeo.FW) + size_t(x);
+}
+
+MazeRowView mazeRowView() {
+    MazeRowView v;
+    if (cellRowTable.size() == size_t(mazeGeo.FH) && rowWritten.size() == 2 * cellRowTable.size() &&
+        tableFW == mazeGeo.FW && tablePlanes == mazeGeo.planes) {
+        v.cells = cellRowTable.data();
+        v.written = rowWritten.data();
+        v.FH = mazeGeo.FH;
+    }
+    const bool classes = classRowTable.size() == size_t(mazeGeo.H + 1) && classPlanes.size() == classRowTable.size();
+    v.classes = classes ? classRowTable.data() : nullptr;
+    v.classPlanes = classes ? classPlanes.data() : nullptr;
+    v.FW = mazeGeo.FW, v.W = mazeGeo.W, v.H = v.classes ? mazeGeo.H : -1;
+    return v;
 }
 
 uint8_t* shadowCellPtr(int x, int y, int layer) {
     if (!cellInMap(x, y) || !layerRoutable(layer) || shadowRows.empty() || shadowRows[size_t(y)].empty())
         return nullptr;
+    widen(shadowWritten, y, x);
     return shadowRows[size_t(y)].data() + size_t(layers[size_t(layer)].plane - 1) * size_t(mazeGeo.FW) + size_t(x);
 }
 
@@ -501,16 +556,7 @@ int MazeCostClass(int x, int y, int layer) {
     if (!routeSwitches().mazeActive || !layerRoutable(layer))
         return 0;
     const int p = layers[size_t(layer)].plane;
-    const int i = x / 2, j = y / 2;
-    int c;
-    if ((x & 1) == 0 && (y & 1))
-        c = classSquare(i - 1, j, p) | classSquare(i, j, p);
-    else if ((x & 1) && (y & 1))
-        c = classSquare(i, j, p);
-    else if ((x & 1) && (y & 1) == 0)
-        c = classSquare(i, j - 1, p) | classSquare(i, j, p);
-    else
-        c = classSquare(i - 1, j - 1, p) | classSquare(i, j - 1, p) | classSquare(i - 1, j, p) | classSquare(i, j, p);
+    const int c = cellSquaresClass(x, y, [p](int i, int j) { return classSquare(i, j, p); });
     const uint8_t* cell = mazeCellPtr(x, y, layer);
     return c | (cell ? (*cell & kUseMask) : 0);
 }
@@ -559,6 +605,8 @@ void CostClassOr(int x1, int y1, int x2, int y2, int layer, int bits) {
         auto& r = classRows[size_t(j)];
         if (r.empty())
             continue;
+        if ((bits & 0x3F) && i1 <= i2 && size_t(j) < classPlanes.size())
+            classPlanes[size_t(j)] |= uint16_t(1u << (p - 1));
         for (int i = i1; i <= i2; ++i)
             r[size_t(p - 1) * size_t(mazeGeo.W + 1) + size_t(i)] |= uint8_t(bits & 0x3F);
     }
@@ -670,31 +718,36 @@ void MazeReset(int clearMarks, int hardMode) {
     for (int v = 0; v < 256 && settled; ++v)
         settled = table[table[v]] == table[v];
     if (rowStates.size() != mazeRows.size())
-        rowStates.assign(mazeRows.size(), kRowWritten);
+        rowRecordsAssign(mazeRows.size());
     mazeGeo.changed = 0;
     for (int y = 1; y < mazeGeo.FH - 1; ++y) {
         auto& r = mazeRows[size_t(y)];
         if (r.empty())
             continue;
+        int32_t* w = &rowWritten[2 * size_t(y)];
+        int first = 1, end = mazeGeo.FW - 1;
         if (settled && rowStates[size_t(y)] == kind)
-            continue;
+            first = std::max(first, w[0]), end = std::min(end, w[1] + 1);
         rowStates[size_t(y)] = settled ? kind : kRowWritten;
+        w[0] = INT32_MAX, w[1] = -1;
+        if (first >= end)
+            continue;
         for (int p = 0; p < mazeGeo.planes; ++p) {
             uint8_t* row = r.data() + size_t(p) * size_t(mazeGeo.FW);
-            // Free cells stay free (table[0] is 0): most of a map is free, so runs of eight free
-            // cells are passed over at once.
-            const int end = mazeGeo.FW - 1;
-            for (int x = 1; x < end;) {
-                uint64_t eight = 0;
-                if (x + 8 <= end)
-                    std::memcpy(&eight, row + x, 8);
-                if (x + 8 <= end && eight == 0) {
-                    x += 8;
+            // Free cells stay free (table[0] is 0): runs of eight free cells are passed over at
+            // once, and the table goes over the other runs of eight whole.
+            int x = first;
+            for (; x + 8 <= end; x += 8) {
+                uint64_t eight;
+                std::memcpy(&eight, row + x, 8);
+                if (eight == 0)
                     continue;
-                }
-                row[x] = table[row[x]];
-                ++x;
+                uint8_t* c = row + x;
+                c[0] = table[c[0]], c[1] = table[c[1]], c[2] = table[c[2]], c[3] = table[c[3]];
+                c[4] = table[c[4]], c[5] = table[c[5]], c[6] = table[c[6]], c[7] = table[c[7]];
             }
+            for (; x < end; ++x)
+                row[x] = table[row[x]];
         }
     }
     mazeGeo.touched[0] = mazeGeo.touched[1] = 30000;
@@ -716,14 +769,21 @@ void MazeShadowSave(int save) {
         routerFatal(2169025);
     if (mazeGeo.activePlanes < 1)
         routerFatal(2169026);
+    if (rowStates.size() != mazeRows.size() || shadowStates.size() != rowStates.size())
+        rowRecordsAssign(mazeRows.size());
     for (int y = 1; y < mazeGeo.FH - 1; ++y) {
-        if (save)
+        const size_t w = 2 * size_t(y);
+        if (save) {
             shadowRows[size_t(y)] = mazeRows[size_t(y)];
-        else
+            shadowStates[size_t(y)] = rowStates[size_t(y)];
+            shadowWritten[w] = rowWritten[w], shadowWritten[w + 1] = rowWritten[w + 1];
+        } else {
             std::swap(shadowRows[size_t(y)], mazeRows[size_t(y)]);
+            std::swap(shadowStates[size_t(y)], rowStates[size_t(y)]);
+            std::swap(shadowWritten[w], rowWritten[w]), std::swap(shadowWritten[w + 1], rowWritten[w + 1]);
+        }
     }
-    if (!save)
-        rowsWritten();
+    rowTablesRefresh();
     shadowObject = save ? mzGoal().objIndex : 0;
     mazeGeo.changed = 1;
 }
@@ -786,7 +846,9 @@ void mzClose() {
     PrepCostReset();
     trace("Releasing maze, map, and wave memory");
     mazeRows.clear(), shadowRows.clear(), classRows.clear(), siteRows.clear();
-    rowStates.clear();
+    rowStates.clear(), rowWritten.clear(), shadowStates.clear(), shadowWritten.clear();
+    classPlanes.clear();
+    rowTablesRefresh();
     mazeRows.shrink_to_fit(), shadowRows.shrink_to_fit(), classRows.shrink_to_fit(), siteRows.shrink_to_fit();
     UrObjStorageFree();
     mazeGeo.started = 0;

@@ -90,19 +90,125 @@ constexpr int kDx[4] = {0, 0, 1, -1};
 constexpr int kDy[4] = {1, -1, 0, 0};
 constexpr int kDirCode[4] = {19, 17, 20, 18};
 
+// What a run of the wavefront reads on every step, gathered when it starts: nothing it reads
+// changes while it runs (the layer table, the goal's layers, the via table and costs, the
+// maps' storage), and what it writes is its own cells.
+struct RunMap {
+    MazeRowView v;
+    bool costClasses = false;       // the maze is active: the cost classes count
+    bool allRows = false;           // every row of the map holds cells
+    int32_t cellOffset[256];        // a layer's cells within a row; -1 not routable
+    int32_t classOffset[256];       // a layer's squares within a class row
+    const MazeLayer* layer[256];    // costs
+    uint16_t planeBit[256];         // a layer's bit in the class rows' plane sets
+    MazeGeometry* geometry = nullptr;
+    // The layer-pair vias out of each layer the maze can expand on (1..30).
+    struct Via {
+        uint8_t layer = 0, via = 0;
+        int32_t cost = 0;
+    };
+    Via via[31][30];
+    uint8_t viaCount[31] = {};
+    bool viaReady[31] = {}; // false: the layer fails the plane or pair checks
+    int plane[31] = {};
+
+    void build() {
+        v = mazeRowView();
+        geometry = const_cast<MazeGeometry*>(&mazeGeometry());
+        costClasses = routeSwitches().mazeActive;
+        allRows = v.cells != nullptr;
+        for (int y = 0; allRows && y < v.FH; ++y)
+            allRows = v.cells[y] != nullptr;
+        const auto& layers = mazeLayers();
+        for (int l = 0; l < 256; ++l) {
+            const bool on = l < int(layers.size()) && layerRoutable(l);
+            cellOffset[l] = on ? (layers[size_t(l)].plane - 1) * v.FW : -1;
+            classOffset[l] = on ? (layers[size_t(l)].plane - 1) * (v.W + 1) : 0;
+            layer[l] = on ? &layers[size_t(l)] : nullptr;
+            planeBit[l] = on ? uint16_t(1u << (layers[size_t(l)].plane - 1)) : 0;
+        }
+        const MzGoal& g = mzGoal();
+        const int L = std::min(layerCount(), 30);
+        for (int f = 0; f <= 30; ++f) {
+            viaCount[f] = 0;
+            viaReady[f] = f >= 1 && f <= L && f < int(layers.size()) && (layers[size_t(f)].flags & 0x36) == 0 &&
+                          layers[size_t(f)].routable && layers[size_t(f)].plane >= 1 &&
+                          layers[size_t(f)].plane <= kMaxPlanes;
+            if (!viaReady[f])
+                continue;
+            plane[f] = layers[size_t(f)].plane;
+            for (int i = 1; i <= L; ++i) {
+                const int pad = LayerPairVia(f, i);
+                if (pad == 0 || !layerRoutable(i) || !g.layerOn[i])
+                    continue;
+                const int32_t cost = pad < int(viaCosts().size()) ? viaCosts()[size_t(pad)] : 32767;
+                via[f][viaCount[f]++] = {uint8_t(i), uint8_t(pad), cost};
+            }
+        }
+    }
+
+    uint8_t* cell(int x, int y, int l) const {
+        if (unsigned(x) >= unsigned(v.FW) || unsigned(y) >= unsigned(v.FH) || cellOffset[l] < 0 || !v.cells[y])
+            return nullptr;
+        return v.cells[y] + cellOffset[l] + x;
+    }
+    void written(int x, int y) const {
+        int32_t* w = v.written + 2 * y;
+        w[0] = std::min(w[0], x), w[1] = std::max(w[1], x);
+    }
+    uint8_t square(int i, int j, int offset) const {
+        if (i < 0 || j < 0 || i > v.W || j > v.H || !v.classes[j])
+            return 0;
+        return v.classes[j][offset + i];
+    }
+    // Whether the cells within two of row y on layer l lie in no square of a class: their cost
+    // class is then their use flags alone.
+    bool plainAround(int y, int l) const {
+        if (!costClasses)
+            return false;
+        uint16_t planes = 0;
+        for (int j = std::max(y / 2 - 2, 0); j <= y / 2 + 1 && j <= v.H; ++j)
+            planes |= v.classPlanes[j];
+        return !(planes & planeBit[l]);
+    }
+    // The cost class of a cell of a routable layer, whose byte is `c` (as MazeCostClass).
+    int costClass(int x, int y, int l, uint8_t c) const {
+        if (!costClasses)
+            return 0;
+        const int j = y / 2;
+        // Most rows hold no class on most planes: the cell's own flags are all there is.
+        uint16_t planes = j >= 0 && j <= v.H ? v.classPlanes[j] : 0;
+        if ((y & 1) == 0 && j >= 1 && j - 1 <= v.H)
+            planes |= v.classPlanes[j - 1];
+        if (!(planes & planeBit[l]))
+            return c & kUseMask;
+        const int o = classOffset[l];
+        const int k = cellSquaresClass(x, y, [this, o](int si, int sj) { return square(si, sj, o); });
+        return k | (c & kUseMask);
+    }
+};
+RunMap run;
+
 inline int cellClass(const uint8_t* table, int x, int y, int layer) {
-    const uint8_t* c = mazeCellPtr(x, y, layer);
+    const uint8_t* c = run.cell(x, y, layer);
     return c ? table[*c] : 4;
 }
 
-inline int stepCost(int x, int y, int layer, int d) {
-    const MazeLayer& m = mazeLayers()[size_t(layer)];
-    const int k = MazeCostClass(x, y, layer);
+// The cost of a step in direction d into a cell of a routable layer whose byte is `c`.
+inline int stepCost(int x, int y, int layer, int d, uint8_t c) {
+    const MazeLayer& m = *run.layer[layer];
+    const int k = run.costClass(x, y, layer, c);
     return d < 2 ? m.yCost[k] : m.xCost[k];
 }
+// The same for a cell that may lie outside the map.
+inline int stepCost(int x, int y, int layer, int d) {
+    const uint8_t* c = run.cell(x, y, layer);
+    return stepCost(x, y, layer, d, c ? *c : 0);
+}
 
-void touch(int x, int y) {
-    auto& g = const_cast<MazeGeometry&>(mazeGeometry());
+inline void touch(int x, int y) {
+    run.written(x, y);
+    MazeGeometry& g = *run.geometry;
     g.touched[0] = int16_t(std::min<int>(g.touched[0], x));
     g.touched[1] = int16_t(std::min<int>(g.touched[1], y));
     g.touched[2] = int16_t(std::max<int>(g.touched[2], x));
@@ -110,7 +216,7 @@ void touch(int x, int y) {
 }
 
 void writeCell(int x, int y, int layer, int code) {
-    if (uint8_t* c = mazeCellPtr(x, y, layer)) {
+    if (uint8_t* c = run.cell(x, y, layer)) {
         *c = uint8_t((*c & kUseMask) | code);
         touch(x, y);
     }
@@ -119,26 +225,28 @@ void writeCell(int x, int y, int layer, int code) {
 void viaMoves(const WaveEntry& e, int side, int budget, bool full) {
     if (e.vias == 0)
         return;
+    if (e.layer > 30 || !run.viaReady[e.layer]) {
+        // The checks refuse the layer, as an internal error.
+        MazePlaneOfLayer(e.layer);
+        LayerPairVia(e.layer, 1);
+        routerFatal(2185041, e.layer);
+    }
     const MzGoal& g = mzGoal();
     const uint8_t* table = classes.side[side ? 1 : 0];
-    const int L = layerCount();
-    const int plane = MazePlaneOfLayer(e.layer);
-    for (int i = 1; i <= L && i <= 30; ++i) {
-        const int via = LayerPairVia(e.layer, i);
-        if (via == 0 || !layerRoutable(i) || !g.layerOn[i])
-            continue;
-        const int site = ViaSiteGet(e.x, e.y, via);
+    const int plane = run.plane[e.layer];
+    for (int k = 0; k < run.viaCount[e.layer]; ++k) {
+        const RunMap::Via& v = run.via[e.layer][k];
+        const int site = ViaSiteGet(e.x, e.y, v.via);
         if (site & 0x60)
             continue;
         if (full && (site & 0x80) && g.shoveLevel <= 399)
             continue;
-        if (cellClass(table, e.x, e.y, i) > 1)
+        if (cellClass(table, e.x, e.y, v.layer) > 1)
             continue;
-        const int32_t cost = via < int(viaCosts().size()) ? viaCosts()[size_t(via)] : 32767;
-        if (cost >= 32767)
-            pushEntry(e.x, e.y, i, side | plane, e.vias - 1, 32767);
-        else if (cost <= budget)
-            pushEntry(e.x, e.y, i, side | plane, e.vias - 1, cost);
+        if (v.cost >= 32767)
+            pushEntry(e.x, e.y, v.layer, side | plane, e.vias - 1, 32767);
+        else if (v.cost <= budget)
+            pushEntry(e.x, e.y, v.layer, side | plane, e.vias - 1, v.cost);
     }
 }
 
@@ -152,7 +260,7 @@ int takeStep(bool fast, const uint8_t*& table, int& side) {
     const WaveEntry& e = current;
     side = e.dir & kSideSource;
     table = classes.side[side ? 1 : 0];
-    uint8_t* c = mazeCellPtr(e.x, e.y, e.layer);
+    uint8_t* c = run.cell(e.x, e.y, e.layer);
     if (!c)
         return 0;
     const int cls = table[*c];
@@ -217,18 +325,19 @@ void WaveFree() {
 int WaveReset() {
     if (!allocated)
         return 0;
-    if (count > 0) {
-        for (int b = 0; b < kWaveBuckets; ++b) {
-            int32_t e = buckets[size_t(b)];
-            while (e >= 0) {
-                const int32_t next = pool[size_t(e)].next;
-                pool[size_t(e)].next = freeHead;
-                freeHead = e;
-                --count;
-                e = next;
-            }
-            buckets[size_t(b)] = -1;
+    // The pending entries lie in the buckets from the current level round the ring, most of
+    // them near it: the walk stops with the last one.
+    for (int k = 0; k < kWaveBuckets && count > 0; ++k) {
+        const size_t b = size_t((level + k) % kWaveBuckets);
+        int32_t e = buckets[b];
+        while (e >= 0) {
+            const int32_t next = pool[size_t(e)].next;
+            pool[size_t(e)].next = freeHead;
+            freeHead = e;
+            --count;
+            e = next;
         }
+        buckets[b] = -1;
     }
     if (count != 0)
         routerFatal(2170060, 682);
@@ -315,6 +424,7 @@ int WaveExpand(int maxSteps) {
 
 int FastRun(int maxSteps) {
     MzGoal& goal = mzGoal();
+    run.build();
     for (int left = maxSteps - 1; left > 0; --left) {
         if (left % 2048 == 0 && AskInterrupt())
             break;
@@ -332,36 +442,52 @@ int FastRun(int maxSteps) {
         const bool oddX = e.x & 1, oddY = e.y & 1;
         if (oddX && oddY)
             continue;
+        const int l = e.layer;
+        // Away from the map's edges the neighbours two cells off are in it, and around rows
+        // without cost classes a step costs by the cell's use flags.
+        const bool inside = run.allRows && e.x >= 2 && e.y >= 2 && e.x + 2 < run.v.FW && e.y + 2 < run.v.FH;
+        const int offset = run.cellOffset[l];
+        auto at = [&](int x, int y) { return inside ? run.v.cells[y] + offset + x : run.cell(x, y, l); };
+        const bool plain = run.plainAround(e.y, l);
+        const MazeLayer& ml = *run.layer[l];
+        auto stepOf = [&](int x, int y, int d, uint8_t c) {
+            if (!plain)
+                return stepCost(x, y, l, d, c);
+            return int(d < 2 ? ml.yCost[c & kUseMask] : ml.xCost[c & kUseMask]);
+        };
         if (oddX != oddY) {
             for (int d = 0; d < 4; ++d) {
                 const int nx = e.x + kDx[d], ny = e.y + kDy[d];
-                if (cellClass(table, nx, ny, e.layer) > 1)
+                const uint8_t* c = at(nx, ny);
+                if (!c || table[*c] > 1)
                     continue;
-                const int cost = 2 * stepCost(nx, ny, e.layer, d);
+                const int cost = 2 * stepOf(nx, ny, d, *c);
                 if (cost <= budget)
-                    pushEntry(nx, ny, e.layer, side | kDirCode[d], e.vias, cost);
+                    pushEntry(nx, ny, l, side | kDirCode[d], e.vias, cost);
             }
             continue;
         }
         for (int d = 0; d < 4; ++d) {
             const int mx = e.x + kDx[d], my = e.y + kDy[d];
             const int gx = mx + kDx[d], gy = my + kDy[d];
-            const int cm = cellClass(table, mx, my, e.layer);
-            if (cm > 1)
+            uint8_t* cm = at(mx, my);
+            if (!cm || table[*cm] > 1)
                 continue;
-            const int costM = stepCost(mx, my, e.layer, d);
-            if (cm == 0) {
+            const int costM = stepOf(mx, my, d, *cm);
+            if (table[*cm] == 0) {
                 if (costM <= budget)
-                    pushEntry(mx, my, e.layer, side | kDirCode[d], e.vias, costM);
+                    pushEntry(mx, my, l, side | kDirCode[d], e.vias, costM);
                 continue;
             }
-            const int cg = cellClass(table, gx, gy, e.layer);
-            writeCell(mx, my, e.layer, side | kDirCode[d]);
-            if (cg > 1)
+            const uint8_t* cg = at(gx, gy);
+            const bool enter = cg && table[*cg] <= 1;
+            *cm = uint8_t((*cm & kUseMask) | side | kDirCode[d]);
+            touch(mx, my);
+            if (!enter)
                 continue;
-            const int cost = costM + stepCost(gx, gy, e.layer, d);
+            const int cost = costM + stepOf(gx, gy, d, *cg);
             if (cost <= budget)
-                pushEntry(gx, gy, e.layer, side | kDirCode[d], e.vias, cost);
+                pushEntry(gx, gy, l, side | kDirCode[d], e.vias, cost);
         }
         viaMoves(e, side, budget, false);
     }
@@ -371,6 +497,7 @@ int FastRun(int maxSteps) {
 
 int WaveRun(int maxSteps) {
     MzGoal& goal = mzGoal();
+    run.build();
     for (int left = maxSteps - 1; left > 0; --left) {
         const uint8_t* table;
         int side;
@@ -398,7 +525,7 @@ int WaveRun(int maxSteps) {
                         pushEntry(mx, my, e.layer, side | kDirCode[d], e.vias, single[d]);
                     continue;
                 }
-                const uint8_t* gc = mazeCellPtr(gx, gy, e.layer);
+                const uint8_t* gc = run.cell(gx, gy, e.layer);
                 if (gc && *gc == 0) {
                     writeCell(mx, my, e.layer, side | kDirCode[d]);
                     const int cost = single[d] + stepCost(gx, gy, e.layer, d);

@@ -24,6 +24,7 @@
 #include "boarddb/thru_rec.h"
 
 #include <array>
+#include <map>
 #include <thread>
 #include <string>
 #include <vector>
@@ -76,6 +77,44 @@ TEST_F(MazeRules, ResetTranslatesEveryCellByItsCodeAndUseFlags) {
     *pcb::mazeCellPtr(kX, kY, 1) = 0x40;
     pcb::MazeReset(0, 0);
     EXPECT_EQ(*pcb::mazeCellPtr(kX, kY, 1), 0x5E);
+}
+
+// A reset passes over the rows an earlier reset of its kind left, but never over a cell written
+// since: by the wavefront, through the shadow, or in a row the shadow swap brought back.
+TEST_F(MazeRules, ResetClearsEveryCellWrittenSinceTheLastResetOfItsKind) {
+    small(50);
+    ASSERT_TRUE(pcb::routeSwitches().shadowMap);
+    const pcb::MazeGeometry& geo = pcb::mazeGeometry();
+    // A cell pointer counts as a write, so the map is read only after the resets, inside the
+    // outermost cells, which no reset goes over.
+    auto waveCodesLeft = [&] {
+        int n = 0;
+        for (int y = 1; y < geo.FH - 1; ++y)
+            for (int x = 1; x < geo.FW - 1; ++x) {
+                const int code = *pcb::mazeCellPtr(x, y, 1) & 0x1F;
+                n += code >= 1 && code <= pcb::kCellFastFree;
+            }
+        return n;
+    };
+    pcb::MazeReset(0, 0);
+    pcb::mzGoal().costLimit = 8000;
+    pcb::WaveReset();
+    ASSERT_EQ(pcb::WaveSeed(kX, kY, 1, pcb::kCellSeed, 0, 1), 1);
+    pcb::FastRun(400);
+    ASSERT_GT(pcb::waveStats().taken, 100) << "the wavefront spread over many rows";
+    pcb::MazeReset(0, 0);
+    EXPECT_EQ(waveCodesLeft(), 0) << "the wavefront's marks outlived the reset";
+
+    pcb::MazeReset(0, 0);
+    pcb::MazeShadowSave(1);
+    *pcb::shadowCellPtr(kX + 2, kY, 1) = 0x13;
+    *pcb::mazeCellPtr(kX + 4, kY + 3, 1) = 0x13;
+    pcb::MazeShadowSave(0); // the shadow, written at kX + 2, is the map now
+    pcb::MazeReset(0, 0);
+    EXPECT_EQ(*pcb::mazeCellPtr(kX + 2, kY, 1), 0) << "written through the shadow";
+    pcb::MazeShadowSave(0); // back: the map written at kX + 4 after the save
+    pcb::MazeReset(0, 0);
+    EXPECT_EQ(*pcb::mazeCellPtr(kX + 4, kY + 3, 1), 0) << "written before the swap";
 }
 
 TEST_F(MazeRules, MarkingTransitions) {
@@ -136,6 +175,34 @@ TEST_F(MazeRules, WavefrontTakesTheCheapestLastInFirstAndNeverPast8191) {
     EXPECT_EQ(pcb::WavePop(), 0) << "the entry behind the level is never taken";
     EXPECT_EQ(pcb::WaveReset(), 1);
     EXPECT_EQ(pcb::waveStats().count, 0);
+}
+
+// A step of the wavefront costs by the classes the map gives the cell it enters: beside a band
+// of classed squares (at its first row, at the edge of what a step reaches) and far from any.
+TEST_F(MazeRules, WavefrontStepsCostWhatTheCellsClassesSay) {
+    small();
+    pcb::MazeLayer& first = pcb::mazeLayers()[1];
+    for (int k = 0; k < 256; ++k)
+        if (k & 0x30)
+            first.yCost[k] = uint16_t(3 * first.yCost[k] + 1), first.xCost[k] = uint16_t(2 * first.xCost[k] + 1);
+    pcb::CostClassOr(kX + 1, kY + 2, kX + 6, kY + 8, 1, 0x20); // squares from row (kY + 2) / 2
+    pcb::mzGoal().costLimit = 8000;
+    const int steps[4][3] = {{0, 1, 19}, {0, -1, 17}, {1, 0, 20}, {-1, 0, 18}}; // dx, dy, code
+    for (const auto& [sx, sy] : {std::pair{kX, kY}, std::pair{kX + 2, kY + 2}, std::pair{kX + 20, kY - 4}}) {
+        pcb::MazeReset(0, 0);
+        pcb::WaveReset();
+        ASSERT_EQ(pcb::WaveSeed(sx, sy, 1, pcb::kCellSeed, 0, 1), 1);
+        pcb::FastRun(2); // takes the seed and queues the grid points round it
+        std::map<std::pair<int, int>, int> queued;
+        while (pcb::WavePop())
+            queued[{pcb::waveCurrent().x, pcb::waveCurrent().y}] = pcb::waveStats().level;
+        for (const auto& [dx, dy, code] : steps) {
+            const int gx = sx + 2 * dx, gy = sy + 2 * dy;
+            const int cost = pcb::MazeStepCost(sx + dx, sy + dy, 1, code) + pcb::MazeStepCost(gx, gy, 1, code);
+            const int got = queued[std::pair(gx, gy)];
+            EXPECT_EQ(got, cost) << "from " << sx << "," << sy << " to " << gx << "," << gy;
+        }
+    }
 }
 
 TEST_F(MazeRules, FullPoolGivesUpTheMostExpensiveEntry) {

@@ -102,6 +102,33 @@ void MazeCellsClear(int x1, int y1, int x2, int y2, int layer);
 // nullptr outside the map.
 uint8_t* mazeCellPtr(int x, int y, int layer);
 uint8_t* shadowCellPtr(int x, int y, int layer);
+// The map laid open for loops that visit many cells (the wavefront's): the cells of row y on
+// plane p start at cells[y] + (p - 1) * FW, the cost classes of square row j at classes[j] +
+// (p - 1) * (W + 1), and bit p - 1 of classPlanes[j] set when any square of that row holds a
+// class; nullptr where a row holds nothing. Valid until the maps are made again,
+// swapped with the shadow or released. Reading through it leaves the resets' record of the
+// rows alone; a write of cell (x, y) through it must widen the row's written span to x
+// (written[2y] its lowest x, written[2y + 1] its highest), so that the next reset goes over it.
+struct MazeRowView {
+    uint8_t* const* cells = nullptr;
+    const uint8_t* const* classes = nullptr;
+    const uint16_t* classPlanes = nullptr;
+    int32_t* written = nullptr;
+    int32_t FW = 0, FH = 0, W = 0, H = 0;
+};
+MazeRowView mazeRowView();
+// The class bits a cell takes from the grid squares it touches, square(i, j) giving a square's:
+// a cell inside a square one, a cell on an edge the two beside it, a grid point the four round it.
+template <class Square> int cellSquaresClass(int x, int y, Square square) {
+    const int i = x / 2, j = y / 2;
+    if ((x & 1) == 0 && (y & 1))
+        return square(i - 1, j) | square(i, j);
+    if ((x & 1) && (y & 1))
+        return square(i, j);
+    if ((x & 1) && (y & 1) == 0)
+        return square(i, j - 1) | square(i, j);
+    return square(i - 1, j - 1) | square(i, j - 1) | square(i - 1, j) | square(i, j);
+}
 bool layerRoutable(int layer);
 
 // Board point to cell and back.
