@@ -508,6 +508,15 @@ uint8_t* mazeCellPtr(int x, int y, int layer) {
     return row + size_t(plane - 1) * size_t(mazeGeo.FW) + size_t(x);
 }
 
+uint8_t* mazeRunPtr(int x, int y, int layer, int n) {
+    if (n < 1 || x < 0 || n > mazeGeo.FW - x)
+        return nullptr;
+    uint8_t* first = mazeCellPtr(x, y, layer);
+    if (first)
+        widen(rowWritten, y, x + n - 1);
+    return first;
+}
+
 MazeRowView mazeRowView() {
     MazeRowView v;
     if (cellRowTable.size() == size_t(mazeGeo.FH) && rowWritten.size() == 2 * cellRowTable.size() &&

@@ -308,30 +308,6 @@ int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
             s = GoalSpacing(layer, ClassTrack, 0, ClassPad, g.objIndex);
         return s;
     };
-    // The first cell of each row of the map on each layer, asked for once per call (the map
-    // marks a row written when a cell pointer into it is asked for).
-    static std::vector<uint8_t*> rowStart;
-    static std::vector<uint32_t> rowStamp;
-    static uint32_t stamp = 0;
-    const size_t rowCount = size_t(layerCount() + 1) * size_t(std::max(geo.FH, 0));
-    if (rowStamp.size() < rowCount) {
-        rowStart.resize(rowCount);
-        rowStamp.resize(rowCount);
-    }
-    if (++stamp == 0) {
-        std::fill(rowStamp.begin(), rowStamp.end(), 0u);
-        stamp = 1;
-    }
-    auto rowOf = [&](int y, int layer) -> uint8_t* {
-        if (y < 0 || y >= geo.FH)
-            return nullptr;
-        const size_t k = size_t(layer) * size_t(geo.FH) + size_t(y);
-        if (rowStamp[k] != stamp) {
-            rowStamp[k] = stamp;
-            rowStart[k] = mazeCellPtr(0, y, layer);
-        }
-        return rowStart[k];
-    };
     int blocked = 0;
     for (int i : bandForeignPads(box, net)) {
         for (PadBandLayer& l : bandsOf(i).layers) {
@@ -345,10 +321,9 @@ int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
                 continue;
             for (const BandRun& run : *l.runs) {
                 const int x = l.x1 + run.from, y = l.y1 + run.row, n = run.to - run.from + 1;
-                if (x + n <= geo.FW) {
-                    // Only free cells: the routed net's own copper stays enterable.
-                    if (uint8_t* c = rowOf(y, l.layer))
-                        blocked += blockRun(c + x, n);
+                // Only free cells: the routed net's own copper stays enterable.
+                if (uint8_t* c = mazeRunPtr(x, y, l.layer, n)) {
+                    blocked += blockRun(c, n);
                     continue;
                 }
                 for (int k = 0; k < n; ++k)

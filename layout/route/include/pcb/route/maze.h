@@ -101,6 +101,9 @@ void MazeCellsClear(int x1, int y1, int x2, int y2, int layer);
 // Direct access for the marking and the wavefront: the cell byte of a routable layer, or
 // nullptr outside the map.
 uint8_t* mazeCellPtr(int x, int y, int layer);
+// The first of the n cells from (x, y) along the row, which the caller may all write; nullptr
+// unless all n lie on the map.
+uint8_t* mazeRunPtr(int x, int y, int layer, int n);
 uint8_t* shadowCellPtr(int x, int y, int layer);
 // The map laid open for loops that visit many cells (the wavefront's): the cells of row y on
 // plane p start at cells[y] + (p - 1) * FW, the cost classes of square row j at classes[j] +
