@@ -759,8 +759,6 @@ void MazeReset(int clearMarks, int hardMode) {
                 row[x] = table[row[x]];
         }
     }
-    mazeGeo.touched[0] = mazeGeo.touched[1] = 30000;
-    mazeGeo.touched[2] = mazeGeo.touched[3] = -30000;
     if (g.noHop == 1 || g.ripFail == 1)
         mazeGeo.changed = 1;
     trace("MazeReset: Complete");

@@ -51,7 +51,7 @@ struct ClassTables {
 };
 const ClassTables classes;
 
-void linkInto(int32_t e, int cost) {
+inline void linkInto(int32_t e, int cost) {
     const int32_t b = (level + cost) % kWaveBuckets;
     pool[size_t(e)].next = buckets[size_t(b)];
     buckets[size_t(b)] = e;
@@ -66,7 +66,7 @@ void linkInto(int32_t e, int cost) {
 }
 
 // The entry to fill for a push of `cost`.
-WaveEntry* push(int cost) {
+inline WaveEntry* push(int cost) {
     if (freeHead >= 0) {
         const int32_t e = freeHead;
         freeHead = pool[size_t(e)].next;
@@ -76,7 +76,7 @@ WaveEntry* push(int cost) {
     return WaveTakeEntry(cost);
 }
 
-void pushEntry(int x, int y, int layer, int dir, int vias, int cost) {
+inline void pushEntry(int x, int y, int layer, int dir, int vias, int cost) {
     WaveEntry* e = push(cost);
     if (!e)
         return;
@@ -101,7 +101,6 @@ struct RunMap {
     int32_t classOffset[256];       // a layer's squares within a class row
     const MazeLayer* layer[256];    // costs
     uint16_t planeBit[256];         // a layer's bit in the class rows' plane sets
-    MazeGeometry* geometry = nullptr;
     // The layer-pair vias out of each layer the maze can expand on (1..30).
     struct Via {
         uint8_t layer = 0, via = 0;
@@ -114,11 +113,12 @@ struct RunMap {
 
     void build() {
         v = mazeRowView();
-        geometry = const_cast<MazeGeometry*>(&mazeGeometry());
         costClasses = routeSwitches().mazeActive;
         allRows = v.cells != nullptr;
         for (int y = 0; allRows && y < v.FH; ++y)
             allRows = v.cells[y] != nullptr;
+        if (costClasses)
+            nearRowsBuild();
         const auto& layers = mazeLayers();
         for (int l = 0; l < 256; ++l) {
             const bool on = l < int(layers.size()) && layerRoutable(l);
@@ -161,11 +161,24 @@ struct RunMap {
             return 0;
         return v.classes[j][offset + i];
     }
-    // Whether the cells within two of row y on layer l lie in no square of a class: their cost
-    // class is then their use flags alone.
+    // Per cell row y, the planes on which a square within two rows of it holds a class: where
+    // a layer's plane is not among them, a step's cost class is the cell's use flags alone.
+    std::vector<uint16_t> classesNear;
+    void nearRowsBuild() {
+        classesNear.assign(size_t(std::max(v.FH, 0)), 0);
+        for (int y = 0; y < v.FH; ++y) {
+            uint16_t planes = 0;
+            for (int j = std::max(y / 2 - 2, 0); j <= y / 2 + 1 && j <= v.H; ++j)
+                planes |= v.classPlanes[j];
+            classesNear[size_t(y)] = planes;
+        }
+    }
+    // Whether the cells within two of row y on layer l lie in no square of a class.
     bool plainAround(int y, int l) const {
         if (!costClasses)
             return false;
+        if (unsigned(y) < classesNear.size())
+            return !(classesNear[size_t(y)] & planeBit[l]);
         uint16_t planes = 0;
         for (int j = std::max(y / 2 - 2, 0); j <= y / 2 + 1 && j <= v.H; ++j)
             planes |= v.classPlanes[j];
@@ -206,14 +219,7 @@ inline int stepCost(int x, int y, int layer, int d) {
     return stepCost(x, y, layer, d, c ? *c : 0);
 }
 
-inline void touch(int x, int y) {
-    run.written(x, y);
-    MazeGeometry& g = *run.geometry;
-    g.touched[0] = int16_t(std::min<int>(g.touched[0], x));
-    g.touched[1] = int16_t(std::min<int>(g.touched[1], y));
-    g.touched[2] = int16_t(std::max<int>(g.touched[2], x));
-    g.touched[3] = int16_t(std::max<int>(g.touched[3], y));
-}
+inline void touch(int x, int y) { run.written(x, y); }
 
 void writeCell(int x, int y, int layer, int code) {
     if (uint8_t* c = run.cell(x, y, layer)) {
@@ -251,7 +257,7 @@ void viaMoves(const WaveEntry& e, int side, int budget, bool full) {
 }
 
 // Common part of a step: 1 met, 0 dropped, 2 expand, -1 empty.
-int takeStep(bool fast, const uint8_t*& table, int& side) {
+inline int takeStep(bool fast, const uint8_t*& table, int& side) {
     if (!WavePop()) {
         trace("Wavefront empty");
         return -1;
@@ -422,6 +428,67 @@ int WaveExpand(int maxSteps) {
     return fast ? FastRun(maxSteps) : WaveRun(maxSteps);
 }
 
+namespace {
+// The moves of a fast step from the grid point or grid-line cell `e`, whose cell lies in the
+// map; `inside`: two cells off each way lie in it too, and every row holds cells.
+template <bool Inside>
+void fastMoves(const WaveEntry& e, const uint8_t* table, int side, int budget) {
+    const int l = e.layer;
+    const int offset = run.cellOffset[l];
+    auto at = [&](int x, int y) -> uint8_t* {
+        if constexpr (Inside)
+            return run.v.cells[y] + offset + x;
+        else
+            return run.cell(x, y, l);
+    };
+    const bool plain = run.plainAround(e.y, l);
+    const MazeLayer& ml = *run.layer[l];
+    auto stepOf = [&](int x, int y, int d, uint8_t c) {
+        if (!plain)
+            return stepCost(x, y, l, d, c);
+        return int(d < 2 ? ml.yCost[c & kUseMask] : ml.xCost[c & kUseMask]);
+    };
+    if ((e.x & 1) != (e.y & 1)) {
+        for (int d = 0; d < 4; ++d) {
+            const int nx = e.x + kDx[d], ny = e.y + kDy[d];
+            const uint8_t* c = at(nx, ny);
+            if (!c || table[*c] > 1)
+                continue;
+            const int cost = 2 * stepOf(nx, ny, d, *c);
+            if (cost <= budget)
+                pushEntry(nx, ny, l, side | kDirCode[d], e.vias, cost);
+        }
+        return;
+    }
+    for (int d = 0; d < 4; ++d) {
+        const int mx = e.x + kDx[d], my = e.y + kDy[d];
+        uint8_t* cm = at(mx, my);
+        if (!cm)
+            continue;
+        const uint8_t km = table[*cm];
+        if (km > 1)
+            continue;
+        const int costM = stepOf(mx, my, d, *cm);
+        if (km == 0) {
+            if (costM <= budget)
+                pushEntry(mx, my, l, side | kDirCode[d], e.vias, costM);
+            continue;
+        }
+        const int gx = mx + kDx[d], gy = my + kDy[d];
+        const uint8_t* cg = at(gx, gy);
+        const bool enter = cg && table[*cg] <= 1;
+        *cm = uint8_t((*cm & kUseMask) | side | kDirCode[d]);
+        touch(mx, my);
+        if (!enter)
+            continue;
+        const int cost = costM + stepOf(gx, gy, d, *cg);
+        if (cost <= budget)
+            pushEntry(gx, gy, l, side | kDirCode[d], e.vias, cost);
+    }
+    viaMoves(e, side, budget, false);
+}
+} // namespace
+
 int FastRun(int maxSteps) {
     MzGoal& goal = mzGoal();
     run.build();
@@ -437,59 +504,15 @@ int FastRun(int maxSteps) {
             break;
         if (r == 0)
             continue;
-        const WaveEntry e = current;
+        const WaveEntry& e = current;
+        if ((e.x & 1) && (e.y & 1))
+            continue;
         const int budget = std::min<int32_t>(goal.costLimit - level, kMaxWaveCost);
-        const bool oddX = e.x & 1, oddY = e.y & 1;
-        if (oddX && oddY)
-            continue;
-        const int l = e.layer;
-        // Away from the map's edges the neighbours two cells off are in it, and around rows
-        // without cost classes a step costs by the cell's use flags.
-        const bool inside = run.allRows && e.x >= 2 && e.y >= 2 && e.x + 2 < run.v.FW && e.y + 2 < run.v.FH;
-        const int offset = run.cellOffset[l];
-        auto at = [&](int x, int y) { return inside ? run.v.cells[y] + offset + x : run.cell(x, y, l); };
-        const bool plain = run.plainAround(e.y, l);
-        const MazeLayer& ml = *run.layer[l];
-        auto stepOf = [&](int x, int y, int d, uint8_t c) {
-            if (!plain)
-                return stepCost(x, y, l, d, c);
-            return int(d < 2 ? ml.yCost[c & kUseMask] : ml.xCost[c & kUseMask]);
-        };
-        if (oddX != oddY) {
-            for (int d = 0; d < 4; ++d) {
-                const int nx = e.x + kDx[d], ny = e.y + kDy[d];
-                const uint8_t* c = at(nx, ny);
-                if (!c || table[*c] > 1)
-                    continue;
-                const int cost = 2 * stepOf(nx, ny, d, *c);
-                if (cost <= budget)
-                    pushEntry(nx, ny, l, side | kDirCode[d], e.vias, cost);
-            }
-            continue;
-        }
-        for (int d = 0; d < 4; ++d) {
-            const int mx = e.x + kDx[d], my = e.y + kDy[d];
-            const int gx = mx + kDx[d], gy = my + kDy[d];
-            uint8_t* cm = at(mx, my);
-            if (!cm || table[*cm] > 1)
-                continue;
-            const int costM = stepOf(mx, my, d, *cm);
-            if (table[*cm] == 0) {
-                if (costM <= budget)
-                    pushEntry(mx, my, l, side | kDirCode[d], e.vias, costM);
-                continue;
-            }
-            const uint8_t* cg = at(gx, gy);
-            const bool enter = cg && table[*cg] <= 1;
-            *cm = uint8_t((*cm & kUseMask) | side | kDirCode[d]);
-            touch(mx, my);
-            if (!enter)
-                continue;
-            const int cost = costM + stepOf(gx, gy, d, *cg);
-            if (cost <= budget)
-                pushEntry(gx, gy, l, side | kDirCode[d], e.vias, cost);
-        }
-        viaMoves(e, side, budget, false);
+        // Away from the map's edges the neighbours two cells off are in it.
+        if (run.allRows && e.x >= 2 && e.y >= 2 && e.x + 2 < run.v.FW && e.y + 2 < run.v.FH)
+            fastMoves<true>(e, table, side, budget);
+        else
+            fastMoves<false>(e, table, side, budget);
     }
     goal.srcDir = goal.tgtDir = 0;
     return 0;

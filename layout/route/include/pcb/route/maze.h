@@ -51,7 +51,6 @@ struct MazeGeometry {
     int32_t originX = 0, originY = 0;
     int32_t shiftX = 0, shiftY = 0;
     int32_t box[4] = {}; // routing box: left, bottom, right, top (board units)
-    int16_t touched[4] = {30000, 30000, -30000, -30000};
     int32_t changed = 0;
     int32_t started = 0;
     int32_t windowed = 0; // the map covers a window of the board, not all of it
