@@ -169,6 +169,18 @@ std::vector<const uint8_t*> classRowTable;
 // Per square row of the cost classes: the planes (bit p - 1) where a square of the row holds any.
 std::vector<uint16_t> classPlanes;
 int32_t tableFW = 0, tablePlanes = 0;
+int32_t rememberedLayerCount = -1;
+int32_t shadowObject = 0;
+int32_t viaPadstacks = 0;
+// The site rows' addresses for viaSiteView, kept with every change of their storage.
+std::vector<const uint8_t*> siteRowTable;
+int32_t siteTableW = -1, siteTablePadstacks = -1;
+void siteTableRefresh() {
+    siteRowTable.assign(siteRows.size(), nullptr);
+    for (size_t j = 0; j < siteRows.size(); ++j)
+        siteRowTable[j] = siteRows[j].data();
+    siteTableW = mazeGeo.W, siteTablePadstacks = viaPadstacks;
+}
 void rowTablesRefresh() {
     tableFW = mazeGeo.FW, tablePlanes = mazeGeo.planes;
     cellRowTable.assign(mazeRows.size(), nullptr);
@@ -178,9 +190,6 @@ void rowTablesRefresh() {
     for (size_t j = 0; j < classRows.size(); ++j)
         classRowTable[j] = classRows[j].empty() ? nullptr : classRows[j].data();
 }
-int32_t rememberedLayerCount = -1;
-int32_t shadowObject = 0;
-int32_t viaPadstacks = 0;
 int32_t windowSet = 0;
 struct {
     bool on = false;
@@ -802,18 +811,26 @@ void MazeCellsClear(int x1, int y1, int x2, int y2, int layer) {
         std::swap(x1, x2);
     if (y1 > y2)
         std::swap(y1, y2);
-    for (int y = std::max(0, y1); y <= std::min(mazeGeo.FH - 1, y2); ++y)
-        for (int x = std::max(0, x1); x <= std::min(mazeGeo.FW - 1, x2); ++x) {
-            auto clear = [](uint8_t* c) {
-                if (!c)
-                    return;
-                const uint8_t code = *c & 0x3F;
-                *c = (code & 0x1F) == kCellBlocked ? 0 : code;
-            };
-            clear(mazeCellPtr(x, y, layer));
-            if (mzGoal().noHop)
-                clear(shadowCellPtr(x, y, layer));
+    x1 = std::max(0, x1), x2 = std::min(mazeGeo.FW - 1, x2);
+    if (x1 > x2)
+        return;
+    const int n = x2 - x1 + 1;
+    const bool shadowToo = mzGoal().noHop;
+    auto clear = [n](uint8_t* c) {
+        for (int k = 0; k < n; ++k) {
+            const uint8_t code = c[k] & 0x3F;
+            c[k] = (code & 0x1F) == kCellBlocked ? 0 : code;
         }
+    };
+    const size_t plane = size_t(layers[size_t(layer)].plane - 1);
+    for (int y = std::max(0, y1); y <= std::min(mazeGeo.FH - 1, y2); ++y) {
+        if (uint8_t* c = mazeRunPtr(x1, y, layer, n))
+            clear(c);
+        if (shadowToo && !shadowRows.empty() && !shadowRows[size_t(y)].empty()) {
+            widen(shadowWritten, y, x1), widen(shadowWritten, y, x2);
+            clear(shadowRows[size_t(y)].data() + plane * size_t(mazeGeo.FW) + size_t(x1));
+        }
+    }
 }
 
 int mzInit(int routeMode) {
@@ -857,6 +874,7 @@ void mzClose() {
     classPlanes.clear();
     rowTablesRefresh();
     mazeRows.shrink_to_fit(), shadowRows.shrink_to_fit(), classRows.shrink_to_fit(), siteRows.shrink_to_fit();
+    siteTableRefresh();
     UrObjStorageFree();
     mazeGeo.started = 0;
     windowSet = 0;
@@ -870,9 +888,20 @@ int ViaInit() {
         siteRows.assign(size_t(mazeGeo.H + 1), std::vector<uint8_t>(size_t(mazeGeo.W + 1) * size_t(std::max(viaPadstacks, 0))));
     } catch (const std::bad_alloc&) {
         siteRows.clear();
+        siteTableRefresh();
         return 0;
     }
+    siteTableRefresh();
     return 1;
+}
+
+ViaSiteView viaSiteView() {
+    ViaSiteView v;
+    if (!siteRows.empty() && siteTableW == mazeGeo.W && siteTablePadstacks == viaPadstacks && siteRowTable.size() == size_t(mazeGeo.H + 1)) {
+        v.rows = siteRowTable.data();
+        v.padstacks = viaPadstacks, v.W = mazeGeo.W, v.H = mazeGeo.H;
+    }
+    return v;
 }
 
 void ViaClear() {
