@@ -169,18 +169,6 @@ std::vector<const uint8_t*> classRowTable;
 // Per square row of the cost classes: the planes (bit p - 1) where a square of the row holds any.
 std::vector<uint16_t> classPlanes;
 int32_t tableFW = 0, tablePlanes = 0;
-int32_t rememberedLayerCount = -1;
-int32_t shadowObject = 0;
-int32_t viaPadstacks = 0;
-// The site rows' addresses for viaSiteView, kept with every change of their storage.
-std::vector<const uint8_t*> siteRowTable;
-int32_t siteTableW = -1, siteTablePadstacks = -1;
-void siteTableRefresh() {
-    siteRowTable.assign(siteRows.size(), nullptr);
-    for (size_t j = 0; j < siteRows.size(); ++j)
-        siteRowTable[j] = siteRows[j].data();
-    siteTableW = mazeGeo.W, siteTablePadstacks = viaPadstacks;
-}
 void rowTablesRefresh() {
     tableFW = mazeGeo.FW, tablePlanes = mazeGeo.planes;
     cellRowTable.assign(mazeRows.size(), nullptr);
@@ -190,6 +178,9 @@ void rowTablesRefresh() {
     for (size_t j = 0; j < classRows.size(); ++j)
         classRowTable[j] = classRows[j].empty() ? nullptr : classRows[j].data();
 }
+int32_t rememberedLayerCount = -1;
+int32_t shadowObject = 0;
+int32_t viaPadstacks = 0;
 int32_t windowSet = 0;
 struct {
     bool on = false;
@@ -874,7 +865,6 @@ void mzClose() {
     classPlanes.clear();
     rowTablesRefresh();
     mazeRows.shrink_to_fit(), shadowRows.shrink_to_fit(), classRows.shrink_to_fit(), siteRows.shrink_to_fit();
-    siteTableRefresh();
     UrObjStorageFree();
     mazeGeo.started = 0;
     windowSet = 0;
@@ -888,20 +878,9 @@ int ViaInit() {
         siteRows.assign(size_t(mazeGeo.H + 1), std::vector<uint8_t>(size_t(mazeGeo.W + 1) * size_t(std::max(viaPadstacks, 0))));
     } catch (const std::bad_alloc&) {
         siteRows.clear();
-        siteTableRefresh();
         return 0;
     }
-    siteTableRefresh();
     return 1;
-}
-
-ViaSiteView viaSiteView() {
-    ViaSiteView v;
-    if (!siteRows.empty() && siteTableW == mazeGeo.W && siteTablePadstacks == viaPadstacks && siteRowTable.size() == size_t(mazeGeo.H + 1)) {
-        v.rows = siteRowTable.data();
-        v.padstacks = viaPadstacks, v.W = mazeGeo.W, v.H = mazeGeo.H;
-    }
-    return v;
 }
 
 void ViaClear() {

@@ -95,10 +95,8 @@ constexpr int kDirCode[4] = {19, 17, 20, 18};
 // maps' storage), and what it writes is its own cells.
 struct RunMap {
     MazeRowView v;
-    ViaSiteView sites;
     bool costClasses = false;       // the maze is active: the cost classes count
     bool allRows = false;           // every row of the map holds cells
-    bool allClassRows = false;      // every square row holds its cost classes
     int32_t cellOffset[256];        // a layer's cells within a row; -1 not routable
     int32_t classOffset[256];       // a layer's squares within a class row
     const MazeLayer* layer[256];    // costs
@@ -115,14 +113,10 @@ struct RunMap {
 
     void build() {
         v = mazeRowView();
-        sites = viaSiteView();
         costClasses = routeSwitches().mazeActive;
         allRows = v.cells != nullptr;
         for (int y = 0; allRows && y < v.FH; ++y)
             allRows = v.cells[y] != nullptr;
-        allClassRows = v.classes != nullptr;
-        for (int j = 0; allClassRows && j <= v.H; ++j)
-            allClassRows = v.classes[j] != nullptr;
         if (costClasses)
             nearRowsBuild();
         const auto& layers = mazeLayers();
@@ -192,19 +186,6 @@ struct RunMap {
             planes |= v.classPlanes[j];
         return !(planes & planeBit[l]);
     }
-    // costClass for a cell at least one cell from the map's edges while every square row holds
-    // its classes: the squares it touches are all in the map.
-    int costClassWithin(int x, int y, int l, uint8_t c) const {
-        const int j = y / 2;
-        uint16_t planes = v.classPlanes[j];
-        if ((y & 1) == 0)
-            planes |= v.classPlanes[j - 1];
-        if (!(planes & planeBit[l]))
-            return c & kUseMask;
-        const int o = classOffset[l];
-        const uint8_t* const* rows = v.classes;
-        return cellSquaresClass(x, y, [rows, o](int si, int sj) { return rows[sj][o + si]; }) | (c & kUseMask);
-    }
     // The cost class of a cell of a routable layer, whose byte is `c` (as MazeCostClass).
     int costClass(int x, int y, int l, uint8_t c) const {
         if (!costClasses)
@@ -249,14 +230,6 @@ void writeCell(int x, int y, int layer, int code) {
     }
 }
 
-// ViaSiteGet for a cell of the map.
-inline int viaSite(int x, int y, int padstack) {
-    const ViaSiteView& s = run.sites;
-    if (!s.rows || padstack < 1 || padstack > s.padstacks)
-        return ViaSiteGet(x, y, padstack);
-    return s.rows[std::min(y / 2, s.H)][(padstack - 1) * (s.W + 1) + std::min(x / 2, s.W)];
-}
-
 void viaMoves(const WaveEntry& e, int side, int budget, bool full) {
     if (e.vias == 0)
         return;
@@ -271,7 +244,7 @@ void viaMoves(const WaveEntry& e, int side, int budget, bool full) {
     const int plane = run.plane[e.layer];
     for (int k = 0; k < run.viaCount[e.layer]; ++k) {
         const RunMap::Via& v = run.via[e.layer][k];
-        const int site = viaSite(e.x, e.y, v.via);
+        const int site = ViaSiteGet(e.x, e.y, v.via);
         if (site & 0x60)
             continue;
         if (full && (site & 0x80) && g.shoveLevel <= 399)
@@ -285,9 +258,30 @@ void viaMoves(const WaveEntry& e, int side, int budget, bool full) {
     }
 }
 
+// WavePop, for the loops of this file.
+inline int popCheapest() {
+    if (count <= 0) {
+        count = 0;
+        return 0;
+    }
+    while (level < kWaveBuckets && buckets[size_t(level)] < 0)
+        ++level;
+    if (level >= kWaveBuckets) {
+        level = kMaxWaveCost;
+        return 0;
+    }
+    const int32_t e = buckets[size_t(level)];
+    buckets[size_t(level)] = pool[size_t(e)].next;
+    --count;
+    current = pool[size_t(e)];
+    pool[size_t(e)].next = freeHead;
+    freeHead = e;
+    return 1;
+}
+
 // Common part of a step: 1 met, 0 dropped, 2 expand, -1 empty.
 inline int takeStep(bool fast, const uint8_t*& table, int& side) {
-    if (!WavePop()) {
+    if (!popCheapest()) {
         trace("Wavefront empty");
         return -1;
     }
@@ -405,25 +399,7 @@ int WaveSeed(int x, int y, int layer, int code, int cost, int viaLimit) {
     return 1;
 }
 
-int WavePop() {
-    if (count <= 0) {
-        count = 0;
-        return 0;
-    }
-    while (level < kWaveBuckets && buckets[size_t(level)] < 0)
-        ++level;
-    if (level >= kWaveBuckets) {
-        level = kMaxWaveCost;
-        return 0;
-    }
-    const int32_t e = buckets[size_t(level)];
-    buckets[size_t(level)] = pool[size_t(e)].next;
-    --count;
-    current = pool[size_t(e)];
-    pool[size_t(e)].next = freeHead;
-    freeHead = e;
-    return 1;
-}
+int WavePop() { return popCheapest(); }
 
 WaveEntry* WaveTakeEntry(int cost) {
     int32_t e = freeHead;
@@ -459,8 +435,7 @@ int WaveExpand(int maxSteps) {
 
 namespace {
 // The moves of a fast step from the grid point or grid-line cell `e`, whose cell lies in the
-// map; Inside: the cells two off each way lie in it, at least one cell from its edges, and
-// every row holds cells.
+// map; Inside: the cells two off each way lie in it too, and every row holds cells.
 template <bool Inside>
 void fastMoves(const WaveEntry& e, const uint8_t* table, int side, int budget) {
     const int l = e.layer;
@@ -472,15 +447,10 @@ void fastMoves(const WaveEntry& e, const uint8_t* table, int side, int budget) {
             return run.cell(x, y, l);
     };
     const bool plain = run.plainAround(e.y, l);
-    const bool within = Inside && run.costClasses && run.allClassRows;
     const MazeLayer& ml = *run.layer[l];
     auto stepOf = [&](int x, int y, int d, uint8_t c) {
         if (plain)
             return int(d < 2 ? ml.yCost[c & kUseMask] : ml.xCost[c & kUseMask]);
-        if (within) {
-            const int k = run.costClassWithin(x, y, l, c);
-            return int(d < 2 ? ml.yCost[k] : ml.xCost[k]);
-        }
         return stepCost(x, y, l, d, c);
     };
     if ((e.x & 1) != (e.y & 1)) {
@@ -544,7 +514,7 @@ int FastRun(int maxSteps) {
             continue;
         const int budget = std::min<int32_t>(goal.costLimit - level, kMaxWaveCost);
         // Away from the map's edges the neighbours two cells off are in it.
-        if (run.allRows && e.x >= 3 && e.y >= 3 && e.x + 2 < run.v.FW && e.y + 2 < run.v.FH)
+        if (run.allRows && e.x >= 2 && e.y >= 2 && e.x + 2 < run.v.FW && e.y + 2 < run.v.FH)
             fastMoves<true>(e, table, side, budget);
         else
             fastMoves<false>(e, table, side, budget);

@@ -145,14 +145,6 @@ bool cellInMap(int32_t cx, int32_t cy);
 int ViaInit();
 void ViaClear();
 int ViaSiteGet(int x, int y, int padstack);
-// The via site map laid open for the wavefront: the sites of padstack k in square row j start
-// at rows[j] + (k - 1) * (W + 1); rows is nullptr while there is no site map. Valid until the
-// site map is made again or released.
-struct ViaSiteView {
-    const uint8_t* const* rows = nullptr;
-    int32_t padstacks = 0, W = 0, H = 0;
-};
-ViaSiteView viaSiteView();
 void ViaSiteOr(int x1, int y1, int x2, int y2, int padstack, int bits);
 void ViaReset();
 int LayerPairVia(int fromLayer, int toLayer);
