@@ -117,6 +117,33 @@ TEST_F(MazeRules, ResetClearsEveryCellWrittenSinceTheLastResetOfItsKind) {
     EXPECT_EQ(*pcb::mazeCellPtr(kX + 4, kY + 3, 1), 0) << "written before the swap";
 }
 
+TEST_F(MazeRules, ClearingABoxFreesItsBlockedCellsInTheMapAndTheHopsShadow) {
+    small(50);
+    ASSERT_TRUE(pcb::routeSwitches().shadowMap);
+    pcb::MazeReset(0, 0);
+    pcb::MazeShadowSave(1);
+    // Before a clear: blocked, blocked and owned, a wave code with use flags, a pad's mark.
+    const uint8_t before[] = {0x1E, 0x9E, 0x53, 0x1B}, after[] = {0x00, 0x00, 0x13, 0x1B};
+    const int x1 = kX - 3, x2 = kX + 3, y1 = kY - 1, y2 = kY + 1;
+    auto fill = [&](uint8_t* (*cell)(int, int, int)) {
+        for (int y = y1 - 1; y <= y2 + 1; ++y)
+            for (int x = x1 - 1; x <= x2 + 1; ++x)
+                *cell(x, y, 1) = before[(x + y) & 3];
+    };
+    fill(pcb::mazeCellPtr);
+    fill(pcb::shadowCellPtr);
+    pcb::mzGoal().noHop = 1;
+    pcb::MazeCellsClear(x2, y2, x1, y1, 1);
+    pcb::mzGoal().noHop = 0;
+    for (int y = y1 - 1; y <= y2 + 1; ++y)
+        for (int x = x1 - 1; x <= x2 + 1; ++x) {
+            const bool in = x >= x1 && x <= x2 && y >= y1 && y <= y2;
+            const uint8_t want = in ? after[(x + y) & 3] : before[(x + y) & 3];
+            EXPECT_EQ(*pcb::mazeCellPtr(x, y, 1), want) << x << "," << y;
+            EXPECT_EQ(*pcb::shadowCellPtr(x, y, 1), want) << "shadow " << x << "," << y;
+        }
+}
+
 TEST_F(MazeRules, MarkingTransitions) {
     struct Case {
         int mode;
