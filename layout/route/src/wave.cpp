@@ -10,7 +10,9 @@
 #include "boarddb/sf_rec.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace pcb {
@@ -20,6 +22,23 @@ using namespace route_detail;
 namespace {
 
 std::vector<int32_t> buckets;
+// Bit b of word b / 64: bucket b holds an entry. The pop finds the next one from it.
+uint64_t occupied[kWaveBuckets / 64] = {};
+inline void markOccupied(int32_t b) { occupied[b >> 6] |= uint64_t(1) << (b & 63); }
+inline void markEmpty(int32_t b) { occupied[b >> 6] &= ~(uint64_t(1) << (b & 63)); }
+// The first bucket from b on that holds an entry, kWaveBuckets when none does.
+inline int32_t nextOccupied(int32_t b) {
+    if (b >= kWaveBuckets)
+        return kWaveBuckets;
+    int32_t w = b >> 6;
+    uint64_t bits = occupied[w] & (~uint64_t(0) << (b & 63));
+    while (!bits) {
+        if (++w == kWaveBuckets / 64)
+            return kWaveBuckets;
+        bits = occupied[w];
+    }
+    return (w << 6) + std::countr_zero(bits);
+}
 std::vector<WaveEntry> pool;
 int32_t freeHead = -1;
 int32_t level = 0, highest = 0, secondMark = 0, count = 0;
@@ -50,11 +69,13 @@ struct ClassTables {
     }
 };
 const ClassTables classes;
+static_assert(kSideSource >> 5 == 1, "a side bit picks its table by shifting");
 
 inline void linkInto(int32_t e, int cost) {
-    const int32_t b = (level + cost) % kWaveBuckets;
+    const int32_t b = int32_t(uint32_t(level + cost) % kWaveBuckets);
     pool[size_t(e)].next = buckets[size_t(b)];
     buckets[size_t(b)] = e;
+    markOccupied(b);
     if (b > highest) {
         if (buckets[size_t(highest)] >= 0)
             secondMark = highest;
@@ -97,6 +118,7 @@ struct RunMap {
     MazeRowView v;
     bool costClasses = false;       // the maze is active: the cost classes count
     bool allRows = false;           // every row of the map holds cells
+    uint32_t innerW = 0, innerH = 0; // x - 2 below innerW and y - 2 below innerH: two from the edges
     int32_t cellOffset[256];        // a layer's cells within a row; -1 not routable
     int32_t classOffset[256];       // a layer's squares within a class row
     const MazeLayer* layer[256];    // costs
@@ -117,6 +139,8 @@ struct RunMap {
         allRows = v.cells != nullptr;
         for (int y = 0; allRows && y < v.FH; ++y)
             allRows = v.cells[y] != nullptr;
+        innerW = allRows ? uint32_t(std::max(v.FW - 4, 0)) : 0;
+        innerH = allRows ? uint32_t(std::max(v.FH - 4, 0)) : 0;
         if (costClasses)
             nearRowsBuild();
         const auto& layers = mazeLayers();
@@ -240,7 +264,7 @@ void viaMoves(const WaveEntry& e, int side, int budget, bool full) {
         routerFatal(2185041, e.layer);
     }
     const MzGoal& g = mzGoal();
-    const uint8_t* table = classes.side[side ? 1 : 0];
+    const uint8_t* table = classes.side[side >> 5];
     const int plane = run.plane[e.layer];
     for (int k = 0; k < run.viaCount[e.layer]; ++k) {
         const RunMap::Via& v = run.via[e.layer][k];
@@ -264,14 +288,15 @@ inline int popCheapest() {
         count = 0;
         return 0;
     }
-    while (level < kWaveBuckets && buckets[size_t(level)] < 0)
-        ++level;
+    level = nextOccupied(level);
     if (level >= kWaveBuckets) {
         level = kMaxWaveCost;
         return 0;
     }
     const int32_t e = buckets[size_t(level)];
     buckets[size_t(level)] = pool[size_t(e)].next;
+    if (buckets[size_t(level)] < 0)
+        markEmpty(level);
     --count;
     current = pool[size_t(e)];
     pool[size_t(e)].next = freeHead;
@@ -288,7 +313,7 @@ inline int takeStep(bool fast, const uint8_t*& table, int& side) {
     ++takenSinceReset;
     const WaveEntry& e = current;
     side = e.dir & kSideSource;
-    table = classes.side[side ? 1 : 0];
+    table = classes.side[side >> 5];
     uint8_t* c = run.cell(e.x, e.y, e.layer);
     if (!c)
         return 0;
@@ -330,6 +355,7 @@ int WaveAlloc() {
     const int64_t n = poolOverride > 0 ? poolOverride : int64_t(std::max(g.planes, 1)) * (int64_t(g.W) * g.H / 3);
     try {
         buckets.assign(kWaveBuckets, -1);
+        std::fill(std::begin(occupied), std::end(occupied), 0);
         pool.assign(size_t(std::max<int64_t>(n, 16)), WaveEntry{});
     } catch (const std::bad_alloc&) {
         buckets.clear(), pool.clear();
@@ -347,6 +373,7 @@ void WaveFree() {
     allocated = 0;
     buckets.clear(), pool.clear();
     buckets.shrink_to_fit(), pool.shrink_to_fit();
+    std::fill(std::begin(occupied), std::end(occupied), 0);
     freeHead = -1;
     count = 0;
 }
@@ -367,6 +394,7 @@ int WaveReset() {
             e = next;
         }
         buckets[b] = -1;
+        markEmpty(int32_t(b));
     }
     if (count != 0)
         routerFatal(2170060, 682);
@@ -417,6 +445,8 @@ WaveEntry* WaveTakeEntry(int cost) {
         highest = secondMark = b;
         e = buckets[size_t(b)];
         buckets[size_t(b)] = pool[size_t(e)].next;
+        if (buckets[size_t(b)] < 0)
+            markEmpty(b);
         --count;
     }
     linkInto(e, cost);
@@ -453,31 +483,31 @@ void fastMoves(const WaveEntry& e, const uint8_t* table, int side, int budget) {
             return int(d < 2 ? ml.yCost[c & kUseMask] : ml.xCost[c & kUseMask]);
         return stepCost(x, y, l, d, c);
     };
-    if ((e.x & 1) != (e.y & 1)) {
-        for (int d = 0; d < 4; ++d) {
-            const int nx = e.x + kDx[d], ny = e.y + kDy[d];
-            const uint8_t* c = at(nx, ny);
-            if (!c || table[*c] > 1)
-                continue;
-            const int cost = 2 * stepOf(nx, ny, d, *c);
-            if (cost <= budget)
-                pushEntry(nx, ny, l, side | kDirCode[d], e.vias, cost);
-        }
-        return;
-    }
-    for (int d = 0; d < 4; ++d) {
+    // One direction, d known when compiled: the loops below are unrolled by it.
+    auto edgeStep = [&](auto dc) {
+        constexpr int d = decltype(dc)::value;
+        const int nx = e.x + kDx[d], ny = e.y + kDy[d];
+        const uint8_t* c = at(nx, ny);
+        if (!c || table[*c] > 1)
+            return;
+        const int cost = 2 * stepOf(nx, ny, d, *c);
+        if (cost <= budget)
+            pushEntry(nx, ny, l, side | kDirCode[d], e.vias, cost);
+    };
+    auto pointStep = [&](auto dc) {
+        constexpr int d = decltype(dc)::value;
         const int mx = e.x + kDx[d], my = e.y + kDy[d];
         uint8_t* cm = at(mx, my);
         if (!cm)
-            continue;
+            return;
         const uint8_t km = table[*cm];
         if (km > 1)
-            continue;
+            return;
         const int costM = stepOf(mx, my, d, *cm);
         if (km == 0) {
             if (costM <= budget)
                 pushEntry(mx, my, l, side | kDirCode[d], e.vias, costM);
-            continue;
+            return;
         }
         const int gx = mx + kDx[d], gy = my + kDy[d];
         const uint8_t* cg = at(gx, gy);
@@ -485,11 +515,20 @@ void fastMoves(const WaveEntry& e, const uint8_t* table, int side, int budget) {
         *cm = uint8_t((*cm & kUseMask) | side | kDirCode[d]);
         touch(mx, my);
         if (!enter)
-            continue;
+            return;
         const int cost = costM + stepOf(gx, gy, d, *cg);
         if (cost <= budget)
             pushEntry(gx, gy, l, side | kDirCode[d], e.vias, cost);
+    };
+    using D0 = std::integral_constant<int, 0>;
+    using D1 = std::integral_constant<int, 1>;
+    using D2 = std::integral_constant<int, 2>;
+    using D3 = std::integral_constant<int, 3>;
+    if ((e.x & 1) != (e.y & 1)) {
+        edgeStep(D0{}), edgeStep(D1{}), edgeStep(D2{}), edgeStep(D3{});
+        return;
     }
+    pointStep(D0{}), pointStep(D1{}), pointStep(D2{}), pointStep(D3{});
     viaMoves(e, side, budget, false);
 }
 } // namespace
@@ -514,7 +553,7 @@ int FastRun(int maxSteps) {
             continue;
         const int budget = std::min<int32_t>(goal.costLimit - level, kMaxWaveCost);
         // Away from the map's edges the neighbours two cells off are in it.
-        if (run.allRows && e.x >= 2 && e.y >= 2 && e.x + 2 < run.v.FW && e.y + 2 < run.v.FH)
+        if (uint32_t(e.x - 2) < run.innerW && uint32_t(e.y - 2) < run.innerH)
             fastMoves<true>(e, table, side, budget);
         else
             fastMoves<false>(e, table, side, budget);
