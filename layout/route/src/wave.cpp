@@ -394,8 +394,8 @@ int WaveReset() {
             e = next;
         }
         buckets[b] = -1;
-        markEmpty(int32_t(b));
     }
+    std::fill(std::begin(occupied), std::end(occupied), 0);
     if (count != 0)
         routerFatal(2170060, 682);
     level = highest = secondMark = 0;
