@@ -5,6 +5,7 @@
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_goal.h"
 #include "pcb/route/route_mode.h"
+#include "map_rows.h"
 #include "router_internal.h"
 
 #include <algorithm>
@@ -51,8 +52,8 @@ int netOfSlot(int16_t s) {
     return n > 0 ? n : 0;
 }
 
-void cellAdd(BlockCell& cell, int index) {
-    const int b = index <= urObjCount() ? std::max<int>(urObj(index).net, 0) : 0;
+// Adds object index, of net b (0 for none), to a block.
+void cellAdd(BlockCell& cell, int index, int b) {
     for (int16_t s : cell)
         if (s == index || (b != 0 && s == -b))
             return;
@@ -111,12 +112,31 @@ void markRect(int index, int c1, int r1, int c2, int r2, int layer) {
     c2 = std::min(c2, columns - 1), r2 = std::min(r2, rows - 1);
     if (c1 > c2 || r1 > r2)
         return;
+    const int net = std::max<int>(urObj(index).net, 0);
     forLayers(layer, [&](int l) {
         auto& b = blocks[size_t(l)];
         for (int r = r1; r <= r2; ++r)
             for (int c = c1; c <= c2; ++c)
-                cellAdd(b[size_t(r) * size_t(columns) + size_t(c)], index);
+                cellAdd(b[size_t(r) * size_t(columns) + size_t(c)], index, net);
     });
+}
+
+// Gives back the maze cells of an emptied block: blocked cells become free, the other codes lose
+// their use flags (as MazeCellsClear does, which also clears the shadow's while a hop runs).
+void clearBlockCells(const MapRows& map, int c, int r, int layer) {
+    const MazeGeometry& g = mazeGeometry();
+    const long plane = map.open() && !mzGoal().noHop ? map.planeOffset(layer) : -1;
+    if (plane < 0) {
+        MazeCellsClear(2 * c - 1, 2 * r - 1, 2 * c + 1, 2 * r + 1, layer);
+        return;
+    }
+    const int x1 = std::max(0, 2 * c - 1), x2 = std::min(g.FW - 1, 2 * c + 1);
+    for (int y = std::max(0, 2 * r - 1); y <= std::min(g.FH - 1, 2 * r + 1); ++y)
+        if (uint8_t* cell = map.run(x1, y, plane, x2 - x1 + 1))
+            for (uint8_t* end = cell + (x2 - x1 + 1); cell != end; ++cell) {
+                const uint8_t code = *cell & 0x3F;
+                *cell = (code & 0x1F) == kCellBlocked ? 0 : code;
+            }
 }
 
 void eraseRect(int layer, int index, int c1, int r1, int c2, int r2) {
@@ -130,6 +150,8 @@ void eraseRect(int layer, int index, int c1, int r1, int c2, int r2) {
         std::swap(r1, r2);
     c1 = std::max(c1, 0), r1 = std::max(r1, 0);
     c2 = std::min(c2, columns - 1), r2 = std::min(r2, rows - 1);
+    const bool mapped = routeSwitches().mazeActive;
+    const MapRows map;
     forLayers(layer, [&](int l) {
         auto& b = blocks[size_t(l)];
         for (int r = r1; r <= r2; ++r)
@@ -139,8 +161,8 @@ void eraseRect(int layer, int index, int c1, int r1, int c2, int r2) {
                 for (int16_t& s : cell)
                     if (s == index)
                         s = 0, hit = true;
-                if (hit && cell == BlockCell{} && routeSwitches().mazeActive)
-                    MazeCellsClear(2 * c - 1, 2 * r - 1, 2 * c + 1, 2 * r + 1, l);
+                if (hit && mapped && cell == BlockCell{})
+                    clearBlockCells(map, c, r, l);
             }
     });
 }

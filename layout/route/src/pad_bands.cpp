@@ -10,6 +10,7 @@
 #include "pcb/route/maze_marking.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_mode.h"
+#include "map_rows.h"
 #include "router_internal.h"
 
 #include <algorithm>
@@ -309,6 +310,7 @@ int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
         return s;
     };
     int blocked = 0;
+    const MapRows map;
     for (int i : bandForeignPads(box, net)) {
         for (PadBandLayer& l : bandsOf(i).layers) {
             if (!l.shape.exists)
@@ -319,9 +321,14 @@ int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
                 makeBand(l, reach);
             if (!l.runs)
                 continue;
+            const long plane = map.open() ? map.planeOffset(l.layer) : -1;
             for (const BandRun& run : *l.runs) {
                 const int x = l.x1 + run.from, y = l.y1 + run.row, n = run.to - run.from + 1;
                 // Only free cells: the routed net's own copper stays enterable.
+                if (uint8_t* c = map.run(x, y, plane, n)) {
+                    blocked += blockRun(c, n);
+                    continue;
+                }
                 if (uint8_t* c = mazeRunPtr(x, y, l.layer, n)) {
                     blocked += blockRun(c, n);
                     continue;
