@@ -67,11 +67,15 @@ const std::vector<int>& bandForeignPads(const int32_t box[4], int net) {
     for (int layer = 1; layer <= layerCount(); ++layer) {
         if (!layerRoutable(layer))
             continue;
+        const BlockCell* above = nullptr;
         for (int r = r1; r <= r2; ++r) {
             const BlockCell* row = blockRowAt(r, layer);
-            if (!row)
+            if (!row) {
+                above = nullptr;
                 continue;
-            // A block the same as the one before adds nothing: objects cover runs of blocks.
+            }
+            // A block the same as the one before it or the one below it (looked at in the row
+            // before) adds nothing: objects cover runs of blocks both ways.
             uint64_t last = 0;
             for (int c = c1; c <= c2; ++c) {
                 const BlockCell& cell = row[c];
@@ -80,6 +84,8 @@ const std::vector<int>& bandForeignPads(const int32_t box[4], int net) {
                 if (bits == last)
                     continue;
                 last = bits;
+                if (above && std::memcmp(&bits, above[c].data(), sizeof bits) == 0)
+                    continue;
                 for (int16_t s : cell) {
                     if (s > 0)
                         take(s);
@@ -88,6 +94,7 @@ const std::vector<int>& bandForeignPads(const int32_t box[4], int net) {
                         mergedNets.push_back(-s);
                 }
             }
+            above = row;
         }
     }
     // A block that ran out of slots stands for a whole net.
