@@ -76,6 +76,8 @@ const std::vector<int>& bandForeignPads(const int32_t box[4], int net) {
             }
             // A block the same as the one before it or the one below it (looked at in the row
             // before) adds nothing: objects cover runs of blocks both ways.
+            if (above && c1 <= c2 && std::memcmp(row + c1, above + c1, sizeof(BlockCell) * size_t(c2 - c1 + 1)) == 0)
+                continue;
             uint64_t last = 0;
             for (int c = c1; c <= c2; ++c) {
                 const BlockCell& cell = row[c];
@@ -247,11 +249,12 @@ void makeBand(PadBandLayer& l, double reach) {
 // Blocks the free cells of a stretch of a row that the routed net's copper does not use.
 int blockRun(uint8_t* c, int n) {
     int blocked = 0;
-    for (uint8_t* end = c + n; c != end; ++c)
-        if ((*c & 0x1F) == kCellFree && !(*c & kUseOwn)) {
-            *c = uint8_t((*c & kUseMask) | kCellMark27);
-            ++blocked;
-        }
+    for (uint8_t* end = c + n; c != end; ++c) {
+        const uint8_t v = *c;
+        const bool free = (v & (0x1F | kUseOwn)) == kCellFree;
+        *c = free ? uint8_t((v & kUseMask) | kCellMark27) : v;
+        blocked += free;
+    }
     return blocked;
 }
 
