@@ -9,6 +9,7 @@
 #include "router_internal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -247,8 +248,10 @@ int BlockMapAlloc() {
 
 void BlockMapClear() {
     PadBandsForget(0);
+    // An empty block is all zero bytes.
     for (auto& b : blocks)
-        std::fill(b.begin(), b.end(), BlockCell{});
+        if (!b.empty())
+            std::memset(b.data(), 0, b.size() * sizeof(BlockCell));
 }
 
 int blockColumns() { return columns; }

@@ -35,6 +35,20 @@ public:
         return row + offset + x;
     }
 
+    // Whether the cells of a box of columns x rows from (x, y) all lie on the map.
+    bool holds(int x, int y, int columns, int rows) const {
+        return x >= 0 && y >= 0 && columns >= 1 && rows >= 1 && columns <= view_.FW - x && rows <= view_.FH - y;
+    }
+    // As run, for n cells that holds has found on the map: nullptr only where the row is empty.
+    uint8_t* inside(int x, int y, long offset, int n) const {
+        uint8_t* row = view_.cells[y];
+        if (!row)
+            return nullptr;
+        int32_t* w = view_.written + 2 * size_t(y);
+        w[0] = std::min(w[0], x), w[1] = std::max(w[1], x + n - 1);
+        return row + offset + x;
+    }
+
 private:
     MazeRowView view_;
     const std::vector<MazeLayer>& layers_;

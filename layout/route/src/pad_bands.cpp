@@ -76,8 +76,6 @@ const std::vector<int>& bandForeignPads(const int32_t box[4], int net) {
             }
             // A block the same as the one before it or the one below it (looked at in the row
             // before) adds nothing: objects cover runs of blocks both ways.
-            if (above && c1 <= c2 && std::memcmp(row + c1, above + c1, sizeof(BlockCell) * size_t(c2 - c1 + 1)) == 0)
-                continue;
             uint64_t last = 0;
             for (int c = c1; c <= c2; ++c) {
                 const BlockCell& cell = row[c];
@@ -169,6 +167,7 @@ struct PadBandLayer {
     double reach = -1; // below 0: no band made yet
     int32_t x1 = 0, y1 = 0;
     std::shared_ptr<const BandRuns> runs; // none when the band lies outside the map
+    int32_t columns = 0, rows = 0;        // the cells the band spans from (x1, y1)
 };
 
 // What the bands of one pad need, kept across connections: the pad's shapes depend on the board
@@ -243,18 +242,19 @@ void makeBand(PadBandLayer& l, double reach) {
                       y2 - y1 + 1};
     l.x1 = x1;
     l.y1 = y1;
+    l.columns = key.columns;
+    l.rows = key.rows;
     l.runs = bandRuns(key, p, x1, y1);
 }
 
 // Blocks the free cells of a stretch of a row that the routed net's copper does not use.
 int blockRun(uint8_t* c, int n) {
     int blocked = 0;
-    for (uint8_t* end = c + n; c != end; ++c) {
-        const uint8_t v = *c;
-        const bool free = (v & (0x1F | kUseOwn)) == kCellFree;
-        *c = free ? uint8_t((v & kUseMask) | kCellMark27) : v;
-        blocked += free;
-    }
+    for (uint8_t* end = c + n; c != end; ++c)
+        if ((*c & 0x1F) == kCellFree && !(*c & kUseOwn)) {
+            *c = uint8_t((*c & kUseMask) | kCellMark27);
+            ++blocked;
+        }
     return blocked;
 }
 
@@ -332,6 +332,12 @@ int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
             if (!l.runs)
                 continue;
             const long plane = map.open() ? map.planeOffset(l.layer) : -1;
+            if (plane >= 0 && map.holds(l.x1, l.y1, l.columns, l.rows)) {
+                for (const BandRun& run : *l.runs)
+                    if (uint8_t* c = map.inside(l.x1 + run.from, l.y1 + run.row, plane, run.to - run.from + 1))
+                        blocked += blockRun(c, run.to - run.from + 1);
+                continue;
+            }
             for (const BandRun& run : *l.runs) {
                 const int x = l.x1 + run.from, y = l.y1 + run.row, n = run.to - run.from + 1;
                 // Only free cells: the routed net's own copper stays enterable.
