@@ -9,7 +9,6 @@
 #include "router_internal.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -100,7 +99,14 @@ void forLayers(int layer, auto&& fn) {
     }
 }
 
-void markRect(int index, int c1, int r1, int c2, int r2, int layer) {
+// A rectangle of blocks, clamped to the map; empty when c1 > c2.
+struct BlockRect {
+    int c1 = 1, r1 = 1, c2 = 0, r2 = 0;
+};
+
+// Adds the object to the blocks of the rectangle, passing over those of done (blocks that this
+// object, of a net, was just added to: adding it again changes nothing); the rectangle clamped.
+BlockRect markRect(int index, int c1, int r1, int c2, int r2, int layer, const BlockRect& done = {}) {
     if (index < 2 || index > urObjCount())
         routerFatal(2171030, index);
     if (layer < 0 || layer > layerCount())
@@ -112,14 +118,24 @@ void markRect(int index, int c1, int r1, int c2, int r2, int layer) {
     c1 = std::max(c1, 0), r1 = std::max(r1, 0);
     c2 = std::min(c2, columns - 1), r2 = std::min(r2, rows - 1);
     if (c1 > c2 || r1 > r2)
-        return;
+        return {};
     const int net = std::max<int>(urObj(index).net, 0);
+    // Without a net a block that ran out of slots can take the object again.
+    const bool skip = net != 0 && done.c1 <= done.c2;
     forLayers(layer, [&](int l) {
         auto& b = blocks[size_t(l)];
-        for (int r = r1; r <= r2; ++r)
-            for (int c = c1; c <= c2; ++c)
+        for (int r = r1; r <= r2; ++r) {
+            const bool doneRow = skip && r >= done.r1 && r <= done.r2;
+            for (int c = c1; c <= c2; ++c) {
+                if (doneRow && c >= done.c1 && c <= done.c2) {
+                    c = done.c2;
+                    continue;
+                }
                 cellAdd(b[size_t(r) * size_t(columns) + size_t(c)], index, net);
+            }
+        }
     });
+    return {c1, r1, c2, r2};
 }
 
 // Gives back the maze cells of an emptied block: blocked cells become free, the other codes lose
@@ -183,9 +199,11 @@ void markLine(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int lay
     const int w = std::abs(c2 - c), h = std::abs(r2 - r);
     const int sc = c2 > c ? 1 : -1, sr = r2 > r ? 1 : -1;
     int err = 0;
+    // Each square overlaps the one before: only its new blocks take the object.
+    BlockRect done;
     if (h < w) {
         for (int i = 0; i <= w; ++i) {
-            markRect(index, c - band, r - band, c + band, r + band, layer);
+            done = markRect(index, c - band, r - band, c + band, r + band, layer, done);
             err += h;
             if (err > w)
                 r += sr, err -= w;
@@ -193,7 +211,7 @@ void markLine(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int lay
         }
     } else {
         for (int i = 0; i <= h; ++i) {
-            markRect(index, c - band, r - band, c + band, r + band, layer);
+            done = markRect(index, c - band, r - band, c + band, r + band, layer, done);
             err += w;
             if (err > h)
                 c += sc, err -= h;
@@ -248,10 +266,8 @@ int BlockMapAlloc() {
 
 void BlockMapClear() {
     PadBandsForget(0);
-    // An empty block is all zero bytes.
     for (auto& b : blocks)
-        if (!b.empty())
-            std::memset(b.data(), 0, b.size() * sizeof(BlockCell));
+        std::fill(b.begin(), b.end(), BlockCell{});
 }
 
 int blockColumns() { return columns; }
