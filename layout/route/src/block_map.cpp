@@ -54,8 +54,10 @@ int netOfSlot(int16_t s) {
 
 // Adds object index, of net b (0 for none), to a block.
 void cellAdd(BlockCell& cell, int index, int b) {
+    // The object or its net's merged slot (without a net, only the object).
+    const int merged = b != 0 ? -b : index;
     for (int16_t s : cell)
-        if (s == index || (b != 0 && s == -b))
+        if (s == index || s == merged)
             return;
     for (int16_t& s : cell)
         if (s == 0) {
