@@ -27,12 +27,7 @@ public:
     uint8_t* run(int x, int y, long offset, int n) const {
         if (offset < 0 || n < 1 || x < 0 || n > view_.FW - x || unsigned(y) >= unsigned(view_.FH))
             return nullptr;
-        uint8_t* row = view_.cells[y];
-        if (!row)
-            return nullptr;
-        int32_t* w = view_.written + 2 * size_t(y);
-        w[0] = std::min(w[0], x), w[1] = std::max(w[1], x + n - 1);
-        return row + offset + x;
+        return inside(x, y, offset, n);
     }
 
     // Whether the cells of a box of columns x rows from (x, y) all lie on the map.
