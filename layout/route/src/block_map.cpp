@@ -321,15 +321,9 @@ void BlockGatherRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, 
     if (!haveLayer(layer))
         return;
     const auto& b = blocks[size_t(layer)];
-    // A block the same as the one before it or the one below it adds nothing: the list takes an
-    // object once.
     for (int r = r1; r <= r2; ++r)
-        for (int c = c1; c <= c2; ++c) {
-            const BlockCell& cell = b[size_t(r) * size_t(columns) + size_t(c)];
-            if ((c > c1 && cell == b[size_t(r) * size_t(columns) + size_t(c - 1)]) ||
-                (r > r1 && cell == b[size_t(r - 1) * size_t(columns) + size_t(c)]))
-                continue;
-            for (int16_t s : cell) {
+        for (int c = c1; c <= c2; ++c)
+            for (int16_t s : b[size_t(r) * size_t(columns) + size_t(c)]) {
                 if (s > 0) {
                     ObjListAdd(*out, s);
                 } else if (s < 0) {
@@ -339,7 +333,6 @@ void BlockGatherRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, 
                             ObjListAdd(*out, i);
                 }
             }
-        }
 }
 
 void BlockGatherSeg(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t dist, ObjList* out) {
