@@ -5,6 +5,7 @@
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_goal.h"
 #include "pcb/route/route_mode.h"
+#include "map_rows.h"
 #include "router_internal.h"
 
 #include <algorithm>
@@ -51,10 +52,12 @@ int netOfSlot(int16_t s) {
     return n > 0 ? n : 0;
 }
 
-void cellAdd(BlockCell& cell, int index) {
-    const int b = index <= urObjCount() ? std::max<int>(urObj(index).net, 0) : 0;
+// Adds object index, of net b (0 for none), to a block.
+void cellAdd(BlockCell& cell, int index, int b) {
+    // The object or its net's merged slot (without a net, only the object).
+    const int merged = b != 0 ? -b : index;
     for (int16_t s : cell)
-        if (s == index || (b != 0 && s == -b))
+        if (s == index || s == merged)
             return;
     for (int16_t& s : cell)
         if (s == 0) {
@@ -98,7 +101,14 @@ void forLayers(int layer, auto&& fn) {
     }
 }
 
-void markRect(int index, int c1, int r1, int c2, int r2, int layer) {
+// A rectangle of blocks, clamped to the map; empty when c1 > c2.
+struct BlockRect {
+    int c1 = 1, r1 = 1, c2 = 0, r2 = 0;
+};
+
+// Adds the object to the blocks of the rectangle, passing over those of done (blocks that this
+// object, of a net, was just added to: adding it again changes nothing); the rectangle clamped.
+BlockRect markRect(int index, int c1, int r1, int c2, int r2, int layer, const BlockRect& done = {}) {
     if (index < 2 || index > urObjCount())
         routerFatal(2171030, index);
     if (layer < 0 || layer > layerCount())
@@ -110,13 +120,42 @@ void markRect(int index, int c1, int r1, int c2, int r2, int layer) {
     c1 = std::max(c1, 0), r1 = std::max(r1, 0);
     c2 = std::min(c2, columns - 1), r2 = std::min(r2, rows - 1);
     if (c1 > c2 || r1 > r2)
-        return;
+        return {};
+    const int net = std::max<int>(urObj(index).net, 0);
+    // Without a net a block that ran out of slots can take the object again.
+    const bool skip = net != 0 && done.c1 <= done.c2;
     forLayers(layer, [&](int l) {
         auto& b = blocks[size_t(l)];
-        for (int r = r1; r <= r2; ++r)
-            for (int c = c1; c <= c2; ++c)
-                cellAdd(b[size_t(r) * size_t(columns) + size_t(c)], index);
+        for (int r = r1; r <= r2; ++r) {
+            const bool doneRow = skip && r >= done.r1 && r <= done.r2;
+            for (int c = c1; c <= c2; ++c) {
+                if (doneRow && c >= done.c1 && c <= done.c2) {
+                    c = done.c2;
+                    continue;
+                }
+                cellAdd(b[size_t(r) * size_t(columns) + size_t(c)], index, net);
+            }
+        }
     });
+    return {c1, r1, c2, r2};
+}
+
+// Gives back the maze cells of an emptied block: blocked cells become free, the other codes lose
+// their use flags (as MazeCellsClear does, which also clears the shadow's while a hop runs).
+void clearBlockCells(const MapRows& map, int c, int r, int layer) {
+    const MazeGeometry& g = mazeGeometry();
+    const long plane = map.open() && !mzGoal().noHop ? map.planeOffset(layer) : -1;
+    if (plane < 0) {
+        MazeCellsClear(2 * c - 1, 2 * r - 1, 2 * c + 1, 2 * r + 1, layer);
+        return;
+    }
+    const int x1 = std::max(0, 2 * c - 1), x2 = std::min(g.FW - 1, 2 * c + 1);
+    for (int y = std::max(0, 2 * r - 1); y <= std::min(g.FH - 1, 2 * r + 1); ++y)
+        if (uint8_t* cell = map.run(x1, y, plane, x2 - x1 + 1))
+            for (uint8_t* end = cell + (x2 - x1 + 1); cell != end; ++cell) {
+                const uint8_t code = *cell & 0x3F;
+                *cell = (code & 0x1F) == kCellBlocked ? 0 : code;
+            }
 }
 
 void eraseRect(int layer, int index, int c1, int r1, int c2, int r2) {
@@ -130,6 +169,8 @@ void eraseRect(int layer, int index, int c1, int r1, int c2, int r2) {
         std::swap(r1, r2);
     c1 = std::max(c1, 0), r1 = std::max(r1, 0);
     c2 = std::min(c2, columns - 1), r2 = std::min(r2, rows - 1);
+    const bool mapped = routeSwitches().mazeActive;
+    const MapRows map;
     forLayers(layer, [&](int l) {
         auto& b = blocks[size_t(l)];
         for (int r = r1; r <= r2; ++r)
@@ -139,8 +180,8 @@ void eraseRect(int layer, int index, int c1, int r1, int c2, int r2) {
                 for (int16_t& s : cell)
                     if (s == index)
                         s = 0, hit = true;
-                if (hit && cell == BlockCell{} && routeSwitches().mazeActive)
-                    MazeCellsClear(2 * c - 1, 2 * r - 1, 2 * c + 1, 2 * r + 1, l);
+                if (hit && mapped && cell == BlockCell{})
+                    clearBlockCells(map, c, r, l);
             }
     });
 }
@@ -160,9 +201,11 @@ void markLine(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int lay
     const int w = std::abs(c2 - c), h = std::abs(r2 - r);
     const int sc = c2 > c ? 1 : -1, sr = r2 > r ? 1 : -1;
     int err = 0;
+    // Each square overlaps the one before: only its new blocks take the object.
+    BlockRect done;
     if (h < w) {
         for (int i = 0; i <= w; ++i) {
-            markRect(index, c - band, r - band, c + band, r + band, layer);
+            done = markRect(index, c - band, r - band, c + band, r + band, layer, done);
             err += h;
             if (err > w)
                 r += sr, err -= w;
@@ -170,7 +213,7 @@ void markLine(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int lay
         }
     } else {
         for (int i = 0; i <= h; ++i) {
-            markRect(index, c - band, r - band, c + band, r + band, layer);
+            done = markRect(index, c - band, r - band, c + band, r + band, layer, done);
             err += w;
             if (err > h)
                 c += sc, err -= h;

@@ -7,6 +7,7 @@
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_goal.h"
 #include "pcb/route/route_mode.h"
+#include "map_rows.h"
 #include "router_internal.h"
 
 #include "pcb/commands.h"
@@ -97,6 +98,36 @@ void applyCell(int x, int y, int layer, int table, int shadowTable) {
             *s = transitions.t[shadowTable][*s];
 }
 
+// A row's cells lo..hi through the row table, when the shadow is not marked too (no hop
+// runs); false when the caller marks them one by one.
+bool applyRun(int lo, int hi, int y, int layer, int table) {
+    if (hi < lo || mzGoal().noHop)
+        return hi < lo;
+    const MapRows map;
+    uint8_t* c = map.open() ? map.run(lo, y, map.planeOffset(layer), hi - lo + 1) : nullptr;
+    if (!c)
+        return false;
+    const uint8_t* t = transitions.t[table];
+    for (uint8_t* end = c + (hi - lo + 1); c != end; ++c)
+        *c = t[*c];
+    return true;
+}
+
+// The same for a column's cells lo..hi.
+bool applyColumn(int x, int lo, int hi, int layer, int table) {
+    if (hi < lo || mzGoal().noHop)
+        return hi < lo;
+    const MapRows map;
+    const long plane = map.open() ? map.planeOffset(layer) : -1;
+    if (plane < 0)
+        return false;
+    const uint8_t* t = transitions.t[table];
+    for (int y = lo; y <= hi; ++y)
+        if (uint8_t* c = map.run(x, y, plane, 1))
+            *c = t[*c];
+    return true;
+}
+
 } // namespace
 
 uint8_t markTransition(int mode, bool own, uint8_t old) {
@@ -123,6 +154,8 @@ void MarkColumn(int32_t yFrom, int32_t yTo, int x, int layer, int mode, int net)
     const MazeLayer& ml = mazeLayers()[size_t(layer)];
     const int shadow = (mode == MarkSoft && ml.yCost[0] >= ml.xCost[0]) ? 2 : 0;
     const int table = tableFor(mode, net);
+    if (applyColumn(x, lo, hi, layer, table))
+        return;
     for (int y = lo; y <= hi; ++y)
         applyCell(x, y, layer, table, shadow + (table & 1));
 }
@@ -140,6 +173,8 @@ void MarkRow(int32_t xFrom, int32_t xTo, int y, int layer, int mode, int net) {
     const MazeLayer& ml = mazeLayers()[size_t(layer)];
     const int shadow = (mode == MarkSoft && ml.xCost[0] >= ml.yCost[0]) ? 2 : 0;
     const int table = tableFor(mode, net);
+    if (applyRun(lo, hi, y, layer, table))
+        return;
     for (int x = lo; x <= hi; ++x)
         applyCell(x, y, layer, table, shadow + (table & 1));
 }

@@ -10,6 +10,7 @@
 #include "pcb/route/maze_marking.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_mode.h"
+#include "map_rows.h"
 #include "router_internal.h"
 
 #include <algorithm>
@@ -66,11 +67,15 @@ const std::vector<int>& bandForeignPads(const int32_t box[4], int net) {
     for (int layer = 1; layer <= layerCount(); ++layer) {
         if (!layerRoutable(layer))
             continue;
+        const BlockCell* above = nullptr;
         for (int r = r1; r <= r2; ++r) {
             const BlockCell* row = blockRowAt(r, layer);
-            if (!row)
+            if (!row) {
+                above = nullptr;
                 continue;
-            // A block the same as the one before adds nothing: objects cover runs of blocks.
+            }
+            // A block the same as the one before it or the one below it (looked at in the row
+            // before) adds nothing: objects cover runs of blocks both ways.
             uint64_t last = 0;
             for (int c = c1; c <= c2; ++c) {
                 const BlockCell& cell = row[c];
@@ -79,6 +84,8 @@ const std::vector<int>& bandForeignPads(const int32_t box[4], int net) {
                 if (bits == last)
                     continue;
                 last = bits;
+                if (above && std::memcmp(&bits, above[c].data(), sizeof bits) == 0)
+                    continue;
                 for (int16_t s : cell) {
                     if (s > 0)
                         take(s);
@@ -87,6 +94,7 @@ const std::vector<int>& bandForeignPads(const int32_t box[4], int net) {
                         mergedNets.push_back(-s);
                 }
             }
+            above = row;
         }
     }
     // A block that ran out of slots stands for a whole net.
@@ -159,6 +167,7 @@ struct PadBandLayer {
     double reach = -1; // below 0: no band made yet
     int32_t x1 = 0, y1 = 0;
     std::shared_ptr<const BandRuns> runs; // none when the band lies outside the map
+    int32_t columns = 0, rows = 0;        // the cells the band spans from (x1, y1)
 };
 
 // What the bands of one pad need, kept across connections: the pad's shapes depend on the board
@@ -233,6 +242,8 @@ void makeBand(PadBandLayer& l, double reach) {
                       y2 - y1 + 1};
     l.x1 = x1;
     l.y1 = y1;
+    l.columns = key.columns;
+    l.rows = key.rows;
     l.runs = bandRuns(key, p, x1, y1);
 }
 
@@ -309,6 +320,7 @@ int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
         return s;
     };
     int blocked = 0;
+    const MapRows map;
     for (int i : bandForeignPads(box, net)) {
         for (PadBandLayer& l : bandsOf(i).layers) {
             if (!l.shape.exists)
@@ -319,9 +331,20 @@ int PadBandBlock(const int32_t box[4], int32_t halfWidth) {
                 makeBand(l, reach);
             if (!l.runs)
                 continue;
+            const long plane = map.open() ? map.planeOffset(l.layer) : -1;
+            if (plane >= 0 && map.holds(l.x1, l.y1, l.columns, l.rows)) {
+                for (const BandRun& run : *l.runs)
+                    if (uint8_t* c = map.inside(l.x1 + run.from, l.y1 + run.row, plane, run.to - run.from + 1))
+                        blocked += blockRun(c, run.to - run.from + 1);
+                continue;
+            }
             for (const BandRun& run : *l.runs) {
                 const int x = l.x1 + run.from, y = l.y1 + run.row, n = run.to - run.from + 1;
                 // Only free cells: the routed net's own copper stays enterable.
+                if (uint8_t* c = map.run(x, y, plane, n)) {
+                    blocked += blockRun(c, n);
+                    continue;
+                }
                 if (uint8_t* c = mazeRunPtr(x, y, l.layer, n)) {
                     blocked += blockRun(c, n);
                     continue;

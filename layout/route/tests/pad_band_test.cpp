@@ -1,8 +1,11 @@
 // The pad bands kept across connections follow a part that moves between two connections: the
 // second connection, whose straight way now passes a grid step beside the moved pad, is routed
-// as it is when the kept bands are forgotten before every connection.
+// as it is when the kept bands are forgotten before every connection. A reset takes back every
+// cell of the bands it marked.
 #include "route_fixture.h"
 
+#include "pcb/route/maze.h"
+#include "pcb/route/object_list.h"
 #include "pcb/route/route_goal.h"
 
 #include "boarddb/comp_rec.h"
@@ -12,6 +15,7 @@
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace routetest {
@@ -79,6 +83,52 @@ TEST_F(PadBands, BandsFollowAPartMovedBetweenConnections) {
     EXPECT_EQ(kept[0], fresh[0]);
     EXPECT_EQ(kept[1], fresh[1]);
     EXPECT_EQ(keptRoute, freshRoute);
+}
+
+// The bands' marks span several cells of a row; a reset that goes over the rows' written spans
+// alone must still clear all of them, or the next connection finds its way blocked.
+TEST_F(PadBands, AResetClearsEveryCellOfTheBands) {
+    const std::vector<int32_t> conns = buildPadBoard(twoRowsSpec());
+    host = std::make_unique<pcb::EngineHost>();
+    host->tickStep = 500;
+    pcb::installRouter(true);
+    pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+    ASSERT_EQ(route(conns[0]), 3);
+    const pcb::MazeGeometry& g = pcb::mazeGeometry();
+    // The cells holding a band's mark, and the longest run of them along a row. Read through the
+    // row table, which leaves the rows' written spans as they are.
+    auto marks = [&](int* longest) {
+        const pcb::MazeRowView v = pcb::mazeRowView();
+        EXPECT_NE(v.cells, nullptr);
+        int count = 0, run = 0;
+        *longest = 0;
+        for (int layer = 1; v.cells && pcb::layerRoutable(layer); ++layer)
+            for (int y = 0; y < g.FH; ++y)
+                for (int x = 0; x < g.FW; ++x, *longest = std::max(*longest, run)) {
+                    const uint8_t* row = v.cells[y];
+                    const bool marked =
+                        row && (row[size_t(pcb::mazeLayers()[size_t(layer)].plane - 1) * size_t(g.FW) + size_t(x)] & 0x1F) ==
+                                   pcb::kCellMark27;
+                    count += marked;
+                    run = marked && x > 0 ? run + 1 : int(marked);
+                }
+        return count;
+    };
+    // Twice: the second reset finds every row as the first left it and goes over nothing.
+    pcb::MazeReset(1, 0);
+    pcb::MazeReset(1, 0);
+    int longest = 0;
+    ASSERT_EQ(marks(&longest), 0);
+    const int32_t box[4] = {g.originX, g.originY, g.originX + g.W * g.grid, g.originY + g.H * g.grid};
+    // The bands of the first connection, whose route the list now holds.
+    ASSERT_EQ(pcb::UrObjValidate(0), 1);
+    pcb::mzGoal().objIndex = uint16_t(pcb::urObjFirstConn());
+    const int blocked = pcb::PadBandBlock(box, 5 * kMil);
+    EXPECT_GT(blocked, 0);
+    EXPECT_EQ(marks(&longest), blocked);
+    EXPECT_GT(longest, 1) << "the bands reach past the first cell of their rows";
+    pcb::MazeReset(1, 0);
+    EXPECT_EQ(marks(&longest), 0);
 }
 
 } // namespace
