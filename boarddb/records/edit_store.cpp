@@ -839,12 +839,21 @@ BOARDDB_API int32_t AltGetAttr(int32_t key, int32_t majorKind, int32_t majorId, 
 }
 
 BOARDDB_API void* AltGetPtr(int32_t kind, int32_t id) {
-    EditStore& s = editStore(5255016);
+    // The router reads every connection's ends this way on each search: the database is found
+    // once and a connection's block is read here rather than through ConnGetPtr.
+    DbBlock& db = requireActiveDb(5255016);
+    RecordsState* state = recordsStateOf(db);
+    if (!state) [[unlikely]]
+        fatal(5255016, 0);
     if (kind != DbKind::Comp && kind != DbKind::Conn)
         fatal(5255666, kind);
-    if (AltEntry* e = lookup(s, kind, id))
+    if (AltEntry* e = lookup(state->alt, kind, id))
         return e->rec.data();
-    return kind == DbKind::Comp ? CompGetPtr(id) : ConnGetPtr(id);
+    if (kind == DbKind::Comp)
+        return CompGetPtr(id);
+    if (id < 1 || id > db.header.connCount)
+        fatal(5239083, id);
+    return state->conns[size_t(id)].block;
 }
 
 BOARDDB_API int32_t AltFind(int32_t kind, int32_t id) {
