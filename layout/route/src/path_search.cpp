@@ -409,14 +409,26 @@ struct GoalPadConns {
 
 void findGoalPadConns(GoalPadConns& g, int own) {
     g.found = true;
+    // The records are found in one run (the list's connections, in its order), then read.
+    static std::vector<int> objs;
+    static std::vector<int16_t> ids;
+    static std::vector<const void*> recs;
+    objs.clear(), ids.clear();
     const int last = std::min(urObjLastConn(), urObjCount());
     for (int i = urObjFirstConn(); i <= last; ++i) {
-        if (urObj(i).kind != ObjConn || i == own)
+        const UrObj& u = urObj(i);
+        if (u.kind != ObjConn || i == own)
             continue;
-        const auto* c = static_cast<const uint8_t*>(AltGetPtr(DbKind::Conn, urObj(i).id));
+        objs.push_back(i);
+        ids.push_back(u.id);
+    }
+    recs.resize(ids.size());
+    AltGetPtrs(DbKind::Conn, ids.data(), int32_t(ids.size()), recs.data());
+    for (size_t k = 0; k < recs.size(); ++k) {
+        const auto* c = static_cast<const uint8_t*>(recs[k]);
         for (int end = 0; end < 2; ++end)
             if (padEndOf(c, g.comp[end], g.pin[end]) >= 0)
-                g.on[end].push_back(i);
+                g.on[end].push_back(objs[k]);
     }
 }
 
