@@ -871,8 +871,19 @@ BOARDDB_API void* AltGetPtr(int32_t kind, int32_t id) {
 BOARDDB_API void AltGetPtrs(int32_t kind, const int16_t* ids, int32_t count, const void** out) {
     DbBlock& db = requireActiveDb(5255016);
     RecordsState& state = ptrState(db, kind);
-    for (int32_t k = 0; k < count; ++k)
-        out[k] = recordPtr(db, state, kind, ids[k]);
+    // Most ids lie outside the edit store's range of the kind: the database's record is read at once.
+    const AltKind& range = state.alt.kinds[size_t(kind)];
+    const bool stored = state.alt.depth > 0;
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t id = ids[k];
+        if (kind == DbKind::Conn && !(stored && id >= range.lo && id <= range.hi)) {
+            if (id < 1 || id > db.header.connCount)
+                fatal(5239083, id);
+            out[k] = state.conns[size_t(id)].block;
+        } else {
+            out[k] = recordPtr(db, state, kind, id);
+        }
+    }
 }
 
 BOARDDB_API int32_t AltFind(int32_t kind, int32_t id) {

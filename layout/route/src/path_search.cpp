@@ -413,22 +413,29 @@ void findGoalPadConns(GoalPadConns& g, int own) {
     static std::vector<int> objs;
     static std::vector<int16_t> ids;
     static std::vector<const void*> recs;
-    objs.clear(), ids.clear();
-    const int last = std::min(urObjLastConn(), urObjCount());
-    for (int i = urObjFirstConn(); i <= last; ++i) {
+    const int first = urObjFirstConn(), last = std::min(urObjLastConn(), urObjCount());
+    const size_t most = size_t(std::max(0, last - first + 1));
+    if (objs.size() < most)
+        objs.resize(most), ids.resize(most), recs.resize(most);
+    int n = 0;
+    for (int i = first; i <= last; ++i) {
         const UrObj& u = urObj(i);
         if (u.kind != ObjConn || i == own)
             continue;
-        objs.push_back(i);
-        ids.push_back(u.id);
+        objs[size_t(n)] = i;
+        ids[size_t(n)] = u.id;
+        ++n;
     }
-    recs.resize(ids.size());
-    AltGetPtrs(DbKind::Conn, ids.data(), int32_t(ids.size()), recs.data());
-    for (size_t k = 0; k < recs.size(); ++k) {
-        const auto* c = static_cast<const uint8_t*>(recs[k]);
+    AltGetPtrs(DbKind::Conn, ids.data(), n, recs.data());
+    for (int k = 0; k < n; ++k) {
+        const auto* c = static_cast<const uint8_t*>(recs[size_t(k)]);
+        if (!c)
+            continue;
+        const int fc = getField(c, ConnRec::fromComp), fp = getField(c, ConnRec::fromPin);
+        const int tc = getField(c, ConnRec::toComp), tp = getField(c, ConnRec::toPin);
         for (int end = 0; end < 2; ++end)
-            if (padEndOf(c, g.comp[end], g.pin[end]) >= 0)
-                g.on[end].push_back(objs[k]);
+            if ((fc == g.comp[end] && fp == g.pin[end]) || (tc == g.comp[end] && tp == g.pin[end]))
+                g.on[end].push_back(objs[size_t(k)]);
     }
 }
 
