@@ -871,18 +871,26 @@ BOARDDB_API void* AltGetPtr(int32_t kind, int32_t id) {
 BOARDDB_API void AltGetPtrs(int32_t kind, const int16_t* ids, int32_t count, const void** out) {
     DbBlock& db = requireActiveDb(5255016);
     RecordsState& state = ptrState(db, kind);
-    // Most ids lie outside the edit store's range of the kind: the database's record is read at once.
+    if (kind != DbKind::Conn) {
+        for (int32_t k = 0; k < count; ++k)
+            out[k] = recordPtr(db, state, kind, ids[k]);
+        return;
+    }
+    // Most ids lie outside the edit store's range of connections: the database's record is read
+    // at once.
     const AltKind& range = state.alt.kinds[size_t(kind)];
-    const bool stored = state.alt.depth > 0;
+    const int32_t lo = state.alt.depth > 0 ? range.lo : 1, hi = state.alt.depth > 0 ? range.hi : 0;
+    const int32_t last = db.header.connCount;
+    const ConnSlot* slots = state.conns.data();
     for (int32_t k = 0; k < count; ++k) {
         const int32_t id = ids[k];
-        if (kind == DbKind::Conn && !(stored && id >= range.lo && id <= range.hi)) {
-            if (id < 1 || id > db.header.connCount)
-                fatal(5239083, id);
-            out[k] = state.conns[size_t(id)].block;
-        } else {
+        if (id >= lo && id <= hi) {
             out[k] = recordPtr(db, state, kind, id);
+            continue;
         }
+        if (id < 1 || id > last)
+            fatal(5239083, id);
+        out[k] = slots[size_t(id)].block;
     }
 }
 

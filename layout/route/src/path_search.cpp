@@ -431,8 +431,10 @@ void findGoalPadConns(GoalPadConns& g, int own) {
         const auto* c = static_cast<const uint8_t*>(recs[size_t(k)]);
         if (!c)
             continue;
-        const int fc = getField(c, ConnRec::fromComp), fp = getField(c, ConnRec::fromPin);
-        const int tc = getField(c, ConnRec::toComp), tp = getField(c, ConnRec::toPin);
+        const int fc = getField(c, ConnRec::fromComp), tc = getField(c, ConnRec::toComp);
+        if (fc != g.comp[0] && fc != g.comp[1] && tc != g.comp[0] && tc != g.comp[1])
+            continue; // most connections touch neither part
+        const int fp = getField(c, ConnRec::fromPin), tp = getField(c, ConnRec::toPin);
         for (int end = 0; end < 2; ++end)
             if ((fc == g.comp[end] && fp == g.pin[end]) || (tc == g.comp[end] && tp == g.pin[end]))
                 g.on[end].push_back(objs[size_t(k)]);
