@@ -427,12 +427,13 @@ void findGoalPadConns(GoalPadConns& g, int own) {
         ++n;
     }
     AltGetPtrs(DbKind::Conn, ids.data(), n, recs.data());
+    const int comp0 = g.comp[0], comp1 = g.comp[1];
     for (int k = 0; k < n; ++k) {
         const auto* c = static_cast<const uint8_t*>(recs[size_t(k)]);
         if (!c)
             continue;
         const int fc = getField(c, ConnRec::fromComp), tc = getField(c, ConnRec::toComp);
-        if (fc != g.comp[0] && fc != g.comp[1] && tc != g.comp[0] && tc != g.comp[1])
+        if (fc != comp0 && fc != comp1 && tc != comp0 && tc != comp1)
             continue; // most connections touch neither part
         const int fp = getField(c, ConnRec::fromPin), tp = getField(c, ConnRec::toPin);
         for (int end = 0; end < 2; ++end)
