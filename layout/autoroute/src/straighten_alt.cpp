@@ -613,21 +613,6 @@ int DiagonalPass(uint8_t* c, int obj) {
     return changed;
 }
 
-namespace {
-
-// The connection's latest version is an entry of the open level with this object tag: putting
-// the same bytes back would change nothing in the level.
-bool heldInLevel(int32_t connId, int obj) {
-    const int position = AltFind(DbKind::Conn, connId);
-    if (position <= 0)
-        return false;
-    AltView v{};
-    GetAltView(position, &v);
-    return v.depth == AltGetDepth() && v.tag == obj && !(v.flags & kAltViewDelete);
-}
-
-} // namespace
-
 int TidyCommit(int32_t connId, int obj, const uint8_t* stored, const uint8_t* tidied) {
     const std::string refusal = CleanRefusal(stored, tidied);
     if (!refusal.empty()) {
@@ -635,11 +620,6 @@ int TidyCommit(int32_t connId, int obj, const uint8_t* stored, const uint8_t* ti
         return 0;
     }
     const int n0 = ccount(stored), n1 = ccount(tidied);
-    // A tidying that came back to the stored connection leaves the level, the check's verdict
-    // and the map's marks as they stand (taking the copy out of the map and back would only
-    // drop the marks it shares with other objects).
-    if (sameConn(stored, tidied) && heldInLevel(connId, obj))
-        return 0;
     if (obj && urObjValid()) {
         ConnMap(stored, obj, 0, n0 - 1, 1);
         ConnMap(tidied, obj, 0, n1 - 1, 0);
