@@ -838,13 +838,60 @@ BOARDDB_API int32_t AltGetAttr(int32_t key, int32_t majorKind, int32_t majorId, 
     return 0;
 }
 
-BOARDDB_API void* AltGetPtr(int32_t kind, int32_t id) {
-    EditStore& s = editStore(5255016);
+namespace {
+
+// A record of the edit store or else of the database, in place (kinds Comp and Conn).
+void* recordPtr(DbBlock& db, RecordsState& state, int32_t kind, int32_t id) {
+    if (AltEntry* e = lookup(state.alt, kind, id))
+        return e->rec.data();
+    if (kind == DbKind::Comp)
+        return CompGetPtr(id);
+    if (id < 1 || id > db.header.connCount)
+        fatal(5239083, id);
+    return state.conns[size_t(id)].block;
+}
+
+// The active database and its record state, looked up once for a run of reads.
+RecordsState& ptrState(DbBlock& db, int32_t kind) {
+    RecordsState* state = recordsStateOf(db);
+    if (!state) [[unlikely]]
+        fatal(5255016, 0);
     if (kind != DbKind::Comp && kind != DbKind::Conn)
         fatal(5255666, kind);
-    if (AltEntry* e = lookup(s, kind, id))
-        return e->rec.data();
-    return kind == DbKind::Comp ? CompGetPtr(id) : ConnGetPtr(id);
+    return *state;
+}
+
+} // namespace
+
+BOARDDB_API void* AltGetPtr(int32_t kind, int32_t id) {
+    DbBlock& db = requireActiveDb(5255016);
+    return recordPtr(db, ptrState(db, kind), kind, id);
+}
+
+BOARDDB_API void AltGetPtrs(int32_t kind, const int16_t* ids, int32_t count, const void** out) {
+    DbBlock& db = requireActiveDb(5255016);
+    RecordsState& state = ptrState(db, kind);
+    if (kind != DbKind::Conn) {
+        for (int32_t k = 0; k < count; ++k)
+            out[k] = recordPtr(db, state, kind, ids[k]);
+        return;
+    }
+    // Most ids lie outside the edit store's range of connections: the database's record is read
+    // at once.
+    const AltKind& range = state.alt.kinds[size_t(kind)];
+    const int32_t lo = state.alt.depth > 0 ? range.lo : 1, hi = state.alt.depth > 0 ? range.hi : 0;
+    const int32_t last = db.header.connCount;
+    const ConnSlot* slots = state.conns.data();
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t id = ids[k];
+        if (id >= lo && id <= hi) {
+            out[k] = recordPtr(db, state, kind, id);
+            continue;
+        }
+        if (id < 1 || id > last)
+            fatal(5239083, id);
+        out[k] = slots[size_t(id)].block;
+    }
 }
 
 BOARDDB_API int32_t AltFind(int32_t kind, int32_t id) {

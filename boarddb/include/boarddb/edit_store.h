@@ -50,6 +50,8 @@ BOARDDB_API int32_t AltGetNodeShadow(int32_t id, int32_t key2, void* buffer);
 BOARDDB_API int32_t AltGetAttr(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId,
                                void* buffer);
 BOARDDB_API void* AltGetPtr(int32_t kind, int32_t id);
+// AltGetPtr of each id (ids[0..count-1]) into out: one look-up of the database for the run.
+BOARDDB_API void AltGetPtrs(int32_t kind, const int16_t* ids, int32_t count, const void** out);
 BOARDDB_API int32_t AltFind(int32_t kind, int32_t id);
 BOARDDB_API int32_t AltGetFirst(int32_t kind);
 BOARDDB_API int32_t AltGetLast(int32_t kind);

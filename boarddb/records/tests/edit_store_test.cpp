@@ -616,3 +616,38 @@ TEST_F(RecordsEditStore, CallersFlagBitsAreKeptAndChangeNothing) {
 }
 
 } // namespace records_test
+
+namespace records_test {
+namespace {
+
+// A run of look-ups gives each id what AltGetPtr gives it: the open level's version inside the
+// edit store's id range, the database's record outside it and at the gaps of the range.
+TEST_F(RecordsEditStore, ARunOfRecordLookUpsAgreesWithSingleOnes) {
+    buildBoard();
+    for (int k = 0; k < 4; ++k)
+        ConnPut(ConnCreate(), connection(1, 1, 2, 2, 1, {{500, k * 100}, {4500, k * 100}}).data());
+    const std::vector<int16_t> ids{1, 2, 3, 4, 5, 3, 1};
+    auto agree = [&](const char* when) {
+        std::vector<const void*> run(ids.size());
+        AltGetPtrs(DbKind::Conn, ids.data(), int32_t(ids.size()), run.data());
+        for (size_t k = 0; k < ids.size(); ++k)
+            EXPECT_EQ(run[k], AltGetPtr(DbKind::Conn, ids[k])) << when << ", connection " << ids[k];
+    };
+    agree("no level open");
+    AltPush();
+    AltPut(DbKind::Conn, 2, 0, connection(1, 1, 2, 2, 1, {{600, 0}, {4400, 0}}).data());
+    AltPut(DbKind::Conn, 4, 0, connection(1, 1, 2, 2, 1, {{700, 0}, {4300, 0}}).data());
+    agree("two routes in the level");
+    EXPECT_NE(AltGetPtr(DbKind::Conn, 2), ConnGetPtr(2)) << "the level's version is read";
+    EXPECT_EQ(AltGetPtr(DbKind::Conn, 3), ConnGetPtr(3)) << "a gap of the range reads the database";
+    const int16_t comps[] = {1, 2};
+    const void* compRun[2] = {};
+    AltGetPtrs(DbKind::Comp, comps, 2, compRun);
+    EXPECT_EQ(compRun[0], AltGetPtr(DbKind::Comp, 1));
+    EXPECT_EQ(compRun[1], AltGetPtr(DbKind::Comp, 2));
+    AltPop(0);
+    agree("the level discarded");
+}
+
+} // namespace
+} // namespace records_test

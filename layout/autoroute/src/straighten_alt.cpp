@@ -468,11 +468,17 @@ int shortcutScan(uint8_t* c, int mode, int obj) {
     int k = 0, e = 0;
     if (!freeStretch(c, &k, &e))
         return 0;
+    // The connection changes only when a shortcut is taken, which ends the scan: which corners
+    // lie inside the map is found once.
+    static std::vector<uint8_t> inside;
+    inside.assign(size_t(e + 1), 0);
+    for (int i = k; i <= e; ++i)
+        inside[size_t(i)] = insideMap(c, i) ? 1 : 0;
     for (int a = k; a < e; ++a) {
-        if (!insideMap(c, a) || arcCorner(c, a) || !layerRoutable(clayer(c, a)))
+        if (!inside[size_t(a)] || arcCorner(c, a) || !layerRoutable(clayer(c, a)))
             continue;
         for (int l = a + 1; l <= std::min(a + kLookAhead, e); ++l) {
-            if (!insideMap(c, l) || arcCorner(c, l))
+            if (!inside[size_t(l)] || arcCorner(c, l))
                 continue;
             if (mode == 1 && ((l >= a + 2 && directShortcut(c, a, l, obj)) || (l < e && ShortcutToSeg(obj, c, a, l))))
                 return 1;

@@ -110,6 +110,14 @@ bool sameEnds(const uint8_t* a, const uint8_t* b) {
     return false;
 }
 
+// The connection's record in place; a copy in `spare` when it has none to point at.
+const uint8_t* connRecord(int id, ConnBuffer& spare) {
+    if (const void* p = AltGetPtr(DbKind::Conn, id))
+        return static_cast<const uint8_t*>(p);
+    AltGet(DbKind::Conn, id, spare.data());
+    return spare.data();
+}
+
 } // namespace
 
 int32_t GoalSpacing(int layer, int cls, int objIndex, int cls2, int goalIndex) {
@@ -145,12 +153,13 @@ int ConnClash(const Seg& s, int cls, int layer, int32_t dist, int goal, int side
     if (goal) {
         if (goal > urObjCount() || urObj(goal).kind != ObjConn)
             routerFatal(2167804, 695);
-        // Only the record's ends are read: one buffer serves every call.
-        static ConnBuffer g;
-        AltGet(DbKind::Conn, urObj(goal).id, g.data());
-        if (sameEnds(conn, g.data()))
+        // Only the goal's ends are read, in place.
+        static ConnBuffer goalCopy;
+        if (sameEnds(conn, connRecord(urObj(goal).id, goalCopy)))
             return ClashNone;
     }
+    // The spacing of each kind depends on the layer, class and goal only: taken once, at need.
+    int32_t trackSpacing = -1;
     const int n = connCount(conn);
     bool hit = false, arc = false;
     // Vias on the layer.
@@ -177,8 +186,9 @@ int ConnClash(const Seg& s, int cls, int layer, int32_t dist, int goal, int side
         if (getField(a, ConnCorner::layer) != layer)
             continue;
         const int32_t w = getField(a, ConnCorner::width);
-        const int32_t reach =
-            w ? dist + (goal ? GoalSpacing(layer, cls, 0, ClassTrack, goal) : classSpacing(layer, cls)) + w / 2 : 1;
+        if (w && trackSpacing < 0)
+            trackSpacing = goal ? GoalSpacing(layer, cls, 0, ClassTrack, goal) : classSpacing(layer, cls);
+        const int32_t reach = w ? dist + trackSpacing + w / 2 : 1;
         const Seg t{getField(a, ConnCorner::x), getField(a, ConnCorner::y), getField(b, ConnCorner::x),
                     getField(b, ConnCorner::y)};
         if (std::max(t.x1, t.x2) + reach < std::min(s.x1, s.x2) || std::min(t.x1, t.x2) - reach > std::max(s.x1, s.x2) ||
@@ -299,10 +309,9 @@ int testOne(int index, const Seg& s, int cls, int layer, int32_t dist, int goal,
     case ObjPad:
         return PadClash(layer, s, cls, dist, index, goal, side);
     case ObjConn: {
-        // Read up to its corner count only: one buffer serves every call.
-        static ConnBuffer c;
-        AltGet(DbKind::Conn, u.id, c.data());
-        int r = ConnClash(s, cls, layer, dist, goal, side, c.data());
+        // Read in place: nothing here writes a record.
+        static ConnBuffer copy;
+        int r = ConnClash(s, cls, layer, dist, goal, side, connRecord(u.id, copy));
         if (r == ClashSoft && (u.flags & kObjNoRip))
             r = ClashHard;
         return r;
@@ -400,7 +409,8 @@ int GatherIsEmpty(const Seg& seg, int cls, int layer, int32_t dist, int goal, in
     if (urObj(goal).kind != ObjConn)
         routerFatal(2167802, goal);
     const Seg s = transposed ? transposeSeg(seg) : seg;
-    ObjList list;
+    // One list serves every call (nothing below gathers again): a fresh one would be zeroed each time.
+    static thread_local ObjList list;
     ObjListClear(list);
     BlockGatherSeg(s.x1, s.y1, s.x2, s.y2, layer, dist + goalSpacingReach(layer, cls, goal), &list);
     const int goalNet = urObj(goal).net;

@@ -409,14 +409,36 @@ struct GoalPadConns {
 
 void findGoalPadConns(GoalPadConns& g, int own) {
     g.found = true;
-    const int last = std::min(urObjLastConn(), urObjCount());
-    for (int i = urObjFirstConn(); i <= last; ++i) {
-        if (urObj(i).kind != ObjConn || i == own)
+    // The records are found in one run (the list's connections, in its order), then read.
+    static std::vector<int> objs;
+    static std::vector<int16_t> ids;
+    static std::vector<const void*> recs;
+    const int first = urObjFirstConn(), last = std::min(urObjLastConn(), urObjCount());
+    const size_t most = size_t(std::max(0, last - first + 1));
+    if (objs.size() < most)
+        objs.resize(most), ids.resize(most), recs.resize(most);
+    int n = 0;
+    for (int i = first; i <= last; ++i) {
+        const UrObj& u = urObj(i);
+        if (u.kind != ObjConn || i == own)
             continue;
-        const auto* c = static_cast<const uint8_t*>(AltGetPtr(DbKind::Conn, urObj(i).id));
+        objs[size_t(n)] = i;
+        ids[size_t(n)] = u.id;
+        ++n;
+    }
+    AltGetPtrs(DbKind::Conn, ids.data(), n, recs.data());
+    const int comp0 = g.comp[0], comp1 = g.comp[1];
+    for (int k = 0; k < n; ++k) {
+        const auto* c = static_cast<const uint8_t*>(recs[size_t(k)]);
+        if (!c)
+            continue;
+        const int fc = getField(c, ConnRec::fromComp), tc = getField(c, ConnRec::toComp);
+        if (fc != comp0 && fc != comp1 && tc != comp0 && tc != comp1)
+            continue; // most connections touch neither part
+        const int fp = getField(c, ConnRec::fromPin), tp = getField(c, ConnRec::toPin);
         for (int end = 0; end < 2; ++end)
-            if (padEndOf(c, g.comp[end], g.pin[end]) >= 0)
-                g.on[end].push_back(i);
+            if ((fc == g.comp[end] && fp == g.pin[end]) || (tc == g.comp[end] && tp == g.pin[end]))
+                g.on[end].push_back(objs[size_t(k)]);
     }
 }
 
