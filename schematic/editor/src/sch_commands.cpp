@@ -2,6 +2,7 @@
 
 #include "symbol_store.h"
 
+#include "capture/dxf_export_texts.h"
 #include "capture/error_reporter.h"
 #include "capture/pindef.h"
 #include "capture/symdef.h"
@@ -57,8 +58,6 @@ const resString commandStrings[] = {
      "A wire that followed a turned pin now touches another net.\nCheck the connections, or undo."},
     {editmsg::exportComplete, "Export complete. "},
     {editmsg::exporting, "Exporting..."},
-    {editmsg::dxfExtension, ".dxf"},
-    {editmsg::dxfFilter, "AutoCAD Files (*.dxf)|*.dxf|"},
     {editmsg::exportNameNotLegal, "Export file name specified is not legal for the intended application. "},
     {editmsg::cannotOpenFile, "Cannot open file: "},
     {editmsg::mixedPageModes, "Warning: mixed page modes (English/Metric).  Results will be unpredictable. "},
@@ -1146,8 +1145,8 @@ int schCommands::exportFile(schState& state) {
     const std::string stem = state.document().pathName().empty()
                                  ? std::string()
                                  : std::filesystem::path(state.document().pathName()).stem().string();
-    mgrOpen chooser = mgrOpen::forSave(stem, resText(editmsg::dxfExtension), "Export File Specification",
-                                       resText(editmsg::dxfFilter));
+    const dxfExportTexts texts = dxfExportChooserTexts();
+    mgrOpen chooser = mgrOpen::forSave(stem, texts.extension, texts.title.c_str(), texts.filter);
     const std::string file = state.host().chooseSaveFile(chooser);
     if (file.empty()) {
         state.host().setPrompt(resText(editmsg::exportComplete));

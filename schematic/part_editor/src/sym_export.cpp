@@ -2,6 +2,7 @@
 // pin table) printed to a PDF file and drawn into a DXF file.
 #include "capture/part_editor/sym_commands.h"
 
+#include "capture/dxf_export_texts.h"
 #include "capture/error_reporter.h"
 #include "capture/draw_env.h"
 #include "capture/gr_dxf.h"
@@ -18,6 +19,7 @@
 #include "graphics/printer_setup.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -125,7 +127,11 @@ int symCommands::exportDxfParts(symState& state, const std::string& given, const
         return 1;
     std::string path = given;
     if (path.empty()) {
-        path = host_.chooseSaveFile("Export File", "AutoCAD Files (*.dxf)|*.dxf|", "");
+        // The library's name proposed, ".dxf" the extension of a name typed without one.
+        const dxfExportTexts texts = dxfExportChooserTexts();
+        const std::string library = state.libraryPath();
+        const std::string initial = library.empty() ? std::string() : std::filesystem::path(library).stem().string();
+        path = withDxfExtension(host_.chooseSaveFile(texts.title, texts.filter, initial));
         if (path.empty())
             return 1;
     }

@@ -262,5 +262,14 @@ TEST_F(libraryCommands, ThePrintedReportPageNamesTheSymbolItsLibraryAndItsPins) 
     EXPECT_FALSE(editor.state.symbolModified());
 }
 
+TEST_F(libraryCommands, TheDxfChooserAddsTheExtensionToANameTypedWithoutOne) {
+    ASSERT_EQ(editor.open(library(), "LM358"), 0);
+    host.files = {(dir / "amplifier").string()};
+    ASSERT_EQ(editor.commands.exportDxf(editor.state, ""), 0);
+    EXPECT_EQ(host.asked.back(), "Export File");
+    EXPECT_TRUE(fs::exists(dir / "amplifier.dxf"));
+    EXPECT_FALSE(fs::exists(dir / "amplifier"));
+}
+
 } // namespace
 } // namespace capture::test
