@@ -1,12 +1,16 @@
-// Merges generated netlists of growing part count into the amplifier's template board with the
-// EcoEditor program, as forward annotation runs it, and prints per size the CPU time and peak
-// memory of the EcoEditor process and their growth from the first size. The netlist holds the
-// amplifier's library and N resistors, the first four placed, joined in two-pin nets (at most
-// the board's 10 000).
+// Merges generated netlists of growing part count into a board with the EcoEditor program, as
+// forward annotation runs it, and prints per size the CPU time and peak memory of the EcoEditor
+// process and their growth from the first size. The netlist holds the amplifier's library and
+// N resistors, the first four placed, joined in two-pin nets (at most the board's 10 000), merged
+// into the amplifier's template board.
 //
 // A leading "--ground" joins pin 1 of every part to one net GND instead (half the pins on one
 // unrouted net, pin 2 pairing neighbours); "--one-net" puts pin 1 of every part on one net and
-// leaves pin 2 free (N unplaced pins on one net). With TSN_BENCH_KEEP naming a folder, each
+// leaves pin 2 free (N unplaced pins on one net). Two shapes merge into the shipped two-layer
+// technology file (standard2.tch) with no part placed, so that every pin stands on one spot:
+// "--half-ground" puts half of all pins, drawn at random from both pins of every part, on GND and
+// joins the others in nets of 2 to 4 pins; "--smallest" puts pin 1 of every part and pin 2 of
+// every fourth on GND and nothing else on a net. With TSN_BENCH_KEEP naming a folder, each
 // merged board is kept there ("<shape>-<n>.qel").
 #include "platform/process.h"
 #include "tsn_bench/bench_support.h"
@@ -33,7 +37,23 @@ std::string readText(const fs::path& path) {
     return text.str();
 }
 
-enum class shape { pairs, ground, oneNet };
+enum class shape { pairs, ground, oneNet, halfGround, smallest };
+
+struct Shape {
+    const char* option;
+    shape kind;
+    const char* what;
+    const char* keepName;
+};
+
+constexpr Shape kShapes[] = {
+    {"", shape::pairs, "EcoEditor", "pairs-"},
+    {"--ground", shape::ground, "EcoEditor, half the pins on GND", "ground-"},
+    {"--one-net", shape::oneNet, "EcoEditor, every part on one net", "one-net-"},
+    {"--half-ground", shape::halfGround, "EcoEditor onto standard2.tch, half of all pins on GND", "half-ground-"},
+    {"--smallest", shape::smallest, "EcoEditor onto standard2.tch, pin 1 and every fourth pin 2 on GND",
+     "smallest-"},
+};
 
 // The pins of one net, ten to a line.
 std::string netPins(const std::string& name, const std::vector<std::string>& pins) {
@@ -43,15 +63,57 @@ std::string netPins(const std::string& name, const std::vector<std::string>& pin
     return text;
 }
 
+std::string pinName(long part, int pin) {
+    return "R" + std::to_string(part) + "." + std::to_string(pin);
+}
+
+// GND and the nets of the shapes onto standard2.tch.
+std::string groundNets(long parts, shape kind) {
+    std::vector<std::string> ground, others;
+    if (kind == shape::smallest) {
+        for (long i = 1; i <= parts; ++i)
+            ground.push_back(pinName(i, 1));
+        for (long i = 4; i <= parts; i += 4)
+            ground.push_back(pinName(i, 2));
+        return netPins("GND", ground);
+    }
+    std::vector<std::string> pins;
+    for (long i = 1; i <= parts; ++i)
+        for (int p = 1; p <= 2; ++p)
+            pins.push_back(pinName(i, p));
+    tsn::bench::Random random(159);
+    for (size_t i = pins.size(); i > 1; --i)
+        std::swap(pins[i - 1], pins[size_t(random() % i)]);
+    ground.assign(pins.begin(), pins.begin() + parts);
+    std::string text = netPins("GND", ground);
+    size_t next = size_t(parts), net = 1;
+    while (next < pins.size()) {
+        const size_t left = pins.size() - next;
+        size_t size = 2 + size_t(random() % 3);
+        // No net of one pin: the last net takes what is left, or one pin more or less.
+        if (size >= left)
+            size = left;
+        else if (left - size == 1)
+            size = size < 4 ? size + 1 : size - 1;
+        text += netPins("N" + std::to_string(net++),
+                        std::vector<std::string>(pins.begin() + long(next), pins.begin() + long(next + size)));
+        next += size;
+    }
+    return text;
+}
+
 std::string netlist(long parts, shape kind) {
     const std::string amplifier = readText(AMPLIFIER_NETLIST);
     std::string text = amplifier.substr(0, amplifier.find("*COMP")) + "*COMP\n";
+    const bool ontoTechnology = kind == shape::halfGround || kind == shape::smallest;
     for (long i = 1; i <= parts; ++i) {
         text += "R" + std::to_string(i) + " \"RES\" SYMBOL=1 PACKAGE=\"RES\"";
-        if (i <= 4)
+        if (i <= 4 && !ontoTechnology)
             text += " [" + std::to_string(1000 * i) + ", 1000]" + (i == 2 ? "" : " MIRRORED");
         text += "\n";
     }
+    if (ontoTechnology)
+        return text + groundNets(parts, kind) + "*END\n";
     if (kind != shape::pairs) {
         std::vector<std::string> shared;
         for (long i = 1; i <= parts; ++i)
@@ -94,20 +156,21 @@ bool run(const fs::path& work, const std::vector<std::string>& argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    shape kind = shape::pairs;
-    if (argc > 1 && (std::string(argv[1]) == "--ground" || std::string(argv[1]) == "--one-net")) {
-        kind = std::string(argv[1]) == "--ground" ? shape::ground : shape::oneNet;
+    const Shape* chosen = &kShapes[0];
+    for (const Shape& option : kShapes)
+        if (argc > 1 && *option.option && std::string(argv[1]) == option.option)
+            chosen = &option;
+    if (chosen != &kShapes[0]) {
         argv[1] = argv[0];
         --argc;
         ++argv;
     }
-    const char* what = kind == shape::ground ? "EcoEditor, half the pins on GND"
-                       : kind == shape::oneNet ? "EcoEditor, every part on one net"
-                                               : "EcoEditor";
-    const char* keepName = kind == shape::ground ? "ground-" : kind == shape::oneNet ? "one-net-" : "pairs-";
+    const shape kind = chosen->kind;
+    const bool ontoTechnology = kind == shape::halfGround || kind == shape::smallest;
     const fs::path work = fs::temp_directory_path() / "eco_bench";
     fs::create_directories(work);
-    fs::copy_file(ECO_TEMPLATE, work / "template.qel", fs::copy_options::overwrite_existing);
+    fs::copy_file(ontoTechnology ? TECHNOLOGY_TEMPLATE : ECO_TEMPLATE, work / "template.qel",
+                  fs::copy_options::overwrite_existing);
     double firstCpu = 0;
     long firstParts = 0;
     for (const long parts : tsn::bench::sizesFromArguments(argc, argv, {2500, 5000, 10000, 20000})) {
@@ -122,18 +185,18 @@ int main(int argc, char** argv) {
         const double wall = clock.seconds();
         const ChildCost after = childrenSoFar();
         const double cpu = after.cpuSeconds - before.cpuSeconds;
-        tsn::bench::report(what, parts, "cpu", cpu * 1000, "ms");
-        tsn::bench::report(what, parts, "time", wall * 1000, "ms");
-        tsn::bench::report(what, parts, "peak (largest child so far)", after.peakMiB, "MiB");
+        tsn::bench::report(chosen->what, parts, "cpu", cpu * 1000, "ms");
+        tsn::bench::report(chosen->what, parts, "time", wall * 1000, "ms");
+        tsn::bench::report(chosen->what, parts, "peak (largest child so far)", after.peakMiB, "MiB");
         if (firstParts == 0) {
             firstParts = parts;
             firstCpu = cpu;
         } else {
-            tsn::bench::report(what, parts, "growth", cpu / firstCpu, "x");
-            tsn::bench::report(what, parts, "size growth", double(parts) / double(firstParts), "x");
+            tsn::bench::report(chosen->what, parts, "growth", cpu / firstCpu, "x");
+            tsn::bench::report(chosen->what, parts, "size growth", double(parts) / double(firstParts), "x");
         }
         if (const char* keep = std::getenv("TSN_BENCH_KEEP"); keep && *keep)
-            fs::copy_file(work / "large.qel", fs::path(keep) / (keepName + std::to_string(parts) + ".qel"),
+            fs::copy_file(work / "large.qel", fs::path(keep) / (chosen->keepName + std::to_string(parts) + ".qel"),
                           fs::copy_options::overwrite_existing);
     }
     return 0;

@@ -377,6 +377,41 @@ void buildClassFronts() {
     });
 }
 
+// A search's answer depends only on the front's point and layers and on how far it looks, while
+// nothing is added to the tree and no classes unite: fronts standing at one point (the unplaced
+// pins of a net all stand at one spot) are answered by the first one's search.
+class SearchMemo {
+public:
+    struct answer {
+        McrObj* found;
+        double dist2;
+        uint8_t measured;
+    };
+    const answer* find(const McrFront& f, int64_t limit) const {
+        const auto it = answers_.find(key{f.x, f.y, f.layers, limit});
+        return it == answers_.end() ? nullptr : &it->second;
+    }
+    void keep(const McrFront& f, int64_t limit) {
+        answers_.emplace(key{f.x, f.y, f.layers, limit},
+                         answer{f.found, f.foundDist2, uint8_t(f.flags & McrFrontMeasured)});
+    }
+
+private:
+    struct key {
+        int32_t x, y;
+        uint32_t layers;
+        int64_t limit;
+        bool operator==(const key&) const = default;
+    };
+    struct hash {
+        size_t operator()(const key& k) const {
+            return std::hash<uint64_t>()(pointKey(k.x, k.y) ^ (uint64_t(k.layers) * 0x9E3779B97F4A7C15ull) ^
+                                         uint64_t(k.limit) * 0xC2B2AE3D27D4EB4Full);
+        }
+    };
+    std::unordered_map<key, answer, hash> answers_;
+};
+
 // The nearest-connection step over the class's fronts: the front of the smallest bound is
 // searched (as far as the next bound, and at least twice as far as it searched before) until
 // the smallest bound is a distance found. Candidates only ever become fewer while the minimum
@@ -390,7 +425,11 @@ bool connectNearestFront(uint32_t s) {
     params.excluded = s;
     const McrRect area = j.main.rect();
     const double span = double(area.xMax - area.xMin) + double(area.yMax - area.yMin);
-    const double first = double(std::max<int64_t>(j.main.minQuad(), 1));
+    // A front's first search looks as far as the tree's unit: a class that fills a crowded
+    // patch of the board has fronts with nothing of another class near them, and each of them
+    // searching a minimum quad at once walked the whole patch.
+    const double first = double(std::max<int32_t>(j.main.unit(), 1));
+    SearchMemo memo;
     while (!fronts.empty()) {
         FrontierEntry e = fronts.top();
         McrObj* o = e.obj;
@@ -414,7 +453,14 @@ bool connectNearestFront(uint32_t s) {
         McrFront f{};
         placeFront(&f, o, classFrontKind(o));
         f.subnet = s;
-        nearestSearch(j.main, f, params, limit);
+        if (const SearchMemo::answer* known = memo.find(f, limit)) {
+            f.found = known->found;
+            f.foundDist2 = known->dist2;
+            f.flags = uint8_t((f.flags & ~McrFrontMeasured) | known->measured);
+        } else {
+            nearestSearch(j.main, f, params, limit);
+            memo.keep(f, limit);
+        }
         if (f.found && (limit < 0 || f.foundDist2 <= double(limit) * double(limit))) {
             // Nearer than every point outside the searched square: the nearest of all.
             o->nearObj = f.found;

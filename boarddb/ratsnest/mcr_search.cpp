@@ -3,7 +3,6 @@
 #include "mcr_job.h"
 #include "mcr_tree.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace boarddb::rats {
@@ -125,43 +124,49 @@ void nearestSearch(McrTree& tree, McrFront& f, const SearchParams& p, int64_t li
     f.flags = uint8_t(f.flags & ~McrFrontMeasured);
     if (ties.empty())
         return;
+    // The ring search's first of the ties: the lowest ring, then the first place in that ring's
+    // query, then the order of the points measured on one object. A via that may replace a pad
+    // does so for the first such via in that order. Only the two firsts are wanted, so the ties
+    // are compared, not sorted: at a pile of unplaced pins they number in the thousands.
+    const tie* best = &ties.front();
+    const tie* via = nullptr;
     if (ties.size() > 1) {
         const int64_t step = tree.ringStep(area);
         struct placed {
-            int32_t ring;
+            int32_t ring = 0;
             std::vector<uint64_t> walk;
         };
-        std::vector<placed> where(ties.size());
-        for (size_t i = 0; i < ties.size(); ++i) {
-            if (i > 0 && ties[i].obj == ties[i - 1].obj) {
-                where[i] = where[i - 1];
-                continue;
+        placed bestAt, viaAt, here;
+        const McrObj* placedObj = nullptr;
+        const auto before = [](const placed& a, int aOrder, const placed& b, int bOrder) {
+            if (a.ring != b.ring)
+                return a.ring < b.ring;
+            if (a.walk != b.walk)
+                return a.walk < b.walk;
+            return aOrder < bOrder;
+        };
+        best = nullptr;
+        for (const tie& t : ties) {
+            if (t.obj != placedObj) {
+                placedObj = t.obj;
+                int32_t ring = 1;
+                while (!mcrMeets(t.obj, McrTree::ringBox(f.x, f.y, area, step, ring)))
+                    ++ring;
+                here.ring = ring;
+                here.walk = tree.walkPlace(t.obj, McrTree::ringBox(f.x, f.y, area, step, ring));
             }
-            const McrObj* o = ties[i].obj;
-            int32_t ring = 1;
-            while (!mcrMeets(o, McrTree::ringBox(f.x, f.y, area, step, ring)))
-                ++ring;
-            where[i] = {ring, tree.walkPlace(o, McrTree::ringBox(f.x, f.y, area, step, ring))};
+            if (!best || before(here, t.order, bestAt, best->order)) {
+                best = &t;
+                bestAt = here;
+            }
+            if (t.viaBeatsPad && t.obj->kind == McrKind::Via && (!via || before(here, t.order, viaAt, via->order))) {
+                via = &t;
+                viaAt = here;
+            }
         }
-        std::vector<size_t> order(ties.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            if (where[a].ring != where[b].ring)
-                return where[a].ring < where[b].ring;
-            if (where[a].walk != where[b].walk)
-                return where[a].walk < where[b].walk;
-            return ties[a].order < ties[b].order;
-        });
-        std::vector<tie> sorted;
-        for (size_t i : order)
-            sorted.push_back(ties[i]);
-        ties.swap(sorted);
     }
-    const tie* best = &ties.front();
-    for (const tie& t : ties)
-        if (t.viaBeatsPad && t.obj->kind == McrKind::Via && best->obj->kind == McrKind::Pad)
-            best = &t;
+    if (via && best->obj->kind == McrKind::Pad)
+        best = via;
     f.found = best->obj;
     f.foundDist2 = least;
     f.flags = uint8_t((f.flags & ~McrFrontMeasured) | best->kind);

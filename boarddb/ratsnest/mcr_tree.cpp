@@ -284,7 +284,7 @@ bool McrTree::insertQuad(McrQuad* q, McrObj* o) {
         const auto stored = [&](McrList* n, int slot) {
             if (index) {
                 index->open[l] = n;
-                indexEntry(q, *index, o, (uint64_t(l) << 40) | (uint64_t(n->ordinal) << 3) | uint64_t(slot), true);
+                index->add(o, (uint64_t(l) << 40) | (uint64_t(n->ordinal) << 3) | uint64_t(slot));
             }
         };
         for (;;) {
@@ -341,13 +341,12 @@ void McrTree::indexCrowdedLeaf(McrQuad* q) {
                 held += o ? 1 : 0;
     if (held < kCrowdedLeaf)
         return;
-    auto index = std::make_unique<McrLeafIndex>();
+    auto index = std::make_unique<McrLeafIndex>(q->xMin, q->yMin, q->xMax, q->yMax);
     for (int l = 0; l < 4; ++l)
         for (McrList* node = q->lists[l]; node; node = node->next)
             for (int slot = 0; slot < kMcrSlotsPerList; ++slot)
                 if (McrObj* o = node->slots[slot])
-                    indexEntry(q, *index, o, (uint64_t(l) << 40) | (uint64_t(node->ordinal) << 3) | uint64_t(slot),
-                               true);
+                    index->add(o, (uint64_t(l) << 40) | (uint64_t(node->ordinal) << 3) | uint64_t(slot));
     for (int l = 0; l < 4; ++l) {
         McrList* node = q->lists[l];
         while (node && node->full)
@@ -356,39 +355,6 @@ void McrTree::indexCrowdedLeaf(McrQuad* q) {
     }
     index->changes = 0;
     crowded_.emplace(q, std::move(index));
-}
-
-namespace {
-
-// The cell of a coordinate along a leaf side from lo (inclusive) of the given length.
-int cellAlong(int64_t v, int64_t lo, int64_t length) {
-    if (v <= lo)
-        return 0;
-    const int64_t c = (v - lo) * McrLeafIndex::kCells / length;
-    return int(std::min<int64_t>(c, McrLeafIndex::kCells - 1));
-}
-
-} // namespace
-
-void McrTree::indexEntry(const McrQuad* q, McrLeafIndex& index, McrObj* o, uint64_t place, bool add) {
-    ++index.changes;
-    const int64_t w = q->xMax - q->xMin, h = q->yMax - q->yMin;
-    const bool small = o->xMin >= q->xMin && o->y1 >= q->yMin && o->xMax < q->xMax && o->y2 < q->yMax &&
-                       int64_t(o->xMax) - o->xMin < w / McrLeafIndex::kCells &&
-                       int64_t(o->y2) - o->y1 < h / McrLeafIndex::kCells;
-    std::vector<McrLeafIndex::entry>& bucket =
-        small ? index.cells[cellAlong(o->y1, q->yMin, h) * McrLeafIndex::kCells + cellAlong(o->xMin, q->xMin, w)]
-              : index.large;
-    if (add) {
-        bucket.push_back({o, place});
-        return;
-    }
-    for (auto& e : bucket)
-        if (e.obj == o && e.place == place) {
-            e = bucket.back();
-            bucket.pop_back();
-            return;
-        }
 }
 
 bool McrTree::subdivide(McrQuad* q) {
@@ -456,8 +422,7 @@ void McrTree::removeQuad(McrQuad* q, McrObj* o) {
                         McrList*& open = index->second->open[l];
                         if (!open || node->ordinal < open->ordinal)
                             open = node;
-                        indexEntry(q, *index->second, o,
-                                   (uint64_t(l) << 40) | (uint64_t(node->ordinal) << 3) | uint64_t(slot), false);
+                        index->second->remove(o);
                     }
                 return;
             }
@@ -520,23 +485,12 @@ int McrTree::queryLeafFrom(McrQuad* q, const McrRect& r, Rule& rule, bool skipRe
 // rule changed the leaf, the walk goes on from the object after the last one offered.
 int McrTree::queryIndexedLeaf(McrQuad* q, McrLeafIndex& index, const McrRect& r, Rule& rule, bool skipReleased,
                               int32_t stamp) {
-    constexpr int K = McrLeafIndex::kCells;
-    const int64_t w = q->xMax - q->xMin, h = q->yMax - q->yMin;
-    const int cx0 = cellAlong(r.xMin - w / K - 1, q->xMin, w), cx1 = cellAlong(r.xMax, q->xMin, w);
-    const int cy0 = cellAlong(r.yMin - h / K - 1, q->yMin, h), cy1 = cellAlong(r.yMax, q->yMin, h);
     std::vector<McrLeafIndex::entry> due;
-    const auto offerable = [&](const McrLeafIndex::entry& e) {
+    index.meeting(r, [&](const McrLeafIndex::entry& e) {
         const int l = int(e.place >> 40);
-        return !((l & 1) && r.xMin < q->xMin) && !((l & 2) && r.yMin < q->yMin) && mcrMeets(e.obj, r);
-    };
-    for (int cy = cy0; cy <= cy1; ++cy)
-        for (int cx = cx0; cx <= cx1; ++cx)
-            for (const auto& e : index.cells[cy * K + cx])
-                if (offerable(e))
-                    due.push_back(e);
-    for (const auto& e : index.large)
-        if (offerable(e))
+        if (!((l & 1) && r.xMin < q->xMin) && !((l & 2) && r.yMin < q->yMin) && mcrMeets(e.obj, r))
             due.push_back(e);
+    });
     std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.place < b.place; });
     const uint64_t changes = index.changes;
     for (const auto& e : due) {
@@ -664,11 +618,12 @@ void McrTree::nearFirst(int32_t x, int32_t y, const McrRect& area, NearRule visi
     struct due {
         double gap2;
         const McrQuad* quad;
-        int cell; // -1: the whole quad; else a cell of a crowded leaf
+        const McrLeafIndex* index; // set for a cell of a crowded leaf's index
+        int32_t cell;
         bool operator>(const due& o) const { return gap2 > o.gap2; }
     };
     std::priority_queue<due, std::vector<due>, std::greater<due>> queue;
-    queue.push({squaredGap(x, y, root_->xMin, root_->yMin, root_->xMax - 1, root_->yMax - 1), root_, -1});
+    queue.push({squaredGap(x, y, root_->xMin, root_->yMin, root_->xMax - 1, root_->yMax - 1), root_, nullptr, 0});
     const int32_t stamp = ++g_queryStamp;
     double wanted = McrInfiniteDist2;
     const auto offer = [&](McrObj* o) {
@@ -678,15 +633,29 @@ void McrTree::nearFirst(int32_t x, int32_t y, const McrRect& area, NearRule visi
         o->queryStamp = stamp;
         wanted = std::min(wanted, visit(o));
     };
-    constexpr int K = McrLeafIndex::kCells;
+    const auto pushCell = [&](const McrQuad* q, const McrLeafIndex& index, int32_t id) {
+        const McrLeafIndex::Cell& c = index.cell(id);
+        const McrRect& b = c.bounds;
+        if (c.below != 0 && mcrRectsMeet(b, area))
+            queue.push({squaredGap(x, y, b.xMin, b.yMin, b.xMax, b.yMax), q, &index, id});
+    };
     while (!queue.empty() && queue.top().gap2 <= wanted) {
         const due d = queue.top();
         queue.pop();
         const McrQuad* q = d.quad;
+        if (d.index) {
+            const McrLeafIndex::Cell& c = d.index->cell(d.cell);
+            for (const auto& e : c.here)
+                offer(e.obj);
+            for (const int32_t k : c.child)
+                if (k >= 0)
+                    pushCell(q, *d.index, k);
+            continue;
+        }
         if (!isLeaf(q)) {
             for (const McrQuad* c : q->child)
                 if (rectMeetsQuad(area, c))
-                    queue.push({squaredGap(x, y, c->xMin, c->yMin, c->xMax - 1, c->yMax - 1), c, -1});
+                    queue.push({squaredGap(x, y, c->xMin, c->yMin, c->xMax - 1, c->yMax - 1), c, nullptr, 0});
             continue;
         }
         if (!q->lists[0])
@@ -700,21 +669,9 @@ void McrTree::nearFirst(int32_t x, int32_t y, const McrRect& area, NearRule visi
             continue;
         }
         const McrLeafIndex& index = *crowded->second;
-        const int64_t w = q->xMax - q->xMin, h = q->yMax - q->yMin;
-        if (d.cell >= 0) {
-            for (const auto& e : index.cells[d.cell])
-                offer(e.obj);
-            continue;
-        }
-        for (const auto& e : index.large)
+        for (const auto& e : index.outside())
             offer(e.obj);
-        // A cell holds objects whose lower corner lies in it and that are smaller than it.
-        for (int c = 0; c < K * K; ++c) {
-            if (index.cells[c].empty())
-                continue;
-            const int64_t cx = q->xMin + (c % K) * w / K, cy = q->yMin + (c / K) * h / K;
-            queue.push({squaredGap(x, y, cx, cy, cx + 2 * (w / K + 1), cy + 2 * (h / K + 1)), q, c});
-        }
+        pushCell(q, index, 0);
     }
 }
 
@@ -732,6 +689,14 @@ std::vector<uint64_t> McrTree::walkPlace(const McrObj* o, const McrRect& r) cons
                 return false;
             if ((l & 2) && r.yMin < q->yMin)
                 return false;
+            if (const auto crowded = crowded_.find(q); crowded != crowded_.end()) {
+                const uint64_t* place = crowded->second->placeOf(o);
+                if (!place)
+                    return false;
+                found = path;
+                found.push_back(*place);
+                return true;
+            }
             for (const McrList* node = q->lists[l]; node; node = node->next)
                 for (int s = 0; s < kMcrSlotsPerList; ++s)
                     if (node->slots[s] == o) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "fn_ref.h"
+#include "mcr_leaf_index.h"
 #include "mcr_object.h"
 #include "mcr_pool.h"
 
@@ -25,34 +26,9 @@ struct McrList {
     uint32_t ordinal; // the node's place in its chain, from 0
 };
 
-struct McrQuad;
-
-// The objects of a crowded leaf (one that chains list nodes because it is too small to split:
-// the pins of many parts close together) by where they stand, so that a query of a small
-// rectangle looks at the few objects it may meet instead of the whole chain. Each entry keeps
-// its place in the chain, which is the order a walk of the leaf visits objects.
-struct McrLeafIndex {
-    static constexpr int kCells = 16;
-    struct entry {
-        McrObj* obj;
-        uint64_t place; // list << 40 | node ordinal << 3 | slot
-    };
-    std::vector<entry> cells[kCells * kCells]; // objects within one cell, by their lower corner
-    std::vector<entry> large;                  // the others
-    uint64_t changes = 0;                      // slots written or cleared since it was built
-    // Per list, the first node not marked full (where an insertion's walk starts looking), or
-    // null when the walk is to start at the head.
-    McrList* open[4] = {};
-};
-
 struct McrQuad {
     McrList* lists[4]; // a leaf's lists: by whether the object starts left of / below the quad
     McrQuad* child[4]; // lower-left, lower-right, upper-left, upper-right; null in a leaf
-    int64_t xMin, yMin, xMax, yMax;
-};
-
-// The rectangle of a query, closed on all sides.
-struct McrRect {
     int64_t xMin, yMin, xMax, yMax;
 };
 
@@ -119,6 +95,7 @@ public:
     McrPool& miscPool() { return miscPool_; }
     McrRect rect() const { return {xMin_, yMin_, xMax_, yMax_}; }
     int64_t minQuad() const { return minQuad_; }
+    int32_t unit() const { return unit_; }
 
 private:
     bool insertQuad(McrQuad* q, McrObj* o);
@@ -136,7 +113,6 @@ private:
     int queryIndexedLeaf(McrQuad* q, McrLeafIndex& index, const McrRect& r, Rule& rule, bool skipReleased,
                          int32_t stamp);
     void indexCrowdedLeaf(McrQuad* q);
-    void indexEntry(const McrQuad* q, McrLeafIndex& index, McrObj* o, uint64_t place, bool add);
 
     McrQuad* root_ = nullptr;
     McrPool quadPool_, objPool_, miscPool_;

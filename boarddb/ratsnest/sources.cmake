@@ -6,6 +6,7 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/mcr_frontier.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_intake.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_job.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mcr_leaf_index.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_obstacles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_pool.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_reconnect.cpp

@@ -1,7 +1,9 @@
 // The engine's nearest search against the ring search it answers for: random trees of pads,
 // vias and tracks of a few subnet classes, many of them on one grid (so that distances tie), some
-// crowded at one point, searched from random fronts with every rule, whole tree and bounded.
-// Each search must find the object, distance and measured end the ring search finds.
+// crowded at one point or packed in a patch smaller than a leaf, a few taken out again, searched
+// from random fronts with every rule, whole tree and bounded. Each search must find the object,
+// distance and measured end the ring search finds, and a query of a rectangle every object that
+// meets it.
 #include "boarddb/ratsnest.h"
 #include "mcr_job.h"
 #include "mcr_search.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -127,17 +130,22 @@ TEST_F(NearestSearch, FindsWhatTheRingSearchFindsOnRandomTrees) {
         // A few classes of several subnet numbers.
         for (int i = 0; i < 3; ++i)
             j.subnets.unite(subnets[size_t(pick(6))], subnets[size_t(pick(6))]);
-        // Points on one grid (distances tie), some anywhere, many at one crowded spot.
+        // Points on one grid (distances tie), some anywhere, many at one crowded spot, and in
+        // every other tree many on a fine grid in a patch within one leaf.
         const int32_t crowdX = int32_t(kGridStep * (1 + pick(100))), crowdY = int32_t(kGridStep * (1 + pick(100)));
+        const bool patch = seed % 2 == 0;
         const auto point = [&]() -> std::pair<int32_t, int32_t> {
             const int64_t k = pick(10);
             if (k < 3)
                 return {crowdX, crowdY};
+            if (patch && k < 6)
+                return {int32_t(crowdX + kGridStep / 8 * pick(40)), int32_t(crowdY + kGridStep / 8 * pick(40))};
             if (k < 8)
                 return {int32_t(kGridStep * (1 + pick(120))), int32_t(kGridStep * (1 + pick(120)))};
             return {int32_t(1 + pick(kSide - 2)), int32_t(1 + pick(kSide - 2))};
         };
-        const int objects = 100 + int(pick(400));
+        const int objects = 100 + int(pick(patch ? 1500 : 400));
+        std::vector<McrObj*> live;
         for (int i = 0; i < objects; ++i) {
             McrObj* o = j.main.take();
             ASSERT_NE(o, nullptr);
@@ -165,6 +173,31 @@ TEST_F(NearestSearch, FindsWhatTheRingSearchFindsOnRandomTrees) {
                 o->width = 100;
             }
             ASSERT_NE(j.main.insert(o), nullptr);
+            if (o->kind != McrKind::Released) // a track of no length is refused
+                live.push_back(o);
+        }
+        for (size_t i = 0; i < live.size(); ++i)
+            if (pick(8) == 0) {
+                j.main.remove(live[i]);
+                live[i] = live.back();
+                live.pop_back();
+            }
+        for (int q = 0; q < 10; ++q) {
+            const auto [x, y] = point();
+            const int64_t half = 1 + pick(pick(2) ? 2000 : 40000);
+            const McrRect r{x - half, y - half, x + half, y + half};
+            std::vector<McrObj*> met, expected;
+            j.main.query(r, [&](McrObj* o) {
+                met.push_back(o);
+                return 0;
+            });
+            for (McrObj* o : live)
+                if (mcrMeets(o, r))
+                    expected.push_back(o);
+            std::sort(met.begin(), met.end());
+            met.erase(std::unique(met.begin(), met.end()), met.end()); // once per leaf it lies in
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(met, expected) << "seed " << seed << " query " << q << " at " << x << "," << y;
         }
         std::vector<McrObj*> tracks;
         j.main.scan(j.main.rect(), [&](McrObj* o) {
