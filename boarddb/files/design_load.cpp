@@ -702,9 +702,15 @@ void DesignLoader::finishSuccess() {
     DbRec& h = activeHeader();
     h.versionMajor = DesignVersionMajor;
     h.versionMinor = DesignVersionMinor;
+    // The repair's shift decides by the extents: those the file holds may not be its objects'.
+    DbCalcMinMax(0, 0);
+    clearShiftRefusal();
     DbRepair();
-    // What the repair's rescale and grid shift could not keep in reach fails the load here, as
-    // the load of its next save would fail.
+    // A design the repair cannot move into the workspace whole is not opened; what its rescale
+    // and grid shift could not keep in reach fails the load here, as the load of its next save
+    // would fail.
+    if (!shiftRefusal().empty())
+        throw LoadFailure{kLoadOutOfRange, shiftRefusal()};
     checkDesignReach();
 }
 

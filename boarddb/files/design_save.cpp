@@ -421,7 +421,14 @@ int32_t DbSave(const char* path, int32_t type) {
         ComErrInt(21901, type);
     if (type >= 4 && type <= 6)
         ComErrInt(21945, type);
+    clearShiftRefusal();
     DbRepair();
+    // A design the repair cannot move into the workspace whole is not written: the old file
+    // stays as it was.
+    if (!shiftRefusal().empty()) {
+        LogStrStr("Error saving file:", (std::string(path) + " (" + shiftRefusal() + ")").c_str());
+        return 0;
+    }
     repairUniqueIds();
     // The extents are derived: the file gets them as the objects give them now.
     DbCalcAllMinMax();

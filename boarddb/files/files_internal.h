@@ -4,6 +4,7 @@
 #include "boarddb/db_rec.h"
 
 #include <cstdint>
+#include <string>
 
 namespace boarddb::files {
 
@@ -21,6 +22,12 @@ void clearUnkeptCounts(DbRec& header);
 
 // A message box with an OK button and no owner window; a batch run answers it OK.
 void notify(const char* caption, const char* text);
+
+// Why the last DbShift left the design where it stood, whole, instead of moving it into the
+// workspace (a move would have carried part of it beyond the board's reach); empty when it did
+// not. A load or save clears it before its repair and refuses the design when it is set.
+const std::string& shiftRefusal();
+void clearShiftRefusal();
 
 // The active database's number, 0 when none is active.
 uint8_t activeNumber();
