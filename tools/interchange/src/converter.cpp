@@ -199,7 +199,7 @@ bool Conversion::withinReach(int64_t v, unsigned message) {
     if (boarddb::DbWithinReach(v))
         return true;
     const int32_t most = int32_t(boarddb::DbCoordinateReach - 1);
-    lexer.LexErrorMsgInts(message, -most, most);
+    lexer.LexError(messageWithInts(message, -most, most) + ", not " + std::to_string(v));
     return false;
 }
 

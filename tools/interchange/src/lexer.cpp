@@ -16,21 +16,6 @@ bool isBlank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-std::string withInt(unsigned number, int a, int b = 0) {
-    const std::string f = messageText(number);
-    std::string out;
-    int which = 0;
-    for (size_t i = 0; i < f.size(); ++i) {
-        if (f[i] == '%' && i + 1 < f.size() && f[i + 1] == 'd') {
-            out += std::to_string(which++ == 0 ? a : b);
-            ++i;
-        } else {
-            out += f[i];
-        }
-    }
-    return out;
-}
-
 std::string withText(unsigned number, const std::string& text) {
     std::string f = messageText(number);
     const size_t at = f.find("%s");
@@ -282,7 +267,7 @@ void Lexer::LexError(const std::string& text) {
     }
     if (!lex_.string.empty())
         context += messageText(43244) + lex_.string;
-    context += withInt(43245, lex_.line + 1);
+    context += messageWithInts(43245, lex_.line + 1);
     sink_.AddError(context);
     ++messages_;
 }
@@ -292,7 +277,7 @@ void Lexer::LexErrorMsg(unsigned number) {
 }
 
 void Lexer::LexErrorMsgInts(unsigned number, int a, int b) {
-    LexError(withInt(number, a, b));
+    LexError(messageWithInts(number, a, b));
 }
 
 void Lexer::LexFatal(const std::string& text) {

@@ -103,4 +103,19 @@ std::string messageText(unsigned number) {
     return it != texts.end() ? it->second : "Msg " + std::to_string(number);
 }
 
+std::string messageWithInts(unsigned number, int a, int b) {
+    const std::string f = messageText(number);
+    std::string out;
+    int which = 0;
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (f[i] == '%' && i + 1 < f.size() && f[i + 1] == 'd') {
+            out += std::to_string(which++ == 0 ? a : b);
+            ++i;
+        } else {
+            out += f[i];
+        }
+    }
+    return out;
+}
+
 } // namespace interchange

@@ -7,8 +7,10 @@
 #include "boarddb/layers.h"
 #include "boarddb/libraries.h"
 #include "boarddb/nets.h"
+#include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/packages.h"
+#include "boarddb/reach.h"
 #include "boarddb/ratsnest.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/texts.h"
@@ -88,6 +90,22 @@ void readOwner(Conversion& c, int32_t code, uint8_t* rec, RecField<int16_t> fiel
     } else if (const int32_t comp = objectRef(c, h.compCount, findComponent, compUnknown); comp > 0) {
         setField(rec, field, int16_t(-comp));
     }
+}
+
+// Whether the extents of a record as the store derives them (on a copy) lie within the board's
+// reach: a track, via or text as wide as the range around a corner within it would not.
+bool extentsWithinReach(Conversion& c, const uint8_t* record, size_t size, void (*calcMinMax)(void*), RecBox box) {
+    std::vector<uint8_t> copy(record, record + size);
+    calcMinMax(copy.data());
+    const DbBox e = getBox(copy.data(), box);
+    if (DbBoxWithinReach(e))
+        return true;
+    for (const int32_t v : {e.left, e.bottom, e.right, e.top})
+        if (!DbWithinReach(v)) {
+            c.lexer.LexError("The object would reach beyond what the board can hold, to " + std::to_string(v));
+            break;
+        }
+    return false;
 }
 
 } // namespace
@@ -210,7 +228,7 @@ void parseComp(Conversion& c) {
         },
         [&]() {
             int32_t x = 0, y = 0;
-            if (readPair(c, x, y) && c.withinReach(x) && c.withinReach(y))
+            if (readPair(c, x, y))
                 setField(comp, CompRec::x, x), setField(comp, CompRec::y, y);
         });
     if (!footprintSet) {
@@ -486,6 +504,8 @@ void parseConn(Conversion& c, bool segment) {
     setField(r, ConnRec::cornerCount, int16_t(corners));
     if (failed)
         return;
+    if (!extentsWithinReach(c, r, size_t(ConnRec::bufferSize), ConnCalcMinMax, ConnRec::extents))
+        return;
     if (segment) {
         TraceAdd(r);
         c.segmentsRead = true;
@@ -586,7 +606,7 @@ void parseObs(Conversion& c) {
                 break;
             }
             case K_WIDTH:
-                if (corners > 0 && nonNegative(c, v))
+                if (corners > 0 && nonNegative(c, v) && c.withinReach(v))
                     setField(last(), ObsCorner::width, v);
                 break;
             case K_SYM:
@@ -622,11 +642,18 @@ void parseObs(Conversion& c) {
         },
         [&]() {
             // "*****" stands for the largest coordinate, as placement matrices mark unused entries.
+            // The largest coordinate marks an unused entry of a placement matrix; any other
+            // value beyond the board's reach is an error at its token.
+            const auto inReach = [&](int32_t v) { return v == ObsUnusedCoordinate || c.withinReach(v); };
             int32_t x = ObsUnusedCoordinate, y = ObsUnusedCoordinate;
             const bool stars = c.lex().kind == LEX_STARS;
             const bool hasX = stars || !c.lex().string.empty();
             if (!stars)
                 x = c.lex().value;
+            if (hasX && !inReach(x)) {
+                failed = true;
+                return;
+            }
             c.next();
             if (!hasX) {
                 c.lexer.LexErrorMsg(43001);
@@ -635,6 +662,9 @@ void parseObs(Conversion& c) {
             }
             if (c.lex().kind == LEX_NAME && c.lex().string == "*****") {
                 c.next();
+            } else if (c.lex().kind == LEX_INT && !inReach(c.lex().value)) {
+                failed = true;
+                return;
             } else if (!anyInt(c, y)) {
                 failed = true;
                 return;
@@ -664,6 +694,15 @@ void parseObs(Conversion& c) {
         c.lexer.LexError("A circle needs three corners, the last one on the first");
         return;
     }
+    if (getField(r, ObsRec::obsKind) != ObsKindPlacementMatrix)
+        for (int32_t i = 0; i < corners; ++i)
+            for (const RecField<int32_t> f : {ObsCorner::x, ObsCorner::y})
+                if (getField(r + ObsRec::corners.at(i), f) == ObsUnusedCoordinate) {
+                    c.lexer.LexError("Only a placement matrix has corners of \"*****\"");
+                    return;
+                }
+    if (!extentsWithinReach(c, r, size_t(ObsRec::bufferSize), ObsCalcMinMax, ObsRec::extents))
+        return;
     ObsPut(id, r);
 }
 
@@ -705,7 +744,7 @@ void parseText(Conversion& c) {
                 if (k == code)
                     return setField(text, TextRec::textType, value);
             auto length = [&](RecField<int32_t> field) {
-                if (nonNegative(c, v))
+                if (nonNegative(c, v) && c.withinReach(v))
                     setField(text, field, v);
             };
             switch (code) {
@@ -767,7 +806,7 @@ void parseText(Conversion& c) {
             if (readPair(c, x, y))
                 setField(text, TextRec::x, x), setField(text, TextRec::y, y);
         });
-    if (failed)
+    if (failed || !extentsWithinReach(c, text, sizeof text, TextCalcMinMax, TextRec::extents))
         return;
     TextPut(id, text);
     c.info(InfoTexts, 43166, header().textCount);

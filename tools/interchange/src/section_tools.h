@@ -39,16 +39,20 @@ template <class Handle> void forEachList(Conversion& c, int depth, Handle handle
 }
 
 // A coordinate pair "(x y)" from its opening token, up to its ")": false with 43001 when x or y
-// is missing.
+// is missing, and with the value at its own token when one lies beyond the board's reach.
 inline bool readPair(Conversion& c, int32_t& x, int32_t& y) {
     const bool hasX = c.lex().kind == LEX_COORD && !c.lex().string.empty();
     x = c.lex().value;
+    if (hasX && !c.withinReach(x))
+        return false;
     c.next();
     if (!hasX || c.lex().kind != LEX_INT) {
         c.lexer.LexErrorMsg(43001);
         return false;
     }
     y = c.lex().value;
+    if (!c.withinReach(y))
+        return false;
     c.next();
     return true;
 }

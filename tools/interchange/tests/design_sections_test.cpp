@@ -2,6 +2,10 @@
 // strategy, colour, report, marker, aperture, pin map, extension and attribute sections.
 #include "conversion_fixture.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -202,6 +206,22 @@ TEST_F(Sections, BadObjectsAreReportedWithTheirLineAndWriteNothing) {
         {"view of negative width", "(HEADER (VIEW 0 0 -5 10))", "The value must not be negative"},
         {"drill chart text of no height", "(HEADER (DRLCHARTTEXTHEIGHT 0))", "between 1 and 300000000"},
         {"drill chart line too wide", "(HEADER (DRLCHARTLINEWIDTH 1000001))", "between 1 and 1000000"},
+        // Values beyond the board's reach, each named with its value at its line.
+        {"segment corner at the end of the number range",
+         "(NET \"FREE\")\n  (SEG (NET \"FREE\") (L 1) (BW 400) (50000 50000) (50000 2147483647) (V 1) (60000 50000))",
+         "between -1073741823 and 1073741823, not 2147483647"},
+        {"connection corner beyond reach", "(C (NET \"GND\") (P \"R1\" 1) (P \"R2\" 1) (L 1) (-2000000000 0) (10 0))",
+         "between -1073741823 and 1073741823, not -2000000000"},
+        {"track wide enough to reach beyond", "(SEG (NET \"GND\") (L 1) (BW 2000000) (1073000000 0) (1073100000 0))",
+         "The object would reach beyond what the board can hold, to 1074100000"},
+        {"obstacle corner beyond reach", "(OBS (KEEPOUT) (L 1) (0 0) (1073741824 0) (0 10))",
+         "between -1073741823 and 1073741823, not 1073741824"},
+        {"unused corner outside a placement matrix", "(OBS (KEEPOUT) (L 1) (0 0) (10 *****) (0 10))",
+         "Only a placement matrix has corners of \"*****\""},
+        {"obstacle corner width beyond reach", "(OBS (KEEPOUT) (L 1) (0 0) (WIDTH 2000000000) (10 0) (0 10))",
+         "not 2000000000"},
+        {"text placed beyond reach", "(TEXT \"FAR\" (0 -1500000000) (L 1))", "not -1500000000"},
+        {"text too high", "(TEXT \"TALL\" (0 0) (L 1) (H 1200000000))", "not 1200000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -406,6 +426,56 @@ TEST_F(Sections, FootprintsAndPadstacksMissingFromTheFileComeFromTheLibraries) {
     const std::string design = read("read_design.py", path);
     EXPECT_NE(design.find("comp Q1 part= value= at=5000,5000 rot=0 state=0 kind=0 fp=3 "), std::string::npos)
         << design;
+}
+
+} // namespace
+
+
+namespace {
+
+// A segment that reaches from the parts almost to the edge of the board's reach: the repair of
+// the save shrinks the design and moves it into the workspace as one, the copper made of the
+// segment as far from the parts as before in the new units.
+TEST_F(Sections, ASegmentReachingTheEdgeOfTheRangeMovesWithTheParts) {
+    TSN_REQUIRE_PYTHON("struct");
+    std::string path;
+    ASSERT_TRUE(convert(design(Placed + R"(
+  (SEG (NET "GND") (L 1) (BW 400) (50000 50000) (-1073741000 50000)))"),
+                        path))
+        << errors();
+    std::istringstream lines(read("read_design.py", path));
+    std::map<std::string, std::pair<long, long>> at;
+    std::vector<std::pair<long, long>> copper;
+    long width = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream f(line);
+        std::string word, name, place;
+        f >> word;
+        if (word == "comp") {
+            f >> name;
+            while (f >> place && place.rfind("at=", 0) != 0) {
+            }
+            std::sscanf(place.c_str(), "at=%ld,%ld", &at[name].first, &at[name].second);
+        } else if (word == "obs") {
+            for (std::string field; f >> field;) {
+                long x = 0, y = 0, w = 0;
+                if (field.rfind("width=", 0) == 0)
+                    width = std::stol(field.substr(6));
+                else if (std::sscanf(field.c_str(), "%ld,%ld:%ld", &x, &y, &w) == 3)
+                    copper.emplace_back(x, y);
+            }
+        }
+    }
+    ASSERT_EQ(at.size(), 2u);
+    ASSERT_EQ(copper.size(), 2u) << "the segment of a net without pins is kept as an obstacle";
+    const double f = width / 400.0; // the design's shrinking
+    EXPECT_LT(f, 1) << "the design was shrunk to be moved";
+    const auto [x1, y1] = at["R1"];
+    EXPECT_EQ(at["R2"].first - x1, std::lround(20000 * f));
+    std::sort(copper.begin(), copper.end());
+    EXPECT_NEAR(double(copper[1].first - x1), 40000 * f, 2) << "the end by the parts stays by them";
+    EXPECT_NEAR(double(copper[1].second - y1), 30000 * f, 2);
+    EXPECT_NEAR(double(copper[0].first - x1), (-1073741000 - 10000) * f, 2) << "and the far end as far";
 }
 
 } // namespace

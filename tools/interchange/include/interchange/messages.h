@@ -7,5 +7,7 @@ namespace interchange {
 
 // The text of message `number`, or "Msg <number>" for one without a text.
 std::string messageText(unsigned number);
+// The text with its first "%d" replaced by a and its second by b.
+std::string messageWithInts(unsigned number, int a, int b = 0);
 
 } // namespace interchange
