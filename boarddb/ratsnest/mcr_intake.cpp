@@ -51,15 +51,18 @@ uint32_t lockBits(uint32_t cornerFlags) {
            ((cornerFlags & ConnCornerLatched) ? McrShapeLatched : 0);
 }
 
+// A pad's or via's box; at the ends of the coordinate range (a route an importer hands over,
+// which no file holds) it is held at them instead of wrapping.
 void boxAround(McrObj* o, int32_t x, int32_t y, int32_t s) {
+    const auto held = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     o->cx = x;
     o->cy = y;
-    o->x1 = x + s;
-    o->y1 = y - s;
-    o->x2 = x - s;
-    o->y2 = y + s;
-    o->xMin = x - s;
-    o->xMax = x + s;
+    o->x1 = held(int64_t(x) + s);
+    o->y1 = held(int64_t(y) - s);
+    o->x2 = held(int64_t(x) - s);
+    o->y2 = held(int64_t(y) + s);
+    o->xMin = o->x2;
+    o->xMax = o->x1;
 }
 
 void insertOrDie(McrTree& t, McrObj* o, int32_t site) {

@@ -1,5 +1,6 @@
 // The whole-design drivers at the edges of what a design holds: a design full of connections,
-// and a design built through the interface whose free-via tables were never set up.
+// a design built through the interface whose free-via tables were never set up, and copper at
+// the end of the coordinate range.
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/errors.h"
@@ -60,6 +61,31 @@ TEST_F(EngineLimits, RedundantViaBecomesAFreeViaWithoutTheTablesSetUp) {
     DbRec h;
     DbGet(&h);
     EXPECT_EQ(h.compCount, 3) << "the via became a free via";
+}
+
+// An importer hands the trace a route with a via at the largest coordinate, which no file the
+// library loads holds: the via's box and the job's tree are reckoned without wrapping (the
+// sanitizer build ends the test on a wrapped sum), and the pads are still joined.
+TEST_F(EngineLimits, CopperAtTheEndOfTheRangeWrapsNoSum) {
+    auto via = roundPadstack("V30", 3600, 26);
+    ThruPut(1, via.data());
+    for (const int32_t far : {INT32_MAX, INT32_MIN}) {
+        SCOPED_TRACE(far);
+        const int32_t a = pad(50000, 50000), b = pad(60000, 50000);
+        const int32_t n = addNet(far > 0 ? "UP" : "DOWN");
+        auto r = connection(n, a, 1, b, 1, {{50000, 50000}, {50000, far}, {60000, 50000}});
+        setField(elementOf(r, ConnRec::corners, 1), ConnCorner::via, uint8_t(1));
+        for (int32_t i = 0; i < 2; ++i) {
+            setField(elementOf(r, ConnRec::corners, i), ConnCorner::layer, uint8_t(1));
+            setField(elementOf(r, ConnRec::corners, i), ConnCorner::width, 400);
+        }
+        r.resize(ConnRec::bufferSize);
+        TraceInit();
+        TraceAdd(r.data());
+        TraceReconn();
+        TraceClose();
+        EXPECT_TRUE(joinsAll(connsOf(n), {{a, 1}, {b, 1}}));
+    }
 }
 
 } // namespace
