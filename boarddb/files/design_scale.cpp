@@ -36,8 +36,8 @@
 #include "records/records_internal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -423,9 +423,11 @@ int32_t DbScale(double factor, int32_t dx, int32_t dy) {
     // All or nothing: a transform that would carry part of the design beyond the board's reach
     // moves none of it.
     if (!keepsReach(t)) {
-        char what[96];
-        std::snprintf(what, sizeof what, "factor %g, offset %d, %d", factor, dx, dy);
-        LogStrStr("The design was not moved: part of it would lie beyond the board's reach:", what);
+        char f[32];
+        const auto end = std::to_chars(f, f + sizeof f, factor).ptr;
+        const std::string what =
+            "factor " + std::string(f, end) + ", offset " + std::to_string(dx) + ", " + std::to_string(dy);
+        LogStrStr("The design was not moved: part of it would lie beyond the board's reach:", what.c_str());
         return 0;
     }
     transformHeader(t);
