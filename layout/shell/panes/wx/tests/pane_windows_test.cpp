@@ -20,12 +20,14 @@
 #include "pcb/panes/shape_fields.h"
 #include "pcb/panes/text_fields.h"
 #include "pcb/panes/text_pane.h"
-#include "pcb/panes/wx/attachment_dialog.h"
 #include "pcb/panes/wx/pane_windows.h"
 #include "pcb/panes/wx/properties_bar_window.h"
 #include "pcb/panes/wx/spreadsheet_window.h"
 
 #include "pcb/shell/hooks.h"
+
+#include "pcb/dialogs/part_attachment.h"
+#include "pcb/dialogs/wx/layout_dialog_window.h"
 #include "pcb/shell/pane_places.h"
 
 #include "pcb/draw/zoom.h"
@@ -54,6 +56,7 @@
 #include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
@@ -595,24 +598,44 @@ TEST(NimbPCBPanes, APartsTextFreedInPartAttachmentStaysWhereItStoodAndIsSavedFre
     const int owner = std::stoi(before[11]);
     ASSERT_LT(owner, 0) << "a part's text";
     EXPECT_TRUE(pane.commandEnabled(33053));
-    // The dialog opens with Attach to Part and the part's name; None and OK free the text.
+    // The pane's options menu holds Part Attachment... alone. The program's dialog opens with
+    // Attach to Part and the part's name; None and OK free the text.
+    wxButton* options = nullptr;
+    for (wxWindow* child : window->GetChildren())
+        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == "Text options...")
+            options = b;
+    ASSERT_NE(options, nullptr);
     bool shown = false;
-    pane.attachmentDialog = [&](panes::CTextPane::Attachment& a) {
-        return panes::wxui::RunAttachmentDialog(window, a, [&](wxDialog& d) {
-            settleWindows();
-            auto* attach = dynamic_cast<wxRadioButton*>(d.FindWindow(panes::wxui::idAttachToPart));
-            auto* none = dynamic_cast<wxRadioButton*>(d.FindWindow(panes::wxui::idAttachNone));
-            shown = attach && none && attach->GetValue();
-            if (none)
-                clickWindow(*none);
-            f.artefact(d, "nimbpcb_part_attachment.png");
-            if (auto* ok = dynamic_cast<wxButton*>(d.FindWindow(wxID_OK)))
-                clickWindow(*ok);
-            settleWindows();
-        });
-    };
-    pane.runCommand(33053);
+    std::string title, name;
+    win::DialogAnswer dialog([&](wxDialog& d) {
+        title = d.GetTitle().utf8_string();
+        auto* attachment = dynamic_cast<dialogs::wxui::LayoutDialogWindow*>(&d);
+        ASSERT_NE(attachment, nullptr) << "the program's Part Attachment";
+        auto* attach = dynamic_cast<wxRadioButton*>(attachment->widget(dialogs::PaAttach));
+        auto* none = dynamic_cast<wxRadioButton*>(attachment->widget(dialogs::PaNone));
+        auto* refDes = dynamic_cast<wxTextCtrl*>(attachment->widget(dialogs::PaRefDes));
+        ASSERT_TRUE(attach && none && refDes);
+        shown = attach->GetValue() && !none->GetValue();
+        name = refDes->GetValue().utf8_string();
+        clickWindow(*none);
+        settleWindows(5);
+        f.artefact(d, "nimbpcb_part_attachment.png");
+        clickWindow(*attachment->widget(dialogs::IdOk));
+        win::settleUntil([&] { return !d.IsModal(); });
+    });
+    win::MenuAnswer menu([] {
+        win::pressKey(WXK_DOWN);
+        win::pressKey(WXK_RETURN);
+    });
+    clickWindow(*options);
+    ASSERT_TRUE(menu.waitUntilAnswered());
+    ASSERT_TRUE(dialog.waitUntilAnswered());
     settleWindows();
+    EXPECT_EQ(title, "Part Attachment");
+    uint8_t owning[boarddb::CompRec::size] = {};
+    CompGet(-owner, owning);
+    EXPECT_EQ(name, NameStr(NameId(boarddb::getField(owning, boarddb::CompRec::name))))
+        << "the part's reference designator";
     EXPECT_TRUE(shown);
     clickDesignAndSave(f);
     // The file holds one free text now (free texts are written apart from the parts' texts).
