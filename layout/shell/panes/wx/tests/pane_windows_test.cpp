@@ -26,6 +26,8 @@
 
 #include "pcb/shell/hooks.h"
 
+#include "platform/held_file_lock.h"
+
 #include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
 #include "pcb/shell/pane_places.h"
@@ -54,6 +56,7 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -866,8 +869,20 @@ TEST(NimbPCBPanes, APackagesPinTypeTypedInThePackagesPaneChangesThatPinAlone) {
         0);
 }
 
+// The button of a shown dialog whose label reads `text` (mnemonics left out), null when none.
+wxButton* buttonLabelled(wxWindow& dialog, const std::string& text) {
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabelText().utf8_string() == text)
+            return b;
+        if (wxButton* inner = buttonLabelled(*child, text))
+            return inner;
+    }
+    return nullptr;
+}
+
 // A width typed into a padstack's layer row is saved for that padstack alone; Copy Layer and
-// Save to Padstack Library open their dialogs from the pane.
+// Save to Padstack Library open their dialogs from the pane, and the padstack is saved into a
+// library made there and into the one listed then.
 TEST(NimbPCBPanes, AWidthTypedIntoThePadstacksPaneIsSavedForThatPadstackAlone) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
@@ -924,6 +939,68 @@ TEST(NimbPCBPanes, AWidthTypedIntoThePadstacksPaneIsSavedForThatPadstackAlone) {
     settleWindows();
     f.host->whileDialogShown = nullptr;
     EXPECT_EQ(titles, (std::vector<std::string>{"Copy Padstack Layer", "Save Padstacks - Select Library"}));
+
+    // Save to Padstack Library as a designer meets it in a fresh installation: the padstack's
+    // row clicked, the pane's button, "Create..." and a name typed into the file chooser: the
+    // library is made and written under the program's own lock (it had answered that the file
+    // was in use by another application); a second save goes to the library now listed, OK.
+    size_t padstackRow = 0;
+    while (padstackRow < pane.rowCount() && !(pane.row(padstackRow).id == padstack && pane.row(padstackRow).sub == 0))
+        ++padstackRow;
+    ASSERT_LT(padstackRow, pane.rowCount());
+    const std::string name = pane.row(padstackRow).cells[panes::CPadstacksPane::Name].text;
+    const fs::path library = f.dir / "pads.llb";
+    titles.clear();
+    const auto saveToLibrary = [&](const std::function<void(wxDialog&)>& choose) {
+        clickCell(*window->grid(), int(pane.displayPosition(padstackRow)), panes::CPadstacksPane::Name);
+        ASSERT_EQ(pane.selection(), std::set<size_t>{padstackRow});
+        wxButton* button = window->commandButton(33277);
+        ASSERT_TRUE(button && button->IsEnabled()) << "Save to Padstack Library";
+        win::DialogAnswer select([&](wxDialog& d) {
+            titles.push_back(d.GetTitle().utf8_string());
+            settleWindows(5);
+            choose(d);
+        });
+        clickWindow(*button);
+        ASSERT_TRUE(select.waitUntilAnswered());
+        settleWindows();
+    };
+    saveToLibrary([&](wxDialog& d) {
+        wxButton* create = buttonLabelled(d, "Create...");
+        ASSERT_NE(create, nullptr);
+        win::DialogAnswer chooser([&](wxDialog& c) {
+            auto* files = dynamic_cast<wxFileDialog*>(&c);
+            ASSERT_NE(files, nullptr) << "the toolkit's chooser";
+            files->SetDirectory(wxString::FromUTF8(f.dir.path().string()));
+            settleWindows(10);
+            win::pressKey('a', wxMOD_CONTROL);
+            win::typeText("pads");
+            settleWindows(5);
+            win::pressKey(WXK_RETURN);
+            win::settleUntil([&] { return !c.IsModal(); });
+        });
+        clickWindow(*create);
+        ASSERT_TRUE(chooser.waitUntilAnswered());
+        win::settleUntil([&] { return !d.IsModal(); });
+    });
+    EXPECT_TRUE(f.boxes.empty()) << f.boxes.front();
+    ASSERT_TRUE(fs::exists(library));
+    const auto inLibrary = [&] {
+        std::string out = " ";
+        for (const std::string& line : recordLines(library.string(), "Thru"))
+            out += splitBars(line)[1] + " ";
+        return out;
+    };
+    EXPECT_NE(inLibrary().find(" " + name + " "), std::string::npos) << inLibrary();
+    EXPECT_FALSE(platform::isFileLocked(library.string())) << "the lock let go";
+    saveToLibrary([&](wxDialog& d) {
+        if (wxButton* ok = buttonLabelled(d, "OK"))
+            clickWindow(*ok);
+        win::settleUntil([&] { return !d.IsModal(); });
+    });
+    EXPECT_TRUE(f.boxes.empty()) << f.boxes.front();
+    EXPECT_EQ(titles, (std::vector<std::string>{"Save Padstacks - Select Library", "Save Padstacks - Select Library"}));
+    EXPECT_NE(inLibrary().find(" " + name + " "), std::string::npos) << "written over by its equal";
 
     clickDesignAndSave(f);
     // Only that padstack changed: its layer-1 pad.
