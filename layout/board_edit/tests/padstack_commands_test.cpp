@@ -21,6 +21,7 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include "platform/atomic_file.h"
 #include "platform/held_file_lock.h"
 #include "platform/locks.h"
 
@@ -281,7 +282,7 @@ TEST_F(PadstackLibraryTest, AConflictingNameIsAskedForAndAnEqualPadstackWrittenO
 }
 
 // The command holds the library's lock from reading it to writing it: its own save goes
-// through, while a library another program holds is refused untouched.
+// through, while a library another program holds, or a disk that is full, leaves it untouched.
 TEST_F(PadstackLibraryTest, TheCommandWritesTheLibraryItHoldsAndLeavesOneHeldElsewhere) {
     const std::string lib = makeLibrary();
     registerLibraries("pads=" + lib + "\n");
@@ -304,6 +305,17 @@ TEST_F(PadstackLibraryTest, TheCommandWritesTheLibraryItHoldsAndLeavesOneHeldEls
         << lastBox();
     EXPECT_TRUE(tsn::test::readFile(lib) == before);
     EXPECT_EQ(AltGetDepth(), 0);
+
+    // A full disk while the library is written: said, the library as it was, its lock let go.
+    {
+        platform::AtomicWriteFault full(platform::AtomicWriteStep::Write);
+        select({{addPadstack("NEWEST", 500), 0}});
+        host->dialogSteps = {{pcb::DialogStep::Press, pcb::dlg::OkButton, "", 0}};
+        pcb::PadstackSaveToLibrary();
+    }
+    EXPECT_NE(lastBox().find("Failed to update '" + lib + "'"), std::string::npos) << lastBox();
+    EXPECT_TRUE(tsn::test::readFile(lib) == before);
+    EXPECT_FALSE(platform::isFileLocked(lib));
 }
 
 TEST_F(PadstackLibraryTest, CancelOnTheNameLeavesTheLibraryAsItWasAndABoardIsNoLibrary) {
