@@ -951,6 +951,7 @@ TEST(NimbPCBPanes, AWidthTypedIntoThePadstacksPaneIsSavedForThatPadstackAlone) {
     const std::string name = pane.row(padstackRow).cells[panes::CPadstacksPane::Name].text;
     const fs::path library = f.dir / "pads.llb";
     titles.clear();
+    f.boxes.clear(); // what opening the board asked about the new design the program started with
     const auto saveToLibrary = [&](const std::function<void(wxDialog&)>& choose) {
         clickCell(*window->grid(), int(pane.displayPosition(padstackRow)), panes::CPadstacksPane::Name);
         ASSERT_EQ(pane.selection(), std::set<size_t>{padstackRow});
