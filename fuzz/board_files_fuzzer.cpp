@@ -5,11 +5,11 @@
 #include "boarddb/design_files.h"
 #include "boarddb/stackup.h"
 #include "boarddb/stackup_rec.h"
-#include "boarddb_support.h"
+#include "fuzz/boarddb_support.h"
 #include "stackup/layer_stack_editor.h"
 #include "stackup/stackup_errors.h"
 #include "stackup/stackup_host.h"
-#include "support.h"
+#include "fuzz/support.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "boarddb_support.h"
+#include "fuzz/boarddb_support.h"
 
 #include "boarddb/args.h"
 #include "boarddb/database.h"
-#include "support.h"
+#include "fuzz/support.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 // template the session opens its editing design from, then a library bound to the session,
 // scanned, and each footprint it lists loaded.
 #include "boarddb/database.h"
-#include "boarddb_support.h"
+#include "fuzz/boarddb_support.h"
 #include "pcb/footprints/library_session.h"
 #include "pcb/program_ini.h"
-#include "support.h"
+#include "fuzz/support.h"
 
 #include <fstream>
 

@@ -4,7 +4,7 @@
 // request, every file handed on must be an absolute, normalised path of an existing regular
 // file (a schematic where one is asked for), and nothing may open the fifo or the device.
 #include "capture/companion/dispatcher.h"
-#include "support.h"
+#include "fuzz/support.h"
 
 #include <fstream>
 #include <string>

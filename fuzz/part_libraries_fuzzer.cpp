@@ -8,7 +8,7 @@
 #include "capture/symdef.h"
 #include "capture/symlib.h"
 #include "capture/zpath.h"
-#include "support.h"
+#include "fuzz/support.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "capture/backannotate/outside_translators.h"
 #include "capture/zfile.h"
 #include "item_fixture.h"
-#include "support.h"
+#include "fuzz/support.h"
 
 #include <fstream>
 

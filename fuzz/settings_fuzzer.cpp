@@ -5,7 +5,7 @@
 #include "pcb/footprints/footprint_search.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
-#include "support.h"
+#include "fuzz/support.h"
 
 #include "platform/ini_file.h"
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

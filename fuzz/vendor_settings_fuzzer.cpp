@@ -2,7 +2,7 @@
 // file, with the password from the program's settings file, then the start-up check and the
 // look-ups. An input that starts with "#seal\n" is enciphered here first (with a cheap key
 // derivation), so that mutations of the plain text also travel the deciphering path.
-#include "support.h"
+#include "fuzz/support.h"
 #include "vendorsettings/vendor_settings.h"
 
 #include "platform/crypto/enciphered.h"

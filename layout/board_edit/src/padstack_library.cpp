@@ -5,6 +5,7 @@
 
 #include "pcb/commands.h"
 #include "pcb/file_commands.h"
+#include "pcb/held_file_save.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
 #include "pcb/program_ini.h"
@@ -441,7 +442,7 @@ void PadstackSaveToLibrary() {
     SetActiveDatabase(library);
     DbRec h = activeHeader();
     h.flags = uint16_t(h.flags | kLibraryFlag);
-    const bool saved = DbPut(&h) == 0 && DbSave(path.c_str(), DbSaveDesign) == 1;
+    const bool saved = DbPut(&h) == 0 && DbSaveHeld(*lock, DbSaveDesign) == 1;
     SetActiveDatabase(designDb);
     if (!saved)
         UMessageInfo("Failed to update '" + path + "'. Possibly write protected.");

@@ -21,6 +21,10 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include "platform/atomic_file.h"
+#include "platform/held_file_lock.h"
+#include "platform/locks.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -201,6 +205,19 @@ TEST_F(PadstackCommandsTest, CopyLayerGrowsEachSizeByHalfTheOversizeAndClampsAtZ
 
 class PadstackLibraryTest : public PadstackCommandsTest {
 protected:
+    // BoardDb asks before every save whether the file may be written, as the program's window
+    // and its run without one answer: a file whose lock another holder has is not written.
+    void SetUp() override {
+        PadstackCommandsTest::SetUp();
+        hostLockCheck = SetLockCallback([](const char* path, int32_t lock) {
+            return lock == 0 && path && platform::isFileLocked(path) ? DbLockRefuse : 0;
+        });
+    }
+    void TearDown() override {
+        SetLockCallback(hostLockCheck);
+        PadstackCommandsTest::TearDown();
+    }
+    DbLockCallback hostLockCheck = nullptr;
     // A library of the design's layers holding padstack "SAME" (as the design has it) and
     // "OTHER" (different from the design's).
     std::string makeLibrary() {
@@ -262,6 +279,43 @@ TEST_F(PadstackLibraryTest, AConflictingNameIsAskedForAndAnEqualPadstackWrittenO
     EXPECT_EQ(libraryPadstacks(lib), "1 SAME OTHER OTHER_1 BIGGER ");
     EXPECT_EQ(nameOf(other), "OTHER") << "the design keeps its names";
     EXPECT_EQ(AltGetDepth(), 0) << "the selection's level is discarded";
+}
+
+// The command holds the library's lock from reading it to writing it: its own save goes
+// through, while a library another program holds, or a disk that is full, leaves it untouched.
+TEST_F(PadstackLibraryTest, TheCommandWritesTheLibraryItHoldsAndLeavesOneHeldElsewhere) {
+    const std::string lib = makeLibrary();
+    registerLibraries("pads=" + lib + "\n");
+    select({{addPadstack("NEW", 500), 0}});
+    host->dialogSteps = {{pcb::DialogStep::Press, pcb::dlg::OkButton, "", 0}};
+    pcb::PadstackSaveToLibrary();
+    EXPECT_TRUE(host->boxes.empty()) << lastBox();
+    EXPECT_EQ(libraryPadstacks(lib), "1 SAME OTHER OTHER_1 NEW ");
+    EXPECT_FALSE(platform::isFileLocked(lib)) << "let go after the command";
+
+    const std::string before = tsn::test::readFile(lib);
+    {
+        const auto other = platform::FileLock::acquire(lib);
+        ASSERT_TRUE(other);
+        select({{addPadstack("NEWER", 500), 0}});
+        host->dialogSteps = {{pcb::DialogStep::Press, pcb::dlg::OkButton, "", 0}};
+        pcb::PadstackSaveToLibrary();
+    }
+    EXPECT_NE(lastBox().find("is being changed by another program. Nothing was saved"), std::string::npos)
+        << lastBox();
+    EXPECT_TRUE(tsn::test::readFile(lib) == before);
+    EXPECT_EQ(AltGetDepth(), 0);
+
+    // A full disk while the library is written: said, the library as it was, its lock let go.
+    {
+        platform::AtomicWriteFault full(platform::AtomicWriteStep::Write);
+        select({{addPadstack("NEWEST", 500), 0}});
+        host->dialogSteps = {{pcb::DialogStep::Press, pcb::dlg::OkButton, "", 0}};
+        pcb::PadstackSaveToLibrary();
+    }
+    EXPECT_NE(lastBox().find("Failed to update '" + lib + "'"), std::string::npos) << lastBox();
+    EXPECT_TRUE(tsn::test::readFile(lib) == before);
+    EXPECT_FALSE(platform::isFileLocked(lib));
 }
 
 TEST_F(PadstackLibraryTest, CancelOnTheNameLeavesTheLibraryAsItWasAndABoardIsNoLibrary) {

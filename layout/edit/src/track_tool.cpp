@@ -13,6 +13,7 @@
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
 #include "pcb/route/route_mode.h"
+#include "pcb/routed_length.h"
 #include "pcb/selection.h"
 
 #include "boarddb/conn_edit.h"
@@ -26,6 +27,7 @@
 #include "boarddb/units.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace pcb {
@@ -88,18 +90,6 @@ bool pickSegment() {
     return found;
 }
 
-int64_t routedLength(const uint8_t* c) {
-    int64_t sum = 0;
-    const int n = getField(c, ConnRec::cornerCount);
-    for (int k = 0; k + 1 < n; ++k) {
-        if (layerAt(c, k) == 0)
-            continue;
-        const Point a = cornerAt(c, k), b = cornerAt(c, k + 1);
-        sum += DistPointPoint(a.x, a.y, b.x, b.y);
-    }
-    return sum;
-}
-
 void netPrompt(const uint8_t* c) {
     const int net = getField(c, ConnRec::net);
     std::string name;
@@ -109,7 +99,7 @@ void netPrompt(const uint8_t* c) {
         name = NameStr(getField(r, NetRec::name));
     }
     const std::string width = UiUnitsFromBase(grab.width);
-    const std::string length = UiUnitsFromBase(int32_t(std::min<int64_t>(routedLength(c), 0x7FFFFFFE)));
+    const std::string length = UiUnitsFromBase(int32_t(std::min<double>(std::round(ConnRoutedLength(c)), 0x7FFFFFFE)));
     prompt(format("Net \"%s\"  Width %s  Length %s  ", name.c_str(), width.c_str(), length.c_str()));
 }
 

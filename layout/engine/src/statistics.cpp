@@ -4,6 +4,7 @@
 #include "pcb/messages.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
+#include "pcb/routed_length.h"
 #include "pcb/subnets.h"
 
 #include "engine_internal.h"
@@ -29,9 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <set>
-#include <tuple>
 #include <vector>
 
 namespace pcb {
@@ -189,45 +188,6 @@ double boardArea(const DbRec& h) {
 DesignStatistics& designStatistics() {
     static DesignStatistics s;
     return s;
-}
-
-double NetRoutedLength(int32_t net) {
-    // Straight level or upright tracks are merged per layer and line; others add their length.
-    std::map<std::tuple<int, bool, int32_t>, std::vector<std::pair<int32_t, int32_t>>> lines;
-    double length = 0;
-    std::vector<uint8_t> r(static_cast<size_t>(ConnRec::bufferSize));
-    for (int32_t c = ConnNetFirst(net); c != 0; c = ConnNetNext(c)) {
-        ConnGet(c, r.data());
-        const int32_t n = std::clamp<int32_t>(getField(r.data(), ConnRec::cornerCount), 0, ConnRec::maxCorners);
-        for (int32_t k = 0; k + 1 < n; ++k) {
-            const uint8_t* a = element(r.data(), ConnRec::corners, k);
-            const uint8_t* b = element(r.data(), ConnRec::corners, k + 1);
-            const int layer = getField(a, ConnCorner::layer);
-            if (layer == 0)
-                continue;
-            const int32_t ax = getField(a, ConnCorner::x), ay = getField(a, ConnCorner::y);
-            const int32_t bx = getField(b, ConnCorner::x), by = getField(b, ConnCorner::y);
-            if (ay == by)
-                lines[{layer, true, ay}].emplace_back(std::min(ax, bx), std::max(ax, bx));
-            else if (ax == bx)
-                lines[{layer, false, ax}].emplace_back(std::min(ay, by), std::max(ay, by));
-            else
-                length += double(manhattan(ax, ay, bx, by));
-        }
-    }
-    for (auto& [key, spans] : lines) {
-        std::sort(spans.begin(), spans.end());
-        int64_t from = spans[0].first, to = spans[0].second;
-        for (const auto& [a, b] : spans) {
-            if (a > to) {
-                length += double(to - from);
-                from = a;
-            }
-            to = std::max<int64_t>(to, b);
-        }
-        length += double(to - from);
-    }
-    return length;
 }
 
 int recalc() {

@@ -3,6 +3,7 @@
 #include "walkthrough_board.h"
 
 #include "pcb/preferences.h"
+#include "pcb/routed_length.h"
 #include "pcb/statistics.h"
 
 #include "boarddb/comp_rec.h"
@@ -17,9 +18,11 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <numbers>
 #include <set>
 
 namespace {
@@ -150,31 +153,88 @@ TEST_F(Statistics, EscapeLeavesTheConnectionRowsOut) {
     EXPECT_TRUE(rows.count(28));
 }
 
-TEST_F(Statistics, OverlappingTracksCountOnce) {
-    pcbgen::generateBoard({.components = 4, .seed = 1, .routedShare = 0});
-    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
-    ConnGet(1, r.data());
-    const int32_t net = getField(r.data(), ConnRec::net);
-    const uint8_t* first = element(r.data(), ConnRec::corners, 0);
-    const int32_t x = getField(first, ConnCorner::x), y = getField(first, ConnCorner::y);
-    const uint8_t* last = element(r.data(), ConnRec::corners, 1);
-    const int32_t bx = getField(last, ConnCorner::x), by = getField(last, ConnCorner::y);
-    // Two routes of the net leave the same pad along one line on one layer: 1000 and 1500 long.
-    for (const auto& [id, length] : {std::pair(1, 1000), std::pair(0, 1500)}) {
-        std::vector<uint8_t> c = r;
-        setField(c.data(), ConnRec::cornerCount, int16_t(3));
-        const int32_t xs[3] = {x, x + length, bx}, ys[3] = {y, y, by};
-        for (int i = 0; i < 3; ++i) {
-            uint8_t* k = element(c.data(), ConnRec::corners, i);
-            std::memset(k, 0, 20);
-            setField(k, ConnCorner::x, xs[i]);
-            setField(k, ConnCorner::y, ys[i]);
+// The routed length row is the straight length of the copper, arcs along their curve, and
+// tracks laid over one another on one line (in any direction) counted once.
+TEST_F(Statistics, RoutedLengthIsTheStraightLengthOfTheCopper) {
+    struct Corner {
+        int32_t x, y;
+        uint8_t layer;
+        uint16_t flags = 0;
+    };
+    const int32_t mil = 60; // base units of the new design
+    const struct {
+        const char* what;
+        std::vector<std::vector<Corner>> tracks;
+        double mils;
+        const char* row; // row 34 in inches, where the case names it
+    } cases[] = {
+        {"one 45-degree track", {{{0, 0, 1}, {1000 * mil, 1000 * mil, 0}}}, 1000 * std::sqrt(2.0), "    1.4"},
+        {"0.25 by 0.6 inch", {{{0, 0, 1}, {250 * mil, 600 * mil, 0}}}, 650, nullptr},
+        {"level tracks over one another",
+         {{{0, 0, 1}, {1000 * mil, 0, 0}}, {{0, 0, 1}, {1500 * mil, 0, 0}}}, 1500, "    1.5"},
+        {"diagonal tracks over one another, one drawn backwards",
+         {{{0, 0, 1}, {1000 * mil, 1000 * mil, 0}}, {{1500 * mil, 1500 * mil, 1}, {500 * mil, 500 * mil, 0}}},
+         1500 * std::sqrt(2.0), nullptr},
+        {"the same line on two layers counts twice",
+         {{{0, 0, 1}, {300 * mil, 400 * mil, 0}}, {{0, 0, 2}, {300 * mil, 400 * mil, 0}}}, 1000, nullptr},
+        {"a quarter circle of 1000 mil and its lead",
+         {{{1000 * mil, -500 * mil, 1}, {1000 * mil, 0, 1}, {0, 0, 1, ConnCornerArcCentre}, {0, 1000 * mil, 0}}},
+         500 + 500 * std::numbers::pi, nullptr},
+        {"an unrouted stretch is no copper", {{{0, 0, 0}, {1000 * mil, 1000 * mil, 0}}}, 0, "    0.0"},
+    };
+    for (const auto& c : cases) {
+        CreateDatabase("lengths.qel");
+        DbRec h;
+        DbGet(&h);
+        h.viaPadstackCount = h.padstackCount = 2;
+        DbPut(&h);
+        DbInit();
+        LevCreate();
+        LevCreate();
+        const int32_t net = NetCreate();
+        // Each track runs between the pads of two one-pad parts, so that it is whole.
+        const int32_t pad = pcbgen::addFootprint("END", {{0, 0, 1}});
+        const auto part = [&](int32_t x, int32_t y) {
+            uint8_t p[CompRec::size] = {};
+            setField(p, CompRec::footprint, int16_t(pad));
+            setField(p, CompRec::x, x);
+            setField(p, CompRec::y, y);
+            const int32_t id = CompCreate();
+            CompPut(id, p);
+            return int16_t(id);
+        };
+        std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
+        for (const auto& track : c.tracks) {
+            std::fill(r.begin(), r.end(), uint8_t(0));
+            setField(r.data(), ConnRec::net, int16_t(net));
+            setField(r.data(), ConnRec::fromComp, part(track.front().x, track.front().y));
+            setField(r.data(), ConnRec::fromPin, int16_t(1));
+            setField(r.data(), ConnRec::toComp, part(track.back().x, track.back().y));
+            setField(r.data(), ConnRec::toPin, int16_t(1));
+            setField(r.data(), ConnRec::cornerCount, int16_t(track.size()));
+            for (size_t i = 0; i < track.size(); ++i) {
+                uint8_t* k = element(r.data(), ConnRec::corners, int32_t(i));
+                setField(k, ConnCorner::x, track[i].x);
+                setField(k, ConnCorner::y, track[i].y);
+                setField(k, ConnCorner::layer, track[i].layer);
+                setField(k, ConnCorner::flags, track[i].flags);
+            }
+            ConnPut(ConnCreate(), r.data());
         }
-        setField(element(c.data(), ConnRec::corners, 0), ConnCorner::layer, uint8_t(1));
-        setField(element(c.data(), ConnRec::corners, 0), ConnCorner::width, 100);
-        ConnPut(id ? id : ConnCreate(), c.data());
+        ASSERT_EQ(pcb::recalc(), 1);
+        EXPECT_NEAR(pcb::designStatistics().routedLength.all / mil, c.mils, 1e-6) << c.what;
+        EXPECT_NEAR(pcb::NetRoutedLength(net) / mil, c.mils, 1e-6) << c.what;
+        if (c.row) {
+            std::string row;
+            pcb::StatisticsReport([&](int at, int column, const std::string& text) {
+                if (at == 34 && column == 2)
+                    row = text;
+            });
+            EXPECT_EQ(row, c.row) << c.what;
+        }
+        DeleteActiveDatabase();
     }
-    EXPECT_DOUBLE_EQ(pcb::NetRoutedLength(net), 1500);
+    CreateDatabase("engine.qel"); // what the fixture's tear-down deletes
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "pcb/footprints/footprint_browser.h"
 
 #include "pcb/footprints/text_helpers.h"
+#include "pcb/drill_layer.h"
 #include "pcb/program_ini.h"
 
 #include "boarddb/database.h"
@@ -94,14 +95,17 @@ ArrayPadDef topPad(int32_t padstack) {
     ArrayPadDef def;
     if (padstack <= 0)
         return def;
-    std::vector<uint8_t> pad(ThruPad::size);
-    ThruGetLev(padstack, 1, pad.data());
-    def.shape = getField(pad.data(), ThruPad::shape);
-    def.xExtent[0] = getField(pad.data(), ThruPad::extent(0));
-    def.yExtent[0] = getField(pad.data(), ThruPad::extent(1));
-    def.xExtent[1] = getField(pad.data(), ThruPad::extent(2));
-    def.yExtent[1] = getField(pad.data(), ThruPad::extent(3));
-    def.drill[0] = def.drill[1] = 0;
+    std::vector<uint8_t> record(ThruRec::size);
+    ThruGet(padstack, record.data());
+    const uint8_t* pad = element(record.data(), ThruRec::pads, 1);
+    def.shape = getField(pad, ThruPad::shape);
+    def.xExtent[0] = getField(pad, ThruPad::extent(0));
+    def.yExtent[0] = getField(pad, ThruPad::extent(1));
+    def.xExtent[1] = getField(pad, ThruPad::extent(2));
+    def.yExtent[1] = getField(pad, ThruPad::extent(3));
+    const PadstackHole hole = PadstackDrill(record.data());
+    def.drill[0] = hole.left;
+    def.drill[1] = hole.right;
     return def;
 }
 

@@ -2,6 +2,7 @@
 
 #include "pcb/footprints/footprint_creation.h"
 #include "pcb/footprints/text_helpers.h"
+#include "pcb/held_file_save.h"
 #include "pcb/program_ini.h"
 
 #include "boarddb/comp_rec.h"
@@ -120,37 +121,12 @@ void emptyDatabase() {
         NetDelete(id);
 }
 
-// The library this program holds under its own lock while it writes it, and the host's lock
-// check to ask about every other file. The host sees any held lock as another program's, so
-// without this the session's own write of a library it holds would be refused.
-const std::string* ownLockedLibrary = nullptr;
-DbLockCallback hostLockCheck = nullptr;
-
-bool sameFile(const std::string& a, const char* b) {
-    std::error_code ec;
-    return b && (a == b || std::filesystem::equivalent(a, b, ec));
-}
-
-int32_t libraryLockCheck(const char* path, int32_t lock) {
-    if (ownLockedLibrary && sameFile(*ownLockedLibrary, path))
-        return 0;
-    return hostLockCheck ? hostLockCheck(path, lock) : 0;
-}
-
-// Saves the active database as a library; `heldByUs` when this program holds the file's lock.
-bool saveActiveAsLibrary(const std::string& path, bool heldByUs = false) {
+// Saves the active database as a library; `held` when this program holds the file's lock.
+bool saveActiveAsLibrary(const std::string& path, const platform::FileLock* held = nullptr) {
     DbRec h = activeHeader();
     h.flags |= libraryFlag;
     DbPut(&h);
-    if (!heldByUs)
-        return DbSave(path.c_str(), DbSaveDesign) == 1;
-    hostLockCheck = SetLockCallback(libraryLockCheck);
-    ownLockedLibrary = &path;
-    const bool saved = DbSave(path.c_str(), DbSaveDesign) == 1;
-    ownLockedLibrary = nullptr;
-    SetLockCallback(hostLockCheck);
-    hostLockCheck = nullptr;
-    return saved;
+    return (held ? DbSaveHeld(*held, DbSaveDesign) : DbSave(path.c_str(), DbSaveDesign)) == 1;
 }
 
 // A library file held for one read-modify-write.
@@ -186,7 +162,7 @@ public:
     }
     bool save() {
         SetActiveDatabase(db_);
-        if (!saveActiveAsLibrary(path_, true)) {
+        if (!saveActiveAsLibrary(path_, lock_.get())) {
             ui_.info("Could not write the library '" + path_ + "'. The library file was left as it was.");
             return false;
         }
@@ -264,7 +240,7 @@ bool convertLibrary(const std::string& oldPath, const std::string& newPath, Libr
     // A file chosen to be replaced is held like any library change.
     const bool replacing = std::filesystem::exists(newPath);
     const auto lock = replacing ? platform::FileLock::acquire(newPath) : nullptr;
-    const bool saved = (!replacing || lock) && saveActiveAsLibrary(newPath, replacing);
+    const bool saved = (!replacing || lock) && saveActiveAsLibrary(newPath, lock.get());
     deleteDatabase(loaded, back);
     if (!saved)
         ui.info("Failed to create new library file '" + newPath + "'.\n");

@@ -1,5 +1,7 @@
 #include "pcb/footprints/library_template.h"
 
+#include "pcb/drill_layer.h"
+
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
@@ -31,17 +33,22 @@ void setLibraryUnits(bool metric) {
 namespace {
 
 // The padstack a new footprint's first pad and the pad-array wizard start from: round, 60 mils
-// (1.5 mm in a metric template) on the top and bottom copper layers.
+// (1.5 mm in a metric template) on the top and bottom copper layers, drilled through with a hole
+// of half its width (the wizard's stand-in pad has the same proportion).
 void addDefaultPadstack(bool metric) {
     const int32_t half = metric ? 750000 : 30 * 60;
     std::vector<uint8_t> r(ThruRec::size);
     setField(r.data(), ThruRec::name, NameCreate(metric ? "RND1_5MM" : "RND60"));
-    for (int32_t layer = 1; layer <= 2; ++layer) {
+    const auto round = [&](int32_t layer, int32_t radius) {
         uint8_t* pad = element(r.data(), ThruRec::pads, layer);
         for (int i = 0; i < 4; ++i)
-            setField(pad, ThruPad::extent(i), half);
+            setField(pad, ThruPad::extent(i), radius);
         setField(pad, ThruPad::shape, uint8_t(1));
-    }
+    };
+    round(1, half);
+    round(2, half);
+    if (const int32_t drill = DrillLayer(); drill > 2 && drill < ThruRec::layerSlots)
+        round(drill, half / 2);
     ThruPut(ThruCreate(), r.data());
 }
 

@@ -1,5 +1,6 @@
 #include "pcb/footprints/pad_array_sheet.h"
 
+#include "pcb/drill_layer.h"
 #include "pcb/program_ini.h"
 
 #include "boarddb/colour_rules.h"
@@ -41,7 +42,9 @@ ArrayPadDef padOf(const uint8_t* record, int32_t bottomLayer, const PreviewColou
     def.yExtent[0] = getField(pad, ThruPad::extent(1));
     def.yExtent[1] = getField(pad, ThruPad::extent(3));
     def.rotation = getField(pad, ThruPad::rotation);
-    def.drill[0] = def.drill[1] = 0;
+    const PadstackHole hole = PadstackDrill(record);
+    def.drill[0] = hole.left;
+    def.drill[1] = hole.right;
     def.colour = useTop ? colours.topPad : colours.bottomPad;
     return def;
 }

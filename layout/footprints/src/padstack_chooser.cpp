@@ -2,6 +2,7 @@
 
 #include "pcb/footprints/footprint_creation.h"
 #include "pcb/footprints/text_helpers.h"
+#include "pcb/drill_layer.h"
 #include "pcb/program_ini.h"
 
 #include "boarddb/database.h"
@@ -23,7 +24,6 @@ using namespace boarddb;
 namespace {
 
 constexpr char padstackSection[] = "PADSTACK_LIB";
-constexpr int32_t drillLayer = 14;
 
 // The shown padstack's pads: the top layer's when it has one, else the bottom's.
 struct ShownPad {
@@ -43,8 +43,7 @@ ShownPad shownPadOf(int32_t id) {
     s.width = getField(pad, ThruPad::extent(0)) + getField(pad, ThruPad::extent(2));
     s.height = getField(pad, ThruPad::extent(1)) + getField(pad, ThruPad::extent(3));
     s.rotation = getField(pad, ThruPad::rotation);
-    const uint8_t* drill = element(r.data(), ThruRec::pads, drillLayer);
-    s.drill = getField(drill, ThruPad::extent(0)) + getField(drill, ThruPad::extent(2));
+    s.drill = PadstackDrill(r.data()).diameter();
     return s;
 }
 

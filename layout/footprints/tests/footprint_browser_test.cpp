@@ -6,6 +6,13 @@
 #include "pcb/footprints/pad_array_params.h"
 #include "pcb/program_ini.h"
 
+#include "boarddb/footprints.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/record_field.h"
+#include "boarddb/thru_rec.h"
+
+#include <vector>
+
 namespace pcb::fp {
 namespace {
 
@@ -77,6 +84,23 @@ TEST_F(FootprintBrowserTest, LocalAndLibraryFootprints) {
     ASSERT_TRUE(browser.ok());
     ASSERT_EQ(accepted.size(), 1u);
     EXPECT_FALSE(accepted[0].second);
+}
+
+// The browser's preview draws a footprint's pads with their padstack's hole (its pad on the
+// drill layer, the design's last layer here).
+TEST_F(FootprintBrowserTest, ThePreviewsPadsCarryTheirHoles) {
+    using namespace boarddb;
+    const int32_t padstack = ThruFind("RND60");
+    std::vector<uint8_t> r(ThruRec::size);
+    ThruGet(padstack, r.data());
+    uint8_t* hole = element(r.data(), ThruRec::pads, fptest::designHeader().layerCount);
+    for (int e = 0; e < 4; ++e)
+        setField(hole, ThruPad::extent(e), 300);
+    setField(hole, ThruPad::shape, uint8_t(1));
+    ThruPut(padstack, r.data());
+    const PadArrayLayout pads = footprintPads(SymFind("LOCAL2"));
+    EXPECT_EQ(pads.pin1Pad.drill[0] + pads.pin1Pad.drill[1], 600);
+    EXPECT_EQ(pads.defaultPad.drill[0] + pads.defaultPad.drill[1], 600);
 }
 
 } // namespace

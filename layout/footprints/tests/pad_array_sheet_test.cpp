@@ -2,12 +2,16 @@
 // into the active design, and what Cancel leaves behind.
 #include "footprint_fixture.h"
 
+#include "pcb/footprints/array_preview.h"
 #include "pcb/footprints/pad_array_sheet.h"
 #include "pcb/program_ini.h"
 
 #include "boarddb/colour_rules.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 #include "boarddb/record_field.h"
 
 #include <cstdlib>
@@ -157,6 +161,51 @@ TEST_F(PadArraySheetTest, PreviewColoursFromTheDesignsColourRules) {
     // The padstack list carries them into the pads the preview draws.
     fptest::addPadstack("RND60", 1, 1800);
     EXPECT_EQ(lookupPadstack("RND60").pad.colour, 0xFF0000u);
+}
+
+// A padstack's hole is its pad on the drill layer (the layer typed as the drill layer, else the
+// last one, where the shipped templates keep DRILL): the pads the wizard and the footprint
+// chooser draw carry it, and the preview shows it only while "Show drill hole" is ticked.
+TEST_F(PadArraySheetTest, ThePadsCarryTheirPadstacksHoleAndThePreviewShowsItOnRequest) {
+    DbRec h{};
+    DbGet(&h);
+    const int32_t drillLayer = h.layerCount; // no layer is typed as the drill layer: the last
+    const int32_t drilled = fptest::addPadstack("PTH60", 1, 1800);
+    fptest::addPadstack("SMD60", 2, 1800);
+    std::vector<uint8_t> r(boarddb::ThruRec::size);
+    ThruGet(drilled, r.data());
+    uint8_t* hole = boarddb::element(r.data(), boarddb::ThruRec::pads, drillLayer);
+    for (int e = 0; e < 4; ++e)
+        boarddb::setField(hole, boarddb::ThruPad::extent(e), 600);
+    boarddb::setField(hole, boarddb::ThruPad::shape, uint8_t(1));
+    ThruPut(drilled, r.data());
+    const ArrayPadDef pth = lookupPadstack("PTH60").pad, smd = lookupPadstack("SMD60").pad;
+    EXPECT_EQ(pth.drill[0] + pth.drill[1], 1200);
+    EXPECT_EQ(smd.drill[0] + smd.drill[1], 0) << "no pad on the drill layer: no hole";
+
+    PadArrayLayout layout;
+    layout.pads = {{0, 0, 0, "1"}, {6000, 0, 0, "2"}};
+    layout.bounds = {-1800, -1800, 7800, 1800};
+    layout.pin1Pad = layout.defaultPad = pth;
+    PadArrayLiveState live;
+    for (const bool shown : {true, false}) {
+        live.showDrillHole = shown;
+        const ArrayPreview preview = arrayPreview(live, layout, BaseUnits{1.0 / 60000, 1}, 400, 300);
+        ASSERT_EQ(preview.pads.size(), 2u);
+        for (const PreviewPad& pad : preview.pads)
+            if (shown)
+                EXPECT_NEAR(pad.drill, pad.width / 3, 2) << "a third of the pad, as the padstack has it";
+            else
+                EXPECT_EQ(pad.drill, 0);
+    }
+
+    // The layer typed as the drill layer holds the hole, wherever it stands.
+    uint8_t lev[boarddb::LevRec::size];
+    LevGet(1, lev);
+    boarddb::setField(lev, boarddb::LevRec::flags, int16_t(boarddb::getField(lev, boarddb::LevRec::flags) | boarddb::LevFlagReference));
+    LevPut(1, lev);
+    EXPECT_EQ(lookupPadstack("SMD60").pad.drill[0], 1800) << "its pad on layer 1 is the hole now";
+
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "report_records.h"
 #include "report_text.h"
 
+#include "pcb/drill_layer.h"
 #include "pcb/launch.h"
 
 #include "boarddb/components.h"
@@ -71,12 +72,7 @@ DrillTable DrillTableBuild() {
     const DbRec h = rec::header();
     t.entries.assign(size_t(std::max<int16_t>(h.padstackCount, 0)) + 1, DrillEntry{});
     t.order = layerOrder();
-    t.drillLayer = h.layerCount;
-    for (int32_t l = 0; l <= h.layerCount; ++l)
-        if (rec::layerFlags(l) & LevFlagReference) {
-            t.drillLayer = l;
-            break;
-        }
+    t.drillLayer = DrillLayer();
     for (int32_t p = 1; p <= h.padstackCount; ++p) {
         if (!rec::padOn(p, t.drillLayer))
             continue;

@@ -48,72 +48,7 @@ bool skipsUnrouted(const rec::Conn& c) {
     return UGetPreferenceFlag(20) && (c.flags() & kConnThroughPoursFlag);
 }
 
-// The length along an arc from (sx, sy) about (cx, cy) to (ex, ey): counter-clockwise or
-// clockwise as the centre corner's flags say, else the shorter way round; an arc that ends where
-// it starts is a full circle.
-double arcLength(double sx, double sy, double cx, double cy, double ex, double ey, uint16_t flags) {
-    const double r = (std::hypot(sx - cx, sy - cy) + std::hypot(ex - cx, ey - cy)) / 2;
-    double sweep = std::atan2(ey - cy, ex - cx) - std::atan2(sy - cy, sx - cx); // counter-clockwise
-    bool ccw = (flags & ConnCornerCounterClockwise) != 0;
-    if (!(flags & (ConnCornerClockwise | ConnCornerCounterClockwise)))
-        ccw = std::remainder(sweep, 2 * M_PI) >= 0;
-    if (!ccw)
-        sweep = -sweep;
-    sweep = std::fmod(sweep, 2 * M_PI);
-    if (sweep <= 0)
-        sweep += 2 * M_PI;
-    return r * sweep;
-}
-
 } // namespace
-
-// ---- routed length ----
-
-double NetRoutedLength(int32_t net, int32_t layer) {
-    // Level and upright tracks are merged per layer and line, so copper laid twice counts once;
-    // other tracks add their own length.
-    std::map<std::tuple<int, bool, int32_t>, std::vector<std::pair<int64_t, int64_t>>> lines;
-    double length = 0;
-    rec::Conn c;
-    for (int32_t id : netConnections(net)) {
-        c.load(id);
-        for (int32_t k = 0; k + 1 < c.corners(); ++k) {
-            const int l = c.layer(k);
-            // An arc is three corners: start, centre and end; the centre is no point of the path.
-            const bool arc = k + 2 < c.corners() && (c.flags(k + 1) & ConnCornerArcCentre);
-            if (l == 0 || (layer != 0 && l != layer)) {
-                k += arc ? 1 : 0;
-                continue;
-            }
-            if (arc) {
-                length +=
-                    arcLength(c.x(k), c.y(k), c.x(k + 1), c.y(k + 1), c.x(k + 2), c.y(k + 2), c.flags(k + 1));
-                ++k;
-                continue;
-            }
-            const int64_t ax = c.x(k), ay = c.y(k), bx = c.x(k + 1), by = c.y(k + 1);
-            if (ay == by)
-                lines[{l, true, int32_t(ay)}].emplace_back(std::min(ax, bx), std::max(ax, bx));
-            else if (ax == bx)
-                lines[{l, false, int32_t(ax)}].emplace_back(std::min(ay, by), std::max(ay, by));
-            else
-                length += std::hypot(double(bx - ax), double(by - ay));
-        }
-    }
-    for (auto& [key, spans] : lines) {
-        std::sort(spans.begin(), spans.end());
-        int64_t from = spans[0].first, to = spans[0].second;
-        for (const auto& [a, b] : spans) {
-            if (a > to) {
-                length += double(to - from);
-                from = a;
-            }
-            to = std::max(to, b);
-        }
-        length += double(to - from);
-    }
-    return length;
-}
 
 // ---- per-net measures ----
 

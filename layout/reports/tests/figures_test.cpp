@@ -7,6 +7,7 @@
 #include "small_board.h"
 
 #include "pcb/reports/net_measures.h"
+#include "pcb/statistics.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -261,6 +263,12 @@ protected:
             }
         }
         EXPECT_GT(checked, 0);
+        // Design Statistics (and the statistics report, PCB Status) give the same routed length.
+        double total = 0;
+        for (const auto& [key, length] : expected)
+            total += length;
+        pcb::recalc();
+        EXPECT_NEAR(mils(pcb::designStatistics().routedLength.all), total, 0.5);
     }
 
     void checkUnrouted() {
@@ -387,8 +395,65 @@ TEST_F(ReportFigures, ArcsCountAlongTheirCurve) {
     checkNetLengths();
     // Half of 1000 mils round, a quarter and an eighth of 1000 round, and 500 straight.
     // The reports sort the nets: the net is found again by its name.
-    EXPECT_NEAR(mils(pcb::reports::NetRoutedLength(NetFind("ARCS"), 1)),
+    EXPECT_NEAR(mils(pcb::NetRoutedLength(NetFind("ARCS"), 1)),
                 (0.5 + 0.25 + 0.125) * M_PI * 1000 + 500, 0.5);
+}
+
+// Random tracks of three nets on two layers, on a coarse grid so that many lie on one line and
+// overlap there: level, upright, at 45 degrees and at other slopes.
+TEST_F(ReportFigures, OverlappingTracksOfAnySlopeCountTheirUnion) {
+    CreateDatabase("random.qel");
+    smallboard::build();
+    const int32_t m = smallboard::kMil;
+    const int32_t pad = pcbgen::addFootprint("END", {{0, 0, smallboard::kSmd}});
+    int16_t ends[2] = {};
+    for (int e = 0; e < 2; ++e) {
+        uint8_t c[CompRec::size] = {};
+        setField(c, CompRec::name, int32_t(NameCreate(e == 0 ? "R1" : "R2")));
+        setField(c, CompRec::footprint, int16_t(pad));
+        setField(c, CompRec::x, 3000 * m * e);
+        setField(c, CompRec::y, -3000 * m);
+        ends[e] = int16_t(CompCreate());
+        CompPut(ends[e], c);
+    }
+    std::mt19937 random(158);
+    std::uniform_int_distribution<int> cell(0, 6), count(2, 5), layer(1, 2), kind(0, 3);
+    std::vector<uint8_t> r(size_t{ConnRec::bufferSize});
+    for (const char* name : {"RA", "RB", "RC"}) {
+        uint8_t n[NetRec::size];
+        const int32_t net = NetCreate();
+        NetGet(net, n);
+        setField(n, NetRec::name, int32_t(NameCreate(name)));
+        setField(n, NetRec::width, 10 * m);
+        NetPut(net, n);
+        for (int c = 0; c < 12; ++c) {
+            std::fill(r.begin(), r.end(), uint8_t(0));
+            setField(r.data(), ConnRec::net, int16_t(net));
+            setField(r.data(), ConnRec::fromComp, ends[0]);
+            setField(r.data(), ConnRec::fromPin, int16_t(1));
+            setField(r.data(), ConnRec::toComp, ends[1]);
+            setField(r.data(), ConnRec::toPin, int16_t(1));
+            const int corners = count(random);
+            int32_t x = cell(random) * 200 * m, y = cell(random) * 200 * m;
+            for (int i = 0; i < corners; ++i) {
+                uint8_t* e = element(r.data(), ConnRec::corners, i);
+                setField(e, ConnCorner::x, x);
+                setField(e, ConnCorner::y, y);
+                setField(e, ConnCorner::layer, uint8_t(i + 1 < corners ? layer(random) : 0));
+                setField(e, ConnCorner::width, i + 1 < corners ? 10 * m : 0);
+                // The next corner: along x, along y, at 45 degrees or at a slope of 1 in 3.
+                const int steps = cell(random) - 3;
+                const int k = kind(random);
+                x += (k == 1 ? 0 : k == 3 ? 3 : 1) * steps * 100 * m;
+                y += (k == 0 ? 0 : 1) * steps * 100 * m;
+            }
+            setField(r.data(), ConnRec::cornerCount, int16_t(corners));
+            ConnPut(ConnCreate(), r.data());
+        }
+    }
+    loadActiveBoard("random.qel");
+    runAllReports();
+    checkNetLengths();
 }
 
 // A generated board of 80 components: through and surface pads, vias that join the layers and

@@ -64,6 +64,8 @@ const std::string completeVendorFile = R"([GENERAL]
 INI_Installation=id
 Installation_Applications=NimbPCB;NimbCapture
 Vendor_Name=Test Fab
+Vendor_Name_ID=TF
+Vendor_Comp_IDs=TF-1;TF-2
 Dash_Board_URL=https://dash.invalid/
 Dashboard_Style=Full
 Pricing_Board_Standard_Type=Std
@@ -118,6 +120,8 @@ TEST_F(VendorFixture, TheStartUpCheckPassesOnlyACompleteFile) {
         {"another style", replaced(completeVendorFile, "Dashboard_Style=Full", "Dashboard_Style=Wide"),
          false},
         {"no vendor", replaced(completeVendorFile, "Vendor_Name=Test Fab", "Vendor_Name="), false},
+        {"no company identifiers", replaced(completeVendorFile, "Vendor_Comp_IDs=TF-1;TF-2", "Vendor_Comp_IDs="),
+         false},
         {"no file", {}, false},
         {"not an INI file", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), false},
     };
@@ -138,8 +142,14 @@ TEST_F(VendorFixture, LookupsAnswerFromTheTablesAndKeepTheCallersValueOtherwise)
         dir / "Tessarine.efi",
         replaced(completeVendorFile, "Full_Feature_Technology_Name=Quenby Full Feature\n", ""));
     EXPECT_FALSE(pcb::loadVendorSettings()) << "a missing key fails the load";
+    EXPECT_EQ(pcb::vendorSettingsProblem(),
+              "The vendor settings file lacks the value of Full_Feature_Technology_Name in section TECHNOLOGIES.");
     std::string value = "preset";
-    EXPECT_EQ(pcb::VendorSetting(value, "GENERAL", "Vendor_Name"), 1) << "the keys read before it answer";
+    EXPECT_EQ(pcb::VendorSetting(value, "GENERAL", "Vendor_Name"), 1) << "nothing half read answers";
+    EXPECT_EQ(value, "preset");
+    tsn::test::writeFile(dir / "Tessarine.efi", completeVendorFile);
+    EXPECT_TRUE(pcb::loadVendorSettings()) << pcb::vendorSettingsProblem();
+    EXPECT_EQ(pcb::VendorSetting(value, "GENERAL", "Vendor_Name"), 1);
     EXPECT_EQ(value, "Test Fab");
     value = "mine";
     EXPECT_EQ(pcb::VendorSetting(value, "OTHER", "Vendor_Name"), 1);

@@ -1,4 +1,5 @@
 #include "boardwizard/technology.h"
+#include "boardwizard/vendor_keys.h"
 
 #include "platform/crypto/enciphered.h"
 #include "platform/ini_file.h"
@@ -7,7 +8,6 @@
 
 #include <nimbconfig/nimb_config.h>
 
-#include <array>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -30,33 +30,6 @@ VendorStore& store() {
     return s;
 }
 
-struct RequiredKey {
-    const char* section;
-    const char* key;
-};
-constexpr std::array<RequiredKey, 21> RequiredKeys{{
-    {"GENERAL", "INI_Installation"},
-    {"GENERAL", "Installation_Applications"},
-    {"GENERAL", "Vendor_Name"},
-    {"GENERAL", "Vendor_Name_ID"},
-    {"GENERAL", "Vendor_Comp_IDs"},
-    {"GENERAL", "Dash_Board_URL"},
-    {"GENERAL", "Dashboard_Style"},
-    {"GENERAL", "Pricing_Board_Standard_Type"},
-    {"GENERAL", "Pricing_Board_Full_Feature_Type"},
-    {"GENERAL", "FTPFolder"},
-    {"GENERAL", "FTP_Host_Name"},
-    {"GENERAL", "HTTP_URL_Start"},
-    {"GENERAL", "Update_Source_URL"},
-    {"TECHNOLOGIES", "Standard_Technology_2Layer_File"},
-    {"TECHNOLOGIES", "Standard_Technology_2Layer_Name"},
-    {"TECHNOLOGIES", "Standard_Technology_4Layer_File"},
-    {"TECHNOLOGIES", "Standard_Technology_4Layer_Name"},
-    {"TECHNOLOGIES", "Standard_Technology_6Layer_File"},
-    {"TECHNOLOGIES", "Standard_Technology_6Layer_Name"},
-    {"TECHNOLOGIES", "Full_Feature_Technology_File"},
-    {"TECHNOLOGIES", "Full_Feature_Technology_Name"},
-}};
 // Values are read as into a buffer of 1024 characters.
 constexpr size_t ValueLimit = 1023;
 
@@ -136,14 +109,16 @@ bool LoadVendorSettings() {
     platform::IniFile ini;
     if (text)
         ini.parse(*text);
-    for (const RequiredKey& k : RequiredKeys) {
+    for (const VendorKey& k : RequiredVendorKeys) {
         std::string value = ini.get(k.section, k.key).value_or("");
         if (value.size() > ValueLimit)
             value.resize(ValueLimit);
         if (value.empty()) {
             if (s.problem.empty())
-                s.problem = std::string("The vendor settings lack the value of ") + k.key + " in section " +
-                            k.section + ".";
+                s.problem = vendorKeyMissing(k);
+            // Nothing half read stays: the next lookup reads the file again.
+            s.general.clear();
+            s.technologies.clear();
             return false;
         }
         (std::string_view(k.section) == "GENERAL" ? s.general : s.technologies)[k.key] = value;

@@ -6,6 +6,7 @@
 #include "platform/process.h"
 
 #include "boardwizard/board_wizard_exports.h"
+#include "boardwizard/vendor_keys.h"
 
 #include <cstdio>
 #include <map>
@@ -31,26 +32,6 @@ VendorState& vendorState() {
     return s;
 }
 
-constexpr const char* GeneralKeys[] = {
-    "INI_Installation",
-    "Installation_Applications",
-    "Vendor_Name",
-    "Dash_Board_URL",
-    "Dashboard_Style",
-    "Pricing_Board_Standard_Type",
-    "Pricing_Board_Full_Feature_Type",
-    "FTPFolder",
-    "FTP_Host_Name",
-    "HTTP_URL_Start",
-    "Update_Source_URL",
-};
-constexpr const char* TechnologyKeys[] = {
-    "Standard_Technology_2Layer_File", "Standard_Technology_2Layer_Name", "Standard_Technology_4Layer_File",
-    "Standard_Technology_4Layer_Name", "Standard_Technology_6Layer_File", "Standard_Technology_6Layer_Name",
-    "Full_Feature_Technology_File",    "Full_Feature_Technology_Name",
-};
-// Read when present, required by no caller.
-constexpr const char* OptionalGeneralKeys[] = {"Vendor_Name_ID", "Vendor_Comp_IDs"};
 // Values are read as the profile functions read them into a buffer of 1024 characters.
 constexpr size_t ValueLimit = 1023;
 
@@ -146,23 +127,17 @@ bool loadVendorSettings() {
         return false;
     platform::IniFile ini;
     ini.parse(*text);
-    const auto readInto = [&](Table& table, const char* section, const auto& keys) {
-        for (const char* key : keys) {
-            std::string value = clipped(ini.get(section, key).value_or(""));
-            table[key] = value;
-            if (value.empty()) {
-                s.problem = std::string("The vendor settings file lacks the value of ") + key +
-                            " in section " + section + ".";
-                return false;
-            }
+    for (const boardwizard::VendorKey& k : boardwizard::RequiredVendorKeys) {
+        std::string value = clipped(ini.get(k.section, k.key).value_or(""));
+        if (value.empty()) {
+            s.general.clear();
+            s.technologies.clear();
+            s.problem = boardwizard::vendorKeyMissing(k);
+            return false;
         }
-        return true;
-    };
-    if (!readInto(s.general, "GENERAL", GeneralKeys))
-        return false;
-    for (const char* key : OptionalGeneralKeys)
-        s.general[key] = clipped(ini.get("GENERAL", key).value_or(""));
-    return readInto(s.technologies, "TECHNOLOGIES", TechnologyKeys);
+        (std::string_view(k.section) == "GENERAL" ? s.general : s.technologies)[k.key] = std::move(value);
+    }
+    return true;
 }
 
 int VendorSetting(std::string& value, std::string_view section, std::string_view key) {
@@ -178,37 +153,14 @@ int VendorSetting(std::string& value, std::string_view section, std::string_view
 
 int checkVendorSettings() {
     VendorState& s = vendorState();
-    std::string value;
-    const auto need = [&](const char* key) {
-        value.clear();
-        if (general(key, value))
-            return true;
-        if (s.problem.empty())
-            s.problem = std::string("The vendor settings file lacks the value of ") + key + ".";
-        return false;
-    };
-    if (!need("INI_Installation") || !need("Installation_Applications") || !need("Vendor_Name"))
+    // Every key of the file has a value once it is loaded; a load that fails names the key.
+    if ((s.general.empty() || s.technologies.empty()) && !loadVendorSettings())
         return 0;
-    value.clear();
+    std::string value;
     general("Dashboard_Style", value);
     if (!platform::equalsNoCase(value, "Full") && !platform::equalsNoCase(value, "Half")) {
         s.problem = "The vendor settings' Dashboard_Style is \"" + value + "\", not Full or Half.";
         return 0;
-    }
-    if (!need("Dash_Board_URL") || !need("Pricing_Board_Standard_Type") ||
-        !need("Pricing_Board_Full_Feature_Type"))
-        return 0;
-    // The upload and quoting services keep the presets a caller gives when nothing is loaded.
-    for (const auto& [key, preset] :
-         {std::pair<const char*, const char*>{"FTPFolder", "default"},
-          {"FTP_Host_Name", "quote.tessarine.invalid"},
-          {"HTTP_URL_Start", "https://quote.tessarine.invalid/TessQuote/Quote1.aspx"}}) {
-        value = preset;
-        if (!general(key, value)) {
-            if (s.problem.empty())
-                s.problem = std::string("The vendor settings file lacks the value of ") + key + ".";
-            return 0;
-        }
     }
     // The technologies are the new-board wizard's to check: its templates and their presets.
     if (CheckTechnologies() != 1) {

@@ -1,7 +1,11 @@
-// The shared vendor settings reader: lists split at ';', the identifiers read when present, an
-// enciphered file's key taken from whichever program's settings file the caller names, and the
-// start-up check's technologies as the new-board wizard checks them, every one of the four.
+// The shared vendor settings reader: lists split at ';', the identifiers read, an enciphered
+// file's key taken from whichever program's settings file the caller names, the start-up check's
+// technologies as the new-board wizard checks them, every one of the four, and every key refused
+// empty by both readers, named.
 #include <vendorsettings/vendor_settings.h>
+
+#include "boardwizard/board_wizard_exports.h"
+#include "boardwizard/vendor_keys.h"
 
 #include "platform/crypto/enciphered.h"
 #include "platform/paths.h"
@@ -19,7 +23,7 @@ namespace {
 namespace vs = vendorsettings;
 
 const char* const kGeneral = "[GENERAL]\nINI_Installation=Test-1\nInstallation_Applications=NimbCapture\n"
-                             "Vendor_Name=Test Fab\nDash_Board_URL=https://d.invalid/\nDashboard_Style=Half\n"
+                             "Vendor_Name=Test Fab\nVendor_Name_ID=TF\nDash_Board_URL=https://d.invalid/\nDashboard_Style=Half\n"
                              "Pricing_Board_Standard_Type=S\nPricing_Board_Full_Feature_Type=F\nFTPFolder=f\n"
                              "FTP_Host_Name=h.invalid\nHTTP_URL_Start=https://q.invalid/\n"
                              "Update_Source_URL=https://u.invalid/\n";
@@ -44,7 +48,7 @@ TEST(VendorSettings, ListsSplitAtSemicolonsWithBlanksTrimmedAndEmptyItemsLeftOut
         EXPECT_EQ(vs::splitVendorList(r.text), r.items) << r.text;
 }
 
-TEST(VendorSettings, TheIdentifiersAreReadWhenPresentAndTheKeyComesFromTheNamedSettings) {
+TEST(VendorSettings, TheIdentifiersAreReadAndTheKeyComesFromTheNamedSettings) {
     tsn::test::TempDir dir{"vendor-settings-"};
     const std::string plain = std::string(kGeneral) + "Vendor_Comp_IDs= FAB-1 ; FAB-2 \n" + kTechnologies;
     vs::resetVendorSettings();
@@ -54,10 +58,6 @@ TEST(VendorSettings, TheIdentifiersAreReadWhenPresentAndTheKeyComesFromTheNamedS
     EXPECT_EQ(vs::getVendorName(), "Test Fab");
     EXPECT_EQ(vs::getVendorCompIds(), (std::vector<std::string>{"FAB-1", "FAB-2"}));
 
-    // Without the identifiers the file still loads (no caller requires them).
-    tsn::test::writeFile(dir.path() / "Tessarine.efi", std::string(kGeneral) + kTechnologies);
-    EXPECT_TRUE(vs::loadVendorSettings()) << vs::vendorSettingsProblem();
-    EXPECT_TRUE(vs::getVendorCompIds().empty());
 
     // Enciphered: the key is read from the settings file the program names, and the message
     // names that file when it holds none.
@@ -105,6 +105,46 @@ TEST(VendorSettings, TheStartUpCheckFailsForAnyOfTheFourTechnologyTemplates) {
         EXPECT_NE(vs::vendorSettingsProblem().find("TECHNOLOGIES"), std::string::npos) << vs::vendorSettingsProblem();
         fs::rename(home / t, gone);
     }
+    if (before)
+        ::setenv("TSN_HOME", before->c_str(), 1);
+    else
+        ::unsetenv("TSN_HOME");
+    vs::resetVendorSettings();
+}
+
+// Each of the 21 keys emptied in the installation's own file: the programs' reader refuses it
+// naming that key, and the new-board wizard's reader refuses it too (its technology check then
+// fails), so no program starts on a file the wizard would not read.
+TEST(VendorSettings, EveryKeyEmptiedIsRefusedByBothReadersAndNamed) {
+    namespace fs = std::filesystem;
+    const fs::path installed = platform::installRoot() / "Tessarine" / "1.1";
+    const std::string bundled = tsn::test::readFile(installed / "Tessarine.efi");
+    tsn::test::TempDir home{"vendor-keys-"};
+    const fs::path product = home / "Tessarine" / "1.1";
+    fs::create_directories(product / "Templates");
+    for (const char* t : {"standard2.tch", "standard4.tch", "standard6.tch", "fullfeature.tch"})
+        fs::copy_file(installed / "Templates" / t, product / "Templates" / t);
+    const char* was = std::getenv("TSN_HOME");
+    const std::optional<std::string> before = was ? std::optional<std::string>(was) : std::nullopt;
+    ::setenv("TSN_HOME", home.path().c_str(), 1);
+    for (const boardwizard::VendorKey& k : boardwizard::RequiredVendorKeys) {
+        SCOPED_TRACE(k.key);
+        // The key's line kept, its value gone.
+        const std::string line = std::string("\n") + k.key + "=";
+        const size_t at = bundled.find(line);
+        ASSERT_NE(at, std::string::npos) << "the shipped file holds every key";
+        const size_t end = bundled.find('\n', at + 1);
+        tsn::test::writeFile(product / "Tessarine.efi", bundled.substr(0, at + line.size()) + bundled.substr(end));
+        vs::resetVendorSettings();
+        EXPECT_EQ(vs::checkVendorSettings(), 0);
+        EXPECT_EQ(vs::vendorSettingsProblem(), std::string("The vendor settings file lacks the value of ") + k.key +
+                                                   " in section " + k.section + ".");
+        EXPECT_EQ(CheckTechnologies(), 0) << "the wizard's reader refuses it as well";
+    }
+    tsn::test::writeFile(product / "Tessarine.efi", bundled);
+    vs::resetVendorSettings();
+    EXPECT_EQ(vs::checkVendorSettings(), 1) << vs::vendorSettingsProblem();
+    EXPECT_EQ(CheckTechnologies(), 1);
     if (before)
         ::setenv("TSN_HOME", before->c_str(), 1);
     else

@@ -106,7 +106,7 @@ TEST_F(DisplayLayers, LoadAndSaveTouchOnlyStoredChangedLayers) {
               "DISPLAY:ON;PRINT:ON;OVERBARSALLOWED:ON;DISPLAY_INFO:" + changed.info.toText());
     getProfileStringIn(ini.c_str(), "BREVANE LAYERS", "PORTLABEL", "", value, sizeof value);
     EXPECT_STREQ(value, "PRINT:ON;DISPLAY_INFO:LineColor:255");
-    EXPECT_EQ(testing::readFile(ini).find("GRID"), std::string::npos) << "unchanged layers are not written";
+    EXPECT_EQ(tsn::test::readFile(ini).find("GRID"), std::string::npos) << "unchanged layers are not written";
 
     table.load(ini, layerSettings{});
     EXPECT_EQ(layerAt(LAYER_SELECTION).info.LineColor, 0x123456u);

@@ -28,10 +28,6 @@ inline std::string tempFile(const std::string& name) {
 }
 
 using tsn::test::writeFile;
-// What a file holds; empty when a writer left no file.
-inline std::string readFile(const std::string& path) {
-    return tsn::test::tryReadFile(path).value_or("");
-}
 
 // Runs a writer on a new file object and answers what it wrote.
 inline std::string writeThrough(const std::function<int(zfile&)>& writer, int* result = nullptr) {
@@ -43,7 +39,7 @@ inline std::string writeThrough(const std::function<int(zfile&)>& writer, int* r
         if (result)
             *result = r;
     }
-    return readFile(path);
+    return tsn::test::tryReadFile(path).value_or(""); // empty when the writer left no file
 }
 
 // A file holding given text, opened for reading with its first line in the buffer.

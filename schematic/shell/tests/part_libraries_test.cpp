@@ -23,13 +23,13 @@
 namespace capture {
 namespace {
 
-std::string readAll(FILE* f) {
-    std::rewind(f);
-    std::string text;
-    char buf[512];
-    while (size_t n = std::fread(buf, 1, sizeof buf, f))
-        text.append(buf, n);
-    return text;
+// The messages fall back to a file of the test's folder; what it holds so far.
+FILE* messageFile(const tsn::test::TempDir& dir) {
+    return std::fopen((dir.path() / "messages.txt").c_str(), "w+");
+}
+std::string messagesIn(FILE* stream, const tsn::test::TempDir& dir) {
+    std::fflush(stream);
+    return tsn::test::readFile(dir.path() / "messages.txt");
 }
 
 TEST(PartLibraries, LoadedAtStartUpAndProblemsReported) {
@@ -38,7 +38,7 @@ TEST(PartLibraries, LoadedAtStartUpAndProblemsReported) {
     const std::filesystem::path ini = dir.path() / "capture.ini";
     tsn::test::writeFile(ini, "[PART LIBS]\nLIB1=\"" + sample.string() + "\" [.slb,.plb]\nLIB2=" +
                                   (dir.path() / "gone.slb").string() + "\nLIB4=never.slb\n");
-    FILE* stream = std::tmpfile();
+    FILE* stream = messageFile(dir);
     FILE* oldStream = shell::setMessageFallbackStream(stream);
     auto oldSink = platform::setMessageBoxSink([](const platform::MessageBoxRequest& r) {
         return platform::unattendedAnswer(r);
@@ -48,7 +48,7 @@ TEST(PartLibraries, LoadedAtStartUpAndProblemsReported) {
     EXPECT_TRUE(symbolLibraryManager().containsPath((sample.string() + ".slb")) ||
                 symbolLibraryManager().findByPath(sample.string() + ".slb") != nullptr);
     EXPECT_EQ(loadPartLibraries(nullptr), 0) << "loaded once";
-    const std::string reported = readAll(stream);
+    const std::string reported = messagesIn(stream, dir);
     EXPECT_NE(reported.find("gone.slb"), std::string::npos) << reported;
     EXPECT_EQ(reported.find("never.slb"), std::string::npos) << "reading stops at the first gap";
     unloadPartLibraries();
@@ -57,7 +57,7 @@ TEST(PartLibraries, LoadedAtStartUpAndProblemsReported) {
     tsn::test::writeFile(ini, "[PART LIBS]\n");
     ASSERT_EQ(coreStartup(ini.string()), 1);
     EXPECT_EQ(loadPartLibraries(nullptr), 1);
-    EXPECT_NE(readAll(stream).find("no configured libraries"), std::string::npos);
+    EXPECT_NE(messagesIn(stream, dir).find("no configured libraries"), std::string::npos);
     unloadPartLibraries();
     coreShutdown();
     platform::setMessageBoxSink(oldSink);
@@ -73,11 +73,11 @@ TEST(PartLibraries, TheShippedSettingsLoadTheSampleLibraries) {
     const std::filesystem::path shipped = tsn::test::projectDir() / "data/Tessarine/1.1";
     std::filesystem::copy(shipped / "library", dir.path() / "library");
     std::filesystem::copy_file(shipped / "NimbCapture.ini", dir.path() / "NimbCapture.ini");
-    FILE* stream = std::tmpfile();
+    FILE* stream = messageFile(dir);
     FILE* oldStream = shell::setMessageFallbackStream(stream);
     ASSERT_EQ(coreStartup((dir.path() / "NimbCapture.ini").string()), 1);
     EXPECT_EQ(loadPartLibraries(nullptr), 0);
-    EXPECT_EQ(readAll(stream), "");
+    EXPECT_EQ(messagesIn(stream, dir), "");
     ASSERT_EQ(symbolLibraryManager().count(), 1u);
     EXPECT_EQ(symbolLibraryManager().at(0)->getFileName(), "sample.slb");
     EXPECT_NE(symbolLibraryManager().findDefinition("R", false), nullptr);
@@ -110,11 +110,11 @@ TEST(PartLibraries, AMarkerLibraryAmongThePartLibrariesIsLeftOut) {
     const std::filesystem::path ini = dir.path() / "capture.ini";
     tsn::test::writeFile(ini, "[Brevane]\nmarkerlib=marker.slb\n[ZUDUZI]\nLIBPATH=.\\library\n"
                               "[PART LIBS]\nLIB1=marker [.slb]\nLIB2=sample [.slb , .plb]\n");
-    FILE* stream = std::tmpfile();
+    FILE* stream = messageFile(dir);
     FILE* oldStream = shell::setMessageFallbackStream(stream);
     ASSERT_EQ(coreStartup(ini.string()), 1);
     EXPECT_EQ(loadPartLibraries(nullptr), 0);
-    const std::string reported = readAll(stream);
+    const std::string reported = messagesIn(stream, dir);
     EXPECT_NE(reported.find("marker libraries should not be in configured list. Ignoring marker.slb"),
               std::string::npos)
         << reported;
@@ -227,7 +227,7 @@ TEST(PartLibraries, IndexCachesInTheBackupFolder) {
     const std::filesystem::path sample = tsn::test::projectDir() / "examples/preamp/preamp";
     const std::filesystem::path ini = dir.path() / "capture.ini";
     tsn::test::writeFile(ini, "[PART LIBS]\nLIB1=\"" + sample.string() + "\" [.slb,.plb]\n");
-    FILE* stream = std::tmpfile();
+    FILE* stream = messageFile(dir);
     FILE* oldStream = shell::setMessageFallbackStream(stream);
     auto oldSink = platform::setMessageBoxSink(
         [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
@@ -253,7 +253,7 @@ TEST(PartLibraries, IndexCachesInTheBackupFolder) {
     setBackup((dir.path() / "no such folder").string());
     EXPECT_EQ(loadPartLibraries(nullptr), 0);
     EXPECT_EQ(symbolLibraryManager().count(), 1u);
-    EXPECT_NE(readAll(stream).find("Unable to save cached symbol indexes to file"), std::string::npos);
+    EXPECT_NE(messagesIn(stream, dir).find("Unable to save cached symbol indexes to file"), std::string::npos);
     unloadPartLibraries();
     setBackup(backupWas);
     coreShutdown();

@@ -104,18 +104,10 @@ std::filesystem::path splashPicture() {
 }
 
 std::string launcherSettingsProblem() {
+    // The reader requires every key, the style Full or Half and the technologies: one check.
     if (!pcb::checkVendorSettings())
         return pcb::vendorSettingsProblem().empty() ? "INI file is missing or its format is incorrect"
                                                     : pcb::vendorSettingsProblem();
-    for (const char* key :
-         {"INI_Installation", "Installation_Applications", "Vendor_Comp_IDs", "Dash_Board_URL",
-          "Pricing_Board_Standard_Type", "Pricing_Board_Full_Feature_Type", "FTPFolder", "FTP_Host_Name",
-          "HTTP_URL_Start"})
-        if (vendorGeneral(key).empty())
-            return std::string("The vendor settings lack ") + key + ".";
-    const std::string style = lower(vendorGeneral("Dashboard_Style"));
-    if (style != "full" && style != "half")
-        return "The dashboard style must be Full or Half.";
     return {};
 }
 

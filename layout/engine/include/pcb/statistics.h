@@ -44,9 +44,7 @@ void StatisticsReport(const StatisticsCellWriter& cell);
 // 30061 offers 30198 to the context menu, 30198 runs recalc, 30324 the report; 1 for those.
 int StatisticsCommand(int command, const StatisticsCellWriter& cell = {});
 
-// Until routing and pours are built: a net's routed length (tracks of one layer along one line
-// counted once where they overlap), and the refill of every pour (there are none yet).
-double NetRoutedLength(int32_t net);
+// The refill of every pour (the pour engine's; none in a program built without it).
 int PourRefillAll();
 
 } // namespace pcb

@@ -5,16 +5,19 @@
 // Footprint As..." into a library made there, which an independent reader reads back; going back
 // to the design closes the session and the board is active again.
 #include "program_fixture.h"
+#include "program_hand.h"
 
 #include "footprint_fixture.h"
 #include "window_driving.h"
 
 #include "pcb/commands.h"
 #include "pcb/footprints/footprint_browser.h"
+#include "pcb/footprints/pad_array_sheet.h"
 #include "pcb/footprints/wx/footprint_browser_window.h"
 #include "pcb/footprints/wx/library_pane_window.h"
 #include "pcb/footprints/wx/pad_array_wizard.h"
 #include "pcb/shell/frame.h"
+#include "pcb/shell/ribbon.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_copy.h"
@@ -176,6 +179,70 @@ TEST(FootprintEditorInNimbPCB, DesignerMakesAnArrayFootprintSavesItAndGoesBackTo
     SetActiveDatabase(design);
     ASSERT_GT(copied, 0);
     EXPECT_EQ(SymPads(copied), 9);
+}
+
+// Footprint Editor > Footprint Wizard as a designer meets it: the padstacks of the shipped
+// template are drilled, so the preview shows their holes, and "Show drill hole" clicked off and
+// on again takes them away and brings them back.
+TEST(FootprintEditorInNimbPCB, TheWizardsPreviewShowsTheDrillHolesWhileShowDrillHoleIsTicked) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "board.qel")}));
+    fp::wxui::FootprintEditor* editor = f.windows->footprintEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), ui::FootprintLibrariesLayout),
+                                  ui::FootprintLibrariesLayout));
+    settleWindows();
+    ASSERT_TRUE(editor->isOpen()) << (f.boxes.empty() ? "" : f.boxes.back());
+    std::vector<int> padPixelCounts;
+    std::vector<bool> shownTicks;
+    std::string title;
+    editor->host().script.whileShown = [&](wxDialog& d) {
+        title = d.GetTitle().utf8_string();
+        d.SetSize(0, 0, 1100, 760);
+        settleWindows(5);
+        auto* book = dynamic_cast<wxNotebook*>(d.GetChildren()[0]);
+        wxWindow& page = book && book->GetCurrentPage() ? *book->GetCurrentPage() : d;
+        wxWindow* preview = page.FindWindow(fp::wxui::idPreview);
+        auto* show = dynamic_cast<wxCheckBox*>(page.FindWindow(fp::wxui::idShowDrill));
+        if (!preview || !show) {
+            ADD_FAILURE() << "no preview or no Show drill hole";
+            d.EndModal(wxID_CANCEL);
+            return;
+        }
+        // The holes cover the middle of each pad: the pads' own colour shows less while they
+        // are drawn (the drill colour may be the background's).
+        const uint32_t rgb = fp::loadPreviewColours().topPad;
+        const auto padPixels = [&] {
+            const wxImage image = win::clientShot(*preview);
+            int n = 0;
+            for (int y = 0; y < image.GetHeight(); ++y)
+                for (int x = 0; x < image.GetWidth(); ++x)
+                    n += image.GetRed(x, y) == (rgb >> 16 & 0xFF) && image.GetGreen(x, y) == (rgb >> 8 & 0xFF) &&
+                         image.GetBlue(x, y) == (rgb & 0xFF);
+            return n;
+        };
+        shownTicks.push_back(show->GetValue());
+        padPixelCounts.push_back(padPixels());
+        for (int click = 0; click < 2; ++click) {
+            win::clickAt(*show, wxPoint(8, show->GetSize().y / 2));
+            settleWindows(5);
+            shownTicks.push_back(show->GetValue());
+            padPixelCounts.push_back(padPixels());
+        }
+        f.artefact(d, "nimbpcb_wizard_drill_holes.png");
+        d.EndModal(wxID_CANCEL);
+    };
+    ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::FootprintEditor, ui::FootprintWizard));
+    settleWindows();
+    EXPECT_EQ(title.rfind("FootPrint Wizard", 0), 0u) << title;
+    // Ticked as the settings ship it, unticked, ticked again.
+    ASSERT_EQ(padPixelCounts.size(), 3u);
+    EXPECT_EQ(shownTicks, (std::vector<bool>{true, false, true}));
+    EXPECT_GT(padPixelCounts[1], padPixelCounts[0] + 200) << "the holes of the template's padstack";
+    EXPECT_EQ(padPixelCounts[2], padPixelCounts[0]);
+    f.frame().runCommand(ui::FootprintLibrariesLayout);
+    settleWindows();
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_hooks.h"
 #include "pcb/route/route_mode.h"
+#include "pcb/routed_length.h"
 #include "pcb/selection.h"
 
 #include "boarddb/connections.h"
@@ -31,7 +32,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numbers>
 #include <utility>
 
 namespace pcb {
@@ -120,28 +120,6 @@ int32_t HeldStretchWidth(const uint8_t* c) {
     return widthOf(c, k) ? widthOf(c, k) : netWidth(netOf(c));
 }
 
-double RoutedLength(const uint8_t* c) {
-    double sum = 0;
-    const int n = ncorners(c);
-    for (int i = 0; i + 1 < n; ++i) {
-        if (layerOf(c, i) == 0)
-            continue;
-        if (i + 2 < n && arcAt(c, i + 1)) {
-            const DbArc a = connArcAt(c, i);
-            const double r = std::hypot(double(a.startX) - a.centreX, double(a.startY) - a.centreY);
-            double sweep = std::atan2(double(a.endY) - a.centreY, double(a.endX) - a.centreX) -
-                           std::atan2(double(a.startY) - a.centreY, double(a.startX) - a.centreX);
-            while (sweep <= 0)
-                sweep += 2 * std::numbers::pi;
-            sum += r * sweep;
-            ++i;
-            continue;
-        }
-        sum += std::hypot(double(X(c, i + 1)) - X(c, i), double(Y(c, i + 1)) - Y(c, i));
-    }
-    return sum;
-}
-
 std::string NetInfoText() {
     const MzGoal& g = mzGoal();
     if (g.connId == 0)
@@ -155,7 +133,7 @@ std::string NetInfoText() {
     netRecord(netOf(c.data()), n);
     const char* name = NameStr(getField(n, NetRec::name));
     const std::string width = BaseToStr(HeldStretchWidth(c.data()));
-    const std::string length = BaseToStr(int32_t(std::lround(RoutedLength(c.data()))));
+    const std::string length = BaseToStr(int32_t(std::lround(ConnRoutedLength(c.data()))));
     char text[256];
     std::snprintf(text, sizeof text, "Net \"%s\"  Width %s  Length %s  ", name ? name : "", width.c_str(),
                   length.c_str());

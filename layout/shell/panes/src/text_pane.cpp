@@ -10,6 +10,7 @@
 #include "pcb/shell/hooks.h"
 
 #include "pcb/commands.h"
+#include "pcb/dialogs/part_attachment.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -148,8 +149,8 @@ void CTextPane::runCommand(int id) {
         addText();
     else if (id == ui::PaneDeleteText)
         deleteText();
-    else if (id == ui::TextPartAttachment && attachmentDialog)
-        partAttachment(attachmentDialog);
+    else if (id == ui::TextPartAttachment)
+        partAttachment();
 }
 
 void CTextPane::addText() {
@@ -161,135 +162,20 @@ void CTextPane::addText() {
     guards.command = false;
 }
 
-namespace {
-
-std::string compName(int16_t comp) {
-    uint8_t c[CompRec::size] = {};
-    AltGet(DbKind::Comp, comp, c);
-    std::string name = NameStr(NameId(getField(c, CompRec::name)));
-    if (name.size() > MaxNameLength)
-        name.resize(MaxNameLength);
-    return name;
-}
-
-bool overlaps(const uint8_t* a, RecBox ea, const uint8_t* b, RecBox eb) {
-    return getField(a, ea.left()) <= getField(b, eb.right()) &&
-           getField(b, eb.left()) <= getField(a, ea.right()) &&
-           getField(a, ea.bottom()) <= getField(b, eb.top()) &&
-           getField(b, eb.bottom()) <= getField(a, ea.top());
-}
-
-// The working set's texts, from the last entry to the first.
-std::vector<int16_t> workingSetTexts() {
-    std::vector<int16_t> ids;
-    AltView v{};
-    for (int32_t p = AltGetMax(); p > 0; --p)
-        if (GetAltView(p, &v) && v.kind == DbKind::Text && !(v.flags & kAltViewDelete))
-            ids.push_back(v.id);
-    return ids;
-}
-
-} // namespace
-
-CTextPane::Attachment CTextPane::attachmentProposal() {
-    Attachment a;
-    const std::vector<int16_t> texts = designOpen() ? workingSetTexts() : std::vector<int16_t>{};
-    if (texts.empty())
-        return a;
-    uint8_t t[TextRec::size] = {};
-    AltGet(DbKind::Text, texts.back(), t);
-    DbRec h;
-    DbGet(&h);
-    const int16_t owner = getField(t, TextRec::owner);
-    if (owner < 0) {
-        a.attached = true;
-        a.refDes = compName(int16_t(-owner));
-        return a;
-    }
-    if (owner > 0) {
-        if (const int32_t c = CompSymNext(0, owner); c > 0)
-            a.refDes = compName(int16_t(c));
-        return a;
-    }
-    uint8_t c[CompRec::size] = {};
-    for (int16_t id = 1; id <= h.compCount; ++id) {
-        AltGet(DbKind::Comp, id, c);
-        if (overlaps(c, CompRec::extents, t, TextRec::extents)) {
-            a.refDes = compName(id);
-            break;
-        }
-    }
-    return a;
-}
-
-bool CTextPane::attachToPart(const std::string& refDes) {
-    if (!designOpen())
-        return false;
-    int16_t comp = 0;
-    if (!refDes.empty()) {
-        int32_t found = CompFind(refDes.c_str());
-        if (found <= 0)
-            found = CompFind(upperCased(refDes).c_str());
-        if (found <= 0) {
-            errorBox("There is no part named \"" + refDes + "\".");
-            return false;
-        }
-        comp = int16_t(found);
-    }
-    uint8_t c[CompRec::size] = {};
-    if (comp)
-        AltGet(DbKind::Comp, comp, c);
-    bool changed = false;
-    AltPush();
-    for (const int16_t id : workingSetTexts()) {
-        uint8_t t[TextRec::size] = {};
-        AltGet(DbKind::Text, id, t);
-        const int16_t owner = getField(t, TextRec::owner);
-        // A footprint's own text belongs to every part placed with it: left alone.
-        if (owner > 0)
-            continue;
-        // Where the text stands on the board now.
-        if (owner < 0)
-            TextGetAbs(id, -owner, t);
-        if (comp) {
-            // Stored from the part's origin, turned back by the part's turn, so that the text
-            // stays where it is and turns with the part from now on.
-            setField(t, TextRec::x, getField(t, TextRec::x) - getField(c, CompRec::x));
-            setField(t, TextRec::y, getField(t, TextRec::y) - getField(c, CompRec::y));
-            const int32_t turn = getField(c, CompRec::rotation);
-            TextRotate(t, 0, 0, (21600 - turn % 21600) % 21600);
-            setField(t, TextRec::rotation,
-                     int16_t(((getField(t, TextRec::rotation) % 21600) + 21600) % 21600));
-        }
-        setField(t, TextRec::owner, int16_t(-comp));
-        TextCalcMinMax(t);
-        AltPut(DbKind::Text, id, 0, t);
-        changed = true;
-    }
-    AltPop(changed ? 1 : 0);
-    if (changed)
-        noteEditsPending();
-    return changed;
-}
-
-void CTextPane::partAttachment(const std::function<bool(Attachment&)>& ask) {
+void CTextPane::partAttachment() {
     CMainFrame* f = UGetMainFrame();
     CPCBEditorScalableView* view = f ? f->getActiveView() : nullptr;
     if (!view || selected_.empty())
         return;
+    int answer = dialogs::ResultCancel;
     {
+        // The selected texts are held in the working set, where the dialog finds them; its OK
+        // leaves the change there for the reset below to install.
         EngineCommand bracket(*view);
         onGridSelectionChanged();
-        Attachment a = attachmentProposal();
-        // The dialog asks again after a refused name, as it stays open.
-        while (ask(a)) {
-            if (a.attached && a.refDes.empty())
-                errorBox("Please enter a reference designator.");
-            else if (attachToPart(a.attached ? a.refDes : std::string()) || !a.attached)
-                break;
-        }
+        answer = dialogs::RunPartAttachment(f->host().layoutDialogs());
     }
-    ResetEngineForPane(1, seltool::Texts);
+    ResetEngineForPane(answer == dialogs::ResultOk ? 1 : 0, seltool::Texts);
     mirror();
     refreshSelectedRows();
     UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);

@@ -10,6 +10,9 @@
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/text_pane.h"
 
+#include "pcb/dialogs/print_plot.h"
+#include "pcb/dialogs/part_attachment.h"
+
 #include "pcb/draw/zoom.h"
 
 #include "boarddb/comp_rec.h"
@@ -21,6 +24,7 @@
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -185,26 +189,26 @@ TEST_F(Panes, TextsAttachedToATurnedPartStayWhereTheyStandAndTurnWithIt) {
     texts.fill();
     texts.gridSelect({size_t(texts.rowOfRecord(id))});
     EXPECT_TRUE(texts.commandEnabled(33053));
-    // A free text proposes the part it lies over, unattached; the dialog says attach, by a name
-    // typed in lower case; a name that is no part is asked again.
-    std::vector<std::string> typed = {"NO_SUCH_PART", compName(1)};
-    for (char& ch : typed[1])
+    // The program's "Part Attachment": a free text proposes the part it lies over, unattached;
+    // attach, by a name typed in lower case, after a name that is no part was refused with the
+    // program's message.
+    namespace dlg = pcb::dialogs;
+    std::string lower = compName(1);
+    for (char& ch : lower)
         ch = char(std::tolower(static_cast<unsigned char>(ch)));
-    int asked = 0;
-    boxes.clear();
-    texts.partAttachment([&](CTextPane::Attachment& a) {
-        if (asked == 0) {
-            EXPECT_FALSE(a.attached);
-            EXPECT_EQ(a.refDes, compName(1));
-        }
-        if (size_t(asked) >= typed.size())
-            return false;
-        a.attached = true;
-        a.refDes = typed[size_t(asked++)];
-        return true;
+    host.dialogHost.messages.clear();
+    host.dialogHost.scripts.push_back([&](dlg::LayoutDialog& d) {
+        EXPECT_EQ(d.caption(), "Part Attachment");
+        EXPECT_TRUE(d.controls.checked(dlg::PaNone));
+        EXPECT_EQ(d.controls.text(dlg::PaRefDes), compName(1));
+        dlg::click(d, dlg::PaAttach, {dlg::PaNone, dlg::PaAttach});
+        d.controls.setText(dlg::PaRefDes, "NO_SUCH_PART");
+        EXPECT_EQ(dlg::press(d, dlg::IdOk), 0) << "stays open";
+        d.controls.setText(dlg::PaRefDes, lower);
+        return dlg::press(d, dlg::IdOk);
     });
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(boxes.size(), 1u);
+    texts.runCommand(33053);
+    EXPECT_EQ(host.dialogHost.messages, std::vector<std::string>{dlg::dialogText(51826)});
     commit();
     TextGet(id, t);
     ASSERT_EQ(boarddb::getField(t, TextRec::owner), -1);
@@ -218,21 +222,52 @@ TEST_F(Panes, TextsAttachedToATurnedPartStayWhereTheyStandAndTurnWithIt) {
     TextGetAbs(id, 1, placed);
     EXPECT_NEAR(boarddb::getField(placed, TextRec::x), x, 2);
     EXPECT_NEAR(boarddb::getField(placed, TextRec::y), y, 2);
-    EXPECT_EQ(boarddb::getField(placed, TextRec::rotation), 900);
+    EXPECT_EQ((boarddb::getField(placed, TextRec::rotation) % 21600 + 21600) % 21600, 900);
 
-    // Freed again ("None"): it stays where it is on the board.
+    // Freed again ("None"): it stays where it is on the board. Cancel changes nothing.
     texts.gridSelect({size_t(texts.rowOfRecord(id))});
-    texts.partAttachment([](CTextPane::Attachment& a) {
-        EXPECT_TRUE(a.attached);
-        a.attached = false;
-        return true;
+    host.dialogHost.scripts.push_back([](dlg::LayoutDialog& d) { return dlg::press(d, dlg::IdCancel); });
+    texts.runCommand(33053);
+    commit();
+    TextGet(id, t);
+    EXPECT_EQ(boarddb::getField(t, TextRec::owner), -1);
+    texts.gridSelect({size_t(texts.rowOfRecord(id))});
+    host.dialogHost.scripts.push_back([](dlg::LayoutDialog& d) {
+        EXPECT_TRUE(d.controls.checked(dlg::PaAttach));
+        dlg::click(d, dlg::PaNone, {dlg::PaNone, dlg::PaAttach});
+        return dlg::press(d, dlg::IdOk);
     });
+    texts.runCommand(33053);
     commit();
     TextGet(id, t);
     EXPECT_EQ(boarddb::getField(t, TextRec::owner), 0);
     EXPECT_NEAR(boarddb::getField(t, TextRec::x), x, 2);
     EXPECT_NEAR(boarddb::getField(t, TextRec::y), y, 2);
-    EXPECT_EQ(boarddb::getField(t, TextRec::rotation), 900);
+    EXPECT_EQ((boarddb::getField(t, TextRec::rotation) % 21600 + 21600) % 21600, 900);
+
+    // A footprint's own text is the dialog's to attach too: it keeps its place on the board.
+    const int16_t footprint = comp(1, boarddb::CompRec::footprint);
+    boarddb::setField(t, TextRec::owner, footprint);
+    boarddb::setField(t, TextRec::x, header().resolution * 20);
+    boarddb::setField(t, TextRec::y, 0);
+    TextPut(id, t);
+    uint8_t fromFootprint[TextRec::size] = {};
+    TextGetAbs(id, 1, fromFootprint);
+    texts.fill();
+    texts.gridSelect({size_t(texts.rowOfRecord(id))});
+    host.dialogHost.scripts.push_back([&](dlg::LayoutDialog& d) {
+        EXPECT_FALSE(d.controls.checked(dlg::PaNone) || d.controls.checked(dlg::PaAttach));
+        EXPECT_EQ(d.controls.text(dlg::PaRefDes), compName(1)) << "the first part placed with the footprint";
+        dlg::click(d, dlg::PaAttach, {dlg::PaNone, dlg::PaAttach});
+        return dlg::press(d, dlg::IdOk);
+    });
+    texts.runCommand(33053);
+    commit();
+    TextGet(id, t);
+    EXPECT_EQ(boarddb::getField(t, TextRec::owner), -1);
+    TextGetAbs(id, 1, placed);
+    EXPECT_NEAR(boarddb::getField(placed, TextRec::x), boarddb::getField(fromFootprint, TextRec::x), 2);
+    EXPECT_NEAR(boarddb::getField(placed, TextRec::y), boarddb::getField(fromFootprint, TextRec::y), 2);
     // Without a selected row there is nothing to attach.
     texts.clearSelection();
     EXPECT_FALSE(texts.commandEnabled(33053));

@@ -6,6 +6,7 @@
 // out of a pane ending the pending edit and the wheel over the design; the statistics and the
 // quick-access Options dialog.
 #include "program_fixture.h"
+#include "program_hand.h"
 
 #include "pcb/panes/wx/display_bar_window.h"
 
@@ -26,6 +27,11 @@
 #include "pcb/engine_state.h"
 #include "pcb/messages.h"
 
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
 #include "unrouted_board.h"
 
@@ -53,6 +59,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
 
 namespace pcb::wxui {
 namespace {
@@ -409,6 +419,75 @@ void pressButton(wxButton* button) {
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
     click.SetEventObject(button);
     button->ProcessWindowEvent(click);
+}
+
+// A generated board whose first connection with pads apart in both x and y is routed straight
+// from pad to pad on the top layer: a slanted track. False when none was written.
+bool writeSlantedTrackBoard(const std::string& path) {
+    const uint8_t design = GetActiveDatabase();
+    if (!pcbshell::writeUnroutedBoard(path, 12, 5) || DbLoad(path.c_str(), DbLoadDesign) != 1)
+        return false;
+    DbRec h;
+    DbGet(&h);
+    std::vector<uint8_t> r(size_t{boarddb::ConnRec::bufferSize});
+    bool slanted = false;
+    for (int32_t id = 1; id <= h.connCount && !slanted; ++id) {
+        ConnGet(id, r.data());
+        uint8_t* a = boarddb::element(r.data(), boarddb::ConnRec::corners, 0);
+        uint8_t* b = boarddb::element(r.data(), boarddb::ConnRec::corners,
+                                      boarddb::getField(r.data(), boarddb::ConnRec::cornerCount) - 1);
+        const int32_t dx = boarddb::getField(b, boarddb::ConnCorner::x) - boarddb::getField(a, boarddb::ConnCorner::x);
+        const int32_t dy = boarddb::getField(b, boarddb::ConnCorner::y) - boarddb::getField(a, boarddb::ConnCorner::y);
+        if (std::abs(dx) < 6000 || std::abs(dy) < 6000) // a tenth of an inch either way at least
+            continue;
+        std::memcpy(boarddb::element(r.data(), boarddb::ConnRec::corners, 1), b, boarddb::ConnCorner::size);
+        setField(r.data(), boarddb::ConnRec::cornerCount, int16_t(2));
+        boarddb::setField(a, boarddb::ConnCorner::layer, uint8_t(1));
+        boarddb::setField(a, boarddb::ConnCorner::width, int32_t(600));
+        ConnPut(id, r.data());
+        slanted = true;
+    }
+    const bool written = slanted && DbSave(path.c_str(), DbSaveDesign) == 1;
+    DeleteActiveDatabase();
+    SetActiveDatabase(design);
+    return written;
+}
+
+// Tools > PCB Status, its ribbon button clicked where it shows, on a board with a slanted track:
+// the routed length is the track's straight length, as a reader outside the suite measures it.
+TEST(NimbPCBMainFrame, PcbStatusGivesASlantedTracksStraightLength) {
+    TSN_REQUIRE_PYTHON("shapely");
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string board = (f.dir / "slanted.qel").string();
+    ASSERT_TRUE(writeSlantedTrackBoard(board));
+    const auto measured = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "routed_copper.py").string(), board});
+    ASSERT_EQ(measured.exitCode, 0) << measured.output;
+    double straight = 0, manhattan = 0;
+    std::istringstream(measured.output) >> straight >> manhattan;
+    char expected[32], wrong[32];
+    std::snprintf(expected, sizeof expected, "%.1f", straight);
+    std::snprintf(wrong, sizeof wrong, "%.1f", manhattan);
+    ASSERT_STRNE(expected, wrong) << "the board must tell the two measures apart";
+    ASSERT_EQ(f.frame().document().OnOpenDocument(board), 1);
+    settleWindows();
+    std::string routed;
+    f.host->whileDialogShown = [&](wxDialog& d) {
+        if (auto* table = dynamic_cast<wxDataViewListCtrl*>(d.FindWindow("statistics")))
+            for (unsigned row = 0; row < unsigned(table->GetItemCount()); ++row)
+                if (table->GetTextValue(row, 0) == "Routed length")
+                    routed = table->GetTextValue(row, 2).utf8_string();
+        settleWindows(5);
+        f.artefact(d, "nimbpcb_pcb_status.png");
+        d.EndModal(wxID_OK);
+    };
+    ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Tools, ui::CalculateStatistics));
+    settleWindows();
+    f.host->whileDialogShown = nullptr;
+    routed.erase(0, routed.find_first_not_of(' '));
+    EXPECT_EQ(routed, expected) << "the |dx| + |dy| measure reads " << wrong;
 }
 
 TEST(NimbPCBMainFrame, TheStatisticsShowTheDesignsCountsAndTheOptionsDialogAddsToTheQuickAccessBar) {

@@ -33,8 +33,9 @@ void setVendorFilePath(const std::filesystem::path& path);
 using settingsFileSource = std::function<std::optional<std::filesystem::path>()>;
 void setKeySource(settingsFileSource settingsFile, std::string settingsName);
 
-// Empties both tables and reads the file into them; true when every required key has a value
-// (Vendor_Name_ID and Vendor_Comp_IDs are read when present).
+// Empties both tables and reads the file into them; true when every key of BoardWizard's list
+// (boardwizard/vendor_keys.h) has a value. Otherwise both tables stay empty and the problem
+// names the first key without one.
 bool loadVendorSettings();
 // `value` becomes the table's value of `key` in section "GENERAL" or "TECHNOLOGIES" (empty for
 // an unknown key); any other section leaves it as it came. A lookup loads the tables first when

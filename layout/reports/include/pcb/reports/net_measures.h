@@ -3,6 +3,8 @@
 // routed and unrouted lengths, via and connection counts, the connections' share, and the run
 // totals of a report.
 
+#include "pcb/routed_length.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -11,10 +13,6 @@
 #include <vector>
 
 namespace pcb::reports {
-
-// The routed length of a net's copper on one layer (0: all layers), in base units: level and
-// upright tracks of one layer along one line count once where they overlap.
-double NetRoutedLength(int32_t net, int32_t layer);
 
 // A via corner met while a report runs: the width of the corner's segment and its place
 // relative to the design's origin.

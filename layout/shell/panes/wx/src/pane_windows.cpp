@@ -12,7 +12,6 @@
 #include "pcb/panes/pane_engine.h"
 #include "pcb/panes/properties_bar.h"
 #include "pcb/panes/text_pane.h"
-#include "pcb/panes/wx/attachment_dialog.h"
 #include "pcb/panes/wx/properties_bar_window.h"
 #include "pcb/panes/wx/spreadsheet_window.h"
 
@@ -94,9 +93,6 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
         if (selected >= 0)
             dlg.SetSelection(selected);
         return dlg.ShowModal() == wxID_OK ? dlg.GetSelection() : -1;
-    };
-    texts_->attachmentDialog = [this](CTextPane::Attachment& a) {
-        return RunAttachmentDialog(textsWindow_, a);
     };
     frame_.setPane(Pane::Components, [this](int message, int wParam, long) {
         if (message == WM_COMMAND_MESSAGE)

@@ -20,12 +20,16 @@
 #include "pcb/panes/shape_fields.h"
 #include "pcb/panes/text_fields.h"
 #include "pcb/panes/text_pane.h"
-#include "pcb/panes/wx/attachment_dialog.h"
 #include "pcb/panes/wx/pane_windows.h"
 #include "pcb/panes/wx/properties_bar_window.h"
 #include "pcb/panes/wx/spreadsheet_window.h"
 
 #include "pcb/shell/hooks.h"
+
+#include "platform/held_file_lock.h"
+
+#include "pcb/dialogs/part_attachment.h"
+#include "pcb/dialogs/wx/layout_dialog_window.h"
 #include "pcb/shell/pane_places.h"
 
 #include "pcb/draw/zoom.h"
@@ -52,8 +56,10 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
@@ -595,24 +601,44 @@ TEST(NimbPCBPanes, APartsTextFreedInPartAttachmentStaysWhereItStoodAndIsSavedFre
     const int owner = std::stoi(before[11]);
     ASSERT_LT(owner, 0) << "a part's text";
     EXPECT_TRUE(pane.commandEnabled(33053));
-    // The dialog opens with Attach to Part and the part's name; None and OK free the text.
+    // The pane's options menu holds Part Attachment... alone. The program's dialog opens with
+    // Attach to Part and the part's name; None and OK free the text.
+    wxButton* options = nullptr;
+    for (wxWindow* child : window->GetChildren())
+        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == "Text options...")
+            options = b;
+    ASSERT_NE(options, nullptr);
     bool shown = false;
-    pane.attachmentDialog = [&](panes::CTextPane::Attachment& a) {
-        return panes::wxui::RunAttachmentDialog(window, a, [&](wxDialog& d) {
-            settleWindows();
-            auto* attach = dynamic_cast<wxRadioButton*>(d.FindWindow(panes::wxui::idAttachToPart));
-            auto* none = dynamic_cast<wxRadioButton*>(d.FindWindow(panes::wxui::idAttachNone));
-            shown = attach && none && attach->GetValue();
-            if (none)
-                clickWindow(*none);
-            f.artefact(d, "nimbpcb_part_attachment.png");
-            if (auto* ok = dynamic_cast<wxButton*>(d.FindWindow(wxID_OK)))
-                clickWindow(*ok);
-            settleWindows();
-        });
-    };
-    pane.runCommand(33053);
+    std::string title, name;
+    win::DialogAnswer dialog([&](wxDialog& d) {
+        title = d.GetTitle().utf8_string();
+        auto* attachment = dynamic_cast<dialogs::wxui::LayoutDialogWindow*>(&d);
+        ASSERT_NE(attachment, nullptr) << "the program's Part Attachment";
+        auto* attach = dynamic_cast<wxRadioButton*>(attachment->widget(dialogs::PaAttach));
+        auto* none = dynamic_cast<wxRadioButton*>(attachment->widget(dialogs::PaNone));
+        auto* refDes = dynamic_cast<wxTextCtrl*>(attachment->widget(dialogs::PaRefDes));
+        ASSERT_TRUE(attach && none && refDes);
+        shown = attach->GetValue() && !none->GetValue();
+        name = refDes->GetValue().utf8_string();
+        clickWindow(*none);
+        settleWindows(5);
+        f.artefact(d, "nimbpcb_part_attachment.png");
+        clickWindow(*attachment->widget(dialogs::IdOk));
+        win::settleUntil([&] { return !d.IsModal(); });
+    });
+    win::MenuAnswer menu([] {
+        win::pressKey(WXK_DOWN);
+        win::pressKey(WXK_RETURN);
+    });
+    clickWindow(*options);
+    ASSERT_TRUE(menu.waitUntilAnswered());
+    ASSERT_TRUE(dialog.waitUntilAnswered());
     settleWindows();
+    EXPECT_EQ(title, "Part Attachment");
+    uint8_t owning[boarddb::CompRec::size] = {};
+    CompGet(-owner, owning);
+    EXPECT_EQ(name, NameStr(NameId(boarddb::getField(owning, boarddb::CompRec::name))))
+        << "the part's reference designator";
     EXPECT_TRUE(shown);
     clickDesignAndSave(f);
     // The file holds one free text now (free texts are written apart from the parts' texts).
@@ -843,8 +869,20 @@ TEST(NimbPCBPanes, APackagesPinTypeTypedInThePackagesPaneChangesThatPinAlone) {
         0);
 }
 
+// The button of a shown dialog whose label reads `text` (mnemonics left out), null when none.
+wxButton* buttonLabelled(wxWindow& dialog, const std::string& text) {
+    for (wxWindow* child : dialog.GetChildren()) {
+        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabelText().utf8_string() == text)
+            return b;
+        if (wxButton* inner = buttonLabelled(*child, text))
+            return inner;
+    }
+    return nullptr;
+}
+
 // A width typed into a padstack's layer row is saved for that padstack alone; Copy Layer and
-// Save to Padstack Library open their dialogs from the pane.
+// Save to Padstack Library open their dialogs from the pane, and the padstack is saved into a
+// library made there and into the one listed then.
 TEST(NimbPCBPanes, AWidthTypedIntoThePadstacksPaneIsSavedForThatPadstackAlone) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
@@ -901,6 +939,69 @@ TEST(NimbPCBPanes, AWidthTypedIntoThePadstacksPaneIsSavedForThatPadstackAlone) {
     settleWindows();
     f.host->whileDialogShown = nullptr;
     EXPECT_EQ(titles, (std::vector<std::string>{"Copy Padstack Layer", "Save Padstacks - Select Library"}));
+
+    // Save to Padstack Library as a designer meets it in a fresh installation: the padstack's
+    // row clicked, the pane's button, "Create..." and a name typed into the file chooser: the
+    // library is made and written under the program's own lock (it had answered that the file
+    // was in use by another application); a second save goes to the library now listed, OK.
+    size_t padstackRow = 0;
+    while (padstackRow < pane.rowCount() && !(pane.row(padstackRow).id == padstack && pane.row(padstackRow).sub == 0))
+        ++padstackRow;
+    ASSERT_LT(padstackRow, pane.rowCount());
+    const std::string name = pane.row(padstackRow).cells[panes::CPadstacksPane::Name].text;
+    const fs::path library = f.dir / "pads.llb";
+    titles.clear();
+    f.boxes.clear(); // what opening the board asked about the new design the program started with
+    const auto saveToLibrary = [&](const std::function<void(wxDialog&)>& choose) {
+        clickCell(*window->grid(), int(pane.displayPosition(padstackRow)), panes::CPadstacksPane::Name);
+        ASSERT_EQ(pane.selection(), std::set<size_t>{padstackRow});
+        wxButton* button = window->commandButton(33277);
+        ASSERT_TRUE(button && button->IsEnabled()) << "Save to Padstack Library";
+        win::DialogAnswer select([&](wxDialog& d) {
+            titles.push_back(d.GetTitle().utf8_string());
+            settleWindows(5);
+            choose(d);
+        });
+        clickWindow(*button);
+        ASSERT_TRUE(select.waitUntilAnswered());
+        settleWindows();
+    };
+    saveToLibrary([&](wxDialog& d) {
+        wxButton* create = buttonLabelled(d, "Create...");
+        ASSERT_NE(create, nullptr);
+        win::DialogAnswer chooser([&](wxDialog& c) {
+            auto* files = dynamic_cast<wxFileDialog*>(&c);
+            ASSERT_NE(files, nullptr) << "the toolkit's chooser";
+            files->SetDirectory(wxString::FromUTF8(f.dir.path().string()));
+            settleWindows(10);
+            win::pressKey('a', wxMOD_CONTROL);
+            win::typeText("pads");
+            settleWindows(5);
+            win::pressKey(WXK_RETURN);
+            win::settleUntil([&] { return !c.IsModal(); });
+        });
+        clickWindow(*create);
+        ASSERT_TRUE(chooser.waitUntilAnswered());
+        win::settleUntil([&] { return !d.IsModal(); });
+    });
+    EXPECT_TRUE(f.boxes.empty()) << f.boxes.front();
+    ASSERT_TRUE(fs::exists(library));
+    const auto inLibrary = [&] {
+        std::string out = " ";
+        for (const std::string& line : recordLines(library.string(), "Thru"))
+            out += splitBars(line)[1] + " ";
+        return out;
+    };
+    EXPECT_NE(inLibrary().find(" " + name + " "), std::string::npos) << inLibrary();
+    EXPECT_FALSE(platform::isFileLocked(library.string())) << "the lock let go";
+    saveToLibrary([&](wxDialog& d) {
+        if (wxButton* ok = buttonLabelled(d, "OK"))
+            clickWindow(*ok);
+        win::settleUntil([&] { return !d.IsModal(); });
+    });
+    EXPECT_TRUE(f.boxes.empty()) << f.boxes.front();
+    EXPECT_EQ(titles, (std::vector<std::string>{"Save Padstacks - Select Library", "Save Padstacks - Select Library"}));
+    EXPECT_NE(inLibrary().find(" " + name + " "), std::string::npos) << "written over by its equal";
 
     clickDesignAndSave(f);
     // Only that padstack changed: its layer-1 pad.

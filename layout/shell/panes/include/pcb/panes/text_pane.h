@@ -17,23 +17,12 @@ public:
     // the selected texts.
     void addText();
     void deleteText();
-    // Part Attachment: what the dialog opens with (the part a text belongs to, or for a free text
-    // the first part it lies over), and attaching every selected text to the part named (its
-    // position kept on the board, stored from the part's origin and turn) or, for the empty
-    // name, freeing them. A name that is no part shows the program's message and changes nothing.
-    struct Attachment {
-        bool attached = false;
-        std::string refDes;
-    };
-    Attachment attachmentProposal();
-    bool attachToPart(const std::string& refDes);
-    // Runs the attachment with `ask` (the dialog: false when cancelled).
-    void partAttachment(const std::function<bool(Attachment&)>& ask);
+    // Part Attachment: the program's "Part Attachment" dialog over the selected texts (attached
+    // to a part, keeping their place on the board, or freed); OK installs the change.
+    void partAttachment();
     std::vector<PaneCommand> commands() const override;
     bool commandEnabled(int id) override;
     void runCommand(int id) override;
-    // The dialog the window lends the pane for Part Attachment.
-    std::function<bool(Attachment&)> attachmentDialog;
 
     enum Col {
         Text,

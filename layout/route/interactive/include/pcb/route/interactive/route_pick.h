@@ -24,8 +24,6 @@ bool UrToolStopping();
 std::string NetInfoText();
 // The net line in the prompt.
 void ShowNetInfoPrompt();
-// The sum of the lengths of the routed segments (arcs along their curve).
-double RoutedLength(const uint8_t* conn);
 // The width of the held stretch: its segment's, the segment's before it when that one is routed,
 // at corner 0 the net's width rule for the window's layer.
 int32_t HeldStretchWidth(const uint8_t* conn);

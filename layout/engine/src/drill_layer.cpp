@@ -1,0 +1,36 @@
+#include "pcb/drill_layer.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/record_field.h"
+#include "boarddb/thru_rec.h"
+
+namespace pcb {
+
+using namespace boarddb;
+
+int32_t DrillLayer() {
+    DbRec h;
+    DbGet(&h);
+    for (int32_t l = 0; l <= h.layerCount; ++l) {
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        if (getField(r, LevRec::flags) & LevFlagReference)
+            return l;
+    }
+    return h.layerCount > 0 ? h.layerCount : 0;
+}
+
+PadstackHole PadstackDrill(const void* thruRecord) {
+    const int32_t layer = DrillLayer();
+    if (layer < 0 || layer >= ThruRec::layerSlots)
+        return {};
+    const uint8_t* pad = element(static_cast<const uint8_t*>(thruRecord), ThruRec::pads, layer);
+    if (getField(pad, ThruPad::shape) == ThruShapeNone)
+        return {};
+    return {getField(pad, ThruPad::extent(0)), getField(pad, ThruPad::extent(2))};
+}
+
+} // namespace pcb
