@@ -505,6 +505,26 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
     EXPECT_EQ(warnings.count(), 0) << warnings.last();
 }
 
+// Tools > Run ERC clicked on the untouched preamp: the check changes nothing, so the window's
+// title gains no "*", closing asks nothing and the file stays as it was.
+TEST_F(frameWalk, RunErcOnAnUntouchedDesignLeavesItUnmodified) {
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    const std::string before = tsn::test::readFile(install.design);
+    ASSERT_EQ(child->GetTitle().utf8_string().find('*'), std::string::npos) << child->GetTitle().utf8_string();
+    clickTab(ribboncat::tools);
+    clickRibbonButton(ribboncat::tools, cmd::electricalRuleCheck);
+    win::settle(20);
+    EXPECT_EQ(child->GetTitle().utf8_string().find('*'), std::string::npos) << child->GetTitle().utf8_string();
+    EXPECT_FALSE(child->document().isModified());
+    boxes.texts.clear();
+    frame->ProcessCommand(toolkitId(cmd::fileClose));
+    win::settle(20);
+    EXPECT_TRUE(app.documents().empty());
+    EXPECT_TRUE(boxes.texts.empty()) << "no save question: " << ::testing::PrintToString(boxes.texts);
+    EXPECT_EQ(tsn::test::readFile(install.design), before);
+}
+
 // Run ERC on a design whose label stands on two nets (labels do not connect): the finding is
 // listed in the Messages pane, and picking it selects the wires that carry the name.
 TEST_F(frameWalk, RunErcListsAFindingAndPickingItSelectsItsNets) {
