@@ -505,6 +505,79 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
     EXPECT_EQ(warnings.count(), 0) << warnings.last();
 }
 
+// A wire drawn across the middle of a window's drawing by W, two clicks and Escape.
+void drawWireAcross(CChildFrame& child) {
+    wxDrawWindow& drawing = child.drawWindow();
+    ASSERT_TRUE(win::waitUntilLaidOut(drawing));
+    const wxSize size = drawing.GetClientSize();
+    const wxPoint from(size.x / 3, size.y / 2 + 7), to(size.x * 2 / 3, size.y / 2 + 7);
+    drawing.SetFocus();
+    win::settle(3);
+    win::pressKey('W');
+    win::settle(5);
+    win::moveOn(drawing, from);
+    win::clickAt(drawing, from);
+    win::moveOn(drawing, to);
+    win::clickAt(drawing, to);
+    win::pressKey(WXK_ESCAPE);
+    win::settle(5);
+}
+
+// An autosave round over two changed designs, the first of which cannot be copied (a part of
+// its page names a symbol no library has and shows the placeholder, 2899): the window worked in,
+// the second design's, stays in front, the status line ends on "Errors occured during
+// autosaving.", the refusal is shown in a box naming the design, and the other copy is written.
+TEST_F(frameWalk, AnAutosaveRoundWithAFailureEndsOnItsErrorAndKeepsTheWindowWorkedIn) {
+    CChildFrame* preamp = frame->activeChild();
+    ASSERT_NE(preamp, nullptr);
+    fs::create_directories(install.work / "lost");
+    const fs::path lost = install.work / "lost" / "lost.sch";
+    // Its title block names a symbol no library has; the page keeps its length, and the file
+    // says no checksum, as one written by hand.
+    std::string text = tsn::test::readFile(install.design);
+    const size_t title = text.find("part 1 TITLE ");
+    ASSERT_NE(title, std::string::npos);
+    text.replace(title, 13, "part 1 TITLX ");
+    text.replace(0, text.find('\n'), "*version 16.6 0");
+    tsn::test::writeFile(lost, text);
+    const fs::path other = install.work / "other.sch";
+    fs::copy_file(install.design, other);
+    const auto openAndDraw = [&](const fs::path& file) -> CChildFrame* {
+        CChildFrame* before = frame->activeChild();
+        EXPECT_NE(app.OpenDocumentFile(file.string()), nullptr) << file;
+        EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != before; }));
+        CChildFrame* opened = frame->activeChild();
+        drawWireAcross(*opened);
+        return opened;
+    };
+    CChildFrame* placeholders = openAndDraw(lost);
+    CChildFrame* worked = openAndDraw(other);
+    ASSERT_TRUE(placeholders->document().autosaveDue() && worked->document().autosaveDue());
+    ASSERT_EQ(frame->activeChild(), worked);
+    // The Messages pane shows the messages of the design worked in, as its tab picked shows them.
+    shell::msgViewModel& messages = frame->messagesPane().model();
+    for (size_t t = 0; t < messages.tabs().size(); ++t)
+        if (messages.tabs()[t]->log == &worked->document().log())
+            messages.setActiveTab(static_cast<int>(t));
+    ASSERT_EQ(messages.activeGrid() ? messages.activeGrid()->log : nullptr, &worked->document().log());
+    win::settle(5);
+
+    const int64_t autosaveWas = cfg::AUTOSAVE.value;
+    cfg::AUTOSAVE.value = 1;
+    boxes.texts.clear();
+    app.autosaveTick(); // what the frame's one-minute timer runs
+    win::settle(20);
+    cfg::AUTOSAVE.value = autosaveWas;
+    shot("frame_walk_autosave_round.png");
+    EXPECT_EQ(frame->activeChild(), worked) << "the window worked in stays in front";
+    EXPECT_EQ(frame->statusBar().model().prompt(), "Errors occured during autosaving.");
+    ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+    EXPECT_NE(boxes.texts[0].find("Page has unknown symbols."), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[0].find("lost.sch"), std::string::npos) << boxes.texts[0];
+    EXPECT_TRUE(fs::exists(install.work / "other.scv"));
+    EXPECT_FALSE(fs::exists(install.work / "lost" / "lost.scv"));
+}
+
 // Tools > Run ERC clicked on the untouched preamp: the check changes nothing, so the window's
 // title gains no "*", closing asks nothing and the file stays as it was.
 TEST_F(frameWalk, RunErcOnAnUntouchedDesignLeavesItUnmodified) {
