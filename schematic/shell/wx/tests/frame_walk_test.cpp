@@ -143,6 +143,21 @@ struct frameWalk : ::testing::Test {
         win::settle(5);
         win::saveShot(win::grabWindow(*frame), name);
     }
+    // A dialog's edit clicked into, its text selected and replaced by typing; its OK clicked.
+    static void typeInto(wxTopLevelWindow& dialog, int id, const std::string& text) {
+        wxWindow* edit = dialog.FindWindow(id);
+        ASSERT_NE(edit, nullptr) << id;
+        win::clickAt(*edit, {5, edit->GetSize().y / 2});
+        win::pressKey('A', wxMOD_CONTROL);
+        win::typeText(text);
+    }
+    static void clickOk(wxTopLevelWindow& dialog) {
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        if (!ok)
+            ok = dialog.FindWindow(1);
+        ASSERT_NE(ok, nullptr);
+        win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
+    }
     void clickTab(int page) {
         const wxRect tab = frame->ribbon().tabRect(page);
         win::clickAt(*frame->ribbon().bar(), {tab.x + tab.width / 2, tab.y + tab.height / 2});
@@ -411,15 +426,6 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
     keyInDrawing('I', wxMOD_NONE);
     EXPECT_EQ(child->document().isInstanceCopy(), false);
 
-    // Page Setup (Ctrl+Shift+P): the margins go to the printing items. The toolkit's own page
-    // set-up dialog is answered here as the designer would answer it.
-    frame->setPageSetupDialog([](wxWindow*, pageSetupForm& form) {
-        form.setMillimetres(0, 25.4);
-        return true;
-    });
-    keyInDrawing('P', wxMOD_CONTROL | wxMOD_SHIFT);
-    frame->setPageSetupDialog({});
-    EXPECT_STREQ(cfg::prtmargleft.c_str(), "1.000");
 
     // Open (Shift+O): the selected part's FILE attribute names a file the text editor gets.
     page* pg = child->view().currentPage();
@@ -576,6 +582,93 @@ TEST_F(frameWalk, AnAutosaveRoundWithAFailureEndsOnItsErrorAndKeepsTheWindowWork
     EXPECT_NE(boxes.texts[0].find("lost.sch"), std::string::npos) << boxes.texts[0];
     EXPECT_TRUE(fs::exists(install.work / "other.scv"));
     EXPECT_FALSE(fs::exists(install.work / "lost" / "lost.scv"));
+}
+
+// Page Setup (Ctrl+Shift+P) shows the half-inch margins of an inch page; a margin of -1 typed is
+// refused with the dialog kept; 3 and 2 inches typed at the left and the top with Portrait
+// clicked are stored; the page printed from Sheet > Print then lies on a portrait sheet that
+// poppler draws with no ink in those margins; Page Setup opened again shows what was stored.
+TEST_F(frameWalk, PageSetupShowsAndStoresTheMarginsAPrintTakes) {
+    TSN_REQUIRE_TOOL("pdftoppm");
+    for (cfgstr* item : {&cfg::prtmargleft, &cfg::prtmargtop, &cfg::prtmargright, &cfg::prtmargbottom})
+        item->set("");
+    cfg::prtorient.setValue(1);
+    std::string shownLeft;
+    {
+        windowSteps walk({{"Page Setup", [&](wxTopLevelWindow& w) {
+                               if (auto* left = dynamic_cast<wxTextCtrl*>(w.FindWindow(pagesetupid::left)))
+                                   shownLeft = left->GetValue().utf8_string();
+                               win::saveShot(win::grabWindow(w), "frame_walk_page_setup.png");
+                               typeInto(w, pagesetupid::left, "-1");
+                               clickOk(w);
+                               win::settle(10);
+                               typeInto(w, pagesetupid::left, "3");
+                               typeInto(w, pagesetupid::top, "2");
+                               wxWindow* portrait = w.FindWindow(pagesetupid::portrait);
+                               ASSERT_NE(portrait, nullptr);
+                               win::clickAt(*portrait, {6, portrait->GetSize().y / 2});
+                               clickOk(w);
+                           }}});
+        keyInDrawing('P', wxMOD_CONTROL | wxMOD_SHIFT);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::findWindow("Page Setup"); }));
+        EXPECT_FALSE(walk.gaveUp) << "Ctrl+Shift+P opened no Page Setup";
+    }
+    EXPECT_EQ(shownLeft, "0.500");
+    ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+    EXPECT_NE(boxes.texts[0].find("A margin is a number of 0 or more, in inches."), std::string::npos);
+    EXPECT_STREQ(cfg::prtmargleft.c_str(), "3.000");
+    EXPECT_STREQ(cfg::prtmargtop.c_str(), "2.000");
+    EXPECT_STREQ(cfg::prtmargright.c_str(), "0.500");
+    EXPECT_EQ(cfg::prtorient.value, 2);
+
+    const fs::path pdf = install.work / "margins.pdf";
+    setSaveFileChooser([&](const std::string&, const std::string&) { return pdf.string(); });
+    {
+        windowSteps print({{"Print", [&](wxTopLevelWindow& w) { clickOk(w); }}});
+        clickTab(ribboncat::sheet);
+        clickRibbonButton(ribboncat::sheet, 33094);
+        EXPECT_TRUE(win::settleUntil([&] { return print.done() && !win::findWindow("Print"); }));
+    }
+    setSaveFileChooser({});
+    ASSERT_TRUE(win::settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; })) << "no PDF";
+    const int dpi = 20;
+    const tsn::test::ToolResult drawn = tsn::test::runTool(
+        {"pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile", pdf.string(), (install.work / "margins").string()});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+    wxImage sheet((install.work / "margins.png").string(), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(sheet.IsOk());
+    sheet.SaveFile((tsn::test::artefactDir() / "frame_walk_page_setup_print.png").string(), wxBITMAP_TYPE_PNG);
+    EXPECT_LT(sheet.GetWidth(), sheet.GetHeight()) << "a portrait sheet";
+    int leftmost = sheet.GetWidth(), topmost = sheet.GetHeight();
+    for (int y = 0; y < sheet.GetHeight(); ++y)
+        for (int x = 0; x < sheet.GetWidth(); ++x)
+            if (sheet.GetRed(x, y) < 200 || sheet.GetGreen(x, y) < 200 || sheet.GetBlue(x, y) < 200) {
+                leftmost = std::min(leftmost, x);
+                topmost = std::min(topmost, y);
+            }
+    ASSERT_LT(leftmost, sheet.GetWidth()) << "nothing printed";
+    EXPECT_GE(leftmost, 3 * dpi - 1) << "no ink in the left margin of 3 inches";
+    EXPECT_LE(leftmost, 3 * dpi + 2) << "the drawing starts at the margin";
+    EXPECT_GE(topmost, 2 * dpi - 1) << "no ink in the top margin of 2 inches";
+
+    std::string shownAgain;
+    {
+        windowSteps walk({{"Page Setup", [&](wxTopLevelWindow& w) {
+                               if (auto* top = dynamic_cast<wxTextCtrl*>(w.FindWindow(pagesetupid::top)))
+                                   shownAgain = top->GetValue().utf8_string();
+                               wxWindow* cancel = w.FindWindow(wxID_CANCEL);
+                               if (!cancel)
+                                   cancel = w.FindWindow(dlgid::cancel);
+                               ASSERT_NE(cancel, nullptr);
+                               win::clickAt(*cancel, {cancel->GetSize().x / 2, cancel->GetSize().y / 2});
+                           }}});
+        keyInDrawing('P', wxMOD_CONTROL | wxMOD_SHIFT);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::findWindow("Page Setup"); }));
+    }
+    EXPECT_EQ(shownAgain, "2.000");
+    for (cfgstr* item : {&cfg::prtmargleft, &cfg::prtmargtop, &cfg::prtmargright, &cfg::prtmargbottom})
+        item->set("");
+    cfg::prtorient.setValue(1);
 }
 
 // Tools > Run ERC clicked on the untouched preamp: the check changes nothing, so the window's
@@ -1016,21 +1109,6 @@ struct newDesignWalk : frameWalk {
             if (item->getSymbol() && std::string(item->getSymbol()->name()) == symbol)
                 out.push_back(item);
         return out;
-    }
-    // A dialog's edit clicked into, its text selected and replaced by typing; its OK clicked.
-    static void typeInto(wxTopLevelWindow& dialog, int id, const std::string& text) {
-        wxWindow* edit = dialog.FindWindow(id);
-        ASSERT_NE(edit, nullptr) << id;
-        win::clickAt(*edit, {5, edit->GetSize().y / 2});
-        win::pressKey('A', wxMOD_CONTROL);
-        win::typeText(text);
-    }
-    static void clickOk(wxTopLevelWindow& dialog) {
-        wxWindow* ok = dialog.FindWindow(wxID_OK);
-        if (!ok)
-            ok = dialog.FindWindow(1);
-        ASSERT_NE(ok, nullptr);
-        win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
     }
     void saveAs(const fs::path& file) {
         setSaveFileChooser([file](const std::string&, const std::string&) { return file.string(); });
