@@ -2176,6 +2176,68 @@ TEST_F(newDesignWalk, AClickOnAJustPlacedPartsValueTextPicksTheText) {
 // shows its page fitted to the window it opened in, every part's box inside the client area
 // with the part drawn in it. A smaller frame before the designer touches the view fits the page
 // to the smaller window; once the designer has zoomed, a new size keeps the zoom.
+// The two-level example opened from File > Open is drawn as a designer draws it: each part's
+// body is on the window's picture (the amplifiers' triangles, the resistor's box, the
+// connector's), not only its texts.
+TEST_F(frameWalk, TheTwoLevelExampleOpensWithItsSymbolsDrawn) {
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, install.work / f);
+    const fs::path top = install.work / "top.sch";
+    const fileChooser chooserWas =
+        setFileChooser([&](const fileChooserRequest&) -> std::optional<std::string> { return top.string(); });
+    CChildFrame* preamp = frame->activeChild();
+    clickFileCommand(cmd::fileOpen);
+    setFileChooser(chooserWas);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
+    CChildFrame* opened = frame->activeChild();
+    wxDrawWindow& drawing = opened->drawWindow();
+    ASSERT_TRUE(win::waitUntilLaidOut(drawing));
+    ASSERT_TRUE(win::settleUntil([&] { return opened->view().currentPage() != nullptr; }));
+    // The circuit stands in the top left of its sheet: the area around it zoomed to, as Zoom Area
+    // does with the rectangle dragged.
+    opened->view().zoomArea({40, 40, 660, 260});
+    drawing.Refresh();
+    win::settle(20);
+    const wxImage shown = win::clientShot(drawing);
+    win::saveShot(shown, "frame_walk_twolevel_opened.png");
+    // The share of inked pixels along a line of the drawing, from a to b.
+    const auto inkAlong = [&](zpoint a, zpoint b) {
+        int inked = 0, looked = 0;
+        for (int k = 0; k <= 20; ++k) {
+            zpoint p{a.x + (b.x - a.x) * k / 20, a.y + (b.y - a.y) * k / 20};
+            {
+                currentDrawenv scope(&drawing.env());
+                drawing.env().logicalToDevice(p);
+            }
+            if (p.x < 0 || p.y < 0 || p.x >= shown.GetWidth() || p.y >= shown.GetHeight())
+                continue;
+            ++looked;
+            bool ink = false;
+            for (int dy = -1; dy <= 1 && !ink; ++dy)
+                for (int dx = -1; dx <= 1 && !ink; ++dx) {
+                    const int x = std::clamp(p.x + dx, 0, shown.GetWidth() - 1);
+                    const int y = std::clamp(p.y + dy, 0, shown.GetHeight() - 1);
+                    ink = shown.GetRed(x, y) < 160 || shown.GetGreen(x, y) < 160 || shown.GetBlue(x, y) < 160;
+                }
+            inked += ink;
+        }
+        return looked == 21 ? inked * 100 / looked : -1;
+    };
+    struct body {
+        const char* what;
+        zpoint a, b;
+    };
+    const body bodies[] = {
+        {"X1's triangle, its back", {210, 82}, {210, 118}},
+        {"X1's triangle, its upper side", {212, 81}, {248, 99}},
+        {"X2's triangle, its back", {350, 82}, {350, 118}},
+        {"R9's box, its top", {492, 95}, {508, 95}},
+        {"J1's box, its left side", {72, 96}, {72, 124}},
+    };
+    for (const body& b : bodies)
+        EXPECT_GE(inkAlong(b.a, b.b), 90) << b.what;
+}
+
 TEST_F(frameWalk, TheAnalogExampleOpensWithEveryPartInTheWindow) {
     for (const char* f : {"analog.sch", "analog.slb", "analog.lib", "filter.sch"})
         fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, install.work / f);
