@@ -1,3 +1,4 @@
+// Page Setup: the form over the printing items, and its dialog.
 #include "capture/shell/page_setup.h"
 
 #include "capture/app_options/printer_settings.h"
@@ -89,11 +90,6 @@ double pageSetupForm::millimetres(int index) const {
     return inches ? units / factor * 25.4 : units / factor;
 }
 
-void pageSetupForm::setMillimetres(int index, double mm) {
-    const double page = inches ? mm / 25.4 : mm;
-    margins[size_t(index)] = static_cast<int>(std::lround(std::max(page, 0.0) * factor));
-}
-
 pageSetupForm pageSetupFromSettings(char unit) {
     pageSetupForm form;
     form.inches = unit == 'i';
@@ -123,10 +119,6 @@ void storePageSetup(const pageSetupForm& chosen) {
             marginItem(i)->set(text.c_str());
     }
 }
-
-} // namespace capture
-
-namespace capture {
 
 const dialogTemplate& mgrPageSetup::getTemplate() const {
     return setupTemplate;

@@ -156,7 +156,7 @@ TEST(PageSetup, MarginsInThePagesUnitAndTheOrientation) {
     inch = pageSetupFromSettings('i');
     EXPECT_EQ(inch.margins, (std::array<int, 4>{500, 250, 500, 500}));
     EXPECT_NEAR(inch.millimetres(1), 6.35, 1e-9);
-    inch.setMillimetres(0, 25.4);
+    inch.margins[0] = 1000; // an inch
     inch.landscape = false;
     // The paper and the orientation are the printer's too (a settings file of the test's own).
     const tsn::test::TempDir dir("page-setup-");

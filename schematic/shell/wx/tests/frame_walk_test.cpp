@@ -158,6 +158,23 @@ struct frameWalk : ::testing::Test {
         ASSERT_NE(ok, nullptr);
         win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
     }
+    // File > Open with the file chosen in the chooser: the window it opens, laid out on its page.
+    CChildFrame* openFromFileOpen(const fs::path& file) {
+        const fileChooser chooserWas =
+            setFileChooser([&](const fileChooserRequest&) -> std::optional<std::string> { return file.string(); });
+        CChildFrame* before = frame->activeChild();
+        clickFileCommand(cmd::fileOpen);
+        setFileChooser(chooserWas);
+        EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != before; }));
+        CChildFrame* opened = frame->activeChild();
+        if (!opened || opened == before) {
+            ADD_FAILURE() << file << " did not open";
+            return nullptr;
+        }
+        EXPECT_TRUE(win::waitUntilLaidOut(opened->drawWindow()));
+        EXPECT_TRUE(win::settleUntil([&] { return opened->view().currentPage() != nullptr; }));
+        return opened;
+    }
     void clickTab(int page) {
         const wxRect tab = frame->ribbon().tabRect(page);
         win::clickAt(*frame->ribbon().bar(), {tab.x + tab.width / 2, tab.y + tab.height / 2});
@@ -2182,17 +2199,9 @@ TEST_F(newDesignWalk, AClickOnAJustPlacedPartsValueTextPicksTheText) {
 TEST_F(frameWalk, TheTwoLevelExampleOpensWithItsSymbolsDrawn) {
     for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
         fs::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, install.work / f);
-    const fs::path top = install.work / "top.sch";
-    const fileChooser chooserWas =
-        setFileChooser([&](const fileChooserRequest&) -> std::optional<std::string> { return top.string(); });
-    CChildFrame* preamp = frame->activeChild();
-    clickFileCommand(cmd::fileOpen);
-    setFileChooser(chooserWas);
-    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
-    CChildFrame* opened = frame->activeChild();
+    CChildFrame* opened = openFromFileOpen(install.work / "top.sch");
+    ASSERT_NE(opened, nullptr);
     wxDrawWindow& drawing = opened->drawWindow();
-    ASSERT_TRUE(win::waitUntilLaidOut(drawing));
-    ASSERT_TRUE(win::settleUntil([&] { return opened->view().currentPage() != nullptr; }));
     // The circuit stands in the top left of its sheet: the area around it zoomed to, as Zoom Area
     // does with the rectangle dragged.
     opened->view().zoomArea({40, 40, 660, 260});
@@ -2241,17 +2250,9 @@ TEST_F(frameWalk, TheTwoLevelExampleOpensWithItsSymbolsDrawn) {
 TEST_F(frameWalk, TheAnalogExampleOpensWithEveryPartInTheWindow) {
     for (const char* f : {"analog.sch", "analog.slb", "analog.lib", "filter.sch"})
         fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, install.work / f);
-    const fs::path analog = install.work / "analog.sch";
-    const fileChooser chooserWas = setFileChooser(
-        [&](const fileChooserRequest&) -> std::optional<std::string> { return analog.string(); });
-    CChildFrame* preamp = frame->activeChild();
-    clickFileCommand(cmd::fileOpen);
-    setFileChooser(chooserWas);
-    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
-    CChildFrame* opened = frame->activeChild();
+    CChildFrame* opened = openFromFileOpen(install.work / "analog.sch");
+    ASSERT_NE(opened, nullptr);
     wxDrawWindow& drawing = opened->drawWindow();
-    ASSERT_TRUE(win::waitUntilLaidOut(drawing));
-    ASSERT_TRUE(win::settleUntil([&] { return opened->view().currentPage() != nullptr; }));
     win::settle(20);
 
     // Every part's box on the window's picture, and the ink in it.

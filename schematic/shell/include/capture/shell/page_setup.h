@@ -21,9 +21,8 @@ struct pageSetupForm {
     std::array<int, 4> margins{}; // left, top, right, bottom in the dialog's units
     bool landscape = true;
     std::string paper; // a name of paperSizes()
-    // A margin in millimetres, and back.
+    // A margin in millimetres.
     double millimetres(int index) const;
-    void setMillimetres(int index, double mm);
 };
 
 // The form for a page of the unit ('i' inches, anything else millimetres).
