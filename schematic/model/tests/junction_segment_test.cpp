@@ -31,8 +31,10 @@ TEST(JunctionDots, TheIndexedCountIsTheScannedOne) {
     int compared = 0;
     for (int trial = 0; trial < 400; ++trial) {
         SCOPED_TRACE(trial);
-        wire w;
+        // What the wire does not own outlives it: its removed segments and the junctions.
         std::vector<std::unique_ptr<segment>> removed;
+        std::vector<std::unique_ptr<junction>> junctions;
+        wire w;
         std::vector<zpoint> points;
         const int segments = 1 + static_cast<int>(random() % 12);
         for (int i = 0; i < segments; ++i) {
@@ -54,7 +56,6 @@ TEST(JunctionDots, TheIndexedCountIsTheScannedOne) {
                 removed.emplace_back(s);
             }
         }
-        std::vector<std::unique_ptr<junction>> junctions;
         const int count = static_cast<int>(random() % 10);
         for (int i = 0; i < count; ++i) {
             junctions.push_back(std::make_unique<junction>());

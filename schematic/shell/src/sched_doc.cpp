@@ -112,9 +112,13 @@ std::filesystem::path openedPath(const std::string& path) {
 bool readDesign(schematic& design, const std::filesystem::path& file, shell::messageLog& log) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
+        // The system's reason when it could not even look (a name too long for it, a folder
+        // that may not be read).
         const bool exists = std::filesystem::exists(file, ec);
-        handler().showError(
-            0, "Cannot open " + file.string() + (exists ? ": it is not a file." : ": the file does not exist."), &log);
+        const std::string why = ec                ? ": " + ec.message() + "."
+                                : exists          ? ": it is not a file."
+                                                  : ": the file does not exist.";
+        handler().showError(0, "Cannot open " + file.string() + why, &log);
         return false;
     }
     // Parts whose library is missing are shown with the placeholder rather than dropped.
