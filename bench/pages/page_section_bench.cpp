@@ -89,7 +89,8 @@ std::string tapSection(long taps) {
         const auto [x, y] = vertex(i);
         // The upper vertex of a turn has the row below under it: its branch goes up.
         const bool turnsDown = vertex(i + 1).second > y;
-        std::snprintf(line, sizeof line, "s %ld %ld %ld %ld %ld\n", x, y, x, turnsDown ? y - 10 : y + 10, id++);
+        std::snprintf(line, sizeof line, "s %ld %ld %ld %ld %ld\n", x, y, x, turnsDown ? y - 10 : y + 10,
+                      id++);
         text += line;
         std::snprintf(line, sizeof line, "j %ld %ld\n+ w 1\n+ w 1\n", x, y);
         junctions += line;
@@ -138,7 +139,9 @@ int main(int argc, char** argv) {
         }
         if (const char* keep = std::getenv("TSN_BENCH_KEEP"); keep && *keep)
             std::filesystem::copy_file(out,
-                                       std::filesystem::path(keep) / ((wires ? "wires-" : taps ? "taps-" : "page-") +
+                                       std::filesystem::path(keep) / ((wires  ? "wires-"
+                                                                       : taps ? "taps-"
+                                                                              : "page-") +
                                                                       std::to_string(items) + ".sch"),
                                        std::filesystem::copy_options::overwrite_existing);
         tsn::bench::report(what + " read and connect", items, "cpu", readSeconds * 1000, "ms");

@@ -46,7 +46,8 @@ TEST(XrefFile, AnEmptyFileBesideADesignIsDeletedWhenTheDesignOpens) {
     {
         schematic started;
         ASSERT_EQ(started.createNew((dir.path() / "new.sch").string().c_str()), 0);
-        EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.xrf")) << "set up anew: the empty file is gone";
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.xrf"))
+            << "set up anew: the empty file is gone";
     }
     const std::string entries = "1;1:\tU1:A\t7400\tDIP14\n";
     tsn::test::writeFile(xrf, entries);

@@ -26,8 +26,7 @@ bool inNormalizedBox(const copper& c, const zpoint& p) {
     return b.contains(p);
 }
 
-template <class Visit>
-void forEachLiveSegment(const copper& c, Visit visit) {
+template <class Visit> void forEachLiveSegment(const copper& c, Visit visit) {
     size_t k = 0;
     for (const list2pNode* n = c.segments.head; n; n = n->next) {
         const auto* s = static_cast<const segment*>(n->item);

@@ -40,10 +40,18 @@ TEST(JunctionDots, TheIndexedCountIsTheScannedOne) {
         for (int i = 0; i < segments; ++i) {
             zpoint a{coordinate(), coordinate()}, b = a;
             switch (random() % 4) {
-            case 0: b.x = coordinate(); break;
-            case 1: b.y = coordinate(); break;
-            case 2: b = {a.x + 20, a.y + 20}; break; // a diagonal through a lattice point
-            default: b = {coordinate(), coordinate()}; break;
+            case 0:
+                b.x = coordinate();
+                break;
+            case 1:
+                b.y = coordinate();
+                break;
+            case 2: // a diagonal through a lattice point
+                b = {a.x + 20, a.y + 20};
+                break;
+            default:
+                b = {coordinate(), coordinate()};
+                break;
             }
             auto* s = new wireseg(&a);
             s->setEnd(b);

@@ -236,7 +236,8 @@ std::string libraryText(const std::vector<const char*>& bodies) {
     for (const char* body : bodies) {
         const std::string text(body);
         const std::string name = text.substr(8, text.find('\n') - 8);
-        index += "symloc " + name + " " + std::to_string(area.size()) + " " + std::to_string(text.size()) + "\n";
+        index +=
+            "symloc " + name + " " + std::to_string(area.size()) + " " + std::to_string(text.size()) + "\n";
         area += text;
     }
     return "*version 16.6 0\n@index\n" + index + area;
@@ -265,15 +266,14 @@ std::string writeTwoLevelExample(const std::string& folder, bool deeper) {
     for (const std::string& f : {libraryFile, ampFile, topFile, midFile, deepFile})
         fs::remove(f);
 
-    std::vector<const char*> bodies{kResistor, kCapacitor, kConnector, kAmplifier, kGround, kInputPort, kOutputPort};
+    std::vector<const char*> bodies{kResistor, kCapacitor, kConnector, kAmplifier,
+                                    kGround,   kInputPort, kOutputPort};
     if (deeper)
         bodies.push_back(kStage);
     // Read from a text of its own and written by the library as twolevel.slb (a file written
     // over would leave its backup beside it).
     const std::string handWritten = libraryFile + ".in";
-    {
-        std::ofstream(handWritten, std::ios::binary) << libraryText(bodies);
-    }
+    { std::ofstream(handWritten, std::ios::binary) << libraryText(bodies); }
     auto lib = std::make_shared<symlib>();
     zpath sourcePath, libraryPath;
     sourcePath.constructFromString(handWritten);
@@ -282,7 +282,8 @@ std::string writeTwoLevelExample(const std::string& folder, bool deeper) {
         return "reading the library failed (" + std::to_string(rc) + ")";
     const symbolRef resistor = symbolOf(*lib, "R"), capacitor = symbolOf(*lib, "C"),
                     connector = symbolOf(*lib, "CONN2"), amplifier = symbolOf(*lib, "AMP"),
-                    ground = symbolOf(*lib, "GND"), input = symbolOf(*lib, "IPORT"), output = symbolOf(*lib, "OPORT");
+                    ground = symbolOf(*lib, "GND"), input = symbolOf(*lib, "IPORT"),
+                    output = symbolOf(*lib, "OPORT");
     const symbolRef stage = deeper ? symbolOf(*lib, "STAGE") : symbolRef{};
     for (const symbolRef* sym : {&resistor, &capacitor, &connector, &amplifier, &ground, &input, &output})
         if (!sym->def)

@@ -23,7 +23,8 @@ cfgstr* marginItem(int index) {
 
 std::string decimals(double value, int places) {
     char buffer[64];
-    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
+    const auto [ptr, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
     return ec == std::errc() ? std::string(buffer, ptr) : std::string("0");
 }
 
@@ -152,7 +153,8 @@ int mgrPageSetup::onButton(int id) {
     for (int i = 0; i < 4; ++i) {
         const std::optional<double> margin = typedMargin(getItemText(left + i));
         if (!margin) {
-            showWarning(std::string("A margin is a number of 0 or more, in ") + (chosen.inches ? "inches." : "millimetres."));
+            showWarning(std::string("A margin is a number of 0 or more, in ") +
+                        (chosen.inches ? "inches." : "millimetres."));
             focusItem(left + i, true);
             return 0;
         }

@@ -318,7 +318,8 @@ int CVschedApp::autosaveTick() {
         if (const int rc = doc->autosave())
             failed.emplace_back(rc, doc->pathName().empty() ? doc->title() : doc->pathName());
     if (host_)
-        host_->showProgress(failed.empty() ? "Autosaving complete." : "Errors occured during autosaving.", false);
+        host_->showProgress(failed.empty() ? "Autosaving complete." : "Errors occured during autosaving.",
+                            false);
     for (const auto& [rc, name] : failed)
         errorReporter::showError(rc, 0, ("\n" + name).c_str());
     return failed.empty() ? 0 : failed.front().first;

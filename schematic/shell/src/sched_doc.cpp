@@ -115,9 +115,9 @@ bool readDesign(schematic& design, const std::filesystem::path& file, shell::mes
         // The system's reason when it could not even look (a name too long for it, a folder
         // that may not be read).
         const bool exists = std::filesystem::exists(file, ec);
-        const std::string why = ec                ? ": " + ec.message() + "."
-                                : exists          ? ": it is not a file."
-                                                  : ": the file does not exist.";
+        const std::string why = ec       ? ": " + ec.message() + "."
+                                : exists ? ": it is not a file."
+                                         : ": the file does not exist.";
         handler().showError(0, "Cannot open " + file.string() + why, &log);
         return false;
     }
@@ -157,8 +157,8 @@ bool startDesign(schematic& design, const std::filesystem::path& file, shell::me
     const bool emptyFile = std::filesystem::exists(file, ec);
     const int rc = design.startAnew(file.string().c_str());
     if (emptyFile)
-        handler().showError(docerr::fileExists, std::string(resText(docerr::fileExists)) + " " + file.string(),
-                            &log);
+        handler().showError(docerr::fileExists,
+                            std::string(resText(docerr::fileExists)) + " " + file.string(), &log);
     if (rc != 0)
         handler().showError(rc, std::string(resText(rc)) + file.string(), &log);
     return withFirstPage(design);

@@ -353,7 +353,8 @@ TEST_F(recoveryTest, ARoundWithAFailureEndsOnItsErrorAndActivatesNoWindow) {
         asked.clear();
         host.activated = 0;
         EXPECT_EQ(app.autosaveTick(), 2899);
-        EXPECT_EQ(host.shown, (std::vector<std::string>{"Autosaving...", "Errors occured during autosaving."}));
+        EXPECT_EQ(host.shown,
+                  (std::vector<std::string>{"Autosaving...", "Errors occured during autosaving."}));
         ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);
         EXPECT_NE(asked[0].find("Page has unknown symbols."), std::string::npos) << asked[0];
         EXPECT_NE(asked[0].find("lost.sch"), std::string::npos) << asked[0];

@@ -191,10 +191,11 @@ TEST(PageSetup, MarginsInThePagesUnitAndTheOrientation) {
 // keeping the dialog up, and takes what was typed (a decimal comma too); Cancel changes nothing.
 TEST(PageSetup, TheDialogShowsAndTakesTheMarginsAndRefusesWhatCannotPrint) {
     std::vector<std::string> boxes;
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::unattendedAnswer(r);
-    });
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
     scriptedDialogHost host;
     dialogHost* hostWas = setDialogHost(&host);
     pageSetupForm form;
@@ -214,8 +215,10 @@ TEST(PageSetup, TheDialogShowsAndTakesTheMarginsAndRefusesWhatCannotPrint) {
             const char* said;
         };
         // A Letter sheet lies 11 inches across in landscape.
-        for (const refused& r : {refused{"x", "0.5", "A margin is a number"}, refused{"-1", "0.5", "A margin is a number"},
-                                 refused{"", "0.5", "A margin is a number"}, refused{"6", "5", "leave nothing of the Letter sheet"}}) {
+        for (const refused& r :
+             {refused{"x", "0.5", "A margin is a number"}, refused{"-1", "0.5", "A margin is a number"},
+              refused{"", "0.5", "A margin is a number"},
+              refused{"6", "5", "leave nothing of the Letter sheet"}}) {
             d.setItemText(left, r.left);
             d.setItemText(right, r.right);
             d.command(dlgid::ok);
@@ -232,7 +235,8 @@ TEST(PageSetup, TheDialogShowsAndTakesTheMarginsAndRefusesWhatCannotPrint) {
     ASSERT_EQ(mgrPageSetup(form).run(), dlgid::ok);
     ASSERT_EQ(boxes.size(), 4u);
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_NE(boxes[i].find("A margin is a number of 0 or more, in inches."), std::string::npos) << boxes[i];
+        EXPECT_NE(boxes[i].find("A margin is a number of 0 or more, in inches."), std::string::npos)
+            << boxes[i];
     EXPECT_NE(boxes[3].find("leave nothing of the Letter sheet"), std::string::npos) << boxes[3];
     EXPECT_EQ(form.margins, (std::array<int, 4>{2000, 250, 1500, 500}));
     EXPECT_FALSE(form.landscape);

@@ -120,10 +120,16 @@ TEST_F(openTest, ANameThatHoldsNoDesignOpensAsANewDesignOfThatName) {
     const std::vector<row> rows{
         {"a new name", dir.path() / "newdesign.sch", "-", {}, true},
         {"named without its extension", dir.path() / "bare", "-", {}, true},
-        {"an empty file", dir.path() / "empty.sch", "", {"Unable to open file " + (dir.path() / "empty.sch").string()},
+        {"an empty file",
+         dir.path() / "empty.sch",
+         "",
+         {"Unable to open file " + (dir.path() / "empty.sch").string()},
          true},
-        {"a folder that is missing", dir.path() / "nofolder" / "new.sch", "-",
-         {"Cannot open file for writing " + (dir.path() / "nofolder" / "new.sch").string()}, false},
+        {"a folder that is missing",
+         dir.path() / "nofolder" / "new.sch",
+         "-",
+         {"Cannot open file for writing " + (dir.path() / "nofolder" / "new.sch").string()},
+         false},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -18,11 +18,11 @@ class copper;
 
 struct copperPointFacts {
     static constexpr size_t none = std::numeric_limits<size_t>::max();
-    bool inBox = false;            // the point lies in the copper's box
-    int enders = 0;                // live segments with an end at the point
-    size_t firstEnder = none;      // list position (among live segments) of the first of them
-    size_t firstContainer = none;  // ... of the first live segment through the point, ends included
-    int junctions = 0;             // the copper's junctions at the point
+    bool inBox = false;           // the point lies in the copper's box
+    int enders = 0;               // live segments with an end at the point
+    size_t firstEnder = none;     // list position (among live segments) of the first of them
+    size_t firstContainer = none; // ... of the first live segment through the point, ends included
+    int junctions = 0;            // the copper's junctions at the point
 
     // 0 without a segment through the point; 2 when another segment than the first one through
     // it ends there, or more than one junction is there; else 1.

@@ -167,8 +167,9 @@ TEST_F(fileNamesWalk, ASchematicNameThatDoesNotExistYetOpensNewAndCtrlSWritesIt)
     EXPECT_EQ(checked.output.substr(0, 2), "1 ") << "one page: " << checked.output;
     const std::string text = tsn::test::readFile(file);
     EXPECT_NE(text.find("\nw "), std::string::npos) << "the wire is in the file:\n" << text;
-    EXPECT_TRUE(win::settleUntil([&] { return child->GetTitle().utf8_string().find('*') == std::string::npos; }))
-        << child->GetTitle().utf8_string();
+    EXPECT_TRUE(win::settleUntil([&] {
+        return child->GetTitle().utf8_string().find('*') == std::string::npos;
+    })) << child->GetTitle().utf8_string();
 }
 
 // `NimbCapture -sym newlib.slb` where no such library is: it is reported and an empty library of

@@ -160,8 +160,8 @@ struct frameWalk : ::testing::Test {
     }
     // File > Open with the file chosen in the chooser: the window it opens, laid out on its page.
     CChildFrame* openFromFileOpen(const fs::path& file) {
-        const fileChooser chooserWas =
-            setFileChooser([&](const fileChooserRequest&) -> std::optional<std::string> { return file.string(); });
+        const fileChooser chooserWas = setFileChooser(
+            [&](const fileChooserRequest&) -> std::optional<std::string> { return file.string(); });
         CChildFrame* before = frame->activeChild();
         clickFileCommand(cmd::fileOpen);
         setFileChooser(chooserWas);
@@ -443,7 +443,6 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
     keyInDrawing('I', wxMOD_NONE);
     EXPECT_EQ(child->document().isInstanceCopy(), false);
 
-
     // Open (Shift+O): the selected part's FILE attribute names a file the text editor gets.
     page* pg = child->view().currentPage();
     ASSERT_NE(pg, nullptr);
@@ -649,12 +648,14 @@ TEST_F(frameWalk, PageSetupShowsAndStoresTheMarginsAPrintTakes) {
     setSaveFileChooser({});
     ASSERT_TRUE(win::settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; })) << "no PDF";
     const int dpi = 20;
-    const tsn::test::ToolResult drawn = tsn::test::runTool(
-        {"pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile", pdf.string(), (install.work / "margins").string()});
+    const tsn::test::ToolResult drawn =
+        tsn::test::runTool({"pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile", pdf.string(),
+                            (install.work / "margins").string()});
     ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
     wxImage sheet((install.work / "margins.png").string(), wxBITMAP_TYPE_PNG);
     ASSERT_TRUE(sheet.IsOk());
-    sheet.SaveFile((tsn::test::artefactDir() / "frame_walk_page_setup_print.png").string(), wxBITMAP_TYPE_PNG);
+    sheet.SaveFile((tsn::test::artefactDir() / "frame_walk_page_setup_print.png").string(),
+                   wxBITMAP_TYPE_PNG);
     EXPECT_LT(sheet.GetWidth(), sheet.GetHeight()) << "a portrait sheet";
     int leftmost = sheet.GetWidth(), topmost = sheet.GetHeight();
     for (int y = 0; y < sheet.GetHeight(); ++y)
@@ -694,11 +695,13 @@ TEST_F(frameWalk, RunErcOnAnUntouchedDesignLeavesItUnmodified) {
     CChildFrame* child = frame->activeChild();
     ASSERT_NE(child, nullptr);
     const std::string before = tsn::test::readFile(install.design);
-    ASSERT_EQ(child->GetTitle().utf8_string().find('*'), std::string::npos) << child->GetTitle().utf8_string();
+    ASSERT_EQ(child->GetTitle().utf8_string().find('*'), std::string::npos)
+        << child->GetTitle().utf8_string();
     clickTab(ribboncat::tools);
     clickRibbonButton(ribboncat::tools, cmd::electricalRuleCheck);
     win::settle(20);
-    EXPECT_EQ(child->GetTitle().utf8_string().find('*'), std::string::npos) << child->GetTitle().utf8_string();
+    EXPECT_EQ(child->GetTitle().utf8_string().find('*'), std::string::npos)
+        << child->GetTitle().utf8_string();
     EXPECT_FALSE(child->document().isModified());
     boxes.texts.clear();
     frame->ProcessCommand(toolkitId(cmd::fileClose));

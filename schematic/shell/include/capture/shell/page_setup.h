@@ -33,7 +33,7 @@ void storePageSetup(const pageSetupForm& chosen);
 namespace pagesetupid {
 inline constexpr int paper = 101, portrait = 102, landscape = 103;
 inline constexpr int left = 201, top = 202, right = 203, bottom = 204; // margins, in that order
-inline constexpr int unitLabel = 301;                                   // 301..304 beside them
+inline constexpr int unitLabel = 301;                                  // 301..304 beside them
 } // namespace pagesetupid
 
 // The Page Setup dialog over a form: OK takes the paper, the orientation and the margins typed
