@@ -1,7 +1,8 @@
 // Reads a generated page section of 1 000 to 100 000 items (parts with attributes, graphics and
 // page attributes, in rows), connects it, writes it back, and prints the time of each step and
 // the peak memory per size. With "--wires" first, the page holds N wires instead (each two
-// segments, an L apart from the others), the section a long drawing's copper gives. With
+// segments, an L apart from the others), the section a long drawing's copper gives; with
+// "--taps" one wire of N taps (a branch and a junction at every inner vertex). With
 // TSN_BENCH_KEEP naming a folder, each written section is kept there ("page-<n>.sch" or
 // "wires-<n>.sch"), so that a change can be compared byte for byte.
 
@@ -66,6 +67,37 @@ std::string wireSection(long wires) {
     return text + "@junction\n@attributes\n@graphics\n";
 }
 
+// A page section of one wire that snakes through `taps` + 1 vertices, rows of 100 joined at
+// alternate ends, with a short branch and a junction at every inner vertex: the taps of a long
+// net drawn as one wire.
+std::string tapSection(long taps) {
+    std::string text = "*page 1 0 0 0 iE\n@ports\n@parts\n@conn\nw 1\n";
+    std::string junctions = "@junction\n";
+    const auto vertex = [](long i) {
+        const long row = i / 100, column = row % 2 ? 99 - i % 100 : i % 100;
+        return std::pair{100 + column * 20, 100 + row * 60};
+    };
+    long id = 2;
+    char line[128];
+    for (long i = 0; i < taps; ++i) {
+        const auto [x1, y1] = vertex(i);
+        const auto [x2, y2] = vertex(i + 1);
+        std::snprintf(line, sizeof line, "s %ld %ld %ld %ld %ld\n", x1, y1, x2, y2, id++);
+        text += line;
+    }
+    for (long i = 1; i < taps; ++i) {
+        const auto [x, y] = vertex(i);
+        // The upper vertex of a turn has the row below under it: its branch goes up.
+        const bool turnsDown = vertex(i + 1).second > y;
+        std::snprintf(line, sizeof line, "s %ld %ld %ld %ld %ld\n", x, y, x, turnsDown ? y - 10 : y + 10,
+                      id++);
+        text += line;
+        std::snprintf(line, sizeof line, "j %ld %ld\n+ w 1\n+ w 1\n", x, y);
+        junctions += line;
+    }
+    return text + junctions + "@attributes\n@graphics\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,10 +107,13 @@ int main(int argc, char** argv) {
     const std::string out = (folder / "page_section_bench_out.sch").string();
     tsn::bench::Random random(7);
     const bool wires = argc > 1 && std::strcmp(argv[1], "--wires") == 0;
-    const std::string what = wires ? "wire page" : "page";
-    for (int a = wires ? 2 : 1; a < argc; ++a) {
+    const bool taps = argc > 1 && std::strcmp(argv[1], "--taps") == 0;
+    const std::string what = wires ? "wire page" : taps ? "tap page" : "page";
+    for (int a = wires || taps ? 2 : 1; a < argc; ++a) {
         const long items = std::strtol(argv[a], nullptr, 10);
-        const std::string text = wires ? wireSection(items) : generatedSection(items, random);
+        const std::string text = wires  ? wireSection(items)
+                                 : taps ? tapSection(items)
+                                        : generatedSection(items, random);
         std::ofstream(in, std::ios::binary) << text;
 
         test::itemFixture design;
@@ -104,7 +139,10 @@ int main(int argc, char** argv) {
         }
         if (const char* keep = std::getenv("TSN_BENCH_KEEP"); keep && *keep)
             std::filesystem::copy_file(out,
-                                       std::filesystem::path(keep) / ((wires ? "wires-" : "page-") + std::to_string(items) + ".sch"),
+                                       std::filesystem::path(keep) / ((wires  ? "wires-"
+                                                                       : taps ? "taps-"
+                                                                              : "page-") +
+                                                                      std::to_string(items) + ".sch"),
                                        std::filesystem::copy_options::overwrite_existing);
         tsn::bench::report(what + " read and connect", items, "cpu", readSeconds * 1000, "ms");
         tsn::bench::report(what + " write", items, "cpu", writeSeconds * 1000, "ms");

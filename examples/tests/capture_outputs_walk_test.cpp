@@ -12,6 +12,7 @@
 #include "capture/wx_draw_window.h"
 
 #include <wx/filedlg.h>
+#include <wx/odcombo.h>
 
 #include <gtest/gtest.h>
 
@@ -130,16 +131,31 @@ TEST_F(outputsWalk, ExportDxfOfEveryPageTypedWithoutItsExtensionPlacesEachPageAp
 TEST_F(outputsWalk, PageSetupsPaperOrientationAndMarginReachThePrintOfANameTypedWithoutItsExtension) {
     TSN_REQUIRE_TOOL("pdfinfo");
     TSN_REQUIRE_TOOL("pdftotext");
-    // The toolkit's page set-up dialog answered as the designer answers it: A4, Landscape, a
-    // left margin of two inches.
-    walk.frame->setPageSetupDialog([](wxWindow*, pageSetupForm& form) {
-        form.paper = "A4";
-        form.landscape = true;
-        form.setMillimetres(0, 50.8);
-        return true;
+    // Page Setup (Ctrl+Shift+P) answered as the designer answers it: A4 picked with the arrow
+    // keys from Letter, Landscape clicked, a left margin of two inches typed, OK.
+    std::string paper;
+    win::DialogAnswer setup([&](wxDialog& d) {
+        auto* sizes = dynamic_cast<wxOwnerDrawnComboBox*>(d.FindWindow(pagesetupid::paper));
+        ASSERT_NE(sizes, nullptr);
+        ASSERT_TRUE(win::giveFocus(*sizes));
+        for (int step = 0; step < 3; ++step)
+            win::pressKey(WXK_DOWN);
+        settleUntil([&] { return sizes->GetValue() == "A4"; });
+        paper = sizes->GetValue().utf8_string();
+        wxWindow* landscape = d.FindWindow(pagesetupid::landscape);
+        ASSERT_NE(landscape, nullptr);
+        win::clickAt(*landscape, {6, landscape->GetSize().y / 2});
+        wxWindow* left = d.FindWindow(pagesetupid::left);
+        ASSERT_NE(left, nullptr);
+        win::clickAt(*left, {5, left->GetSize().y / 2});
+        win::pressKey('a', wxMOD_CONTROL);
+        win::typeText("2");
+        clickButton(d, dlgid::ok);
+        settleUntil([&] { return !d.IsModal(); });
     });
     walk.hand.key('P', wxMOD_CONTROL | wxMOD_SHIFT);
-    walk.frame->setPageSetupDialog({});
+    ASSERT_TRUE(setup.waitUntilAnswered()) << "no Page Setup";
+    EXPECT_EQ(paper, "A4");
 
     std::string proposed;
     std::unique_ptr<win::DialogAnswer> chooser;

@@ -108,7 +108,7 @@ public:
         group(out, borderGroup, borderLine, "Borders", 160, 0, 150);
         out.push_back(at(outline, K::radio, "Outline", 160, 14, 50, 10).startingGroup());
         out.push_back(at(zoned, K::radio, "Zoned", 214, 14, 50, 10));
-        out.push_back(at(rounded, K::check, "Rounded Corders", 160, 28, 80, 10));
+        out.push_back(at(rounded, K::check, "Rounded Corners", 160, 28, 80, 10));
         // The two directions have the same controls; the vertical ids are the horizontal ones + 10.
         for (const auto& [first, caption, x] : {std::tuple{hZonesLabel, "Horizontal", 160},
                                                std::tuple{vZonesLabel, "Vertical", 320}}) {

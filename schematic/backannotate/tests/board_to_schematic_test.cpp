@@ -299,12 +299,14 @@ TEST_F(BoardToSchematic, BadInputGivesAMessageAndLeavesTheSchematicAsItWas) {
             fs::rename(work.path() / "top.xrf.away", work.path() / "top.xrf");
         EXPECT_EQ(tsn::test::readFile(work.path() / "top.xrf"), xrf) << c.what;
     }
-    // A schematic that cannot be opened is not annotated; the program ends normally.
+    // A schematic name that holds no design opens as a new one, which has nothing to annotate:
+    // the annotation cannot start (no cross-reference file), and nothing is written.
     tsn::test::writeFile(file, head + "ChangeRef\tR5\tR50\n");
     const auto missing =
         runCaptureHeadless(work.path(), {(work.path() / "gone.sch").string(), "-e", file.string()});
-    EXPECT_EQ(missing.exitCode, 2) << missing.output;
-    EXPECT_NE(missing.output.find("does not exist"), std::string::npos) << missing.output;
+    EXPECT_EQ(missing.exitCode, 3) << missing.output;
+    EXPECT_NE(missing.output.find("check cross reference file"), std::string::npos) << missing.output;
+    EXPECT_FALSE(fs::exists(work.path() / "gone.sch"));
 }
 
 // Gate exchanges between two devices and within one, and a pin swap within a gate, written by

@@ -4,6 +4,7 @@
 #include "capture/attr_list.h"
 #include "capture/bus.h"
 #include "capture/bus_names.h"
+#include "capture/copper_points.h"
 #include "capture/epart.h"
 #include "capture/item_strings.h"
 #include "capture/junction.h"
@@ -307,6 +308,9 @@ int page::connectAfterLoad(list2p* fixups) {
             if (!c->hasFlag(itemflag::removed))
                 c->updateJunctionVisibility(this);
     }
+    // Nothing on the page changes while the dots are decided: each copper's points are indexed
+    // once, not scanned for every junction.
+    const copperPointCache points;
     for (list2pNode* n = junctions.items.head; n; n = n->next)
         if (isLiveAt(static_cast<schitem*>(n->item), this, false))
             static_cast<junction*>(n->item)->updateDot();

@@ -14,7 +14,6 @@
 #include "capture/target_attr.h"
 #include "capture/zpath.h"
 
-#include <filesystem>
 #include <strings.h>
 #include <utility>
 
@@ -123,8 +122,7 @@ int schematic::loadXref() {
         return 0;
     zpath path;
     path.constructFromText(root()->companionFileName(".xrf"));
-    std::error_code ec;
-    if (path.isEmpty() || !path.exists() || std::filesystem::file_size(path.nativePath(), ec) == 0 || ec)
+    if (path.isEmpty() || !path.exists())
         return docerr::noXrefFile;
     // Entries of the older path notation were converted when the design was read (and so count
     // as changed); a file read again is in the current notation.

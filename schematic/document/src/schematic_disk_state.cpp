@@ -82,7 +82,14 @@ void schematic::releaseEditLock() {
 }
 
 void schematic::rememberDiskState() {
-    designData(*this).disk = snapshotOf(designNativePath(*this), true);
+    const std::filesystem::path path = designNativePath(*this);
+    diskSnapshot snap = snapshotOf(path, true);
+    std::error_code ec;
+    if (!snap.known && !path.empty() && !std::filesystem::exists(path, ec) && !ec) {
+        snap.known = true;
+        snap.absent = true;
+    }
+    designData(*this).disk = snap;
 }
 
 bool schematic::fileChangedOnDisk(bool withChecksum) {
@@ -92,6 +99,10 @@ bool schematic::fileChangedOnDisk(bool withChecksum) {
     if (!then.known)
         return false;
     const std::filesystem::path path = designNativePath(*this);
+    if (then.absent) {
+        std::error_code ec;
+        return std::filesystem::exists(path, ec) || ec;
+    }
     const diskSnapshot now = snapshotOf(path, false);
     if (!now.known || now.size != then.size)
         return true;

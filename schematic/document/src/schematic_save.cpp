@@ -26,7 +26,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace capture {
@@ -143,7 +145,9 @@ int securePageTexts(schematic& sch, bool samePath, const zpath& target) {
     if (sch.fileChangedOnDisk(true)) {
         if (samePath && target.exists()) {
             reportWriteRefused(sch, target.fullPathText(),
-                               "the file was changed by another program since this design read it");
+                               (sch.stateBits & stateNewDesign)
+                                   ? "another program wrote the file since this new design was started"
+                                   : "the file was changed by another program since this design read it");
             return docerr::cannotWrite;
         }
         for (auto& entry : sch.pageIndex) {
@@ -261,28 +265,48 @@ int schematic::gatherPages(std::unique_ptr<zfile>& out, std::vector<int32_t>& le
 }
 
 int schematic::createNew(const char* path) {
+    if (path && *path) {
+        zpath target;
+        target.constructNormalized(path);
+        if (target.exists()) {
+            registerDocumentStrings();
+            prepareDocumentDefaults();
+            stateBits = stateNewDesign;
+            return docerr::fileExists;
+        }
+    }
+    return startAnew(path);
+}
+
+int schematic::startAnew(const char* path) {
     registerDocumentStrings();
     prepareDocumentDefaults();
     stateBits = stateNewDesign;
-    zpath target;
-    if (path && *path) {
-        target.constructNormalized(path);
-        if (target.exists())
-            return docerr::fileExists;
-    }
     file.reset();
     if (!path || !*path)
         return docerr::cannotWrite;
-    // Nothing is created on the disk until the design is first saved.
+    zpath target;
+    target.constructNormalized(path);
+    // Nothing is created on the disk until the design is first saved; what is there now is
+    // remembered, so that a file another program writes there meanwhile is not overwritten.
     filePath = target.fullPath();
+    rememberDiskState();
+    int rc = 0;
     if (!parent) {
         log.designName = filePath;
         zpath xrefPath;
         xrefPath.constructFromText(companionFileName(".xrf"));
-        const int rc = designData(*this).xref->load(xrefPath, false);
-        return rc == docerr::noXrefFile ? 0 : rc;
+        rc = designData(*this).xref->load(xrefPath, false);
+        if (rc == docerr::noXrefFile)
+            rc = 0;
     }
-    return 0;
+    // A folder that is missing or takes no file: the design is still set up, and the first
+    // save says why it cannot be written there.
+    const std::filesystem::path folder = target.nativePath().parent_path();
+    std::error_code ec;
+    if (!rc && (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0))
+        rc = docerr::cannotWrite;
+    return rc;
 }
 
 std::string schematic::savedFileName(const std::string& typed) {

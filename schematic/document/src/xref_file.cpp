@@ -9,6 +9,7 @@
 
 #include "platform/atomic_file.h"
 
+#include <filesystem>
 #include <fstream>
 #include <strings.h>
 
@@ -80,6 +81,14 @@ int xrfFile::load(const zpath& path, bool oldFormat) {
     loadedPath_.clear();
     changed = false;
     const auto native = path.existingNativePath();
+    // An empty cross-reference file holds nothing and is deleted, as no file is written for a
+    // design without entries.
+    std::error_code ec;
+    if (!path.isEmpty() && std::filesystem::is_regular_file(native, ec) &&
+        std::filesystem::file_size(native, ec) == 0 && !ec) {
+        std::filesystem::remove(native, ec);
+        return docerr::noXrefFile;
+    }
     std::ifstream in(native, std::ios::binary);
     if (path.isEmpty() || !in)
         return docerr::noXrefFile;

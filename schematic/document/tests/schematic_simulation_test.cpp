@@ -196,9 +196,14 @@ TEST_F(SchematicSimulation, ImplementationsOfBlocksAreFoundOnUnloadedPagesAndApp
     ASSERT_NE(top.find(x1), std::string::npos);
     const std::string impl = "a 0 s 13 0 0 0 hln 100 IMPL=XC4000\n";
     top.insert(top.find(x1) + x1.size(), impl);
-    const std::string pageLoc = "pageloc 1 0 1005 ";
-    ASSERT_NE(top.find(pageLoc), std::string::npos);
-    top.replace(top.find(pageLoc), pageLoc.size(), "pageloc 1 0 " + std::to_string(1005 + impl.size()) + " ");
+    // The page grows by the line: so does its length in the index.
+    const std::string pageLoc = "pageloc 1 0 ";
+    const size_t loc = top.find(pageLoc);
+    ASSERT_NE(loc, std::string::npos);
+    const size_t lengthAt = loc + pageLoc.size();
+    const size_t lengthEnd = top.find(' ', lengthAt);
+    const long length = std::stol(top.substr(lengthAt, lengthEnd - lengthAt));
+    top.replace(lengthAt, lengthEnd - lengthAt, std::to_string(length + long(impl.size())));
     tsn::test::writeFile(dir / "top.sch", top);
 
     vSchedSchematicListMgr designs;

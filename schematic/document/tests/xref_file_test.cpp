@@ -1,4 +1,5 @@
 #include "capture/document_strings.h"
+#include "capture/schematic.h"
 #include "capture/xref_file.h"
 #include "capture/zpath.h"
 
@@ -25,6 +26,37 @@ TEST(XrefFile, MissingFileLeavesItEmptyAndCreatesNothing) {
     // Saving nothing where there was no file writes no file.
     EXPECT_EQ(x.save(path), 0);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "top.xrf"));
+}
+
+// An empty cross-reference file beside a schematic is deleted when the schematic is read, and
+// when a new design is set up at that name; one with entries stays as it is.
+TEST(XrefFile, AnEmptyFileBesideADesignIsDeletedWhenTheDesignOpens) {
+    tsn::test::TempDir dir;
+    const std::filesystem::path example = tsn::test::projectDir() / "examples/preamp";
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(example / f, dir.path() / f);
+    const std::filesystem::path xrf = dir.path() / "preamp.xrf";
+    tsn::test::writeFile(xrf, "");
+    {
+        schematic read;
+        ASSERT_EQ(read.load((dir.path() / "preamp.sch").string().c_str()), 0);
+        EXPECT_FALSE(std::filesystem::exists(xrf)) << "read: the empty file is gone";
+    }
+    tsn::test::writeFile(dir.path() / "new.xrf", "");
+    {
+        schematic started;
+        ASSERT_EQ(started.createNew((dir.path() / "new.sch").string().c_str()), 0);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "new.xrf"))
+            << "set up anew: the empty file is gone";
+    }
+    const std::string entries = "1;1:\tU1:A\t7400\tDIP14\n";
+    tsn::test::writeFile(xrf, entries);
+    {
+        schematic read;
+        ASSERT_EQ(read.load((dir.path() / "preamp.sch").string().c_str()), 0);
+        EXPECT_EQ(tsn::test::readFile(xrf), entries);
+    }
+    EXPECT_EQ(tsn::test::readFile(xrf), entries) << "closing leaves a file with entries";
 }
 
 TEST(XrefFile, ReadsRewritesAndReassigns) {

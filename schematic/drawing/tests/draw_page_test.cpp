@@ -59,6 +59,29 @@ print('lines', len(ys), 'outside', sum(1 for y in ys if not lo[1] - 1e-6 <= y <=
     EXPECT_NE(dxf.output.find(" outside 0"), std::string::npos) << "inside the header's limits\n" << dxf.output;
 }
 
+// A junction naming a pin the resistor's symbol does not have is dropped as the page is read and
+// the part joined again where it stands (2809): the program shows that page, and so does the tool.
+TEST(DrawPage, APageWhoseJunctionWasRepairedIsDrawn) {
+    TSN_REQUIRE_TOOL("pdftotext");
+    tsn::test::TempDir dir;
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(preampSchematic.parent_path() / f, dir.path() / f);
+    const std::filesystem::path file = dir.path() / "preamp.sch";
+    std::string text = tsn::test::readFile(file);
+    const size_t at = text.find("+ p 2 2\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 8, "+ p 2 9\n");
+    tsn::test::writeFile(file, text);
+    const tsn::test::ToolResult run =
+        tsn::test::runTool({DRAW_PAGE_PROGRAM, file.string(), "1", (dir.path() / "out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const tsn::test::ToolResult printed =
+        tsn::test::runTool({"pdftotext", (dir.path() / "out" / "preamp-page1.pdf").string(), "-"});
+    ASSERT_EQ(printed.exitCode, 0) << printed.output;
+    for (const char* expected : {"C1", "R1", "R2"})
+        EXPECT_NE(printed.output.find(expected), std::string::npos) << expected << " in\n" << printed.output;
+}
+
 TEST(DrawPage, APageThatIsNotThereIsRefused) {
     tsn::test::TempDir dir;
     const tsn::test::ToolResult run =

@@ -10,6 +10,7 @@
 #include "capture/gr_wprint.h"
 #include "capture/page.h"
 #include "capture/page_size.h"
+#include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/zborder.h"
 #include "capture/zfile.h"
@@ -126,8 +127,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "draw_page: cannot open %s (%d)\n", file.string().c_str(), rc);
         return 1;
     }
+    // A page the program shows is drawn: read whole, or read with what the read mended (junctions
+    // that no longer fit dropped and their items joined again, a damaged index rebuilt), which the
+    // read reports.
     page* pg = nullptr;
-    if (number < 1 || number > design.pageCount() || design.loadPage(number, &pg, 0) != 0 || !pg) {
+    if (number < 1 || number > design.pageCount() ||
+        !pageerr::readPageUsable(design.loadPageChecked(number, &pg, 0)) || !pg) {
         std::fprintf(stderr, "draw_page: %s has no page %d\n", file.string().c_str(), number);
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "capture/copper.h"
 
 #include "capture/attr_list.h"
+#include "capture/copper_points.h"
 #include "capture/draw_env.h"
 #include "capture/epart.h"
 #include "capture/junction.h"
@@ -581,11 +582,12 @@ int copper::removeJunction(junction* oldJunction, junction* newJunction) {
 }
 
 int copper::connectionCountAt(junction*, const zpoint& p) {
-    const segment* s = segmentAt(p);
-    if (!s)
-        return 0;
-    const int kinds = endKindsAt(s, p);
-    return kinds & (endkind::segmentEnd | endkind::draggedEnd | endkind::moreJunctions) ? 2 : 1;
+    // What segmentAt and endKindsAt would say: 0 without a segment through the point, 2 when
+    // another segment ends there or more junctions meet there, else 1.
+    copperPointFacts facts;
+    if (!copperPointCache::lookUp(*this, p, facts))
+        facts = scanPointFacts(*this, p);
+    return facts.connectionCount();
 }
 
 int copper::collectJunctions(list2p* out) {

@@ -1,6 +1,7 @@
 // Junction entries and dots, and the geometry of segments.
 
 #include "capture/copper_helpers.h"
+#include "capture/copper_points.h"
 #include "capture/recording_draw_env.h"
 
 #include "copper_fixture.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <random>
 
 namespace capture {
 namespace {
@@ -16,6 +19,83 @@ using test::addSymbol;
 using test::copperFixture;
 
 class ModelJunctions : public ::testing::Test, protected copperFixture {};
+
+// A copper's connection count at a point, which decides a junction's dot, is the same from the
+// index a page's read builds as by the scan, and both are what the first segment through the
+// point and its end kinds there say. Random wires on a small lattice: crossings, overlaps,
+// diagonals, points, removed and dragged segments, several junctions at one point and boxes left
+// larger by a removal.
+TEST(JunctionDots, TheIndexedCountIsTheScannedOne) {
+    std::mt19937 random(150);
+    const auto coordinate = [&] { return static_cast<int32_t>(random() % 7) * 10; };
+    int compared = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        SCOPED_TRACE(trial);
+        // What the wire does not own outlives it: its removed segments and the junctions.
+        std::vector<std::unique_ptr<segment>> removed;
+        std::vector<std::unique_ptr<junction>> junctions;
+        wire w;
+        std::vector<zpoint> points;
+        const int segments = 1 + static_cast<int>(random() % 12);
+        for (int i = 0; i < segments; ++i) {
+            zpoint a{coordinate(), coordinate()}, b = a;
+            switch (random() % 4) {
+            case 0:
+                b.x = coordinate();
+                break;
+            case 1:
+                b.y = coordinate();
+                break;
+            case 2: // a diagonal through a lattice point
+                b = {a.x + 20, a.y + 20};
+                break;
+            default:
+                b = {coordinate(), coordinate()};
+                break;
+            }
+            auto* s = new wireseg(&a);
+            s->setEnd(b);
+            s->setDragState(static_cast<int>(random() % 4));
+            w.addSegment(s);
+            points.push_back(a);
+            points.push_back(b);
+            if (random() % 6 == 0) {
+                s->setFlag(itemflag::removed);
+                removed.emplace_back(s);
+            }
+        }
+        const int count = static_cast<int>(random() % 10);
+        for (int i = 0; i < count; ++i) {
+            junctions.push_back(std::make_unique<junction>());
+            junctions.back()->position =
+                random() % 3 ? points[random() % points.size()] : zpoint{coordinate() + 5, coordinate()};
+            w.addJunction(junctions.back().get());
+        }
+        std::vector<zpoint> asked = points;
+        for (const auto& j : junctions)
+            asked.push_back(j->position);
+        for (int i = 0; i < 5; ++i)
+            asked.push_back({coordinate() + 5, coordinate() + 5});
+        std::vector<int> expected;
+        for (const zpoint& p : asked) {
+            const segment* first = w.segmentAt(p);
+            const int kinds = first ? w.endKindsAt(first, p) : 0;
+            expected.push_back(!first ? 0
+                               : kinds & (endkind::segmentEnd | endkind::draggedEnd | endkind::moreJunctions)
+                                   ? 2
+                                   : 1);
+            EXPECT_EQ(w.connectionCountAt(nullptr, p), expected.back()) << "scanned at " << p.x << "," << p.y;
+        }
+        const copperPointCache cache;
+        for (size_t i = 0; i < asked.size(); ++i) {
+            EXPECT_EQ(w.connectionCountAt(nullptr, asked[i]), expected[i])
+                << "indexed at " << asked[i].x << "," << asked[i].y;
+            ++compared;
+        }
+        w.junctions.clear();
+    }
+    EXPECT_GT(compared, 4000);
+}
 
 TEST_F(ModelJunctions, MembersAreMatchedByTheNamesOfBothSides) {
     symdef* pins = addSymbol(symbols, "PINS", 's', {"D[0-3]", "D[2-5]", "A", "*Q"}, {});

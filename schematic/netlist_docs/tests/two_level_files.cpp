@@ -13,6 +13,7 @@
 #include "capture/zpath.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -21,33 +22,230 @@
 namespace capture::test {
 namespace {
 
-struct pinAt {
-    const char* name;
-    int32_t x, y;
-    char erc;
-};
+// The symbols as a designer draws them in the part editor, in the library's text: each body
+// drawn, its texts placed beside it, the names and numbers of its pins where they are read
+// (hidden where the body says it: a resistor's pins, a port's). A pin's connection point is
+// its place less the symbol's origin, so the pages' wiring meets them where it always did.
+const char* const kResistor = R"(*symbol R
+d Resistor
+@type p
+@attributes
+a 0 sp 9 0 0 -4 hln 100 REFDES=R?
+a 0 s 0 0 0 0 hln 100 PKGREF=R?
+a 0 sp 11 0 0 24 hln 100 PART=R
+a 0 sp 0 0 0 0 hln 100 PKGTYPE=RC05
+@pins
+p 0 0 0 hln 100 1 z 0 10 h
+a 0 s 13 0 -2 8 hrn 60 PIN=1
+a 0 s 0 0 0 0 hln 100 ERC=x
+p 0 0 0 hln 100 2 z 40 10 u
+a 0 s 13 0 42 8 hln 60 PIN=2
+a 0 s 0 0 0 0 hln 100 ERC=x
+@graphics 40 20 0 10 10
+r 0 10 5 30 15
+v 0 0 10
+10 10
+;
+v 0 30 10
+40 10
+;
+)";
 
-symbolRef makeSymbol(symlib& lib, const char* name, char type, const std::vector<pinAt>& pins,
-                     const std::vector<std::pair<int, const char*>>& attributes,
-                     const char* defaultView = nullptr) {
-    auto def = std::make_unique<symdef>(name);
-    def->setType(type);
-    def->width = 60;
-    def->height = 20;
-    int number = 1;
-    for (const pinAt& p : pins) {
-        const std::string shown = std::to_string(number++);
-        auto pin =
-            std::make_unique<pindef>(p.name, 'z', type == 'g' || type == 'h' ? nullptr : shown.c_str());
-        pin->pos = {p.x, p.y};
-        pin->setErcType(p.erc);
-        def->appendPinDef(std::move(pin));
+const char* const kCapacitor = R"(*symbol C
+d Capacitor
+@type p
+@attributes
+a 0 sp 9 0 0 -4 hln 100 REFDES=C?
+a 0 s 0 0 0 0 hln 100 PKGREF=C?
+a 0 sp 11 0 0 24 hln 100 PART=C
+a 0 sp 0 0 0 0 hln 100 PKGTYPE=CK05
+@pins
+p 0 0 0 hln 100 1 z 0 10 h
+a 0 s 13 0 -2 8 hrn 60 PIN=1
+a 0 s 0 0 0 0 hln 100 ERC=x
+p 0 0 0 hln 100 2 z 40 10 u
+a 0 s 13 0 42 8 hln 60 PIN=2
+a 0 s 0 0 0 0 hln 100 ERC=x
+@graphics 40 20 0 10 10
+v 0 0 10
+17 10
+;
+v 0 23 10
+40 10
+;
+v 0 17 2
+17 18
+;
+v 0 23 2
+23 18
+;
+)";
+
+// A connector whose two pins come out of its right side, named inside the body.
+const char* const kConnector = R"(*symbol CONN2
+d Two-pin connector
+@type p
+@attributes
+a 0 sp 9 0 4 -4 hln 100 REFDES=J?
+a 0 s 0 0 0 0 hln 100 PKGREF=J?
+a 0 sp 11 0 20 42 hrn 100 PART=CONN2
+@pins
+p 2 18 7 hrn 60 IN z 30 5 u
+a 0 s 13 0 29 3 hln 60 PIN=1
+a 0 s 0 0 0 0 hln 100 ERC=b
+p 2 18 27 hrn 60 GND z 30 25 u
+a 0 s 13 0 29 23 hln 60 PIN=2
+a 0 s 0 0 0 0 hln 100 ERC=p
+@graphics 30 30 30 5 10
+r 0 2 0 20 30
+v 0 20 5
+30 5
+;
+v 0 20 25
+30 25
+;
+)";
+
+// The amplifier block: a triangle from its input to its output.
+const char* const kAmplifier = R"(*symbol AMP
+d Amplifier stage (block)
+@type p
+@attributes
+a 0 sp 9 0 10 -4 hln 100 REFDES=X?
+a 0 sp 11 0 10 54 hln 100 PART=AMP
+@views
+a 0 u 13 0 0 0 hln 100 DEFAULT=amp.sch
+@pins
+p 2 12 24 hln 60 IN z 0 20 h
+a 0 s 13 0 -2 18 hrn 60 PIN=1
+a 0 s 0 0 0 0 hln 100 ERC=i
+p 0 0 0 hln 100 OUT z 60 20 u
+a 0 s 13 0 62 18 hln 60 PIN=2
+a 0 s 0 0 0 0 hln 100 ERC=o
+@graphics 60 40 0 20 10
+v 0 10 0
+10 40
+50 20
+10 0
+;
+v 0 0 20
+10 20
+;
+v 0 50 20
+60 20
+;
+)";
+
+const char* const kGround = R"(*symbol GND
+d Ground port
+@type g
+@attributes
+a 0 sr 12 0 14 12 hln 80 LABEL=GND
+@pins
+p 0 0 0 hln 100 GND z 10 0 d
+a 0 s 0 0 0 0 hln 100 ERC=p
+@graphics 20 10 10 0 12
+v 0 10 0
+10 6
+;
+v 0 0 6
+20 6
+;
+v 0 5 8
+15 8
+;
+v 0 8 10
+12 10
+;
+)";
+
+// The block's input: a flag pointing into the page, met from its right.
+const char* const kInputPort = R"(*symbol IPORT
+d Block input port
+@type h
+@attributes
+a 0 sr 12 0 3 14 hln 80 LABEL=IN
+@pins
+p 0 0 0 hln 100 P z 40 10 u
+a 0 s 0 0 0 0 hln 100 ERC=i
+@graphics 40 20 40 10 12
+v 0 0 0
+20 0
+30 10
+20 20
+0 20
+0 0
+;
+v 0 30 10
+40 10
+;
+)";
+
+// The block's output: a flag pointing down, met from above.
+const char* const kOutputPort = R"(*symbol OPORT
+d Block output port
+@type h
+@attributes
+a 0 sr 12 0 24 24 hln 80 LABEL=OUT
+@pins
+p 0 0 0 hln 100 P z 10 0 d
+a 0 s 0 0 0 0 hln 100 ERC=o
+@graphics 20 30 10 0 12
+v 0 10 0
+10 10
+;
+v 0 0 10
+20 10
+20 24
+10 30
+0 24
+0 10
+;
+)";
+
+// The stage of the deeper example: a box around its amplifier.
+const char* const kStage = R"(*symbol STAGE
+d Stage (block)
+@type p
+@attributes
+a 0 sp 9 0 10 -4 hln 100 REFDES=M?
+a 0 sp 11 0 10 44 hln 100 PART=STAGE
+@views
+a 0 u 13 0 0 0 hln 100 DEFAULT=mid.sch
+@pins
+p 2 12 22 hln 60 IN z 0 20 h
+a 0 s 13 0 -2 18 hrn 60 PIN=1
+a 0 s 0 0 0 0 hln 100 ERC=i
+p 2 48 22 hrn 60 OUT z 60 20 u
+a 0 s 13 0 62 18 hln 60 PIN=2
+a 0 s 0 0 0 0 hln 100 ERC=o
+@graphics 60 40 0 20 10
+r 0 10 0 50 40
+v 0 0 20
+10 20
+;
+v 0 50 20
+60 20
+;
+)";
+
+// The library file of the bodies: its index counted from the bodies, no checksum yet (read as
+// none), as a file written by hand; the library's own save then writes it whole.
+std::string libraryText(const std::vector<const char*>& bodies) {
+    std::string index, area;
+    for (const char* body : bodies) {
+        const std::string text(body);
+        const std::string name = text.substr(8, text.find('\n') - 8);
+        index +=
+            "symloc " + name + " " + std::to_string(area.size()) + " " + std::to_string(text.size()) + "\n";
+        area += text;
     }
-    for (const auto& [kind, value] : attributes)
-        def->addAttribute(new attribute(kind, value, 13));
-    if (defaultView)
-        def->setDefaultView(defaultView);
-    return {static_cast<symdef*>(lib.adoptDefinition(std::move(def))), name};
+    return "*version 16.6 0\n@index\n" + index + area;
+}
+
+symbolRef symbolOf(symlib& lib, const char* name) {
+    symdef* def = nullptr;
+    return {lib.findSymbol(name, &def) == 0 ? def : nullptr, name};
 }
 
 std::string saveDesign(schematic& sch, const std::string& file) {
@@ -68,27 +266,36 @@ std::string writeTwoLevelExample(const std::string& folder, bool deeper) {
     for (const std::string& f : {libraryFile, ampFile, topFile, midFile, deepFile})
         fs::remove(f);
 
-    auto lib = std::make_shared<symlib>();
-    lib->setPath(zpath(libraryFile));
-    const symbolRef resistor =
-        makeSymbol(*lib, "R", 'p', {{"1", 0, 0, 'x'}, {"2", 40, 0, 'x'}},
-                   {{akREFDES, "R?"}, {akPKGREF, "R?"}, {akPART, "R"}, {akPKGTYPE, "RC05"}});
-    const symbolRef capacitor =
-        makeSymbol(*lib, "C", 'p', {{"1", 0, 0, 'x'}, {"2", 40, 0, 'x'}},
-                   {{akREFDES, "C?"}, {akPKGREF, "C?"}, {akPART, "C"}, {akPKGTYPE, "CK05"}});
-    const symbolRef connector = makeSymbol(*lib, "CONN2", 'p', {{"IN", 0, 0, 'b'}, {"GND", 0, 20, 'p'}},
-                                           {{akREFDES, "J?"}, {akPKGREF, "J?"}, {akPART, "CONN2"}});
-    const symbolRef amplifier = makeSymbol(*lib, "AMP", 'p', {{"IN", 0, 0, 'i'}, {"OUT", 60, 0, 'o'}},
-                                           {{akREFDES, "X?"}, {akPART, "AMP"}}, "amp.sch");
-    const symbolRef ground = makeSymbol(*lib, "GND", 'g', {{"GND", 0, 0, 'p'}}, {{akLABEL, "GND"}});
-    const symbolRef input = makeSymbol(*lib, "IPORT", 'h', {{"P", 0, 0, 'i'}}, {{akLABEL, "IN"}});
-    const symbolRef output = makeSymbol(*lib, "OPORT", 'h', {{"P", 0, 0, 'o'}}, {{akLABEL, "OUT"}});
-    symbolRef stage{};
+    std::vector<const char*> bodies{kResistor, kCapacitor, kConnector, kAmplifier,
+                                    kGround,   kInputPort, kOutputPort};
     if (deeper)
-        stage = makeSymbol(*lib, "STAGE", 'p', {{"IN", 0, 0, 'i'}, {"OUT", 60, 0, 'o'}},
-                           {{akREFDES, "M?"}, {akPART, "STAGE"}}, "mid.sch");
-    if (int rc = lib->save())
-        return "saving the library failed (" + std::to_string(rc) + ")";
+        bodies.push_back(kStage);
+    // Read from a text of its own and written by the library as twolevel.slb (a file written
+    // over would leave its backup beside it).
+    const std::string handWritten = libraryFile + ".in";
+    { std::ofstream(handWritten, std::ios::binary) << libraryText(bodies); }
+    auto lib = std::make_shared<symlib>();
+    zpath sourcePath, libraryPath;
+    sourcePath.constructFromString(handWritten);
+    libraryPath.constructFromString(libraryFile);
+    if (int rc = lib->load(sourcePath))
+        return "reading the library failed (" + std::to_string(rc) + ")";
+    const symbolRef resistor = symbolOf(*lib, "R"), capacitor = symbolOf(*lib, "C"),
+                    connector = symbolOf(*lib, "CONN2"), amplifier = symbolOf(*lib, "AMP"),
+                    ground = symbolOf(*lib, "GND"), input = symbolOf(*lib, "IPORT"),
+                    output = symbolOf(*lib, "OPORT");
+    const symbolRef stage = deeper ? symbolOf(*lib, "STAGE") : symbolRef{};
+    for (const symbolRef* sym : {&resistor, &capacitor, &connector, &amplifier, &ground, &input, &output})
+        if (!sym->def)
+            return "the library has no " + sym->name;
+    if (deeper && !stage.def)
+        return "the library has no STAGE";
+    lib->setPath(libraryPath);
+    lib->modified = true;
+    const int saved = lib->save();
+    fs::remove(handWritten);
+    if (saved)
+        return "saving the library failed (" + std::to_string(saved) + ")";
 
     auto newDesign = [&](schematic& sch, const std::string& file) -> page* {
         if (sch.createNew(file.c_str()) != 0)

@@ -100,7 +100,8 @@ int schematic::checkElectricalRules(const translatorDef& def) {
         record->setTime(now);
     else
         top->revisions.add(std::make_unique<revRecord>(now, nullptr, 'e', status, nullptr, 0));
-    top->headerModified = 1;
+    // The check changes nothing of the design: its record is kept for the next save the designer
+    // makes, without marking the design modified (no "*", no save question at the close).
     return status;
 }
 

@@ -590,6 +590,7 @@ TEST(NetlistDriver, DocumentRunsWithoutWritingOrRecording) {
     EXPECT_FALSE(std::filesystem::exists(work / "top.asc"));
     ASSERT_NE(root->revisions.find('e', nullptr), nullptr);
     EXPECT_EQ(root->revisions.records.size(), recordsBefore + 1);
+    EXPECT_FALSE(root->isDocumentModified()) << "the check changes nothing the designer would save";
 
     // An unrecorded run of a format of no known name: the flattening's result, nothing written,
     // nothing recorded.

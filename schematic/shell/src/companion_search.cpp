@@ -5,6 +5,7 @@
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/page_loc.h"
+#include "capture/page_store.h"
 #include "capture/part.h"
 #include "capture/pin_inst.h"
 #include "capture/rev_record.h"
@@ -31,7 +32,7 @@ template <class F> void forEachPart(schematic* design, F&& visit) {
         return;
     for (int number = 1; number <= design->pageCount(); ++number) {
         page* pg = nullptr;
-        if (design->loadPage(number, &pg, 0) != 0 || !pg)
+        if (!pageerr::readPageUsable(design->loadPageChecked(number, &pg, 0)) || !pg)
             continue;
         for (schitem* item : visibleItems(pg->parts))
             visit(item, number);
@@ -135,7 +136,7 @@ std::vector<schitem*> wiresAtPin(schitem& item, CVschedDoc* document, int pageNu
     auto* p = dynamic_cast<epart*>(&item);
     schematic* design = document ? document->getSchematic() : nullptr;
     page* pg = nullptr;
-    if (!p || !design || design->loadPage(pageNumber, &pg, 0) != 0 || !pg)
+    if (!p || !design || !pageerr::readPageUsable(design->loadPageChecked(pageNumber, &pg, 0)) || !pg)
         return {};
     for (int i = 0; i < p->pinCount(); ++i) {
         const pinInst* inst = p->pinAtConst(i);
@@ -176,7 +177,7 @@ int withFirstOptimizerPart(CVschedDoc& document, const std::function<int(schemat
         const pageLoc* entry = design->findPageEntry(number);
         const bool loaded = entry && entry->loadedStore() != nullptr;
         page* pg = nullptr;
-        if (design->loadPage(number, &pg, 0) != 0 || !pg)
+        if (!pageerr::readPageUsable(design->loadPageChecked(number, &pg, 0)) || !pg)
             continue;
         for (schitem* item : visibleItems(pg->parts)) {
             auto* p = dynamic_cast<part*>(item);

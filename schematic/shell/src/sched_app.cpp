@@ -4,6 +4,7 @@
 #include "capture/backannotate/eco_translator.h"
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/message_boxes.h"
+#include "capture/error_reporter.h"
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
@@ -301,25 +302,27 @@ int CVschedApp::autosaveTick() {
     if (cfg::AUTOSAVE.value <= 0 || ++minutesSinceAutosave_ < cfg::AUTOSAVE.value)
         return 0;
     minutesSinceAutosave_ = 0;
-    int first = 0;
-    for (const auto& doc : documents_) {
-        if (!doc->autosaveDue())
-            continue;
-        if (host_)
-            host_->showProgress("Autosaving...", true);
-        const int rc = doc->autosave();
-        if (host_)
-            host_->showProgress(rc ? "Errors occured during autosaving." : "Autosaving complete.", false);
-        if (rc) {
-            annotationHandler().showError(rc,
-                                          "Errors occured during autosaving " + doc->title() + " (error " +
-                                              std::to_string(rc) + ").",
-                                          &doc->log());
-            if (!first)
-                first = rc;
-        }
-    }
-    return first;
+    std::vector<CVschedDoc*> due;
+    for (const auto& doc : documents_)
+        if (doc->autosaveDue())
+            due.push_back(doc.get());
+    if (due.empty())
+        return 0;
+    // One round, one status: its end says whether any design failed. A failure is shown in a
+    // box after the round, not in the design's messages, whose tab would bring that design's
+    // window forward: the window worked in stays the active one.
+    if (host_)
+        host_->showProgress("Autosaving...", true);
+    std::vector<std::pair<int, std::string>> failed;
+    for (CVschedDoc* doc : due)
+        if (const int rc = doc->autosave())
+            failed.emplace_back(rc, doc->pathName().empty() ? doc->title() : doc->pathName());
+    if (host_)
+        host_->showProgress(failed.empty() ? "Autosaving complete." : "Errors occured during autosaving.",
+                            false);
+    for (const auto& [rc, name] : failed)
+        errorReporter::showError(rc, 0, ("\n" + name).c_str());
+    return failed.empty() ? 0 : failed.front().first;
 }
 
 bool CVschedApp::closeDocument(CVschedDoc* document, bool askForHierarchy) {

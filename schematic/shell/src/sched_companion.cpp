@@ -10,6 +10,7 @@
 #include "capture/liblist.h"
 #include "capture/list2p.h"
 #include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/part.h"
 #include "capture/rev_record.h"
 #include "capture/schematic.h"
@@ -93,7 +94,7 @@ std::vector<companionHit> netItems(CVschedDoc& doc, const std::string& net) {
     }
     for (int number = 1; number <= design->pageCount(); ++number) {
         page* pg = nullptr;
-        if (design->loadPage(number, &pg, 0) != 0 || !pg)
+        if (!pageerr::readPageUsable(design->loadPageChecked(number, &pg, 0)) || !pg)
             continue;
         if (generated) {
             schitem* item = pg->findItemById(static_cast<uint32_t>(itemId));
@@ -193,7 +194,7 @@ std::vector<companionHit> schedCompanion::copperAtPin(const std::string& pin) {
         schematic* design = doc->getSchematic();
         for (int number = 1; design && number <= design->pageCount(); ++number) {
             page* pg = nullptr;
-            if (design->loadPage(number, &pg, 0) != 0 || !pg)
+            if (!pageerr::readPageUsable(design->loadPageChecked(number, &pg, 0)) || !pg)
                 continue;
             if (schitem* copper = pg->findCopperAtPin(reference.c_str(), pinText.c_str()))
                 hits.push_back({doc.get(), number, copper});

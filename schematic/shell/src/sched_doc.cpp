@@ -1,6 +1,7 @@
 #include "capture/shell/sched_doc.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/document_strings.h"
 #include "capture/lib_messages.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
@@ -40,13 +41,21 @@ CVschedDoc::CVschedDoc() : log_(std::make_unique<shell::messageLog>()) {
 
 CVschedDoc::~CVschedDoc() = default;
 
+namespace {
+
+// A new design starts with its first page (with the configured title block), so that the
+// designer can draw at once; the design is not modified by it.
+bool withFirstPage(schematic& design) {
+    return design.pageCount() >= 1 || design.insertPage(1, nullptr);
+}
+
+} // namespace
+
 bool CVschedDoc::OnNewDocument() {
     auto design = std::make_unique<schematic>();
     // An untitled design has no file to write yet, which createNew answers; it is usable.
     (void)design->createNew(nullptr);
-    // A new design starts with its first page (with the configured title block), so that the
-    // designer can draw at once; the design is not modified by it.
-    if (design->pageCount() < 1 && !design->insertPage(1, nullptr))
+    if (!withFirstPage(*design))
         return false;
     design_ = std::move(design);
     path_.clear();
@@ -103,7 +112,13 @@ std::filesystem::path openedPath(const std::string& path) {
 bool readDesign(schematic& design, const std::filesystem::path& file, shell::messageLog& log) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        handler().showError(0, "Cannot open " + file.string() + ": the file does not exist.", &log);
+        // The system's reason when it could not even look (a name too long for it, a folder
+        // that may not be read).
+        const bool exists = std::filesystem::exists(file, ec);
+        const std::string why = ec       ? ": " + ec.message() + "."
+                                : exists ? ": it is not a file."
+                                         : ": the file does not exist.";
+        handler().showError(0, "Cannot open " + file.string() + why, &log);
         return false;
     }
     // Parts whose library is missing are shown with the placeholder rather than dropped.
@@ -122,6 +137,31 @@ bool readDesign(schematic& design, const std::filesystem::path& file, shell::mes
         return false;
     }
     return true;
+}
+
+// A name that holds no design yet: nothing at the path (the new schematic a designer names), or
+// an empty file, which is reported (2803) and replaced by the first save. Both open as a new
+// design of that name with its first page; a folder missing or not writable is said (2804) and
+// the design opens all the same, for Save As to put elsewhere. A folder or other non-file at the
+// name is no design to start: readDesign refuses it.
+bool startsAnew(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return true;
+    return std::filesystem::is_regular_file(status) && std::filesystem::file_size(file, ec) == 0 && !ec;
+}
+
+bool startDesign(schematic& design, const std::filesystem::path& file, shell::messageLog& log) {
+    std::error_code ec;
+    const bool emptyFile = std::filesystem::exists(file, ec);
+    const int rc = design.startAnew(file.string().c_str());
+    if (emptyFile)
+        handler().showError(docerr::fileExists,
+                            std::string(resText(docerr::fileExists)) + " " + file.string(), &log);
+    if (rc != 0)
+        handler().showError(rc, std::string(resText(rc)) + file.string(), &log);
+    return withFirstPage(design);
 }
 
 // The design's own lock keeps another editor off the file while it is open; its saves know the
@@ -172,12 +212,17 @@ bool CVschedDoc::OnOpenDocument(const std::string& path) {
     if (recoverAutosaved(file))
         return false;
     auto design = std::make_unique<schematic>();
-    if (!readDesign(*design, file, *log_))
-        return false;
-    if (!convertOlderDesign(*design, false, *log_)) {
-        design = std::make_unique<schematic>();
+    if (startsAnew(file)) {
+        if (!startDesign(*design, file, *log_))
+            return false;
+    } else {
         if (!readDesign(*design, file, *log_))
             return false;
+        if (!convertOlderDesign(*design, false, *log_)) {
+            design = std::make_unique<schematic>();
+            if (!readDesign(*design, file, *log_))
+                return false;
+        }
     }
     if (!lockDesign(*design, file, *log_))
         return false;
@@ -372,6 +417,9 @@ int CVschedDoc::save(const std::string& path) {
         design_->lockForEditing();
         path_ = platform::toNativePath(design_->filePath).string();
         log_->rename(path_.c_str());
+    } else {
+        // A new design's file exists from its first save on: it is held from then.
+        design_->lockForEditing();
     }
     return 0;
 }

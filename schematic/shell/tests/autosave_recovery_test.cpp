@@ -4,6 +4,7 @@
 #include "capture/epart.h"
 #include "capture/liblist.h"
 #include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/shell/autosave_recovery.h"
 #include "capture/shell/sched_app.h"
@@ -195,7 +196,8 @@ TEST_F(recoveryTest, ALibraryTheManagerHoldsIsReadAgainFromTheRestoredFile) {
 // design.
 void moveTitleBlock(CVschedDoc& doc) {
     page* pg = nullptr;
-    ASSERT_EQ(doc.getSchematic()->loadPage(1, &pg, 0), 0);
+    ASSERT_TRUE(pageerr::readPageUsable(doc.getSchematic()->loadPage(1, &pg, 0)));
+    ASSERT_NE(pg, nullptr);
     schitem* part = pg->findItemById(1);
     ASSERT_NE(part, nullptr);
     part->position = {1310, 900};
@@ -313,6 +315,56 @@ TEST_F(recoveryTest, TheTickAutosavesEveryAutosaveMinutes) {
         for (int minute = 0; minute < 5; ++minute)
             app.autosaveTick();
         EXPECT_FALSE(fs::exists(dir.path() / "preamp.scv")) << "0: never";
+    }
+    cfg::AUTOSAVE.value = autosaveWas;
+}
+
+// A round in which one design's copy is refused (2899: its page shows symbols of a library that
+// is missing) and another's is written: the status line ends on "Errors occured during
+// autosaving.", the refusal is shown in a box naming the design, the other copy is written, and
+// no window is brought forward. The refused design is tried again at the next round.
+TEST_F(recoveryTest, ARoundWithAFailureEndsOnItsErrorAndActivatesNoWindow) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    fs::create_directory(dir.path() / "lost");
+    std::string text = tsn::test::readFile(dir.path() / "preamp.sch");
+    const size_t library = text.find("@libraries\npreamp [");
+    ASSERT_NE(library, std::string::npos);
+    text.replace(library, 17, "@libraries\ngonamp"); // as long: the page index holds
+    tsn::test::writeFile(dir.path() / "lost" / "lost.sch", text);
+    const int64_t autosaveWas = cfg::AUTOSAVE.value;
+    cfg::AUTOSAVE.value = 1;
+    struct roundHost : appHost {
+        std::vector<std::string> shown;
+        int activated = 0;
+        void openWindow(CVschedDoc&) override {}
+        void closeWindows(CVschedDoc&) override {}
+        void activateWindow(CVschedDoc&) override { ++activated; }
+        void showProgress(const std::string& text, bool) override { shown.push_back(text); }
+    } host;
+    {
+        CVschedApp app(&host);
+        CVschedDoc* lost = app.OpenDocumentFile((dir.path() / "lost" / "lost.sch").string());
+        CVschedDoc* good = app.OpenDocumentFile((dir.path() / "preamp.sch").string());
+        ASSERT_NE(lost, nullptr);
+        ASSERT_NE(good, nullptr);
+        ASSERT_NO_FATAL_FAILURE(moveTitleBlock(*lost));
+        ASSERT_NO_FATAL_FAILURE(moveTitleBlock(*good));
+        asked.clear();
+        host.activated = 0;
+        EXPECT_EQ(app.autosaveTick(), 2899);
+        EXPECT_EQ(host.shown,
+                  (std::vector<std::string>{"Autosaving...", "Errors occured during autosaving."}));
+        ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);
+        EXPECT_NE(asked[0].find("Page has unknown symbols."), std::string::npos) << asked[0];
+        EXPECT_NE(asked[0].find("lost.sch"), std::string::npos) << asked[0];
+        EXPECT_EQ(host.activated, 0) << "the window worked in stays the active one";
+        EXPECT_FALSE(fs::exists(dir.path() / "lost" / "lost.scv"));
+        EXPECT_EQ(partLine(dir.path() / "preamp.scv"), "part 1 TITLE 1310 900 h");
+        // Only the refused design is due again, and it fails again.
+        host.shown.clear();
+        EXPECT_EQ(app.autosaveTick(), 2899);
+        EXPECT_EQ(host.shown.back(), "Errors occured during autosaving.");
     }
     cfg::AUTOSAVE.value = autosaveWas;
 }

@@ -1,5 +1,6 @@
 // The program without a display: it opens the files of its command line and ends; a file it
-// cannot open gives its message and a failure status, and nothing is written.
+// cannot open gives its message and a failure status, a name that holds no design yet opens as a
+// new schematic, and nothing is written.
 #include "platform/locks.h"
 
 #include <tsn_test/support.h>
@@ -35,10 +36,16 @@ TEST(NimbCaptureProgram, OpensASchematicHeadless) {
     EXPECT_EQ(both.exitCode, 0) << both.output;
     EXPECT_NE(both.output.find("preamp.sch: 3 page(s)"), std::string::npos) << both.output;
     EXPECT_NE(both.output.find("other.sch: 3 page(s)"), std::string::npos) << both.output;
-    const auto missing =
-        runHeadlessProgram({(dir.path() / "preamp.sch").string(), (dir.path() / "gone.sch").string()});
-    EXPECT_EQ(missing.exitCode, 2) << missing.output;
-    EXPECT_NE(missing.output.find("preamp.sch: 3 page(s)"), std::string::npos) << missing.output;
+    tsn::test::writeFile(dir.path() / "bad.sch", "junk\n");
+    const auto failed =
+        runHeadlessProgram({(dir.path() / "preamp.sch").string(), (dir.path() / "bad.sch").string()});
+    EXPECT_EQ(failed.exitCode, 2) << failed.output;
+    EXPECT_NE(failed.output.find("preamp.sch: 3 page(s)"), std::string::npos) << failed.output;
+    // A name that holds no design yet is a new schematic of that name, written by nothing here.
+    const auto fresh = runHeadlessProgram({(dir.path() / "newdesign.sch").string()});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.output;
+    EXPECT_NE(fresh.output.find("newdesign.sch: 1 page(s)"), std::string::npos) << fresh.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "newdesign.sch"));
     // Named without its extension: the schematic of that name opens, and the run succeeds.
     const auto bare = runHeadlessProgram({(dir.path() / "preamp").string()});
     EXPECT_EQ(bare.exitCode, 0) << bare.output;

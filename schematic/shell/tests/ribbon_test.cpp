@@ -5,6 +5,7 @@
 #include "capture/app_options/printer_settings.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
+#include "platform/message_box.h"
 #include "platform/paths.h"
 
 #include <tsn_test/support.h>
@@ -155,7 +156,7 @@ TEST(PageSetup, MarginsInThePagesUnitAndTheOrientation) {
     inch = pageSetupFromSettings('i');
     EXPECT_EQ(inch.margins, (std::array<int, 4>{500, 250, 500, 500}));
     EXPECT_NEAR(inch.millimetres(1), 6.35, 1e-9);
-    inch.setMillimetres(0, 25.4);
+    inch.margins[0] = 1000; // an inch
     inch.landscape = false;
     // The paper and the orientation are the printer's too (a settings file of the test's own).
     const tsn::test::TempDir dir("page-setup-");
@@ -183,6 +184,87 @@ TEST(PageSetup, MarginsInThePagesUnitAndTheOrientation) {
     else
         cfgRegistry::global().load(settingsWere.c_str(), "Brevane");
     clear();
+}
+
+// The Page Setup dialog shows the form's paper, orientation and margins in the page's unit; OK
+// refuses a margin that is no number of 0 or more and margins that leave nothing of the sheet,
+// keeping the dialog up, and takes what was typed (a decimal comma too); Cancel changes nothing.
+TEST(PageSetup, TheDialogShowsAndTakesTheMarginsAndRefusesWhatCannotPrint) {
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+    scriptedDialogHost host;
+    dialogHost* hostWas = setDialogHost(&host);
+    pageSetupForm form;
+    form.margins = {500, 250, 500, 500};
+    form.paper = "Letter";
+    form.landscape = true;
+    host.push([](dialog& d) {
+        using namespace pagesetupid;
+        EXPECT_EQ(d.getItemText(left), "0.500");
+        EXPECT_EQ(d.getItemText(top), "0.250");
+        EXPECT_EQ(d.getItemText(unitLabel + 3), "in");
+        EXPECT_EQ(d.isButtonChecked(landscape), 1);
+        EXPECT_EQ(d.listSelection(paper), 0) << "Letter";
+        struct refused {
+            const char* left;
+            const char* right;
+            const char* said;
+        };
+        // A Letter sheet lies 11 inches across in landscape.
+        for (const refused& r :
+             {refused{"x", "0.5", "A margin is a number"}, refused{"-1", "0.5", "A margin is a number"},
+              refused{"", "0.5", "A margin is a number"},
+              refused{"6", "5", "leave nothing of the Letter sheet"}}) {
+            d.setItemText(left, r.left);
+            d.setItemText(right, r.right);
+            d.command(dlgid::ok);
+            EXPECT_FALSE(d.ended()) << r.left << " " << r.right;
+        }
+        d.setItemText(left, " 2 ");
+        d.setItemText(right, "1,5");
+        d.checkButton(landscape, 0);
+        d.checkButton(portrait, 1);
+        d.listSelect(paper, 3); // A4
+        d.command(dlgid::ok);
+        EXPECT_TRUE(d.ended());
+    });
+    ASSERT_EQ(mgrPageSetup(form).run(), dlgid::ok);
+    ASSERT_EQ(boxes.size(), 4u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NE(boxes[i].find("A margin is a number of 0 or more, in inches."), std::string::npos)
+            << boxes[i];
+    EXPECT_NE(boxes[3].find("leave nothing of the Letter sheet"), std::string::npos) << boxes[3];
+    EXPECT_EQ(form.margins, (std::array<int, 4>{2000, 250, 1500, 500}));
+    EXPECT_FALSE(form.landscape);
+    EXPECT_EQ(form.paper, "A4");
+
+    host.push([](dialog& d) {
+        d.setItemText(pagesetupid::left, "3");
+        d.command(dlgid::cancel);
+    });
+    EXPECT_NE(mgrPageSetup(form).run(), dlgid::ok);
+    EXPECT_EQ(form.margins[0], 2000) << "Cancel changes nothing";
+
+    // A metric page shows millimetres.
+    pageSetupForm metric;
+    metric.inches = false;
+    metric.factor = 100;
+    metric.margins = {1500, 1500, 1500, 1500};
+    host.push([](dialog& d) {
+        EXPECT_EQ(d.getItemText(pagesetupid::top), "15.00");
+        EXPECT_EQ(d.getItemText(pagesetupid::unitLabel), "mm");
+        d.setItemText(pagesetupid::top, "20.5");
+        d.command(dlgid::ok);
+    });
+    ASSERT_EQ(mgrPageSetup(metric).run(), dlgid::ok);
+    EXPECT_EQ(metric.margins[1], 2050);
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"Page Setup", "Page Setup", "Page Setup"}));
+    setDialogHost(hostWas);
+    platform::setMessageBoxSink(sinkWas);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// Opening schematics: a good file opens locked; a missing, damaged or locked file gives its
-// message, leaves no document and writes nothing; a file already open is not opened twice;
-// the untitled schematic of the start-up gives way to the first file opened.
+// Opening schematics: a good file opens locked; a damaged or locked file, or a folder, gives its
+// message, leaves no document and writes nothing; a name that holds no design yet opens as a new
+// design of that name, written by its first save; a file already open is not opened twice; the
+// untitled schematic of the start-up gives way to the first file opened.
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/select_list.h"
 #include "capture/gr_window.h"
@@ -80,7 +81,7 @@ TEST_F(openTest, AGoodFileOpensAndIsLockedWhileOpen) {
 TEST_F(openTest, BadFilesGiveAMessageAndNoDocument) {
     tsn::test::writeFile(dir.path() / "damaged.sch", "not a schematic\n");
     std::filesystem::create_directory(dir.path() / "folder.sch"); // cannot be read as a file
-    for (const char* name : {"missing.sch", "damaged.sch", "folder.sch"}) {
+    for (const char* name : {"damaged.sch", "folder.sch"}) {
         SCOPED_TRACE(name);
         boxes.clear();
         const std::filesystem::path file = dir.path() / name;
@@ -102,6 +103,84 @@ struct recordingLogger : shell::messageLogger {
     std::vector<shell::msgRecord> records;
     void log(const shell::msgRecord& record) override { records.push_back(record); }
 };
+
+// A name that holds no design yet opens as a new design of that name with its first page, not
+// modified and not written; the first save writes it (read by the independent reader) and holds
+// its lock from then. An empty file opens the same way after 2803; a missing folder says 2804 and
+// the design still opens, its save refused until Save As; a file another program writes at the
+// name meanwhile is never overwritten by the new design.
+TEST_F(openTest, ANameThatHoldsNoDesignOpensAsANewDesignOfThatName) {
+    struct row {
+        const char* what;
+        std::filesystem::path file;
+        std::string before; // the file there at the open ("-" none)
+        std::vector<std::string> said;
+        bool saves;
+    };
+    const std::vector<row> rows{
+        {"a new name", dir.path() / "newdesign.sch", "-", {}, true},
+        {"named without its extension", dir.path() / "bare", "-", {}, true},
+        {"an empty file",
+         dir.path() / "empty.sch",
+         "",
+         {"Unable to open file " + (dir.path() / "empty.sch").string()},
+         true},
+        {"a folder that is missing",
+         dir.path() / "nofolder" / "new.sch",
+         "-",
+         {"Cannot open file for writing " + (dir.path() / "nofolder" / "new.sch").string()},
+         false},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        boxes.clear();
+        if (r.before != "-")
+            tsn::test::writeFile(r.file, r.before);
+        CVschedDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(r.file.string()));
+        const std::filesystem::path named =
+            r.file.has_extension() ? r.file : std::filesystem::path(r.file.string() + ".sch");
+        EXPECT_EQ(doc.pathName(), named.string());
+        ASSERT_NE(doc.getSchematic(), nullptr);
+        EXPECT_EQ(doc.getSchematic()->pageCount(), 1);
+        EXPECT_FALSE(doc.isModified()) << "a design nobody changed asks nothing at its close";
+        ASSERT_EQ(boxes.size(), r.said.size());
+        for (size_t i = 0; i < r.said.size(); ++i)
+            EXPECT_NE(boxes[i].text.find(r.said[i]), std::string::npos) << boxes[i].text;
+        EXPECT_EQ(tsn::test::tryReadFile(named).value_or("-"), r.before) << "nothing written before the save";
+        boxes.clear();
+        EXPECT_EQ(doc.save() == 0, r.saves);
+        if (!r.saves) {
+            ASSERT_EQ(boxes.size(), 1u) << "the refused save is said";
+            EXPECT_FALSE(std::filesystem::exists(named));
+            continue;
+        }
+        const auto check = capture::test::checkSchematicFile(named);
+        EXPECT_EQ(check.exitCode, 0) << check.output;
+        EXPECT_EQ(check.output.substr(0, 4), "1 0 ") << "one page: " << check.output;
+        EXPECT_EQ(platform::FileLock::acquire(named), nullptr) << "the saved design holds its file";
+    }
+
+    // Another program writes the file after the new design was started: the save refuses, the
+    // other program's file stays, and Save As puts the design elsewhere.
+    const std::filesystem::path raced = dir.path() / "raced.sch";
+    CVschedDoc late;
+    ASSERT_TRUE(late.OnOpenDocument(raced.string()));
+    tsn::test::writeFile(raced, "written by another program\n");
+    recordingLogger recorded;
+    late.log().setSink(&recorded);
+    boxes.clear();
+    EXPECT_NE(late.save(), 0);
+    late.log().setSink(nullptr);
+    EXPECT_EQ(boxes.size(), 1u) << "the refused save is said";
+    bool why = false;
+    for (const shell::msgRecord& m : recorded.records)
+        why = why || m.message.find("another program wrote the file") != std::string::npos;
+    EXPECT_TRUE(why) << "the messages say why";
+    EXPECT_EQ(tsn::test::readFile(raced), "written by another program\n");
+    ASSERT_EQ(late.save((dir.path() / "elsewhere.sch").string()), 0);
+    EXPECT_EQ(capture::test::checkSchematicFile(dir.path() / "elsewhere.sch").exitCode, 0);
+}
 
 TEST_F(openTest, ACutFileOpensButIsNeverSavedOverWithLostPages) {
     std::string half = tsn::test::readFile(sch);
@@ -273,7 +352,8 @@ TEST_F(openTest, TheApplicationOpensEachFileOnceAndReplacesTheUntitledStart) {
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(app.documents().size(), 1u) << "the untouched untitled schematic gave way";
     EXPECT_EQ(app.OpenDocumentFile((dir.path() / "." / "preamp.sch").string()), doc);
-    EXPECT_EQ(app.OpenDocumentFile((dir.path() / "missing.sch").string()), nullptr);
+    tsn::test::writeFile(dir.path() / "damaged.sch", "not a schematic\n");
+    EXPECT_EQ(app.OpenDocumentFile((dir.path() / "damaged.sch").string()), nullptr);
     EXPECT_EQ(app.documents().size(), 1u) << "a failed open leaves the program as it was";
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_TRUE(app.documents().empty());

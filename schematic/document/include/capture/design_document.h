@@ -40,6 +40,7 @@ struct swapRecord {
 // saves over the file.
 struct diskSnapshot {
     bool known = false;
+    bool absent = false; // known: no file stood at the path (a new design's)
     uint64_t size = 0;
     int64_t modifiedNs = 0;
     uint64_t device = 0;

@@ -30,8 +30,9 @@ class xrfFile {
 public:
     using entry = xrfEntry;
 
-    // Reads the file once: 0, 2883 when there is no file (the object stays empty), 2885 on a
-    // line without an instance name or designator (the lines before it are kept).
+    // Reads the file once: 0, 2883 when there is no file or it is empty (an empty one is
+    // deleted; the object stays empty), 2885 on a line without an instance name or designator
+    // (the lines before it are kept).
     int load(const zpath& path, bool oldFormat);
     // Writes the live entries to the path through the atomic writer; 0 or 1034-style file
     // error 801. A design without entries writes no file, unless one is there to be emptied.

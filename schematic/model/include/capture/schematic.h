@@ -324,14 +324,22 @@ public:
     void releaseEditLock();
     // True when the design's file no longer holds what the design read or last wrote: another
     // size or other bytes. The bytes are compared when the file's time or identity changed, and
-    // always with withChecksum. A design that has no file read is never changed.
+    // always with withChecksum. A design that has no file read is never changed; a new one
+    // whose path had no file is changed once a file stands there.
     bool fileChangedOnDisk(bool withChecksum);
-    // Remembers the design's file as it now is, after reading or writing it.
+    // Remembers the design's file as it now is (or that there is none), after reading or
+    // writing it and when a new design is started at a path.
     void rememberDiskState();
     // The page area in a temporary file, every text in index order; `lengths` receives each
     // text's length as written (its "*page" line carries the entry's current number).
     int gatherPages(std::unique_ptr<zfile>& out, std::vector<int32_t>& lengths);
+    // A design that has no file yet, at the path: 2803 when a file is there already (nothing
+    // else changes), else as startAnew.
     int createNew(const char* path);
+    // A new design at the path whatever stands there now (an empty file a designer opened):
+    // nothing is written until the first save. 2804 when no file can be written there (an empty
+    // path, a folder that is missing or read-only), the design set up all the same.
+    int startAnew(const char* path);
     int writeCopy(const char* path, const char* xrefPath, const list2p* extraTargets,
                   const std::vector<xrfEntry>* extraXref);
     int writeViewFiles(const char* viewExtension, const char* xrefExtension, int force,

@@ -33,9 +33,7 @@
 #include "platform/ui/ribbon.h"
 
 #include <wx/button.h>
-#include <wx/cmndata.h>
 #include <wx/dataview.h>
-#include <wx/printdlg.h>
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/simplebook.h>
@@ -491,35 +489,8 @@ void CMainFrame::pageSetup() {
     int width = 0, height = 0, code = 0, unit = 'i';
     pg->getSize(&width, &height, &code, &unit);
     pageSetupForm form = pageSetupFromSettings(static_cast<char>(unit));
-    const bool ok = pageSetupDialog_ ? pageSetupDialog_(this, form) : [&] {
-        // The papers of the printer's set-up by the toolkit's names for them.
-        static const std::pair<const char*, wxPaperSize> papers[] = {
-            {"Letter", wxPAPER_LETTER}, {"Legal", wxPAPER_LEGAL}, {"Tabloid", wxPAPER_TABLOID},
-            {"A4", wxPAPER_A4},         {"A3", wxPAPER_A3},       {"A2", wxPAPER_A2},
-            {"A1", wxPAPER_A1},         {"A0", wxPAPER_A0}};
-        wxPageSetupDialogData data;
-        for (const auto& [name, id] : papers)
-            if (form.paper == name)
-                data.GetPrintData().SetPaperId(id);
-        data.GetPrintData().SetOrientation(form.landscape ? wxLANDSCAPE : wxPORTRAIT);
-        data.SetMarginTopLeft(wxPoint(int(form.millimetres(0)), int(form.millimetres(1))));
-        data.SetMarginBottomRight(wxPoint(int(form.millimetres(2)), int(form.millimetres(3))));
-        data.EnableMargins(true);
-        wxPageSetupDialog dialog(this, &data);
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        const wxPageSetupDialogData& chosen = dialog.GetPageSetupDialogData();
-        form.landscape = chosen.GetPrintData().GetOrientation() != wxPORTRAIT;
-        for (const auto& [name, id] : papers)
-            if (chosen.GetPrintData().GetPaperId() == id)
-                form.paper = name;
-        form.setMillimetres(0, chosen.GetMarginTopLeft().x);
-        form.setMillimetres(1, chosen.GetMarginTopLeft().y);
-        form.setMillimetres(2, chosen.GetMarginBottomRight().x);
-        form.setMillimetres(3, chosen.GetMarginBottomRight().y);
-        return true;
-    }();
-    if (ok)
+    mgrPageSetup dialog(form);
+    if (dialog.run() == dlgid::ok)
         storePageSetup(form);
 }
 

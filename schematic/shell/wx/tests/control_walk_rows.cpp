@@ -81,7 +81,7 @@ std::vector<row> expectations() {
         // The dialogs a few buttons open, by title.
         {"Tools: Parameters / User Options", place::ribbonButton, 0, 0, 0, shows::dialog},
         {"Sheet: Sheet / Print", place::ribbonButton, 0, 0, 0, shows::dialog, "Print"},
-        {"Backstage: Page Setup", place::backstage, 0, 0, 0, shows::box, "(the page set-up dialog)"},
+        {"Backstage: Page Setup", place::backstage, 0, 0, 0, shows::dialog, "Page Setup"},
         {"Backstage: Open", place::backstage, 0, 0, 0, shows::dialog},
         {"Backstage: Save As", place::backstage, 0, 0, 0, shows::dialog},
     };

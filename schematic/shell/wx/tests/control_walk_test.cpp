@@ -808,12 +808,6 @@ struct controlWalk : ::testing::TestWithParam<slice> {
         frame->setInputHandlerFactory(makeEditor);
         installProgramFrame(*frame);
         app.setHost(frame);
-        // The toolkit's own page set-up dialog is no window of ours to cancel: its place is taken
-        // by one that notes it was asked for.
-        frame->setPageSetupDialog([this](wxWindow*, pageSetupForm&) {
-            boxes.texts.push_back("(the page set-up dialog)");
-            return false;
-        });
         frame->SetSize(0, 0, 1280, 1024);
         frame->Show();
         if (GetParam().partEditor) {

@@ -1,6 +1,7 @@
 // The names a designer types for NimbCapture's files, walked under Xvfb on a fresh install (the
 // shipped data as the install root, empty configuration folders) from a working folder that is
-// not the design's: a schematic named on the command line without ".sch", a symbol library that
+// not the design's: a schematic named on the command line without ".sch", a schematic name that
+// holds no design yet opened new and written by Ctrl+S, a symbol library that
 // does not exist yet started anew by -sym and written by Ctrl+S, and File > Save As in the
 // toolkit's chooser (the design's own folder proposed; another open schematic's file refused and
 // the chooser back). Files written are read by the outside readers.
@@ -124,6 +125,51 @@ TEST_F(fileNamesWalk, ASchematicNamedWithoutItsExtensionOpens) {
               realPath(install.designs / "preamp.sch"));
     EXPECT_NE(frame->activeChild()->GetTitle().utf8_string().find("preamp.sch"), std::string::npos);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// `NimbCapture designs/newdesign.sch` where no such file is: the window opens on a new design of
+// that name with its page 1 and no box; a wire drawn by W and two clicks, then Ctrl+S, write the
+// file there, which the outside reader reads with the wire on its one page.
+TEST_F(fileNamesWalk, ASchematicNameThatDoesNotExistYetOpensNewAndCtrlSWritesIt) {
+    ASSERT_NO_FATAL_FAILURE(start({"designs/newdesign.sch"}));
+    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() != nullptr; }))
+        << ::testing::PrintToString(boxes);
+    CChildFrame* child = frame->activeChild();
+    const fs::path file = install.designs / "newdesign.sch";
+    EXPECT_EQ(realPath(child->document().pathName()), realPath(file));
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    const std::string title = child->GetTitle().utf8_string();
+    EXPECT_NE(title.find("newdesign.sch"), std::string::npos) << title;
+    EXPECT_NE(title.find("p.1"), std::string::npos) << title;
+    EXPECT_EQ(title.find('*'), std::string::npos) << "nothing changed yet: " << title;
+    EXPECT_FALSE(fs::exists(file)) << "written only by the save";
+
+    wxDrawWindow& drawing = child->drawWindow();
+    ASSERT_TRUE(win::waitUntilLaidOut(drawing));
+    const wxSize size = drawing.GetClientSize();
+    const wxPoint from(size.x / 3, size.y / 2), to(size.x * 2 / 3, size.y / 2);
+    drawing.SetFocus();
+    win::settle(3);
+    win::pressKey('W');
+    win::settle(5);
+    win::moveOn(drawing, from);
+    win::clickAt(drawing, from);
+    win::moveOn(drawing, to);
+    win::clickAt(drawing, to);
+    win::pressKey(WXK_ESCAPE);
+    win::settle(5);
+    win::saveShot(win::grabWindow(*frame), "capture_new_design_by_name.png");
+    EXPECT_NE(child->GetTitle().utf8_string().find('*'), std::string::npos) << "the wire changed the design";
+    win::pressKey('s', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return fs::exists(file); })) << ::testing::PrintToString(boxes);
+    const tsn::test::ToolResult checked = test::checkSchematicFile(file);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_EQ(checked.output.substr(0, 2), "1 ") << "one page: " << checked.output;
+    const std::string text = tsn::test::readFile(file);
+    EXPECT_NE(text.find("\nw "), std::string::npos) << "the wire is in the file:\n" << text;
+    EXPECT_TRUE(win::settleUntil([&] {
+        return child->GetTitle().utf8_string().find('*') == std::string::npos;
+    })) << child->GetTitle().utf8_string();
 }
 
 // `NimbCapture -sym newlib.slb` where no such library is: it is reported and an empty library of

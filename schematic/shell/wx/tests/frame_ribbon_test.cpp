@@ -409,13 +409,18 @@ TEST_F(ribbonFrameTest, TheCommandsThatWereRunByNothingRunOnTheExample) {
 
     // Page Setup (Ctrl+Shift+P): an inch page; the dialog's answer goes to the printing items.
     cfg::prtmargleft.set("");
-    frame->setPageSetupDialog([](wxWindow*, pageSetupForm& form) {
-        EXPECT_EQ(form.margins[0], 500) << "half an inch by default";
-        form.setMillimetres(0, 25.4);
-        form.landscape = false;
-        return true;
+    scriptedDialogHost setupAnswers;
+    setupAnswers.push([](dialog& d) {
+        EXPECT_EQ(d.getItemText(pagesetupid::left), "0.500") << "half an inch by default";
+        d.setItemText(pagesetupid::left, "1");
+        d.checkButton(pagesetupid::landscape, 0);
+        d.checkButton(pagesetupid::portrait, 1);
+        d.command(dlgid::ok);
     });
+    dialogHost* hostBeforeSetup = setDialogHost(&setupAnswers);
     typeInDrawing('P', wxMOD_CONTROL | wxMOD_SHIFT);
+    setDialogHost(hostBeforeSetup);
+    EXPECT_EQ(setupAnswers.shown, (std::vector<std::string>{"Page Setup"}));
     EXPECT_STREQ(cfg::prtmargleft.c_str(), "1.000");
     EXPECT_EQ(cfg::prtorient.value, 2);
     cfg::prtorient.setValue(1);

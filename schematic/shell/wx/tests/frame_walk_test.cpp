@@ -143,6 +143,38 @@ struct frameWalk : ::testing::Test {
         win::settle(5);
         win::saveShot(win::grabWindow(*frame), name);
     }
+    // A dialog's edit clicked into, its text selected and replaced by typing; its OK clicked.
+    static void typeInto(wxTopLevelWindow& dialog, int id, const std::string& text) {
+        wxWindow* edit = dialog.FindWindow(id);
+        ASSERT_NE(edit, nullptr) << id;
+        win::clickAt(*edit, {5, edit->GetSize().y / 2});
+        win::pressKey('A', wxMOD_CONTROL);
+        win::typeText(text);
+    }
+    static void clickOk(wxTopLevelWindow& dialog) {
+        wxWindow* ok = dialog.FindWindow(wxID_OK);
+        if (!ok)
+            ok = dialog.FindWindow(1);
+        ASSERT_NE(ok, nullptr);
+        win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
+    }
+    // File > Open with the file chosen in the chooser: the window it opens, laid out on its page.
+    CChildFrame* openFromFileOpen(const fs::path& file) {
+        const fileChooser chooserWas = setFileChooser(
+            [&](const fileChooserRequest&) -> std::optional<std::string> { return file.string(); });
+        CChildFrame* before = frame->activeChild();
+        clickFileCommand(cmd::fileOpen);
+        setFileChooser(chooserWas);
+        EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != before; }));
+        CChildFrame* opened = frame->activeChild();
+        if (!opened || opened == before) {
+            ADD_FAILURE() << file << " did not open";
+            return nullptr;
+        }
+        EXPECT_TRUE(win::waitUntilLaidOut(opened->drawWindow()));
+        EXPECT_TRUE(win::settleUntil([&] { return opened->view().currentPage() != nullptr; }));
+        return opened;
+    }
     void clickTab(int page) {
         const wxRect tab = frame->ribbon().tabRect(page);
         win::clickAt(*frame->ribbon().bar(), {tab.x + tab.width / 2, tab.y + tab.height / 2});
@@ -411,16 +443,6 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
     keyInDrawing('I', wxMOD_NONE);
     EXPECT_EQ(child->document().isInstanceCopy(), false);
 
-    // Page Setup (Ctrl+Shift+P): the margins go to the printing items. The toolkit's own page
-    // set-up dialog is answered here as the designer would answer it.
-    frame->setPageSetupDialog([](wxWindow*, pageSetupForm& form) {
-        form.setMillimetres(0, 25.4);
-        return true;
-    });
-    keyInDrawing('P', wxMOD_CONTROL | wxMOD_SHIFT);
-    frame->setPageSetupDialog({});
-    EXPECT_STREQ(cfg::prtmargleft.c_str(), "1.000");
-
     // Open (Shift+O): the selected part's FILE attribute names a file the text editor gets.
     page* pg = child->view().currentPage();
     ASSERT_NE(pg, nullptr);
@@ -503,6 +525,190 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
         << "the attribute saved";
     shot("frame_walk_end.png");
     EXPECT_EQ(warnings.count(), 0) << warnings.last();
+}
+
+// A wire drawn across the middle of a window's drawing by W, two clicks and Escape.
+void drawWireAcross(CChildFrame& child) {
+    wxDrawWindow& drawing = child.drawWindow();
+    ASSERT_TRUE(win::waitUntilLaidOut(drawing));
+    const wxSize size = drawing.GetClientSize();
+    const wxPoint from(size.x / 3, size.y / 2 + 7), to(size.x * 2 / 3, size.y / 2 + 7);
+    drawing.SetFocus();
+    win::settle(3);
+    win::pressKey('W');
+    win::settle(5);
+    win::moveOn(drawing, from);
+    win::clickAt(drawing, from);
+    win::moveOn(drawing, to);
+    win::clickAt(drawing, to);
+    win::pressKey(WXK_ESCAPE);
+    win::settle(5);
+}
+
+// An autosave round over two changed designs, the first of which cannot be copied (a part of
+// its page names a symbol no library has and shows the placeholder, 2899): the window worked in,
+// the second design's, stays in front, the status line ends on "Errors occured during
+// autosaving.", the refusal is shown in a box naming the design, and the other copy is written.
+TEST_F(frameWalk, AnAutosaveRoundWithAFailureEndsOnItsErrorAndKeepsTheWindowWorkedIn) {
+    CChildFrame* preamp = frame->activeChild();
+    ASSERT_NE(preamp, nullptr);
+    fs::create_directories(install.work / "lost");
+    const fs::path lost = install.work / "lost" / "lost.sch";
+    // Its title block names a symbol no library has; the page keeps its length, and the file
+    // says no checksum, as one written by hand.
+    std::string text = tsn::test::readFile(install.design);
+    const size_t title = text.find("part 1 TITLE ");
+    ASSERT_NE(title, std::string::npos);
+    text.replace(title, 13, "part 1 TITLX ");
+    text.replace(0, text.find('\n'), "*version 16.6 0");
+    tsn::test::writeFile(lost, text);
+    const fs::path other = install.work / "other.sch";
+    fs::copy_file(install.design, other);
+    const auto openAndDraw = [&](const fs::path& file) -> CChildFrame* {
+        CChildFrame* before = frame->activeChild();
+        EXPECT_NE(app.OpenDocumentFile(file.string()), nullptr) << file;
+        EXPECT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != before; }));
+        CChildFrame* opened = frame->activeChild();
+        drawWireAcross(*opened);
+        return opened;
+    };
+    CChildFrame* placeholders = openAndDraw(lost);
+    CChildFrame* worked = openAndDraw(other);
+    ASSERT_TRUE(placeholders->document().autosaveDue() && worked->document().autosaveDue());
+    ASSERT_EQ(frame->activeChild(), worked);
+    // The Messages pane shows the messages of the design worked in, as its tab picked shows them.
+    shell::msgViewModel& messages = frame->messagesPane().model();
+    for (size_t t = 0; t < messages.tabs().size(); ++t)
+        if (messages.tabs()[t]->log == &worked->document().log())
+            messages.setActiveTab(static_cast<int>(t));
+    ASSERT_EQ(messages.activeGrid() ? messages.activeGrid()->log : nullptr, &worked->document().log());
+    win::settle(5);
+
+    const int64_t autosaveWas = cfg::AUTOSAVE.value;
+    cfg::AUTOSAVE.value = 1;
+    boxes.texts.clear();
+    app.autosaveTick(); // what the frame's one-minute timer runs
+    win::settle(20);
+    cfg::AUTOSAVE.value = autosaveWas;
+    shot("frame_walk_autosave_round.png");
+    EXPECT_EQ(frame->activeChild(), worked) << "the window worked in stays in front";
+    EXPECT_EQ(frame->statusBar().model().prompt(), "Errors occured during autosaving.");
+    ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+    EXPECT_NE(boxes.texts[0].find("Page has unknown symbols."), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[0].find("lost.sch"), std::string::npos) << boxes.texts[0];
+    EXPECT_TRUE(fs::exists(install.work / "other.scv"));
+    EXPECT_FALSE(fs::exists(install.work / "lost" / "lost.scv"));
+}
+
+// Page Setup (Ctrl+Shift+P) shows the half-inch margins of an inch page; a margin of -1 typed is
+// refused with the dialog kept; 3 and 2 inches typed at the left and the top with Portrait
+// clicked are stored; the page printed from Sheet > Print then lies on a portrait sheet that
+// poppler draws with no ink in those margins; Page Setup opened again shows what was stored.
+TEST_F(frameWalk, PageSetupShowsAndStoresTheMarginsAPrintTakes) {
+    TSN_REQUIRE_TOOL("pdftoppm");
+    for (cfgstr* item : {&cfg::prtmargleft, &cfg::prtmargtop, &cfg::prtmargright, &cfg::prtmargbottom})
+        item->set("");
+    cfg::prtorient.setValue(1);
+    std::string shownLeft;
+    {
+        windowSteps walk({{"Page Setup", [&](wxTopLevelWindow& w) {
+                               if (auto* left = dynamic_cast<wxTextCtrl*>(w.FindWindow(pagesetupid::left)))
+                                   shownLeft = left->GetValue().utf8_string();
+                               win::saveShot(win::grabWindow(w), "frame_walk_page_setup.png");
+                               typeInto(w, pagesetupid::left, "-1");
+                               clickOk(w);
+                               win::settle(10);
+                               typeInto(w, pagesetupid::left, "3");
+                               typeInto(w, pagesetupid::top, "2");
+                               wxWindow* portrait = w.FindWindow(pagesetupid::portrait);
+                               ASSERT_NE(portrait, nullptr);
+                               win::clickAt(*portrait, {6, portrait->GetSize().y / 2});
+                               clickOk(w);
+                           }}});
+        keyInDrawing('P', wxMOD_CONTROL | wxMOD_SHIFT);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::findWindow("Page Setup"); }));
+        EXPECT_FALSE(walk.gaveUp) << "Ctrl+Shift+P opened no Page Setup";
+    }
+    EXPECT_EQ(shownLeft, "0.500");
+    ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+    EXPECT_NE(boxes.texts[0].find("A margin is a number of 0 or more, in inches."), std::string::npos);
+    EXPECT_STREQ(cfg::prtmargleft.c_str(), "3.000");
+    EXPECT_STREQ(cfg::prtmargtop.c_str(), "2.000");
+    EXPECT_STREQ(cfg::prtmargright.c_str(), "0.500");
+    EXPECT_EQ(cfg::prtorient.value, 2);
+
+    const fs::path pdf = install.work / "margins.pdf";
+    setSaveFileChooser([&](const std::string&, const std::string&) { return pdf.string(); });
+    {
+        windowSteps print({{"Print", [&](wxTopLevelWindow& w) { clickOk(w); }}});
+        clickTab(ribboncat::sheet);
+        clickRibbonButton(ribboncat::sheet, 33094);
+        EXPECT_TRUE(win::settleUntil([&] { return print.done() && !win::findWindow("Print"); }));
+    }
+    setSaveFileChooser({});
+    ASSERT_TRUE(win::settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; })) << "no PDF";
+    const int dpi = 20;
+    const tsn::test::ToolResult drawn =
+        tsn::test::runTool({"pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile", pdf.string(),
+                            (install.work / "margins").string()});
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.output;
+    wxImage sheet((install.work / "margins.png").string(), wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(sheet.IsOk());
+    sheet.SaveFile((tsn::test::artefactDir() / "frame_walk_page_setup_print.png").string(),
+                   wxBITMAP_TYPE_PNG);
+    EXPECT_LT(sheet.GetWidth(), sheet.GetHeight()) << "a portrait sheet";
+    int leftmost = sheet.GetWidth(), topmost = sheet.GetHeight();
+    for (int y = 0; y < sheet.GetHeight(); ++y)
+        for (int x = 0; x < sheet.GetWidth(); ++x)
+            if (sheet.GetRed(x, y) < 200 || sheet.GetGreen(x, y) < 200 || sheet.GetBlue(x, y) < 200) {
+                leftmost = std::min(leftmost, x);
+                topmost = std::min(topmost, y);
+            }
+    ASSERT_LT(leftmost, sheet.GetWidth()) << "nothing printed";
+    EXPECT_GE(leftmost, 3 * dpi - 1) << "no ink in the left margin of 3 inches";
+    EXPECT_LE(leftmost, 3 * dpi + 2) << "the drawing starts at the margin";
+    EXPECT_GE(topmost, 2 * dpi - 1) << "no ink in the top margin of 2 inches";
+
+    std::string shownAgain;
+    {
+        windowSteps walk({{"Page Setup", [&](wxTopLevelWindow& w) {
+                               if (auto* top = dynamic_cast<wxTextCtrl*>(w.FindWindow(pagesetupid::top)))
+                                   shownAgain = top->GetValue().utf8_string();
+                               wxWindow* cancel = w.FindWindow(wxID_CANCEL);
+                               if (!cancel)
+                                   cancel = w.FindWindow(dlgid::cancel);
+                               ASSERT_NE(cancel, nullptr);
+                               win::clickAt(*cancel, {cancel->GetSize().x / 2, cancel->GetSize().y / 2});
+                           }}});
+        keyInDrawing('P', wxMOD_CONTROL | wxMOD_SHIFT);
+        EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::findWindow("Page Setup"); }));
+    }
+    EXPECT_EQ(shownAgain, "2.000");
+    for (cfgstr* item : {&cfg::prtmargleft, &cfg::prtmargtop, &cfg::prtmargright, &cfg::prtmargbottom})
+        item->set("");
+    cfg::prtorient.setValue(1);
+}
+
+// Tools > Run ERC clicked on the untouched preamp: the check changes nothing, so the window's
+// title gains no "*", closing asks nothing and the file stays as it was.
+TEST_F(frameWalk, RunErcOnAnUntouchedDesignLeavesItUnmodified) {
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    const std::string before = tsn::test::readFile(install.design);
+    ASSERT_EQ(child->GetTitle().utf8_string().find('*'), std::string::npos)
+        << child->GetTitle().utf8_string();
+    clickTab(ribboncat::tools);
+    clickRibbonButton(ribboncat::tools, cmd::electricalRuleCheck);
+    win::settle(20);
+    EXPECT_EQ(child->GetTitle().utf8_string().find('*'), std::string::npos)
+        << child->GetTitle().utf8_string();
+    EXPECT_FALSE(child->document().isModified());
+    boxes.texts.clear();
+    frame->ProcessCommand(toolkitId(cmd::fileClose));
+    win::settle(20);
+    EXPECT_TRUE(app.documents().empty());
+    EXPECT_TRUE(boxes.texts.empty()) << "no save question: " << ::testing::PrintToString(boxes.texts);
+    EXPECT_EQ(tsn::test::readFile(install.design), before);
 }
 
 // Run ERC on a design whose label stands on two nets (labels do not connect): the finding is
@@ -923,21 +1129,6 @@ struct newDesignWalk : frameWalk {
             if (item->getSymbol() && std::string(item->getSymbol()->name()) == symbol)
                 out.push_back(item);
         return out;
-    }
-    // A dialog's edit clicked into, its text selected and replaced by typing; its OK clicked.
-    static void typeInto(wxTopLevelWindow& dialog, int id, const std::string& text) {
-        wxWindow* edit = dialog.FindWindow(id);
-        ASSERT_NE(edit, nullptr) << id;
-        win::clickAt(*edit, {5, edit->GetSize().y / 2});
-        win::pressKey('A', wxMOD_CONTROL);
-        win::typeText(text);
-    }
-    static void clickOk(wxTopLevelWindow& dialog) {
-        wxWindow* ok = dialog.FindWindow(wxID_OK);
-        if (!ok)
-            ok = dialog.FindWindow(1);
-        ASSERT_NE(ok, nullptr);
-        win::clickAt(*ok, {ok->GetSize().x / 2, ok->GetSize().y / 2});
     }
     void saveAs(const fs::path& file) {
         setSaveFileChooser([file](const std::string&, const std::string&) { return file.string(); });
@@ -2005,20 +2196,66 @@ TEST_F(newDesignWalk, AClickOnAJustPlacedPartsValueTextPicksTheText) {
 // shows its page fitted to the window it opened in, every part's box inside the client area
 // with the part drawn in it. A smaller frame before the designer touches the view fits the page
 // to the smaller window; once the designer has zoomed, a new size keeps the zoom.
+// The two-level example opened from File > Open is drawn as a designer draws it: each part's
+// body is on the window's picture (the amplifiers' triangles, the resistor's box, the
+// connector's), not only its texts.
+TEST_F(frameWalk, TheTwoLevelExampleOpensWithItsSymbolsDrawn) {
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, install.work / f);
+    CChildFrame* opened = openFromFileOpen(install.work / "top.sch");
+    ASSERT_NE(opened, nullptr);
+    wxDrawWindow& drawing = opened->drawWindow();
+    // The circuit stands in the top left of its sheet: the area around it zoomed to, as Zoom Area
+    // does with the rectangle dragged.
+    opened->view().zoomArea({40, 40, 660, 260});
+    drawing.Refresh();
+    win::settle(20);
+    const wxImage shown = win::clientShot(drawing);
+    win::saveShot(shown, "frame_walk_twolevel_opened.png");
+    // The share of inked pixels along a line of the drawing, from a to b.
+    const auto inkAlong = [&](zpoint a, zpoint b) {
+        int inked = 0, looked = 0;
+        for (int k = 0; k <= 20; ++k) {
+            zpoint p{a.x + (b.x - a.x) * k / 20, a.y + (b.y - a.y) * k / 20};
+            {
+                currentDrawenv scope(&drawing.env());
+                drawing.env().logicalToDevice(p);
+            }
+            if (p.x < 0 || p.y < 0 || p.x >= shown.GetWidth() || p.y >= shown.GetHeight())
+                continue;
+            ++looked;
+            bool ink = false;
+            for (int dy = -1; dy <= 1 && !ink; ++dy)
+                for (int dx = -1; dx <= 1 && !ink; ++dx) {
+                    const int x = std::clamp(p.x + dx, 0, shown.GetWidth() - 1);
+                    const int y = std::clamp(p.y + dy, 0, shown.GetHeight() - 1);
+                    ink = shown.GetRed(x, y) < 160 || shown.GetGreen(x, y) < 160 || shown.GetBlue(x, y) < 160;
+                }
+            inked += ink;
+        }
+        return looked == 21 ? inked * 100 / looked : -1;
+    };
+    struct body {
+        const char* what;
+        zpoint a, b;
+    };
+    const body bodies[] = {
+        {"X1's triangle, its back", {210, 82}, {210, 118}},
+        {"X1's triangle, its upper side", {212, 81}, {248, 99}},
+        {"X2's triangle, its back", {350, 82}, {350, 118}},
+        {"R9's box, its top", {492, 95}, {508, 95}},
+        {"J1's box, its left side", {72, 96}, {72, 124}},
+    };
+    for (const body& b : bodies)
+        EXPECT_GE(inkAlong(b.a, b.b), 90) << b.what;
+}
+
 TEST_F(frameWalk, TheAnalogExampleOpensWithEveryPartInTheWindow) {
     for (const char* f : {"analog.sch", "analog.slb", "analog.lib", "filter.sch"})
         fs::copy_file(tsn::test::projectDir() / "examples/analog" / f, install.work / f);
-    const fs::path analog = install.work / "analog.sch";
-    const fileChooser chooserWas = setFileChooser(
-        [&](const fileChooserRequest&) -> std::optional<std::string> { return analog.string(); });
-    CChildFrame* preamp = frame->activeChild();
-    clickFileCommand(cmd::fileOpen);
-    setFileChooser(chooserWas);
-    ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
-    CChildFrame* opened = frame->activeChild();
+    CChildFrame* opened = openFromFileOpen(install.work / "analog.sch");
+    ASSERT_NE(opened, nullptr);
     wxDrawWindow& drawing = opened->drawWindow();
-    ASSERT_TRUE(win::waitUntilLaidOut(drawing));
-    ASSERT_TRUE(win::settleUntil([&] { return opened->view().currentPage() != nullptr; }));
     win::settle(20);
 
     // Every part's box on the window's picture, and the ink in it.

@@ -212,7 +212,8 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
         boxes.push_back(r.text);
         return platform::MbResult::Ok;
     });
-    EXPECT_EQ(app.OpenDocumentFile("/nonexistent/none.sch"), nullptr);
+    tsn::test::writeFile(dir.path() / "damaged.sch", "not a schematic\n");
+    EXPECT_EQ(app.OpenDocumentFile((dir.path() / "damaged.sch").string()), nullptr);
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(app.documents().size(), 1u);
 

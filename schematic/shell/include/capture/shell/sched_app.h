@@ -80,10 +80,11 @@ public:
     bool closeAllDocuments();
 
     // The autosave tick, once a minute: every `AUTOSAVE` minutes (0: never) each open design
-    // writes its autosave copies when it changed since the last ones, saying "Autosaving..."
-    // and then "Autosaving complete." or "Errors occured during autosaving." on the status
-    // line. A failed write is shown
-    // and tried again at the next tick. Answers the first error code, or 0.
+    // writes its autosave copies when it changed since the last ones. The round says
+    // "Autosaving..." and at its end "Autosaving complete.", or "Errors occured during
+    // autosaving." when any design failed; each failure is then shown in a box (its code's text
+    // and the design) and tried again at the next round. The active window stays as it was.
+    // Answers the first error code, or 0.
     int autosaveTick();
 
     const CVschedCmdLineInfo& commandLine() const { return cmdLine_; }

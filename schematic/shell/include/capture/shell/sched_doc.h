@@ -34,7 +34,8 @@ public:
     // A new untitled schematic with one page.
     bool OnNewDocument();
     // Locks and reads the file; false (with a message box and the log's records) when it
-    // cannot be opened.
+    // cannot be opened. A path with no file, or an empty file (said with 2803), opens as a new
+    // schematic of that name with one page, written at its first save.
     bool OnOpenDocument(const std::string& path);
     // Opens the file as one instance of a child schematic pushed into from `from`'s design: the
     // design hangs from the root of `from`'s hierarchy with the instance text and hierarchy

@@ -36,7 +36,6 @@ class DockingLayout;
 class RibbonWindow;
 } // namespace platform::ui
 namespace capture {
-struct pageSetupForm;
 class pkgdef;
 } // namespace capture
 
@@ -205,9 +204,6 @@ public:
     // chosen, or wxID_NONE.
     using popupChooser = std::function<int(wxWindow* window, wxMenu& menu, const wxPoint& at)>;
     void setPopupChooser(popupChooser chooser) { popupChooser_ = std::move(chooser); }
-    // Page Setup's dialog (tests give their own): true on OK, the form changed in place.
-    using pageSetupDialog = std::function<bool(wxWindow* parent, pageSetupForm& form)>;
-    void setPageSetupDialog(pageSetupDialog dialog) { pageSetupDialog_ = std::move(dialog); }
     // The backstage's Generate Part Samples, Repair Library Index and Repair Library Folder
     // (the symgen switch); hidden until this is called with true.
     void setMaintenanceCommands(bool shown);
@@ -316,7 +312,6 @@ private:
     packageViewer packageViewer_;
     popupChooser popupChooser_;
     libraryQuery selectedLibrary_;
-    pageSetupDialog pageSetupDialog_;
     int look_ = cmd::lookBlack;
     std::vector<int> quickAccess_;
 
