@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <algorithm>
 #include <vector>
 
 namespace capture {
@@ -329,6 +330,11 @@ int schitem::showLayerAttributes(int layer, int show, int, int) {
         attrs->add(copy);
     }
     return static_cast<int>(swaps.size());
+}
+
+void schitem::layerAttributeHolders(int layer, std::vector<schitem*>& out) {
+    if (countLayerAttributes(layer, nullptr) > 0 && std::find(out.begin(), out.end(), this) == out.end())
+        out.push_back(this);
 }
 
 int schitem::countLayerAttributes(int layer, int* state) {

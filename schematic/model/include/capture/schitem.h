@@ -123,6 +123,9 @@ public:
     virtual int clearAttributeValues();
     virtual int showLayerAttributes(int layer, int show, int withPage, int transaction);
     virtual int countLayerAttributes(int layer, int* state);
+    // The items whose attributes on the display layer stand for this one when it is picked (a
+    // show or hide of the layer changes those): itself when it has any, appended once.
+    virtual void layerAttributeHolders(int layer, std::vector<schitem*>& out);
     virtual int isNamedConnector() const { return 0; }
     virtual int setNetLabel(const char* /*label*/, pageStore* /*pg*/, list2p* /*deleted*/, int /*flag*/,
                             int /*code*/) {
