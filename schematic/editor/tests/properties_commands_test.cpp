@@ -670,6 +670,56 @@ TEST_F(propertiesSession, EditAttributesOnSeveralPartsGloballyOrInTurn) {
     platform::setMessageBoxSink(sinkBefore);
 }
 
+// Edit > Attributes on attribute texts picked alone: a pin's attribute is edited in its dialog
+// on the pin (one undo step); a FILE attribute opens its file in the
+// text editor and no dialog.
+TEST_F(propertiesSession, EditAttributesEditsAPinsAttributeAndOpensAnAttachedFile) {
+    installOptionDialogs();
+    epart* r1 = partWithId(3);
+    ASSERT_NE(r1, nullptr);
+    pinInst* pin = r1->pinAt(0);
+    ASSERT_NE(pin, nullptr);
+    attribute note("NOTE", "old");
+    pin->addAttributeCopy(note);
+    const int32_t level = pg().undoLevel;
+    {
+        scriptedDialogs dialogs;
+        dialogs.answer([](dialog& d) { d.setItemText(mgrAttr::valueEdit, "new"); });
+        sel().clear();
+        sel().selectAttribute(r1, pin->findByName("NOTE"), pin);
+        commands.run(*act, cmd::attributes);
+        EXPECT_EQ(dialogs.host.shown.size(), 1u) << "the pin's attribute is not skipped";
+    }
+    epart* now = partWithId(3);
+    ASSERT_NE(now->pinAt(0)->findByName("NOTE"), nullptr);
+    EXPECT_EQ(now->pinAt(0)->findByName("NOTE")->value(), "new");
+    EXPECT_EQ(pg().undoLevel, level + 1);
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, cmd::undo);
+    EXPECT_EQ(partWithId(3)->pinAt(0)->findByName("NOTE")->value(), "old");
+
+    // The text editor is a script that notes the file it was given.
+    const std::filesystem::path noted = dir.path() / "opened.txt";
+    const std::filesystem::path editor = dir.path() / "editor.sh";
+    tsn::test::writeFile(editor, "#!/bin/sh\necho \"$1\" > '" + noted.string() + "'\n");
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    const std::string editorWas = cfg::TEXTEDITCMD.c_str();
+    cfg::TEXTEDITCMD.set(editor.string().c_str());
+    epart* c1 = partWithId(2);
+    c1->attrs->append(new attribute("FILE", "notes.txt"));
+    {
+        scriptedDialogs dialogs;
+        sel().clear();
+        sel().selectAttribute(c1, c1->attrs->findByName("FILE"), nullptr);
+        commands.run(*act, cmd::attributes);
+        EXPECT_TRUE(dialogs.host.shown.empty()) << ::testing::PrintToString(dialogs.host.shown);
+    }
+    EXPECT_TRUE(tsn::test::waitUntil([&] { return std::filesystem::exists(noted); }));
+    EXPECT_NE(tsn::test::readFile(noted).find("notes.txt"), std::string::npos);
+    cfg::TEXTEDITCMD.set(editorWas.c_str());
+    EXPECT_EQ(pg().undoLevel, level) << "opening a file changes nothing";
+}
+
 TEST_F(propertiesSession, RightClickSelectsAndTheSelectionChoosesTheMenu) {
     const auto commandsOf = [](int menu) {
         std::vector<int> ids;

@@ -9,6 +9,7 @@
 #include "capture/message_log.h"
 #include "capture/page_item_list.h"
 #include "capture/page_store.h"
+#include "capture/pin_inst.h"
 #include "capture/pindef.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
@@ -197,6 +198,30 @@ int schitem::editAttribute(attribute** ref, int* consumedOut, schematic* sch, pa
         pg->markModified(0);
     if (sch)
         sch->markModified(0);
+    return 1;
+}
+
+int schitem::editPinAttribute(pinInst* pin, attribute* a, schematic* sch, pageStore* pg) {
+    if (!pin || !a || !pin->attributes() || pin->attributes()->indexOf(a) < 0)
+        return 0;
+    if (!(a->flags & afEditable)) {
+        registerItemStrings();
+        errorReporter::showError(itemerr::notChangeable, 0, a->name());
+        return 0;
+    }
+    const itemDialogs& dialogs = installedItemDialogs();
+    std::unique_ptr<attribute> copy = a->ownCopy();
+    attribute* edited = copy.get();
+    if (!dialogs.editAttribute || dialogs.editAttribute(edited, this, sch, pg) != kDialogOk)
+        return 0;
+    // The dialog may hand back another attribute to store in place of the copy.
+    if (edited != copy.get())
+        copy.reset(edited);
+    if (pin->replaceAttribute(a, copy.get()) != 0)
+        return 0;
+    copy.release()->updateExtent();
+    if (pg)
+        pg->markModified(0);
     return 1;
 }
 
