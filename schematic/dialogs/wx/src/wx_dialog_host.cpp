@@ -63,10 +63,14 @@ public:
         for (const controlDef& c : tmpl.controls)
             makeControl(c);
         dlg.controls().changed = [this](int id) { pushToWidget(id); };
-        // The focus moves once the event being handled is over: a list takes the focus as its
-        // click ends, after the selection event that asked for the focus elsewhere.
+        // Asked in reply to a control's input, the focus moves once that input is handled: a list
+        // takes the focus as its click ends, after the selection event that asked for the focus
+        // elsewhere. Asked at the dialog's start, it moves at once.
         dlg.controls().focusRequested = [this](int id, bool selectAll) {
-            CallAfter([this, id, selectAll] { applyFocus(id, selectAll); });
+            if (handlingInput_ > 0)
+                CallAfter([this, id, selectAll] { applyFocus(id, selectAll); });
+            else
+                applyFocus(id, selectAll);
         };
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { commandFrom(dlgid::cancel, 0); });
         // Keys of the dialog's loop pass the program's key filter first (F1: the dialog's help).
@@ -110,7 +114,8 @@ private:
 
     void applyFocus(int id, bool selectAll) {
         auto it = widgets_.find(id);
-        if (detached_ || it == widgets_.end() || !it->second->IsShownOnScreen())
+        // A dialog opened over this one meanwhile keeps the focus (this window is disabled then).
+        if (detached_ || it == widgets_.end() || !it->second->IsShown() || !IsEnabled())
             return;
         wxWindow* w = it->second;
         w->SetFocus();
@@ -355,7 +360,9 @@ private:
     }
 
     void commandFrom(int id, int code) {
+        ++handlingInput_;
         dlg_.command(id, code);
+        --handlingInput_;
         if (dlg_.ended()) {
             if (IsModal())
                 EndModal(dlg_.result);
@@ -369,6 +376,7 @@ private:
     std::map<int, wxWindow*> widgets_;
     bool pushing_ = false;
     bool detached_ = false;
+    int handlingInput_ = 0; // depth of the controls' commands being handled
 };
 
 std::map<const dialog*, legacyWindow*> shownDialogs;
