@@ -622,6 +622,9 @@ void deviceContext::drawPicture(const pictureImage& picture, const zbox& box) {
     cairo_scale(cr_, static_cast<double>(r.x2 - r.x1) / picture.width,
                 static_cast<double>(r.y2 - r.y1) / picture.height);
     cairo_set_source_surface(cr_, image, 0, 0);
+    // Stretched colour on colour: each pixel of the box takes the colour of one of the image's,
+    // none a blend of two.
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
     cairo_paint(cr_);
     cairo_restore(cr_);
     cairo_surface_destroy(image);

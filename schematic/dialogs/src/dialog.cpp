@@ -335,8 +335,12 @@ void dialog::limitText(int id, int characters) {
 }
 
 void dialog::focusItem(int id, bool selectAll) {
-    store_.at(id).selectAll = selectAll;
-    store_.touch(id);
+    if (!store_.has(id))
+        return;
+    store_.focusId = id;
+    store_.focusSelectsAll = selectAll;
+    if (store_.focusRequested)
+        store_.focusRequested(id, selectAll);
 }
 
 std::pair<size_t, size_t> dialog::editSelection(int id) const {

@@ -774,10 +774,16 @@ int32_t grMSWBase::drawBitmap(const pictureImage& picture, const zbox& box) {
         return 0;
     zbox r = box;
     r.normalize();
-    if (r.x2 < visibleOrigin_.x || r.y2 < visibleOrigin_.y || r.x1 > visibleOrigin_.x + visibleExtent_.x ||
-        r.y1 > visibleOrigin_.y + visibleExtent_.y)
+    zbox d = toDevice(r);
+    d.normalize();
+    // Skipped only when it lies wholly off the device. The visible area in drawing units leaves
+    // out the viewport's origin (a scrolled window, a printer bound to an image or a preview),
+    // so testing against it culled pictures the device shows.
+    const deviceCaps caps = dc_->caps();
+    if (d.x2 < 0 || d.y2 < 0 || (caps.pixelWidth > 0 && d.x1 > caps.pixelWidth) ||
+        (caps.pixelHeight > 0 && d.y1 > caps.pixelHeight))
         return 0;
-    dc_->drawPicture(picture, toDevice(r));
+    dc_->drawPicture(picture, d);
     return 1;
 }
 

@@ -3,6 +3,12 @@
 
 #include "ink.h"
 
+#include "capture/display_layer.h"
+#include "capture/page.h"
+#include "capture/picture.h"
+#include "capture/sch_graph.h"
+#include "capture/schematic.h"
+
 #include <graphics/device_context.h>
 
 #include <tsn_test/support.h>
@@ -80,6 +86,90 @@ TEST(DrawPage, APageWhoseJunctionWasRepairedIsDrawn) {
     ASSERT_EQ(printed.exitCode, 0) << printed.output;
     for (const char* expected : {"C1", "R1", "R2"})
         EXPECT_NE(printed.output.find(expected), std::string::npos) << expected << " in\n" << printed.output;
+}
+
+// A 24-bit bitmap of a red left half and a teal right half (colours the page has nowhere else),
+// bottom row first.
+std::string redTealBitmap(int32_t width, int32_t height) {
+    const auto le = [](uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((v >> (8 * i)) & 0xff);
+        return out;
+    };
+    const int32_t stride = (width * 3 + 3) / 4 * 4;
+    std::string bits;
+    for (int32_t y = 0; y < height; ++y) {
+        std::string row;
+        for (int32_t x = 0; x < width; ++x)
+            row += x < width / 2 ? std::string("\x00\x00\xff", 3) : std::string("\xc8\xc8\x00", 3);
+        row.resize(static_cast<size_t>(stride), '\0');
+        bits += row;
+    }
+    return "BM" + le(54 + uint32_t(bits.size()), 4) + le(0, 4) + le(54, 4) + le(40, 4) + le(uint32_t(width), 4) +
+           le(uint32_t(height), 4) + le(1, 2) + le(24, 2) + le(0, 4) + le(uint32_t(bits.size()), 4) +
+           le(2835, 4) + le(2835, 4) + le(0, 4) + le(0, 4) + bits;
+}
+
+// Where an image holds the colour: the bounds of its pixels of exactly that colour.
+zbox boundsOf(const deviceContext& image, colorref color) {
+    zbox b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (int32_t y = 0; y < image.caps().pixelHeight; ++y)
+        for (int32_t x = 0; x < image.caps().pixelWidth; ++x)
+            if (image.pixel(x, y) == color)
+                b = {std::min(b.x1, x), std::min(b.y1, y), std::max(b.x2, x + 1), std::max(b.y2, y + 1)};
+    return b;
+}
+
+// The picture's two halves side by side, each half the box wide and the box high, in an image
+// of one pixel a unit.
+void expectHalvesOf(const deviceContext& image, const zbox& box, const char* which) {
+    SCOPED_TRACE(which);
+    const zbox red = boundsOf(image, rgbColor(255, 0, 0)), teal = boundsOf(image, rgbColor(0, 200, 200));
+    EXPECT_NEAR(red.x2 - red.x1, box.width() / 2, 2);
+    EXPECT_NEAR(red.y2 - red.y1, box.height(), 2);
+    EXPECT_NEAR(teal.x2 - teal.x1, box.width() / 2, 2);
+    EXPECT_NEAR(teal.x1, red.x2, 2) << "teal right of red (a reader may blend the seam)";
+    EXPECT_EQ(teal.y1, red.y1);
+}
+
+// A bitmap placed on the page is drawn in the image and the print, where it lies, its halves in
+// their colours; the print is read by another program.
+TEST(DrawPage, APictureOnThePageIsDrawnInTheImageAndThePrint) {
+    TSN_REQUIRE_TOOL("pdftoppm");
+    tsn::test::TempDir dir;
+    for (const char* name : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(preampSchematic.parent_path() / name, dir / name);
+    tsn::test::writeFile(dir / "halves.bmp", redTealBitmap(60, 40));
+    const zbox box{210, 290, 330, 370};
+    {
+        schematic design;
+        ASSERT_EQ(design.load((dir / "preamp.sch").string().c_str()), 0);
+        page* pg = nullptr;
+        ASSERT_EQ(design.loadPage(1, &pg, 0), 0);
+        const std::unique_ptr<zPicture> picture = makePicture((dir / "halves.bmp").string(), LAYER_ANN_GRAPHICS);
+        ASSERT_TRUE(picture);
+        picture->corner1 = {box.x1, box.y1};
+        picture->corner2 = {box.x2, box.y2};
+        auto* item = new schGraph(*picture);
+        item->addToPage(pg, nullptr);
+        pg->markModified(1);
+        ASSERT_EQ(design.save((dir / "preamp.sch").string().c_str()), 0);
+    }
+    const tsn::test::ToolResult run =
+        tsn::test::runTool({DRAW_PAGE_PROGRAM, (dir / "preamp.sch").string(), "1", (dir / "out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    auto image = deviceContext::loadPng(dir / "out/preamp-page1.png");
+    ASSERT_TRUE(image);
+    expectHalvesOf(*image, box, "image");
+
+    // The print at 100 dots per inch: one unit a dot.
+    const tsn::test::ToolResult raster = tsn::test::runTool(
+        {"pdftoppm", "-r", "100", "-png", "-singlefile", (dir / "out/preamp-page1.pdf").string(), (dir / "print").string()});
+    ASSERT_EQ(raster.exitCode, 0) << raster.output;
+    auto print = deviceContext::loadPng(dir / "print.png");
+    ASSERT_TRUE(print);
+    expectHalvesOf(*print, box, "print");
 }
 
 TEST(DrawPage, APageThatIsNotThereIsRefused) {

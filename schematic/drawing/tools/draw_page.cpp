@@ -12,6 +12,7 @@
 #include "capture/page_size.h"
 #include "capture/page_store.h"
 #include "capture/schematic.h"
+#include "capture/wx_picture_decoder.h"
 #include "capture/zborder.h"
 #include "capture/zfile.h"
 #include "graphics/device_context.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     const fs::path folder = argv[3];
     std::error_code ec;
     fs::create_directories(folder, ec);
+    installPictureDecoder();
 
     schematic design;
     if (int rc = design.load(file.string().c_str())) {

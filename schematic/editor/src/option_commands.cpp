@@ -4,6 +4,7 @@
 
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/cfg_keys.h"
 #include "capture/editor/sch_state.h"
 #include "capture/error_reporter.h"
 #include "capture/option_dialogs/attribute_values.h"
@@ -12,6 +13,7 @@
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/string_table.h"
+#include "capture/tool_launch.h"
 
 #include "platform/message_box.h"
 
@@ -203,8 +205,20 @@ int schCommands::editAttributesInTurn(schState& state) {
                             e = std::move(target);
                     return true;
                 }
-                if (target->pinInstance)
+                // An attached file is opened, not edited.
+                if (!target->pinInstance && (target->attr->hasName("FILE") || target->attr->hasName("FILENAME")) &&
+                    !target->attr->value().empty()) {
+                    (void)launchToolWithFile(cfg::TEXTEDITCMD.c_str(), target->attr->value());
                     return false;
+                }
+                if (target->pinInstance) {
+                    if (!now.editPinAttribute(target->pinInstance, target->attr, sch, pg))
+                        return false;
+                    for (auto& e : sel.entries)
+                        if (e.get() == entry)
+                            e = std::move(target);
+                    return true;
+                }
                 attribute* copy = target->attr->ownCopy().release();
                 int consumed = 0;
                 if (!now.editAttribute(&copy, &consumed, sch, pg, 0)) {

@@ -314,9 +314,6 @@ int schCommands::setSchematic(schState& state) {
             }
             continue;
         }
-        // The block's view editor belongs to the dialogs; without it nothing is done.
-        if (!installedBlockServices().editViews)
-            continue;
         if (!tx) {
             tx.emplace(pg);
             tx->checkpoint();

@@ -243,12 +243,18 @@ selectionFacts editorFacts(const schState& state) {
         int width = 0;
         facts.hasSignalType =
             facts.hasSignalType || item->getSignalType(signal, sizeof signal, &width, kind, sizeof kind) != 0;
-        int shown = -1;
-        facts.voltagesSelected = facts.voltagesSelected || item->countLayerAttributes(33, &shown) > 0;
-        shown = -1;
-        facts.currentsSelected = facts.currentsSelected || item->countLayerAttributes(32, &shown) > 0;
     }
+    int shown = -1;
+    facts.voltagesSelected = countLayerAttributes(sel, 33, shown) > 0;
+    facts.currentsSelected = countLayerAttributes(sel, 32, shown) > 0;
     return facts;
+}
+
+int schCommands::toggleLayerDisplay(schState& state, int layer) {
+    int shown = -1;
+    if (countLayerAttributes(state.selection, layer, shown) == 0)
+        return 0;
+    return setLayerVisibility(state, layer, shown == 0);
 }
 
 std::string attachedFileOf(const schSelection& selection, bool* any) {
@@ -437,6 +443,10 @@ bool schCommands::run(schAct& act, int id) {
         break;
     case cmd::displayPreferences:
         displayPreferences(act);
+        break;
+    case cmd::biasSelectedVoltages:
+    case cmd::biasSelectedCurrents:
+        toggleLayerDisplay(s, id == cmd::biasSelectedVoltages ? 33 : 32);
         break;
     case cmd::setSchematic:
         setSchematic(s);

@@ -50,7 +50,8 @@ bool selEntry::matchesBlockPin(const schitem* owner, const pindef* pin) const {
 }
 
 schitem* selEntry::liveItem(page& pg) const {
-    return pg.findItemById(itemId);
+    // A text of a wire or bus belongs to one of its segments.
+    return findLiveItem(pg, itemId);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "capture/editor/selection_edits.h"
 
+#include "capture/attribute.h"
 #include "capture/cfg_keys.h"
 #include "capture/epart.h"
 #include "capture/editor/page_drag.h"
@@ -28,6 +29,95 @@ void clearJunctionDragMarks(page& pg) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<schitem*> layerHolders(const schSelection& sel, int layer) {
+    std::vector<schitem*> holders;
+    for (schitem* item : sel.items)
+        if (item->dragState() == dragstate::selected && !item->hasFlag(itemflag::removed))
+            item->layerAttributeHolders(layer, holders);
+    return holders;
+}
+
+bool entryOnLayer(const selEntry& entry, int layer) {
+    return entry.attr && !entry.pinInstance && !entry.blockPin && entry.attr->savedValueLayer == layer;
+}
+
+} // namespace
+
+int countLayerAttributes(const schSelection& sel, int layer, int& state) {
+    state = -1;
+    int count = 0;
+    for (schitem* holder : layerHolders(sel, layer))
+        count += holder->countLayerAttributes(layer, &state);
+    for (const auto& entry : sel.entries)
+        if (entryOnLayer(*entry, layer)) {
+            const int shown = entry->attr->isShown() ? 1 : 0;
+            state = state == -1 || state == shown ? shown : 2;
+            ++count;
+        }
+    return count;
+}
+
+int setLayerVisibility(schState& state, int layer, bool visible) {
+    page* pg = state.currentPage();
+    schSelection& sel = state.selection;
+    if (!pg)
+        return 0;
+    pageStateRecord before;
+    pg->saveState(before);
+    pageTransaction tx(pg);
+    tx.checkpoint();
+    int count = 0;
+    std::vector<std::pair<schitem*, schitem*>> versions;
+    for (schitem* holder : layerHolders(sel, layer)) {
+        int shown = -1;
+        holder->countLayerAttributes(layer, &shown);
+        if (shown == (visible ? 1 : 0))
+            continue;
+        schitem* now = holder->currentVersion(pg);
+        if (!now)
+            continue;
+        if (now->showLayerAttributes(layer, visible ? 1 : 0, 1, 0) > 0) {
+            now->invalidateExtent();
+            versions.emplace_back(holder, now);
+            ++count;
+        }
+    }
+    // A value picked alone is hidden with the others; it cannot be shown alone, since a hidden
+    // text cannot be picked.
+    if (!visible)
+        for (auto it = sel.entries.begin(); it != sel.entries.end();) {
+            selEntry& entry = **it;
+            schitem* live = entryOnLayer(entry, layer) && entry.attr->isShown() ? entry.liveItem(*pg) : nullptr;
+            schitem* now = live ? live->currentVersion(pg) : nullptr;
+            std::unique_ptr<selEntry> target = now ? entry.rebound(now) : nullptr;
+            attribute* own = target && target->attr ? now->privatizeAttribute(target->attr, 0, 0) : nullptr;
+            if (!own) {
+                ++it;
+                continue;
+            }
+            own->hide();
+            now->invalidateExtent();
+            it = sel.entries.erase(it);
+            ++count;
+        }
+    if (count == 0) {
+        tx.finish();
+        pg->restoreState(before);
+        return 0;
+    }
+    pg->markModified(1);
+    tx.setCommit();
+    tx.finish();
+    for (auto& [old, now] : versions)
+        if (now != old && sel.contains(old))
+            sel.replaceItem(old, now);
+    sel.resync(*pg);
+    pg->purgeDeletedTwins();
+    return count;
+}
 
 bool fitsAfterMove(const schitem& item, const zpoint& offset) {
     zbox b{};

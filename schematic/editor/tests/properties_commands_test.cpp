@@ -132,6 +132,76 @@ TEST_F(propertiesSession, LabelFromTheDialogIsWrittenAndUndone) {
     EXPECT_EQ(pg().undoLevel, level);
 }
 
+// Show/Hide Selected Voltages on a wire of several segments, as a bias point leaves it: the value
+// is shown on one segment, and whichever segment is picked answers for the wire, so the value is
+// hidden (not shown a second time) and shown again, each in one undo step. A value picked alone
+// hides the same way.
+TEST_F(propertiesSession, SelectedVoltagesOfAnySegmentShowOrHideTheWiresValueInOneStep) {
+    copper* wire = wireOf(7);
+    ASSERT_NE(wire, nullptr);
+    ASSERT_GE(wire->liveSegments().size(), 2u);
+    attribute bias("V", "-1.000V");
+    bias.setLayers(LAYER_SIM_VOLTAGES, 0);
+    wire->setSimValue(&bias, 1);
+    // The values of the wire on the page: how many, how many shown.
+    const auto values = [&] {
+        std::pair<int, int> n{0, 0};
+        for (segment* s : wireOf(7)->liveSegments())
+            for (attribute* a : *s->attrs)
+                if (a->savedValueLayer == LAYER_SIM_VOLTAGES) {
+                    ++n.first;
+                    n.second += a->isShown() ? 1 : 0;
+                }
+        return n;
+    };
+    ASSERT_EQ(values(), std::make_pair(1, 1));
+    segment* bare = nullptr;
+    for (segment* s : wire->liveSegments())
+        if (s->countLayerAttributes(LAYER_SIM_VOLTAGES, nullptr) == 0)
+            bare = s;
+    ASSERT_NE(bare, nullptr);
+    const zpoint middle{(bare->startPoint().x + bare->endPoint().x) / 2,
+                        (bare->startPoint().y + bare->endPoint().y) / 2};
+    const int32_t level = pg().undoLevel;
+    click(middle);
+    ASSERT_EQ(sel().items.size(), 1u);
+    EXPECT_TRUE(editorFacts(*act->getState()).voltagesSelected);
+    commands.run(*act, cmd::biasSelectedVoltages);
+    EXPECT_EQ(values(), std::make_pair(1, 0)) << "hidden where it was shown";
+    EXPECT_EQ(pg().undoLevel, level + 1);
+    EXPECT_TRUE(pg().stateFlags & pageflag::modified);
+    EXPECT_TRUE(pageValid());
+    click(middle);
+    commands.run(*act, cmd::biasSelectedVoltages);
+    EXPECT_EQ(values(), std::make_pair(1, 1)) << "shown again, once";
+    commands.run(*act, cmd::undo);
+    EXPECT_EQ(values(), std::make_pair(1, 0));
+    commands.run(*act, cmd::undo);
+    EXPECT_EQ(values(), std::make_pair(1, 1));
+    EXPECT_EQ(pg().undoLevel, level);
+    EXPECT_TRUE(pageValid());
+
+    // The value picked by its text alone.
+    segment* carrier = nullptr;
+    for (segment* s : wireOf(7)->liveSegments())
+        if (s->countLayerAttributes(LAYER_SIM_VOLTAGES, nullptr) > 0)
+            carrier = s;
+    ASSERT_NE(carrier, nullptr);
+    attribute* shown = carrier->attrs->findByName("V");
+    sel().selectAttribute(carrier, shown, nullptr);
+    sel().items.clear();
+    commands.run(*act, cmd::biasSelectedVoltages);
+    EXPECT_EQ(values(), std::make_pair(1, 0));
+    EXPECT_TRUE(sel().entries.empty());
+    commands.run(*act, cmd::undo);
+    EXPECT_EQ(values(), std::make_pair(1, 1));
+
+    // Nothing of the layer selected: no step.
+    click(middle);
+    commands.run(*act, cmd::biasSelectedCurrents);
+    EXPECT_EQ(pg().undoLevel, level);
+}
+
 TEST_F(propertiesSession, AutomaticLabelsAdvanceAndCancelAsksToGoOn) {
     // Wires 11 and 23 take their names from the ports on them: two wires of their own.
     const uint32_t second = drawnCopper({600, 500}, {700, 500});
@@ -598,6 +668,56 @@ TEST_F(propertiesSession, EditAttributesOnSeveralPartsGloballyOrInTurn) {
                                                "Continue editing selected items?    "}));
     EXPECT_EQ(pg().undoLevel, level) << "nothing changed, nothing to undo";
     platform::setMessageBoxSink(sinkBefore);
+}
+
+// Edit > Attributes on attribute texts picked alone: a pin's attribute is edited in its dialog
+// on the pin (one undo step); a FILE attribute opens its file in the
+// text editor and no dialog.
+TEST_F(propertiesSession, EditAttributesEditsAPinsAttributeAndOpensAnAttachedFile) {
+    installOptionDialogs();
+    epart* r1 = partWithId(3);
+    ASSERT_NE(r1, nullptr);
+    pinInst* pin = r1->pinAt(0);
+    ASSERT_NE(pin, nullptr);
+    attribute note("NOTE", "old");
+    pin->addAttributeCopy(note);
+    const int32_t level = pg().undoLevel;
+    {
+        scriptedDialogs dialogs;
+        dialogs.answer([](dialog& d) { d.setItemText(mgrAttr::valueEdit, "new"); });
+        sel().clear();
+        sel().selectAttribute(r1, pin->findByName("NOTE"), pin);
+        commands.run(*act, cmd::attributes);
+        EXPECT_EQ(dialogs.host.shown.size(), 1u) << "the pin's attribute is not skipped";
+    }
+    epart* now = partWithId(3);
+    ASSERT_NE(now->pinAt(0)->findByName("NOTE"), nullptr);
+    EXPECT_EQ(now->pinAt(0)->findByName("NOTE")->value(), "new");
+    EXPECT_EQ(pg().undoLevel, level + 1);
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, cmd::undo);
+    EXPECT_EQ(partWithId(3)->pinAt(0)->findByName("NOTE")->value(), "old");
+
+    // The text editor is a script that notes the file it was given.
+    const std::filesystem::path noted = dir.path() / "opened.txt";
+    const std::filesystem::path editor = dir.path() / "editor.sh";
+    tsn::test::writeFile(editor, "#!/bin/sh\necho \"$1\" > '" + noted.string() + "'\n");
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    const std::string editorWas = cfg::TEXTEDITCMD.c_str();
+    cfg::TEXTEDITCMD.set(editor.string().c_str());
+    epart* c1 = partWithId(2);
+    c1->attrs->append(new attribute("FILE", "notes.txt"));
+    {
+        scriptedDialogs dialogs;
+        sel().clear();
+        sel().selectAttribute(c1, c1->attrs->findByName("FILE"), nullptr);
+        commands.run(*act, cmd::attributes);
+        EXPECT_TRUE(dialogs.host.shown.empty()) << ::testing::PrintToString(dialogs.host.shown);
+    }
+    EXPECT_TRUE(tsn::test::waitUntil([&] { return std::filesystem::exists(noted); }));
+    EXPECT_NE(tsn::test::readFile(noted).find("notes.txt"), std::string::npos);
+    cfg::TEXTEDITCMD.set(editorWas.c_str());
+    EXPECT_EQ(pg().undoLevel, level) << "opening a file changes nothing";
 }
 
 TEST_F(propertiesSession, RightClickSelectsAndTheSelectionChoosesTheMenu) {

@@ -299,7 +299,7 @@ void block::refreshHierarchyView() {
 }
 
 int block::editViews(int) {
-    int rc = 0;
+    int rc = 1; // nothing done without the view editor
     if (auto edit = installedBlockServices().editViews) {
         char label[100];
         rc = edit(*symbol, getLabel(label, sizeof label));

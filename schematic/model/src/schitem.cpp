@@ -9,6 +9,7 @@
 #include "capture/message_log.h"
 #include "capture/page_item_list.h"
 #include "capture/page_store.h"
+#include "capture/pin_inst.h"
 #include "capture/pindef.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <algorithm>
 #include <vector>
 
 namespace capture {
@@ -199,6 +201,30 @@ int schitem::editAttribute(attribute** ref, int* consumedOut, schematic* sch, pa
     return 1;
 }
 
+int schitem::editPinAttribute(pinInst* pin, attribute* a, schematic* sch, pageStore* pg) {
+    if (!pin || !a || !pin->attributes() || pin->attributes()->indexOf(a) < 0)
+        return 0;
+    if (!(a->flags & afEditable)) {
+        registerItemStrings();
+        errorReporter::showError(itemerr::notChangeable, 0, a->name());
+        return 0;
+    }
+    const itemDialogs& dialogs = installedItemDialogs();
+    std::unique_ptr<attribute> copy = a->ownCopy();
+    attribute* edited = copy.get();
+    if (!dialogs.editAttribute || dialogs.editAttribute(edited, this, sch, pg) != kDialogOk)
+        return 0;
+    // The dialog may hand back another attribute to store in place of the copy.
+    if (edited != copy.get())
+        copy.reset(edited);
+    if (pin->replaceAttribute(a, copy.get()) != 0)
+        return 0;
+    copy.release()->updateExtent();
+    if (pg)
+        pg->markModified(0);
+    return 1;
+}
+
 int schitem::changeAttributeValue(attribute* a, int, int) {
     if (!attrs || !a)
         return 0;
@@ -329,6 +355,11 @@ int schitem::showLayerAttributes(int layer, int show, int, int) {
         attrs->add(copy);
     }
     return static_cast<int>(swaps.size());
+}
+
+void schitem::layerAttributeHolders(int layer, std::vector<schitem*>& out) {
+    if (countLayerAttributes(layer, nullptr) > 0 && std::find(out.begin(), out.end(), this) == out.end())
+        out.push_back(this);
 }
 
 int schitem::countLayerAttributes(int layer, int* state) {

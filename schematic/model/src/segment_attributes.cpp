@@ -460,52 +460,17 @@ int segment::assignAttributes(attrList* list, attribute* a, pageStore* pg, schem
     return result;
 }
 
-// The copper's attributes of a layer answer for a segment that has none of its own, unless the
-// whole copper is selected (then the copper answers for itself).
-bool segment::answersForCopper(int ownCount) const {
-    return ownCount == 0 && owner && !owner->allSegmentsSelected();
-}
-
-int segment::countLayerAttributes(int layer, int* state) {
-    const int own = schitem::countLayerAttributes(layer, state);
-    if (!answersForCopper(own))
-        return own;
-    int count = 0;
-    for (attribute* a : snapshotOf(owner->attrs)) {
-        if (a->savedValueLayer != layer)
-            continue;
-        ++count;
-        const int shown = a->isShown() ? 1 : 0;
-        if (state) {
-            if (*state == -1)
-                *state = shown;
-            else if (*state != shown)
-                *state = 2;
-        }
+// A segment stands for its wire: the wire's values of a layer are shown on one of its segments,
+// which answers for any segment picked without values of its own.
+void segment::layerAttributeHolders(int layer, std::vector<schitem*>& out) {
+    if (countLayerAttributes(layer, nullptr) > 0 || !owner) {
+        schitem::layerAttributeHolders(layer, out);
+        return;
     }
-    return count;
-}
-
-int segment::showLayerAttributes(int layer, int show, int withPage, int transaction) {
-    const int own = schitem::showLayerAttributes(layer, show, withPage, transaction);
-    if (!answersForCopper(own))
-        return own;
-    int count = 0;
-    for (attribute* a : snapshotOf(owner->attrs)) {
-        if (a->savedValueLayer != layer)
-            continue;
-        setSimAttribute(a);
-        attribute* mine = attrs->findByName(a->name());
-        if (!mine)
-            continue;
-        mine = attrs->privatize(mine);
-        if (show == 1)
-            mine->valueLayer = mine->savedValueLayer;
-        else if (show == 0)
-            mine->hide();
-        ++count;
-    }
-    return count;
+    for (segment* s : owner->liveSegments())
+        if (s != this && s->countLayerAttributes(layer, nullptr) > 0 &&
+            std::find(out.begin(), out.end(), s) == out.end())
+            out.push_back(s);
 }
 
 } // namespace capture

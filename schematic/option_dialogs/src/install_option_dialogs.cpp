@@ -83,6 +83,10 @@ void installOptionDialogs() {
     items.chooseDuplicateValue = runDuplicate;
     installedBlockServices().editAttributes = runPinAttributes;
     installedBlockServices().setUp = runBlockSetup;
+    // A block's views are its own symbol's, edited in place (Set Schematic, Assign to Block).
+    installedBlockServices().editViews = [](symdef& symbol, const char* label) {
+        return symbol.editViews(false, label);
+    };
     installedSymdefDialogs().selectView = runSelectView;
     installedSymdefDialogs().editViews = runEditViews;
     installedSymdefDialogs().editPinErc = runPinErc;

@@ -1,7 +1,7 @@
 #pragma once
 // What the program's windows need installed: before its frame opens, the part editor's window,
 // the package definition, part dialog and part chooser commands, the footprint browser, the
-// sheet dialogs' windows and the block pin editor; on the frame, its panes, the marker colours,
+// sheet dialogs' windows, the block pin editor and the pictures' decoder; on the frame, its panes, the marker colours,
 // the ribbon's link to the part editor windows and the package viewer. The program calls both,
 // and so do the walks that start the program's frame in their own process.
 #include "capture/block.h"
@@ -30,6 +30,7 @@
 #include "capture/shell/sched_doc.h"
 #include "capture/sim_dialogs/wx/marker_colourer.h"
 #include "capture/wizards/footprint_browser_hook.h"
+#include "capture/wx_picture_decoder.h"
 
 #include "platform/paths.h"
 
@@ -84,6 +85,8 @@ inline void installProgramWindows() {
     installedPartChooser() = chooseEditorPart;
     // The dialogs' symbol previews (Properties table, Place Part) are the Parts pane's control.
     installSymbolPreviewWindow();
+    // The pixels of pictures, wherever pages and symbols are drawn (windows, prints, previews).
+    installPictureDecoder();
 }
 
 inline void installProgramFrame(CMainFrame& frame) {

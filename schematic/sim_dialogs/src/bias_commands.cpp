@@ -105,20 +105,4 @@ int examineDesignFile(schematic& design, const char* extension) {
     return launchToolWithFile(cfg::TEXTEDITCMD.c_str(), file);
 }
 
-bool toggleSelectedBiasValues(const std::vector<schitem*>& selection, int layer) {
-    int state = -1; // none yet; 0 all hidden, 1 all shown, 2 mixed
-    int count = 0;
-    for (schitem* item : selection)
-        if (item)
-            count += item->countLayerAttributes(layer, &state);
-    if (count == 0)
-        return false;
-    const int show = state == 0 ? 1 : 0;
-    int changed = 0;
-    for (schitem* item : selection)
-        if (item)
-            changed += item->showLayerAttributes(layer, show, 1, 0);
-    return changed > 0;
-}
-
 } // namespace capture

@@ -725,40 +725,6 @@ TEST_F(SimDialogs, PinsShowTheCurrentsIntoThemAfterTheBiasPoint) {
     }
 }
 
-// Show/Hide Selected Voltages and Currents: all shown when all were hidden, else all hidden, over
-// the whole selection; a selection without values on the layer changes nothing.
-TEST_F(SimDialogs, ShowHideSelectedBiasValuesActsOnTheSelectionAsAWhole) {
-    const struct {
-        const char* id;
-        std::vector<bool> shown; // of layer 33 values, over two items
-        int layer;
-        bool changed;
-        bool after; // every layer-33 value shown afterwards
-    } rows[] = {
-        {"all hidden: shown", {false, false}, 33, true, true},
-        {"all shown: hidden", {true, true}, 33, true, false},
-        {"mixed across items: hidden", {true, false}, 33, true, false},
-        {"no values on the currents' layer", {true, false}, 32, false, false},
-    };
-    for (const auto& r : rows) {
-        SCOPED_TRACE(r.id);
-        annotation first(nullptr, nullptr, nullptr, 0, 0, 1), second(nullptr, nullptr, nullptr, 0, 0, 1);
-        annotation* items[] = {&first, &second};
-        for (size_t i = 0; i < r.shown.size(); ++i) {
-            auto* v = new attribute("V", "1V");
-            v->setLayers(33, 0);
-            if (!r.shown[i])
-                v->hide();
-            items[i]->attrs->append(v);
-        }
-        EXPECT_EQ(toggleSelectedBiasValues({&first, &second}, r.layer), r.changed);
-        if (r.layer == 33) {
-            for (annotation* a : items)
-                EXPECT_EQ(a->attrs->at(0)->isShown(), r.after);
-        }
-    }
-}
-
 // The parametric sweep of a global parameter: what OK takes or refuses, as a table.
 TEST_F(SimDialogs, TheGlobalParameterSweepChecksItsEntries) {
     const struct {

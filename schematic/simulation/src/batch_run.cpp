@@ -235,7 +235,8 @@ std::vector<rawPlot> readRawFile(std::string_view bytes, std::string* error) {
             points = std::strtoul(line.c_str() + 11, nullptr, 10);
         } else if (startsWithNoCase(line, "Variables:")) {
             // A count that the file cannot hold is refused before anything is allocated for it.
-            if (variables == 0 || variables > bytes.size() || points > bytes.size())
+            // No variables at all is the simulator's answer for a circuit without devices.
+            if (variables > bytes.size() || points > bytes.size())
                 return fail("bad variable or point count in plot \"" + plot.name + "\"");
             for (size_t i = 0; i < variables; ++i) {
                 if (!nextLine(line))
@@ -249,6 +250,11 @@ std::vector<rawPlot> readRawFile(std::string_view bytes, std::string* error) {
             plot.values.assign(variables, {});
         } else if (startsWithNoCase(line, "Binary:")) {
             const size_t width = complex ? 16 : 8;
+            if (variables == 0) {
+                plots.push_back(std::move(plot));
+                plot = rawPlot{};
+                continue;
+            }
             if (plot.variables.empty() ||
                 (bytes.size() - std::min(at, bytes.size())) / width / variables < points)
                 return fail("the values of plot \"" + plot.name + "\" are cut short");
@@ -264,6 +270,11 @@ std::vector<rawPlot> readRawFile(std::string_view bytes, std::string* error) {
             plots.push_back(std::move(plot));
             plot = rawPlot{};
         } else if (startsWithNoCase(line, "Values:")) {
+            if (variables == 0) {
+                plots.push_back(std::move(plot));
+                plot = rawPlot{};
+                continue;
+            }
             if (plot.variables.empty())
                 return fail("values without variables in plot \"" + plot.name + "\"");
             for (size_t p = 0; p < points; ++p)

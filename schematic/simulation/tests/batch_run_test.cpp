@@ -104,6 +104,19 @@ std::optional<rawPlot> operatingPointOf(const tsn::test::TempDir& work, const st
     return op ? std::optional<rawPlot>(*op) : std::nullopt;
 }
 
+// A design without simulation models netlists to a circuit without devices: its operating point
+// has no variables, which is a result, not a damaged file.
+TEST(BatchRun, ACircuitWithoutDevicesHasAnEmptyOperatingPoint) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    std::string why;
+    const std::optional<rawPlot> op =
+        operatingPointOf(work, runnableCircuit("* no models\n.INC \"e.net\"\n.END\n", "e.net", "\n"), why);
+    ASSERT_TRUE(op) << why;
+    EXPECT_TRUE(op->variables.empty());
+    EXPECT_TRUE(writeBiasPointFile(work.path() / "e.1op", *op, &why)) << why;
+}
+
 // Dividers with random values run in the simulator: the bias point read from its raw file and
 // written as the bias-point file gives the divider formula's voltage and the source's current
 // through the schematic's reader.

@@ -63,6 +63,15 @@ public:
         for (const controlDef& c : tmpl.controls)
             makeControl(c);
         dlg.controls().changed = [this](int id) { pushToWidget(id); };
+        // Asked in reply to a control's input, the focus moves once that input is handled: a list
+        // takes the focus as its click ends, after the selection event that asked for the focus
+        // elsewhere. Asked at the dialog's start, it moves at once.
+        dlg.controls().focusRequested = [this](int id, bool selectAll) {
+            if (handlingInput_ > 0)
+                CallAfter([this, id, selectAll] { applyFocus(id, selectAll); });
+            else
+                applyFocus(id, selectAll);
+        };
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { commandFrom(dlgid::cancel, 0); });
         // Keys of the dialog's loop pass the program's key filter first (F1: the dialog's help).
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
@@ -81,13 +90,13 @@ public:
     }
     ~legacyWindow() override {
         if (!detached_)
-            dlg_.controls().changed = nullptr;
+            letGoOfStore();
         detached_ = true; // the edits may still lose the focus as they go
     }
     // The dialog lets go of the window (which goes later): it no longer mirrors the store, so
     // that a new window of the same dialog can.
     void detach() {
-        dlg_.controls().changed = nullptr;
+        letGoOfStore();
         detached_ = true;
     }
 
@@ -98,6 +107,28 @@ public:
     dialog& legacy() { return dlg_; }
 
 private:
+    void letGoOfStore() {
+        dlg_.controls().changed = nullptr;
+        dlg_.controls().focusRequested = nullptr;
+    }
+
+    void applyFocus(int id, bool selectAll) {
+        auto it = widgets_.find(id);
+        // A dialog opened over this one meanwhile keeps the focus (this window is disabled then).
+        if (detached_ || it == widgets_.end() || !it->second->IsShown() || !IsEnabled())
+            return;
+        wxWindow* w = it->second;
+        w->SetFocus();
+        if (!selectAll)
+            return;
+        if (auto* t = dynamic_cast<wxTextCtrl*>(w)) {
+            t->SelectAll();
+            pullSelection(id, t);
+        } else if (auto* cb = dynamic_cast<wxComboBox*>(w)) {
+            cb->SelectAll();
+        }
+    }
+
     // Escape presses the dialog's Cancel button when it has one that can be pressed; a field
     // that edits in place inside a list or grid keeps Escape to end its edit.
     bool escapeCancels() {
@@ -274,10 +305,7 @@ private:
                 t->ChangeValue(wxString::FromUTF8(s->text));
             if (t->IsSingleLine()) // a text of several lines is held to its limit by the logic
                 t->SetMaxLength(static_cast<unsigned long>(s->limit));
-            if (s->selectAll) {
-                t->SetFocus();
-                t->SelectAll();
-            } else if (s->selEnd > s->selStart && s->selEnd <= s->text.size()) {
+            if (s->selEnd > s->selStart && s->selEnd <= s->text.size()) {
                 const wxString value = wxString::FromUTF8(s->text);
                 const long from =
                     static_cast<long>(wxString::FromUTF8(s->text.substr(0, s->selStart)).length());
@@ -332,7 +360,9 @@ private:
     }
 
     void commandFrom(int id, int code) {
+        ++handlingInput_;
         dlg_.command(id, code);
+        --handlingInput_;
         if (dlg_.ended()) {
             if (IsModal())
                 EndModal(dlg_.result);
@@ -346,6 +376,7 @@ private:
     std::map<int, wxWindow*> widgets_;
     bool pushing_ = false;
     bool detached_ = false;
+    int handlingInput_ = 0; // depth of the controls' commands being handled
 };
 
 std::map<const dialog*, legacyWindow*> shownDialogs;

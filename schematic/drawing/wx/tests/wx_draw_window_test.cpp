@@ -1,11 +1,12 @@
 // The window back end in a real window under Xvfb: the bundled page drawn through the window's
 // environment and taken off the screen matches the image back end's drawing, and drag images
-// drawn twice leave the screen as it was.
+// drawn twice leave the screen as it was; the pictures' decoder reads the bitmap kinds.
 
 #include "bundled_page.h"
 #include "ink.h"
 
 #include <capture/cfg_keys.h>
+#include <capture/wx_picture_decoder.h>
 #include <capture/wx_draw_printout.h>
 #include <capture/wx_draw_window.h>
 
@@ -66,6 +67,90 @@ struct windowTest : ::testing::Test {
     windowTest() { cfg::GRIDON.value = 0; }
     ~windowTest() override { cfg::GRIDON.value = gridWas; }
 };
+
+// A 2 x 2 bitmap: red, green on the top row, blue, white below; a 40-byte information header or
+// a 12-byte core header, 24 bits or 8 with a colour table, rows from the bottom or (a negative
+// height) from the top.
+std::vector<uint8_t> tinyBitmap(int header, int bits, bool topDown) {
+    const uint32_t colors[2][2] = {{0xff0000, 0x00ff00}, {0x0000ff, 0xffffff}}; // [row from top][x]
+    std::vector<uint8_t> b;
+    const auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    const int entry = header == 12 ? 3 : 4;
+    // A core header has no count of colours used: its table holds all 256.
+    const int entries = bits != 8 ? 0 : header == 12 ? 256 : 4;
+    const int table = entries * entry;
+    const int stride = bits == 8 ? 4 : 8;
+    const uint32_t offset = 14 + uint32_t(header) + uint32_t(table);
+    b.push_back('B');
+    b.push_back('M');
+    put(offset + 2 * uint32_t(stride), 4);
+    put(0, 4);
+    put(offset, 4);
+    put(uint32_t(header), 4);
+    if (header == 12) {
+        put(2, 2);
+        put(2, 2);
+        put(1, 2);
+        put(uint32_t(bits), 2);
+    } else {
+        put(2, 4);
+        put(topDown ? uint32_t(-2) : 2u, 4);
+        put(1, 2);
+        put(uint32_t(bits), 2);
+        put(0, 4);
+        put(2 * uint32_t(stride), 4);
+        put(2835, 4);
+        put(2835, 4);
+        put(bits == 8 ? 4 : 0, 4);
+        put(0, 4);
+    }
+    const uint32_t palette[4] = {0xff0000, 0x00ff00, 0x0000ff, 0xffffff};
+    for (int i = 0; i < entries; ++i)
+        put(i < 4 ? palette[i] : 0, entry); // blue, green, red (and the reserved byte)
+    for (int r = 0; r < 2; ++r) {
+        const int row = topDown ? r : 1 - r;
+        const size_t start = b.size();
+        for (int x = 0; x < 2; ++x) {
+            const uint32_t c = colors[row][x];
+            if (bits == 8)
+                b.push_back(static_cast<uint8_t>(std::find(palette, palette + 4, c) - palette));
+            else
+                put(c, 3);
+        }
+        b.resize(start + size_t(stride), 0);
+    }
+    return b;
+}
+
+TEST(PictureDecoder, BitmapsOfEachHeaderDepthAndRowOrderDecodeTopRowFirst) {
+    const struct {
+        const char* id;
+        int header, bits;
+        bool topDown;
+    } cases[] = {
+        {"24-bit", 40, 24, false},
+        {"24-bit, rows from the top", 40, 24, true},
+        {"8-bit with a colour table", 40, 8, false},
+        {"core header, 24-bit", 12, 24, false},
+        {"core header, 8-bit", 12, 8, false},
+    };
+    wxPictureDecoder decoder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::optional<pictureDecoder::decoded> d = decoder.decode(tinyBitmap(c.header, c.bits, c.topDown), 'b');
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->width, 2);
+        EXPECT_EQ(d->height, 2);
+        EXPECT_EQ(d->pixels, (std::vector<uint32_t>{0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff}));
+    }
+    std::vector<uint8_t> cut = tinyBitmap(40, 24, false);
+    cut.resize(30);
+    EXPECT_FALSE(decoder.decode(cut, 'b')) << "a damaged file draws nothing";
+    EXPECT_FALSE(decoder.decode(tinyBitmap(40, 24, false), 'm')) << "metafiles are not read here";
+}
 
 TEST_F(windowTest, TheWindowShowsWhatTheImageBackEndDraws) {
     ASSERT_TRUE(session.ok()) << "no display";

@@ -112,6 +112,10 @@ public:
     virtual void drawMovingDefault(int dx, int dy, int mode);
     virtual int editAttributes(schematic* sch, pageStore* pg, int flag);
     virtual int editAttribute(attribute** ref, int* consumedOut, schematic* sch, pageStore* pg, int flag);
+    // The single-attribute dialog on a private copy of one of the item's pin's attributes: 1 when
+    // the pin took the edited copy (the page marked modified), 0 on Cancel or for an attribute
+    // that is not changeable (told).
+    int editPinAttribute(pinInst* pin, attribute* a, schematic* sch, pageStore* pg);
     virtual int changeAttributeValue(attribute* a, int unusedFirst, int unusedSecond);
     // Checks a value the item is about to take: an error code (the value is refused) or 0, with a
     // warning code in `out` (0 when none). `pg` is the page the item stands on; null lets an item
@@ -123,6 +127,9 @@ public:
     virtual int clearAttributeValues();
     virtual int showLayerAttributes(int layer, int show, int withPage, int transaction);
     virtual int countLayerAttributes(int layer, int* state);
+    // The items whose attributes on the display layer stand for this one when it is picked (a
+    // show or hide of the layer changes those): itself when it has any, appended once.
+    virtual void layerAttributeHolders(int layer, std::vector<schitem*>& out);
     virtual int isNamedConnector() const { return 0; }
     virtual int setNetLabel(const char* /*label*/, pageStore* /*pg*/, list2p* /*deleted*/, int /*flag*/,
                             int /*code*/) {

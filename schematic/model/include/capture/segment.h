@@ -92,8 +92,7 @@ public:
     int checkAttributeValue(attribute* a, pageStore* pg, int* out) override;
     int assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic* sch) override;
     attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit) override;
-    int showLayerAttributes(int layer, int show, int withPage, int transaction) override;
-    int countLayerAttributes(int layer, int* state) override;
+    void layerAttributeHolders(int layer, std::vector<schitem*>& out) override;
     int isNamedConnector() const override { return 1; }
     int setNetLabel(const char* label, pageStore* pg, list2p* deleted, int flag, int code) override;
     int editProperties(schematic* sch, pageStore* pg, int flag, int segmentFlag) override;
@@ -165,7 +164,6 @@ protected:
     int drawDragLine(int32_t layer, int dx, int dy);
     int drawRubberBandLine(int32_t layer, int dx, int dy, int flag);
     int drawDragFor(int32_t layer, int flag);
-    bool answersForCopper(int ownCount) const;
     // The two ends after a drag by (dx, dy) as the drag state moves them.
     void draggedEnds(int dx, int dy, zpoint& a, zpoint& b) const;
 };

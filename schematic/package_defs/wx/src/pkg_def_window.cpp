@@ -293,11 +293,17 @@ wxPanel* PackageDefinitionWindow::buildGates(wxWindow* parent) {
     auto* left = new wxBoxSizer(wxVERTICAL);
     gates_ = makeGrid(p, 1498, {{"Gate", 100}, {"Part Type", 160}});
     gates_->EnableEditing(false);
+    // The grid scrolls when narrower than its columns: with its best width (both columns and the
+    // row titles) and the buttons' default widths the part list's Filter edit had no width at
+    // the dialog's opening size.
+    gates_->SetMinSize(wxSize(200, 150));
     left->Add(gates_, 1, wxEXPAND | wxBOTTOM, 4);
     auto* rowButtons = new wxBoxSizer(wxHORIZONTAL);
-    rowButtons->Add(new wxButton(p, 1485, "Delete Gate"), 0, wxRIGHT, 4);
-    rowButtons->Add(new wxButton(p, 1487, "Up"), 0, wxRIGHT, 4);
-    rowButtons->Add(new wxButton(p, 1488, "Down"), 0);
+    // Buttons as wide as their texts: the page's three columns fit the dialog's opening size.
+    rowButtons->Add(new wxButton(p, 1485, "Delete Gate", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0,
+                    wxRIGHT, 4);
+    rowButtons->Add(new wxButton(p, 1487, "Up", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0, wxRIGHT, 4);
+    rowButtons->Add(new wxButton(p, 1488, "Down", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0);
     left->Add(rowButtons);
     s->Add(left, 1, wxEXPAND | wxALL, 4);
     auto* middle = new wxBoxSizer(wxVERTICAL);
@@ -316,8 +322,9 @@ wxPanel* PackageDefinitionWindow::buildGates(wxWindow* parent) {
     auto* filter = new wxBoxSizer(wxHORIZONTAL);
     filter->Add(new wxStaticText(p, wxID_ANY, "Filter:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     partFilter_ = new wxTextCtrl(p, 1460, "", wxDefaultPosition, wxSize(100, -1));
+    partFilter_->SetMinSize(wxSize(100, -1));
     filter->Add(partFilter_, 1, wxRIGHT, 2);
-    filter->Add(new wxButton(p, 1461, "Apply"), 0);
+    filter->Add(new wxButton(p, 1461, "Apply", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT), 0);
     right->Add(filter, 0, wxEXPAND);
     s->Add(right, 1, wxEXPAND | wxALL, 4);
     p->SetSizer(s);

@@ -172,6 +172,46 @@ namespace {
 // A designer in the part editor opens Packaging > Package Definition on the LM358 of a copy of
 // the preamp library, makes a new package of it on DIP8, applies and closes; the package
 // library beside the symbol library holds it, as an independent reader of the file sees.
+// At the size it opens with, the gates page shows every control whole: the part list's Filter
+// edit between its label and Apply, wide enough to type a pattern, the gate grid and the part
+// list side by side.
+TEST(PackageDefinitionWindow, TheGatesPageFitsItsControlsAtTheOpeningSize) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    pkgtest::boxRecorder boxes;
+    pkgtest::dialogBench b;
+    b.open("LM358");
+    pkgDefContext context;
+    context.symbols = b.symbols.get();
+    context.packages = b.packages.get();
+    context.part = b.part;
+    context.layoutIni = b.ini;
+    wxRect filter, apply, parts, grid;
+    wxSize client;
+    wxui::runPackageDefinitionWindow(nullptr, context, [&](PackageDefinitionWindow& w) {
+        win::settle();
+        client = w.GetClientSize();
+        dynamic_cast<wxNotebook*>(w.FindWindow(1435))->SetSelection(1);
+        win::settle();
+        wxWindow* page = w.page(1);
+        const auto placeOf = [&](int id) {
+            wxWindow* c = page->FindWindow(id);
+            return c ? wxRect(w.ScreenToClient(c->GetScreenPosition()), c->GetSize()) : wxRect();
+        };
+        filter = placeOf(1460);
+        apply = placeOf(1461);
+        parts = placeOf(1503);
+        grid = placeOf(1498);
+        win::saveShot(win::clientShot(w), "package_definition_gates_opening_size.png");
+        w.Close();
+    });
+    EXPECT_GE(filter.width, 80) << "the Filter edit takes a pattern";
+    EXPECT_LE(filter.GetRight(), apply.x);
+    EXPECT_LE(apply.GetRight(), client.x);
+    EXPECT_LE(grid.GetRight(), parts.x);
+    EXPECT_GE(parts.width, 120);
+}
+
 TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok());

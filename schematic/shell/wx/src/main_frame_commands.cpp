@@ -313,17 +313,6 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
             child->updateTitle();
         }
         break;
-    case cmd::biasSelectedVoltages:
-    case cmd::biasSelectedCurrents:
-        if (child && child->inputHandler() &&
-            toggleSelectedBiasValues(child->inputHandler()->selectedItems(),
-                                     command == cmd::biasSelectedVoltages ? 33 : 32)) {
-            if (page* pg = child->view().currentPage())
-                pg->markModified(1);
-            child->drawWindow().Refresh();
-            child->updateTitle();
-        }
-        break;
     case cmd::markerColor:
         if (child)
             (void)markerColorCommand(markerColorIndex_);

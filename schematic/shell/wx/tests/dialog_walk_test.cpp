@@ -4,7 +4,8 @@
 // it; the extraction dialog of a new design is ready to simulate and its Analysis Setup opens
 // the set-up hub; Place Part draws the part picked; the part editor's sheet menu opens the
 // Properties table, whose preview follows a changed font scale; Package Definition's New proposes
-// "package" for the symbol of a new library.
+// "package" for the symbol of a new library; Library and Include Files changes the entry clicked
+// to the name typed next; Assign to Block edits the views of a block just added.
 #include "capture/cfg_keys.h"
 #include "capture/copper.h"
 #include "capture/draw_env.h"
@@ -232,6 +233,104 @@ TEST_F(dialogWalk, ANewDesignIsReadyToSimulateAndAnalysisSetupOpensTheHub) {
     EXPECT_TRUE(simulateEnabled) << "Simulate w/o Parasitics";
     EXPECT_EQ(hub, "Analysis Setup");
     EXPECT_TRUE(readyAfter);
+}
+
+// Library and Include Files as the designer goes: a name typed where the dialog puts the focus,
+// Add Library, a click on the new entry, a new name typed (the click left the focus on the name
+// field, its text selected), Change, OK: the schematic names the changed library only.
+TEST_F(dialogWalk, LibraryAndIncludeFilesChangeTheEntryClickedToTheNameTypedNext) {
+    CChildFrame* child = frame->activeChild();
+    std::string afterClick, afterTyping, entry;
+    bool focusAfterClick = false;
+    win::DialogAnswer files([&](wxDialog& d) {
+        auto* name = dynamic_cast<wxTextCtrl*>(d.FindWindow(301));
+        auto* list = dynamic_cast<wxListBox*>(d.FindWindow(401));
+        if (!name || !list)
+            return;
+        win::settleUntil([&] { return wxWindow::FindFocus() == name; });
+        win::typeText("first.lib");
+        win::settleUntil([&] { return name->GetValue() == "first.lib"; });
+        clickMiddle(*d.FindWindow(504));
+        win::settleUntil([&] { return list->GetCount() > 0 && list->GetString(0) == "first.lib"; });
+        // Clicked at its place on the screen, as the designer does (the helper's click on a
+        // window gives that window the focus first).
+        win::clickAtScreen(list->ClientToScreen(wxPoint(20, 8)));
+        focusAfterClick = win::settleUntil([&] { return list->GetSelection() == 0 && wxWindow::FindFocus() == name; });
+        afterClick = name->GetValue().utf8_string();
+        win::typeText("second.lib");
+        win::settleUntil([&] { return name->GetValue() == "second.lib"; });
+        afterTyping = name->GetValue().utf8_string();
+        clickMiddle(*d.FindWindow(508));
+        win::settleUntil([&] { return list->GetString(0) == "second.lib"; });
+        entry = list->GetString(0).utf8_string();
+        win::saveShot(win::grabWindow(d), "dialog_walk_library_files.png");
+        clickMiddle(*d.FindWindow(1));
+    });
+    clickRibbon(ribboncat::simulate, cmd::libraryAndIncludeFiles);
+    ASSERT_TRUE(files.waitUntilAnswered());
+    EXPECT_EQ(afterClick, "first.lib") << "the click shows the entry";
+    EXPECT_TRUE(focusAfterClick) << "the click moved the focus to the name field";
+    EXPECT_EQ(afterTyping, "second.lib") << "what is typed after the click goes into the name field";
+    EXPECT_EQ(entry, "second.lib");
+    win::clickAt(child->drawWindow(), {5, 5});
+    win::pressKey('S', wxMOD_CONTROL);
+    const fs::path file = install.work / "preamp.sch";
+    ASSERT_TRUE(win::settleUntil([&] { return tsn::test::readFile(file).find(".LIB ") != std::string::npos; }));
+    const tsn::test::ToolResult checked = test::checkSchematicFile(file);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    const std::string saved = tsn::test::readFile(file);
+    EXPECT_NE(saved.find(".LIB second.lib"), std::string::npos);
+    EXPECT_EQ(saved.find("first.lib"), std::string::npos);
+}
+
+// Design > Add Block, then Assign to Block on the block just placed: the block's view editor
+// opens (proposing DEFAULT), the schematic typed and applied is the block's view in the saved
+// page, and Undo takes it back.
+TEST_F(dialogWalk, AssignToBlockEditsTheViewsOfTheBlockJustAdded) {
+    CChildFrame* child = frame->activeChild();
+    clickRibbon(ribboncat::design, cmd::drawBlock);
+    page* pg = child->view().currentPage();
+    ASSERT_NE(pg, nullptr);
+    wxDrawWindow& drawing = child->drawWindow();
+    zpoint spot{170, 220};
+    {
+        currentDrawenv scope(&drawing.env());
+        drawing.env().logicalToDevice(spot);
+    }
+    win::moveTo(drawing, {spot.x, spot.y});
+    win::clickAt(drawing, {spot.x, spot.y});
+    win::pressKey(WXK_ESCAPE);
+    ASSERT_TRUE(win::settleUntil([&] {
+        for (schitem* item : visibleItems(pg->parts))
+            if (item->isBlock())
+                return true;
+        return false;
+    }));
+    std::string proposed;
+    win::DialogAnswer views([&](wxDialog& d) {
+        auto* name = dynamic_cast<wxTextCtrl*>(d.FindWindow(1030));
+        if (!name || !d.FindWindow(1031) || !d.FindWindow(1306))
+            return;
+        proposed = name->GetValue().utf8_string();
+        typeInto(d, 1031, "child.sch");
+        clickMiddle(*d.FindWindow(1306));
+        win::settle(5);
+        win::saveShot(win::grabWindow(d), "dialog_walk_block_views.png");
+        clickMiddle(*d.FindWindow(1));
+    });
+    clickRibbon(ribboncat::design, cmd::setSchematic);
+    ASSERT_TRUE(views.waitUntilAnswered()) << "Assign to Block opens the views";
+    EXPECT_EQ(proposed, "DEFAULT");
+    drawing.SetFocus();
+    win::pressKey('S', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return !child->document().isModified(); }));
+    EXPECT_EQ(test::checkSchematicFile(install.work / "preamp.sch").exitCode, 0);
+    EXPECT_NE(tsn::test::readFile(install.work / "preamp.sch").find("DEFAULT=child.sch"), std::string::npos);
+    win::pressKey('Z', wxMOD_CONTROL);
+    win::pressKey('S', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return !child->document().isModified(); }));
+    EXPECT_EQ(tsn::test::readFile(install.work / "preamp.sch").find("DEFAULT=child.sch"), std::string::npos)
+        << "undone";
 }
 
 TEST_F(dialogWalk, PlacePartDrawsThePartPicked) {

@@ -806,19 +806,27 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
     const auto field = [](wxTopLevelWindow& w) -> wxTextCtrl& {
         return dynamic_cast<wxTextCtrl&>(*w.FindWindow(301));
     };
-    const auto pickInBrowser = [&](wxTopLevelWindow& w, int downs, const std::string& shot) {
+    const auto pickInBrowser = [&](wxTopLevelWindow& w, const std::string& wanted, const std::string& shot) {
         auto* list = dynamic_cast<wxListBox*>(w.FindWindow(401));
         ASSERT_NE(list, nullptr);
         if (listed.empty())
             for (unsigned i = 0; i < list->GetCount(); ++i)
                 listed.push_back(list->GetString(i).utf8_string());
         // Tab from the name field. The browser's list does not report the focus to the toolkit
-        // (no window manager here), so the keys are checked by the row they pick.
+        // (no window manager here), so the keys are checked by the row they pick. Down is
+        // pressed until the wanted row is picked, as the designer does: where the list's cursor
+        // starts is the toolkit's.
         list->SetFocus();
         win::settle(3);
-        for (int i = 0; i < downs; ++i) // the first Down picks the first row
+        const auto picked = [&] {
+            return list->GetSelection() != wxNOT_FOUND && list->GetStringSelection().utf8_string() == wanted;
+        };
+        for (unsigned i = 0; i <= list->GetCount() && !picked(); ++i) {
+            const int before = list->GetSelection();
             win::pressKey(WXK_DOWN);
-        EXPECT_TRUE(win::settleUntil([&] { return list->IsSelected(downs - 1); }));
+            win::settleUntil([&] { return list->GetSelection() != before; });
+        }
+        EXPECT_TRUE(picked()) << wanted;
         win::saveShot(win::grabWindow(w), shot);
         win::pressKey(WXK_RETURN);
     };
@@ -849,7 +857,7 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
              browse();
          }},
         {"Footprint Browser",
-         [&](wxTopLevelWindow& w) { pickInBrowser(w, 4, "frame_walk_footprint_browser.png"); }},
+         [&](wxTopLevelWindow& w) { pickInBrowser(w, "DIP8", "frame_walk_footprint_browser.png"); }},
         {"Specify Footprint",
          [&](wxTopLevelWindow& w) {
              wxTextCtrl& name = field(w);
@@ -866,7 +874,7 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
              browse();
          }},
         {"Footprint Browser",
-         [&](wxTopLevelWindow& w) { pickInBrowser(w, 6, "frame_walk_footprint_browser_2.png"); }},
+         [&](wxTopLevelWindow& w) { pickInBrowser(w, "TO220", "frame_walk_footprint_browser_2.png"); }},
         {"Specify Footprint",
          [&](wxTopLevelWindow& w) {
              replaced = field(w).GetValue().utf8_string();

@@ -174,7 +174,6 @@ struct controlState {
     std::vector<int> selections; // the selected rows of a multiple-selection list, ascending
     bool sorted = false;         // rows are kept in sorted order
     bool multiple = false;       // extended multiple selection
-    bool selectAll = false;
     // An edit's selected characters (byte offsets into text) as last set or as the window
     // reported them; equal ends: nothing selected.
     size_t selStart = 0, selEnd = 0;
@@ -205,6 +204,13 @@ public:
         if (changed)
             changed(id);
     }
+    // The control the dialog last asked the focus for (0: none yet), and whether its text was to
+    // be selected whole. The toolkit host hears of each request and moves the focus once the
+    // input that led to it is done with, so that a list whose click asked for it does not take
+    // the focus back as its click ends.
+    int focusId = 0;
+    bool focusSelectsAll = false;
+    std::function<void(int id, bool selectAll)> focusRequested;
 
 private:
     std::map<int, controlState> states_;
@@ -351,7 +357,9 @@ public:
     void showItem(int id, bool show);
     bool isItemVisible(int id) const;
     void limitText(int id, int characters);
+    // Moves the focus to the control (with its whole text selected when asked).
     void focusItem(int id, bool selectAll);
+    int focusedItem() const { return store_.focusId; }
     // The selected part of an edit's text (start, end; equal when nothing is selected), and a
     // new one. Setting the text selects nothing.
     std::pair<size_t, size_t> editSelection(int id) const;

@@ -135,6 +135,10 @@ public:
     int displayPreferences(schAct& act);
     // The views dialog of each selected item's symbol; one undo level for all changes.
     int setSchematic(schState& state);
+    // Show/Hide Selected Voltages (layer 33) and Currents (32): the selection's values of the
+    // layer all shown when all were hidden, else all hidden, in one undo step. The number of
+    // items changed.
+    int toggleLayerDisplay(schState& state, int layer);
     // With nothing selected the next click names a part or net to the layout program, else
     // the selected parts and nets are named at once.
     int crossProbeLayout(schAct& act);

@@ -38,6 +38,17 @@ editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
 // far ends stay on what they join.
 editResult turnSelectionOnPage(schState& state, const zpoint* pivot, bool flip);
 
+// The attributes on a display layer that the selection stands for: the members' holders
+// (`schitem::layerAttributeHolders`: a segment answers for its wire) and the attribute texts
+// picked alone. The count, and in `state` whether they are shown: -1 none, 0 all hidden, 1 all
+// shown, 2 mixed.
+int countLayerAttributes(const schSelection& selection, int layer, int& state);
+
+// Shows or hides those attributes (Show/Hide Selected Voltages and Currents on layers 33 and
+// 32) as one undo step; hiding also hides a text of the layer picked alone. The number of items
+// changed; 0 leaves the page and its undo history untouched.
+int setLayerVisibility(schState& state, int layer, bool visible);
+
 // Re-binds the selection to the items of the page by their ids (items no longer on the page
 // leave it).
 void resyncSelection(schSelection& selection, page& pg, const std::vector<uint32_t>& ids);

@@ -35,11 +35,6 @@ private:
 // that the caller shows its bias results again with the new precision.
 bool biasDisplayOptionsCommand(schematic& design);
 
-// Bias Point > Show/Hide Selected Voltages (layer 33) or Currents (layer 32): the bias values of
-// the selected items on that layer all shown when all were hidden, else all hidden. True when
-// a value changed (the caller marks the page modified and repaints).
-bool toggleSelectedBiasValues(const std::vector<schitem*>& selection, int layer);
-
 // Examine Netlist (".net") and Examine Output (".out", the simulator's output) of the root
 // design: the file opened in the text editor (TEXTEDITCMD, started by argument vector), or by
 // the desktop's program for it when none is set. A design never saved does nothing; a file not
