@@ -1,5 +1,6 @@
-// The one refresh: what shows the design (the panes, the display bar, the active-layer list, the
-// placement queue, the status bar) follows every change stored into it, whichever command made it.
+// The one refresh: what shows the design (the panes, the views, the display bar, the active-layer
+// list, the placement queue, the status bar) follows every change stored into it, whichever
+// command made it.
 #include "pcb/shell/frame.h"
 
 #include "pcb/shell/hooks.h"
@@ -44,6 +45,9 @@ bool CMainFrame::followDesign() {
         return false;
     shownStamp_ = now;
     UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    // What a command drew of its change as it went (erasing by drawing again in the background's
+    // colour takes what lay under it) is painted anew: the view shows what Redraw would.
+    UInvalidateViews();
     refreshDisplayBar(false);
     fillActiveLayerCombo(concealUnused, concealNonPcb);
     if (!ribbon_.queue().empty())

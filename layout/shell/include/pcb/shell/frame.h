@@ -148,9 +148,9 @@ public:
     void showFootprintLayout();
     // The one place where a change to the design reaches what shows it: when something was
     // stored into the design since the last call (by a command, a gesture in a view, a pane's
-    // edit, a dialog, a batch run at its end), every pane reloads its rows (30050), the display
-    // bar its layers, colours and overview, and the active-layer list, the placement queue and
-    // the status bar their figures. No command names the panes it changed. It waits while an
+    // edit, a dialog, a batch run at its end), every pane reloads its rows (30050), the views
+    // are painted anew, the display bar reloads its layers, colours and overview, and the
+    // active-layer list, the placement queue and the status bar their figures. No command names the panes it changed. It waits while an
     // engine command is open or a batch steps; the window calls it when idle, runCommand after
     // each outermost command. True when it refreshed.
     bool followDesign();
