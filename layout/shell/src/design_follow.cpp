@@ -46,8 +46,12 @@ bool CMainFrame::followDesign() {
     shownStamp_ = now;
     UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     // What a command drew of its change as it went (erasing by drawing again in the background's
-    // colour takes what lay under it) is painted anew: the view shows what Redraw would.
-    UInvalidateViews();
+    // colour takes what lay under it) is painted anew: the view shows what Redraw would. Only the
+    // view the tab view shows: the others paint when they are shown, and a hidden tab asked to
+    // paint is drawn by the toolkit unsized.
+    if (CPCBEditorScalableView* view = getActiveView())
+        if (ViewWindow* window = view->viewWindow())
+            window->invalidate();
     refreshDisplayBar(false);
     fillActiveLayerCombo(concealUnused, concealNonPcb);
     if (!ribbon_.queue().empty())
