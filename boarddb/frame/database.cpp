@@ -80,7 +80,14 @@ DbBlock& requireInitialisedDb(int32_t noDbCode, int32_t notInitialisedCode) {
     return db;
 }
 
+// Changes stored into any database of the process: the shell compares it with the value its panes
+// and views last showed, so that every change reaches them, whichever command made it.
+namespace {
+uint32_t changeCount = 0;
+}
+
 void markModified() {
+    ++changeCount;
     if (active)
         active->header.modified = 1;
 }
@@ -135,6 +142,10 @@ uint8_t GetActiveDatabase(void) {
 
 void GetActiveDatabaseName(char* buffer) {
     std::strcpy(buffer, boarddb::requireActiveDb(5200304).name);
+}
+
+uint32_t DbChangeCount(void) {
+    return boarddb::changeCount;
 }
 
 uint32_t GetActiveDatabaseSysTime(void) {

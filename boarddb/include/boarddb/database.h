@@ -42,6 +42,9 @@ BOARDDB_API int32_t DbCalcAllMinMax(void);
 BOARDDB_API void DbRepair(void);
 BOARDDB_API void DbReset(void);
 BOARDDB_API int32_t DbCreateUID(void);
+// How many record changes have been stored into the databases of the process since it started
+// (a count that only grows, wrapping at 2^32): equal at two moments, nothing was stored between.
+BOARDDB_API uint32_t DbChangeCount(void);
 
 // Where layout.log, debug.lis, recovery files and undo files are written: the current
 // directory until a host sets a folder. An empty or null path restores the current directory.

@@ -5,11 +5,14 @@
 #include "pcb/board_edit/pin_net.h"
 
 #include "pcb/commands.h"
+#include "pcb/draw/view_paint.h"
 #include "pcb/edit/edit_context.h"
 #include "pcb/edit/obstacle_tool.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
+#include "pcb/pour_fill.h"
 #include "pcb/program_ini.h"
+#include "pcb/quad_tree.h"
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
 
@@ -250,9 +253,16 @@ int stitchFill(int area) {
         }
     }
     host().notifyPanes(cmd::Refresh);
+    // The pours the new vias stand in are filled again around them at the next paint, and the
+    // vias are drawn now: without both they stayed under the old fill until the board was
+    // opened again.
+    PourDropForEdits();
+    PaintAlt();
     AltPop(1);
     if (routeMode())
         UrResetLists();
+    else
+        MzQTreeClose();
     host().invalidateView();
     edit::cursor(3);
     return 1;

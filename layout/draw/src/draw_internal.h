@@ -55,5 +55,10 @@ bool boxInView(const EngineCanvas& c, int64_t x1, int64_t y1, int64_t x2, int64_
 int32_t darkGrey();
 // The net's own colour (RGB) when it has one that is shown.
 bool netColour(int net, uint32_t& rgb);
+// Whether the passes leave an object of the design to the working set: it holds the object and
+// the window does not draw the design under it (DrawWorkingSetToo, while a tool adds objects of
+// its own), or it deletes the object, which is then gone from the screen although the design
+// keeps it until the edit is installed (a dimension picked to be drawn anew).
+bool heldInWorkingSet(int kind, int id);
 
 } // namespace pcb

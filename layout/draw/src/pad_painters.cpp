@@ -689,8 +689,7 @@ template <class PadFn> void componentLoop(bool attachedFirst, PadFn&& paintPads)
     uint8_t comp[CompRec::size];
     const bool editing = dispatchState().footprintEditActive;
     for (int id = 1; id <= h.compCount; ++id) {
-        if (!editing && AltGetDepth() > 0 && AltFind(boarddb::DbKind::Comp, id) &&
-            !(w->flags & winflag::DrawWorkingSetToo))
+        if (!editing && heldInWorkingSet(boarddb::DbKind::Comp, id))
             continue;
         CompGet(id, comp);
         const int fp = getField(comp, CompRec::footprint);

@@ -1024,17 +1024,16 @@ void PaintCompAttached(const void* comp, int id, int mode, int fromDb) {
     if (!drawableComponent(comp, id) ||
         (w && w->mode == ModePlaceReconnect && getField(comp, CompRec::clusterRadius) > 0))
         return;
-    const bool all = w && (w->flags & winflag::DrawWorkingSetToo);
     std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     for (int obs = ObsCompFirst(id); obs != 0; obs = ObsNext(obs)) {
-        if (!all && AltGetDepth() > 0 && AltFind(boarddb::DbKind::Obs, obs))
+        if (heldInWorkingSet(boarddb::DbKind::Obs, obs))
             continue;
         ObsGet(obs, o.data());
         PaintObs(o.data(), mode, fromDb);
     }
     uint8_t t[TextRec::size];
     for (int text = TextCompFirst(id); text != 0; text = TextNext(text)) {
-        if (!all && AltGetDepth() > 0 && AltFind(boarddb::DbKind::Text, text))
+        if (heldInWorkingSet(boarddb::DbKind::Text, text))
             continue;
         TextGet(text, t);
         PaintText(t, mode, fromDb);

@@ -144,21 +144,25 @@ bool interrupted() {
 
 // Whether a component's own objects are drawn in the passes.
 bool componentTaken(int id, const uint8_t* comp) {
-    const EngineWindow* w = currentWindowOfView();
     if ((getField(comp, CompRec::state) & boarddb::CompStateUnplaced) || getField(comp, CompRec::footprint) == 0)
         return false;
-    if (AltGetDepth() > 0 && AltFind(boarddb::DbKind::Comp, id) && !(w && (w->flags & winflag::DrawWorkingSetToo)) &&
-        !dispatchState().footprintEditActive)
-        return false;
-    return true;
-}
-
-bool heldInWorkingSet(int kind, int id) {
-    const EngineWindow* w = currentWindowOfView();
-    return AltGetDepth() > 0 && AltFind(kind, id) && !(w && (w->flags & winflag::DrawWorkingSetToo));
+    return dispatchState().footprintEditActive || !heldInWorkingSet(boarddb::DbKind::Comp, id);
 }
 
 } // namespace
+
+bool heldInWorkingSet(int kind, int id) {
+    if (AltGetDepth() <= 0)
+        return false;
+    const int32_t at = AltFind(kind, id);
+    if (at == 0)
+        return false;
+    const EngineWindow* w = currentWindowOfView();
+    if (!(w && (w->flags & winflag::DrawWorkingSetToo)))
+        return true;
+    AltView entry{};
+    return GetAltView(at, &entry) == at && (entry.flags & kAltViewDelete) != 0;
+}
 
 // ---- preparation ----
 

@@ -797,6 +797,10 @@ int DimensionTool(int command) {
             AltSetFlag(kAltViewDelete);
             PaintAlt();
             AltPop(1);
+            // Erasing draws the old dimension again in the background's colour, which takes the
+            // pixels of whatever lay under it and leaves those its strokes drew otherwise (an
+            // open arrowhead's): the view is painted anew, without it, under the new one.
+            host().invalidateView();
             installCallback(dimDrawCallback);
             dimDrawCallback(cmd::FollowPointer);
             state.started = 1;

@@ -13,8 +13,9 @@ corners (x, y, flags). Texts: name, x, y, rotation, layer, owner, flags, text.
   read(path, more=True) adds what a reader of the whole board needs: "syms" (footprints: name,
   pads with name, x, y and padstack), "nets" (their names), "levs" (layers: library name,
   spacing rules, flags, mirror layer), "thrus" (padstacks: name, a pad per layer with extents,
-  shape, flags and rotation); a component's type, value, kinds (free via and test point bits)
-  and box; an obstacle's net and box; a corner's via padstack.
+  shape, flags and rotation), "colours" (colour rules: class, sub-kind, layer, value with its
+  hiding bits), the header's display "units" code and "datum"; a component's type, value, kinds
+  (free via and test point bits) and box; an obstacle's net and box; a corner's via padstack.
 """
 
 import json
@@ -25,7 +26,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "boarddb", "files", "tests"))
 from record_walk import records  # noqa: E402
 
-NAME, DB, LEV, THRU, SYM, COMP, NET, CONN, OBS, TEXT, ERROR, EOF = 5, 2, 6, 7, 8, 10, 11, 12, 13, 14, 19, 20
+NAME, DB, LEV, THRU, SYM, COMP, NET, CONN, OBS, TEXT, COLOUR, ERROR, EOF = 5, 2, 6, 7, 8, 10, 11, 12, 13, 14, 16, 19, 20
 
 
 MORE = {"comps": ("type", "value", "kinds", "box"), "obs": ("net", "box"), "errors": ("flags",)}
@@ -35,13 +36,18 @@ def read(path, more=False):
     data = open(path, "rb").read()
     names = []
     out = {"comps": [], "conns": [], "obs": [], "texts": [], "errors": [], "syms": [], "nets": [], "levs": [],
-           "thrus": [], "inches_per_base": 0.0}
+           "thrus": [], "colours": [], "units": 0, "datum": (0, 0), "inches_per_base": 0.0}
     for kind, p in records(data):
         if kind == NAME:
             names.append(p[:-1].decode("latin-1"))
             continue
         if kind == DB:
             out["inches_per_base"] = struct.unpack_from("<d", p, 64)[0]
+            out["datum"] = struct.unpack_from("<ii", p, 112)
+            out["units"] = p[260]
+        elif kind == COLOUR:
+            out["colours"].append({"class": p[0], "sub": p[1], "layer": p[2],
+                                   "value": struct.unpack_from("<I", p, 8)[0]})
         elif kind == LEV:
             out["levs"].append({"library": names[2] if len(names) > 2 else "",
                                 "spacing": list(struct.unpack_from("<6i", p, 16)),
@@ -107,7 +113,7 @@ def read(path, more=False):
         if kind == EOF:
             break
     if not more:
-        for key in ("syms", "nets", "levs", "thrus"):
+        for key in ("syms", "nets", "levs", "thrus", "colours", "units", "datum"):
             del out[key]
         for key, fields in MORE.items():
             for item in out[key]:

@@ -211,7 +211,9 @@ TEST_F(DimensionTest, PickingTheTextOfADimensionSelectsAllItsObjectsAndDeletesTh
 }
 
 // A dimension picked by its text is drawn again from its far end: the old one leaves nothing on
-// the screen, its arrows and ticks included (what the view shows is what a repaint draws).
+// the screen, its arrows and ticks included (what the view shows is what a repaint draws), also
+// when the view is repainted while the new one follows the pointer (the window repaints when a
+// pane or the overview follows the pick) and the new end is dropped just short of the old one.
 TEST_F(DimensionTest, ADimensionRedrawnFromItsTextLeavesNothingOfItselfBehind) {
     // Away from the datum and the grid's origin marks, which an erase would take with it.
     draw({-30000, 20000}, {10000, 20000});
@@ -221,8 +223,11 @@ TEST_F(DimensionTest, ADimensionRedrawnFromItsTextLeavesNothingOfItselfBehind) {
     const DbBox b = getBox(t.data(), TextRec::extents);
     click((b.left + b.right) / 2, (b.bottom + b.top) / 2);
     ASSERT_NE(depth(), 0) << "the dimension follows the pointer from its far end";
-    moveTo(-10000, 40000);
-    click(-10000, 40000);
+    view->paint();
+    for (int32_t x = (b.left + b.right) / 2; x < 5000; x += 700)
+        moveTo(x, 20000);
+    moveTo(5000, 20000);
+    click(5000, 20000);
     ASSERT_EQ(depth(), 0);
     EXPECT_EQ(designHeader().obsCount, 6) << "one dimension, the old one gone";
     EXPECT_EQ(designHeader().textCount, 1);

@@ -141,7 +141,6 @@ void CPCBEditorDesignView::unrouteAll() {
             uigraph_initMenu(DeleteCommand);
         }
     }
-    notifyPanesOfChange();
     invalidateAndUpdate();
 }
 
@@ -153,7 +152,6 @@ void CPCBEditorDesignView::unrouteArea() {
         box.markWhenMissing();
         uigraph_initMenu(DeleteCommand);
     }
-    notifyPanesOfChange();
     invalidateAndUpdate();
 }
 
@@ -167,14 +165,12 @@ void CPCBEditorDesignView::deleteErrorMarkers(bool inArea, bool violatingTracks)
         if (violatingTracks)
             uigraph_initMenu(inArea ? WindowConnectionCheck : cmd::BatchCheckCde);
     }
-    if (violatingTracks) {
-        notifyPanesOfChange();
+    // The errors pane, the other panes and the status bar's error count follow the markers and
+    // tracks taken away through the frame (CMainFrame::followDesign).
+    if (violatingTracks)
         invalidateAndUpdate();
-        return;
-    }
-    if (CMainFrame* f = frame(); f && f->pane(Pane::Errors))
-        f->pane(Pane::Errors)(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
-    UInvalidateViews();
+    else
+        UInvalidateViews();
 }
 
 } // namespace pcb

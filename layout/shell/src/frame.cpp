@@ -93,6 +93,21 @@ CMainFrame::~CMainFrame() {
 // ---- routing ----
 
 int CMainFrame::runCommand(int id) {
+    // Whatever the command stored, the panes and the status bar show once it is done.
+    int ran = 0;
+    {
+        ++commandDepth_;
+        struct Depth {
+            int& depth;
+            ~Depth() { --depth; }
+        } depth{commandDepth_};
+        ran = routeCommand(id);
+    }
+    followDesign();
+    return ran;
+}
+
+int CMainFrame::routeCommand(int id) {
     // The engine's idle step belongs to the design view, whichever tab is shown.
     if (id == cmd::IdleStep)
         return tabView_.designView().onCommand(id);

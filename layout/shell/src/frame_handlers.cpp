@@ -635,8 +635,6 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
     }
     case ui::ImportDxf: // Import DXF: a new design from the drawing
         document_.importDxf();
-        refreshPanes();
-        refreshDisplayBar(true);
         UInvalidateViews();
         return 1;
     case ui::ExportDxf:
@@ -644,8 +642,6 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
         return 1;
     case ui::ImportIdf: // Import IDF: a new design from the IDF board, or merged into the open one
         document_.importIdf();
-        refreshPanes();
-        refreshDisplayBar(true);
         UInvalidateViews();
         return 1;
     case ui::ExportIdf:

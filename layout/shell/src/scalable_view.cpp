@@ -152,7 +152,16 @@ CPCBEditorScalableView::~CPCBEditorScalableView() {
 
 // ---- the bracket ----
 
+namespace {
+int bracketsOpen = 0;
+}
+
+int CPCBEditorScalableView::openBrackets() {
+    return bracketsOpen;
+}
+
 void CPCBEditorScalableView::beginEngineCommand() {
+    ++bracketsOpen;
     windowStack_.push_back(engine().currentWindow);
     contextStack_.push_back(currentView());
     EngineView& v = viewWindow_ ? viewWindow_->engineView() : detachedView_;
@@ -166,6 +175,7 @@ void CPCBEditorScalableView::endEngineCommand() {
         platform::logLine("NimbPCB: an engine-command bracket was ended that was not begun");
         return;
     }
+    --bracketsOpen;
     EngineWindow* w = windowStack_.back();
     EngineView* c = contextStack_.back();
     windowStack_.pop_back();

@@ -244,10 +244,8 @@ int CPCBEditorDesignView::designCommand(int id) {
             if (answer == dialogs::ResultOk)
                 uigraph_initMenu(cmd::CleanupDesign);
         }
-        if (answer == dialogs::ResultOk) {
-            notifyPanesOfChange();
+        if (answer == dialogs::ResultOk)
             invalidateAndUpdate();
-        }
         return 1;
     }
     case ui::SetupFreeViaMatrix: { // Free Via Matrix...: the settings of free via arrays
@@ -264,7 +262,6 @@ int CPCBEditorDesignView::designCommand(int id) {
             EngineCommand bracket(*this);
             dialogs::RunDesignRules(frame()->host().layoutDialogs(), 2);
         }
-        notifyPanesOfChange();
         invalidateAndUpdate();
         return 1;
     }
@@ -314,7 +311,6 @@ int CPCBEditorDesignView::designCommand(int id) {
             else
                 unplaceHeldParts();
         }
-        notifyPanesOfChange();
         invalidateAndUpdate();
         return 1;
     }

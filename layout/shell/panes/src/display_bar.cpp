@@ -191,17 +191,27 @@ void CDisplayBar::refresh(bool notifyPanes) {
 }
 
 void CDisplayBar::reloadColours() {
+    std::vector<int> before;
+    for (const ColourGridRow& row : colours_)
+        before.push_back(row.rule);
     colours_.clear();
-    selectedColours_.clear();
-    if (!designOpen())
-        return;
-    const DbRec h = designHeader();
-    for (int id = 1; id <= h.colourCount; ++id) {
-        const std::vector<uint8_t> r = rule(id);
-        if (getField(r.data(), ColorRec::objectClass) == ColorClassLayerDefault)
-            continue;
-        colours_.push_back({id, ColorRuleDescribe(id - 1).text, !hidden(r), getField(r.data(), ColorRec::value) & rgbMask});
+    if (designOpen()) {
+        const DbRec h = designHeader();
+        for (int id = 1; id <= h.colourCount; ++id) {
+            const std::vector<uint8_t> r = rule(id);
+            if (getField(r.data(), ColorRec::objectClass) == ColorClassLayerDefault)
+                continue;
+            colours_.push_back(
+                {id, ColorRuleDescribe(id - 1).text, !hidden(r), getField(r.data(), ColorRec::value) & rgbMask});
+        }
     }
+    // The selection stays on rows that stand as they stood (a colour or Show changed); rows that
+    // came or went take it away.
+    std::vector<int> now;
+    for (const ColourGridRow& row : colours_)
+        now.push_back(row.rule);
+    if (now != before)
+        selectedColours_.clear();
 }
 
 void CDisplayBar::reloadLayers() {
@@ -219,14 +229,19 @@ void CDisplayBar::reloadLayers() {
             continue;
         if (l > 0 && frame_.concealNonPcb && !(flags & (layerRouting | layerPlane)))
             continue;
+        // A layer's Show is its colour rule's; the view's visible word of the layer follows it here,
+        // so that a rule written by anyone (a colour scheme loaded, an undo) shows as written.
         LayerGridRow row{l, layerName(l), true, 0};
+        const LayerViewHook hook = layerViewHook();
         if (const int id = layerRule(l)) {
             const std::vector<uint8_t> r = rule(id);
             row.shown = !hidden(r);
             row.colour = getField(r.data(), ColorRec::value) & rgbMask;
+            if (hook.setVisible)
+                hook.setVisible(l, row.shown);
+        } else if (hook.visible) {
+            row.shown = hook.visible(l);
         }
-        if (const LayerViewHook hook = layerViewHook(); hook.visible)
-            row.shown = row.shown && hook.visible(l);
         if (l == before)
             selectedLayer_ = int(layers_.size());
         layers_.push_back(std::move(row));

@@ -1,8 +1,8 @@
 // The display bar over the frame without a window, on a copy of the flow's board: command rules
 // by tab, the conceal filters notifying the layer lists once, layers and colour assignments
 // shown and hidden as one undoable edit each, colours added, changed and deleted, colour schemes
-// saved and loaded back, the overview's stale mark, the zoom slider against the view's zoom, and
-// the current layer followed.
+// saved and loaded back (a layer's Show with them, in its row and in the view), the overview's
+// stale mark, the zoom slider against the view's zoom, and the current layer followed.
 #include "pane_fixture.h"
 
 #include "pcb/panes/display_bar.h"
@@ -134,7 +134,8 @@ TEST_F(DisplayBar, AConcealToggleTellsTheLayerListsOnceAndFiltersTheLayerGrid) {
         boarddb::setField(lev, boarddb::LevRec::flags, int16_t(flags(3) | 0x20));
         LevPut(3, lev);
     }
-    bar->refresh(false);
+    // The layer's change reaches the bar as the window's idle time shows it.
+    EXPECT_TRUE(frame->followDesign());
     for (const LayerGridRow& row : bar->layerRows())
         EXPECT_TRUE(row.layer == 0 || !(flags(row.layer) & 0x20)) << row.name;
     const size_t concealed = bar->layerRows().size();
@@ -400,10 +401,24 @@ TEST_F(DisplayBar, AColourSchemeSavedAndLoadedBringsTheColoursBack) {
     ASSERT_EQ(ruleColour(id), schemeColour ^ 0x00FFFF);
     EXPECT_EQ(bar->layerRows()[size_t(rowOfLayer(1))].colour, schemeColour ^ 0x00FFFF);
 
+    // The Global Layer hidden after the save: the scheme shows it again, in its row and in the
+    // view, whose visible word of the layer follows the layer's rule.
+    bar->setLayerShown(rowOfLayer(0), false);
+    const auto viewShows = [this](int layer) {
+        pcb::EngineCommand bracket(design());
+        const pcb::LayerViewHook hook = pcb::layerViewHook();
+        return hook.visible && hook.visible(layer);
+    };
+    ASSERT_FALSE(bar->layerRows()[size_t(rowOfLayer(0))].shown);
+    ASSERT_FALSE(viewShows(0));
+
     bar->setActiveTab(Tab::Other);
     host.fileAnswers.push_back(scheme);
     bar->runCommand(db::LoadScheme);
     EXPECT_EQ(ruleColour(layerRule(1)), schemeColour);
+    EXPECT_FALSE(ruleHidden(layerRule(0)));
+    EXPECT_TRUE(bar->layerRows()[size_t(rowOfLayer(0))].shown) << "the Display pane's Show box";
+    EXPECT_TRUE(viewShows(0)) << "the design view draws the layer";
     // A scheme that cannot be read says so and changes nothing.
     const std::string damaged = (dir.path() / "damaged.COL").string();
     tsn::test::writeFile(damaged, "not a colour scheme");

@@ -287,7 +287,9 @@ MainFrameWindow::MainFrameWindow(CMainFrame& frame, WxShellHost& host, platform:
     Bind(wxEVT_SIZE, [keepNormal](wxSizeEvent& e) { keepNormal(e); });
     Bind(wxEVT_MOVE, [keepNormal](wxMoveEvent& e) { keepNormal(e); });
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
-        frame_.updateStatusBar();
+        // A change a gesture in a view or a pane's edit stored reaches every pane here.
+        if (!frame_.followDesign())
+            frame_.updateStatusBar();
         e.Skip();
     });
     tabs_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MainFrameWindow::onPageChanged, this);

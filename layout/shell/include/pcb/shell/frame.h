@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace pcb {
 
@@ -145,6 +146,14 @@ public:
     std::string windowTitle() const;
     void showDesignLayout(bool design, bool force, bool restoreRibbon);
     void showFootprintLayout();
+    // The one place where a change to the design reaches what shows it: when something was
+    // stored into the design since the last call (by a command, a gesture in a view, a pane's
+    // edit, a dialog, a batch run at its end), every pane reloads its rows (30050), the views
+    // are painted anew, the display bar reloads its layers, colours and overview, and the
+    // active-layer list, the placement queue and the status bar their figures. No command names the panes it changed. It waits while an
+    // engine command is open or a batch steps; the window calls it when idle, runCommand after
+    // each outermost command. True when it refreshed.
+    bool followDesign();
     void refreshPanes();
     void refreshDisplayBar(bool notify);
     void refreshOverview(bool discard, bool onlyIfStale);
@@ -227,6 +236,8 @@ public:
     int layoutShown = 0; // 0 design, 1 footprint
 
 private:
+    // The command's way to whoever runs it (the active view, the document, a hook, the table).
+    int routeCommand(int id);
     int tableCommand(const FrameCommand& c);
     int frameHandler(const FrameCommand& c);
     int frameDialogs(const FrameCommand& c);
@@ -258,6 +269,17 @@ private:
     FrameEngine realEngine_;
     FrameEngine* engine_ = nullptr;
     bool inLayout_ = false;
+    int commandDepth_ = 0;
+    // What the design was when the panes last showed it (followDesign).
+    struct DesignStamp {
+        bool open = false;
+        uint32_t changes = 0;
+        uint8_t database = 0;
+        std::vector<int64_t> header;
+        bool operator==(const DesignStamp&) const = default;
+    };
+    static DesignStamp designStamp();
+    DesignStamp shownStamp_;
 };
 
 // Walks the edit store from its last entry to its first and counts the component entries not

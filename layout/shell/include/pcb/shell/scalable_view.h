@@ -87,6 +87,8 @@ public:
     void beginEngineCommand();
     void endEngineCommand();
     int bracketDepth() const { return int(windowStack_.size()); }
+    // The brackets open on all views together: 0 while no engine command runs.
+    static int openBrackets();
 
     // ---- the window ----
     // Shows the view in `window` (not owned), as part of the document and frame (either may be

@@ -1,0 +1,63 @@
+// The one refresh: what shows the design (the panes, the views, the display bar, the active-layer
+// list, the placement queue, the status bar) follows every change stored into it, whichever
+// command made it.
+#include "pcb/shell/frame.h"
+
+#include "pcb/shell/hooks.h"
+
+#include "pcb/commands.h"
+#include "pcb/engine_state.h"
+#include "pcb/file_commands.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+
+namespace pcb {
+
+// The design as far as what shows it can tell: BoardDb's count of stored changes, the database
+// that is active (the footprint editor's library design or the board), and the header's figures
+// that a header write changes without a record put (units, grids, datum, the record counts).
+CMainFrame::DesignStamp CMainFrame::designStamp() {
+    DesignStamp s;
+    s.open = designOpen();
+    if (!s.open)
+        return s;
+    s.changes = DbChangeCount();
+    s.database = GetActiveDatabase();
+    DbRec h;
+    DbGet(&h);
+    const int64_t factor = int64_t(h.displayFactor * 1e9), inches = int64_t(h.inchesPerBase * 1e12);
+    s.header = {h.displayUnit,    factor,          inches,         h.displayGrid[0], h.displayGrid[1],
+                h.datumX,         h.datumY,        h.gridDiv,      h.viaGrid,        h.placeGrid[0],
+                h.placeGrid[1],   h.shapeGrid[0],  h.shapeGrid[1], h.layerCount,     h.padstackCount,
+                h.footprintCount, h.compCount,     h.netCount,     h.connCount,      h.obsCount,
+                h.textCount,      h.packageCount,  h.colourCount,  h.errorCount};
+    return s;
+}
+
+bool CMainFrame::followDesign() {
+    // An engine command still running (a pane's handler, a dialog's modal loop inside a command)
+    // or a batch stepping at idle time holds the design half made: it is shown when it is whole.
+    if (CPCBEditorScalableView::openBrackets() > 0 || engine().idleStep || commandDepth_ > 0)
+        return false;
+    const DesignStamp now = designStamp();
+    if (now == shownStamp_)
+        return false;
+    shownStamp_ = now;
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    // What a command drew of its change as it went (erasing by drawing again in the background's
+    // colour takes what lay under it) is painted anew: the view shows what Redraw would. Only the
+    // view the tab view shows: the others paint when they are shown, and a hidden tab asked to
+    // paint is drawn by the toolkit unsized.
+    if (CPCBEditorScalableView* view = getActiveView())
+        if (ViewWindow* window = view->viewWindow())
+            window->invalidate();
+    refreshDisplayBar(false);
+    fillActiveLayerCombo(concealUnused, concealNonPcb);
+    if (!ribbon_.queue().empty())
+        rebuildPlacementQueue();
+    updateStatusBar();
+    return true;
+}
+
+} // namespace pcb

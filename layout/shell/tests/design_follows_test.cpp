@@ -1,0 +1,224 @@
+// What shows the design follows every change stored into it, whichever command made it: after
+// Rename Ref Des, System Settings' units, Free Via Array, Delete and Swap Parts every pane has
+// reloaded the design as it now stands and the status bar's figures are the header's, while a
+// command that stores nothing reloads nothing; and on make run's routed board the free vias a
+// Free Via Array puts into the pour are drawn as the board opened anew draws them, before and
+// after a Redraw.
+#include "make_run_board.h"
+#include "shell_fixture.h"
+
+#include "pcb/shell/app.h"
+
+#include "pcb/dialogs/layout_dialog.h"
+#include "pcb/dialogs/system_settings.h"
+#include "pcb/draw/canvas.h"
+#include "pcb/draw/engine_window.h"
+#include "pcb/engine_state.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace pcbshell {
+namespace {
+
+namespace d = pcb::dialogs;
+using boarddb::CompRec;
+using boarddb::getField;
+
+class DesignFollows : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        pcb::installSubsystems(true);
+        // Each pane notes the design it last reloaded (BoardDb's count of stored changes).
+        for (int p = 0; p < int(pcb::Pane::Count); ++p)
+            frame->setPane(pcb::Pane(p), [this, p](int message, int wParam, long) {
+                if (message == pcb::WM_COMMAND_MESSAGE && wParam == pcb::cmd::Refresh)
+                    shown[p] = DbChangeCount();
+            });
+    }
+    void TearDown() override {
+        for (int p = 0; p < int(pcb::Pane::Count); ++p)
+            frame->setPane(pcb::Pane(p), nullptr);
+        pcb::installSubsystems(false);
+        ShellFixture::TearDown();
+    }
+    // The pointer's gestures on the design view at board points.
+    void input(pcb::InputKind kind, int32_t x, int32_t y, bool shift = false) {
+        const pcb::EngineCanvas& c = windows[0]->engineView().canvas;
+        pcb::InputEvent e;
+        e.kind = kind;
+        e.x = pcb::pixelX(c, x);
+        e.y = pcb::pixelY(c, y);
+        e.shift = shift;
+        design().onInput(e);
+    }
+    void click(int32_t x, int32_t y, bool shift = false) {
+        input(pcb::InputKind::Move, x, y);
+        input(pcb::InputKind::LeftDown, x, y, shift);
+        input(pcb::InputKind::LeftUp, x, y, shift);
+    }
+    void drag(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        input(pcb::InputKind::Move, x1, y1);
+        input(pcb::InputKind::LeftDown, x1, y1);
+        for (int k = 1; k <= 8; ++k)
+            input(pcb::InputKind::Move, x1 + (x2 - x1) * k / 8, y1 + (y2 - y1) * k / 8);
+        input(pcb::InputKind::LeftUp, x2, y2);
+    }
+    static std::array<int32_t, 2> placeOf(const char* name) {
+        uint8_t c[CompRec::size] = {};
+        CompGet(CompFind(name), c);
+        return {getField(c, CompRec::x), getField(c, CompRec::y)};
+    }
+    std::vector<uint32_t> pixels() {
+        std::vector<uint32_t> p;
+        auto& image = windows[0]->device().image();
+        for (int y = 0; y < windows[0]->clientHeight(); ++y)
+            for (int x = 0; x < windows[0]->clientWidth(); ++x)
+                p.push_back(image.pixel(x, y));
+        return p;
+    }
+    static int differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            n += a[i] != b[i];
+        return n;
+    }
+    std::map<int, uint32_t> shown;
+};
+
+// For each command that stores a change the designer makes from the ribbon, the keys or the view,
+// every pane, the properties bar and the display bar reload the design as it then stands, and
+// the status bar shows the header's units and error count; the gestures of the view are shown
+// when the window is next idle, as the frame's followDesign does then.
+TEST_F(DesignFollows, EveryStoredChangeReachesEveryPaneAndTheStatusBar) {
+    const fs::path placed = dir / "follows.qel";
+    fs::copy_file(TSN_FLOW_BOARD_PLACED, placed);
+    ASSERT_EQ(open(placed.string()), 1) << lastBox();
+    frame->followDesign();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool stores;
+    };
+    const Case cases[] = {
+        {"Setup Renumbering then Rename Ref Des",
+         [&] {
+             host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) {
+                 d::click(dialog, 2454, {2451, 2452, 2453, 2454, 2455, 2456, 2457, 2458}); // Left, Down
+                 return d::press(dialog, d::IdOk);
+             });
+             frame->runCommand(pcb::ui::SetupRenumbering);
+             frame->runCommand(pcb::ui::RenameParts);
+         },
+         true},
+        {"System Settings' units to inches",
+         [&] {
+             host.dialogHost.scripts.push_back([](d::LayoutDialog& dialog) {
+                 dialog.controls[d::SsUnits].selected = 1; // Inches
+                 dialog.OnCommand(d::SsUnits);
+                 return d::press(dialog, d::IdOk);
+             });
+             frame->runCommand(pcb::ui::SystemSettings);
+         },
+         true},
+        {"Zoom In, which stores nothing", [&] { frame->runCommand(pcb::ui::ZoomIn); }, false},
+        {"R1 and R2 held, Swap Parts from the view's menu",
+         [&] {
+             const auto r1 = placeOf("R1"), r2 = placeOf("R2");
+             click(r1[0], r1[1]);
+             click(r2[0], r2[1], true);
+             frame->followDesign();
+             frame->runCommand(pcb::ui::SwapParts);
+         },
+         true},
+        {"R3 held, Delete from the ribbon",
+         [&] {
+             const auto r3 = placeOf("R3");
+             click(r3[0], r3[1]);
+             frame->followDesign();
+             // "Delete component R3?", and whether its pins leave their nets.
+             answers = {platform::MbResult::Yes, platform::MbResult::Yes};
+             frame->runCommand(pcb::ui::Delete);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t before = DbChangeCount();
+        shown.clear();
+        c.act();
+        frame->followDesign();
+        EXPECT_EQ(DbChangeCount() != before, c.stores) << "the command's change";
+        for (int p = 0; p < int(pcb::Pane::Count); ++p) {
+            if (c.stores)
+                EXPECT_EQ(shown[p], DbChangeCount()) << "pane " << p << " shows the design as it now stands";
+            else
+                EXPECT_EQ(shown.count(p), 0u) << "pane " << p << " reloaded what did not change";
+        }
+        EXPECT_EQ(frame->statusBar().find(pcb::statusid::Units)->text, pcb::unitsText(header().displayUnit));
+        EXPECT_EQ(frame->statusBar().find(pcb::statusid::ErrorCount)->text,
+                  "Errors: " + std::to_string(header().errorCount));
+        EXPECT_EQ(AltGetDepth(), 0);
+        EXPECT_EQ(design().bracketDepth(), 0);
+    }
+    EXPECT_EQ(frame->statusBar().find(pcb::statusid::Units)->text, "Units: Inches");
+    EXPECT_EQ(CompFind("R3"), 0) << "deleted";
+}
+
+// Free Via Array dragged inside make run's ground pour: the vias are drawn at once (the view
+// repaints as its window does when the engine invalidates it), a Redraw draws what the view
+// showed, and the vias stand in the pour as the board saved and opened anew draws them (the pour
+// filled around them), not under the old fill; only the ratsnest over them may differ, which
+// the reopened board draws before the pour's connectivity is taken in.
+TEST_F(DesignFollows, FreeViasPutIntoAPourAreDrawnAsTheBoardOpenedAnewDrawsThem) {
+    const std::string board = makeRunRoutedBoard(dir.path(), "stitched.qel");
+    ASSERT_EQ(open(board), 1) << lastBox();
+    // The middle third of the pour.
+    boarddb::DbBox pour{};
+    std::vector<uint8_t> o(size_t{boarddb::ObsRec::bufferSize});
+    for (int id = 1; id <= header().obsCount; ++id) {
+        ObsGet(id, o.data());
+        if (getField(o.data(), boarddb::ObsRec::obsKind) == boarddb::ObsKindCopperPour)
+            pour = boarddb::getBox(o.data(), boarddb::ObsRec::extents);
+    }
+    ASSERT_LT(pour.left, pour.right) << "a pour on the board";
+    const int before = header().compCount;
+    ASSERT_EQ(frame->runCommand(pcb::ui::FreeViaMatrixTool), 1);
+    const int32_t w = pour.right - pour.left, h = pour.top - pour.bottom;
+    const int invalidated = windows[0]->invalidations;
+    drag(pour.left + w / 3, pour.bottom + h / 3, pour.right - w / 3, pour.top - h / 3);
+    frame->runCommand(pcb::ui::EndCommand);
+    ASSERT_GT(header().compCount, before + 4) << host.status;
+    if (windows[0]->invalidations != invalidated)
+        design().paint();
+    const std::vector<uint32_t> shownAtOnce = pixels();
+    frame->runCommand(pcb::ui::NoCommand); // Redraw
+    const std::vector<uint32_t> redrawn = pixels();
+    EXPECT_EQ(differing(shownAtOnce, redrawn), 0) << "pixels a Redraw changed";
+
+    ASSERT_EQ(doc().OnSaveDocument(board), 1);
+    ASSERT_EQ(open(board), 1);
+    frame->runCommand(pcb::ui::NoCommand);
+    const std::vector<uint32_t> reopened = pixels();
+    // The ratsnest is white, and yellow where it crosses the vias' black spokes (the image keeps
+    // blue in its high byte).
+    const auto ratsnest = [](uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF || (p & 0xFFFFFF) == 0x00FFFF; };
+    int otherwise = 0;
+    for (size_t i = 0; i < redrawn.size() && i < reopened.size(); ++i)
+        otherwise += redrawn[i] != reopened[i] && !ratsnest(redrawn[i]) && !ratsnest(reopened[i]);
+    EXPECT_EQ(otherwise, 0) << "pixels of the vias and the pour that the board opened anew draws otherwise";
+}
+
+} // namespace
+} // namespace pcbshell
