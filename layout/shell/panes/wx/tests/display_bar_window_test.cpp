@@ -13,9 +13,11 @@
 
 #include "platform/ui/command_ids.h"
 #include "platform/ui/dialog_toolbar.h"
+#include "platform/ui/grid_rows.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -30,6 +32,7 @@
 #include <sstream>
 
 namespace win = tsn::test::window;
+namespace pui = platform::ui;
 
 namespace pcb::wxui {
 namespace {
@@ -182,6 +185,38 @@ TEST(NimbPCBDisplayBar, EachListOptionClickedOnEitherTabDoesWhatThePaneSays) {
         }
     }
     EXPECT_GT(objectRules, 0);
+}
+
+// A hidden layer's name clicked in the Layers tab shows the layer and makes it the selected row
+// and the current layer, as the status bar's layer list says.
+TEST(NimbPCBDisplayBar, AHiddenLayersNameClickedIsShownSelectedAndCurrent) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "hidden.qel")}));
+    f.frame().showPane(paneIndexOfId(paneid::Display));
+    settleWindows(30);
+    panes::wxui::DisplayBarWindow* window = f.window().displayBar();
+    ASSERT_NE(window, nullptr);
+    panes::CDisplayBar& bar = window->bar();
+    int hidden = -1;
+    for (size_t r = 0; r < bar.layerRows().size() && hidden < 0; ++r)
+        if (!bar.layerRows()[r].shown)
+            hidden = int(r);
+    ASSERT_GE(hidden, 0) << "a new board hides its mask and paste layers";
+    const int layer = bar.layerRows()[size_t(hidden)].layer;
+    ASSERT_EQ(f.frame().getDesignView()->engineWindow().layer, 1);
+
+    clickDisplayCell(*window->layerGrid(), hidden, 1);
+    settleWindows(10);
+    EXPECT_TRUE(bar.layerRows()[size_t(hidden)].shown);
+    EXPECT_EQ(window->layerGrid()->GetCellValue(hidden, 0), "1");
+    EXPECT_EQ(f.frame().getDesignView()->engineWindow().layer, layer) << "the layer clicked is current";
+    EXPECT_EQ(bar.selectedLayerRows(), std::vector<int>{hidden});
+    EXPECT_EQ(pui::selectedGridRows(*window->layerGrid()), std::vector<int>{hidden});
+    auto* list = dynamic_cast<wxComboBox*>(f.window().statusBar().widgetOf(statusid::ActiveLayer));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetValue().utf8_string(), std::to_string(layer) + " " + bar.layerRows()[size_t(hidden)].name);
+    f.artefact(f.window(), "nimbpcb_hidden_layer_clicked.png");
 }
 
 TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZooms) {
