@@ -200,8 +200,31 @@ void TableGrid::pickColour(int row, int column) {
         commit(row, column, model_.colourEditText(*chosen));
 }
 
+bool TableGrid::selectGroup(int row, int col, bool add) {
+    const std::vector<int> group = model_.groupRows(modelRow(row));
+    if (group.empty())
+        return false;
+    // The header's rows are selected whole, the first of them taking the cursor; Ctrl adds
+    // them to the rows already selected.
+    if (!add)
+        ClearSelection();
+    for (size_t i = 0; i < group.size(); ++i) {
+        const auto shown = std::find(order_.begin(), order_.end(), group[i]);
+        if (shown == order_.end())
+            continue;
+        const int r = int(shown - order_.begin());
+        if (i == 0)
+            SetGridCursor(r, col);
+        SelectRow(r, true);
+    }
+    return true;
+}
+
 void TableGrid::onCellClick(wxGridEvent& e) {
     const int row = e.GetRow(), col = e.GetCol();
+    if (row >= 0 && col >= 0 && row < GetNumberRows() && col < GetNumberCols() && !e.ShiftDown() &&
+        selectGroup(row, col, e.ControlDown()))
+        return;
     if (row < 0 || col < 0 || row >= GetNumberRows() || col >= GetNumberCols() || e.ControlDown() || e.ShiftDown()) {
         e.Skip();
         return;

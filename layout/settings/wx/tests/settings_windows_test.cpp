@@ -25,6 +25,7 @@
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
 #include "platform/message_box.h"
+#include "platform/ui/grid_rows.h"
 #include "platform/ui/toolkit.h"
 #include "tsn_test/support.h"
 
@@ -245,6 +246,82 @@ TEST_F(SettingsWindows, APassesValueTypedIntoABlockReachesEveryPassAndFastIsABox
     const bool fast = (boarddb::getField(r.data(), boarddb::fieldAt<int16_t>(boarddb::SfRec::passWords, 1)) & 0x400) != 0;
     EXPECT_NE(fast, fastBefore) << "the box turned over";
     EXPECT_EQ(fastShown, fast ? "1" : "");
+}
+
+// A header clicked selects its group: the pass rows under it (the layer rows in the Layers
+// grid), so that one box ticked reaches them all; a header Ctrl+clicked adds its group.
+TEST_F(SettingsWindows, AHeaderClickedSelectsItsGroupAndOneTickReachesEveryRowOfIt) {
+    ASSERT_TRUE(session.ok());
+    std::vector<int> selectedAfterHeader;
+    std::vector<std::pair<int, int>> layerRows; // (layer, sweep) of the Layers grid's sweep-2 rows
+    bool layerEnabledBefore = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        win::settle();
+        d.showPage(3);
+        win::settle();
+        auto* passes = dynamic_cast<pcb::dialogs::wxui::TableGrid*>(d.widget(RtPassesGrid));
+        auto* layers = dynamic_cast<pcb::dialogs::wxui::TableGrid*>(d.widget(RtLayersGrid));
+        if (!passes || !layers || passes->GetNumberRows() < 12) {
+            ADD_FAILURE() << "no passes grid";
+            pressWidget(d, IdCancel);
+            return;
+        }
+        // Rows: 0 heads sweep 0 ("Sweep 0"), 1 to 3 its passes; 4 heads sweep 1 ("1 Sweep 1")...
+        win::clickCell(*passes, 4, CRoutePassesGrid::Name);
+        selectedAfterHeader = platform::ui::selectedGridRows(*passes);
+        win::clickCell(*passes, 5, CRoutePassesGrid::Done);
+        // Sweeps 0 and 1 together: Fast ticked in one of their rows.
+        win::clickCell(*passes, 0, CRoutePassesGrid::Name);
+        win::clickCell(*passes, 4, CRoutePassesGrid::Name, wxMOD_CONTROL);
+        win::clickCell(*passes, 1, CRoutePassesGrid::Fast);
+        win::saveShot(win::clientShot(d), "routing-passes-groups.png");
+
+        d.showPage(2);
+        win::settle();
+        auto& model = layers->model();
+        int header = -1;
+        for (int r = 0, headers = 0; r < model.rowCount() && header < 0; ++r)
+            if (!model.groupRows(r).empty() && headers++ == 2)
+                header = r;
+        if (header < 0 || model.groupRows(header).size() < 2) {
+            ADD_FAILURE() << "sweep 2 has fewer than two layer rows";
+            pressWidget(d, IdCancel);
+            return;
+        }
+        for (const int r : model.groupRows(header)) {
+            const uint32_t data = dynamic_cast<SettingsGrid&>(model).rowData(r);
+            layerRows.push_back({int(data >> 8), int(data & 0xFF)});
+        }
+        layerEnabledBefore = model.look(header + 1, CRouteLayersGrid::Enabled).on;
+        win::clickCell(*layers, header, CRouteLayersGrid::Name);
+        win::clickCell(*layers, header + 1, CRouteLayersGrid::Enabled);
+        win::saveShot(win::clientShot(d), "routing-layers-group.png");
+        pressWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunRoutingSettings(host), ResultOk);
+    EXPECT_EQ(selectedAfterHeader, (std::vector<int>{5, 6, 7})) << "the header's three passes";
+    const auto passWord = [](int sweep, int pass) {
+        std::array<uint8_t, boarddb::SfRec::size> r{};
+        AltGet(boarddb::DbKind::Sf, sweep, r.data());
+        return boarddb::getField(r.data(), boarddb::fieldAt<int16_t>(boarddb::SfRec::passWords, pass));
+    };
+    for (int pass = 1; pass <= 3; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_TRUE(passWord(1, pass) & 0x2000) << "Done in every pass of sweep 1";
+        EXPECT_FALSE(passWord(0, pass) & 0x2000);
+        for (const int sweep : {0, 1})
+            EXPECT_TRUE(passWord(sweep, pass) & 0x400) << "Fast in sweep " << sweep;
+        EXPECT_FALSE(passWord(2, pass) & 0x400);
+    }
+    ASSERT_FALSE(layerRows.empty());
+    for (const auto& [layer, sweep] : layerRows) {
+        std::array<uint8_t, boarddb::SfRec::size> r{};
+        AltGet(boarddb::DbKind::Sf, sweep, r.data());
+        EXPECT_EQ(boarddb::getField(r.data(), boarddb::fieldAt<uint8_t>(boarddb::SfRec::layerEnabled, layer)) != 0,
+                  !layerEnabledBefore)
+            << "layer " << layer << " of sweep " << sweep;
+    }
 }
 
 TEST_F(SettingsWindows, PlaneNetsAreAssignedByChoosingAndPressing) {

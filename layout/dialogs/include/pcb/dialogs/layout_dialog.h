@@ -49,6 +49,10 @@ public:
     virtual CellLook look(int /*row*/, int /*column*/) const { return {}; }
     // The text an edit passes for a colour chosen in a colour cell.
     virtual std::string colourEditText(uint32_t colour) const { return std::to_string(colour); }
+    // The rows a row stands for when it is selected: a group's header row stands for the rows
+    // of its group, which a click on it selects (and an edit then reaches); nothing for a row
+    // that stands for itself.
+    virtual std::vector<int> groupRows(int /*row*/) const { return {}; }
     // A click on a column's title sorts the rows by it (a grid with group rows keeps its
     // order); a numeric column compares the numbers its texts begin with.
     virtual bool sortable() const { return true; }
