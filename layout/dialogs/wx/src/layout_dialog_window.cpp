@@ -122,6 +122,12 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
             case WidgetSpec::Edit:
                 made = new wxTextCtrl(boxParent, w.id, "", wxDefaultPosition, wxSize(w.width > 0 ? w.width : 120, -1));
                 line->Add(made, w.width > 0 ? 0 : 1, wxRIGHT, 6);
+                // The focus leaving an edit is its own event, which does not rise to the dialog.
+                if (w.id != 0)
+                    made->Bind(wxEVT_KILL_FOCUS, [this, id = w.id](wxFocusEvent& e) {
+                        e.Skip();
+                        onEdit(id, false);
+                    });
                 break;
             case WidgetSpec::Check:
                 made = new wxCheckBox(boxParent, w.id, text);
@@ -188,6 +194,18 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
     Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
+    // Typing in an edit (its text changed by the designer; what the logic writes back is no
+    // change of this kind). Grids' cell editors and combo boxes send the same event: only the
+    // dialog's own edits are forwarded. The logic hears of it once the toolkit has finished
+    // with the key: text written back into an edit from inside the toolkit's own change would
+    // meet the rest of the key's handling (a typed 150 turned into 0100, not 100).
+    Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        const auto kind = kinds_.find(e.GetId());
+        if (kind != kinds_.end() && kind->second == WidgetSpec::Edit && e.GetEventObject() == widget(e.GetId()))
+            CallAfter([this, id = e.GetId()] { onEdit(id, true); });
+        else
+            e.Skip();
+    });
     // The logic opens the link, not the widget.
     Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent& e) { onCommand(e.GetId()); });
     if (notebook_)
@@ -224,26 +242,46 @@ wxWindow* LayoutDialogWindow::widget(int id) const {
     return it == widgets_.end() ? nullptr : it->second;
 }
 
+void LayoutDialogWindow::onEdit(int id, bool changed) {
+    if (ending_ || IsBeingDeleted() || !IsShown())
+        return;
+    toLogic();
+    if (!changed) {
+        logic_.OnEditKillFocus(id);
+        // What a focus loss writes may show in a grid (pass 0's numbers on the Passes page).
+        showLogic(true);
+        return;
+    }
+    // A keystroke that the logic answers with nothing leaves the widgets as they are.
+    const ControlStore before = logic_.controls;
+    logic_.OnEditChange(id);
+    if (!(logic_.controls == before) || logic_.endResult)
+        showLogic(false);
+}
+
 void LayoutDialogWindow::onCommand(int id) {
     toLogic();
-    if (id == IdOk) {
-        if (logic_.OnOK()) {
-            EndModal(wxID_OK);
+    if (id == IdOk || id == IdCancel) {
+        if (id == IdOk ? logic_.OnOK() : logic_.OnCancel()) {
+            ending_ = true;
+            EndModal(id == IdOk ? wxID_OK : wxID_CANCEL);
             return;
         }
-    } else if (id == IdCancel) {
-        if (logic_.OnCancel()) {
-            EndModal(wxID_CANCEL);
-            return;
-        }
-    } else {
-        logic_.OnCommand(id);
-        // A button may change what a grid shows (the plane assignments).
+        showLogic(false);
+        return;
+    }
+    logic_.OnCommand(id);
+    // A button may change what a grid shows (the plane assignments).
+    showLogic(true);
+}
+
+void LayoutDialogWindow::showLogic(bool refillGrids) {
+    if (refillGrids)
         for (const auto& [table, grid] : grids_)
             grid->fill();
-    }
     fromLogic();
     if (logic_.endResult) {
+        ending_ = true;
         EndModal(logic_.endResult == ResultOk ? wxID_OK : wxID_CANCEL);
     }
 }

@@ -39,6 +39,7 @@
 #include "pcb/dialogs/wx/table_grid.h"
 #include "tsn_test/control_points.h"
 
+#include <wx/bookctrl.h>
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -322,6 +323,93 @@ TEST_F(SettingsWindows, AHeaderClickedSelectsItsGroupAndOneTickReachesEveryRowOf
                   !layerEnabledBefore)
             << "layer " << layer << " of sweep " << sweep;
     }
+}
+
+// Clicks an edit of the dialog where it shows, rubs out what it holds, types `text` and takes
+// the focus away with Tab, as a designer does.
+void typeIntoEdit(LayoutDialogWindow& d, int id, const std::string& text) {
+    auto* field = dynamic_cast<wxTextCtrl*>(d.widget(id));
+    if (!field) {
+        ADD_FAILURE() << "no edit " << id;
+        return;
+    }
+    win::clickAt(*field, {field->GetClientSize().x / 2, field->GetClientSize().y / 2});
+    win::pressKey(WXK_END);
+    for (size_t i = 0, n = field->GetValue().size(); i < n; ++i)
+        win::pressKey(WXK_BACK);
+    win::settleUntil([&] { return field->GetValue().empty(); });
+    win::typeText(text);
+    win::settleUntil([&] { return !field->GetValue().empty(); });
+    win::pressKey(WXK_TAB);
+    win::settle();
+}
+
+// A number typed into a slider's edit reaches the slider as it is typed, clamped to its range,
+// and the edit shows what the slider took; in the Placement dialog the iterations typed reach
+// pass 0 in the Passes page once the edit is left; the plane filter's count typed filters the
+// nets at once.
+TEST_F(SettingsWindows, NumbersTypedIntoTheEditsReachTheirRulesAsTheyAreTyped) {
+    ASSERT_TRUE(session.ok());
+    std::string viaCostShown, passZeroShown, iterationsShown;
+    int viaSlider = -1;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        win::settle();
+        auto* shove = dynamic_cast<wxRadioButton*>(d.widget(RtShove));
+        win::clickAt(*shove, {8, shove->GetClientSize().y / 2});
+        typeIntoEdit(d, RtViaCost, "150");
+        viaCostShown = textOf(d, RtViaCost);
+        viaSlider = d.logic().controls.at(RtViaCostSlider).selected;
+        win::saveShot(win::clientShot(d), "routing-via-cost-typed.png");
+        pressWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunRoutingSettings(host), ResultOk);
+    EXPECT_EQ(viaCostShown, "100");
+    EXPECT_EQ(viaSlider, 100);
+    std::array<uint8_t, boarddb::SfRec::size> r{};
+    AltGet(boarddb::DbKind::Sf, 0, r.data());
+    EXPECT_EQ(boarddb::getField(r.data(), boarddb::fieldAt<uint8_t>(boarddb::SfRec::viaValues, 0)), 100);
+
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        win::settle();
+        typeIntoEdit(d, PlIterations, "77");
+        iterationsShown = textOf(d, PlIterations);
+        auto* book = dynamic_cast<wxBookCtrlBase*>(d.pages());
+        const std::optional<wxPoint> tab = book ? win::tabPoint(*book, 1) : std::nullopt;
+        if (tab)
+            win::clickAt(*book, *tab);
+        win::settle();
+        passZeroShown =
+            dynamic_cast<wxGrid*>(d.widget(PlPassGrid))->GetCellValue(0, CPlacementStrategyGrid::Iterations).utf8_string();
+        win::saveShot(win::clientShot(d), "placement-iterations-typed.png");
+        pressWidget(d, IdCancel);
+    };
+    EXPECT_EQ(RunSetUpPlacement(host), ResultCancel);
+    EXPECT_EQ(iterationsShown, "77");
+    EXPECT_EQ(passZeroShown, "77") << "pass 0 of the Passes page shows what was typed";
+
+    unsigned allNets = 0, filtered = 0;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        win::settle();
+        auto* nets = dynamic_cast<wxChoice*>(d.widget(PcNets));
+        auto* filter = dynamic_cast<wxCheckBox*>(d.widget(PcFilter));
+        if (!nets || !filter) {
+            ADD_FAILURE() << "no nets list";
+            pressWidget(d, IdCancel);
+            return;
+        }
+        allNets = nets->GetCount();
+        win::clickAt(*filter, {8, filter->GetClientSize().y / 2});
+        typeIntoEdit(d, PcMinimum, "3");
+        filtered = nets->GetCount();
+        win::saveShot(win::clientShot(d), "plane-nets-filtered.png");
+        pressWidget(d, IdCancel);
+    };
+    EXPECT_EQ(RunPlaneConnections(host), ResultCancel);
+    EXPECT_GT(allNets, 0u);
+    EXPECT_LT(filtered, allNets) << "nets of fewer than 3 connections left the list";
 }
 
 TEST_F(SettingsWindows, PlaneNetsAreAssignedByChoosingAndPressing) {

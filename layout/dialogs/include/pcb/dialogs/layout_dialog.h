@@ -85,6 +85,11 @@ public:
     virtual void OnInitDialog() = 0;
     // A button, check box or radio button other than OK and Cancel was used.
     virtual void OnCommand(int /*id*/) {}
+    // The text of edit `id` changed, typed or pasted (each change, before any other control is
+    // used); what the logic writes into the controls shows at once.
+    virtual void OnEditChange(int /*id*/) {}
+    // Edit `id` lost the keyboard focus (Tab, a click elsewhere), before whatever took it acts.
+    virtual void OnEditKillFocus(int /*id*/) {}
     // True when the dialog may close with OK (everything stored); false keeps it open.
     virtual bool OnOK() = 0;
     // True when the dialog may close with Cancel; nothing in the design has changed then.
