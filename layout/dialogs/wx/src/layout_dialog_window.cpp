@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 
 #include <algorithm>
+#include <map>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -78,6 +79,8 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
     wxSizer* box = column;         // the rows of the current group
     wxWindow* boxParent = this;
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    // The labels of a page given one width stand in a column before their fields.
+    std::map<std::pair<wxWindow*, int>, std::vector<wxStaticText*>> labelColumns;
     for (const std::vector<WidgetSpec>& row : layout) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
         int lineProportion = 0;
@@ -110,11 +113,15 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
                 boxParent = group->GetStaticBox();
                 break;
             }
-            case WidgetSpec::Label:
-                made = new wxStaticText(boxParent, w.id ? w.id : wxID_ANY, text, wxDefaultPosition,
-                                        wxSize(w.width, -1));
+            case WidgetSpec::Label: {
+                auto* label = new wxStaticText(boxParent, w.id ? w.id : wxID_ANY, text, wxDefaultPosition,
+                                               wxSize(w.width, -1));
+                if (w.width > 0)
+                    labelColumns[{page, w.width}].push_back(label);
+                made = label;
                 line->Add(made, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
                 break;
+            }
             case WidgetSpec::Link:
                 made = new wxHyperlinkCtrl(boxParent, w.id, text, text);
                 line->Add(made, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
@@ -186,6 +193,16 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
             delete line;
     }
     column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+    // A column of labels is as wide as its widest text, so that no label is cut (in the
+    // toolkit's font "Number of Backup Copies to Maintain:" is wider than its table's width)
+    // and the fields after them still line up.
+    for (const auto& [place, labels] : labelColumns) {
+        int width = place.second;
+        for (const wxStaticText* label : labels)
+            width = std::max(width, label->GetTextExtent(label->GetLabel()).x + 2);
+        for (wxStaticText* label : labels)
+            label->SetMinSize({width, -1});
+    }
     SetSizerAndFit(column);
     if (auto* ok = FindWindow(wxID_OK))
         static_cast<wxButton*>(ok)->SetDefault();
