@@ -991,7 +991,7 @@ TEST(NimbPCBPanes, ARenameToATakenPadstackNameIsRefusedInItsBoxAndTheCellShowsTh
     platform::setMessageBoxSink(recording);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("already exists"), std::string::npos) << said[0];
-    std::vector<uint8_t> record(size_t(boarddb::ThruRec::size));
+    std::vector<uint8_t> record(static_cast<size_t>(boarddb::ThruRec::size));
     ThruGet(padstack, record.data());
     EXPECT_EQ(NameStr(boarddb::getField(record.data(), boarddb::ThruRec::name)), own);
     EXPECT_EQ(pane.row(row).cells[panes::CPadstacksPane::Name].text, own);
