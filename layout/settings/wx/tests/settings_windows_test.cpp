@@ -253,7 +253,7 @@ TEST_F(SettingsWindows, APassesValueTypedIntoABlockReachesEveryPassAndFastIsABox
 // grid), so that one box ticked reaches them all; a header Ctrl+clicked adds its group.
 TEST_F(SettingsWindows, AHeaderClickedSelectsItsGroupAndOneTickReachesEveryRowOfIt) {
     ASSERT_TRUE(session.ok());
-    std::vector<int> selectedAfterHeader;
+    std::vector<int> selectedAfterHeader, selectedByKey;
     std::vector<std::pair<int, int>> layerRows; // (layer, sweep) of the Layers grid's sweep-2 rows
     bool layerEnabledBefore = false;
     host.whileShown = [&](LayoutDialogWindow& d) {
@@ -269,6 +269,11 @@ TEST_F(SettingsWindows, AHeaderClickedSelectsItsGroupAndOneTickReachesEveryRowOf
             return;
         }
         // Rows: 0 heads sweep 0 ("Sweep 0"), 1 to 3 its passes; 4 heads sweep 1 ("1 Sweep 1")...
+        // The keys too: Up from sweep 1's first pass onto its header selects its passes.
+        win::clickCell(*passes, 5, CRoutePassesGrid::Name);
+        win::pressKey(WXK_UP);
+        win::settleUntil([&] { return platform::ui::selectedGridRows(*passes).size() == 3; });
+        selectedByKey = platform::ui::selectedGridRows(*passes);
         win::clickCell(*passes, 4, CRoutePassesGrid::Name);
         selectedAfterHeader = platform::ui::selectedGridRows(*passes);
         win::clickCell(*passes, 5, CRoutePassesGrid::Done);
@@ -302,6 +307,7 @@ TEST_F(SettingsWindows, AHeaderClickedSelectsItsGroupAndOneTickReachesEveryRowOf
     };
     EXPECT_EQ(RunRoutingSettings(host), ResultOk);
     EXPECT_EQ(selectedAfterHeader, (std::vector<int>{5, 6, 7})) << "the header's three passes";
+    EXPECT_EQ(selectedByKey, (std::vector<int>{5, 6, 7})) << "the header reached by the Up key";
     const auto passWord = [](int sweep, int pass) {
         std::array<uint8_t, boarddb::SfRec::size> r{};
         AltGet(boarddb::DbKind::Sf, sweep, r.data());

@@ -42,9 +42,10 @@ private:
     void toggle(int row, int column);
     void pickColour(int row, int column);
     void onCellClick(wxGridEvent& e);
-    // A click on a row that stands for a group (its header): the group's rows selected, added
-    // to the selection with `add`; false for a row that stands for itself.
-    bool selectGroup(int row, int col, bool add);
+    // A row that stands for a group (its header) chosen: the group's rows selected, added to the
+    // selection with `add`, the cursor on the first of them with `moveCursor`; false for a row
+    // that stands for itself.
+    bool selectGroup(int row, int col, bool add, bool moveCursor);
     TableModel& model_;
     std::vector<int> order_;
     int sortColumn_ = -1;
