@@ -213,13 +213,15 @@ bool SpreadsheetPane::typeIntoCell(size_t row, int column, const std::string& te
         return false;
     }
     rows_[row].cells[size_t(column)] = value;
-    writing_ = true;
+    const bool outer = !std::exchange(writing_, true);
     const bool done = writeBack(row, column, value, before);
-    writing_ = false;
+    writing_ = !outer;
     // A refused edit leaves the row showing its record, whichever rows the write refreshed.
     if (!done)
         refreshRow(row);
     changed();
+    if (!outer)
+        return done; // the write this one ran inside takes what was held
     const std::optional<std::set<size_t>> held = std::exchange(heldSelection_, std::nullopt);
     const bool focus = std::exchange(heldFocus_, false);
     if (held)
