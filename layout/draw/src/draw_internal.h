@@ -22,6 +22,9 @@ struct DrawState {
     int32_t mapLeft = 0, mapBottom = 0, mapRight = 0, mapTop = 0;
     int32_t boxLeft = 0, boxBottom = 0, boxRight = 0, boxTop = 0;
     bool mazeActive = false;
+    // Set while a working-set entry that is not in the design yet is painted: a pour whose
+    // outline is still being drawn shows that outline, never a fill of it.
+    bool newEntry = false;
 };
 DrawState& drawState();
 

@@ -840,8 +840,10 @@ int PaintObsShape(const void* obs, int mode) {
         return 1;
     }
     // A pour shows its copper as the pour engine fills it; the outline stands for it while
-    // it is being edited (other modes) or when no fill can be made.
-    if (pour && (mode == ModeNormal || mode == ModeHighlight) && paintPourFill(obs, mode, colour))
+    // it is being edited (other modes), while its outline is still being drawn (a new pour is
+    // put into the design as soon as its outline closes) or when no fill can be made.
+    if (pour && (mode == ModeNormal || mode == ModeHighlight) && !drawState().newEntry &&
+        paintPourFill(obs, mode, colour))
         return 1;
     SelectPenBrush(PenSolid, pen, colour, BrushNone, mode);
     paintOutline(obs, mode, pour || area);

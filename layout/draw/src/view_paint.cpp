@@ -892,7 +892,9 @@ void drawAltEntries(int mode, bool currentLevelOnly) {
             if (entryMode == ModeHighlight)
                 entryMode = ModeNormal;
         }
-        paintObject(view.kind, view.id, rec.data(), entryMode, false, !(view.flags & kAltViewNew));
+        drawState().newEntry = (view.flags & kAltViewNew) != 0;
+        paintObject(view.kind, view.id, rec.data(), entryMode, false, !drawState().newEntry);
+        drawState().newEntry = false;
     }
 }
 

@@ -157,6 +157,19 @@ void CSetUpPlacementDlg::editsChanged() {
 
 void CSetUpPlacementDlg::OnCommand(int) { editsChanged(); }
 
+void CSetUpPlacementDlg::OnEditChange(int id) {
+    for (const SliderEdit* pair : {&PlIterationsPair, &PlAttemptsPair})
+        if (pair->edit == id)
+            pair->takeEdit(controls);
+}
+
+void CSetUpPlacementDlg::OnEditKillFocus(int id) {
+    if (id == PlIterations)
+        grid_.setPassZero(CPlacementStrategyGrid::Iterations, PlIterationsPair.takeEdit(controls));
+    else if (id == PlAttempts)
+        grid_.setPassZero(CPlacementStrategyGrid::Attempts, PlAttemptsPair.takeEdit(controls));
+}
+
 bool CSetUpPlacementDlg::applyAutoplace() {
     PsBuffer r;
     r.set(PsRec::iterations, 0, PlIterationsPair.takeEdit(controls));

@@ -171,22 +171,39 @@ void CPlaneConnectionsDlg::setAssignment(int32_t net, int32_t layer, bool on) {
     AltPut(DbKind::Attr, AltGetMax() + 2, 0, a.data());
 }
 
+void CPlaneConnectionsDlg::refilter() {
+    filter_ = controls.checked(PcFilter);
+    minimum_ = std::max(0, std::atoi(controls.text(PcMinimum).c_str()));
+    const int keep = selectedNet();
+    buildNets();
+    fillNets();
+    const auto it = std::find(nets_.begin(), nets_.end(), keep);
+    controls[PcNets].selected = it == nets_.end() ? -1 : int(it - nets_.begin());
+}
+
+void CPlaneConnectionsDlg::OnEditChange(int id) {
+    if (id != PcMinimum)
+        return;
+    // The count is kept whatever the filter; the list changes only while the filter is on.
+    if (controls.checked(PcFilter))
+        refilter();
+    else
+        minimum_ = std::max(0, std::atoi(controls.text(PcMinimum).c_str()));
+    updateButtons();
+    const int row = selectedRow();
+    if (row >= 0)
+        refreshRow(size_t(row));
+}
+
 void CPlaneConnectionsDlg::OnCommand(int id) {
     // The selections may have changed since the buttons were last set.
     updateButtons();
     const int row = selectedRow();
     switch (id) {
     case PcFilter:
-    case PcMinimum: {
-        filter_ = controls.checked(PcFilter);
-        minimum_ = std::max(0, std::atoi(controls.text(PcMinimum).c_str()));
-        const int keep = selectedNet();
-        buildNets();
-        fillNets();
-        const auto it = std::find(nets_.begin(), nets_.end(), keep);
-        controls[PcNets].selected = it == nets_.end() ? -1 : int(it - nets_.begin());
+    case PcMinimum:
+        refilter();
         break;
-    }
     case PcAssign:
         if (row >= 0 && selectedNet() != 0 && controls.enabled(PcAssign)) {
             setAssignment(selectedNet(), planes_[size_t(row)], true);

@@ -333,6 +333,12 @@ void CRoutingSettingsDlg::OnCommand(int id) {
         refresh();
 }
 
+void CRoutingSettingsDlg::OnEditChange(int id) {
+    for (const SliderEdit& s : RtSliders)
+        if (s.edit == id)
+            s.takeEdit(controls);
+}
+
 bool CRoutingSettingsDlg::OnOK() {
     // Every page applies, even after a refusal; the pages with grids stored each edit already.
     const bool interactive = applyInteractive();

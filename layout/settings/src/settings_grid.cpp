@@ -115,6 +115,15 @@ void SettingsGrid::addRow(uint32_t data, std::vector<std::string> cells) {
     rows_.push_back(Row{data, false, std::move(cells)});
 }
 
+std::vector<int> SettingsGrid::groupRows(int row) const {
+    std::vector<int> out;
+    if (row < 0 || row >= rowCount() || !rows_[size_t(row)].header)
+        return out;
+    for (int g = row + 1; g < rowCount() && !rows_[size_t(g)].header; ++g)
+        out.push_back(g);
+    return out;
+}
+
 std::vector<int> SettingsGrid::rowsOf(const std::vector<int>& selection) const {
     std::vector<int> out;
     auto add = [&](int r) {
@@ -129,7 +138,7 @@ std::vector<int> SettingsGrid::rowsOf(const std::vector<int>& selection) const {
             continue;
         }
         // A selected header stands for the rows of its group.
-        for (int g = r + 1; g < rowCount() && !rows_[size_t(g)].header; ++g)
+        for (const int g : groupRows(r))
             add(g);
     }
     return out;

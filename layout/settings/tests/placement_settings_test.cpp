@@ -93,6 +93,28 @@ TEST_F(PlacementSettingsTest, GridEditsFollowTheirRulesAndOkInstallsThem) {
     EXPECT_EQ(AltGetDepth(), 0);
 }
 
+// Typing into the Autoplace page's iterations moves its slider at once (clamped, the edit
+// rewritten); pass 0 of the grid takes the value when the edit loses the focus.
+TEST_F(PlacementSettingsTest, TypedIterationsMoveTheSliderAtOnceAndReachPassZeroWhenLeft) {
+    host.scripts.push_back([](LayoutDialog& d) {
+        auto& dlg = static_cast<CSetUpPlacementDlg&>(d);
+        const std::string before = dlg.grid().cell(0, Grid::Iterations);
+        d.controls.setText(PlIterations, "120");
+        d.OnEditChange(PlIterations);
+        EXPECT_EQ(d.controls.text(PlIterations), "100");
+        EXPECT_EQ(d.controls.at(PlIterationsSlider).selected, 100);
+        EXPECT_EQ(dlg.grid().cell(0, Grid::Iterations), before) << "not before the edit is left";
+        d.OnEditKillFocus(PlIterations);
+        EXPECT_EQ(dlg.grid().cell(0, Grid::Iterations), "100");
+        d.controls.setText(PlAttempts, "");
+        d.OnEditChange(PlAttempts);
+        EXPECT_EQ(d.controls.at(PlAttemptsSlider).selected, 0);
+        EXPECT_EQ(d.controls.text(PlAttempts), "") << "an empty edit stays empty";
+        return press(d, IdCancel);
+    });
+    EXPECT_EQ(RunSetUpPlacement(host), ResultCancel);
+}
+
 TEST_F(PlacementSettingsTest, CancelAndRefusedTextLeaveTheStrategyAsItWas) {
     const auto before = stored();
     host.scripts.push_back([](LayoutDialog& d) {

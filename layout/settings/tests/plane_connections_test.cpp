@@ -112,7 +112,10 @@ TEST_F(PlaneConnectionsTest, TheFilterListsOnlyNetsWithEnoughConnections) {
     host.scripts.push_back([&](LayoutDialog& d) {
         auto& dlg = static_cast<CPlaneConnectionsDlg&>(d);
         EXPECT_EQ(int(dlg.availableNets().size()), h.netCount);
+        // The count typed while the filter is off lists every net; the box then filters.
         d.controls.setText(PcMinimum, "3");
+        d.OnEditChange(PcMinimum);
+        EXPECT_EQ(int(dlg.availableNets().size()), h.netCount);
         click(d, PcFilter);
         for (int32_t n : dlg.availableNets())
             EXPECT_GE(count[n], 3) << n;
@@ -121,6 +124,10 @@ TEST_F(PlaneConnectionsTest, TheFilterListsOnlyNetsWithEnoughConnections) {
             expected += count[n] >= 3;
         EXPECT_EQ(int(dlg.availableNets().size()), expected);
         EXPECT_EQ(d.controls.at(PcNets).items.size(), dlg.availableNets().size());
+        // Typed with the filter on: the list follows the count at once.
+        d.controls.setText(PcMinimum, "");
+        d.OnEditChange(PcMinimum);
+        EXPECT_EQ(int(dlg.availableNets().size()), h.netCount);
         return press(d, IdCancel);
     });
     EXPECT_EQ(RunPlaneConnections(host), ResultCancel);

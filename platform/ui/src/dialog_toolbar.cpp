@@ -8,6 +8,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace platform::ui {
@@ -45,7 +46,30 @@ bool inMenu(const std::vector<MenuEntry>& entries, int command) {
     return false;
 }
 
+void addCommands(const std::vector<MenuEntry>& entries, std::vector<int>& out) {
+    for (const MenuEntry& e : entries) {
+        if (e.command != 0)
+            out.push_back(e.command);
+        addCommands(e.submenu, out);
+    }
+}
+
 } // namespace
+
+void answerMenuStates(wxWindow& invoker, std::vector<int> commands, ButtonUpdate update, bool disableUnhandled) {
+    invoker.Bind(wxEVT_UPDATE_UI, [commands = std::move(commands), update = std::move(update),
+                                   disableUnhandled](wxUpdateUIEvent& e) {
+        const int command = commandOf(e.GetId());
+        if (std::find(commands.begin(), commands.end(), command) == commands.end()) {
+            e.Skip();
+            return;
+        }
+        const ButtonState s = resolveButtonState(update, command, disableUnhandled);
+        e.Enable(s.enabled);
+        if (e.IsCheckable())
+            e.Check(s.checked);
+    });
+}
 
 DialogToolBar::DialogToolBar(wxWindow* host, int id, std::vector<ToolButton> buttons, ButtonUpdate update,
                              std::function<void(int)> run, bool disableUnhandled)
@@ -76,8 +100,12 @@ DialogToolBar::DialogToolBar(wxWindow* host, int id, std::vector<ToolButton> but
         PopupMenu(menu.get());
     });
     // The host's rules, not the frame's: the toolbar answers the update requests of its own
-    // buttons. The toolbar window's own request (its id is no button's) is left to the toolkit:
-    // answered by a rule, it would disable the whole bar.
+    // buttons and of its drop-down's entries. The toolbar window's own request (its id is no
+    // button's) is left to the toolkit: answered by a rule, it would disable the whole bar.
+    std::vector<int> entries;
+    for (const ToolButton& b : buttons_)
+        addCommands(b.dropDown, entries);
+    answerMenuStates(*this, std::move(entries), update_, disableUnhandled_);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
         const std::optional<ButtonState> s = toolState(e.GetId());
         if (!s) {

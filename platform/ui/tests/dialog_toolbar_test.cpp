@@ -122,6 +122,68 @@ TEST(DialogToolBar, ButtonsFollowTheHostsRulesNotTheFramesAndClicksReachTheHost)
     win::settle(5);
 }
 
+// The drop-down's menu as the toolkit pops it up: it asks the toolbar about each item before it
+// shows, and a frame whose rules disable every command it is asked about decides nothing.
+TEST(DialogToolBar, TheDropDownsMenuShowsTheHostsStatesAndItsItemsClickedRunTheHostsCommands) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(0, 0), wxSize(400, 200));
+    frame->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) {
+        if (platform::ui::commandOf(e.GetId()) >= 0x7000)
+            e.Enable(false);
+    });
+    auto* panel = new wxPanel(frame);
+    std::map<int, ButtonState> rules = {{33131, {true, false}}, {33132, {true, false}}, {33133, {false, true}},
+                                        {33134, {true, true}}};
+    std::vector<int> ran;
+    platform::ui::ToolButton list{0,
+                                  "Display List Options",
+                                  "Display List Options",
+                                  {{33131, "Show All", false, false, true, {}},
+                                   {33132, "Show None", false, false, true, {}},
+                                   {0, "", false, false, true, {}},
+                                   {33133, "Conceal unused layers", true, false, true, {}},
+                                   {33134, "Conceal all except PCB layers", true, false, true, {}}}};
+    auto* bar = new platform::ui::DialogToolBar(
+        panel, 2557, {{33119, "Add", "Add Object Color", {}}, list},
+        [&](int command) -> std::optional<ButtonState> {
+            const auto it = rules.find(command);
+            return it == rules.end() ? std::nullopt : std::optional<ButtonState>(it->second);
+        },
+        [&](int command) { ran.push_back(command); });
+    frame->Show();
+    win::settle();
+    bar->placeAt(0, 0, 300);
+    win::settle();
+    const std::optional<wxPoint> drop = win::toolPoint(*bar, bar->GetToolByPos(1)->GetId());
+    ASSERT_TRUE(drop.has_value());
+
+    struct Case {
+        const char* text;
+        int command;
+        bool enabled, checked;
+    };
+    const Case cases[] = {{"Show All", 33131, true, false},
+                          {"Show None", 33132, true, false},
+                          {"Conceal unused layers", 33133, false, true},
+                          {"Conceal all except PCB layers", 33134, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ran.clear();
+        std::optional<win::MenuItemPlace> shown;
+        win::MenuAnswer choose([&] { shown = win::clickOpenMenuItem(c.text); });
+        win::clickAt(*bar, *drop);
+        ASSERT_TRUE(choose.waitUntilAnswered());
+        ASSERT_TRUE(shown.has_value()) << "the open menu shows the item";
+        EXPECT_EQ(shown->enabled, c.enabled);
+        EXPECT_EQ(shown->checked, c.checked);
+        win::settle(5);
+        EXPECT_EQ(ran, c.enabled ? std::vector<int>{c.command} : std::vector<int>{});
+    }
+    frame->Destroy();
+    win::settle(5);
+}
+
 TEST(DialogToolBar, TheSeparatorLineDrawsOneRowAtItsTopWhateverItsHeight) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";

@@ -4,12 +4,15 @@
 
 #include <wx/bookctrl.h>
 #include <wx/grid.h>
+#include <wx/defs.h>
 #include <wx/toolbar.h>
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace tsn::test::window {
 
@@ -52,7 +55,111 @@ void* toolbarWidget(void* widget, int depth = 0) {
     return found;
 }
 
+// The menu items inside a widget, depth first.
+void menuItemsIn(void* widget, std::vector<void*>& out, int depth = 0) {
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using Children = List* (*)(void*);
+    using Free = void (*)(List*);
+    static const auto itemType = gtkCall<TypeOf>("gtk_menu_item_get_type");
+    static const auto containerType = gtkCall<TypeOf>("gtk_container_get_type");
+    static const auto isA = gtkCall<IsA>("g_type_check_instance_is_a");
+    static const auto children = gtkCall<Children>("gtk_container_get_children");
+    static const auto freeList = gtkCall<Free>("g_list_free");
+    if (!widget || !itemType || !containerType || !isA || !children || !freeList || depth > 6)
+        return;
+    if (isA(widget, itemType())) {
+        out.push_back(widget);
+        return;
+    }
+    if (!isA(widget, containerType()))
+        return;
+    List* all = children(widget);
+    for (List* l = all; l; l = l->next)
+        menuItemsIn(l->data, out, depth + 1);
+    freeList(all);
+}
+
+std::optional<MenuItemPlace> findOpenMenuItem(const std::string& text) {
+    using Toplevels = List* (*)();
+    using Free = void (*)(List*);
+    using Flag = int (*)(void*);
+    using Label = const char* (*)(void*);
+    using WindowOf = void* (*)(void*);
+    using Origin = int (*)(void*, int*, int*);
+    struct Allocation {
+        int x, y, width, height;
+    };
+    using AllocationOf = void (*)(void*, Allocation*);
+    using TypeOf = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    static const auto toplevels = gtkCall<Toplevels>("gtk_window_list_toplevels");
+    static const auto freeList = gtkCall<Free>("g_list_free");
+    static const auto mapped = gtkCall<Flag>("gtk_widget_get_mapped");
+    static const auto sensitive = gtkCall<Flag>("gtk_widget_is_sensitive");
+    static const auto label = gtkCall<Label>("gtk_menu_item_get_label");
+    static const auto windowOf = gtkCall<WindowOf>("gtk_widget_get_window");
+    static const auto origin = gtkCall<Origin>("gdk_window_get_origin");
+    static const auto allocation = gtkCall<AllocationOf>("gtk_widget_get_allocation");
+    static const auto checkType = gtkCall<TypeOf>("gtk_check_menu_item_get_type");
+    static const auto isA = gtkCall<IsA>("g_type_check_instance_is_a");
+    static const auto active = gtkCall<Flag>("gtk_check_menu_item_get_active");
+    if (!toplevels || !freeList || !mapped || !sensitive || !label || !windowOf || !origin || !allocation ||
+        !checkType || !isA || !active)
+        return std::nullopt;
+    const auto bare = [](std::string s) {
+        s.erase(std::remove(s.begin(), s.end(), '_'), s.end());
+        return s;
+    };
+    std::optional<MenuItemPlace> found;
+    List* windows = toplevels();
+    for (List* w = windows; w && !found; w = w->next) {
+        if (!mapped(w->data))
+            continue;
+        std::vector<void*> items;
+        menuItemsIn(w->data, items);
+        for (void* item : items) {
+            const char* shown = label(item);
+            if (!shown || bare(shown) != bare(text) || !mapped(item))
+                continue;
+            void* gdk = windowOf(item);
+            Allocation a{};
+            allocation(item, &a);
+            int x = 0, y = 0;
+            if (!gdk || a.width <= 0 || a.height <= 0)
+                continue;
+            origin(gdk, &x, &y); // its answer means nothing
+            MenuItemPlace place;
+            place.screen = {x + a.x + a.width / 2, y + a.y + a.height / 2};
+            place.enabled = sensitive(item) != 0;
+            place.checked = isA(item, checkType()) && active(item) != 0;
+            found = place;
+            break;
+        }
+    }
+    freeList(windows);
+    return found;
+}
+
 } // namespace
+
+std::optional<MenuItemPlace> openMenuItem(const std::string& text, int timeoutMs) {
+    std::optional<MenuItemPlace> place;
+    settleUntil([&] { return (place = findOpenMenuItem(text)).has_value(); },
+                std::chrono::milliseconds(timeoutMs));
+    if (place)
+        settle(3); // the menu drawn where it stands
+    return place;
+}
+
+std::optional<MenuItemPlace> clickOpenMenuItem(const std::string& text) {
+    const std::optional<MenuItemPlace> shown = openMenuItem(text);
+    if (shown)
+        clickAtScreen(shown->screen);
+    if (!shown || !shown->enabled)
+        pressKey(WXK_ESCAPE);
+    return shown;
+}
 
 std::optional<wxPoint> toolPoint(wxToolBar& bar, int toolId) {
     using NthItem = void* (*)(void*, int);

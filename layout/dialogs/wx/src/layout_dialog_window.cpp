@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 
 #include <algorithm>
+#include <map>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -78,6 +79,8 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
     wxSizer* box = column;         // the rows of the current group
     wxWindow* boxParent = this;
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    // The labels of a page given one width stand in a column before their fields.
+    std::map<std::pair<wxWindow*, int>, std::vector<wxStaticText*>> labelColumns;
     for (const std::vector<WidgetSpec>& row : layout) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
         int lineProportion = 0;
@@ -110,11 +113,15 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
                 boxParent = group->GetStaticBox();
                 break;
             }
-            case WidgetSpec::Label:
-                made = new wxStaticText(boxParent, w.id ? w.id : wxID_ANY, text, wxDefaultPosition,
-                                        wxSize(w.width, -1));
+            case WidgetSpec::Label: {
+                auto* label = new wxStaticText(boxParent, w.id ? w.id : wxID_ANY, text, wxDefaultPosition,
+                                               wxSize(w.width, -1));
+                if (w.width > 0)
+                    labelColumns[{page, w.width}].push_back(label);
+                made = label;
                 line->Add(made, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
                 break;
+            }
             case WidgetSpec::Link:
                 made = new wxHyperlinkCtrl(boxParent, w.id, text, text);
                 line->Add(made, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
@@ -122,6 +129,12 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
             case WidgetSpec::Edit:
                 made = new wxTextCtrl(boxParent, w.id, "", wxDefaultPosition, wxSize(w.width > 0 ? w.width : 120, -1));
                 line->Add(made, w.width > 0 ? 0 : 1, wxRIGHT, 6);
+                // The focus leaving an edit is its own event, which does not rise to the dialog.
+                if (w.id != 0)
+                    made->Bind(wxEVT_KILL_FOCUS, [this, id = w.id](wxFocusEvent& e) {
+                        e.Skip();
+                        onEdit(id, false);
+                    });
                 break;
             case WidgetSpec::Check:
                 made = new wxCheckBox(boxParent, w.id, text);
@@ -180,6 +193,16 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
             delete line;
     }
     column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 8);
+    // A column of labels is as wide as its widest text, so that no label is cut (in the
+    // toolkit's font "Number of Backup Copies to Maintain:" is wider than its table's width)
+    // and the fields after them still line up.
+    for (const auto& [place, labels] : labelColumns) {
+        int width = place.second;
+        for (const wxStaticText* label : labels)
+            width = std::max(width, label->GetTextExtent(label->GetLabel()).x + 2);
+        for (wxStaticText* label : labels)
+            label->SetMinSize({width, -1});
+    }
     SetSizerAndFit(column);
     if (auto* ok = FindWindow(wxID_OK))
         static_cast<wxButton*>(ok)->SetDefault();
@@ -188,6 +211,18 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
     Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
+    // Typing in an edit (its text changed by the designer; what the logic writes back is no
+    // change of this kind). Grids' cell editors and combo boxes send the same event: only the
+    // dialog's own edits are forwarded. The logic hears of it once the toolkit has finished
+    // with the key: text written back into an edit from inside the toolkit's own change would
+    // meet the rest of the key's handling (a typed 150 turned into 0100, not 100).
+    Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+        const auto kind = kinds_.find(e.GetId());
+        if (kind != kinds_.end() && kind->second == WidgetSpec::Edit && e.GetEventObject() == widget(e.GetId()))
+            CallAfter([this, id = e.GetId()] { onEdit(id, true); });
+        else
+            e.Skip();
+    });
     // The logic opens the link, not the widget.
     Bind(wxEVT_HYPERLINK, [this](wxHyperlinkEvent& e) { onCommand(e.GetId()); });
     if (notebook_)
@@ -224,26 +259,46 @@ wxWindow* LayoutDialogWindow::widget(int id) const {
     return it == widgets_.end() ? nullptr : it->second;
 }
 
+void LayoutDialogWindow::onEdit(int id, bool changed) {
+    if (ending_ || IsBeingDeleted() || !IsShown())
+        return;
+    toLogic();
+    if (!changed) {
+        logic_.OnEditKillFocus(id);
+        // What a focus loss writes may show in a grid (pass 0's numbers on the Passes page).
+        showLogic(true);
+        return;
+    }
+    // A keystroke that the logic answers with nothing leaves the widgets as they are.
+    const ControlStore before = logic_.controls;
+    logic_.OnEditChange(id);
+    if (!(logic_.controls == before) || logic_.endResult)
+        showLogic(false);
+}
+
 void LayoutDialogWindow::onCommand(int id) {
     toLogic();
-    if (id == IdOk) {
-        if (logic_.OnOK()) {
-            EndModal(wxID_OK);
+    if (id == IdOk || id == IdCancel) {
+        if (id == IdOk ? logic_.OnOK() : logic_.OnCancel()) {
+            ending_ = true;
+            EndModal(id == IdOk ? wxID_OK : wxID_CANCEL);
             return;
         }
-    } else if (id == IdCancel) {
-        if (logic_.OnCancel()) {
-            EndModal(wxID_CANCEL);
-            return;
-        }
-    } else {
-        logic_.OnCommand(id);
-        // A button may change what a grid shows (the plane assignments).
+        showLogic(false);
+        return;
+    }
+    logic_.OnCommand(id);
+    // A button may change what a grid shows (the plane assignments).
+    showLogic(true);
+}
+
+void LayoutDialogWindow::showLogic(bool refillGrids) {
+    if (refillGrids)
         for (const auto& [table, grid] : grids_)
             grid->fill();
-    }
     fromLogic();
     if (logic_.endResult) {
+        ending_ = true;
         EndModal(logic_.endResult == ResultOk ? wxID_OK : wxID_CANCEL);
     }
 }

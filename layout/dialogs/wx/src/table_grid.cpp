@@ -60,6 +60,17 @@ TableGrid::TableGrid(wxWindow* parent, int id, TableModel& model, const wxSize& 
         commit(e.GetRow(), e.GetCol(), GetCellValue(e.GetRow(), e.GetCol()).utf8_string());
     });
     Bind(wxEVT_GRID_CELL_LEFT_CLICK, &TableGrid::onCellClick, this);
+    // The cursor moved onto a group's header by the keys selects the group too, once the grid
+    // has made its own selection; the cursor stays on the header, so that the keys go on past it.
+    Bind(wxEVT_GRID_SELECT_CELL, [this](wxGridEvent& e) {
+        e.Skip();
+        const int row = e.GetRow(), col = e.GetCol();
+        if (row >= 0 && row < GetNumberRows() && !model_.groupRows(modelRow(row)).empty())
+            CallAfter([this, row, col] {
+                if (row < GetNumberRows() && GetGridCursorRow() == row)
+                    selectGroup(row, col, false, false);
+            });
+    });
     Bind(wxEVT_GRID_LABEL_LEFT_CLICK, [this](wxGridEvent& e) {
         if (e.GetRow() < 0 && e.GetCol() >= 0 && model_.sortable()) {
             sortBy(e.GetCol());
@@ -200,8 +211,31 @@ void TableGrid::pickColour(int row, int column) {
         commit(row, column, model_.colourEditText(*chosen));
 }
 
+bool TableGrid::selectGroup(int row, int col, bool add, bool moveCursor) {
+    const std::vector<int> group = model_.groupRows(modelRow(row));
+    if (group.empty())
+        return false;
+    // The header's rows are selected whole, the first of them taking the cursor after a click;
+    // Ctrl adds them to the rows already selected.
+    if (!add)
+        ClearSelection();
+    for (size_t i = 0; i < group.size(); ++i) {
+        const auto shown = std::find(order_.begin(), order_.end(), group[i]);
+        if (shown == order_.end())
+            continue;
+        const int r = int(shown - order_.begin());
+        if (i == 0 && moveCursor)
+            SetGridCursor(r, col);
+        SelectRow(r, true);
+    }
+    return true;
+}
+
 void TableGrid::onCellClick(wxGridEvent& e) {
     const int row = e.GetRow(), col = e.GetCol();
+    if (row >= 0 && col >= 0 && row < GetNumberRows() && col < GetNumberCols() && !e.ShiftDown() &&
+        selectGroup(row, col, e.ControlDown(), true))
+        return;
     if (row < 0 || col < 0 || row >= GetNumberRows() || col >= GetNumberCols() || e.ControlDown() || e.ShiftDown()) {
         e.Skip();
         return;

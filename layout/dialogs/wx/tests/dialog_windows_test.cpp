@@ -391,6 +391,19 @@ TEST_F(PrintPlotWindow, EscapeInTheDrillTablesNoteKeepsTheSymbolTypedBefore) {
     EXPECT_EQ(NameStr(NameId(pcb::drillChartRead(h).entries.at(0).note)), noteBefore);
 }
 
+// The labels inside a window that show narrower than their text (cut by the toolkit).
+std::vector<std::string> cutLabels(wxWindow& window) {
+    std::vector<std::string> cut;
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
+            if (label->IsShown() && label->GetSize().x < label->GetTextExtent(label->GetLabel()).x)
+                cut.push_back(label->GetLabel().utf8_string());
+        for (const std::string& inner : cutLabels(*child))
+            cut.push_back(inner);
+    }
+    return cut;
+}
+
 TEST_F(PrintPlotWindow, CleanUpAndSystemSettingsShowTheirStateAndTakeClicks) {
     ASSERT_TRUE(session.ok());
     pcb::Preferences& p = pcb::preferences();
@@ -414,6 +427,7 @@ TEST_F(PrintPlotWindow, CleanUpAndSystemSettingsShowTheirStateAndTakeClicks) {
 
     std::string routeGrid;
     bool intervalRefused = false;
+    std::vector<std::string> labelsCut;
     host.whileShown = [&](LayoutDialogWindow& d) {
         win::settle();
         routeGrid = std::string(static_cast<wxTextCtrl*>(d.widget(SsRouteGrid))->GetValue().utf8_str());
@@ -425,11 +439,13 @@ TEST_F(PrintPlotWindow, CleanUpAndSystemSettingsShowTheirStateAndTakeClicks) {
         typeText(d, SsBackupInterval, "12");
         win::settle();
         win::saveShot(win::clientShot(d), "system-settings-backup.png");
+        labelsCut = cutLabels(d);
         clickWidget(d, IdOk);
     };
     EXPECT_EQ(RunSystemSettings(host), ResultOk);
     EXPECT_FALSE(routeGrid.empty());
     EXPECT_TRUE(intervalRefused) << "the sheet stays open after a refused interval";
+    EXPECT_EQ(labelsCut, std::vector<std::string>{}) << "every label shows its whole text";
     DbRec h{};
     DbGet(&h);
     EXPECT_EQ(h.backupInterval, 12);

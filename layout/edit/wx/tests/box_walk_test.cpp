@@ -10,6 +10,7 @@
 
 #include "pcb/cleanup/fanout.h"
 #include "pcb/engine_state.h"
+#include "pcb/pour_fill.h"
 #include "pcb/preferences.h"
 #include "pcb/shell/ribbon.h"
 
@@ -144,14 +145,33 @@ TEST_F(BoxWalk, TheCopperPourToolsClickedCornersMakeAPour) {
     ASSERT_TRUE(clickRibbonButton(f.window(), ribboncat::Insert, 33020)) << "Copper Pour";
     hand.key('1');
     const std::vector<Corner> corners = {at(0.2, 0.2), at(0.2, 0.8), at(0.8, 0.8), at(0.8, 0.2), at(0.2, 0.2)};
-    for (const Corner& c : corners)
-        hand.click(c.x, c.y);
+    f.boxes.clear();
+    for (size_t i = 0; i < corners.size(); ++i) {
+        hand.click(corners[i].x, corners[i].y);
+        // The overview draws the pour being drawn too: as its outline, not as a fill refused
+        // for the outline it has so far.
+        EXPECT_EQ(f.boxes, std::vector<std::string>{}) << "after click " << i;
+    }
     hand.key(WXK_ESCAPE);
+    EXPECT_EQ(f.boxes, std::vector<std::string>{});
+    DbRec h;
+    DbGet(&h);
+    uint8_t pour[ObsRec::bufferSize];
+    ObsGet(h.obsCount, pour);
+    ASSERT_EQ(getField(pour, ObsRec::obsKind), ObsKindCopperPour);
+    settleWindows(10);
+    const PourFillRec* fill = PourCacheFind(getField(pour, ObsRec::uid));
+    ASSERT_NE(fill, nullptr) << "the closed pour is drawn filled";
+    EXPECT_TRUE(fill->flags & PourFillFilled);
     ASSERT_TRUE(savedWithCtrlS(f, board));
     EXPECT_EQ(savedBoard(board, "[(o['kind'], o['layer'], len(o['corners'])) for o in b['obs'] "
                                 "if o['kind'] not in (4, 7, 10, 11)]"),
               "[(18, 1, 5)]\n")
         << "one pour on the top layer, no free trace or second outline";
+    // Closed on its first corner: no corner repeats the one before it.
+    EXPECT_EQ(savedBoard(board, "[any((a['x'], a['y']) == (b['x'], b['y']) for a, b in zip(o['corners'], o['corners'][1:])) "
+                                "for o in b['obs'] if o['kind'] == 18]"),
+              "[False]\n");
 }
 
 // Board Outline: a corner dragged carries both its edges, an edge dragged moves parallel to

@@ -25,6 +25,7 @@
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
 #include "platform/message_box.h"
+#include "platform/ui/grid_rows.h"
 #include "platform/ui/toolkit.h"
 #include "tsn_test/support.h"
 
@@ -38,6 +39,7 @@
 #include "pcb/dialogs/wx/table_grid.h"
 #include "tsn_test/control_points.h"
 
+#include <wx/bookctrl.h>
 #include <wx/grid.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -245,6 +247,175 @@ TEST_F(SettingsWindows, APassesValueTypedIntoABlockReachesEveryPassAndFastIsABox
     const bool fast = (boarddb::getField(r.data(), boarddb::fieldAt<int16_t>(boarddb::SfRec::passWords, 1)) & 0x400) != 0;
     EXPECT_NE(fast, fastBefore) << "the box turned over";
     EXPECT_EQ(fastShown, fast ? "1" : "");
+}
+
+// A header clicked selects its group: the pass rows under it (the layer rows in the Layers
+// grid), so that one box ticked reaches them all; a header Ctrl+clicked adds its group.
+TEST_F(SettingsWindows, AHeaderClickedSelectsItsGroupAndOneTickReachesEveryRowOfIt) {
+    ASSERT_TRUE(session.ok());
+    std::vector<int> selectedAfterHeader, selectedByKey;
+    std::vector<std::pair<int, int>> layerRows; // (layer, sweep) of the Layers grid's sweep-2 rows
+    bool layerEnabledBefore = false;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        win::settle();
+        d.showPage(3);
+        win::settle();
+        auto* passes = dynamic_cast<pcb::dialogs::wxui::TableGrid*>(d.widget(RtPassesGrid));
+        auto* layers = dynamic_cast<pcb::dialogs::wxui::TableGrid*>(d.widget(RtLayersGrid));
+        if (!passes || !layers || passes->GetNumberRows() < 12) {
+            ADD_FAILURE() << "no passes grid";
+            pressWidget(d, IdCancel);
+            return;
+        }
+        // Rows: 0 heads sweep 0 ("Sweep 0"), 1 to 3 its passes; 4 heads sweep 1 ("1 Sweep 1")...
+        // The keys too: Up from sweep 1's first pass onto its header selects its passes.
+        win::clickCell(*passes, 5, CRoutePassesGrid::Name);
+        win::pressKey(WXK_UP);
+        win::settleUntil([&] { return platform::ui::selectedGridRows(*passes).size() == 3; });
+        selectedByKey = platform::ui::selectedGridRows(*passes);
+        win::clickCell(*passes, 4, CRoutePassesGrid::Name);
+        selectedAfterHeader = platform::ui::selectedGridRows(*passes);
+        win::clickCell(*passes, 5, CRoutePassesGrid::Done);
+        // Sweeps 0 and 1 together: Fast ticked in one of their rows.
+        win::clickCell(*passes, 0, CRoutePassesGrid::Name);
+        win::clickCell(*passes, 4, CRoutePassesGrid::Name, wxMOD_CONTROL);
+        win::clickCell(*passes, 1, CRoutePassesGrid::Fast);
+        win::saveShot(win::clientShot(d), "routing-passes-groups.png");
+
+        d.showPage(2);
+        win::settle();
+        auto& model = layers->model();
+        int header = -1;
+        for (int r = 0, headers = 0; r < model.rowCount() && header < 0; ++r)
+            if (!model.groupRows(r).empty() && headers++ == 2)
+                header = r;
+        if (header < 0 || model.groupRows(header).size() < 2) {
+            ADD_FAILURE() << "sweep 2 has fewer than two layer rows";
+            pressWidget(d, IdCancel);
+            return;
+        }
+        for (const int r : model.groupRows(header)) {
+            const uint32_t data = dynamic_cast<SettingsGrid&>(model).rowData(r);
+            layerRows.push_back({int(data >> 8), int(data & 0xFF)});
+        }
+        layerEnabledBefore = model.look(header + 1, CRouteLayersGrid::Enabled).on;
+        win::clickCell(*layers, header, CRouteLayersGrid::Name);
+        win::clickCell(*layers, header + 1, CRouteLayersGrid::Enabled);
+        win::saveShot(win::clientShot(d), "routing-layers-group.png");
+        pressWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunRoutingSettings(host), ResultOk);
+    EXPECT_EQ(selectedAfterHeader, (std::vector<int>{5, 6, 7})) << "the header's three passes";
+    EXPECT_EQ(selectedByKey, (std::vector<int>{5, 6, 7})) << "the header reached by the Up key";
+    const auto passWord = [](int sweep, int pass) {
+        std::array<uint8_t, boarddb::SfRec::size> r{};
+        AltGet(boarddb::DbKind::Sf, sweep, r.data());
+        return boarddb::getField(r.data(), boarddb::fieldAt<int16_t>(boarddb::SfRec::passWords, pass));
+    };
+    for (int pass = 1; pass <= 3; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_TRUE(passWord(1, pass) & 0x2000) << "Done in every pass of sweep 1";
+        EXPECT_FALSE(passWord(0, pass) & 0x2000);
+        for (const int sweep : {0, 1})
+            EXPECT_TRUE(passWord(sweep, pass) & 0x400) << "Fast in sweep " << sweep;
+        EXPECT_FALSE(passWord(2, pass) & 0x400);
+    }
+    ASSERT_FALSE(layerRows.empty());
+    for (const auto& [layer, sweep] : layerRows) {
+        std::array<uint8_t, boarddb::SfRec::size> r{};
+        AltGet(boarddb::DbKind::Sf, sweep, r.data());
+        EXPECT_EQ(boarddb::getField(r.data(), boarddb::fieldAt<uint8_t>(boarddb::SfRec::layerEnabled, layer)) != 0,
+                  !layerEnabledBefore)
+            << "layer " << layer << " of sweep " << sweep;
+    }
+}
+
+// Clicks an edit of the dialog where it shows, rubs out what it holds, types `text` and takes
+// the focus away with Tab, as a designer does.
+void typeIntoEdit(LayoutDialogWindow& d, int id, const std::string& text) {
+    auto* field = dynamic_cast<wxTextCtrl*>(d.widget(id));
+    if (!field) {
+        ADD_FAILURE() << "no edit " << id;
+        return;
+    }
+    win::clickAt(*field, {field->GetClientSize().x / 2, field->GetClientSize().y / 2});
+    win::pressKey(WXK_END);
+    for (size_t i = 0, n = field->GetValue().size(); i < n; ++i)
+        win::pressKey(WXK_BACK);
+    win::settleUntil([&] { return field->GetValue().empty(); });
+    win::typeText(text);
+    win::settleUntil([&] { return !field->GetValue().empty(); });
+    win::pressKey(WXK_TAB);
+    win::settle();
+}
+
+// A number typed into a slider's edit reaches the slider as it is typed, clamped to its range,
+// and the edit shows what the slider took; in the Placement dialog the iterations typed reach
+// pass 0 in the Passes page once the edit is left; the plane filter's count typed filters the
+// nets at once.
+TEST_F(SettingsWindows, NumbersTypedIntoTheEditsReachTheirRulesAsTheyAreTyped) {
+    ASSERT_TRUE(session.ok());
+    std::string viaCostShown, passZeroShown, iterationsShown;
+    int viaSlider = -1;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        win::settle();
+        auto* shove = dynamic_cast<wxRadioButton*>(d.widget(RtShove));
+        win::clickAt(*shove, {8, shove->GetClientSize().y / 2});
+        typeIntoEdit(d, RtViaCost, "150");
+        viaCostShown = textOf(d, RtViaCost);
+        viaSlider = d.logic().controls.at(RtViaCostSlider).selected;
+        win::saveShot(win::clientShot(d), "routing-via-cost-typed.png");
+        pressWidget(d, IdOk);
+    };
+    EXPECT_EQ(RunRoutingSettings(host), ResultOk);
+    EXPECT_EQ(viaCostShown, "100");
+    EXPECT_EQ(viaSlider, 100);
+    std::array<uint8_t, boarddb::SfRec::size> r{};
+    AltGet(boarddb::DbKind::Sf, 0, r.data());
+    EXPECT_EQ(boarddb::getField(r.data(), boarddb::fieldAt<uint8_t>(boarddb::SfRec::viaValues, 0)), 100);
+
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        win::settle();
+        typeIntoEdit(d, PlIterations, "77");
+        iterationsShown = textOf(d, PlIterations);
+        auto* book = dynamic_cast<wxBookCtrlBase*>(d.pages());
+        const std::optional<wxPoint> tab = book ? win::tabPoint(*book, 1) : std::nullopt;
+        if (tab)
+            win::clickAt(*book, *tab);
+        win::settle();
+        passZeroShown =
+            dynamic_cast<wxGrid*>(d.widget(PlPassGrid))->GetCellValue(0, CPlacementStrategyGrid::Iterations).utf8_string();
+        win::saveShot(win::clientShot(d), "placement-iterations-typed.png");
+        pressWidget(d, IdCancel);
+    };
+    EXPECT_EQ(RunSetUpPlacement(host), ResultCancel);
+    EXPECT_EQ(iterationsShown, "77");
+    EXPECT_EQ(passZeroShown, "77") << "pass 0 of the Passes page shows what was typed";
+
+    unsigned allNets = 0, filtered = 0;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        win::settle();
+        auto* nets = dynamic_cast<wxChoice*>(d.widget(PcNets));
+        auto* filter = dynamic_cast<wxCheckBox*>(d.widget(PcFilter));
+        if (!nets || !filter) {
+            ADD_FAILURE() << "no nets list";
+            pressWidget(d, IdCancel);
+            return;
+        }
+        allNets = nets->GetCount();
+        win::clickAt(*filter, {8, filter->GetClientSize().y / 2});
+        typeIntoEdit(d, PcMinimum, "3");
+        filtered = nets->GetCount();
+        win::saveShot(win::clientShot(d), "plane-nets-filtered.png");
+        pressWidget(d, IdCancel);
+    };
+    EXPECT_EQ(RunPlaneConnections(host), ResultCancel);
+    EXPECT_GT(allNets, 0u);
+    EXPECT_LT(filtered, allNets) << "nets of fewer than 3 connections left the list";
 }
 
 TEST_F(SettingsWindows, PlaneNetsAreAssignedByChoosingAndPressing) {

@@ -763,20 +763,25 @@ void CDisplayBar::selectLayerRows(const std::vector<int>& rows, int row, bool sh
     if (row < 0 || size_t(row) >= layers_.size() || layerGridBusy_)
         return;
     layerGridBusy_ = true;
-    chosenLayers_.clear();
+    std::vector<int> chosen;
     for (const int r : rows)
         if (r >= 0 && size_t(r) < layers_.size())
-            chosenLayers_.push_back(layers_[size_t(r)].layer);
-    if (std::find(chosenLayers_.begin(), chosenLayers_.end(), layers_[size_t(row)].layer) == chosenLayers_.end())
-        chosenLayers_.push_back(layers_[size_t(row)].layer);
-    selectedLayer_ = row;
+            chosen.push_back(layers_[size_t(r)].layer);
     const int layer = layers_[size_t(row)].layer;
+    if (std::find(chosen.begin(), chosen.end(), layer) == chosen.end())
+        chosen.push_back(layer);
+    // A hidden layer is shown first: the view's paint makes a layer it does not show give way to
+    // the first one it shows, so a layer made current while hidden would not stay current.
+    if (showCurrent && !layers_[size_t(row)].shown)
+        showLayerRows({row}, true);
+    chosenLayers_ = chosen;
+    for (size_t r = 0; r < layers_.size(); ++r)
+        if (layers_[r].layer == layer)
+            selectedLayer_ = int(r);
     if (CPCBEditorScalableView* view = frame_.getActiveView()) {
         EngineCommand bracket(*view);
         SetCurrentLayer(layer);
     }
-    if (showCurrent && !layers_[size_t(row)].shown)
-        showLayerRows({row}, true);
     layerGridBusy_ = false;
     UInvalidateViews();
 }

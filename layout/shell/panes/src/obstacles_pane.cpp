@@ -180,7 +180,8 @@ bool CObstaclesPane::commandEnabled(int id) {
         const int kind = getField(readObstacle(rows_[*selected_.begin()].id).data(), ObsRec::obsKind);
         return kind == ObsKindCopper || kind == ObsKindCopperPour;
     }
-    return (id != ui::PaneDeleteObstacle && id != PartAttachmentCommand) || !selected_.empty();
+    // Delete Obstacle stays enabled: with no shape selected it deletes nothing.
+    return id != PartAttachmentCommand || !selected_.empty();
 }
 
 void CObstaclesPane::runCommand(int id) {

@@ -490,9 +490,9 @@ std::vector<PaneCommand> CPadstacksPane::commands() const {
 
 bool CPadstacksPane::commandEnabled(int id) {
     switch (id) {
+    // Delete Padstack stays enabled: with no row selected it deletes nothing.
     case CopyLayer:
     case SaveToLibrary:
-    case Delete:
         return designOpen() && !selected_.empty();
     default:
         return designOpen();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <numeric>
+#include <utility>
 
 namespace pcb::panes {
 
@@ -128,6 +129,10 @@ void SpreadsheetPane::setSelection(std::set<size_t> rows) {
 }
 
 void SpreadsheetPane::gridSelect(const std::set<size_t>& rows) {
+    if (writing_) {
+        heldSelection_ = rows;
+        return;
+    }
     std::set<size_t> valid;
     for (const size_t r : rows)
         if (r < rows_.size())
@@ -136,6 +141,10 @@ void SpreadsheetPane::gridSelect(const std::set<size_t>& rows) {
 }
 
 void SpreadsheetPane::focusGained() {
+    if (writing_) {
+        heldFocus_ = true;
+        return;
+    }
     onGridSelectionChanged();
 }
 
@@ -204,8 +213,21 @@ bool SpreadsheetPane::typeIntoCell(size_t row, int column, const std::string& te
         return false;
     }
     rows_[row].cells[size_t(column)] = value;
+    const bool outer = !std::exchange(writing_, true);
     const bool done = writeBack(row, column, value, before);
+    writing_ = !outer;
+    // A refused edit leaves the row showing its record, whichever rows the write refreshed.
+    if (!done)
+        refreshRow(row);
     changed();
+    if (!outer)
+        return done; // the write this one ran inside takes what was held
+    const std::optional<std::set<size_t>> held = std::exchange(heldSelection_, std::nullopt);
+    const bool focus = std::exchange(heldFocus_, false);
+    if (held)
+        gridSelect(*held);
+    else if (focus)
+        focusGained();
     return done;
 }
 

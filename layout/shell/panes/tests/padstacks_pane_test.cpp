@@ -271,6 +271,9 @@ TEST_F(PadstacksPane, ShapesNamesAndFlagsFollowTheirRules) {
         commit();
         EXPECT_NE(lastBox().find(c.message), std::string::npos) << c.typed << ": " << lastBox();
         EXPECT_EQ(psRecord(a), before) << c.typed;
+        EXPECT_EQ(pane.row(rowOf(a, c.layer)).cells[size_t(c.column)].text,
+                  c.column == PsCol::Name ? psName(a) : "Round")
+            << c.typed << ": the cell shows the padstack as it stayed";
     }
     // A rename is upper-cased; the other padstack keeps its name.
     const std::string otherName = psName(other);
@@ -372,6 +375,13 @@ TEST_F(PadstacksPane, AddCopiesUnderTheNextNameAndOnlyAnUnusedPadstackIsDeleted)
     EXPECT_EQ(pane.row(*pane.selection().begin()).id, count + 1) << "the new padstack shows selected";
     EXPECT_NE(psName(count + 1), psName(a));
 
+    // With no row selected Delete Padstack is there and deletes nothing.
+    pane.gridSelect({});
+    ASSERT_TRUE(pane.commandEnabled(33084));
+    boxes.clear();
+    pane.runCommand(33084);
+    EXPECT_EQ(header().padstackCount, count + 1);
+    EXPECT_TRUE(boxes.empty());
     // The used padstack stays, with the message; the new one goes and Undo brings it back.
     boxes.clear();
     pane.gridSelect({rowOf(a)});

@@ -328,7 +328,7 @@ TEST_F(ShapeProperties, TheObstaclesPaneShowsEachTypesFieldsAndEditsSelectedShap
 }
 
 // The obstacles pane's toolbar: Delete Obstacle deletes the selected shape alone (one undo
-// step); Add Obstacle starts a new shape in the design view with nothing selected (its sheet,
+// step), and nothing while no shape is selected; Add Obstacle starts a new shape in the design view with nothing selected (its sheet,
 // unanswered here, makes none).
 TEST_F(ShapeProperties, TheObstaclesPaneDeletesTheSelectedShapeAndStartsANewOne) {
     const int a = make({boarddb::ObsKindTraceKeepout, 1, ObsRec::noNet, 0, 1000});
@@ -341,8 +341,12 @@ TEST_F(ShapeProperties, TheObstaclesPaneDeletesTheSelectedShapeAndStartsANewOne)
             pane.onCommand(wParam);
     });
     pane.fill();
-    EXPECT_FALSE(pane.commandEnabled(33065)) << "nothing selected";
     const int count = header().obsCount;
+    // Enabled with nothing selected, and then nothing is deleted.
+    ASSERT_TRUE(pane.commandEnabled(33065));
+    pane.runCommand(33065);
+    commit();
+    EXPECT_EQ(header().obsCount, count);
     const std::vector<uint8_t> kept = shape(b);
     pane.gridSelect({size_t(pane.rowOfRecord(a))});
     ASSERT_TRUE(pane.commandEnabled(33065));

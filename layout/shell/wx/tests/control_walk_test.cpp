@@ -1,5 +1,5 @@
 // Every control of NimbPCB's window that the ribbon walk does not press, pressed once with the
-// pointer (a menu's item with the keys) where it shows, in one program started as a designer
+// pointer where it shows (a view menu's item with the keys), in one program started as a designer
 // starts it (the shipped settings, a board of the examples): the backstage's column and pages,
 // the display bar's tabs, tools, cells and zoom buttons, every spreadsheet pane's buttons, menu
 // items and check boxes, the library manager bar's tools, the design view's context menus with
@@ -617,30 +617,30 @@ private:
             panes::wxui::SpreadsheetWindow* window = sheetWindowOf(w().paneWindows(), row.pane);
             panes::SpreadsheetPane& pane = sheetOf(w().paneWindows(), row.pane);
             wxButton* options = buttonLabelled(window, wxString::FromUTF8(pane.toolbarTexts().options));
-            // The item's place in the menu: Down once per item before it, then Return.
-            int place = 0;
-            bool enabled = false;
+            std::string label;
             for (const panes::PaneCommand& c : pane.commands())
-                if (c.inMenu) {
-                    if (c.id == row.id) {
-                        enabled = pane.commandEnabled(c.id);
-                        break;
-                    }
-                    place += pane.commandEnabled(c.id) ? 1 : 0;
-                }
+                if (c.inMenu && c.id == row.id)
+                    label = c.label;
+            const bool enabled = pane.commandEnabled(row.id);
+            // The item clicked where the open menu shows it; the menu shows what the pane says.
+            std::optional<win::MenuItemPlace> shown;
+            win::MenuAnswer choose([&] { shown = win::clickOpenMenuItem(label); });
+            if (!clickIn(options, came, "the options button"))
+                return false;
+            choose.waitUntilAnswered();
+            if (!shown) {
+                came.note = "not shown: the menu's item";
+                return false;
+            }
+            if (shown->enabled != enabled) {
+                came.note = std::string("not as the pane says: shown ") + (shown->enabled ? "enabled" : "disabled");
+                return false;
+            }
             if (!enabled) {
                 came.note = "disabled";
                 return false;
             }
-            win::MenuAnswer choose([place] {
-                for (int i = 0; i <= place; ++i)
-                    win::pressKey(WXK_DOWN);
-                win::pressKey(WXK_RETURN);
-            });
-            if (!clickIn(options, came, "the options button"))
-                return false;
-            choose.waitUntilAnswered();
-            came.note = "chosen from the options menu";
+            came.note = "clicked in the options menu";
             return true;
         }
         case Place::PaneCheck: {

@@ -7,6 +7,7 @@
 #include <wx/gdicmn.h>
 
 #include <optional>
+#include <string>
 
 class wxBookCtrlBase;
 class wxGrid;
@@ -30,6 +31,22 @@ wxPoint cellPoint(wxGrid& grid, int row, int column);
 void clickCell(wxGrid& grid, int row, int column, int modifiers = 0);
 // The centre of a column's label, in the coordinates of the grid's column label window.
 wxPoint columnLabelPoint(wxGrid& grid, int column);
+
+// An item of the menu that is open now (a popup menu, a drop-down button's menu): the middle of
+// the item on the screen (give it to `clickAtScreen`), and whether the menu shows it enabled and
+// ticked.
+struct MenuItemPlace {
+    wxPoint screen;
+    bool enabled = false;
+    bool checked = false;
+};
+// The item of an open menu whose text is `text` (mnemonic marks aside), once the menu stands on
+// the screen; nothing when no open menu shows such an item within `timeoutMs`.
+std::optional<MenuItemPlace> openMenuItem(const std::string& text, int timeoutMs = 10000);
+// Clicks the item of the open menu whose text is `text` where the menu shows it (from inside the
+// menu's loop: a `MenuAnswer`'s act). An item shown disabled takes the click and the menu stays
+// open: Escape then closes it, as it does when no such item shows. Answers how the item showed.
+std::optional<MenuItemPlace> clickOpenMenuItem(const std::string& text);
 
 // Turns the wheel over a point of a window by `notches`: positive away from the designer (up).
 void wheelAt(wxWindow& window, wxPoint client, int notches);

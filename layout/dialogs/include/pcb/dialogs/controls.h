@@ -16,6 +16,7 @@ struct DialogControl {
     bool visible = true;
     std::vector<std::string> items; // a list's entries
     int selected = -1;              // a list's selected entry, -1 for none
+    bool operator==(const DialogControl&) const = default;
 };
 
 class ControlStore {
@@ -37,6 +38,8 @@ public:
     // Whether every control holds the same text, check state and list choice in both stores
     // (a control missing from one counts as empty there).
     bool sameValues(const ControlStore& other) const;
+    // Whether both stores hold the same controls in every respect.
+    bool operator==(const ControlStore&) const = default;
 
 private:
     std::map<int, DialogControl> controls_;

@@ -49,6 +49,10 @@ public:
     virtual CellLook look(int /*row*/, int /*column*/) const { return {}; }
     // The text an edit passes for a colour chosen in a colour cell.
     virtual std::string colourEditText(uint32_t colour) const { return std::to_string(colour); }
+    // The rows a row stands for when it is selected: a group's header row stands for the rows
+    // of its group, which a click on it selects (and an edit then reaches); nothing for a row
+    // that stands for itself.
+    virtual std::vector<int> groupRows(int /*row*/) const { return {}; }
     // A click on a column's title sorts the rows by it (a grid with group rows keeps its
     // order); a numeric column compares the numbers its texts begin with.
     virtual bool sortable() const { return true; }
@@ -81,6 +85,11 @@ public:
     virtual void OnInitDialog() = 0;
     // A button, check box or radio button other than OK and Cancel was used.
     virtual void OnCommand(int /*id*/) {}
+    // The text of edit `id` changed, typed or pasted (each change, before any other control is
+    // used); what the logic writes into the controls shows at once.
+    virtual void OnEditChange(int /*id*/) {}
+    // Edit `id` lost the keyboard focus (Tab, a click elsewhere), before whatever took it acts.
+    virtual void OnEditKillFocus(int /*id*/) {}
     // True when the dialog may close with OK (everything stored); false keeps it open.
     virtual bool OnOK() = 0;
     // True when the dialog may close with Cancel; nothing in the design has changed then.

@@ -52,12 +52,19 @@ public:
     std::string caption() const override { return "Placement"; }
     void OnInitDialog() override;
     void OnCommand(int id) override;
+    // Iterations or attempts typed into: the slider takes the value, clamped to 0..100, and the
+    // edit shows the clamped value when the typed one lay outside.
+    void OnEditChange(int id) override;
+    // Iterations or attempts left: the slider's position goes into pass 0's cell of the grid
+    // and its record, as an edit of the cell would.
+    void OnEditKillFocus(int id) override;
     bool OnOK() override;
     bool OnCancel() override;
     dialogs::TableModel* table(int id) override { return id == PlPassGrid ? &grid_ : nullptr; }
 
     CPlacementStrategyGrid& grid() { return grid_; }
-    // The Autoplace page's edits were typed into (the window's text change and focus loss).
+    // Both edits taken into their sliders and pass 0's cells (before a command and OK, so that
+    // a host that reports no focus loss loses nothing typed).
     void editsChanged();
 
 private:

@@ -42,6 +42,9 @@ public:
     std::string caption() const override { return "Plane Connections"; }
     void OnInitDialog() override;
     void OnCommand(int id) override;
+    // The filter's count typed into: while the filter is on, the nets with fewer connections
+    // leave the list at once.
+    void OnEditChange(int id) override;
     bool OnOK() override;
     bool OnCancel() override;
     dialogs::TableModel* table(int id) override { return id == PcPlanes ? &table_ : nullptr; }
@@ -56,6 +59,9 @@ public:
 private:
     void buildNets();
     void fillNets();
+    // The filter's switch and count read again and the net list rebuilt, keeping the chosen net
+    // when it is still listed.
+    void refilter();
     void refreshRow(size_t row);
     void updateButtons();
     void setAssignment(int32_t net, int32_t layer, bool on);

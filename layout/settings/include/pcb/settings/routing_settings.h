@@ -45,6 +45,9 @@ public:
     std::string caption() const override { return "Routing"; }
     void OnInitDialog() override;
     void OnCommand(int id) override;
+    // A cost, limit or attempts edit typed into: its slider takes the value, clamped, and the
+    // edit shows the clamped value when the typed one lay outside the slider's range.
+    void OnEditChange(int id) override;
     bool OnOK() override;
     bool OnCancel() override;
     dialogs::TableModel* table(int id) override;

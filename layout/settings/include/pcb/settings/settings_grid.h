@@ -49,6 +49,8 @@ public:
     dialogs::CellLook look(int row, int column) const override;
     bool sortable() const override;
     bool numericColumn(int column) const override;
+    // A header row stands for the rows under it, up to the next header.
+    std::vector<int> groupRows(int row) const override;
 
     // The data word of a row (0 for a header row) and whether it heads a group.
     uint32_t rowData(int row) const { return rows_.at(size_t(row)).data; }

@@ -2,6 +2,7 @@
 #include "pcb/panes/wx/spreadsheet_window.h"
 
 #include "platform/ui/command_ids.h"
+#include "platform/ui/dialog_toolbar.h"
 #include "platform/ui/grid_rows.h"
 
 #include <wx/button.h>
@@ -11,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <optional>
 #include <set>
 
 namespace pcb::panes::wxui {
@@ -136,6 +138,14 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
         auto* options = new wxButton(this, wxID_ANY, wxString::FromUTF8(texts.options), wxDefaultPosition,
                                      wxDefaultSize, wxBU_EXACTFIT);
         bar->Add(options, 0, wxALL, 2);
+        // The menu shows what the pane says of its items, whatever the frame would say.
+        std::vector<int> ids;
+        for (const PaneCommand& c : menuCommands)
+            ids.push_back(c.id);
+        platform::ui::answerMenuStates(*options, std::move(ids), [this](int command) {
+            return std::optional<platform::ui::ButtonState>(
+                platform::ui::ButtonState{pane_.commandEnabled(command), pane_.commandChecked(command)});
+        });
         options->Bind(wxEVT_BUTTON, [this, options, menuCommands](wxCommandEvent&) {
             wxMenu menu;
             for (const PaneCommand& c : menuCommands) {

@@ -13,9 +13,11 @@
 
 #include "platform/ui/command_ids.h"
 #include "platform/ui/dialog_toolbar.h"
+#include "platform/ui/grid_rows.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
@@ -23,9 +25,14 @@
 
 #include <gtest/gtest.h>
 
+#include <tsn_test/control_points.h>
 #include <tsn_test/window.h>
 
+#include <set>
+#include <sstream>
+
 namespace win = tsn::test::window;
+namespace pui = platform::ui;
 
 namespace pcb::wxui {
 namespace {
@@ -61,6 +68,155 @@ void clickDisplayCell(wxGrid& grid, int row, int col) {
         grid.CalcScrolledPosition(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
     win::clickAt(*grid.GetGridWindow(), inWindow, wxMOUSE_BTN_LEFT);
     settleWindows();
+}
+
+// Opens the display bar's list options (the drop-down button, the bar's last) with a click where
+// it shows, and clicks the menu's item `text` where the open menu shows it; answers how the menu
+// showed the item (nothing when it showed none such).
+std::optional<win::MenuItemPlace> chooseListOption(panes::wxui::DisplayBarWindow& window, const std::string& text) {
+    std::optional<win::MenuItemPlace> shown;
+    win::MenuAnswer choose([&] { shown = win::clickOpenMenuItem(text); });
+    platform::ui::DialogToolBar& bar = *window.toolbar();
+    if (!clickToolWithId(bar, bar.GetToolByPos(bar.GetToolsCount() - 1)->GetId()))
+        return std::nullopt;
+    EXPECT_TRUE(choose.waitUntilAnswered()) << text;
+    settleWindows(10);
+    return shown;
+}
+
+// Each item of the list options menu clicked where it shows, on both tabs: the menu shows and
+// runs the pane's rules (Show All and Show None always, the two conceal filters on the Layers tab
+// only); the hidden and shown object colours are saved as the menu left them.
+TEST(NimbPCBDisplayBar, EachListOptionClickedOnEitherTabDoesWhatThePaneSays) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string path = boardCopy(f.dir, "options.qel");
+    ASSERT_TRUE(f.start({path}));
+    f.frame().showPane(paneIndexOfId(paneid::Display));
+    settleWindows(30);
+    panes::wxui::DisplayBarWindow* window = f.window().displayBar();
+    ASSERT_NE(window, nullptr);
+    panes::CDisplayBar& bar = window->bar();
+    const auto layersShown = [&] {
+        int n = 0;
+        for (const panes::LayerGridRow& r : bar.layerRows())
+            n += r.shown ? 1 : 0;
+        return n;
+    };
+    const auto coloursShown = [&] {
+        int n = 0;
+        for (const panes::ColourGridRow& r : bar.colourRows())
+            n += r.shown ? 1 : 0;
+        return n;
+    };
+    struct Step {
+        const char* text;
+        bool enabled;
+    };
+
+    // The Layers tab.
+    ASSERT_EQ(bar.activeTab(), panes::CDisplayBar::Tab::Layers);
+    const size_t allLayers = bar.layerRows().size();
+    for (const Step& s : {Step{"Show None", true}, Step{"Show All", true}}) {
+        SCOPED_TRACE(s.text);
+        const std::optional<win::MenuItemPlace> item = chooseListOption(*window, s.text);
+        ASSERT_TRUE(item.has_value());
+        EXPECT_EQ(item->enabled, s.enabled);
+        EXPECT_EQ(layersShown(), std::string(s.text) == "Show All" ? int(allLayers) : 0);
+        for (int r = 0; r < window->layerGrid()->GetNumberRows(); ++r)
+            EXPECT_EQ(window->layerGrid()->GetCellValue(r, 0), std::string(s.text) == "Show All" ? "1" : "") << r;
+    }
+    std::set<std::string> listed; // the layers Show All showed
+    for (const panes::LayerGridRow& r : bar.layerRows())
+        listed.insert(std::to_string(r.layer));
+    const bool unused = f.frame().concealUnused, nonPcb = f.frame().concealNonPcb;
+    for (const char* text : {"Conceal unused layers", "Conceal all except PCB layers"}) {
+        SCOPED_TRACE(text);
+        const bool before = text[8] == 'u' ? f.frame().concealUnused : f.frame().concealNonPcb;
+        const std::optional<win::MenuItemPlace> item = chooseListOption(*window, text);
+        ASSERT_TRUE(item.has_value());
+        EXPECT_TRUE(item->enabled);
+        EXPECT_EQ(item->checked, before) << "the tick shows the filter";
+    }
+    EXPECT_NE(f.frame().concealUnused, unused);
+    EXPECT_NE(f.frame().concealNonPcb, nonPcb);
+    EXPECT_LT(bar.layerRows().size(), allLayers) << "only routing and plane layers are left";
+    f.artefact(*window, "nimbpcb_display_bar_concealed.png");
+
+    // The Other tab: the object colours shown and hidden together; the conceal filters are the
+    // layers', disabled here, and their clicks change nothing.
+    ASSERT_TRUE(clickTab(*window->tabs(), 1));
+    ASSERT_EQ(bar.activeTab(), panes::CDisplayBar::Tab::Other);
+    const size_t layerRowsNow = bar.layerRows().size();
+    for (const Step& s : {Step{"Show All", true}, Step{"Conceal unused layers", false},
+                          Step{"Conceal all except PCB layers", false}, Step{"Show None", true}}) {
+        SCOPED_TRACE(s.text);
+        const bool filters[2] = {f.frame().concealUnused, f.frame().concealNonPcb};
+        const std::optional<win::MenuItemPlace> item = chooseListOption(*window, s.text);
+        ASSERT_TRUE(item.has_value());
+        EXPECT_EQ(item->enabled, s.enabled);
+        EXPECT_EQ(f.frame().concealUnused, filters[0]);
+        EXPECT_EQ(f.frame().concealNonPcb, filters[1]);
+        EXPECT_EQ(bar.layerRows().size(), layerRowsNow);
+        if (std::string(s.text) == "Show All") {
+            EXPECT_EQ(coloursShown(), int(bar.colourRows().size())) << "the DRC boundary shown too";
+        }
+    }
+    EXPECT_EQ(coloursShown(), 0);
+    EXPECT_EQ(layersShown(), int(bar.layerRows().size())) << "the layers keep their Show boxes";
+    f.artefact(*window, "nimbpcb_display_bar_none_shown.png");
+
+    // Saved: every object colour hidden, the colour of every layer Show All showed shown, as the
+    // reader outside the suite finds them.
+    ASSERT_TRUE(savedWithCtrlS(f, path));
+    int objectRules = 0;
+    for (const std::string& line : colourLines(path)) {
+        // Color|class|sub-kind|layer|hidden|rgb
+        std::vector<std::string> field;
+        std::stringstream in(line);
+        for (std::string part; std::getline(in, part, '|');)
+            field.push_back(part);
+        ASSERT_EQ(field.size(), 6u) << line;
+        if (field[1] == "1") {
+            EXPECT_TRUE(!listed.count(field[3]) || field[4] == "0") << line;
+        } else {
+            ++objectRules;
+            EXPECT_EQ(field[4], "1") << line;
+        }
+    }
+    EXPECT_GT(objectRules, 0);
+}
+
+// A hidden layer's name clicked in the Layers tab shows the layer and makes it the selected row
+// and the current layer, as the status bar's layer list says.
+TEST(NimbPCBDisplayBar, AHiddenLayersNameClickedIsShownSelectedAndCurrent) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "hidden.qel")}));
+    f.frame().showPane(paneIndexOfId(paneid::Display));
+    settleWindows(30);
+    panes::wxui::DisplayBarWindow* window = f.window().displayBar();
+    ASSERT_NE(window, nullptr);
+    panes::CDisplayBar& bar = window->bar();
+    int hidden = -1;
+    for (size_t r = 0; r < bar.layerRows().size() && hidden < 0; ++r)
+        if (!bar.layerRows()[r].shown)
+            hidden = int(r);
+    ASSERT_GE(hidden, 0) << "a new board hides its mask and paste layers";
+    const int layer = bar.layerRows()[size_t(hidden)].layer;
+    ASSERT_EQ(f.frame().getDesignView()->engineWindow().layer, 1);
+
+    clickDisplayCell(*window->layerGrid(), hidden, 1);
+    settleWindows(10);
+    EXPECT_TRUE(bar.layerRows()[size_t(hidden)].shown);
+    EXPECT_EQ(window->layerGrid()->GetCellValue(hidden, 0), "1");
+    EXPECT_EQ(f.frame().getDesignView()->engineWindow().layer, layer) << "the layer clicked is current";
+    EXPECT_EQ(bar.selectedLayerRows(), std::vector<int>{hidden});
+    EXPECT_EQ(pui::selectedGridRows(*window->layerGrid()), std::vector<int>{hidden});
+    auto* list = dynamic_cast<wxComboBox*>(f.window().statusBar().widgetOf(statusid::ActiveLayer));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetValue().utf8_string(), std::to_string(layer) + " " + bar.layerRows()[size_t(hidden)].name);
+    f.artefact(f.window(), "nimbpcb_hidden_layer_clicked.png");
 }
 
 TEST(NimbPCBDisplayBar, ALayerHiddenAndAColourAddedInTheBarAreSavedAndTheSliderZooms) {

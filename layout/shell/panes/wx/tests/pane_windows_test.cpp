@@ -30,6 +30,8 @@
 
 #include "pcb/dialogs/part_attachment.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
 #include "pcb/shell/pane_places.h"
 
 #include "pcb/draw/zoom.h"
@@ -51,6 +53,8 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 
 #include "boarddb/edit_store.h"
 
@@ -58,6 +62,7 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/grid.h>
+#include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -1034,6 +1039,71 @@ TEST(NimbPCBPanes, AWidthTypedIntoThePadstacksPaneIsSavedForThatPadstackAlone) {
         EXPECT_EQ(padA, padB) << "layer, shape, flags and rotation kept";
         EXPECT_EQ(a[3].substr(a[3].find(',')), b[3].substr(b[3].find(',')));
     }
+}
+
+// A padstack renamed in the Padstacks pane to a name another padstack has, the edit left with
+// Tab, as a designer does: the program's own box says so (a real modal box, the designer's Enter
+// closes it), the padstack keeps its name, its cell shows that name again, and the program goes
+// on (the box's own loop used to find the edit's level taken away under it).
+TEST(NimbPCBPanes, ARenameToATakenPadstackNameIsRefusedInItsBoxAndTheCellShowsTheNameKept) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = openBoardInPane(f, paneid::Padstacks);
+    panes::CPadstacksPane& pane = f.window().paneWindows().padstacks();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().padstacksWindow();
+    ASSERT_NE(window, nullptr);
+    if (pane.concealUnused)
+        pane.runCommand(33273); // Conceal Unused off: the unused padstacks too
+    settleWindows();
+    std::vector<size_t> padstackRows;
+    for (size_t r = 0; r < pane.rowCount(); ++r)
+        if (pane.row(r).sub == 0)
+            padstackRows.push_back(r);
+    ASSERT_GE(padstackRows.size(), 2u);
+    const size_t row = padstackRows[0];
+    const std::string own = pane.row(row).cells[panes::CPadstacksPane::Name].text;
+    const std::string taken = pane.row(padstackRows[1]).cells[panes::CPadstacksPane::Name].text;
+    const int padstack = pane.row(row).id;
+
+    // Real boxes for this walk: each stays up, modal, until the designer's Enter closes it.
+    const platform::MessageBoxSink recording = platform::setMessageBoxSink({});
+    platform::ui::installMessageBoxDialogs();
+    std::vector<std::string> said;
+    struct Enter : wxTimer {
+        void Notify() override { wxUIActionSimulator().Char(WXK_RETURN); }
+    } enter;
+    platform::MessageBoxSink real;
+    real = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        said.push_back(r.text);
+        enter.Start(700); // again and again until the box is gone
+        const platform::MbResult answer = real(r);
+        enter.Stop();
+        return answer;
+    });
+    const int shown = int(pane.displayPosition(row));
+    clickCell(*window->grid(), shown, panes::CPadstacksPane::Name);
+    win::pressKey(taken[0]);
+    settleWindows(10);
+    win::typeText(taken.substr(1).c_str());
+    settleWindows(5);
+    win::pressKey(WXK_TAB);
+    settleWindows(20);
+    platform::setMessageBoxSink(recording);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("already exists"), std::string::npos) << said[0];
+    std::vector<uint8_t> record(static_cast<size_t>(boarddb::ThruRec::size));
+    ThruGet(padstack, record.data());
+    EXPECT_EQ(NameStr(boarddb::getField(record.data(), boarddb::ThruRec::name)), own);
+    EXPECT_EQ(pane.row(row).cells[panes::CPadstacksPane::Name].text, own);
+    EXPECT_EQ(window->grid()->GetCellValue(shown, panes::CPadstacksPane::Name).utf8_string(), own)
+        << "the cell shows the name kept";
+    f.artefact(*window, "nimbpcb_padstack_rename_refused.png");
+    clickDesignAndSave(f);
+    bool found = false;
+    for (const std::string& line : recordLines(path, "Thru"))
+        found = found || line.rfind("Thru|" + own + "|", 0) == 0;
+    EXPECT_TRUE(found) << "saved under its own name";
 }
 
 // A part's Fixed cell edited with the grid's check box, then F2 pressed with the pointer over the

@@ -6,7 +6,7 @@
 // button the host has no rule for follows the host's setting for unhandled buttons, whatever the
 // frame would say about the same command. Clicks go to the host's `run`. A button with a
 // drop-down menu carries no command of its own: a click shows the menu, whose entries run as
-// the host's commands with the state the host gives them.
+// the host's commands with the state the host gives them (`answerMenuStates`).
 
 #include "platform/ui/menus.h"
 
@@ -38,6 +38,14 @@ using ButtonUpdate = std::function<std::optional<ButtonState>(int command)>;
 // What a button shows: the host's answer, or for a command the host does not handle, enabled
 // unless `disableUnhandled`.
 ButtonState resolveButtonState(const ButtonUpdate& update, int command, bool disableUnhandled);
+
+// Makes `invoker` answer, from the host's rules, the update requests of the items of `commands`
+// in the menus it pops up. Before a menu shows, the toolkit asks the window that pops it up about
+// every item; a request nobody answers there goes on to the frame, whose rules know nothing of a
+// pane's own commands and would decide what the pane's menu shows. Requests of other ids go on
+// as before.
+void answerMenuStates(wxWindow& invoker, std::vector<int> commands, ButtonUpdate update,
+                      bool disableUnhandled = true);
 
 class DialogToolBar : public wxToolBar {
 public:

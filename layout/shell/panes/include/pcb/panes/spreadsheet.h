@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,9 +89,13 @@ public:
     const std::set<size_t>& selection() const { return selected_; }
     bool isSelected(size_t row) const { return selected_.count(row) != 0; }
     // The grid's selection changed (a click, a key, a drag): the pane is told once per real
-    // change of the set of selected rows.
+    // change of the set of selected rows. While a typed cell is being written (its refusal's
+    // box may run the toolkit's loop, which delivers the move that ended the typing), the
+    // selection is held and taken once the write is over: a push then would close the level
+    // the write holds open.
     void gridSelect(const std::set<size_t>& rows);
-    // The grid got the focus: its selection is pushed again.
+    // The grid got the focus: its selection is pushed again (held like a selection while a
+    // typed cell is being written).
     void focusGained();
     void selectAll();
     void clearSelection();
@@ -204,6 +209,10 @@ protected:
     std::vector<size_t> order_;
     std::vector<size_t> positions_;
     std::set<size_t> selected_, notified_;
+    // Set while a typed cell is written back; what the grid said meanwhile (held, see gridSelect).
+    bool writing_ = false;
+    std::optional<std::set<size_t>> heldSelection_;
+    bool heldFocus_ = false;
     std::set<int16_t> collapsed_;
     int sortColumn_ = -1;
     bool ascending_ = true;

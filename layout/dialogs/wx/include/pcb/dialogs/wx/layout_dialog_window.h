@@ -37,8 +37,9 @@ public:
     LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, const DialogLayout& layout);
     void toLogic();
     void fromLogic();
-    // The widget of a control, for tests.
+    // The widget of a control, and the logic it shows, for tests.
     wxWindow* widget(int id) const;
+    LayoutDialog& logic() { return logic_; }
     // Shows a tab of a dialog with pages.
     void showPage(int index);
     // The notebook of a dialog with pages, for tests; null without pages.
@@ -46,6 +47,14 @@ public:
 
 private:
     void onCommand(int id);
+    // An edit's text changed (`changed`) or it lost the focus: the logic hears of it with the
+    // other controls as they stand, and the controls show what it made of it.
+    void onEdit(int id, bool changed);
+    // After the logic acted: the grids refilled (with `refillGrids`), the widgets showing the
+    // logic, the dialog ended when the logic ended it.
+    void showLogic(bool refillGrids);
+    // Set once the dialog ends: the focus leaving its edits as it closes reaches no logic.
+    bool ending_ = false;
 
     wxWindow* notebook_ = nullptr;
 

@@ -2,8 +2,9 @@
 // A dialog's grid over its table model: cells shown as the model says (text, a check box, a
 // colour swatch, a list), an edit reaching every selected row however the rows were selected
 // (a click and a Shift+click, Ctrl+clicks, a drag), a click into the selection editing the cell
-// clicked while the selection stays, a click on a column's title sorting the rows (numbers by
-// value where the model asks).
+// clicked while the selection stays, a click on a group's header selecting the group's rows (a
+// Ctrl+click adding them), a click on a column's title sorting the rows (numbers by value where
+// the model asks).
 
 #include "pcb/dialogs/layout_dialog.h"
 
@@ -41,6 +42,10 @@ private:
     void toggle(int row, int column);
     void pickColour(int row, int column);
     void onCellClick(wxGridEvent& e);
+    // A row that stands for a group (its header) chosen: the group's rows selected, added to the
+    // selection with `add`, the cursor on the first of them with `moveCursor`; false for a row
+    // that stands for itself.
+    bool selectGroup(int row, int col, bool add, bool moveCursor);
     TableModel& model_;
     std::vector<int> order_;
     int sortColumn_ = -1;
