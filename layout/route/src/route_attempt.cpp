@@ -299,6 +299,8 @@ int startConn() {
         g.shoveLevel = 0;
     else if (sw.secondChance)
         g.shoveLevel = 400;
+    else if (g.attemptKind == int32_t(AttemptKind::SweepNoWindows))
+        g.shoveLevel = 300; // a sweep over the connection list shoves as hard as a board of few layers
     else
         g.shoveLevel = int16_t(routing > 8 ? 100 : routing >= 5 ? 200 : 300);
     if (g.shoveLevel != sw.lastShoveLevel) {

@@ -2,6 +2,7 @@
 #include "route_fixture.h"
 
 #include "pcb/route/maze.h"
+#include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
 
 #include "boarddb/conn_rec.h"
@@ -173,6 +174,37 @@ TEST_F(RouteConnection, ClearanceCheckFindsARouteThroughAKeepOut) {
     ConnPut(b.conn, c.data());
     const std::string out = shapelyCheck(dir.path(), b.conn);
     EXPECT_NE(out.find("keep-out"), std::string::npos) << out;
+}
+
+// How hard a search may shove follows the number of routing layers (more layers, less shoving),
+// except in a sweep over the connection list without windows, which always shoves at 300.
+TEST_F(RouteConnection, TheShoveLevelFollowsTheRoutingLayersButNotInASweepWithoutWindows) {
+    struct Case {
+        int layers;
+        pcb::AttemptKind kind;
+        int level;
+    };
+    const Case cases[] = {{4, pcb::AttemptKind::SweepWindows, 300},  {4, pcb::AttemptKind::SweepNoWindows, 300},
+                          {6, pcb::AttemptKind::SweepWindows, 200},  {6, pcb::AttemptKind::SweepNoWindows, 300},
+                          {10, pcb::AttemptKind::SweepWindows, 100}, {10, pcb::AttemptKind::SweepNoWindows, 300},
+                          {10, pcb::AttemptKind::Window, 100}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        BoardSpec spec;
+        spec.layers = c.layers;
+        spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+        const RouteBoard b = start(spec);
+        ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+        pcb::MzGoal& g = pcb::mzGoal();
+        g.connId = int16_t(b.conn);
+        g.objIndex = uint16_t(pcb::UrObjFindConn(b.conn));
+        g.crn1Index = 0;
+        g.crn2Index = 1;
+        g.attemptKind = int32_t(c.kind);
+        ASSERT_EQ(pcb::startConn(), 1) << pcb::routerMessage();
+        EXPECT_EQ(g.shoveLevel, c.level) << c.layers << " layers, kind " << int(c.kind);
+    }
 }
 
 // The object list and the block map, as numbers.
