@@ -13,6 +13,7 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
@@ -298,6 +299,30 @@ AutorouteBoard buildPartsBoard(int footprints, uint64_t seed, int reach) {
 
 AutorouteBoard buildFinePitchBoard(int side, uint64_t seed) {
     return buildLattice(side, side * (side / 2), seed, 3, kGrid / 2);
+}
+
+void outlineTheDesign(int32_t margin) {
+    DbCalcMinMax(0, 0);
+    DbRec h;
+    DbGet(&h);
+    const int32_t pts[5][2] = {{h.minX - margin, h.minY - margin},
+                               {h.maxX + margin, h.minY - margin},
+                               {h.maxX + margin, h.maxY + margin},
+                               {h.minX - margin, h.maxY + margin},
+                               {h.minX - margin, h.minY - margin}};
+    std::vector<uint8_t> o(ObsRec::bufferSize);
+    for (int id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
+        ObsGet(id, o.data());
+        if (getField(o.data(), ObsRec::obsKind) != ObsKindBoardOutline)
+            continue;
+        setField(o.data(), ObsRec::cornerCount, int16_t(5));
+        for (int k = 0; k < 5; ++k) {
+            setField(element(o.data(), ObsRec::corners, k), ObsCorner::x, pts[k][0]);
+            setField(element(o.data(), ObsRec::corners, k), ObsCorner::y, pts[k][1]);
+        }
+        ObsPut(id, o.data());
+    }
+    DbCalcMinMax(0, 0);
 }
 
 int32_t addLonePad(int32_t x, int32_t y) {

@@ -58,6 +58,9 @@ void buildWindowedBoard();
 // A pad of a net of its own at (x, y) (a copy of component 1), joined by an unrouted connection
 // to a second pad at (px, py): copper of another net in the way of a route. Its component id.
 int32_t addBlockingPad(int32_t x, int32_t y, int32_t px, int32_t py);
+// Moves the board outline to the design's extents grown by `margin` (after DbCalcMinMax), so that
+// parts placed beside the generated board stand on it.
+void outlineTheDesign(int32_t margin);
 // A pad of no net at (x, y), a copy of component 1; its component id.
 int32_t addLonePad(int32_t x, int32_t y);
 // The board as text for the outside checks: one line per pad at a connection's end (key
