@@ -249,6 +249,7 @@ void ObjListAdd(ObjList& list, int index) {
 
 int BlockMapAlloc() {
     PadBandsForget(0);
+    ObstacleBandsForget(0);
     const MazeGeometry& g = mazeGeometry();
     columns = g.W + 1;
     rows = g.H + 1;
@@ -268,6 +269,7 @@ int BlockMapAlloc() {
 
 void BlockMapClear() {
     PadBandsForget(0);
+    ObstacleBandsForget(0);
     for (auto& b : blocks)
         std::fill(b.begin(), b.end(), BlockCell{});
 }
@@ -438,6 +440,7 @@ void BlockMarkArc(int index, const int32_t box[4], int layer, int32_t e, int mod
 void BlockEraseConnections() {
     // The object list is loaded again after this: its indices may stand for other pads.
     PadBandsForget(0);
+    ObstacleBandsForget(0);
     for (auto& b : blocks)
         for (BlockCell& cell : b)
             for (int16_t& s : cell)

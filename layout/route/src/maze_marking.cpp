@@ -508,6 +508,7 @@ int touchedNet(int index, const std::vector<std::array<int32_t, 2>>& pts, int32_
 } // namespace
 
 void ObsMap(int index, const uint8_t* record, int unmap) {
+    ObstacleBandsForget(index);
     const int kind = getField(record, ObsRec::obsKind);
     const ObsMapping how = obsMapping(kind);
     const int layer = getField(record, ObsRec::layer);
