@@ -33,9 +33,42 @@
 
 namespace {
 
-enum class Board { Connections, LargerThanTheMap, Parts, FinePitch };
+using namespace boarddb;
 
-void autorouteBench(long size, Board kind) {
+// The keep-outs of the 100-mil lattice, square, in mils.
+constexpr int kKeepoutMils = 30;
+
+enum class Board { Connections, LargerThanTheMap, Parts, FinePitch, Chained, ChainedKeepouts };
+
+// The connections left unrouted, by their ends in mils, when there are few.
+void printUnrouted() {
+    DbRec h;
+    DbGet(&h);
+    std::vector<std::string> left;
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        ConnGet(id, r.data());
+        const int n = getField(r.data(), ConnRec::cornerCount);
+        bool routed = n >= 2;
+        for (int i = 0; i + 1 < n; ++i)
+            routed = routed && getField(element(r.data(), ConnRec::corners, i), ConnCorner::layer) != 0;
+        if (routed)
+            continue;
+        const uint8_t* a = element(r.data(), ConnRec::corners, 0);
+        const uint8_t* b = element(r.data(), ConnRec::corners, n - 1);
+        const double mil = 60.0;
+        char line[160];
+        std::snprintf(line, sizeof line, "unrouted: connection %d from (%g, %g) to (%g, %g) mils", id,
+                      getField(a, ConnCorner::x) / mil, getField(a, ConnCorner::y) / mil, getField(b, ConnCorner::x) / mil,
+                      getField(b, ConnCorner::y) / mil);
+        left.push_back(line);
+    }
+    if (left.size() <= 40)
+        for (const std::string& l : left)
+            std::printf("%s\n", l.c_str());
+}
+
+void autorouteBench(long size, Board kind, uint64_t seed = 1, int keepoutSize = kKeepoutMils) {
     long connections = size;
     if (kind == Board::LargerThanTheMap) {
         autoroutetest::buildWindowedBoard();
@@ -43,6 +76,16 @@ void autorouteBench(long size, Board kind) {
         connections = autoroutetest::buildPartsBoard(int(size), 7).connections;
     } else if (kind == Board::FinePitch) {
         connections = autoroutetest::buildFinePitchBoard(int(size), 7).connections;
+    } else if (kind == Board::Chained || kind == Board::ChainedKeepouts) {
+        autoroutetest::ChainedLatticeSpec spec;
+        spec.side = int(size);
+        spec.seed = seed;
+        if (kind == Board::ChainedKeepouts) {
+            spec.pitch = 4;
+            spec.keepouts = 1000 * spec.side * spec.side / (48 * 48);
+            spec.keepoutSize = keepoutSize;
+        }
+        connections = autoroutetest::buildChainedLattice(spec).connections;
     } else {
         autoroutetest::BoardSpec spec;
         spec.connections = int(connections);
@@ -52,6 +95,8 @@ void autorouteBench(long size, Board kind) {
     const char* what = kind == Board::LargerThanTheMap ? "autoroute a board larger than the map"
                        : kind == Board::Parts          ? "autoroute the parts board (size: parts)"
                        : kind == Board::FinePitch      ? "autoroute the 75-mil lattice (size: side)"
+                       : kind == Board::Chained        ? "autoroute the chained 75-mil lattice (size: side)"
+                       : kind == Board::ChainedKeepouts ? "autoroute the chained 100-mil lattice with keep-outs (size: side)"
                                                        : "autoroute the board";
     pcb::batchSweepDefault(0x01, true);
     auto host = std::make_unique<pcb::EngineHost>();
@@ -67,6 +112,15 @@ void autorouteBench(long size, Board kind) {
     const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const pcb::RouteStatistics& s = pcb::lastStatistics();
     std::printf("%s\n", s.line2.c_str());
+    printUnrouted();
+    // The routed board for the outside check (layout/autoroute/tests/autoroute_check.py).
+    if (const char* path = std::getenv("AUTOROUTE_BENCH_DESCRIBE")) {
+        if (std::FILE* f = std::fopen(path, "w")) {
+            const std::string text = autoroutetest::describeBoard();
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+    }
     tsn::bench::report(what, size, "connections", double(connections), "");
     tsn::bench::report(what, size, "time", seconds, "s");
     tsn::bench::report(what, size, "processor time", cpu, "s");
@@ -90,16 +144,27 @@ int main(int argc, char** argv) {
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "autoroute_bench";
     if (!pcbgen::startBoardDb(work, "autoroute bench"))
         return 1;
-    if (argc <= 1 || std::string(argv[1]) != "--fine-pitch")
-        for (long n : tsn::bench::sizesFromArguments(argc, argv, {50, 150, 500}))
-            autorouteBench(n, Board::Connections);
-    // "--fine-pitch SIDE ..." asks for the 75-mil lattices alone; other sizes on the command line
-    // ask for the small boards only.
-    if (argc > 1 && std::string(argv[1]) == "--fine-pitch") {
-        for (int a = 2; a < argc; ++a)
-            autorouteBench(std::atol(argv[a]), Board::FinePitch);
+    // "--fine-pitch SIDE ...", "--chained SIDE[:SEED] ..." and "--keepouts SIDE[:SEED[:MILS]] ..." ask
+    // for those lattices alone, "--windowed" for the board larger than the map; other sizes on
+    // the command line ask for the small boards only.
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--fine-pitch" || mode == "--chained" || mode == "--keepouts") {
+        const Board kind = mode == "--fine-pitch" ? Board::FinePitch : mode == "--chained" ? Board::Chained : Board::ChainedKeepouts;
+        for (int a = 2; a < argc; ++a) {
+            char* rest = nullptr;
+            const long side = std::strtol(argv[a], &rest, 10);
+            const uint64_t seed = rest && *rest == ':' ? std::strtoull(rest + 1, &rest, 10) : 1;
+            const int keepoutSize = rest && *rest == ':' ? int(std::strtol(rest + 1, nullptr, 10)) : kKeepoutMils;
+            autorouteBench(side, kind, seed, keepoutSize);
+        }
         return 0;
     }
+    if (mode == "--windowed") {
+        autorouteBench(30, Board::LargerThanTheMap);
+        return 0;
+    }
+    for (long n : tsn::bench::sizesFromArguments(argc, argv, {50, 150, 500}))
+        autorouteBench(n, Board::Connections);
     if (argc > 1)
         return 0;
     // Connections that cross routing windows are routed in pieces, window by window.
@@ -109,5 +174,9 @@ int main(int argc, char** argv) {
         autorouteBench(parts, Board::Parts);
     // Every point of a 48 by 48 lattice at 75 mils a pad: two tracks between neighbours.
     autorouteBench(48, Board::FinePitch);
+    // 30-mil pads at 75 mils, seven points in ten taken, nets of 2 to 4 pads chained: no grid
+    // line between neighbours; then the same at 100 mils with 1000 trace keep-outs.
+    autorouteBench(48, Board::Chained);
+    autorouteBench(48, Board::ChainedKeepouts);
     return 0;
 }

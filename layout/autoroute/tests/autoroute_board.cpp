@@ -13,6 +13,8 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/obstacle_outline.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
@@ -119,6 +121,21 @@ void writeSweepZero(int layers) {
     SfPut(s.data());
 }
 
+// A fresh design of two routing layers on the routing grid `grid`, no backups after windows, the
+// via padstack 1 and a round pad padstack of the radius; the pad padstack's id.
+int32_t startLatticeDesign(const char* file, int32_t grid, const char* padName, int32_t padRadius) {
+    routetest::startRoutingDesign(file, 2);
+    roundPadstack(1, "VIA24", kViaRadius, 2);
+    const int32_t padstack = ThruCreate();
+    roundPadstack(padstack, padName, padRadius, 2);
+    DbRec h;
+    DbGet(&h);
+    h.gridDiv = grid;
+    h.backupAfterPass = 0;
+    DbPut(&h);
+    return padstack;
+}
+
 } // namespace
 
 AutorouteBoard buildAutorouteBoard(const BoardSpec& spec) {
@@ -223,15 +240,7 @@ namespace {
 AutorouteBoard buildLattice(int side, int footprints, uint64_t seed, int reach, int32_t grid) {
     std::mt19937_64 rng(seed);
     const int layers = 2;
-    routetest::startRoutingDesign("parts.qel", layers);
-    roundPadstack(1, "VIA24", kViaRadius, layers);
-    const int32_t padstack = ThruCreate();
-    roundPadstack(padstack, "PAD24", kPadRadius, layers);
-    DbRec h;
-    DbGet(&h);
-    h.gridDiv = grid;
-    h.backupAfterPass = 0;
-    DbPut(&h);
+    const int32_t padstack = startLatticeDesign("parts.qel", grid, "PAD24", kPadRadius);
     const int P = 3, margin = 4;
     const int32_t footprint = routetest::padFootprint(padstack, {{0, 0}, {P * grid, 0}});
     auto at = [&](int l) { return (margin + l * P) * grid; };
@@ -244,13 +253,7 @@ AutorouteBoard buildLattice(int side, int footprints, uint64_t seed, int reach, 
     std::map<std::pair<int, int>, std::pair<int32_t, int>> padAt; // lattice point: component and pad
     int serial = 0;
     for (const auto& [lx, ly] : pairs) {
-        uint8_t c[CompRec::size] = {};
-        setField(c, CompRec::name, nameId("R" + std::to_string(++serial)));
-        setField(c, CompRec::x, at(lx));
-        setField(c, CompRec::y, at(ly));
-        setField(c, CompRec::footprint, int16_t(footprint));
-        const int32_t id = CompCreate();
-        CompPut(id, c);
+        const int32_t id = routetest::putComp("R" + std::to_string(++serial), footprint, at(lx), at(ly));
         padAt[{lx, ly}] = {id, 1};
         padAt[{lx + 1, ly}] = {id, 2};
     }
@@ -300,6 +303,106 @@ AutorouteBoard buildFinePitchBoard(int side, uint64_t seed) {
     return buildLattice(side, side * (side / 2), seed, 3, kGrid / 2);
 }
 
+AutorouteBoard buildChainedLattice(const ChainedLatticeSpec& spec) {
+    std::mt19937_64 rng(spec.seed);
+    const int layers = 2;
+    const int32_t grid = 25 * kMil;
+    const int32_t padstack = startLatticeDesign("chained.qel", grid, "PAD30", 15 * kMil);
+    const int32_t footprint = routetest::padFootprint(padstack);
+    const int P = spec.pitch, margin = 4, side = spec.side;
+    auto at = [&](int l) { return (margin + l * P) * grid; };
+    std::uniform_real_distribution<double> chance(0.0, 1.0);
+    std::map<std::pair<int, int>, int32_t> padAt; // lattice point: its part
+    int serial = 0;
+    for (int ly = 0; ly < side; ++ly)
+        for (int lx = 0; lx < side; ++lx) {
+            if (chance(rng) >= spec.density)
+                continue;
+            padAt[{lx, ly}] = routetest::putComp("P" + std::to_string(++serial), footprint, at(lx), at(ly));
+        }
+    std::vector<std::pair<int, int>> order;
+    for (const auto& [point, comp] : padAt)
+        order.push_back(point);
+    std::shuffle(order.begin(), order.end(), rng);
+    std::set<std::pair<int, int>> taken;
+    AutorouteBoard board;
+    std::uniform_int_distribution<int> netSize(2, 4);
+    int nets = 0;
+    for (const auto& first : order) {
+        if (taken.count(first))
+            continue;
+        taken.insert(first);
+        const int size = netSize(rng);
+        std::pair<int, int> last = first;
+        int net = 0;
+        for (int k = 1; k < size; ++k) {
+            // The nearest free pad within two lattice steps each way; a tie is drawn.
+            std::vector<std::pair<int, int>> nearest;
+            int best = INT32_MAX;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const std::pair<int, int> q{last.first + dx, last.second + dy};
+                    if (!padAt.count(q) || taken.count(q))
+                        continue;
+                    const int d = dx * dx + dy * dy;
+                    if (d < best)
+                        best = d, nearest.clear();
+                    if (d == best)
+                        nearest.push_back(q);
+                }
+            if (nearest.empty())
+                break;
+            const auto next = nearest[size_t(rng() % nearest.size())];
+            taken.insert(next);
+            if (!net)
+                net = newNet("N" + std::to_string(++nets));
+            putConn(padAt[last], 1, padAt[next], 1, net, {{at(last.first), at(last.second), 0, 0}, {at(next.first), at(next.second), 0, 0}});
+            ++board.connections;
+            last = next;
+        }
+    }
+    // Keep-outs over the middles of lattice squares, one a square.
+    std::vector<std::pair<int, int>> squares;
+    for (int ly = 0; ly + 1 < side; ++ly)
+        for (int lx = 0; lx + 1 < side; ++lx)
+            squares.emplace_back(lx, ly);
+    std::shuffle(squares.begin(), squares.end(), rng);
+    squares.resize(std::min<size_t>(squares.size(), size_t(std::max(spec.keepouts, 0))));
+    for (const auto& [lx, ly] : squares) {
+        const int32_t cx = (at(lx) + at(lx + 1)) / 2, cy = (at(ly) + at(ly + 1)) / 2, half = spec.keepoutSize * kMil / 2;
+        routetest::keepout(0, cx - half, cy - half, cx + half, cy + half, ObsKindTraceKeepout);
+    }
+    const int32_t extent = (2 * margin + (side - 1) * P) * grid;
+    outline(0, 0, extent, extent);
+    writeSweepZero(layers);
+    DbCalcMinMax(0, 0);
+    return board;
+}
+
+void outlineTheDesign(int32_t margin) {
+    DbCalcMinMax(0, 0);
+    DbRec h;
+    DbGet(&h);
+    const int32_t pts[5][2] = {{h.minX - margin, h.minY - margin},
+                               {h.maxX + margin, h.minY - margin},
+                               {h.maxX + margin, h.maxY + margin},
+                               {h.minX - margin, h.maxY + margin},
+                               {h.minX - margin, h.minY - margin}};
+    std::vector<uint8_t> o(ObsRec::bufferSize);
+    for (int id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
+        ObsGet(id, o.data());
+        if (getField(o.data(), ObsRec::obsKind) != ObsKindBoardOutline)
+            continue;
+        setField(o.data(), ObsRec::cornerCount, int16_t(5));
+        for (int k = 0; k < 5; ++k) {
+            setField(element(o.data(), ObsRec::corners, k), ObsCorner::x, pts[k][0]);
+            setField(element(o.data(), ObsRec::corners, k), ObsCorner::y, pts[k][1]);
+        }
+        ObsPut(id, o.data());
+    }
+    DbCalcMinMax(0, 0);
+}
+
 int32_t addLonePad(int32_t x, int32_t y) {
     uint8_t c[CompRec::size];
     CompGet(1, c);
@@ -337,20 +440,45 @@ std::string describeBoard() {
     auto key = [](int32_t comp, int32_t pin) { return comp * 1000 + pin; };
     std::vector<uint8_t> r(ConnRec::bufferSize);
     std::set<int32_t> listed;
+    auto padLine = [&](int32_t comp, int32_t pin, int net) {
+        uint8_t padOut[SymPad::size], loc[CompPadLocRec::size];
+        CompPadLoc(comp, pin, 1, padOut, loc);
+        std::vector<uint8_t> t(ThruRec::size);
+        ThruGet(CompGetPinPadstack(comp, pin), t.data());
+        const DbBox b = getBox(element(t.data(), ThruRec::pads, 1), ThruPad::extents);
+        out << "pad " << key(comp, pin) << " " << getField(padOut, SymPad::x) << " " << getField(padOut, SymPad::y) << " "
+            << std::max({b.left, b.bottom, b.right, b.top}) << " " << net << "\n";
+    };
     for (int32_t c = 1; c <= h.connCount; ++c) {
         ConnGet(c, r.data());
         for (const ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
             const int32_t comp = getField(r.data(), ConnRec::comp(end)), pin = getField(r.data(), ConnRec::pin(end));
-            if (!listed.insert(key(comp, pin)).second)
-                continue;
-            uint8_t padOut[SymPad::size], loc[CompPadLocRec::size];
-            CompPadLoc(comp, pin, 1, padOut, loc);
-            std::vector<uint8_t> t(ThruRec::size);
-            ThruGet(CompGetPinPadstack(comp, pin), t.data());
-            const DbBox b = getBox(element(t.data(), ThruRec::pads, 1), ThruPad::extents);
-            out << "pad " << key(comp, pin) << " " << getField(padOut, SymPad::x) << " " << getField(padOut, SymPad::y)
-                << " " << std::max({b.left, b.bottom, b.right, b.top}) << " " << getField(r.data(), ConnRec::net) << "\n";
+            if (listed.insert(key(comp, pin)).second)
+                padLine(comp, pin, getField(r.data(), ConnRec::net));
         }
+    }
+    // The pads at no connection's end are copper of no net.
+    std::vector<uint8_t> fp(SymRec::bufferSize);
+    for (int32_t comp = 1; comp <= h.compCount; ++comp) {
+        uint8_t c[CompRec::size];
+        CompGet(comp, c);
+        if (getField(c, CompRec::footprint) <= 0)
+            continue;
+        SymGet(getField(c, CompRec::footprint), fp.data());
+        for (int32_t pin = 1; pin <= getField(fp.data(), SymRec::padCount); ++pin)
+            if (!listed.count(key(comp, pin)))
+                padLine(comp, pin, 0);
+    }
+    // Trace keep-outs, by their boxes.
+    std::vector<uint8_t> o(ObsRec::bufferSize);
+    for (int id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
+        ObsGet(id, o.data());
+        if (getField(o.data(), ObsRec::obsKind) != ObsKindTraceKeepout)
+            continue;
+        ObsCalcMinMax(o.data());
+        const DbBox e = getBox(o.data(), ObsRec::extents);
+        out << "keepout " << int(getField(o.data(), ObsRec::layer)) << " " << e.left << " " << e.bottom << " " << e.right
+            << " " << e.top << "\n";
     }
     for (int32_t c = 1; c <= h.connCount; ++c)
         out << describeConnection(c, key);

@@ -52,12 +52,31 @@ AutorouteBoard buildPartsBoard(int footprints, uint64_t seed, int reach = 3);
 // pad (two-pad parts in rows), each pad joined to a pad of another part up to three lattice
 // steps away: two tracks between neighbouring pads, vias only between four of them.
 AutorouteBoard buildFinePitchBoard(int side, uint64_t seed);
+// The chained lattice: `side` by `side` points `pitch` steps of a 25-mil grid apart, each holding
+// a 30-mil round through-hole pad (a part of its own) with probability `density`; nets of 2 to 4
+// pads, each pad of a net chained to the nearest pad still free within two lattice steps (a pad
+// left without one is of no net); 8-mil tracks and spacing, 24-mil vias, two routing layers. At a
+// pitch of 75 mils no grid line passes between two neighbouring pads with the spacing kept (the
+// line between them, half a grid step off, does). `keepouts` square trace keep-outs of
+// `keepoutSize` mils, each over the middle of a lattice square of its own, chosen at random.
+struct ChainedLatticeSpec {
+    int side = 48;
+    int pitch = 3; // grid steps
+    double density = 0.7;
+    uint64_t seed = 1;
+    int keepouts = 0;
+    int keepoutSize = 10; // mils
+};
+AutorouteBoard buildChainedLattice(const ChainedLatticeSpec& spec);
 // A board larger than one routing map (30 connections over about 1100 by 1100 grid steps) with
 // a route box of 300 steps: it is routed window by window, and some connections cross windows.
 void buildWindowedBoard();
 // A pad of a net of its own at (x, y) (a copy of component 1), joined by an unrouted connection
 // to a second pad at (px, py): copper of another net in the way of a route. Its component id.
 int32_t addBlockingPad(int32_t x, int32_t y, int32_t px, int32_t py);
+// Moves the board outline to the design's extents grown by `margin` (after DbCalcMinMax), so that
+// parts placed beside the generated board stand on it.
+void outlineTheDesign(int32_t margin);
 // A pad of no net at (x, y), a copy of component 1; its component id.
 int32_t addLonePad(int32_t x, int32_t y);
 // The board as text for the outside checks: one line per pad at a connection's end (key

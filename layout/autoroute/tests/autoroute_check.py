@@ -1,14 +1,14 @@
 """Checks an autorouted board from its description (autoroute_board.cpp's describeBoard).
 
 shapely measures every routed segment and via against the pads and the copper of other nets
-(the spacing rule); networkx checks that every connection reported routed joins its two pads
+and the trace keep-outs (the spacing rule); networkx checks that every connection reported routed joins its two pads
 through copper of its own net, and that each net's pads stay joined by copper and the
 remaining unrouted connections. Prints "ok" and a summary, or the faults found.
 """
 import sys
 
 import networkx as nx
-from shapely.geometry import LineString, Point
+from shapely.geometry import LineString, Point, box
 
 TOLERANCE = 2  # base units: corners lie on the routing grid, pads on the same grid
 
@@ -37,6 +37,7 @@ def main(path):
     spacing = 0
     via_radius = 0
     pads = {}
+    keepouts = []  # (layer, box polygon); layer 0 every layer
     conns = []
     with open(path) as f:
         for line in f:
@@ -49,6 +50,9 @@ def main(path):
                 via_radius = int(p[1])
             elif p[0] == "pad":
                 pads[int(p[1])] = (int(p[2]), int(p[3]), int(p[4]), int(p[5]))
+            elif p[0] == "keepout":
+                layer, x0, y0, x1, y1 = map(int, p[1:6])
+                keepouts.append((layer, box(x0, y0, x1, y1)))
             elif p[0] == "conn":
                 cid, net, a, b, n = map(int, p[1:6])
                 corners = [tuple(map(int, p[6 + 5 * i: 11 + 5 * i])) for i in range(n)]
@@ -76,6 +80,7 @@ def main(path):
     pad_index = grid_index([(px, py, px, py) for _pid, (px, py, _r, _n) in pad_items], reach)
     seg_index = grid_index([line.bounds for (_n, _l, line, _h, _c) in segments], reach)
     via_index = grid_index([point.bounds for (_n, point, _c) in vias], reach)
+    keepout_index = grid_index([shape.bounds for (_l, shape) in keepouts], reach)
 
     for k, (net, layer, line, half, cid) in enumerate(segments):
         for j in near(pad_index, line.bounds, reach):
@@ -86,6 +91,10 @@ def main(path):
             net2, layer2, line2, half2, cid2 = segments[j]
             if net2 != net and layer2 == layer and cid2 > cid and line.distance(line2) < half + half2 + spacing - TOLERANCE:
                 faults.append(f"connection {cid} layer {layer} too close to connection {cid2} of net {net2}")
+        for j in near(keepout_index, line.bounds, reach):
+            klayer, shape = keepouts[j]
+            if klayer in (0, layer) and line.distance(shape) < half + spacing - TOLERANCE:
+                faults.append(f"connection {cid} layer {layer} too close to a keep-out at {shape.bounds}")
         for j in near(via_index, line.bounds, reach):
             vnet, point, vcid = vias[j]
             if vnet != net and line.distance(point) < via_radius + half + spacing - TOLERANCE:

@@ -539,31 +539,68 @@ TEST_F(Windows, ABoardWithMoreObjectsThanTheListIsRoutedInWindows) {
     }
 }
 
-class FinePitch : public AutorouteFixture, public ::testing::WithParamInterface<int> {};
+// A lattice routed by the batch: every connection routed, the result read from the board by the
+// outside check (shapely, networkx) and by the rule check.
+class LatticeBoard : public AutorouteFixture {
+protected:
+    void routeWholeAndCheck(const AutorouteBoard& b) {
+        pcb::batchSweepDefault(0x01, true);
+        startHost();
+        routeBoard();
+        const pcb::RouteStatistics& s = pcb::lastStatistics();
+        EXPECT_EQ(s.total, b.connections);
+        EXPECT_EQ(s.routed, s.total) << s.line2;
+        EXPECT_EQ(unroutedConnections(), 0);
+        const std::string out = outsideCheck(dir.path());
+        EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+        const std::vector<std::string> markers = ruleCheckMarkers();
+        EXPECT_TRUE(markers.empty()) << markers.size() << " markers, the first: " << (markers.empty() ? "" : markers.front());
+    }
+};
+
+class FinePitch : public LatticeBoard, public ::testing::WithParamInterface<int> {};
 
 // Every point of a lattice at 75 mils a pad, on a 25-mil grid: two tracks fit between
 // neighbours and a via only between four pads. The batch routes it all, and the result keeps
-// the rules, read from the board by the outside check and by the rule check. On the lattice of
+// the rules. On the lattice of
 // 48 (the benchmark's) one connection along a column of pads, its channels filled by the routes
 // round it, was given up after two tries and no maze pass took it up again.
 TEST_P(FinePitch, TheLatticeIsRoutedWholeAndKeepsTheRules) {
     TSN_REQUIRE_PYTHON("shapely");
     TSN_REQUIRE_PYTHON("networkx");
-    const AutorouteBoard b = buildFinePitchBoard(GetParam(), 7);
-    pcb::batchSweepDefault(0x01, true);
-    startHost();
-    routeBoard();
-    const pcb::RouteStatistics& s = pcb::lastStatistics();
-    EXPECT_EQ(s.total, b.connections);
-    EXPECT_EQ(s.routed, s.total) << s.line2;
-    EXPECT_EQ(unroutedConnections(), 0);
-    const std::string out = outsideCheck(dir.path());
-    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
-    const std::vector<std::string> markers = ruleCheckMarkers();
-    EXPECT_TRUE(markers.empty()) << markers.size() << " markers, the first: " << (markers.empty() ? "" : markers.front());
+    routeWholeAndCheck(buildFinePitchBoard(GetParam(), 7));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, FinePitch, ::testing::Values(16, 48));
+
+struct ChainedCase {
+    const char* name;
+    ChainedLatticeSpec spec;
+};
+void PrintTo(const ChainedCase& c, std::ostream* os) { *os << c.name; }
+
+class ChainedLattice : public LatticeBoard, public ::testing::WithParamInterface<ChainedCase> {};
+
+// 30-mil pads at 75 mils on a 25-mil grid, seven lattice points in ten taken, nets of 2 to 4 pads
+// chained: no grid line passes between two neighbouring pads with the spacing kept, only the line
+// half a step off does. On the 12 x 12 lattice of seed 1 two connections join pads two steps apart
+// with another net's pad between them, which the fast search (grid points only) found no way past.
+// At 100 mils, with trace keep-outs of 30 mils over the lattice's squares, one connection of the
+// 24 x 24 lattice was given up: every path the search found ran within the spacing of a keep-out
+// and was refused, one after another, until the refused segments closed the search. The batch
+// routes them all, and the checks (shapely: pads of no net and keep-outs too) find nothing.
+TEST_P(ChainedLattice, IsRoutedWholeAndKeepsTheRules) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    routeWholeAndCheck(buildChainedLattice(GetParam().spec));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, ChainedLattice,
+                         ::testing::Values(ChainedCase{"side12seed1", {12, 3, 0.7, 1, 0, 0}},
+                                           ChainedCase{"side12seed3", {12, 3, 0.7, 3, 0, 0}},
+                                           ChainedCase{"side24seed6", {24, 3, 0.7, 6, 0, 0}},
+                                           ChainedCase{"keepouts24seed1", {24, 4, 0.7, 1, 250, 30}}),
+                         [](const ::testing::TestParamInfo<ChainedCase>& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace autoroutetest
@@ -580,16 +617,19 @@ std::vector<std::string> sortedMarkers() {
     return m;
 }
 
-TEST_F(FlowBoard, EveryConnectionIsRoutedAndTheRuleCheckFindsNothingNew) {
+// EcoEditor puts the parts of a netlist without a placement beside the board: nothing is routed
+// outside the board outline, so their connections stay unrouted and are counted so. (The flow's
+// placed board is routed whole: placed_flow_test.cpp.)
+TEST_F(FlowBoard, PartsBesideTheBoardKeepTheirConnectionsUnroutedAndCountedSo) {
     ASSERT_NO_FATAL_FAILURE(openCopy(TSN_FLOW_BOARD));
     const std::vector<std::string> before = sortedMarkers();
     ASSERT_FALSE(before.empty()) << "the check runs: the template's texts over pads are markers";
     routeOpenedBoard();
     const pcb::RouteStatistics& s = pcb::lastStatistics();
     ASSERT_GT(s.total, 0);
-    EXPECT_EQ(s.routed, s.total) << s.line2;
-    EXPECT_EQ(unroutedConnections(), 0);
-    EXPECT_EQ(sortedMarkers(), before) << "the routes add no marker";
+    EXPECT_EQ(s.routed, 0) << s.line2;
+    EXPECT_EQ(unroutedConnections(), s.total);
+    EXPECT_EQ(sortedMarkers(), before) << "the run adds no marker";
 }
 
 } // namespace

@@ -114,7 +114,7 @@ FinePart placePart(const std::vector<std::pair<int32_t, int32_t>>& local) {
         ConnPut(ConnCreate(), r.data());
     }
     // The board outline and extents take the part in.
-    DbCalcMinMax(0, 0);
+    outlineTheDesign(4 * kGrid);
     return part;
 }
 

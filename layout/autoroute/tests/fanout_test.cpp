@@ -101,7 +101,8 @@ protected:
             setField(element(r.data(), ConnRec::corners, 1), ConnCorner::y, getField(a, CompRec::y));
             ConnPut(ConnCreate(), r.data());
         }
-        DbCalcMinMax(0, 0);
+        // The board outline takes the part in.
+        outlineTheDesign(4 * kGrid);
         return comp;
     }
 };

@@ -885,7 +885,7 @@ TEST_F(IpcExportTest, FlowBoardValidatesAndMatchesItsRecords) {
 // The flow's board routed and poured by the tools `make run` uses, made the active design.
 void loadRoutedAndPouredFlowBoard(const fs::path& dir) {
     const fs::path flow = dir / "flow.qel", routed = dir / "routed.qel", poured = dir / "poured.qel";
-    fs::copy_file(TSN_FLOW_BOARD, flow);
+    fs::copy_file(TSN_FLOW_BOARD_PLACED, flow);
     const tsn::test::ToolResult route = tsn::test::runTool({TSN_ROUTE_TOOL, flow.string(), routed.string()});
     ASSERT_EQ(route.exitCode, 0) << route.output;
     const tsn::test::ToolResult pour = tsn::test::runTool({TSN_POUR_TOOL, routed.string(), poured.string()});

@@ -249,6 +249,7 @@ void ObjListAdd(ObjList& list, int index) {
 
 int BlockMapAlloc() {
     PadBandsForget(0);
+    ObstacleBandsForget(0);
     const MazeGeometry& g = mazeGeometry();
     columns = g.W + 1;
     rows = g.H + 1;
@@ -268,6 +269,7 @@ int BlockMapAlloc() {
 
 void BlockMapClear() {
     PadBandsForget(0);
+    ObstacleBandsForget(0);
     for (auto& b : blocks)
         std::fill(b.begin(), b.end(), BlockCell{});
 }
@@ -384,6 +386,51 @@ void BlockMarkSeg(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
     });
 }
 
+void BlockMarkSpans(int index, const std::vector<BlockSpan>& spans, int layer, int mode, bool routedLayersOnly) {
+    if (columns <= 0 || rows <= 0)
+        return;
+    const int net = index <= urObjCount() ? urObj(index).net : 0;
+    // The blocks take the object once each: the spans' block columns row by row of blocks,
+    // sorted and merged (neighbouring rows of cells fall in the same blocks).
+    struct Run {
+        int r, c1, c2;
+        bool operator<(const Run& o) const { return r != o.r ? r < o.r : c1 < o.c1; }
+    };
+    static std::vector<Run> runs;
+    runs.clear();
+    for (const BlockSpan& sp : spans) {
+        const int32_t x1 = std::min(sp.x1, sp.x2), x2 = std::max(sp.x1, sp.x2);
+        if (outsideMap(x1, sp.y, x2, sp.y))
+            continue;
+        const int c1 = std::max(colLow(x1), 0), c2 = std::min(colHigh(x2), columns - 1);
+        for (int r = std::max(rowLow(sp.y), 0); c1 <= c2 && r <= std::min(rowHigh(sp.y), rows - 1); ++r)
+            runs.push_back({r, c1, c2});
+    }
+    std::sort(runs.begin(), runs.end());
+    size_t merged = 0;
+    for (const Run& run : runs) {
+        if (merged > 0 && runs[merged - 1].r == run.r && run.c1 <= runs[merged - 1].c2 + 1)
+            runs[merged - 1].c2 = std::max(runs[merged - 1].c2, run.c2);
+        else
+            runs[merged++] = run;
+    }
+    runs.resize(merged);
+    const bool markCells = mode != 2 && routeSwitches().mazeActive;
+    forLayers(layer, [&](int l) {
+        if (routedLayersOnly && !layerRoutable(l))
+            return;
+        if (markCells)
+            for (const BlockSpan& sp : spans)
+                MarkSpan(sp.x1, sp.x2, cellY(sp.y), l, net);
+        for (const Run& run : runs) {
+            if (mode == 2)
+                eraseRect(l, index, run.c1, run.r, run.c2, run.r);
+            else
+                markRect(index, run.c1, run.r, run.c2, run.r, l);
+        }
+    });
+}
+
 void BlockMarkArc(int index, const int32_t box[4], int layer, int32_t e, int mode) {
     if (layer < 0 || layer > layerCount())
         routerFatal(2171091, layer);
@@ -393,6 +440,7 @@ void BlockMarkArc(int index, const int32_t box[4], int layer, int32_t e, int mod
 void BlockEraseConnections() {
     // The object list is loaded again after this: its indices may stand for other pads.
     PadBandsForget(0);
+    ObstacleBandsForget(0);
     for (auto& b : blocks)
         for (BlockCell& cell : b)
             for (int16_t& s : cell)

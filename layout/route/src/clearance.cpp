@@ -208,8 +208,7 @@ int ConnClash(const Seg& s, int cls, int layer, int32_t dist, int goal, int side
     return ((getField(conn, ConnRec::flags) & ConnFlagNoShove) || arc) ? ClashHard : ClashSoft;
 }
 
-namespace {
-bool pointInPolygon(double x, double y, const std::vector<std::pair<double, double>>& poly) {
+bool PointInPolygon(double x, double y, const std::vector<std::pair<double, double>>& poly) {
     bool in = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
         const auto [xi, yi] = poly[i];
@@ -219,7 +218,6 @@ bool pointInPolygon(double x, double y, const std::vector<std::pair<double, doub
     }
     return in;
 }
-} // namespace
 
 int ObsClash(int index, const Seg& s, int cls, int layer, int32_t dist, int goal, int side) {
     const UrObj u = urObj(index);
@@ -254,8 +252,8 @@ int ObsClash(int index, const Seg& s, int cls, int layer, int32_t dist, int goal
                     int32_t(poly[i + 1].second)};
         edge = DistSegSeg(s, e) < spacing;
     }
-    const bool in1 = poly.size() > 2 && pointInPolygon(s.x1, s.y1, poly);
-    const bool in2 = poly.size() > 2 && pointInPolygon(s.x2, s.y2, poly);
+    const bool in1 = poly.size() > 2 && PointInPolygon(s.x1, s.y1, poly);
+    const bool in2 = poly.size() > 2 && PointInPolygon(s.x2, s.y2, poly);
     switch (kind) {
     case ObsKindFreeTrace:
     case ObsKindDetail:

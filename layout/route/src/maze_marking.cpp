@@ -179,6 +179,29 @@ void MarkRow(int32_t xFrom, int32_t xTo, int y, int layer, int mode, int net) {
         applyCell(x, y, layer, table, shadow + (table & 1));
 }
 
+void MarkSpan(int32_t xFrom, int32_t xTo, int y, int layer, int net) {
+    const MazeGeometry& g = mazeGeometry();
+    if (y < kBorderCells || y > g.FH - 1 - kBorderCells || !layerRoutable(layer) || g.halfGrid <= 0)
+        return;
+    if (xFrom > xTo)
+        std::swap(xFrom, xTo);
+    // Every cell whose place lies in the span, half-grid cells too: a fill rounded to the grid
+    // would leave the rows and columns between grid lines open to the full expansion.
+    const int64_t h = g.halfGrid;
+    const int64_t a = int64_t(xFrom) - g.originX, b = int64_t(xTo) - g.originX;
+    int64_t lo = a >= 0 ? (a + h - 1) / h : -((-a) / h);
+    int64_t hi = b >= 0 ? b / h : -((-b + h - 1) / h);
+    lo = std::max<int64_t>(lo, kBorderCells);
+    hi = std::min<int64_t>(hi, g.FW - 1 - kBorderCells);
+    if (hi < lo)
+        return;
+    const int table = tableFor(MarkHard, net);
+    if (applyRun(int(lo), int(hi), y, layer, table))
+        return;
+    for (int64_t x = lo; x <= hi; ++x)
+        applyCell(int(x), y, layer, table, table & 1);
+}
+
 void MarkDiagonal(int x1, int y1, int x2, int y2, int layer, int mode, int net) {
     const MazeGeometry& g = mazeGeometry();
     if (!layerRoutable(layer))
@@ -356,9 +379,9 @@ ObsMapping obsMapping(int kind) {
     case ObsKindTraceKeepout:
         return {true, false, false, true};
     case ObsKindBoardOutline:
-        // The keep-in's outside is left open: parts not yet placed stand beside the board,
-        // and their connections are still routed where they stand.
-        return {false, false, false, true};
+        // Nothing is routed outside the board: the fabricator cannot make it. A part not yet
+        // placed beside the board keeps its connections unrouted until it is placed.
+        return {true, true, true, true};
     case ObsKindViaKeepout:
         return {false, false, true, false};
     case ObsKindFreeTrace:
@@ -405,9 +428,87 @@ void eachSpan(const std::vector<std::array<int32_t, 2>>& pts, bool outside,
     }
 }
 
+// Whether an obstacle of the kind, when it has no net, stands for the copper it touches.
+bool takesTouchedNet(int kind) {
+    return kind == ObsKindFreeTrace || kind == ObsKindCopper || kind == 19;
+}
+
+// The net of the copper an obstacle touches on its layer (every routable layer for layer 0):
+// pads and connections whose copper comes within its outline's half width of an edge, or lies
+// inside a filled one. The last found wins; 0 when it touches none.
+int touchedNet(int index, const std::vector<std::array<int32_t, 2>>& pts, int32_t e, int layer, bool filled) {
+    if (pts.empty())
+        return 0;
+    std::vector<std::pair<double, double>> poly;
+    int32_t l = INT32_MAX, b = INT32_MAX, r = INT32_MIN, t = INT32_MIN;
+    for (const auto& q : pts) {
+        poly.emplace_back(q[0], q[1]);
+        l = std::min(l, q[0]), b = std::min(b, q[1]), r = std::max(r, q[0]), t = std::max(t, q[1]);
+    }
+    std::vector<Seg> edges;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const auto& a = pts[i];
+        const auto& c = pts[(i + 1) % pts.size()];
+        if (i + 1 < pts.size() || filled)
+            edges.push_back({a[0], a[1], c[0], c[1]});
+    }
+    if (edges.empty())
+        edges.push_back({pts[0][0], pts[0][1], pts[0][0], pts[0][1]});
+    auto nearEdge = [&](auto distance) {
+        for (const Seg& s : edges)
+            if (distance(s) <= double(e))
+                return true;
+        return false;
+    };
+    auto inside = [&](int32_t x, int32_t y) { return filled && poly.size() > 2 && PointInPolygon(x, y, poly); };
+    int net = 0;
+    ObjList near;
+    ConnBuffer conn;
+    for (int lay = 1; lay <= layerCount(); ++lay) {
+        if ((layer != 0 && lay != layer) || !layerRoutable(lay))
+            continue;
+        BlockGatherRect(l, b, r, t, lay, e + 1, &near);
+        for (int j = 0; j < near.count; ++j) {
+            const int o = near.index[size_t(j)];
+            if (o <= 1 || o == index || o > urObjCount() || urObj(o).net <= 0)
+                continue;
+            const UrObj& u = urObj(o);
+            bool touches = false;
+            if (u.kind == ObjPad) {
+                const PadShape p = keptPadShape(o, lay);
+                if (!p.exists)
+                    continue;
+                touches = inside(p.x, p.y) || nearEdge([&](const Seg& s) {
+                              return p.round ? DistPointSeg(p.x, p.y, s) - p.radius
+                                             : DistSegBox(s, p.box[0], p.box[1], p.box[2], p.box[3]);
+                          });
+            } else if (u.kind == ObjConn) {
+                AltGet(DbKind::Conn, u.id, conn.data());
+                const uint8_t* c = conn.data();
+                const int n = connCount(c);
+                for (int i = 0; i + 1 < n && !touches; ++i) {
+                    const uint8_t* k = corner(c, i);
+                    const uint8_t* k2 = corner(c, i + 1);
+                    if (getField(k, ConnCorner::layer) != lay)
+                        continue;
+                    const Seg s{getField(k, ConnCorner::x), getField(k, ConnCorner::y), getField(k2, ConnCorner::x),
+                                getField(k2, ConnCorner::y)};
+                    const double half = getField(k, ConnCorner::width) / 2.0;
+                    touches = inside(s.x1, s.y1) || inside(s.x2, s.y2) ||
+                              nearEdge([&](const Seg& edge) { return DistSegSeg(edge, s) - half; });
+                }
+            }
+            if (touches)
+                net = u.net;
+        }
+    }
+    return net;
+}
+
 } // namespace
 
 void ObsMap(int index, const uint8_t* record, int unmap) {
+    ObstacleBandsForget(index);
     const int kind = getField(record, ObsRec::obsKind);
     const ObsMapping how = obsMapping(kind);
     const int layer = getField(record, ObsRec::layer);
@@ -433,16 +534,26 @@ void ObsMap(int index, const uint8_t* record, int unmap) {
     }
     if (pts.size() > 1 && pts.front() == pts.back())
         pts.pop_back();
+    // Copper drawn without a net is the copper of what it touches (the last net found): the
+    // routes of that net may join it, those of other nets keep clear of it.
+    if (!unmap && takesTouchedNet(kind) && index > 1 && index <= urObjCount() && urObj(index).kind == ObjObstacle &&
+        urObj(index).net == 0)
+        urObj(index).net = int16_t(touchedNet(index, pts, e, layer, how.fill));
     const int vias = header().viaPadstackCount;
     const bool markVias = !unmap && routeSwitches().mazeActive && how.viaSites;
     if (how.fill || how.viaSites) {
+        std::vector<BlockSpan> spans;
         eachSpan(pts, how.fillOutside, [&](int32_t y, int32_t x1, int32_t x2) {
             if (markVias)
                 for (int k = 1; k <= vias; ++k)
                     ViaSiteOr(cellX(x1 - e), cellY(y - e), cellX(x2 + e), cellY(y + e), k, 0xA0);
             if (how.fill)
-                BlockMarkBox(index, x1, y, x2, y, layer, e + 1, mode);
+                spans.push_back({y, x1 - e - 1, x2 + e + 1});
         });
+        // The outside of a keep-in matters to the routes only: it is mapped on the layers routed
+        // on (its edges are mapped on every layer).
+        if (how.fill)
+            BlockMarkSpans(index, spans, layer, mode, how.fillOutside);
     }
     if (!how.edges)
         return;

@@ -299,6 +299,8 @@ int startConn() {
         g.shoveLevel = 0;
     else if (sw.secondChance)
         g.shoveLevel = 400;
+    else if (g.attemptKind == int32_t(AttemptKind::SweepNoWindows))
+        g.shoveLevel = 300; // a sweep over the connection list shoves as hard as a board of few layers
     else
         g.shoveLevel = int16_t(routing > 8 ? 100 : routing >= 5 ? 200 : 300);
     if (g.shoveLevel != sw.lastShoveLevel) {
@@ -359,7 +361,19 @@ int oneAttempt() {
     if (mzSeed() != 1)
         return 1;
     trace("oneAttempt: After mzSeed");
-    if (WaveExpand(200000000) != 1 || ((g.srcDir & 0x1F) == 0 && (g.tgtDir & 0x1F) == 0)) {
+    int met = WaveExpand(200000000);
+    // The fast expansion steps between grid points only. Where pads stand so close that no grid
+    // line between two of them keeps the spacing, only the line half a step off does: the full
+    // expansion, whose steps run between the squares' centres, finds that way. It searches from
+    // fresh seeds once the fast one found nothing (outside "Fast" passes).
+    if (met != 1 && g.fastSearch && !fastPass() && !AskInterrupt()) {
+        MazeReset(0, 0);
+        WaveReset();
+        if (mzSeed() != 1)
+            return 1;
+        met = WaveRun(200000000);
+    }
+    if (met != 1 || ((g.srcDir & 0x1F) == 0 && (g.tgtDir & 0x1F) == 0)) {
         if (g.srcDir == 0 && g.tgtDir == 0) {
             g.pathCost = kNoMoreAttempts;
             return AskInterrupt() ? 4 : 0;

@@ -730,6 +730,7 @@ int PrepConn(uint8_t* conn) {
                                clamp32(int64_t(std::max(g.srcPoint[0], g.tgtPoint[0])) + reach),
                                clamp32(int64_t(std::max(g.srcPoint[1], g.tgtPoint[1])) + reach)};
     PadBandBlock(region, g.trackWidth / 2);
+    ObstacleBandBlock(region, g.trackWidth / 2);
     ExitListClear();
     return 1;
 }

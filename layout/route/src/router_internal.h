@@ -65,6 +65,9 @@ PadShape keptPadShape(int objIndex, int layer);
 // Keeps the shape `PadMap` read for a router object's pad on a routable layer (all its
 // routable layers follow, in order, after `PadBandsForget`).
 void PadBandsKeep(int objIndex, int comp, int pin, int layer, const PadShape& shape);
+// Forgets the edges the obstacle bands keep of an obstacle (every obstacle with 0): it was
+// mapped or erased, or the block map was cleared.
+void ObstacleBandsForget(int objIndex);
 // Calls fn(layer, shape) for each routable layer on which the pad has copper.
 template <class F> void forPadLayers(int comp, int pin, F&& fn) {
     for (int layer = 1; layer <= layerCount(); ++layer) {

@@ -423,12 +423,14 @@ TEST_F(MazeRules, ObstaclesBlockWhatTheirKindBlocksOverTheirOutline) {
     const struct {
         const char* what;
         uint8_t kind;
-        bool insideBlocked, insideNoVia;
+        bool insideBlocked, insideNoVia, outsideBlocked;
     } kinds[] = {
-        {"copper", ObsKindCopper, true, true},
-        {"via keep-out", ObsKindViaKeepout, false, true},
-        {"trace keep-out", ObsKindTraceKeepout, true, false},
-        {"place outline", ObsKindComponentOutline, false, false},
+        {"copper", ObsKindCopper, true, true, false},
+        {"via keep-out", ObsKindViaKeepout, false, true, false},
+        {"trace keep-out", ObsKindTraceKeepout, true, false, false},
+        {"place outline", ObsKindComponentOutline, false, false, false},
+        // A keep-in blocks everything outside it on its layer and nothing inside.
+        {"board outline", ObsKindBoardOutline, false, false, true},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.what);
@@ -437,11 +439,16 @@ TEST_F(MazeRules, ObstaclesBlockWhatTheirKindBlocksOverTheirOutline) {
         const auto o = outline(k.kind, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
         pcb::ObsMap(index, o.data(), 0);
         EXPECT_EQ(blocked(20, 20), k.insideBlocked);
+        EXPECT_EQ(blocked(21, 23), k.insideBlocked) << "between the grid lines too";
         EXPECT_EQ(noVia(20, 20), k.insideNoVia);
-        EXPECT_FALSE(blocked(40, 20)) << "outside";
+        EXPECT_EQ(blocked(40, 20), k.outsideBlocked) << "outside";
+        EXPECT_EQ(blocked(41, 33), k.outsideBlocked) << "outside, between the grid lines";
+        EXPECT_EQ(noVia(40, 20), k.outsideBlocked) << "no via outside the board";
+        EXPECT_EQ((pcb::MazeCellGet(40, 20, 2) & 0x3F) >= 27, false) << "another layer";
         pcb::ObsMap(index, o.data(), 1);
         pcb::MazeReset(0, 1);
         EXPECT_FALSE(blocked(20, 20)) << "erased";
+        EXPECT_FALSE(blocked(40, 20)) << "erased";
     }
     // A triangle of copper blocks its inside, not the rest of its box.
     pcb::MazeReset(1, 1);

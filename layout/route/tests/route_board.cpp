@@ -69,7 +69,8 @@ void putConn(int comp1, int pin1, int comp2, int pin2, int net, const std::vecto
     ConnPut(ConnCreate(), r.data());
 }
 
-// A component of the footprint at (x, y) named `name`; its id.
+} // namespace
+
 int32_t putComp(const std::string& name, int32_t footprint, int32_t x, int32_t y) {
     uint8_t c[CompRec::size] = {};
     setField(c, CompRec::name, nameId(name));
@@ -81,9 +82,7 @@ int32_t putComp(const std::string& name, int32_t footprint, int32_t x, int32_t y
     return id;
 }
 
-} // namespace
-
-void keepout(uint8_t layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t kind) {
+void polygonObstacle(uint8_t kind, uint8_t layer, const std::vector<std::pair<int32_t, int32_t>>& corners) {
     std::vector<uint8_t> o(ObsRec::bufferSize);
     const int32_t id = UnionCreate(DbKind::Obs);
     DbDefault(DbKind::Obs, o.data(), id);
@@ -92,13 +91,19 @@ void keepout(uint8_t layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint
     setField(o.data(), ObsRec::layer, layer);
     setField(o.data(), ObsRec::net, ObsRec::noNet);
     setField(o.data(), ObsRec::width, 0);
-    const int32_t pts[5][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
-    setField(o.data(), ObsRec::cornerCount, int16_t(5));
-    for (int k = 0; k < 5; ++k) {
-        setField(element(o.data(), ObsRec::corners, k), ObsCorner::x, pts[k][0]);
-        setField(element(o.data(), ObsRec::corners, k), ObsCorner::y, pts[k][1]);
+    std::vector<std::pair<int32_t, int32_t>> closed = corners;
+    if (!closed.empty() && closed.front() != closed.back())
+        closed.push_back(closed.front());
+    setField(o.data(), ObsRec::cornerCount, int16_t(closed.size()));
+    for (size_t k = 0; k < closed.size(); ++k) {
+        setField(element(o.data(), ObsRec::corners, int32_t(k)), ObsCorner::x, closed[k].first);
+        setField(element(o.data(), ObsRec::corners, int32_t(k)), ObsCorner::y, closed[k].second);
     }
     UnionPut(DbKind::Obs, id, o.data());
+}
+
+void keepout(uint8_t layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t kind) {
+    polygonObstacle(kind, layer, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}});
 }
 
 void writeStrategy(int layers, int retryCost, int layerCost) {
@@ -274,7 +279,12 @@ std::vector<int32_t> buildPadBoard(const PadBoardSpec& spec) {
         keepout(0, x - spec.grid, y - spec.grid, x + spec.grid, y + spec.grid, ObsKindTraceKeepout);
     }
     const int32_t margin = 10 * spec.grid;
-    keepout(0, x1 - margin, y1 - margin, x2 + margin, y2 + margin, ObsKindBoardOutline);
+    if (spec.outline.empty())
+        keepout(0, x1 - margin, y1 - margin, x2 + margin, y2 + margin, ObsKindBoardOutline);
+    else
+        polygonObstacle(ObsKindBoardOutline, 0, spec.outline);
+    for (const auto& area : spec.copper)
+        polygonObstacle(ObsKindCopper, 0, area);
     writeStrategy(spec.layers, 100, 50);
     DbCalcMinMax(0, 0);
     return conns;

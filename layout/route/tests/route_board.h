@@ -43,6 +43,8 @@ RouteBoard buildRouteBoard(const BoardSpec& spec);
 void startRoutingDesign(const char* file, int layers, int vias = 1);
 // A name record for the text; its id.
 int32_t nameId(const std::string& text);
+// A component of the footprint at (x, y) named `name`; its id.
+int32_t putComp(const std::string& name, int32_t footprint, int32_t x, int32_t y);
 // A footprint of pads of one padstack at the given offsets from its origin, named 1, 2, ...;
 // its id.
 int32_t padFootprint(int32_t padstack, const std::vector<std::pair<int32_t, int32_t>>& pads = {{0, 0}});
@@ -50,6 +52,8 @@ int32_t padFootprint(int32_t padstack, const std::vector<std::pair<int32_t, int3
 int32_t newNet(const std::string& text);
 // A rectangle obstacle of the kind (a keep-out, the board outline) on the layer (0 every layer).
 void keepout(uint8_t layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t kind);
+// An obstacle of no net of the kind on the layer over the closed polygon of the corners.
+void polygonObstacle(uint8_t kind, uint8_t layer, const std::vector<std::pair<int32_t, int32_t>>& corners);
 // Writes the strategy used by the tests: pass 0 enabled with the maze.
 void writeStrategy(int layers, int retryCost, int layerCost);
 // A hand-made board: round pads of one size on the given grid, each at (x, y) in base units, and
@@ -62,6 +66,10 @@ struct PadBoardSpec {
     std::vector<std::pair<int32_t, int32_t>> pads;
     std::vector<std::pair<int, int>> links;
     std::vector<int> keptOut; // pads under a track keep-out of a grid step each way, every layer
+    // The board outline's corners (empty: a rectangle round the pads, ten grid steps off them).
+    std::vector<std::pair<int32_t, int32_t>> outline;
+    // Areas of copper of no net on every layer, each by its corners.
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> copper;
 };
 // Builds it into a fresh design (BoardDb must be bound); the connection ids, in link order.
 std::vector<int32_t> buildPadBoard(const PadBoardSpec& spec);

@@ -1,7 +1,9 @@
 """Checks the routed connection of a board description against the spacing rules with shapely.
 
 Input (one object a line): spacing, layers, pads (x y radius net), connections with their
-corners (x y layer via width), obstacles (kind layer corners), the via radius. Prints "ok" or
+corners (x y layer via width), obstacles (kind layer corners), the via radius. The board
+outline bounds the route; trace keep-outs and copper (of no net, or of the net of the pad it
+touches) keep it off. Prints "ok" or
 one line per violation, and the routed length.
 
 With --batch LIST it reads lines "BEFORE AFTER ROUTED WIDTH" and judges each board: the
@@ -99,6 +101,14 @@ def main(path, routable_width=None, out=print):
         if kind == 20:
             for l in ([layer] if layer else range(1, layers + 1)):
                 others.append((l, Polygon(pts), "keep-out on layer %d" % l, True))
+        if kind == 1:
+            # Copper drawn without a net belongs to the net of a pad it touches.
+            area = Polygon(pts)
+            touched = [pnet for (px, py, r, pnet) in pads if Point(px, py).buffer(r).intersects(area)]
+            if touched and touched[-1] == net:
+                continue
+            for l in ([layer] if layer else range(1, layers + 1)):
+                others.append((l, area, "copper on layer %d" % l, False))
     for (layer, geom, what) in shapes:
         is_via = what.startswith("via")
         for (olayer, og, owhat, track_only) in others:

@@ -175,6 +175,106 @@ TEST_F(RouteConnection, ClearanceCheckFindsARouteThroughAKeepOut) {
     EXPECT_NE(out.find("keep-out"), std::string::npos) << out;
 }
 
+// Routes a connection of a hand-made board (buildPadBoard) with the router in route mode.
+class RoutePadBoard : public RouteFixture {
+protected:
+    std::vector<int32_t> startPads(const PadBoardSpec& spec) {
+        const std::vector<int32_t> conns = buildPadBoard(spec);
+        host = std::make_unique<pcb::EngineHost>();
+        host->tickStep = 500;
+        pcb::installRouter(true);
+        pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+        return conns;
+    }
+    // The routed connection's length in grid steps and shapely's verdict.
+    std::pair<double, std::string> checked(int32_t conn) {
+        const auto input = dir.path() / "board.txt";
+        tsn::test::writeFile(input, describeForClearance(conn, kPadRadius));
+        const auto result = tsn::test::runTool(
+            {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "route_clearance.py").string(), input.string()});
+        const size_t at = result.output.rfind("length ");
+        const double length = at == std::string::npos ? -1 : std::stod(result.output.substr(at + 7)) / kGrid;
+        return {length, result.output};
+    }
+};
+
+// Two pads on the arms of a U-shaped board: the straight route between them crosses the notch,
+// outside the board. The route goes round the notch, inside the outline. Pads beside the board
+// (a part not placed yet) cannot be reached: a connection to one, and one between two of them,
+// whose only route runs outside the board, are left unrouted.
+TEST_F(RoutePadBoard, RoutesStayInsideTheBoardOutline) {
+    TSN_REQUIRE_PYTHON("shapely");
+    const int32_t g = kGrid;
+    PadBoardSpec spec;
+    spec.pads = {{6 * g, 6 * g}, {34 * g, 6 * g}, {6 * g, 24 * g}, {46 * g, 24 * g}, {46 * g, 4 * g}, {52 * g, 14 * g}};
+    spec.links = {{0, 1}, {2, 3}, {4, 5}};
+    spec.outline = {{0, 0}, {13 * g, 0}, {13 * g, 18 * g}, {27 * g, 18 * g}, {27 * g, 0}, {40 * g, 0}, {40 * g, 30 * g},
+                    {0, 30 * g}};
+    const std::vector<int32_t> conns = startPads(spec);
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    ASSERT_EQ(route(conns[0]), 3) << pcb::routerMessage();
+    const auto [length, verdict] = checked(conns[0]);
+    EXPECT_EQ(verdict.substr(0, 3), "ok\n") << verdict;
+    EXPECT_GT(length, 28 + 2 * 12) << "round the notch, not across it";
+    for (const int32_t beside : {conns[1], conns[2]}) {
+        const std::vector<uint8_t> before = connRecord(beside);
+        EXPECT_EQ(route(beside), 1) << "connection " << beside << " reaches beside the board";
+        EXPECT_TRUE(connRecord(beside) == before) << "connection " << beside << " is left as it was";
+    }
+}
+
+// Copper drawn without a net over a pad is that pad's copper: the route of the pad's net runs
+// straight over it where it went round it, and keeps clear of it for another net (shapely gives
+// the copper the net of the pad it touches).
+TEST_F(RoutePadBoard, CopperWithoutANetTakesTheNetOfThePadItTouches) {
+    TSN_REQUIRE_PYTHON("shapely");
+    const int32_t g = kGrid;
+    PadBoardSpec spec;
+    spec.pads = {{6 * g, 10 * g}, {22 * g, 10 * g}, {8 * g, 16 * g}, {20 * g, 4 * g}};
+    spec.links = {{0, 1}, {2, 3}};
+    spec.copper = {{{6 * g, 9 * g}, {18 * g, 9 * g}, {18 * g, 11 * g}, {6 * g, 11 * g}}};
+    const std::vector<int32_t> conns = startPads(spec);
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    ASSERT_EQ(route(conns[0]), 3) << pcb::routerMessage();
+    const auto [length, verdict] = checked(conns[0]);
+    EXPECT_EQ(verdict.substr(0, 3), "ok\n") << verdict;
+    EXPECT_LT(length, 16.5) << "straight over its own copper";
+    ASSERT_EQ(route(conns[1]), 3) << pcb::routerMessage();
+    const auto [otherLength, otherVerdict] = checked(conns[1]);
+    EXPECT_EQ(otherVerdict.substr(0, 3), "ok\n") << otherVerdict << "another net keeps clear of it";
+}
+
+// How hard a search may shove follows the number of routing layers (more layers, less shoving),
+// except in a sweep over the connection list without windows, which always shoves at 300.
+TEST_F(RouteConnection, TheShoveLevelFollowsTheRoutingLayersButNotInASweepWithoutWindows) {
+    struct Case {
+        int layers;
+        pcb::AttemptKind kind;
+        int level;
+    };
+    const Case cases[] = {{4, pcb::AttemptKind::SweepWindows, 300},  {4, pcb::AttemptKind::SweepNoWindows, 300},
+                          {6, pcb::AttemptKind::SweepWindows, 200},  {6, pcb::AttemptKind::SweepNoWindows, 300},
+                          {10, pcb::AttemptKind::SweepWindows, 100}, {10, pcb::AttemptKind::SweepNoWindows, 300},
+                          {10, pcb::AttemptKind::Window, 100}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        BoardSpec spec;
+        spec.layers = c.layers;
+        spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+        const RouteBoard b = start(spec);
+        ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+        pcb::MzGoal& g = pcb::mzGoal();
+        g.connId = int16_t(b.conn);
+        g.objIndex = uint16_t(pcb::UrObjFindConn(b.conn));
+        g.crn1Index = 0;
+        g.crn2Index = 1;
+        g.attemptKind = int32_t(c.kind);
+        ASSERT_EQ(pcb::startConn(), 1) << pcb::routerMessage();
+        EXPECT_EQ(g.shoveLevel, c.level) << c.layers << " layers, kind " << int(c.kind);
+    }
+}
+
 // The object list and the block map, as numbers.
 std::vector<int> mapSnapshot() {
     std::vector<int> s;

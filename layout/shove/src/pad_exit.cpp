@@ -387,13 +387,6 @@ int attemptAdjustExit(int32_t x, uint8_t* c, int obj, int32_t y) {
         m = Yi;
     else if (sgn(int64_t(y) - y0) * sgn(int64_t(Yi) - y0) < 0)
         return 0;
-    ConnBuffer copy;
-    copyConn(copy.data(), c);
-    uint8_t* k = copy.data();
-    for (int j = i - 1; j >= 1; --j)
-        connDeleteCorner(k, j);
-    connInsertCorner(k, 0);
-    connInsertCorner(k, 0);
     const bool axis = l == x0 || m == y0;
     int32_t ex, ey;
     if (axis)
@@ -403,20 +396,55 @@ int attemptAdjustExit(int32_t x, uint8_t* c, int obj, int32_t y) {
     else
         ex = Xi, ey = m;
     const int32_t width = cornerWidth(c, 0);
-    const int32_t pts[2][2] = {{l, m}, {ex, ey}};
-    for (int j = 1; j <= 2; ++j) {
-        setField(corner(k, j), ConnCorner::x, pts[j - 1][0]);
-        setField(corner(k, j), ConnCorner::y, pts[j - 1][1]);
-        setField(corner(k, j), ConnCorner::via, uint8_t(0));
-        setField(corner(k, j), ConnCorner::layer, uint8_t(L));
-        setField(corner(k, j), ConnCorner::width, width);
-        setField(corner(k, j), ConnCorner::flags, uint16_t(0));
-    }
-    if (!segsClear(obj, k, 0, 3))
+    // The route must not double back at the new corners: an exit point past the corner where the
+    // route turns would make the elbow run back to it. The elbow then joins the segment after that
+    // corner instead, when the exit point lies beside it.
+    auto turnsOpen = [](const uint8_t* r) {
+        for (int j = 1; j <= 3 && j + 1 < connCount(r); ++j) {
+            const int64_t ax = int64_t(cornerX(r, j)) - cornerX(r, j - 1), ay = int64_t(cornerY(r, j)) - cornerY(r, j - 1);
+            const int64_t bx = int64_t(cornerX(r, j + 1)) - cornerX(r, j), by = int64_t(cornerY(r, j + 1)) - cornerY(r, j);
+            if (ax * bx + ay * by < 0) // a turn of more than a right angle
+                return false;
+        }
+        return true;
+    };
+    // The copy with corners 1 .. last replaced by the exit point and the elbow (bx, by), taken
+    // when it is clear and keeps its turns open.
+    auto tryElbow = [&](int last, int32_t bx, int32_t by) {
+        ConnBuffer copy;
+        copyConn(copy.data(), c);
+        uint8_t* k = copy.data();
+        for (int j = last; j >= 1; --j)
+            connDeleteCorner(k, j);
+        connInsertCorner(k, 0);
+        connInsertCorner(k, 0);
+        const int32_t pts[2][2] = {{l, m}, {bx, by}};
+        for (int j = 1; j <= 2; ++j) {
+            setField(corner(k, j), ConnCorner::x, pts[j - 1][0]);
+            setField(corner(k, j), ConnCorner::y, pts[j - 1][1]);
+            setField(corner(k, j), ConnCorner::via, uint8_t(0));
+            setField(corner(k, j), ConnCorner::layer, uint8_t(L));
+            setField(corner(k, j), ConnCorner::width, width);
+            setField(corner(k, j), ConnCorner::flags, uint16_t(0));
+        }
+        if (!segsClear(obj, k, 0, 3))
+            return false;
+        connReduce(k);
+        if (!turnsOpen(k))
+            return false;
+        copyConn(c, k);
+        return true;
+    };
+    if (tryElbow(i - 1, ex, ey))
+        return 1;
+    if (i + 1 >= n || cornerLayer(c, i) != L || cornerVia(c, i) || cornerArc(c, i + 1))
         return 0;
-    connReduce(k);
-    copyConn(c, k);
-    return 1;
+    const int32_t Xn = cornerX(c, i + 1), Yn = cornerY(c, i + 1);
+    if (Yn == Yi && Xn != Xi && isBetween(std::min(Xi, Xn) - 1, l, std::max(Xi, Xn) + 1))
+        return tryElbow(i, l, Yi) ? 1 : 0;
+    if (Xn == Xi && Yn != Yi && isBetween(std::min(Yi, Yn) - 1, m, std::max(Yi, Yn) + 1))
+        return tryElbow(i, Xi, m) ? 1 : 0;
+    return 0;
 }
 
 int exitStraighten(int obj, uint8_t* c) {

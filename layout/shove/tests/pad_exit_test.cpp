@@ -292,7 +292,8 @@ class TurnedPadExit : public PadExit, public ::testing::WithParamInterface<Turne
 
 // The route leaves the long pad northwards and turns east: the exit is rebuilt to leave the pad
 // eastwards when it lies flat, along the north-east diagonal when it is turned by 45 degrees,
-// and along its long axis, out to a grid line, when it is turned by 30 degrees.
+// and along its long axis, out to a grid line, when it is turned by 30 degrees; the elbow then
+// joins the eastward run (it went back west to the old corner).
 TEST_P(TurnedPadExit, LeavesAlongThePadsAxis) {
     const TurnedCase tc = GetParam();
     BoardSpec spec = bareBoard();
@@ -327,9 +328,17 @@ TEST_P(TurnedPadExit, LeavesAlongThePadsAxis) {
         EXPECT_TRUE(dx % g == 0 || dy % g == 0) << "ends on a grid line";
     }
     }
-    const uint8_t* last = element(c.data(), ConnRec::corners, getField(c.data(), ConnRec::cornerCount) - 1);
+    const int n = getField(c.data(), ConnRec::cornerCount);
+    const uint8_t* last = element(c.data(), ConnRec::corners, n - 1);
     EXPECT_EQ(getField(last, ConnCorner::x), X + 6 * g);
     EXPECT_EQ(getField(last, ConnCorner::y), Y + 6 * g);
+    // The rebuilt exit joins the route without doubling back: no turn of more than a right angle.
+    auto at = [&](int i, auto field) { return int64_t(getField(element(c.data(), ConnRec::corners, i), field)); };
+    for (int i = 1; i + 1 < n; ++i) {
+        const int64_t ax = at(i, ConnCorner::x) - at(i - 1, ConnCorner::x), ay = at(i, ConnCorner::y) - at(i - 1, ConnCorner::y);
+        const int64_t bx = at(i + 1, ConnCorner::x) - at(i, ConnCorner::x), by = at(i + 1, ConnCorner::y) - at(i, ConnCorner::y);
+        EXPECT_GE(ax * bx + ay * by, 0) << "the route turns back at corner " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TurnedPadExit,

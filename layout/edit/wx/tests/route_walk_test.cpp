@@ -59,9 +59,11 @@ protected:
         ASSERT_TRUE(f.session.ok()) << "no display";
         TSN_REQUIRE_PYTHON();
     }
-    // Starts the program on a copy of the board named `name`, the view showing the whole design.
-    void start(const char* name) {
-        board = boardCopy(f.dir, name);
+    // Starts the program on a copy of the board named `name`, the view showing the whole design:
+    // the flow's board as EcoEditor makes it, or (`within`) with its outline round the parts left
+    // beside it, for the walks that route them.
+    void start(const char* name, bool within = false) {
+        board = within ? boardWithinCopy(f.dir, name) : boardCopy(f.dir, name);
         ASSERT_TRUE(f.start({board}));
         hand.key(WXK_HOME);
     }
@@ -121,7 +123,7 @@ wxComboBox& drcBoxOf(ProgramFixture& f) {
 // Suggest Vias) does so. With "DRC Warn Mode" chosen, F2 and clicks route the connection by hand,
 // each click installing its step, and Ctrl+S saves the route.
 TEST_F(RouteWalk, RoutingByHandStartsInTheModesThatRouteAndWarnModeInstallsEveryClick) {
-    start("route by hand.qel");
+    start("route by hand.qel", true);
     const EngineWindow& engineWindow = f.design().view().engineWindow();
     f.frame().updateStatusBar();
     settleWindows(5);
@@ -160,7 +162,7 @@ TEST_F(RouteWalk, RoutingByHandStartsInTheModesThatRouteAndWarnModeInstallsEvery
 // menu takes a width typed into its window; the route goes on and ends on the far pad. The saved
 // connection ends there, with nothing after it, and the steps after the change have the width.
 TEST_F(RouteWalk, AWidthChangedFromTheRoutesMenuLeavesNoTailBehindTheFarPad) {
-    start("width mid-route.qel");
+    start("width mid-route.qel", true);
     ASSERT_TRUE(chooseDrcMode(f, "DRC Prevent Mode"));
     ASSERT_EQ(f.design().view().engineWindow().mode, ModeRoute);
     hand.key(WXK_F2);
@@ -312,7 +314,7 @@ const char* const Conn2Corners =
 // far, and the next clicks end the route on the far pad. L locks the route; a click on it asks
 // first, Cancel leaves it locked, OK unlocks it and the edit goes on from the click.
 TEST_F(RouteWalk, ARouteGoesOnThroughASaveAndAZoomAndLockedCopperAsksBeforeItsEdited) {
-    start("route interrupted.qel");
+    start("route interrupted.qel", true);
     ASSERT_TRUE(chooseDrcMode(f, "DRC Prevent Mode"));
     hand.key(WXK_F2);
     hand.click(RouteClicks[0][0], RouteClicks[0][1]);
@@ -359,7 +361,7 @@ TEST_F(RouteWalk, ARouteGoesOnThroughASaveAndAZoomAndLockedCopperAsksBeforeItsEd
 // route's last arc ends on the far pad's corner: no two corners at one place. A part turned to
 // the other side with Z while moved (M) carries its pad, and the route starts from where it went.
 TEST_F(RouteWalk, ArcCornersEndOnThePadAndAPartOnTheOtherSideIsRoutedFromItsMirroredPad) {
-    start("route arcs.qel");
+    start("route arcs.qel", true);
     ASSERT_TRUE(chooseDrcMode(f, "DRC Prevent Mode"));
     hand.key(WXK_F2);
     hand.key('c');

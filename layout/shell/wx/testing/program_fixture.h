@@ -40,6 +40,15 @@ inline std::string boardCopy(const tsn::test::TempDir& dir, const std::string& n
     return target.string();
 }
 #endif
+#ifdef TSN_FLOW_BOARD_WITHIN
+// The flow's board with its outline round the parts EcoEditor put beside it, for the walks that
+// route them by hand (nothing is routed outside a board outline).
+inline std::string boardWithinCopy(const tsn::test::TempDir& dir, const std::string& name) {
+    const fs::path target = dir / name;
+    fs::copy_file(TSN_FLOW_BOARD_WITHIN, target);
+    return target.string();
+}
+#endif
 
 // A window test program keeps the designer's settings (the registry: window place, ribbon, pane
 // layout) in a configuration folder of its own, fresh at its start: neither the user's settings

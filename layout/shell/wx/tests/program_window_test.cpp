@@ -510,7 +510,7 @@ TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSave
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
     TSN_REQUIRE_PYTHON("shapely", "networkx");
-    const std::string board = boardCopy(f.dir, "route walk.qel");
+    const std::string board = boardWithinCopy(f.dir, "route walk.qel");
     ASSERT_TRUE(f.start({board}));
     ScalableViewWindow& view = f.design();
     wxEngineWindow& window = *view.window();
@@ -752,7 +752,7 @@ std::vector<std::array<int32_t, 3>> cornersOfConn(int32_t conn) {
 TEST(NimbPCBWindow, ADesignerSelectsARouteDragsASegmentAndUnroutesTheCopperInABox) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
-    const std::string board = boardCopy(f.dir, "route edit walk.qel");
+    const std::string board = boardWithinCopy(f.dir, "route edit walk.qel");
     ASSERT_TRUE(f.start({board}));
     ScalableViewWindow& view = f.design();
     wxEngineWindow& window = *view.window();

@@ -113,7 +113,7 @@ struct RouteWalk {
 TEST(NimbPCBWindow, ADesignerCopiesARouteRoundTheOtherSideOfAPadAndAsksForTestPoints) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
-    const std::string board = boardCopy(f.dir, "copy walk.qel");
+    const std::string board = boardWithinCopy(f.dir, "copy walk.qel");
     ASSERT_TRUE(f.start({board}));
     ScalableViewWindow& view = f.design();
     wxEngineWindow& window = *view.window();
@@ -223,7 +223,7 @@ TEST(NimbPCBWindow, ADesignerCopiesTheRouteHeldFromTheRoutesMenuAndRoutesOn) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
     TSN_REQUIRE_PYTHON("shapely", "networkx");
-    const std::string board = boardCopy(f.dir, "copy held walk.qel");
+    const std::string board = boardWithinCopy(f.dir, "copy held walk.qel");
     ASSERT_TRUE(RouteWalk::enter(f, board, tool::Track));
     RouteWalk walk(f);
 
@@ -260,7 +260,7 @@ TEST(NimbPCBWindow, ADesignerSteersAConnectionAndFinishesItFromTheMenu) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
     TSN_REQUIRE_PYTHON("shapely", "networkx");
-    const std::string board = boardCopy(f.dir, "steer walk.qel");
+    const std::string board = boardWithinCopy(f.dir, "steer walk.qel");
     ASSERT_TRUE(RouteWalk::enter(f, board, tool::Route1));
     RouteWalk walk(f);
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace pcb {
 
@@ -31,6 +32,14 @@ void BlockGatherSeg(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, i
 void BlockGatherRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t dist, ObjList* out);
 void BlockMarkBox(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t radius, int mode);
 void BlockMarkSeg(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t halfWidth, int mode);
+// The inside of a filled obstacle, row of cells by row of cells: each span runs from x1 to x2 on
+// the row whose cells lie at y. The maze's cells of the spans (MarkSpan) and the blocks under
+// them, each block once; mode 2 erases (cells are given back as their blocks empty). With
+// `routedLayersOnly` the layers the router does not route on are passed over.
+struct BlockSpan {
+    int32_t y, x1, x2;
+};
+void BlockMarkSpans(int index, const std::vector<BlockSpan>& spans, int layer, int mode, bool routedLayersOnly);
 void BlockMarkArc(int index, const int32_t box[4], int layer, int32_t halfWidth, int mode);
 // Removes every slot that holds a connection entry's index (MapEraseConns).
 void BlockEraseConnections();

@@ -4,6 +4,8 @@
 #include "pcb/route/block_map.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace pcb {
 
@@ -29,5 +31,7 @@ int32_t GoalSpacing(int layer, int cls, int objIndex, int cls2, int goalIndex);
 double DistPointSeg(double px, double py, const Seg& s);
 double DistSegSeg(const Seg& a, const Seg& b);
 double DistSegBox(const Seg& s, int32_t l, int32_t b, int32_t r, int32_t t);
+// Whether the point lies inside the polygon of the corners (closed or not), by crossings.
+bool PointInPolygon(double x, double y, const std::vector<std::pair<double, double>>& poly);
 
 } // namespace pcb

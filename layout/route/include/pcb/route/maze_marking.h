@@ -14,6 +14,9 @@ uint8_t markTransition(int mode, bool own, uint8_t old);
 
 void MarkColumn(int32_t yFrom, int32_t yTo, int x, int layer, int mode, int net);
 void MarkRow(int32_t xFrom, int32_t xTo, int y, int layer, int mode, int net);
+// Blocks (hard) every cell of row y whose place lies from xFrom to xTo, at the cells' own
+// resolution: the inside of a filled obstacle.
+void MarkSpan(int32_t xFrom, int32_t xTo, int y, int layer, int net);
 void MarkDiagonal(int x1, int y1, int x2, int y2, int layer, int mode, int net);
 void MarkBand(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t e, int net);
 void MarkRounded(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t radius, int net);

@@ -24,6 +24,10 @@ void NetObjectsPrep(int net);
 // nets recorded in the box where a track of the given half width would break the spacing rule;
 // the number of cells blocked.
 int PadBandBlock(const int32_t box[4], int32_t halfWidth);
+// The same round obstacles of other nets that a track must keep clear of (copper, trace
+// keep-outs, free tracks, details, the board outline's edges): the free cells where a track of
+// the half width would come closer to an edge than the spacing rule; the number blocked.
+int ObstacleBandBlock(const int32_t box[4], int32_t halfWidth);
 // Forgets what the bands keep of a pad across connections (its shapes and bands), of every pad
 // with 0: the pad was mapped or erased, or the block map was cleared.
 void PadBandsForget(int objIndex);
