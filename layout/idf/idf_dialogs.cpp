@@ -103,7 +103,7 @@ void CIdfinDlg::OnBrowse(int control) {
         return;
     case IdfInBrowseOutput:
         chosen = browseFor(host_, control, outputFile, "Layout File (*.qel)|*.qel|All Files (*.*)|*.*||", "qel",
-                           "*.qel", true, "Output Layout File");
+                           "*.qel", false, "Output Layout File");
         if (chosen)
             outputFile = *chosen;
         return;
@@ -181,14 +181,14 @@ void CIdfoutDlg::OnBrowse(int control) {
     switch (control) {
     case IdfOutBrowseBoard:
         chosen = browseFor(host_, control, boardFile, "Pro/E Board (*.emn)|*.emn|IDF Board (*.brd)|*.brd|All Files (*.*)|*.*||",
-                           "emn", "*.emn", true, "Output IDF Board File");
+                           "emn", "*.emn", false, "Output IDF Board File");
         if (chosen)
             boardFile = *chosen;
         return;
     case IdfOutBrowseLibrary:
         chosen = browseFor(host_, control, libraryFile,
                            "Pro/E Library (*.emp)|*.emp|IDF Library (*.lib)|*.lib|All Files (*.*)|*.*||", "emp",
-                           "*.emp", true, "Output IDF Library File");
+                           "*.emp", false, "Output IDF Library File");
         if (chosen)
             libraryFile = *chosen;
         return;
