@@ -29,7 +29,7 @@ std::string utf8(const wxString& s) {
 
 wxTextCtrl* addField(wxDialog* d, wxSizer* column, int id, const char* label, int browseId) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(d, labelId(id), label), 0, wxALIGN_CENTER_VERTICAL);
+    row->Add(new wxStaticText(d, labelId(id), label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     auto* text = new wxTextCtrl(d, id, "", wxDefaultPosition, wxSize(280, -1));
     row->Add(text, 1, wxEXPAND);
     if (browseId)
