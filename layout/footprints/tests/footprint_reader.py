@@ -3,9 +3,11 @@
 with nothing of the suite, from the byte layouts alone, after boarddb's own fixture reader has
 checked the file's framing.
 
-usage: footprint_reader.py FILE
+usage: footprint_reader.py FILE [FOOTPRINT]
 prints  SYM name / PAD name x y padstack / THRU name / OBS kind layer corners x,y;... /
         TEXT layer kind text y / COMP name
+with FOOTPRINT only that footprint: SYM name / PAD name x y per pad / THRU name of each padstack its
+pads use, in the order of first use
 """
 
 import os
@@ -21,7 +23,7 @@ CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
                        "record_fixture.py")
 
 
-def main(path):
+def main(path, only=None):
     check = subprocess.run([sys.executable, CHECKER, "decode", path], capture_output=True, text=True)
     if check.returncode != 0:
         sys.exit("framing: " + check.stdout + check.stderr)
@@ -56,8 +58,28 @@ def main(path):
         names = []
         if kind == EOF:
             break
+    if only is not None:
+        out = one_footprint(out, only)
     print("\n".join(out))
 
 
+def one_footprint(lines, name):
+    padstacks = [l.split(" ", 1)[1] for l in lines if l.startswith("THRU ")]
+    shown, used, inside = [], [], False
+    for line in lines:
+        word = line.split(" ")
+        if word[0] == "SYM":
+            inside = word[1] == name
+            if inside:
+                shown.append(line)
+        elif word[0] == "PAD" and inside:
+            shown.append(" ".join(word[:4]))
+            if padstacks[int(word[4]) - 1] not in used:
+                used.append(padstacks[int(word[4]) - 1])
+        elif word[0] != "PAD":
+            inside = False
+    return shown + ["THRU " + t for t in used]
+
+
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)

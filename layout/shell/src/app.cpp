@@ -454,9 +454,18 @@ int runHeadless(const std::vector<std::string>& givenArgs) {
         UiReset();
         return 2;
     }
-    if (!headlessLock().lock(fileState().currentDesignName, false))
-        std::fprintf(stderr, "NimbPCB: %s is in use by another application: it is read, not written\n",
-                     fileState().currentDesignName.c_str());
+    // A design the start-up load made new (no file named, or switch l) has no file yet: nothing
+    // is held, and its name ("untitled.qel", which a save would be asked to write) names no file,
+    // even when one of that name lies in the working folder. Before, the lock the run could not
+    // take on a file that does not exist was reported as another application's.
+    const bool fromFile = !named.empty() && !Flags['l' - 'a'];
+    const std::string design = fromFile ? fileState().currentDesignName : engineText(31916);
+    if (fromFile && !headlessLock().lock(design, false))
+        std::fprintf(stderr,
+                     platform::isFileLocked(design)
+                         ? "NimbPCB: %s is in use by another application: it is read, not written\n"
+                         : "NimbPCB: %s cannot be locked: it is read, not written\n",
+                     design.c_str());
     const DbLockCallback previous = SetLockCallback(&headlessFileLock);
     // Switches p and i: the batch autoplacement of the design's placement strategy, started as
     // placement mode starts it in the window; with k it saves and asks to close.
@@ -482,8 +491,11 @@ int runHeadless(const std::vector<std::string>& givenArgs) {
     headlessLock().release();
     DbRec h;
     DbGet(&h);
+    // A design still without a file by the name its window's title gives it.
+    const std::string& described = fileState().currentDesignName;
     std::printf("%s: %d components, %d nets, %d connections, %d layers\n",
-                fileState().currentDesignName.c_str(), h.compCount, h.netCount, h.connCount, h.layerCount);
+                !fromFile && described == engineText(31917) ? design.c_str() : described.c_str(), h.compCount,
+                h.netCount, h.connCount, h.layerCount);
     installSubsystems(false);
     UiReset();
     if (!batchSaved) {

@@ -44,7 +44,9 @@ bool CMainFrame::followDesign() {
     if (now == shownStamp_)
         return false;
     shownStamp_ = now;
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    // Every row is read again, not only those of the selection: a change keeps the record counts
+    // as often as not (a footprint loaded into the editor over another, a net renamed).
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, RefreshDesignChanged);
     // What a command drew of its change as it went (erasing by drawing again in the background's
     // colour takes what lay under it) is painted anew: the view shows what Redraw would. Only the
     // view the tab view shows: the others paint when they are shown, and a hidden tab asked to

@@ -366,7 +366,7 @@ void CMainFrame::refreshPanes() {
     for (const Pane p : {Pane::Layers, Pane::Padstacks, Pane::Footprints, Pane::Packages, Pane::Components,
                          Pane::Obstacles, Pane::Text, Pane::Nets})
         if (const PaneReceiver& receiver = pane(p))
-            receiver(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+            receiver(WM_COMMAND_MESSAGE, cmd::Refresh, RefreshDesignChanged);
 }
 
 void CMainFrame::refreshDisplayBar(bool notify) {

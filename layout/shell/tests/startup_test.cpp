@@ -24,6 +24,7 @@
 
 #include "platform/crash_report.h"
 #include "platform/crypto/enciphered.h"
+#include "platform/held_file_lock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 
@@ -750,6 +751,39 @@ TEST_F(AppTest, SwitchVBesideAMarkerScriptListsAndChecksTheBoardsPours) {
     r = nimbpcb({"-b", "-v", board});
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("could not write before.txt"), std::string::npos) << r.output;
+}
+
+// `NimbPCB -b` in an empty working folder starts a new design from the shipped default board and
+// says so by the name its window gives it; it holds no file and reports none in use, not even a
+// file named as a new design is ("untitled.qel") that another program holds there. A board
+// another program holds is still reported in use, and read. Before, the run reported the new
+// design's name, a file that did not exist, in use by another application.
+TEST(NimbPCBProgram, InAnEmptyFolderTheBatchStartsANewDesignAndNamesNoFileInUse) {
+    tsn::test::TempDir dir("pcb-empty-");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const auto fresh = nimbpcb({"-b"});
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.output;
+    EXPECT_EQ(fresh.output.rfind("Untitled: 0 components, 0 nets, 0 connections, ", 0), 0u) << fresh.output;
+    EXPECT_EQ(fresh.output.find("in use"), std::string::npos) << fresh.output;
+    EXPECT_FALSE(std::filesystem::exists(dir / "untitled.qel"));
+
+    // Another program holds a board named as the new design is, and one of its own name.
+    std::filesystem::copy_file(TSN_FLOW_BOARD, dir / "untitled.qel");
+    std::filesystem::copy_file(TSN_FLOW_BOARD, dir / "held.qel");
+    platform::HeldFileLock untitled, held;
+    ASSERT_TRUE(untitled.lock((dir / "untitled.qel").string(), false));
+    ASSERT_TRUE(held.lock((dir / "held.qel").string(), false));
+    const auto beside = nimbpcb({"-b"});
+    EXPECT_EQ(beside.exitCode, 0) << beside.output;
+    EXPECT_EQ(beside.output, fresh.output);
+    const auto named = nimbpcb({"-b", (dir / "held.qel").string()});
+    EXPECT_EQ(named.exitCode, 0) << named.output;
+    EXPECT_NE(named.output.find("held.qel is in use by another application: it is read, not written"),
+              std::string::npos)
+        << named.output;
+    EXPECT_NE(named.output.find("8 components"), std::string::npos) << named.output;
+    std::filesystem::current_path(before);
 }
 
 TEST(NimbPCBProgram, AtStartUndoFilesOfEndedProcessesGoAndThoseOfRunningOnesStay) {

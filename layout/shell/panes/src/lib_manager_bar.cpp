@@ -119,10 +119,8 @@ void CLibManagerBar::runCommand(int command) {
     case lb::NewFootprint: {
         int made = 0;
         inFootprintView([&] { made = pane_.newFootprint(); });
-        if (made) {
+        if (made)
             frame_.refreshDisplayBar(true);
-            frame_.refreshPanes();
-        }
         break;
     }
     case lb::SaveFootprint:
@@ -131,13 +129,11 @@ void CLibManagerBar::runCommand(int command) {
         break;
     case lb::DeleteFootprint:
         inFootprintView([&] { pane_.removeFootprint(); });
-        frame_.refreshPanes();
         break;
     case lb::FindFootprint:
         inFootprintView([&] { pane_.search(); });
         if (!pane_.selectedLibraries().empty())
             top_ = pane_.selectedLibraries().front();
-        frame_.refreshPanes();
         break;
     default:
         break;
@@ -192,7 +188,6 @@ void CLibManagerBar::comboSelectionChanged(int item) {
     inFootprintView([&] { loaded = pane_.selectFootprint(item); });
     if (loaded)
         top_ = library;
-    frame_.refreshPanes();
     notify();
 }
 

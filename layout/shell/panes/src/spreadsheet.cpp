@@ -5,6 +5,7 @@
 #include "pcb/panes/pane_messages.h"
 
 #include "pcb/commands.h"
+#include "pcb/shell/frame.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -280,6 +281,31 @@ void SpreadsheetPane::onCommand(int command) {
         mirror();
 }
 
+void SpreadsheetPane::broadcast(int command, long lParam) {
+    if (command == cmd::Refresh && lParam == RefreshDesignChanged)
+        reloadDue_ = true;
+    if (command == cmd::Refresh && reloadDue_ && !guards.edit && !guards.selection) {
+        reloadDue_ = false;
+        std::set<int16_t> open;
+        for (size_t r = 0; r < rows_.size(); ++r)
+            if (groupRow(r) && !collapsed(rows_[r].id))
+                open.insert(rows_[r].id);
+        guards.refresh = true;
+        fill();
+        guards.refresh = false;
+        rowsFresh_ = true;
+        bool reopened = false;
+        for (const int16_t id : open)
+            reopened = collapsed_.erase(id) > 0 || reopened;
+        if (reopened) {
+            sortRows();
+            changed();
+        }
+    }
+    onCommand(command);
+    rowsFresh_ = false;
+}
+
 void SpreadsheetPane::mirror() {
     if (guards.edit || guards.selection)
         return;
@@ -296,8 +322,9 @@ void SpreadsheetPane::mirror() {
     if (rows_.size() != size_t(std::max(recordCount(h), 0))) {
         fill();
     } else {
-        // Every row is read again: a batch pass or an edit elsewhere may have changed any record.
-        for (size_t r = 0; r < rows_.size(); ++r)
+        // Every row is read again (unless the design's change just had them read): a batch pass
+        // or an edit elsewhere may have changed any record.
+        for (size_t r = 0; !rowsFresh_ && r < rows_.size(); ++r)
             refreshRow(r);
         std::set<size_t> now;
         AltView v{};

@@ -1,12 +1,15 @@
 // The library manager bar over the frame without a window and the footprint tools' library pane:
 // the layout of its children, its commands' texts, Save with nothing to save, Save As under a
 // name in another letter case selecting the saved footprint, a footprint chosen in the combo
-// leaving its library alone selected at the top, and New Library selecting the first line.
+// leaving its library alone selected at the top, and New Library selecting the first line; the
+// footprints and padstacks panes showing each footprint that reaches the editor.
+#include "footprint_rows.h"
 #include "pane_fixture.h"
 
 #include "pcb/panes/lib_manager_bar.h"
 
 #include "pcb/footprints/library_pane.h"
+#include "pcb/footprints/pad_array_sheet.h"
 
 #include "boarddb/database.h"
 
@@ -61,8 +64,12 @@ struct BarPaneHost : pcb::fp::LibraryPaneHost {
     bool showAddFootprint(pcb::fp::AddFootprintDialog& d) override { return addFootprint && addFootprint(d); }
     bool showSaveFootprintAs(pcb::fp::SaveFootprintAsDialog& d) override { return saveAs && saveAs(d); }
     bool showConvertLibrary(pcb::fp::ConvertLibraryDialog&) override { return false; }
-    bool searchFootprint(std::string&, std::string&) override { return false; }
-    int runPadArrayWizard(const std::string&) override { return 0; }
+    std::function<bool(std::string&, std::string&)> search;
+    std::function<int(const std::string&)> wizard;
+    bool searchFootprint(std::string& footprint, std::string& library) override {
+        return search && search(footprint, library);
+    }
+    int runPadArrayWizard(const std::string& name) override { return wizard ? wizard(name) : 0; }
 };
 
 struct LibManagerBar : PaneFixture {
@@ -219,6 +226,106 @@ TEST_F(LibManagerBar, TheBoardsCommandsLeaveTheFootprintEditorAndWorkOnTheBoard)
     EXPECT_EQ(doc().CanCloseFrame(), 1);
     EXPECT_NE(savedParts(path).find("Z9"), std::string::npos)
         << savedParts(path) << " (" << renamed << " renamed)";
+}
+
+// The panes follow the footprint editor's design as they follow a board: whichever way a
+// footprint reaches the editor (the library pane's list, the bar's, Search, a new footprint, the
+// wizard), once the frame's one refresh has run the footprints pane lists that footprint with its
+// pads and the padstacks pane its padstacks, as the library it is saved into reads. Before, a
+// footprint loaded over one of another name kept the record counts, and the panes kept the rows
+// of the footprint before ("1" and NEW_FOOTPRINT, no padstack).
+TEST_F(LibManagerBar, ThePanesShowEachFootprintThatReachesTheEditor) {
+    TSN_REQUIRE_PYTHON();
+    CFootprintsPane footprints;
+    CPadstacksPane padstacks;
+    const auto receiverOf = [](SpreadsheetPane& sheet) {
+        return [&sheet](int message, int wParam, long lParam) {
+            if (message == pcb::WM_COMMAND_MESSAGE)
+                sheet.broadcast(wParam, lParam);
+        };
+    };
+    frame->setPane(pcb::Pane::Footprints, receiverOf(footprints));
+    frame->setPane(pcb::Pane::Padstacks, receiverOf(padstacks));
+    footprints.fill();
+    padstacks.fill();
+    frame->setFootprintLayoutHook([this](bool shown) {
+        pcb::panes::setFootprintEditor(shown ? &pane->session().pickList() : nullptr);
+    });
+    frame->showFootprintLayout();
+    const fs::path sample = fs::path(TSN_LIBRARY_TEMPLATES) / "library" / "sample.llb";
+    ASSERT_GE(pane->session().bindLibrary(sample.string()), 0);
+    // The sample library alone selected (each save binds the library it made, first).
+    const auto sampleIndex = [this] {
+        const std::vector<std::string> names = pane->libraryNames();
+        return int(std::find(names.begin(), names.end(), "sample") - names.begin());
+    };
+    const auto rowOf = [&](const std::string& name) {
+        pane->selectLibraries({sampleIndex()});
+        const std::vector<std::string> names = pane->footprintNames();
+        const auto at = std::find(names.begin(), names.end(), name);
+        return at == names.end() ? -1 : int(at - names.begin());
+    };
+    // What the panes show once the refresh has run, against the footprint saved into a library of
+    // its own and read back by the independent reader.
+    int saves = 0;
+    const auto expectShown = [&](const std::string& name) {
+        frame->followDesign();
+        const std::string shown = pcbshell::paneFootprintLines(footprints, padstacks, name);
+        const fs::path saved = dir.path() / ("shown" + std::to_string(++saves) + ".llb");
+        paneHost.created.push_back(saved.string());
+        paneHost.saveAs = [name](pcb::fp::SaveFootprintAsDialog& d) {
+            d.name = name;
+            d.createNewLibrary();
+            return d.accept();
+        };
+        ASSERT_TRUE(pane->saveAs()) << (paneHost.messages.empty() ? "" : paneHost.messages.back());
+        EXPECT_NE(shown.find("PAD "), std::string::npos) << name << ":\n" << shown;
+        EXPECT_EQ(shown, pcbshell::libraryFootprintLines(saved, name)) << name;
+    };
+    for (const char* name : {"DIP14", "DIP8"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(pane->selectFootprint(rowOf(name)));
+        expectShown(name);
+    }
+    // The bar's combo, then Search's Add.
+    const int dip14 = rowOf("DIP14");
+    bar->listSelectionChanged({sampleIndex()});
+    bar->comboSelectionChanged(dip14);
+    ASSERT_EQ(pane->session().currentFootprint(), "DIP14");
+    expectShown("DIP14");
+    paneHost.search = [&](std::string& footprint, std::string& library) {
+        footprint = "DIP8";
+        library = sample.string();
+        return true;
+    };
+    pane->search();
+    ASSERT_EQ(pane->session().currentFootprint(), "DIP8");
+    expectShown("DIP8");
+    // A new footprint with its first pad, then the wizard's array over it.
+    paneHost.addFootprint = [this](pcb::fp::AddFootprintDialog& d) {
+        d.name = "PADS";
+        return d.accept(paneHost);
+    };
+    ASSERT_EQ(pane->newFootprint(), 1);
+    expectShown("PADS");
+    paneHost.wizard = [](const std::string& name) {
+        pcb::fp::PadArraySheet sheet(name, [](const std::string&, const std::string&) {});
+        sheet.activate(2);
+        using Item = pcb::fp::PadArrayPage::Item;
+        for (const bool across : {true, false}) {
+            EXPECT_TRUE(sheet.active().setItem(across, Item::Count, 3));
+            EXPECT_TRUE(sheet.active().setItem(across, Item::Spacing, 50));
+        }
+        const pcb::fp::CreationResult r = sheet.finish();
+        EXPECT_TRUE(r.ok) << r.message;
+        return r.ok ? 1 : 0;
+    };
+    ASSERT_EQ(pane->runWizard(), 1) << (paneHost.messages.empty() ? "" : paneHost.messages.back());
+    expectShown("PADS");
+    frame->setPane(pcb::Pane::Footprints, nullptr);
+    frame->setPane(pcb::Pane::Padstacks, nullptr);
+    frame->setFootprintLayoutHook(nullptr);
+    pcb::panes::setFootprintEditor(nullptr);
 }
 
 } // namespace

@@ -33,6 +33,12 @@ namespace pcb {
 // "PCBEDITOR_UPDATE_LAYERLIST" (the layer lists refresh) and "PCBEDITOR_NEW_DOCUMENT" (wParam a
 // template kind 1 to 4, lParam 0 a new design from it, 1 the new-board wizard).
 inline constexpr int WM_COMMAND_MESSAGE = 0x0111;
+// The lParam of the panes' refresh (30050) that says the design they show changed: each pane
+// reads all its rows from the design again before it mirrors the selection. A refresh with 0
+// only mirrors the selection: the rows it reads again are those the selection touches and, in
+// the footprints, padstacks and nets panes, all of them only when a record count changed,
+// which a footprint loaded into the editor over one of another name does not change.
+inline constexpr long RefreshDesignChanged = 1;
 int updateLayerListMessage();
 int newDocumentMessage();
 
@@ -148,12 +154,15 @@ public:
     void showFootprintLayout();
     // The one place where a change to the design reaches what shows it: when something was
     // stored into the design since the last call (by a command, a gesture in a view, a pane's
-    // edit, a dialog, a batch run at its end), every pane reloads its rows (30050), the views
+    // edit, a dialog, a batch run at its end), every pane reloads its rows (30050 with
+    // RefreshDesignChanged), the views
     // are painted anew, the display bar reloads its layers, colours and overview, and the
     // active-layer list, the placement queue and the status bar their figures. No command names the panes it changed. It waits while an
     // engine command is open or a batch steps; the window calls it when idle, runCommand after
     // each outermost command. True when it refreshed.
     bool followDesign();
+    // The data panes (all but the errors pane) read the design again (30050 with
+    // RefreshDesignChanged).
     void refreshPanes();
     void refreshDisplayBar(bool notify);
     void refreshOverview(bool discard, bool onlyIfStale);

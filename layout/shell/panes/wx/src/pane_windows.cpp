@@ -42,9 +42,9 @@ SpreadsheetWindow* placeSheet(wxPanel* panel, SpreadsheetPane& pane) {
 
 // The pane's broadcasts reach its logic.
 CMainFrame::PaneReceiver receiverOf(SpreadsheetPane& pane) {
-    return [&pane](int message, int wParam, long) {
+    return [&pane](int message, int wParam, long lParam) {
         if (message == WM_COMMAND_MESSAGE)
-            pane.onCommand(wParam);
+            pane.broadcast(wParam, lParam);
     };
 }
 
@@ -94,9 +94,9 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
             dlg.SetSelection(selected);
         return dlg.ShowModal() == wxID_OK ? dlg.GetSelection() : -1;
     };
-    frame_.setPane(Pane::Components, [this](int message, int wParam, long) {
+    frame_.setPane(Pane::Components, [this](int message, int wParam, long lParam) {
         if (message == WM_COMMAND_MESSAGE)
-            components_->onCommand(wParam);
+            components_->broadcast(wParam, lParam);
         else if (message == 33768) // the padstacks pane changed a test point flag
             components_->refill();
     });
@@ -107,9 +107,9 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
     frame_.setPane(Pane::Obstacles, receiverOf(*obstacles_));
     frame_.setPane(Pane::Packages, receiverOf(*packages_));
     frame_.setPane(Pane::Padstacks, receiverOf(*padstacks_));
-    frame_.setPane(Pane::Layers, [this](int message, int wParam, long) {
+    frame_.setPane(Pane::Layers, [this](int message, int wParam, long lParam) {
         if (message == WM_COMMAND_MESSAGE)
-            layers_->onCommand(wParam);
+            layers_->broadcast(wParam, lParam);
         else if (message == updateLayerListMessage())
             layers_->layerListChanged();
     });

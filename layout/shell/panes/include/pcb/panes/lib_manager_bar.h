@@ -3,8 +3,9 @@
 // order (several selectable) under "Libraries" with New, Add and Remove Library, and the
 // footprints of the selected libraries under "Footprints" with New, Save, Save As, Delete and
 // Find Footprint. A thin layer over the footprint tools' library pane (`fp::LibraryPane`): each
-// command runs inside the footprint view's engine-command bracket, and the views and panes are
-// told afterwards.
+// command runs inside the footprint view's engine-command bracket and the footprint view is
+// painted afterwards; the panes show what the editor then holds through the frame's one refresh
+// (`CMainFrame::followDesign`), as they show every change of the design.
 
 #include "pcb/shell/scalable_view.h"
 

@@ -121,6 +121,10 @@ public:
     virtual void fill();
     // A broadcast command (30050 refresh, and what a pane adds): mirrors the working set.
     virtual void onCommand(int command);
+    // A broadcast as the frame sends it: a refresh saying the design changed (lParam
+    // RefreshDesignChanged) reads every row again first, keeping the groups the designer opened;
+    // a pane busy with its own edit or push reads them at its next refresh. Then `onCommand`.
+    void broadcast(int command, long lParam);
     virtual bool isGridEditAllowed() { return true; }
     // The pane's own toolbar and options-menu commands (Select All, Clear Selection and Find are
     // every pane's), whether one may run now, and running one.
@@ -218,6 +222,8 @@ protected:
     bool ascending_ = true;
     bool editorMode_ = false;
     bool editorSeen_ = false; // the footprint editor's state at the last look
+    bool reloadDue_ = false;  // the design changed since the rows were read (broadcast)
+    bool rowsFresh_ = false;  // read by the broadcast under way: its refresh need not read them
 };
 
 } // namespace pcb::panes
