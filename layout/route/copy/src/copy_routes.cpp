@@ -102,10 +102,15 @@ void drawCopies() {
                     continue;
                 }
                 const Point b{cx(c, i + 1), cy(c, i + 1)};
+                // The corners within the segment's x range (they are sorted by x).
                 std::vector<Point> cuts;
-                for (const Point& p : corners)
-                    if (p != a && p != b && onSegment(p, a, b))
-                        cuts.push_back(p);
+                const auto first = std::lower_bound(corners.begin(), corners.end(),
+                                                    Point{std::min(a.first, b.first), INT32_MIN});
+                const auto last = std::upper_bound(corners.begin(), corners.end(),
+                                                   Point{std::max(a.first, b.first), INT32_MAX});
+                for (auto p = first; p != last; ++p)
+                    if (*p != a && *p != b && onSegment(*p, a, b))
+                        cuts.push_back(*p);
                 const auto along = [&](const Point& p) {
                     return std::abs(int64_t(p.first) - a.first) + std::abs(int64_t(p.second) - a.second);
                 };
