@@ -50,10 +50,8 @@ using Point = std::pair<int32_t, int32_t>;
 
 // Whether p lies on the segment from a to b, between its ends.
 bool onSegment(Point p, Point a, Point b) {
-    const int64_t cross = (int64_t(b.first) - a.first) * (int64_t(p.second) - a.second) -
-                          (int64_t(b.second) - a.second) * (int64_t(p.first) - a.first);
-    return cross == 0 && p.first >= std::min(a.first, b.first) && p.first <= std::max(a.first, b.first) &&
-           p.second >= std::min(a.second, b.second) && p.second <= std::max(a.second, b.second);
+    return IntIsOnLine(p.first, p.second, a.first, a.second, b.first, b.second) &&
+           IntIsInSeg(p.first, p.second, a.first, a.second, b.first, b.second);
 }
 
 // Draws (or, drawn again, removes) the outline of every copy. The drawing toggles, so what two
