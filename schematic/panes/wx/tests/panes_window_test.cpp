@@ -413,8 +413,8 @@ TEST_F(panesWalkWithoutLibraries, AddLibraryRebindsTheOpenDesignsParts) {
     EXPECT_FALSE(part->getSymbol()->pins.empty());
 }
 
-// With a part editor window active the pane's editor buttons work on its library; the
-// program's window activated again brings Place Part back.
+// With a part editor window active the pane's editor buttons work on its library; a click in
+// the schematic window brings Place Part back.
 TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
     ASSERT_TRUE(win::settleUntil(
         [&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
@@ -490,10 +490,13 @@ TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
     settle();
     EXPECT_EQ(editorWindow->editor().state.symbolName(), "");
 
-    // Back in the program's window: the schematic is the active view again.
+    // The program's window activated (a press on its pane) leaves the pane serving the editor;
+    // a click in the schematic window makes the schematic the active view again.
     wxActivateEvent back(wxEVT_ACTIVATE, true);
-    win::moveTo(child->drawWindow(), wxPoint(50, 50));
     frame->GetEventHandler()->ProcessEvent(back);
+    settle();
+    EXPECT_EQ(parts->activeView(), activeViewKind::partEditor);
+    win::clickAt(child->drawWindow(), wxPoint(50, 50));
     ASSERT_TRUE(win::settleUntil([&] { return !savePart->IsEnabled() && !parts->model().searching(); }));
     EXPECT_EQ(navigation->worldView().shownPartEditor(), nullptr) << "the world view shows the page again";
     EXPECT_EQ(parts->activeView(), activeViewKind::schematic);

@@ -292,7 +292,9 @@ TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
     frame->setPartEditorLink(editors);
     win::settle(5);
     EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
+    // A part editor window that opens or closes tells the frame, which refreshes.
     editorOpen = true;
+    frame->refreshPanesSoon();
     win::settle(5);
     ASSERT_TRUE(frame->ribbon().pageShown(ribboncat::partEditor));
     EXPECT_EQ(frame->ribbon().activePage(), ribboncat::partEditor) << "made active when it comes";
@@ -321,6 +323,7 @@ TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
     ASSERT_TRUE(win::settleUntil([&] { return !pins.empty(); }));
     EXPECT_EQ(pins, (std::vector<int>{10}));
     editorOpen = false;
+    frame->refreshPanesSoon();
     win::settle(5);
     EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
     EXPECT_EQ(frame->ribbon().activePage(), ribboncat::home) << "Home when the active category goes";
