@@ -69,52 +69,9 @@ std::filesystem::path copyOfPreampForFrame(const std::filesystem::path& dir) {
 
 namespace win = tsn::test::window;
 
-std::unique_ptr<deviceContext> grabClientArea(wxWindow& window) {
-    const wxImage image = win::clientShot(window);
-    const wxSize size = image.GetSize();
-    auto out = deviceContext::createImage(size.x, size.y);
-    for (int32_t y = 0; y < size.y; ++y)
-        for (int32_t x = 0; x < size.x; ++x)
-            out->setPixel(x, y, rgbColor(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
-    return out;
-}
-
 // The whole main frame as the screen shows it.
 void saveScreenshot(wxWindow& window, const std::string& name) {
     win::saveShot(win::grabWindow(window), name);
-}
-
-bool isClearInk(colorref a, colorref b) {
-    const int d = std::abs(int(a & 0xff) - int(b & 0xff)) +
-                  std::abs(int((a >> 8) & 0xff) - int((b >> 8) & 0xff)) +
-                  std::abs(int((a >> 16) & 0xff) - int((b >> 16) & 0xff));
-    return d > 200;
-}
-
-struct pageComparison {
-    int32_t differing = 0;
-    int32_t inked = 0;
-    int32_t pixels = 0;
-};
-
-// The child's drawing window against the image back end's drawing of the same page with the
-// same transform. Both pictures go to the artefact folder.
-pageComparison compareWithImageBackEnd(CChildFrame& child) {
-    wxDrawWindow& window = child.drawWindow();
-    const wxSize size = window.GetClientSize();
-    const std::unique_ptr<memoryWindowHost> drawn = drawLikeTheWindow(child);
-    memoryWindowHost& host = *drawn;
-    const auto shown = grabClientArea(window);
-    shown->writePng(tsn::test::artefactDir() / "nimbcapture_page.png");
-    host.backing().writePng(tsn::test::artefactDir() / "nimbcapture_page_reference.png");
-    pageComparison out;
-    out.pixels = size.x * size.y;
-    for (int32_t y = 0; y < size.y; ++y)
-        for (int32_t x = 0; x < size.x; ++x) {
-            out.differing += isClearInk(shown->pixel(x, y), host.backing().pixel(x, y));
-            out.inked += isClearInk(host.backing().pixel(x, y), 0xffffff);
-        }
-    return out;
 }
 
 struct frameTest : ::testing::Test {
