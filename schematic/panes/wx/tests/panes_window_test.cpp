@@ -21,6 +21,7 @@
 #include "capture/shell/recent_parts.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
+#include "capture/shell/wx_status_bar.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
 #include "capture/zpath.h"
@@ -39,6 +40,7 @@
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <gtest/gtest.h>
@@ -684,6 +686,53 @@ previewPixels probePreview(const wxBitmap& picture) {
                 ++p.drawn;
         }
     return p;
+}
+
+// The Navigation pane's zoom slider zooms only by its thumb: a click on the channel, below the
+// thumb, leaves the zoom and the thumb where they were; the thumb dragged down zooms in, and
+// the status bar's zoom says the same.
+TEST_F(panesWalk, OnlyTheSlidersThumbZooms) {
+    ASSERT_EQ(findPane<CNavigationPane>(*frame), navigation);
+    settle(10);
+    wxSlider& slider = navigation->zoomSlider();
+    ASSERT_TRUE(win::waitUntilLaidOut(slider));
+    const int before = frame->activeViewZoomLevel();
+    ASSERT_EQ(slider.GetValue(), std::clamp(before, 10, 1000));
+    // The thumb as the screen shows it: the rows where the knob's white stands widest.
+    const auto thumbRow = [&] {
+        const wxImage shot = win::grabWindow(slider);
+        int sum = 0, rows = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y) {
+            int white = 0;
+            for (int x = 0; x < shot.GetWidth(); ++x)
+                white += shot.GetRed(x, y) > 250 && shot.GetGreen(x, y) > 250 && shot.GetBlue(x, y) > 250;
+            if (white >= 8)
+                sum += y, ++rows;
+        }
+        return rows ? sum / rows : -1;
+    };
+    const int thumb = thumbRow();
+    ASSERT_GT(thumb, 0) << "the thumb shows";
+    const int x = slider.GetClientSize().x / 2;
+    const int channel = std::min(thumb + 60, slider.GetClientSize().y - 6);
+    ASSERT_GT(channel, thumb + 20) << "room below the thumb";
+    win::clickAt(slider, {x, channel});
+    settle(10);
+    EXPECT_EQ(frame->activeViewZoomLevel(), before) << "a click on the channel zooms nothing";
+    EXPECT_EQ(slider.GetValue(), std::clamp(before, 10, 1000)) << "and the thumb stays";
+    EXPECT_NEAR(thumbRow(), thumb, 2);
+
+    win::pressAt(slider, {x, thumb});
+    for (int step = 1; step <= 4; ++step)
+        win::moveOn(slider, {x, thumb + step * 8});
+    win::release();
+    settle(10);
+    const int dragged = frame->activeViewZoomLevel();
+    EXPECT_GT(dragged, before) << "the thumb dragged down zooms in";
+    EXPECT_EQ(slider.GetValue(), std::clamp(dragged, 10, 1000));
+    auto* zoom = dynamic_cast<wxStaticText*>(frame->statusBar().widgetOf(statusid::zoomPane));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->GetLabel().utf8_string(), std::to_string(dragged) + "%");
 }
 
 TEST_F(panesWalk, ThePreviewDrawsThePartToFitInsideTheGreyFrame) {

@@ -29,11 +29,13 @@ void CMainFrame::configureLayoutTools() {
     toolDescArray* table = toolTable();
     if (!table)
         return;
+    // Each format once, as the table's first record of its name, the one a run finds by it (the
+    // built-in TORVY stands again after the settings' copy of it).
     std::vector<translatorDef*> formats;
     for (const auto& entry : table->entries()) {
         const char* name = entry->name ? entry->name->c_str() : "";
         if (strcasecmp(name, "ZUDUZI") != 0 && strcasecmp(name, "KESTRIN") != 0 &&
-            strcasecmp(name, "XILINX") != 0)
+            strcasecmp(name, "XILINX") != 0 && table->find(name) == entry.get())
             formats.push_back(entry.get());
     }
     if (configureLayoutEditor(formats, [] { return saveToolTable(); }) == 0)

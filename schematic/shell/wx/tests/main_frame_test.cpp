@@ -16,7 +16,9 @@
 #include "capture/shell/pane_layout.h"
 #include "capture/shell/recent_parts.h"
 #include "capture/shell/ribbon.h"
+#include "capture/shell/tool_table.h"
 #include "capture/shell/wx_status_bar.h"
+#include "capture/translator_def.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
@@ -814,10 +816,15 @@ TEST_F(frameTest, ConfigureLayoutEditorOpensConfigureTools) {
         cancel.SetEventObject(button);
         button->ProcessWindowEvent(cancel);
     });
+    // The table holds TORVY twice once the settings keep it (it is written back at every
+    // shutdown): the dialog lists it once.
+    ASSERT_NE(toolTable(), nullptr);
+    toolTable()->append(std::make_unique<translatorDef>("TORVY"));
     frame->ProcessCommand(toolkitId(cmd::configureLayoutEditor));
     win::settle(30);
     EXPECT_EQ(caption, "Configure Tools");
     EXPECT_FALSE(formats.empty());
+    EXPECT_EQ(std::count(formats.begin(), formats.end(), "TORVY"), 1) << ::testing::PrintToString(formats);
     for (const std::string& f : formats)
         EXPECT_TRUE(f != "ZUDUZI" && f != "KESTRIN" && f != "XILINX") << f;
     EXPECT_EQ(std::string(cfg::LAYOUTFORMAT.c_str()), formatWas) << "Cancel changes nothing";
