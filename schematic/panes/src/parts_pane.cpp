@@ -261,8 +261,8 @@ void partsPaneModel::onSearchMessage(int message, int64_t wParam, int64_t lParam
 
 void partsPaneModel::onSearchDone() {
     if (host_->activeView() == activeViewKind::partEditor) {
-        // The library list is read: the part editor's library follows, with its row.
-        pendingLibrary_.clear();
+        // The library list is read: the part editor's library follows, with its row (or the
+        // pending library, which the editor opens).
         reloadForPartEditor();
         return;
     }
@@ -320,7 +320,7 @@ void partsPaneModel::onLibrarySelChange(int32_t row) {
     if (row < -1 || (row >= 0 && static_cast<size_t>(row) >= rows_.size()))
         return;
     if (symEditor* editor = host_->partEditor()) {
-        openInPartEditor(*editor, row);
+        (void)openInPartEditor(*editor, row, false);
         return;
     }
     selectedLibrary_ = row;

@@ -40,6 +40,19 @@ int partsPaneModel::reloadForPartEditor() {
     symEditor* editor = host_->partEditor();
     if (!editor)
         return 0;
+    // A library of the list made pending (a part copied or a library added there) is opened in
+    // the editor, which then shows the pending part there; the editor may keep its own.
+    const std::string wantedLibrary = pendingLibrary_;
+    pendingLibrary_.clear();
+    if (!wantedLibrary.empty() && wantedLibrary != pending::editorLibrary && wantedLibrary != pending::firstLibrary)
+        for (size_t r = 0; r < rows_.size(); ++r)
+            if (rows_[r].searchIndex >= 0 && !rows_[r].missing &&
+                strcasecmp(rows_[r].text.c_str(), libraryStem(wantedLibrary).c_str()) == 0 &&
+                !sameFile(rows_[r].detail, editor->state.libraryPath())) {
+                if (openInPartEditor(*editor, static_cast<int32_t>(r), true))
+                    return 0;
+                break;
+            }
     dropPreview();
     search_.listLibraryParts(editor->state.library.get());
     staleEnds_ = postedEnds_->load() - handledEnds_;
@@ -56,7 +69,6 @@ int partsPaneModel::reloadForPartEditor() {
             break;
         }
     const std::string wanted = pendingPart_;
-    pendingLibrary_.clear();
     pendingPart_.clear();
     bool shown = false;
     if (!wanted.empty() && wanted != pending::editorSymbol && wanted != pending::firstSymbol)
@@ -102,7 +114,7 @@ void partsPaneModel::showEditorPreview(const std::string& name) {
     fillFootprints();
 }
 
-void partsPaneModel::openInPartEditor(symEditor& editor, int32_t row) {
+bool partsPaneModel::openInPartEditor(symEditor& editor, int32_t row, bool keepPendingPart) {
     int answer = 1;
     if (row < 0) {
         answer = editor.commands.newSymbolLibrary(editor.state, true);
@@ -114,10 +126,12 @@ void partsPaneModel::openInPartEditor(symEditor& editor, int32_t row) {
     editor.commands.host().redraw();
     if (answer != 0) {
         host_->changed(); // the editor kept its library: that row (or none) stays selected
-        return;
+        return false;
     }
-    pendingPart_.clear();
+    if (!keepPendingPart)
+        pendingPart_.clear();
     reload(false, false);
+    return true;
 }
 
 int partsPaneModel::reloadOnEditor(bool rebuild) {
@@ -135,14 +149,13 @@ int partsPaneModel::newLibrary() {
     symEditor* editor = host_->partEditor();
     if (!editor)
         return 1;
-    const std::string remembered = selectedLibraryName();
     selectedPart_ = -1;
     dropPreview();
     if (const int answer = editor->commands.newSymbolLibrary(editor->state, true))
         return answer;
-    // The new library has no file yet: the pane goes back to the library it showed.
-    pendingLibrary_ = remembered.empty() ? pending::firstLibrary : remembered;
-    pendingPart_ = pending::firstSymbol;
+    // The new library has no file yet: the pane lists it (no part yet), no row selected.
+    pendingLibrary_ = pending::editorLibrary;
+    pendingPart_ = pending::editorSymbol;
     editor->commands.host().redraw();
     return reload(false, false);
 }
@@ -223,10 +236,19 @@ int partsPaneModel::copyPart() {
     }
     if (!hooks.copyInto)
         return 1;
-    // Into another library, written at once; the library list takes up the written file.
+    // Into another library, written at once; the library list takes up the written file, and
+    // the editor goes there and edits the copy (its own library was saved above), as the pane
+    // lists the library the editor has open.
+    const std::string target = platform::toNativePath(choice.libraryPath).string();
     const int copied = hooks.copyInto(own.getPath().fullPath(), source, choice.libraryPath, choice.name);
-    pendingLibrary_ = choice.libraryFile;
-    pendingPart_ = choice.name;
+    if (copied == 0 && commands.openSymbolLibrary(editor->state, target) == 0) {
+        (void)commands.editSymbol(editor->state, choice.name);
+        pendingLibrary_ = pending::editorLibrary;
+        pendingPart_ = pending::editorSymbol;
+    } else {
+        pendingLibrary_ = choice.libraryFile;
+        pendingPart_ = choice.name;
+    }
     reload(true, false);
     return copied == 0 ? 0 : 1;
 }

@@ -121,9 +121,9 @@ void wxSymHost::setTitle(const std::string& text) {
 }
 
 void wxSymHost::redraw() {
+    // Every step of a drag redraws: the program hears of it when the gesture or command ends.
     if (frame_.canvas_)
         frame_.canvas_->invalidate(nullptr, true);
-    frame_.tellProgram();
 }
 
 void wxSymHost::zoomBy(int step, int x, int y) {
@@ -133,6 +133,7 @@ void wxSymHost::zoomBy(int step, int x, int y) {
     frame_.canvas_->env().setZoom(step, &centre);
     frame_.editor_->state.zoom = frame_.canvas_->env().zoom();
     redraw();
+    frame_.tellProgram();
 }
 
 void wxSymHost::zoomToArea(const zbox& area) {
@@ -141,6 +142,7 @@ void wxSymHost::zoomToArea(const zbox& area) {
     frame_.canvas_->env().zoomToRect(area);
     frame_.editor_->state.zoom = frame_.canvas_->env().zoom();
     redraw();
+    frame_.tellProgram(); // the world view's frame follows the zoom
 }
 
 void wxSymHost::scrollBy(int32_t dx, int32_t dy) {
@@ -155,6 +157,7 @@ void wxSymHost::scrollBy(int32_t dx, int32_t dy) {
     if (!drawing)
         env.endDraw(false, false);
     redraw();
+    frame_.tellProgram();
 }
 
 std::optional<zbox> wxSymHost::visibleArea() {

@@ -199,7 +199,8 @@ public:
     // The editor's current part copied under a name and into a library the Copy Part dialog
     // asks for (the name proposed from the previewed part, the editor's library selected). A
     // copy into the editor's library becomes the edited part, unsaved like any edit; a copy into
-    // another library is written there at once. The pane then shows the copy.
+    // another library is written there at once, and the editor opens that library to edit the
+    // copy. The pane then shows the copy.
     int copyPart();
     // The previewed part deleted from the editor's library, unless another part derives from it.
     int deletePart();
@@ -229,8 +230,9 @@ private:
     bool showPartAt(int32_t row);
     // The preview of a part of the part editor's library, from a copy of its definition.
     void showEditorPreview(const std::string& name);
-    // A library row chosen while the part editor is served: the editor opens that library.
-    void openInPartEditor(symEditor& editor, int32_t row);
+    // A library row chosen while the part editor is served: the editor opens that library
+    // (false when it kept its own), and the pane lists it.
+    bool openInPartEditor(symEditor& editor, int32_t row, bool keepPendingPart);
 
     partsPaneHost* host_;
     partSearchContext search_;
