@@ -340,6 +340,9 @@ void CChildFrame::onUpdateCommand(wxUpdateUIEvent& event) {
 
 void CChildFrame::onKey(wxKeyEvent& event) {
     opening_.reset();
+    // Keys typed in the drawing are work in this window, as a press in it is.
+    if (main_)
+        main_->noteWorkedIn(this);
     const int modifiers = keyModifiers(event);
     const int key = viewKeyOf(event.GetKeyCode());
     const int command = key ? viewCommandOfKey(modifiers, key) : 0;
