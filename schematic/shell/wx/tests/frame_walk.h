@@ -22,10 +22,12 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/panel.h>
 #include <wx/timer.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -107,9 +109,27 @@ struct frameWalk : ::testing::Test {
         win::clickAt(*frame->ribbon().bar(), {tab.x + tab.width / 2, tab.y + tab.height / 2});
         win::settle(5);
     }
+    // A button of a category shown, clicked where it shows. A panel the window is too narrow for
+    // stands as one button: its click shows the panel expanded below it, a pop-up where the
+    // button is then clicked at its place on the screen.
     void clickRibbonButton(int page, int command) {
         wxRibbonButtonBar* bar = frame->ribbon().buttonBarOf(page, command);
         ASSERT_NE(bar, nullptr) << command;
+        auto* panel = dynamic_cast<wxRibbonPanel*>(bar->GetParent());
+        if (panel && panel->IsMinimised()) {
+            win::clickAt(*panel, {panel->GetSize().x / 2, panel->GetSize().y / 3});
+            ASSERT_TRUE(win::settleUntil([&] { return panel->GetExpandedPanel() != nullptr; }));
+            bar = nullptr;
+            for (wxWindow* child : panel->GetExpandedPanel()->GetChildren())
+                if (auto* b = dynamic_cast<wxRibbonButtonBar*>(child); b && b->GetItemById(toolkitId(command)))
+                    bar = b;
+            ASSERT_NE(bar, nullptr) << command << " in the expanded panel";
+            ASSERT_TRUE(win::waitUntilLaidOut(*bar));
+            const wxRect r = bar->GetItemRect(toolkitId(command));
+            win::clickAtScreen(bar->ClientToScreen({r.x + std::min(r.width / 2, 12), r.y + r.height / 2}));
+            win::settle(10);
+            return;
+        }
         const wxRect r = bar->GetItemRect(toolkitId(command));
         win::clickAt(*bar, {r.x + r.width / 2, r.y + r.height / 3});
         win::settle(10);

@@ -9,12 +9,14 @@
 // - the mode keys O, A, G and S, and the ticks of Design > Options;
 // - Package Design, then Back Annotate from its dialog with a swap file renaming C1;
 // - Replace Part of the selected resistor;
+// - Create Netlist, Bias Point > Enable with a result for IN, Selected Voltages on its wire;
 // - Edit Part of a placed resistor: the Parts pane lists the part editor's library with its
 //   row, and its Part Definition tool, clicked, opens the part's definition.
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
+#include "capture/copper.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/panes/wx/navigation_window.h"
@@ -22,6 +24,7 @@
 #include "capture/part_editor/wx/sym_frame.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
+#include "capture/segment.h"
 #include "capture/symdef.h"
 #include "capture/sheet_dialogs/replace_part.h"
 #include "capture/shell/wx_status_bar.h"
@@ -297,6 +300,59 @@ TEST_F(refreshWalk, CommandsThatChangeTheDesignShowItAtOnceAndTheSavedFileSaysTh
     EXPECT_NE(parts.output.find(std::to_string(replaced) + " C\n"), std::string::npos) << parts.output;
     const tsn::test::ToolResult checked = test::checkSchematicFile(design);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
+
+    // Simulate > Create Netlist (the simulator's names of the nets), a result for the node IN
+    // (a results file of one node: a header of 12 bytes, the title, the node's record), Bias
+    // Point > Enable, then Selected Voltages on a wire of IN: the window shows the value at
+    // once, and then the value's display turned.
+    clickTab(ribboncat::simulate);
+    clickRibbonButton(ribboncat::simulate, cmd::createNetlist);
+    ASSERT_TRUE(win::settleUntil([&] { return fs::exists(fs::path(design).replace_extension(".als")); }))
+        << ::testing::PrintToString(boxes.texts);
+    std::string results(12, '\0');
+    results += static_cast<char>(5);
+    results += "title";
+    results += 'n';
+    results += static_cast<char>(2);
+    results += "IN";
+    const double volts = 1.5;
+    results.append(reinterpret_cast<const char*>(&volts), sizeof volts);
+    tsn::test::writeFile(fs::path(design).replace_extension(".1op"), results);
+    const int64_t biasWas = cfg::BiasBackAnnotate.value;
+    // The display is on in a fresh install: Enable turns it off and on again, which shows the
+    // results of the file.
+    ASSERT_EQ(cfg::BiasBackAnnotate.value, 1);
+    clickRibbonButton(ribboncat::simulate, cmd::biasEnable);
+    ASSERT_EQ(cfg::BiasBackAnnotate.value, 0);
+    clickRibbonButton(ribboncat::simulate, cmd::biasEnable);
+    ASSERT_EQ(cfg::BiasBackAnnotate.value, 1);
+    expectPageShown("bias_enabled");
+    // The value stands on a segment of the wire.
+    segment* carrying = nullptr;
+    zpoint onWire{};
+    for (schitem* item : visibleItems(child().view().currentPage()->wires))
+        if (copper* c = item->getCopper())
+            for (segment* seg : c->liveSegments())
+                if (int state = -1; !carrying && !seg->isZeroLength() && seg->countLayerAttributes(33, &state) > 0) {
+                    carrying = seg;
+                    onWire = {(seg->startPoint().x + seg->endPoint().x) / 2, (seg->startPoint().y + seg->endPoint().y) / 2};
+                }
+    ASSERT_NE(carrying, nullptr) << "the result reached a wire of IN";
+    {
+        currentDrawenv scope(&child().drawWindow().env());
+        child().drawWindow().env().logicalToDevice(onWire);
+    }
+    win::clickAt(child().drawWindow(), {onWire.x, onWire.y});
+    win::settle(10);
+    ASSERT_GE(child().commandFacts().items, 1);
+    int shownBefore = -1;
+    carrying->countLayerAttributes(33, &shownBefore);
+    clickRibbonButton(ribboncat::simulate, cmd::biasSelectedVoltages);
+    int shownAfter = -1;
+    carrying->countLayerAttributes(33, &shownAfter);
+    EXPECT_NE(shownAfter, shownBefore) << "the value's display turned";
+    expectPageShown("selected_voltages");
+    cfg::BiasBackAnnotate.value = biasWas;
 }
 
 TEST_F(refreshWalk, EditPartServesThePartEditorFromThePartsPane) {
