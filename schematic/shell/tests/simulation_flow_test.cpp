@@ -31,6 +31,8 @@
 
 #include <tsn_test/support.h>
 
+#include "bias_results.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -428,16 +430,7 @@ TEST_F(simulatorLineTest, BiasResultsReachTheLoadedPagesUnlessTurnedOff) {
     simulatorLine line(&app, ipcSched::instance());
     hook(line);
     EXPECT_EQ(line.applyBiasPointResults(sch.string()), 0) << "no results file";
-    // A results file of one node: a header of 12 bytes, the title, then the node's record.
-    std::string results(12, '\0');
-    results += static_cast<char>(5);
-    results += "title";
-    results += 'n';
-    results += static_cast<char>(3);
-    results += "OUT";
-    const double volts = 3.3;
-    results.append(reinterpret_cast<const char*>(&volts), sizeof volts);
-    tsn::test::writeFile(work.path() / "preamp.1op", results);
+    tsn::test::writeFile(work.path() / "preamp.1op", test::biasResultsFile({{"OUT", 3.3}}));
     cfg::BiasBackAnnotate.setValue(0);
     EXPECT_EQ(line.applyBiasPointResults(sch.string()), 0);
     cfg::BiasBackAnnotate.setValue(1);
@@ -471,16 +464,7 @@ TEST_F(simulatorLineTest, BiasResultsReachTheWiresAfterTheSessionsFirstNetlist) 
     ASSERT_EQ(doc->getSchematic()->nameMap(), nullptr) << "no netlist yet";
     (void)line.createNetlist(*doc, zuduzi);
     ASSERT_TRUE(fs::exists(work.path() / "preamp.als"));
-    // A results file of one node: a header of 12 bytes, the title, the node IN and its volts.
-    std::string results(12, '\0');
-    results += static_cast<char>(5);
-    results += "title";
-    results += 'n';
-    results += static_cast<char>(2);
-    results += "IN";
-    const double volts = 1.5;
-    results.append(reinterpret_cast<const char*>(&volts), sizeof volts);
-    tsn::test::writeFile(work.path() / "preamp.1op", results);
+    tsn::test::writeFile(work.path() / "preamp.1op", test::biasResultsFile({{"IN", 1.5}}));
     const int64_t biasWas = cfg::BiasBackAnnotate.value;
     cfg::BiasBackAnnotate.setValue(1);
     EXPECT_GT(line.applyBiasPointResults(sch.string()), 0);

@@ -32,6 +32,7 @@
 #include "platform/paths.h"
 
 #include "frame_walk.h"
+#include "bias_results.h"
 #include "page_reference.h"
 #include "schematic_file_check.h"
 
@@ -301,23 +302,14 @@ TEST_F(refreshWalk, CommandsThatChangeTheDesignShowItAtOnceAndTheSavedFileSaysTh
     const tsn::test::ToolResult checked = test::checkSchematicFile(design);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
 
-    // Simulate > Create Netlist (the simulator's names of the nets), a result for the node IN
-    // (a results file of one node: a header of 12 bytes, the title, the node's record), Bias
-    // Point > Enable, then Selected Voltages on a wire of IN: the window shows the value at
-    // once, and then the value's display turned.
+    // Simulate > Create Netlist (the simulator's names of the nets), a result for the node IN,
+    // Bias Point > Enable, then Selected Voltages on a wire of IN: the window shows the value
+    // at once, and then the value's display turned.
     clickTab(ribboncat::simulate);
     clickRibbonButton(ribboncat::simulate, cmd::createNetlist);
     ASSERT_TRUE(win::settleUntil([&] { return fs::exists(fs::path(design).replace_extension(".als")); }))
         << ::testing::PrintToString(boxes.texts);
-    std::string results(12, '\0');
-    results += static_cast<char>(5);
-    results += "title";
-    results += 'n';
-    results += static_cast<char>(2);
-    results += "IN";
-    const double volts = 1.5;
-    results.append(reinterpret_cast<const char*>(&volts), sizeof volts);
-    tsn::test::writeFile(fs::path(design).replace_extension(".1op"), results);
+    tsn::test::writeFile(fs::path(design).replace_extension(".1op"), test::biasResultsFile({{"IN", 1.5}}));
     const int64_t biasWas = cfg::BiasBackAnnotate.value;
     // The display is on in a fresh install: Enable turns it off and on again, which shows the
     // results of the file.
