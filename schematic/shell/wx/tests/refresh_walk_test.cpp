@@ -339,9 +339,16 @@ TEST_F(refreshWalk, CommandsThatChangeTheDesignShowItAtOnceAndTheSavedFileSaysTh
     ASSERT_GE(child().commandFacts().items, 1);
     int shownBefore = -1;
     carrying->countLayerAttributes(33, &shownBefore);
+    const zpoint from = carrying->startPoint(), to = carrying->endPoint();
     clickRibbonButton(ribboncat::simulate, cmd::biasSelectedVoltages);
+    // The change is an undo step: the wire's segment is a new version of the one clicked.
     int shownAfter = -1;
-    carrying->countLayerAttributes(33, &shownAfter);
+    for (schitem* item : visibleItems(child().view().currentPage()->wires))
+        if (copper* c = item->getCopper())
+            for (segment* seg : c->liveSegments())
+                if (seg->startPoint().x == from.x && seg->startPoint().y == from.y && seg->endPoint().x == to.x &&
+                    seg->endPoint().y == to.y)
+                    seg->countLayerAttributes(33, &shownAfter);
     EXPECT_NE(shownAfter, shownBefore) << "the value's display turned";
     expectPageShown("selected_voltages");
     cfg::BiasBackAnnotate.value = biasWas;
