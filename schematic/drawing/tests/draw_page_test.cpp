@@ -133,43 +133,63 @@ void expectHalvesOf(const deviceContext& image, const zbox& box, const char* whi
     EXPECT_EQ(teal.y1, red.y1);
 }
 
-// A bitmap placed on the page is drawn in the image and the print, where it lies, its halves in
-// their colours; the print is read by another program.
+// A picture placed on the page is drawn in the image and the print, where it lies, its halves in
+// their colours; the print is read by another program. The bitmap is ours; the metafiles were
+// written by another program (tests/pictures/README.md), whose text the print keeps as text.
 TEST(DrawPage, APictureOnThePageIsDrawnInTheImageAndThePrint) {
     TSN_REQUIRE_TOOL("pdftoppm");
-    tsn::test::TempDir dir;
-    for (const char* name : {"preamp.sch", "preamp.slb", "preamp.plb"})
-        std::filesystem::copy_file(preampSchematic.parent_path() / name, dir / name);
-    tsn::test::writeFile(dir / "halves.bmp", redTealBitmap(60, 40));
-    const zbox box{210, 290, 330, 370};
-    {
-        schematic design;
-        ASSERT_EQ(design.load((dir / "preamp.sch").string().c_str()), 0);
-        page* pg = nullptr;
-        ASSERT_EQ(design.loadPage(1, &pg, 0), 0);
-        const std::unique_ptr<zPicture> picture = makePicture((dir / "halves.bmp").string(), LAYER_ANN_GRAPHICS);
-        ASSERT_TRUE(picture);
-        picture->corner1 = {box.x1, box.y1};
-        picture->corner2 = {box.x2, box.y2};
-        auto* item = new schGraph(*picture);
-        item->addToPage(pg, nullptr);
-        pg->markModified(1);
-        ASSERT_EQ(design.save((dir / "preamp.sch").string().c_str()), 0);
-    }
-    const tsn::test::ToolResult run =
-        tsn::test::runTool({DRAW_PAGE_PROGRAM, (dir / "preamp.sch").string(), "1", (dir / "out").string()});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto image = deviceContext::loadPng(dir / "out/preamp-page1.png");
-    ASSERT_TRUE(image);
-    expectHalvesOf(*image, box, "image");
+    TSN_REQUIRE_TOOL("pdftotext");
+    const std::filesystem::path pictures = std::filesystem::path(TSN_PROJECT_SOURCE_DIR) / "schematic/drawing/tests/pictures";
+    struct row {
+        const char* file;
+        const char* text; // the text the picture draws, found in the print; none for the bitmap
+    };
+    for (const row& r : {row{"halves.bmp", nullptr}, row{"halves-placeable.wmf", "Logo"},
+                         row{"halves-standard.wmf", "Logo"}, row{"halves.emf", "Logo"}}) {
+        SCOPED_TRACE(r.file);
+        tsn::test::TempDir dir;
+        for (const char* name : {"preamp.sch", "preamp.slb", "preamp.plb"})
+            std::filesystem::copy_file(preampSchematic.parent_path() / name, dir / name);
+        if (r.text)
+            std::filesystem::copy_file(pictures / r.file, dir / r.file);
+        else
+            tsn::test::writeFile(dir / r.file, redTealBitmap(60, 40));
+        const zbox box{210, 290, 330, 370};
+        {
+            schematic design;
+            ASSERT_EQ(design.load((dir / "preamp.sch").string().c_str()), 0);
+            page* pg = nullptr;
+            ASSERT_EQ(design.loadPage(1, &pg, 0), 0);
+            const std::unique_ptr<zPicture> picture = makePicture((dir / r.file).string(), LAYER_ANN_GRAPHICS);
+            ASSERT_TRUE(picture);
+            picture->corner1 = {box.x1, box.y1};
+            picture->corner2 = {box.x2, box.y2};
+            auto* item = new schGraph(*picture);
+            item->addToPage(pg, nullptr);
+            pg->markModified(1);
+            ASSERT_EQ(design.save((dir / "preamp.sch").string().c_str()), 0);
+        }
+        const tsn::test::ToolResult run =
+            tsn::test::runTool({DRAW_PAGE_PROGRAM, (dir / "preamp.sch").string(), "1", (dir / "out").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        auto image = deviceContext::loadPng(dir / "out/preamp-page1.png");
+        ASSERT_TRUE(image);
+        expectHalvesOf(*image, box, "image");
 
-    // The print at 100 dots per inch: one unit a dot.
-    const tsn::test::ToolResult raster = tsn::test::runTool(
-        {"pdftoppm", "-r", "100", "-png", "-singlefile", (dir / "out/preamp-page1.pdf").string(), (dir / "print").string()});
-    ASSERT_EQ(raster.exitCode, 0) << raster.output;
-    auto print = deviceContext::loadPng(dir / "print.png");
-    ASSERT_TRUE(print);
-    expectHalvesOf(*print, box, "print");
+        // The print at 100 dots per inch: one unit a dot.
+        const std::string pdf = (dir / "out/preamp-page1.pdf").string();
+        const tsn::test::ToolResult raster =
+            tsn::test::runTool({"pdftoppm", "-r", "100", "-png", "-singlefile", pdf, (dir / "print").string()});
+        ASSERT_EQ(raster.exitCode, 0) << raster.output;
+        auto print = deviceContext::loadPng(dir / "print.png");
+        ASSERT_TRUE(print);
+        expectHalvesOf(*print, box, "print");
+        if (r.text) {
+            const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", pdf, "-"});
+            ASSERT_EQ(text.exitCode, 0) << text.output;
+            EXPECT_NE(text.output.find(r.text), std::string::npos) << text.output;
+        }
+    }
 }
 
 TEST(DrawPage, APageThatIsNotThereIsRefused) {

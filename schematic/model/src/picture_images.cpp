@@ -2,8 +2,9 @@
 #include "capture/picture_layout.h"
 #include "capture/zpath.h"
 
-#include <libwmf/api.h>
-#include <libwmf/ipa.h>
+#include "metafile_svg.h"
+
+#include "graphics/scalable_picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,79 +79,6 @@ std::shared_ptr<const pictureDecoder::decoded> decodeWith(const pictureBytes& da
         d->pixels.size() != static_cast<size_t>(d->width) * static_cast<size_t>(d->height))
         return nullptr;
     return std::make_shared<const pictureDecoder::decoded>(std::move(*d));
-}
-
-// ---- Windows metafiles through libwmf: a player that only scans ----
-
-void wmfNoDevice(wmfAPI*) {}
-template <class T> void wmfNoDraw(wmfAPI*, T*) {}
-
-// A device layer that draws nothing, so that libwmf only walks and measures the records.
-void wmfScanDevice(wmfAPI* api) {
-    auto* f = static_cast<wmfFunctionReference*>(wmf_malloc(api, sizeof(wmfFunctionReference)));
-    auto* fonts = static_cast<wmfFontData*>(wmf_malloc(api, sizeof(wmfFontData)));
-    if (!f || !fonts) {
-        api->err = wmf_E_InsMem;
-        return;
-    }
-    std::memset(f, 0, sizeof *f);
-    f->device_open = wmfNoDevice;
-    f->device_close = wmfNoDevice;
-    f->device_begin = wmfNoDevice;
-    f->device_end = wmfNoDevice;
-    f->flood_interior = wmfNoDraw<wmfFlood_t>;
-    f->flood_exterior = wmfNoDraw<wmfFlood_t>;
-    f->draw_pixel = wmfNoDraw<wmfDrawPixel_t>;
-    f->draw_pie = wmfNoDraw<wmfDrawArc_t>;
-    f->draw_chord = wmfNoDraw<wmfDrawArc_t>;
-    f->draw_arc = wmfNoDraw<wmfDrawArc_t>;
-    f->draw_ellipse = wmfNoDraw<wmfDrawArc_t>;
-    f->draw_line = wmfNoDraw<wmfDrawLine_t>;
-    f->poly_line = wmfNoDraw<wmfPolyLine_t>;
-    f->draw_polygon = wmfNoDraw<wmfPolyLine_t>;
-    f->draw_polypolygon = wmfNoDraw<wmfPolyPoly_t>;
-    f->draw_rectangle = wmfNoDraw<wmfDrawRectangle_t>;
-    f->rop_draw = wmfNoDraw<wmfROP_Draw_t>;
-    f->bmp_draw = wmfNoDraw<wmfBMP_Draw_t>;
-    f->bmp_read = wmfNoDraw<wmfBMP_Read_t>;
-    f->bmp_free = wmfNoDraw<wmfBMP>;
-    f->draw_text = wmfNoDraw<wmfDrawText_t>;
-    f->udata_init = wmfNoDraw<wmfUserData_t>;
-    f->udata_copy = wmfNoDraw<wmfUserData_t>;
-    f->udata_set = wmfNoDraw<wmfUserData_t>;
-    f->udata_free = wmfNoDraw<wmfUserData_t>;
-    f->region_frame = wmfNoDraw<wmfPolyRectangle_t>;
-    f->region_paint = wmfNoDraw<wmfPolyRectangle_t>;
-    f->region_clip = wmfNoDraw<wmfPolyRectangle_t>;
-    api->function_reference = f;
-    std::memset(fonts, 0, sizeof *fonts);
-    fonts->map = [](wmfAPI*, wmfFont*) {};
-    // A rough width, in points at a size of 1pt: enough for the scan's text boxes.
-    fonts->stringwidth = [](wmfAPI*, wmfFont*, char* s) -> float {
-        return s ? 0.6f * static_cast<float>(std::strlen(s)) : 0.0f;
-    };
-    api->font_data = fonts;
-}
-
-// Walks the metafile's records with libwmf; true with the extent of what it draws.
-bool scanWindowsMetafile(std::vector<uint8_t>& bytes, float& width, float& height) {
-    wmfAPI* api = nullptr;
-    wmfAPI_Options options{};
-    options.function = wmfScanDevice;
-    const unsigned long flags =
-        WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FUNCTION | WMF_OPT_NO_DEBUG | WMF_OPT_NO_ERROR;
-    if (wmf_lite_create(&api, flags, &options) != wmf_E_None) {
-        if (api)
-            wmf_lite_destroy(api);
-        return false;
-    }
-    bool ok = wmf_mem_open(api, bytes.data(), static_cast<long>(bytes.size())) == wmf_E_None;
-    wmfD_Rect bbox{};
-    ok = ok && wmf_scan(api, 0, &bbox) == wmf_E_None;
-    ok = ok && wmf_size(api, &width, &height) == wmf_E_None;
-    wmf_mem_close(api);
-    wmf_lite_destroy(api);
-    return ok && std::isfinite(width) && std::isfinite(height);
 }
 
 // The records of an enhanced metafile: a header first, each record inside the file, the end
@@ -374,15 +302,15 @@ int XMetafile::loadBytes(std::vector<uint8_t> bytes) {
 }
 
 int XMetafile::check() {
-    // libwmf reads through a pointer to mutable bytes; it is handed a private copy.
-    std::vector<uint8_t> b = *data;
+    const std::vector<uint8_t>& b = *data;
     lastError.clear();
+    metafileSvg::played played;
     if (b.size() >= pl::kEmfSignature + 4 && picU32(b, pl::kEmfSignature) == pl::kEmfSignatureValue) {
         kind = 1;
-        if (!checkEnhancedMetafile(b)) {
-            lastError = "Enhanced Metafile not Read";
+        if (checkEnhancedMetafile(b))
+            played = metafileSvg::fromEnhancedMetafile(b);
+        if (!loadPlayed(played, "Enhanced Metafile not Read"))
             return picstatus::badData;
-        }
         const int64_t frameWidth = int64_t{picI32(b, pl::kEmfFrame + 8)} - picI32(b, pl::kEmfFrame);
         const int64_t frameHeight = int64_t{picI32(b, pl::kEmfFrame + 12)} - picI32(b, pl::kEmfFrame + 4);
         width_ = mulDivRounded(frameWidth, picI32(b, pl::kEmfDevicePixels),
@@ -391,31 +319,40 @@ int XMetafile::check() {
                                 int64_t{100} * picI32(b, pl::kEmfDeviceMm + 4));
         return picstatus::loaded;
     }
-    float w = 0;
-    float h = 0;
     if (b.size() >= 4 && picU32(b, pl::kPlaceableKey) == pl::kPlaceableKeyValue) {
         kind = 2;
-        if (!checkWindowsHeader(b, pl::kPlaceableHeaderBytes) || !scanWindowsMetafile(b, w, h)) {
-            lastError = "Placeable Metafile not Converted";
+        if (checkWindowsHeader(b, pl::kPlaceableHeaderBytes))
+            played = metafileSvg::fromWindowsMetafile(b);
+        if (!loadPlayed(played, "Placeable Metafile not Converted"))
             return picstatus::badData;
-        }
         width_ = std::abs(picI16(b, pl::kPlaceableBox + 4) - picI16(b, pl::kPlaceableBox));
         height_ = std::abs(picI16(b, pl::kPlaceableBox + 6) - picI16(b, pl::kPlaceableBox + 2));
         return picstatus::loaded;
     }
     kind = 0;
-    if (!checkWindowsHeader(b, 0) || !scanWindowsMetafile(b, w, h)) {
-        lastError = "Standard Metafile not Converted";
+    if (checkWindowsHeader(b, 0))
+        played = metafileSvg::fromWindowsMetafile(b);
+    if (!loadPlayed(played, "Standard Metafile not Converted"))
         return picstatus::badData;
-    }
-    width_ = static_cast<int32_t>(std::min(std::ceil(w), 1e9f));
-    height_ = static_cast<int32_t>(std::min(std::ceil(h), 1e9f));
+    width_ = static_cast<int32_t>(std::min(std::ceil(played.width), 1e9f));
+    height_ = static_cast<int32_t>(std::min(std::ceil(played.height), 1e9f));
     return picstatus::loaded;
+}
+
+bool XMetafile::loadPlayed(const metafileSvg::played& played, const char* failure) {
+    std::string reason;
+    if (!played.svg.empty())
+        picture_ = scalablePicture::parse(played.svg, &reason);
+    if (!picture_) {
+        lastError = failure;
+        return false;
+    }
+    return true;
 }
 
 void XMetafile::release() {
     data.reset();
-    pixels_.reset();
+    picture_.reset();
     status = picstatus::notLoaded;
     kind = 3;
     fileLength = 0;
@@ -427,7 +364,7 @@ void XMetafile::assign(const XMetafile& other) {
     if (&other == this)
         return;
     data = other.data;
-    pixels_ = other.pixels_;
+    picture_ = other.picture_;
     fileLength = other.fileLength;
     kind = other.kind;
     status = other.status;
@@ -437,11 +374,9 @@ void XMetafile::assign(const XMetafile& other) {
 }
 
 pictureImage XMetafile::image() const {
-    if (status != picstatus::loaded)
+    if (status != picstatus::loaded || !picture_)
         return {};
-    if (!pixels_)
-        pixels_ = decodeWith(data, kLetter);
-    return imageOf(pixels_);
+    return {width_, height_, nullptr, picture_.get()};
 }
 
 } // namespace capture

@@ -1,0 +1,256 @@
+#include "metafile_svg.h"
+
+#include <emf2svg.h>
+#include <libwmf/api.h>
+#include <libwmf/defs.h>
+#include <libwmf/macro.h>
+#include <libwmf/font.h>
+#include <libwmf/ipa.h>
+#include <libwmf/svg.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+namespace capture::metafileSvg {
+
+namespace {
+
+// A face name as it may stand in the document's style: letters, digits, blanks, '-' and '_';
+// a face the metafile does not name is the sans-serif face.
+char* faceFor(wmfAPI* api, const char* name) {
+    std::string face;
+    for (const char* c = name; c && *c && face.size() < 64; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c)) || *c == ' ' || *c == '-' || *c == '_')
+            face += *c;
+    if (face.find_first_not_of(' ') == std::string::npos)
+        face = "Sans";
+    char* out = static_cast<char*>(wmf_malloc(api, face.size() + 1));
+    if (out)
+        std::memcpy(out, face.c_str(), face.size() + 1);
+    return out;
+}
+
+// Texts are drawn by the device's own fonts (fontconfig finds the face the metafile names, or
+// its nearest), so libwmf's font files are not needed: the face keeps its name and a text's
+// width, which the player needs only to align it, is estimated.
+void mapFont(wmfAPI* api, wmfFont* font) {
+    if (font->user_data)
+        return;
+    auto* ipa = static_cast<wmfIPAFont*>(wmf_malloc(api, sizeof(wmfIPAFont)));
+    if (!ipa)
+        return;
+    ipa->ps_name = faceFor(api, font->lfFaceName);
+    ipa->ft_face = nullptr;
+    font->user_data = ipa;
+}
+
+// In units of the font's height: an average advance of a proportional face.
+float textWidth(wmfAPI*, wmfFont*, char* text) {
+    return text ? 0.55f * static_cast<float>(std::strlen(text)) : 0.0f;
+}
+
+// ---- the document's text, and the colours it names ----
+
+// The device layer writes into our own stream, so that what each drawing call wrote can be
+// mended before the next one.
+int putText(char* text, void* context) {
+    if (text)
+        static_cast<std::string*>(context)->append(text);
+    return 0;
+}
+int resetText(void* context) {
+    static_cast<std::string*>(context)->clear();
+    return 0;
+}
+
+std::string hexColour(const wmfRGB& c) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out = "#";
+    for (const unsigned char v : {c.r, c.g, c.b}) {
+        out += digits[v >> 4];
+        out += digits[v & 15];
+    }
+    return out;
+}
+
+// Replaces each value of `property` ("fill:" or "stroke:") written from `from` on that is a colour
+// name (not "none", not a pattern) with the exact colour; `last` alone replaces only the last.
+void setColour(std::string& text, size_t from, const char* property, const wmfRGB& colour, bool last = false) {
+    const size_t length = std::strlen(property);
+    std::vector<size_t> values;
+    for (size_t at = text.find(property, from); at != std::string::npos; at = text.find(property, at + length)) {
+        const char before = at > 0 ? text[at - 1] : ' ';
+        if (std::isalnum(static_cast<unsigned char>(before)) || before == '-')
+            continue;
+        values.push_back(at + length);
+    }
+    if (last && values.size() > 1)
+        values.erase(values.begin(), values.end() - 1);
+    for (auto it = values.rbegin(); it != values.rend(); ++it) {
+        size_t start = *it;
+        while (start < text.size() && text[start] == ' ')
+            ++start;
+        size_t end = start;
+        while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+            ++end;
+        const std::string name = text.substr(start, end - start);
+        if (name.empty() || name == "none" || (end < text.size() && text[end] != ';' && text[end] != '"'))
+            continue;
+        text.replace(start, end - start, hexColour(colour));
+    }
+}
+
+// A line thinner than one unit of the document (a cosmetic pen of width 0 or 1 among them) is one
+// unit wide, as the system draws such a pen one pixel wide.
+void widenHairlines(std::string& text, size_t from) {
+    static const char property[] = "stroke-width:";
+    for (size_t at = text.find(property, from); at != std::string::npos; at = text.find(property, at + 1)) {
+        const size_t start = at + sizeof property - 1;
+        size_t end = start;
+        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                                     text[end] == ' '))
+            ++end;
+        const double width = std::atof(text.substr(start, end - start).c_str());
+        if (end > start && width < 1.0)
+            text.replace(start, end - start, "1");
+    }
+}
+
+// libwmf's SVG device names the nearest of the SVG colour names in place of a colour; the
+// wrappers below put the metafile's own colours back into what each call wrote.
+enum class paints { shape, text, pixel, none };
+
+wmfFunctionReference& svgDevice() {
+    static wmfFunctionReference device{};
+    return device;
+}
+
+std::string& documentOf(wmfAPI* api) {
+    return *static_cast<std::string*>(WMF_SVG_GetData(api)->out->context);
+}
+
+template <class Arg> void mendColours(std::string& text, size_t from, const Arg* arg, paints kind) {
+    wmfDC* dc = arg->dc;
+    if (!dc)
+        return;
+    if (kind == paints::text) {
+        setColour(text, from, "fill:", *WMF_DC_BACKGROUND(dc));
+        setColour(text, from, "fill:", *WMF_DC_TEXTCOLOR(dc), true);
+        return;
+    }
+    if constexpr (std::is_same_v<Arg, wmfDrawPixel_t>) {
+        setColour(text, from, "fill:", arg->color);
+        setColour(text, from, "stroke:", arg->color);
+        return;
+    }
+    if (kind != paints::shape)
+        return;
+    if (wmfBrush* brush = WMF_DC_BRUSH(dc); brush && WMF_BRUSH_STYLE(brush) == BS_SOLID)
+        setColour(text, from, "fill:", *WMF_BRUSH_COLOR(brush));
+    if (wmfPen* pen = WMF_DC_PEN(dc); pen && WMF_PEN_STYLE(pen) != PS_NULL)
+        setColour(text, from, "stroke:", *WMF_PEN_COLOR(pen));
+}
+
+template <auto Slot, paints Kind, class Arg> void mended(wmfAPI* api, Arg* arg) {
+    std::string& text = documentOf(api);
+    const size_t from = text.size();
+    (svgDevice().*Slot)(api, arg);
+    mendColours(text, from, arg, Kind);
+    widenHairlines(text, from);
+}
+
+template <auto Slot, paints Kind> void wrap(wmfFunctionReference& device) {
+    device.*Slot = &mended<Slot, Kind>;
+}
+
+void mendedDevice(wmfAPI* api) {
+    wmf_svg_function(api);
+    if (api->err != wmf_E_None || !api->function_reference)
+        return;
+    auto& device = *static_cast<wmfFunctionReference*>(api->function_reference);
+    svgDevice() = device;
+    using f = wmfFunctionReference;
+    wrap<&f::draw_pixel, paints::pixel>(device);
+    wrap<&f::draw_pie, paints::shape>(device);
+    wrap<&f::draw_chord, paints::shape>(device);
+    wrap<&f::draw_arc, paints::shape>(device);
+    wrap<&f::draw_ellipse, paints::shape>(device);
+    wrap<&f::draw_line, paints::shape>(device);
+    wrap<&f::poly_line, paints::shape>(device);
+    wrap<&f::draw_polygon, paints::shape>(device);
+    wrap<&f::draw_polypolygon, paints::shape>(device);
+    wrap<&f::draw_rectangle, paints::shape>(device);
+    wrap<&f::rop_draw, paints::shape>(device);
+    wrap<&f::draw_text, paints::text>(device);
+    wrap<&f::region_frame, paints::shape>(device);
+    wrap<&f::region_paint, paints::shape>(device);
+}
+
+} // namespace
+
+played fromWindowsMetafile(const std::vector<uint8_t>& file) {
+    played out;
+    wmfAPI* api = nullptr;
+    wmfAPI_Options options{};
+    options.function = mendedDevice;
+    const unsigned long flags =
+        WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FUNCTION | WMF_OPT_NO_DEBUG | WMF_OPT_NO_ERROR;
+    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
+        if (api)
+            wmf_api_destroy(api);
+        return out;
+    }
+    auto* fonts = static_cast<wmfFontData*>(api->font_data);
+    fonts->map = mapFont;
+    fonts->stringwidth = textWidth;
+    // libwmf reads through a pointer to mutable bytes; it gets a copy of its own.
+    std::vector<uint8_t> bytes = file;
+    bool ok = wmf_mem_open(api, bytes.data(), static_cast<long>(bytes.size())) == wmf_E_None;
+    wmfD_Rect box{};
+    ok = ok && wmf_scan(api, 0, &box) == wmf_E_None;
+    ok = ok && wmf_size(api, &out.width, &out.height) == wmf_E_None;
+    ok = ok && std::isfinite(out.width) && std::isfinite(out.height);
+    unsigned int width = 0;
+    unsigned int height = 0;
+    ok = ok && wmf_display_size(api, &width, &height, 72, 72) == wmf_E_None && width > 0 && height > 0;
+    wmf_svg_t* svg = WMF_SVG_GetData(api);
+    std::string document;
+    wmfStream stream{&document, putText, resetText};
+    if (ok) {
+        svg->out = &stream;
+        svg->Description = const_cast<char*>("picture");
+        svg->bbox = box;
+        svg->width = width;
+        svg->height = height;
+        // Bitmaps in the metafile go into the document as data, never into files beside it.
+        svg->flags |= WMF_SVG_INLINE_IMAGES;
+        ok = wmf_play(api, 0, &box) == wmf_E_None;
+        svg->out = nullptr;
+    }
+    if (ok)
+        out.svg = std::move(document);
+    wmf_mem_close(api);
+    wmf_api_destroy(api);
+    return out;
+}
+
+played fromEnhancedMetafile(const std::vector<uint8_t>& file) {
+    played out;
+    std::vector<char> bytes(file.begin(), file.end());
+    generatorOptions options{};
+    options.nameSpace = const_cast<char*>("");
+    options.svgDelimiter = true;
+    options.emfplus = false;
+    char* text = nullptr;
+    size_t length = 0;
+    const int ok = emf2svg(bytes.data(), bytes.size(), &text, &length, &options);
+    if (ok && text)
+        out.svg.assign(text, length);
+    std::free(text);
+    return out;
+}
+
+} // namespace capture::metafileSvg
