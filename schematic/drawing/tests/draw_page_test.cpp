@@ -142,18 +142,30 @@ TEST(DrawPage, APictureOnThePageIsDrawnInTheImageAndThePrint) {
     const std::filesystem::path pictures = std::filesystem::path(TSN_PROJECT_SOURCE_DIR) / "schematic/drawing/tests/pictures";
     struct row {
         const char* file;
-        const char* text; // the text the picture draws, found in the print; none for the bitmap
+        const char* from; // the file the picture is made of; none for our bitmap
+        const char* text; // the text the picture draws, found in the print
     };
-    for (const row& r : {row{"halves.bmp", nullptr}, row{"halves-placeable.wmf", "Logo"},
-                         row{"halves-standard.wmf", "Logo"}, row{"halves.emf", "Logo"}}) {
+    // The metafile's text in code page 1252 with the characters of markup: "<&>" and e acute.
+    const row rows[] = {{"halves.bmp", nullptr, nullptr},
+                        {"halves-placeable.wmf", "halves-placeable.wmf", "Logo"},
+                        {"halves-standard.wmf", "halves-standard.wmf", "Logo"},
+                        {"halves.emf", "halves.emf", "Logo"},
+                        {"markup.wmf", "halves-placeable.wmf", "<&>\xC3\xA9"}};
+    for (const row& r : rows) {
         SCOPED_TRACE(r.file);
         tsn::test::TempDir dir;
         for (const char* name : {"preamp.sch", "preamp.slb", "preamp.plb"})
             std::filesystem::copy_file(preampSchematic.parent_path() / name, dir / name);
-        if (r.text)
-            std::filesystem::copy_file(pictures / r.file, dir / r.file);
-        else
+        if (!r.from) {
             tsn::test::writeFile(dir / r.file, redTealBitmap(60, 40));
+        } else {
+            std::string bytes = tsn::test::readFile(pictures / r.from);
+            if (const size_t at = bytes.find("Logo"); std::string_view(r.text) != "Logo") {
+                ASSERT_NE(at, std::string::npos);
+                bytes.replace(at, 4, "<&>\xE9");
+            }
+            tsn::test::writeFile(dir / r.file, bytes);
+        }
         const zbox box{210, 290, 330, 370};
         {
             schematic design;

@@ -1,5 +1,7 @@
 #include "metafile_svg.h"
 
+#include <platform/encoding.h>
+
 #include <emf2svg.h>
 #include <libwmf/api.h>
 #include <libwmf/defs.h>
@@ -154,10 +156,33 @@ template <class Arg> void mendColours(std::string& text, size_t from, const Arg*
         setColour(text, from, "stroke:", *WMF_PEN_COLOR(pen));
 }
 
+// A metafile's text as it may stand in the document: the bytes of the ANSI code page as UTF-8,
+// the characters of markup escaped (the device layer writes the bytes as they are).
+std::string markupText(const char* ansi) {
+    std::string out;
+    for (const char c : platform::ansiToUtf8(ansi ? ansi : "")) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 template <auto Slot, paints Kind, class Arg> void mended(wmfAPI* api, Arg* arg) {
     std::string& text = documentOf(api);
     const size_t from = text.size();
-    (svgDevice().*Slot)(api, arg);
+    if constexpr (std::is_same_v<Arg, wmfDrawText_t>) {
+        char* const original = arg->str;
+        std::string escaped = markupText(original);
+        arg->str = escaped.data();
+        (svgDevice().*Slot)(api, arg);
+        arg->str = original;
+    } else {
+        (svgDevice().*Slot)(api, arg);
+    }
     mendColours(text, from, arg, Kind);
     widenHairlines(text, from);
 }
@@ -187,6 +212,41 @@ void mendedDevice(wmfAPI* api) {
     wrap<&f::draw_text, paints::text>(device);
     wrap<&f::region_frame, paints::shape>(device);
     wrap<&f::region_paint, paints::shape>(device);
+}
+
+// What an XML parser takes: invalid UTF-8 sequences and the control characters XML forbids
+// become U+FFFD, so that a text the player passed on as it found it cannot refuse the document.
+std::string wellFormedText(std::string text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            out += (c < 0x20 && c != '\t' && c != '\n' && c != '\r') ? "\xEF\xBF\xBD" : std::string(1, char(c));
+            ++i;
+            continue;
+        }
+        const size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+        bool ok = len > 0 && i + len <= n;
+        uint32_t code = len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+        for (size_t k = 1; ok && k < len; ++k) {
+            ok = (b[i + k] & 0xC0) == 0x80;
+            code = (code << 6) | (b[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are refused as well.
+        ok = ok && !(len == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) &&
+             !(len == 4 && (code < 0x10000 || code > 0x10FFFF)) && code != 0xFFFE && code != 0xFFFF;
+        if (ok) {
+            out.append(text, i, len);
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -231,7 +291,7 @@ played fromWindowsMetafile(const std::vector<uint8_t>& file) {
         svg->out = nullptr;
     }
     if (ok)
-        out.svg = std::move(document);
+        out.svg = wellFormedText(std::move(document));
     wmf_mem_close(api);
     wmf_api_destroy(api);
     return out;
@@ -248,7 +308,7 @@ played fromEnhancedMetafile(const std::vector<uint8_t>& file) {
     size_t length = 0;
     const int ok = emf2svg(bytes.data(), bytes.size(), &text, &length, &options);
     if (ok && text)
-        out.svg.assign(text, length);
+        out.svg = wellFormedText(std::string(text, length));
     std::free(text);
     return out;
 }
