@@ -10,10 +10,12 @@
 #include <libwmf/ipa.h>
 #include <libwmf/svg.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <type_traits>
 
 namespace capture::metafileSvg {
@@ -22,13 +24,18 @@ namespace {
 
 // A face name as it may stand in the document's style: letters, digits, blanks, '-' and '_';
 // a face the metafile does not name is the sans-serif face.
-char* faceFor(wmfAPI* api, const char* name) {
+std::string faceName(const char* name) {
     std::string face;
     for (const char* c = name; c && *c && face.size() < 64; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c)) || *c == ' ' || *c == '-' || *c == '_')
             face += *c;
     if (face.find_first_not_of(' ') == std::string::npos)
         face = "Sans";
+    return face;
+}
+
+char* faceFor(wmfAPI* api, const char* name) {
+    const std::string face = faceName(name);
     char* out = static_cast<char*>(wmf_malloc(api, face.size() + 1));
     if (out)
         std::memcpy(out, face.c_str(), face.size() + 1);
@@ -37,7 +44,8 @@ char* faceFor(wmfAPI* api, const char* name) {
 
 // Texts are drawn by the device's own fonts (fontconfig finds the face the metafile names, or
 // its nearest), so libwmf's font files are not needed: the face keeps its name and a text's
-// width, which the player needs only to align it, is estimated.
+// width, which the player needs only to align it, is estimated. (The SVG device itself names
+// only the standard PostScript families; the text wrapper below writes the face back.)
 void mapFont(wmfAPI* api, wmfFont* font) {
     if (font->user_data)
         return;
@@ -78,9 +86,12 @@ std::string hexColour(const wmfRGB& c) {
     return out;
 }
 
-// Replaces each value of `property` ("fill:" or "stroke:") written from `from` on that is a colour
-// name (not "none", not a pattern) with the exact colour; `last` alone replaces only the last.
-void setColour(std::string& text, size_t from, const char* property, const wmfRGB& colour, bool last = false) {
+enum class which { all, last, allButLast };
+
+// Replaces the values of `property` ("fill:" or "stroke:") written from `from` on that are colour
+// names (not "none", not a pattern) with the exact colour: all of them, the last, or all but it.
+void setColour(std::string& text, size_t from, const char* property, const wmfRGB& colour,
+               which values_ = which::all) {
     const size_t length = std::strlen(property);
     std::vector<size_t> values;
     for (size_t at = text.find(property, from); at != std::string::npos; at = text.find(property, at + length)) {
@@ -89,8 +100,10 @@ void setColour(std::string& text, size_t from, const char* property, const wmfRG
             continue;
         values.push_back(at + length);
     }
-    if (last && values.size() > 1)
+    if (values_ == which::last && values.size() > 1)
         values.erase(values.begin(), values.end() - 1);
+    if (values_ == which::allButLast && !values.empty())
+        values.pop_back();
     for (auto it = values.rbegin(); it != values.rend(); ++it) {
         size_t start = *it;
         while (start < text.size() && text[start] == ' ')
@@ -105,19 +118,67 @@ void setColour(std::string& text, size_t from, const char* property, const wmfRG
     }
 }
 
+// The value of each `property` written from `from` on (up to ';' or the closing quote) becomes
+// `value`.
+void setProperty(std::string& text, size_t from, const char* property, const std::string& value) {
+    const size_t length = std::strlen(property);
+    for (size_t at = text.find(property, from); at != std::string::npos; at = text.find(property, at + length)) {
+        const size_t start = at + length;
+        const size_t end = text.find_first_of(";\"", start);
+        if (end == std::string::npos)
+            return;
+        text.replace(start, end - start, value);
+    }
+}
+
+// A text in the face, slant and weight of the metafile's font.
+void mendFont(std::string& text, size_t from, wmfFont* font) {
+    if (!font)
+        return;
+    setProperty(text, from, "font-family:", faceName(WMF_FONT_NAME(font)));
+    setProperty(text, from, "font-style:", WMF_FONT_ITALIC(font) ? "italic" : "normal");
+    const unsigned weight = WMF_FONT_WEIGHT(font);
+    setProperty(text, from, "font-weight:", std::to_string(weight == 0 ? 400 : std::clamp(weight, 100u, 900u)));
+}
+
 // A line thinner than one unit of the document (a cosmetic pen of width 0 or 1 among them) is one
-// unit wide, as the system draws such a pen one pixel wide.
+// unit wide, as the system draws such a pen one pixel wide; its dashes, which the device makes in
+// proportion to the width, grow with it.
 void widenHairlines(std::string& text, size_t from) {
-    static const char property[] = "stroke-width:";
-    for (size_t at = text.find(property, from); at != std::string::npos; at = text.find(property, at + 1)) {
-        const size_t start = at + sizeof property - 1;
+    static const char widthProperty[] = "stroke-width:";
+    static const char dashProperty[] = "stroke-dasharray:";
+    double factor = 1;
+    for (size_t at = text.find(widthProperty, from); at != std::string::npos; at = text.find(widthProperty, at + 1)) {
+        const size_t start = at + sizeof widthProperty - 1;
         size_t end = start;
         while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
                                      text[end] == ' '))
             ++end;
         const double width = std::atof(text.substr(start, end - start).c_str());
-        if (end > start && width < 1.0)
+        if (end > start && width < 1.0) {
+            factor = width > 0 ? 1.0 / width : 1;
             text.replace(start, end - start, "1");
+        }
+    }
+    if (factor == 1)
+        return;
+    for (size_t at = text.find(dashProperty, from); at != std::string::npos; at = text.find(dashProperty, at + 1)) {
+        const size_t start = at + sizeof dashProperty - 1;
+        const size_t end = text.find_first_of(";\"", start);
+        if (end == std::string::npos)
+            return;
+        std::string scaled;
+        const std::string values = text.substr(start, end - start);
+        const char* c = values.c_str();
+        char* next = nullptr;
+        for (double v = std::strtod(c, &next); next != c; v = std::strtod(c, &next)) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%s%.4f", scaled.empty() ? "" : " ", v * factor);
+            scaled += number;
+            c = next;
+        }
+        if (!scaled.empty())
+            text.replace(start, end - start, scaled);
     }
 }
 
@@ -139,8 +200,9 @@ template <class Arg> void mendColours(std::string& text, size_t from, const Arg*
     if (!dc)
         return;
     if (kind == paints::text) {
-        setColour(text, from, "fill:", *WMF_DC_BACKGROUND(dc));
-        setColour(text, from, "fill:", *WMF_DC_TEXTCOLOR(dc), true);
+        // An opaque text's background box comes before the text itself.
+        setColour(text, from, "fill:", *WMF_DC_BACKGROUND(dc), which::allButLast);
+        setColour(text, from, "fill:", *WMF_DC_TEXTCOLOR(dc), which::last);
         return;
     }
     if constexpr (std::is_same_v<Arg, wmfDrawPixel_t>) {
@@ -180,6 +242,8 @@ template <auto Slot, paints Kind, class Arg> void mended(wmfAPI* api, Arg* arg) 
         arg->str = escaped.data();
         (svgDevice().*Slot)(api, arg);
         arg->str = original;
+        if (arg->dc)
+            mendFont(text, from, WMF_DC_FONT(arg->dc));
     } else {
         (svgDevice().*Slot)(api, arg);
     }

@@ -325,8 +325,17 @@ int XMetafile::check() {
             played = metafileSvg::fromWindowsMetafile(b);
         if (!loadPlayed(played, "Placeable Metafile not Converted"))
             return picstatus::badData;
-        width_ = std::abs(picI16(b, pl::kPlaceableBox + 4) - picI16(b, pl::kPlaceableBox));
-        height_ = std::abs(picI16(b, pl::kPlaceableBox + 6) - picI16(b, pl::kPlaceableBox + 2));
+        // The box in screen pixels: its units per inch are the header's (1440 for most writers,
+        // 2540 for some). Taken as pixels themselves, a drawing of a few centimetres came in
+        // thousands of units wide.
+        const int32_t boxWidth = std::abs(picI16(b, pl::kPlaceableBox + 4) - picI16(b, pl::kPlaceableBox));
+        const int32_t boxHeight = std::abs(picI16(b, pl::kPlaceableBox + 6) - picI16(b, pl::kPlaceableBox + 2));
+        const int32_t inch = picU16(b, pl::kPlaceableInch);
+        const auto inPixels = [inch](int32_t units) {
+            return inch == 0 || units == 0 ? units : std::max(1, mulDivRounded(units, pl::kScreenPixelsPerInch, inch));
+        };
+        width_ = inPixels(boxWidth);
+        height_ = inPixels(boxHeight);
         return picstatus::loaded;
     }
     kind = 0;

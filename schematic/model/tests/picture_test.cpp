@@ -171,7 +171,7 @@ TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
     };
     const row rows[] = {
         {"standard", windowsMetafile(false), picstatus::loaded, 0, {231, 141}},
-        {"placeable", windowsMetafile(true), picstatus::loaded, 2, {300, 200}},
+        {"placeable", windowsMetafile(true), picstatus::loaded, 2, {20, 13}}, // 300 x 200 at 1440 an inch
         {"enhanced", enhancedMetafile(), picstatus::loaded, 1, {81, 41}},
         {"standard cut short", windowsMetafile(false, 4), picstatus::badData, 0, {0, 0}},
         {"placeable cut short", windowsMetafile(true, 12), picstatus::badData, 2, {0, 0}},

@@ -55,6 +55,9 @@ inline constexpr size_t kEmfHeaderMinBytes = 88;
 inline constexpr size_t kPlaceableKey = 0; // u32
 inline constexpr uint32_t kPlaceableKeyValue = 0x9AC6CDD7;
 inline constexpr size_t kPlaceableBox = 6; // i16 x4: left, top, right, bottom
+inline constexpr size_t kPlaceableInch = 14; // u16: metafile units per inch of the box
+// The screen a placeable metafile's box is measured for: its pixels per inch.
+inline constexpr int32_t kScreenPixelsPerInch = 96;
 inline constexpr size_t kPlaceableHeaderBytes = 22;
 // Standard header (18 bytes).
 inline constexpr size_t kWmfType = 0;        // u16: 1 in memory, 2 on disk
