@@ -104,7 +104,10 @@ bool checkEnhancedMetafile(const std::vector<uint8_t>& b) {
     return lastType == pl::kEmrEof;
 }
 
-// The standard header of a Windows metafile at `at`, and its declared size inside the file.
+// The standard header of a Windows metafile at `at`, its declared size inside the file, and its
+// records each inside that size up to the end record. The player takes the header's largest
+// record as the size of one buffer: a header claiming more than the file holds (a damaged file
+// asked for gigabytes) is refused here.
 bool checkWindowsHeader(const std::vector<uint8_t>& b, size_t at) {
     if (b.size() < at + pl::kWmfHeaderBytes)
         return false;
@@ -112,7 +115,20 @@ bool checkWindowsHeader(const std::vector<uint8_t>& b, size_t at) {
     if ((type != 1 && type != 2) || picU16(b, at + pl::kWmfHeaderWords) != pl::kWmfHeaderWordsValue)
         return false;
     const uint64_t bytesDeclared = uint64_t{picU32(b, at + pl::kWmfSizeWords)} * 2;
-    return bytesDeclared >= pl::kWmfHeaderBytes && bytesDeclared <= b.size() - at;
+    if (bytesDeclared < pl::kWmfHeaderBytes || bytesDeclared > b.size() - at)
+        return false;
+    if (uint64_t{picU32(b, at + pl::kWmfMaxRecordWords)} * 2 > bytesDeclared)
+        return false;
+    const uint64_t end = at + bytesDeclared;
+    for (uint64_t r = at + pl::kWmfHeaderBytes; r + 6 <= end;) {
+        const uint64_t words = picU32(b, static_cast<size_t>(r) + pl::kWmfRecordWords);
+        if (words < pl::kWmfRecordMinWords || r + words * 2 > end)
+            return false;
+        if (picU16(b, static_cast<size_t>(r) + pl::kWmfRecordFunction) == 0)
+            break;
+        r += words * 2;
+    }
+    return true;
 }
 
 int32_t mulDivRounded(int64_t a, int64_t b, int64_t c) {

@@ -161,6 +161,13 @@ TEST_F(ModelPrimitivesPicture, PalettesSizesAndSharedBytes) {
     EXPECT_EQ(eight.holder.load(tempFile("deep.bmp")), picstatus::alreadyLoaded);
 }
 
+// The bytes with a 32-bit value put at `at`.
+std::string withU32(std::string bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+    return bytes;
+}
+
 TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
     struct row {
         const char* what;
@@ -178,6 +185,12 @@ TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
         {"enhanced size past the end", enhancedMetafile(4000), picstatus::badData, 1, {0, 0}},
         {"enhanced without its end", enhancedMetafile(108, 70), picstatus::badData, 1, {0, 0}},
         {"nothing a metafile starts with", std::string(64, 'z'), picstatus::badData, 0, {0, 0}},
+        // A header whose largest record would take 3 GB (the player made a buffer of that size).
+        {"standard whose largest record is past its end", withU32(windowsMetafile(false), 12, 0x61737007),
+         picstatus::badData, 0, {0, 0}},
+        {"standard with a record past its end", withU32(windowsMetafile(false), 18, 0x80000005), picstatus::badData,
+         0, {0, 0}},
+        {"standard with a record of no size", withU32(windowsMetafile(false), 18, 0), picstatus::badData, 0, {0, 0}},
     };
     for (const row& r : rows) {
         XMetafile m;

@@ -64,6 +64,11 @@ inline constexpr size_t kWmfType = 0;        // u16: 1 in memory, 2 on disk
 inline constexpr size_t kWmfHeaderWords = 2; // u16: 9
 inline constexpr uint16_t kWmfHeaderWordsValue = 9;
 inline constexpr size_t kWmfSizeWords = 6; // u32: size of the metafile in 16-bit words
+inline constexpr size_t kWmfMaxRecordWords = 12; // u32: size of its largest record in words
+// Each record: its size in words (u32, the size and function words included), its function.
+inline constexpr size_t kWmfRecordWords = 0;
+inline constexpr size_t kWmfRecordFunction = 4; // u16: 0 ends the metafile
+inline constexpr uint32_t kWmfRecordMinWords = 3;
 inline constexpr size_t kWmfHeaderBytes = 18;
 
 } // namespace capture::piclayout
