@@ -3,7 +3,13 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace capture {
 
@@ -22,10 +28,66 @@ std::string takeMessage(GError* error, const char* otherwise) {
 
 // Documents larger than this on a side are taken as damaged rather than drawn.
 constexpr double kLargestSide = 1e7;
+// The text renderer counts a font's size in 1/1024 pixel in a 32-bit integer: a text drawn
+// larger than this aborts the process (librsvg asserts that the text's height is positive).
+constexpr double kLargestTextPixels = 1e6;
+
+// Each font size the document gives as a number (the attribute font-size="12" or the style
+// property font-size:12), with where its number stands.
+struct fontSize {
+    size_t at;
+    size_t length;
+    double value;
+};
+std::vector<fontSize> fontSizes(std::string_view svg) {
+    std::vector<fontSize> out;
+    constexpr std::string_view name = "font-size";
+    for (size_t at = svg.find(name); at != std::string_view::npos; at = svg.find(name, at + name.size())) {
+        size_t i = at + name.size();
+        while (i < svg.size() && (svg[i] == ' ' || svg[i] == '=' || svg[i] == ':' || svg[i] == '"' || svg[i] == '\''))
+            ++i;
+        size_t end = i;
+        while (end < svg.size() && (std::isdigit(static_cast<unsigned char>(svg[end])) || svg[end] == '.' ||
+                                    svg[end] == 'e' || svg[end] == 'E' || svg[end] == '+' || svg[end] == '-'))
+            ++end;
+        if (end == i)
+            continue;
+        const double value = std::strtod(std::string(svg.substr(i, end - i)).c_str(), nullptr);
+        out.push_back({i, end - i, std::isfinite(value) ? std::fabs(value) : kLargestTextPixels * 10});
+    }
+    return out;
+}
 
 } // namespace
 
 std::shared_ptr<const scalablePicture> scalablePicture::parse(std::string_view svg, std::string* error) {
+    auto picture = parseAsIs(svg, error);
+    if (!picture)
+        return nullptr;
+    // A text larger than twice the picture shows no more than a part of one glyph: it is made
+    // that large, so that no box the picture is drawn in makes its size overflow.
+    const double limit = 2 * std::max(picture->width_, picture->height_);
+    const std::vector<fontSize> sizes = fontSizes(svg);
+    double largest = 0;
+    for (const fontSize& f : sizes)
+        largest = std::max(largest, f.value);
+    if (largest <= limit) {
+        picture->largestText_ = largest;
+        return picture;
+    }
+    std::string text(svg);
+    char number[32];
+    std::snprintf(number, sizeof number, "%.4f", limit);
+    for (auto it = sizes.rbegin(); it != sizes.rend(); ++it)
+        if (it->value > limit)
+            text.replace(it->at, it->length, number);
+    picture = parseAsIs(text, error);
+    if (picture)
+        picture->largestText_ = limit;
+    return picture;
+}
+
+std::shared_ptr<scalablePicture> scalablePicture::parseAsIs(std::string_view svg, std::string* error) {
     GError* failure = nullptr;
     // No base file: a reference to another file in the document cannot be resolved.
     RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &failure);
@@ -45,7 +107,7 @@ std::shared_ptr<const scalablePicture> scalablePicture::parse(std::string_view s
             *error = "the document has no size of its own";
         return nullptr;
     }
-    return std::shared_ptr<const scalablePicture>(new scalablePicture(new handle{h}, w, h2));
+    return std::shared_ptr<scalablePicture>(new scalablePicture(new handle{h}, w, h2));
 }
 
 scalablePicture::scalablePicture(handle* h, double width, double height)
@@ -61,6 +123,9 @@ bool scalablePicture::render(cairo_t* cr, const zbox& box) const {
     r.normalize();
     if (!cr || r.x2 <= r.x1 || r.y2 <= r.y1)
         return true;
+    const double scale = std::max((r.x2 - r.x1) / width_, (r.y2 - r.y1) / height_);
+    if (largestText_ * scale > kLargestTextPixels)
+        return false;
     cairo_save(cr);
     cairo_rectangle(cr, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
     cairo_clip(cr);

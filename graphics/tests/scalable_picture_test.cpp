@@ -52,6 +52,27 @@ TEST(ScalablePicture, WhatIsNoDrawableDocumentIsRefusedWithItsReason) {
     }
 }
 
+// The text renderer aborts the process on a text more than about two million pixels high: a
+// document's enormous text (a damaged metafile's) is made twice the picture's size, and a box so
+// large that a text would pass a million pixels draws nothing.
+TEST(ScalablePicture, ATextTooLargeToDrawNeverEndsTheProgram) {
+    const char* const enormous = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
+<text x="0" y="10" font-family="DejaVu Sans" font-size="71653221">Ab</text>
+<text x="0" y="10" style="font-family:DejaVu Sans; font-size:5e9">Ab</text></svg>)";
+    const auto big = scalablePicture::parse(enormous);
+    ASSERT_TRUE(big);
+    auto dc = deviceContext::createImage(64, 64);
+    ASSERT_TRUE(dc);
+    EXPECT_TRUE(big->render(dc->cairo(), zbox{0, 0, 64, 64}));
+
+    const char* const normal = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
+<rect width="40" height="20" fill="#ff0000"/><text x="0" y="15" font-size="16">Ab</text></svg>)";
+    const auto picture = scalablePicture::parse(normal);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->render(dc->cairo(), zbox{0, 0, 64, 64}));
+    EXPECT_FALSE(picture->render(dc->cairo(), zbox{-4000000, -2000000, 4000000, 2000000}));
+}
+
 // A document that names another file (an image beside it, an absolute path) draws without it:
 // what a metafile's text smuggles into its document cannot read the disk.
 TEST(ScalablePicture, AFileTheDocumentNamesIsNeverRead) {

@@ -29,15 +29,18 @@ public:
     double height() const { return height_; }
 
     // The whole document stretched into the box (device pixels) of the context, clipped to it;
-    // false when the renderer gave up part way.
+    // false when the renderer gave up part way, or when the box is so large that a text would be
+    // more than a million pixels high (nothing is drawn then).
     bool render(cairo_t* cr, const zbox& box) const;
 
 private:
     struct handle;
     scalablePicture(handle* h, double width, double height);
+    static std::shared_ptr<scalablePicture> parseAsIs(std::string_view svg, std::string* error);
     handle* handle_;
     double width_;
     double height_;
+    double largestText_ = 0; // the largest font size in the document's units
 };
 
 } // namespace capture

@@ -202,6 +202,13 @@ TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
             EXPECT_FALSE(m.lastError.empty()) << r.what;
         }
     }
+    // A metafile the player refuses, placed: "Error Reading in Graphics File", no image, no letter.
+    metafile damaged(LAYER_ANN_GRAPHICS);
+    damaged.setPictureFile(file("damaged.wmf", withU32(windowsMetafile(false), 12, 0x61737007)));
+    EXPECT_EQ(damaged.holder.status, picstatus::badData);
+    EXPECT_EQ(damaged.pictureLetter, '-');
+    EXPECT_EQ(damaged.holder.image().scalable, nullptr);
+    EXPECT_NE(errorReporter::takeLastShown().find(resText(picerr::errorReading)), std::string::npos);
     metafile missing(LAYER_ANN_GRAPHICS);
     missing.setPictureFile(tempFile("no-such.wmf"));
     EXPECT_EQ(missing.holder.status, picstatus::cannotOpen);
