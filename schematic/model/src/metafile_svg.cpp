@@ -361,6 +361,17 @@ played fromWindowsMetafile(const std::vector<uint8_t>& file) {
     return out;
 }
 
+} // namespace capture::metafileSvg
+
+// libemf2svg finalises fontconfig (FcFini) after it looked up a face it does not know, which
+// frees the caches every other user of fontconfig in the process holds (Pango's, for every text
+// drawn since) and fontconfig then aborts the process. A running program never needs fontconfig
+// finalised: this definition stands for the library's in every program that plays metafiles
+// (the executable's symbol comes before the shared library's).
+extern "C" __attribute__((visibility("default"))) void FcFini() {}
+
+namespace capture::metafileSvg {
+
 played fromEnhancedMetafile(const std::vector<uint8_t>& file) {
     played out;
     std::vector<char> bytes(file.begin(), file.end());
