@@ -89,6 +89,19 @@ bool checkEnhancedMetafile(const std::vector<uint8_t>& b) {
     const uint64_t declared = picU32(b, pl::kEmfFileBytes);
     if (declared < pl::kEmfHeaderMinBytes || declared > b.size())
         return false;
+    // What the header points at lies inside the header record: the player reads the
+    // description and the pixel format where the header says, as far as it says.
+    const uint64_t headerBytes = picU32(b, pl::kEmfRecordSize);
+    if (headerBytes < pl::kEmfHeaderMinBytes || headerBytes > declared)
+        return false;
+    const auto inside = [&](uint64_t offset, uint64_t bytes) {
+        return bytes == 0 || (offset >= pl::kEmfHeaderMinBytes && offset + bytes <= headerBytes);
+    };
+    if (!inside(picU32(b, pl::kEmfDescriptionOffset), uint64_t{picU32(b, pl::kEmfDescriptionChars)} * 2))
+        return false;
+    if (headerBytes >= pl::kEmfHeaderWithPixelFormat &&
+        !inside(picU32(b, pl::kEmfPixelFormatOffset), picU32(b, pl::kEmfPixelFormatBytes)))
+        return false;
     uint64_t at = 0;
     uint32_t lastType = 0;
     while (at + pl::kEmfRecordHead <= declared) {

@@ -191,6 +191,9 @@ TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
         {"standard with a record past its end", withU32(windowsMetafile(false), 18, 0x80000005), picstatus::badData,
          0, {0, 0}},
         {"standard with a record of no size", withU32(windowsMetafile(false), 18, 0), picstatus::badData, 0, {0, 0}},
+        // The player read a description where the header said, past the file's end.
+        {"enhanced whose description lies past its header", withU32(withU32(enhancedMetafile(), 60, 40), 64, 80),
+         picstatus::badData, 1, {0, 0}},
     };
     for (const row& r : rows) {
         XMetafile m;

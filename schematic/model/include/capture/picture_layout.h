@@ -49,6 +49,12 @@ inline constexpr size_t kEmfFileBytes = 48;    // u32: size of the whole metafil
 inline constexpr size_t kEmfDevicePixels = 72; // i32 x2: reference device width, height (pixels)
 inline constexpr size_t kEmfDeviceMm = 80;     // i32 x2: reference device width, height (mm)
 inline constexpr size_t kEmfHeaderMinBytes = 88;
+inline constexpr size_t kEmfDescriptionChars = 60;  // u32: UTF-16 characters of the description
+inline constexpr size_t kEmfDescriptionOffset = 64; // u32: from the record's start
+// Headers of 100 bytes or more: the pixel format.
+inline constexpr size_t kEmfPixelFormatBytes = 88;  // u32
+inline constexpr size_t kEmfPixelFormatOffset = 92; // u32: from the record's start
+inline constexpr size_t kEmfHeaderWithPixelFormat = 100;
 
 // ---- Windows metafile (.wmf) ----
 // Placeable header (22 bytes), then a standard metafile.
