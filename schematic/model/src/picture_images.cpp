@@ -6,6 +6,8 @@
 
 #include "graphics/scalable_picture.h"
 
+#include <uemf_safe.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -97,8 +99,18 @@ bool checkEnhancedMetafile(const std::vector<uint8_t>& b) {
     const auto inside = [&](uint64_t offset, uint64_t bytes) {
         return bytes == 0 || (offset >= pl::kEmfHeaderMinBytes && offset + bytes <= headerBytes);
     };
-    if (!inside(picU32(b, pl::kEmfDescriptionOffset), uint64_t{picU32(b, pl::kEmfDescriptionChars)} * 2))
-        return false;
+    // A description of no declared length is read up to its terminating NUL character.
+    const uint64_t descriptionAt = picU32(b, pl::kEmfDescriptionOffset);
+    const uint64_t descriptionChars = picU32(b, pl::kEmfDescriptionChars);
+    if (descriptionAt != 0) {
+        if (!inside(descriptionAt, std::max<uint64_t>(descriptionChars, 1) * 2))
+            return false;
+        bool terminated = descriptionChars > 0;
+        for (uint64_t at = descriptionAt; !terminated && at + 2 <= headerBytes; at += 2)
+            terminated = picU16(b, static_cast<size_t>(at)) == 0;
+        if (!terminated)
+            return false;
+    }
     if (headerBytes >= pl::kEmfHeaderWithPixelFormat &&
         !inside(picU32(b, pl::kEmfPixelFormatOffset), picU32(b, pl::kEmfPixelFormatBytes)))
         return false;
@@ -108,6 +120,10 @@ bool checkEnhancedMetafile(const std::vector<uint8_t>& b) {
         const uint32_t type = picU32(b, static_cast<size_t>(at) + pl::kEmfRecordType);
         const uint32_t size = picU32(b, static_cast<size_t>(at) + pl::kEmfRecordSize);
         if (size < pl::kEmfRecordHead || size % 4 != 0 || at + size > declared)
+            return false;
+        // Each record's own counts and offsets inside it, as libuemf (under libemf2svg) checks
+        // them: the player itself reads a record where its fields say.
+        if (!U_emf_record_safe(reinterpret_cast<const char*>(b.data() + at)))
             return false;
         lastType = type;
         at += size;

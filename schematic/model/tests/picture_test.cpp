@@ -194,6 +194,8 @@ TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
         // The player read a description where the header said, past the file's end.
         {"enhanced whose description lies past its header", withU32(withU32(enhancedMetafile(), 60, 40), 64, 80),
          picstatus::badData, 1, {0, 0}},
+        {"enhanced whose description of no length has no end", withU32(enhancedMetafile(), 64, 84), picstatus::badData,
+         1, {0, 0}},
     };
     for (const row& r : rows) {
         XMetafile m;
