@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <cstdio>
 #include <type_traits>
 
@@ -42,19 +43,41 @@ char* faceFor(wmfAPI* api, const char* name) {
     return out;
 }
 
+// The fonts the player made while one metafile plays, by where they stand. The player keeps its
+// objects in one table of unions: a damaged metafile can have the device context select a slot
+// that now holds a pen or a brush, whose bytes then stand where a font's name and data pointers
+// would be. A text is drawn only in a font made here, and its face is the one kept here.
+struct madeFont {
+    const wmfIPAFont* ipa;
+    std::string face;
+};
+std::map<const wmfFont*, madeFont>*& madeFonts() {
+    static std::map<const wmfFont*, madeFont>* fonts = nullptr;
+    return fonts;
+}
+
 // Texts are drawn by the device's own fonts (fontconfig finds the face the metafile names, or
 // its nearest), so libwmf's font files are not needed: the face keeps its name and a text's
 // width, which the player needs only to align it, is estimated. (The SVG device itself names
 // only the standard PostScript families; the text wrapper below writes the face back.)
 void mapFont(wmfAPI* api, wmfFont* font) {
-    if (font->user_data)
-        return;
     auto* ipa = static_cast<wmfIPAFont*>(wmf_malloc(api, sizeof(wmfIPAFont)));
     if (!ipa)
         return;
     ipa->ps_name = faceFor(api, font->lfFaceName);
     ipa->ft_face = nullptr;
     font->user_data = ipa;
+    if (madeFonts() && ipa->ps_name)
+        (*madeFonts())[font] = {ipa, ipa->ps_name};
+}
+
+// The font of a text as the player made it; none when the slot the context names holds no font
+// of ours.
+const madeFont* madeFontOf(const wmfFont* font) {
+    if (!font || !madeFonts())
+        return nullptr;
+    const auto it = madeFonts()->find(font);
+    return it != madeFonts()->end() && it->second.ipa == font->user_data ? &it->second : nullptr;
 }
 
 // In units of the font's height: an average advance of a proportional face.
@@ -132,10 +155,8 @@ void setProperty(std::string& text, size_t from, const char* property, const std
 }
 
 // A text in the face, slant and weight of the metafile's font.
-void mendFont(std::string& text, size_t from, wmfFont* font) {
-    if (!font)
-        return;
-    setProperty(text, from, "font-family:", faceName(WMF_FONT_NAME(font)));
+void mendFont(std::string& text, size_t from, const wmfFont* font, const madeFont& made) {
+    setProperty(text, from, "font-family:", made.face);
     setProperty(text, from, "font-style:", WMF_FONT_ITALIC(font) ? "italic" : "normal");
     const unsigned weight = WMF_FONT_WEIGHT(font);
     setProperty(text, from, "font-weight:", std::to_string(weight == 0 ? 400 : std::clamp(weight, 100u, 900u)));
@@ -237,13 +258,16 @@ template <auto Slot, paints Kind, class Arg> void mended(wmfAPI* api, Arg* arg) 
     std::string& text = documentOf(api);
     const size_t from = text.size();
     if constexpr (std::is_same_v<Arg, wmfDrawText_t>) {
+        const wmfFont* font = arg->dc ? WMF_DC_FONT(arg->dc) : nullptr;
+        const madeFont* made = madeFontOf(font);
+        if (!made)
+            return;
         char* const original = arg->str;
         std::string escaped = markupText(original);
         arg->str = escaped.data();
         (svgDevice().*Slot)(api, arg);
         arg->str = original;
-        if (arg->dc)
-            mendFont(text, from, WMF_DC_FONT(arg->dc));
+        mendFont(text, from, font, *made);
     } else {
         (svgDevice().*Slot)(api, arg);
     }
@@ -327,6 +351,8 @@ played fromWindowsMetafile(const std::vector<uint8_t>& file) {
             wmf_api_destroy(api);
         return out;
     }
+    std::map<const wmfFont*, madeFont> made;
+    madeFonts() = &made;
     auto* fonts = static_cast<wmfFontData*>(api->font_data);
     fonts->map = mapFont;
     fonts->stringwidth = textWidth;
@@ -358,6 +384,7 @@ played fromWindowsMetafile(const std::vector<uint8_t>& file) {
         out.svg = wellFormedText(std::move(document));
     wmf_mem_close(api);
     wmf_api_destroy(api);
+    madeFonts() = nullptr;
     return out;
 }
 
