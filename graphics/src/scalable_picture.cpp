@@ -31,6 +31,7 @@ constexpr double kLargestSide = 1e7;
 // The text renderer counts a font's size in 1/1024 pixel in a 32-bit integer: a text drawn
 // larger than this aborts the process (librsvg asserts that the text's height is positive).
 constexpr double kLargestTextPixels = 1e6;
+constexpr double kLargestTextUnits = 1e5;
 
 // Each font size the document gives as a number (the attribute font-size="12" or the style
 // property font-size:12), with where its number stands.
@@ -65,8 +66,9 @@ std::shared_ptr<const scalablePicture> scalablePicture::parse(std::string_view s
     if (!picture)
         return nullptr;
     // A text larger than twice the picture shows no more than a part of one glyph: it is made
-    // that large, so that no box the picture is drawn in makes its size overflow.
-    const double limit = 2 * std::max(picture->width_, picture->height_);
+    // that large, and never larger than the renderer measures in its own units (the text's
+    // size is measured before the box's scale is applied).
+    const double limit = std::min(2 * std::max(picture->width_, picture->height_), kLargestTextUnits);
     const std::vector<fontSize> sizes = fontSizes(svg);
     double largest = 0;
     for (const fontSize& f : sizes)

@@ -64,6 +64,12 @@ TEST(ScalablePicture, ATextTooLargeToDrawNeverEndsTheProgram) {
     auto dc = deviceContext::createImage(64, 64);
     ASSERT_TRUE(dc);
     EXPECT_TRUE(big->render(dc->cairo(), zbox{0, 0, 64, 64}));
+    // A document millions of units wide keeps its texts below what the renderer can measure.
+    const char* const wide = R"(<svg xmlns="http://www.w3.org/2000/svg" width="6881491" height="65400">
+<text x="0" y="10" font-family="DejaVu Sans" font-size="71653221">Ab</text></svg>)";
+    const auto widePicture = scalablePicture::parse(wide);
+    ASSERT_TRUE(widePicture);
+    EXPECT_TRUE(widePicture->render(dc->cairo(), zbox{0, 0, 32, 16}));
 
     const char* const normal = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
 <rect width="40" height="20" fill="#ff0000"/><text x="0" y="15" font-size="16">Ab</text></svg>)";

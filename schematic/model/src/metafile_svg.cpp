@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
-#include <cstdio>
 #include <type_traits>
 
 namespace capture::metafileSvg {
@@ -27,7 +27,8 @@ namespace {
 // a face the metafile does not name is the sans-serif face.
 std::string faceName(const char* name) {
     std::string face;
-    for (const char* c = name; c && *c && face.size() < 64; ++c)
+    // The player's names end within its 32-character field; no more than that is read here.
+    for (const char* c = name; c && *c && c - name < 64; ++c)
         if (std::isalnum(static_cast<unsigned char>(*c)) || *c == ' ' || *c == '-' || *c == '_')
             face += *c;
     if (face.find_first_not_of(' ') == std::string::npos)
@@ -114,7 +115,7 @@ enum class which { all, last, allButLast };
 // Replaces the values of `property` ("fill:" or "stroke:") written from `from` on that are colour
 // names (not "none", not a pattern) with the exact colour: all of them, the last, or all but it.
 void setColour(std::string& text, size_t from, const char* property, const wmfRGB& colour,
-               which values_ = which::all) {
+               which pick = which::all) {
     const size_t length = std::strlen(property);
     std::vector<size_t> values;
     for (size_t at = text.find(property, from); at != std::string::npos; at = text.find(property, at + length)) {
@@ -123,9 +124,9 @@ void setColour(std::string& text, size_t from, const char* property, const wmfRG
             continue;
         values.push_back(at + length);
     }
-    if (values_ == which::last && values.size() > 1)
+    if (pick == which::last && values.size() > 1)
         values.erase(values.begin(), values.end() - 1);
-    if (values_ == which::allButLast && !values.empty())
+    if (pick == which::allButLast && !values.empty())
         values.pop_back();
     for (auto it = values.rbegin(); it != values.rend(); ++it) {
         size_t start = *it;
