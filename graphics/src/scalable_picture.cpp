@@ -28,10 +28,12 @@ std::string takeMessage(GError* error, const char* otherwise) {
 
 // Documents larger than this on a side are taken as damaged rather than drawn.
 constexpr double kLargestSide = 1e7;
-// The text renderer counts a font's size in 1/1024 pixel in a 32-bit integer: a text drawn
-// larger than this aborts the process (librsvg asserts that the text's height is positive).
-constexpr double kLargestTextPixels = 1e6;
-constexpr double kLargestTextUnits = 1e5;
+// The text renderer gives up on a text more than about 65,000 units high, in the document's
+// units or on the device (FreeType refuses the font, which then leaks), and aborts the process
+// past about two million (Pango counts sizes in 1/1024 in 32 bits, and librsvg asserts that the
+// text's height is positive). Texts stay below both.
+constexpr double kLargestTextPixels = 60000;
+constexpr double kLargestTextUnits = 20000;
 
 // Each font size the document gives as a number (the attribute font-size="12" or the style
 // property font-size:12), with where its number stands.

@@ -52,9 +52,9 @@ TEST(ScalablePicture, WhatIsNoDrawableDocumentIsRefusedWithItsReason) {
     }
 }
 
-// The text renderer aborts the process on a text more than about two million pixels high: a
-// document's enormous text (a damaged metafile's) is made twice the picture's size, and a box so
-// large that a text would pass a million pixels draws nothing.
+// The text renderer aborts the process on a text more than about two million units high: a
+// document's enormous text (a damaged metafile's) is made twice the picture's size and at most
+// 20,000 units, and a box so large that a text would pass 60,000 pixels draws nothing.
 TEST(ScalablePicture, ATextTooLargeToDrawNeverEndsTheProgram) {
     const char* const enormous = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
 <text x="0" y="10" font-family="DejaVu Sans" font-size="71653221">Ab</text>
@@ -76,7 +76,7 @@ TEST(ScalablePicture, ATextTooLargeToDrawNeverEndsTheProgram) {
     const auto picture = scalablePicture::parse(normal);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->render(dc->cairo(), zbox{0, 0, 64, 64}));
-    EXPECT_FALSE(picture->render(dc->cairo(), zbox{-4000000, -2000000, 4000000, 2000000}));
+    EXPECT_FALSE(picture->render(dc->cairo(), zbox{-400000, -200000, 400000, 200000}));
 }
 
 // A document that names another file (an image beside it, an absolute path) draws without it:

@@ -30,7 +30,7 @@ public:
 
     // The whole document stretched into the box (device pixels) of the context, clipped to it;
     // false when the renderer gave up part way, or when the box is so large that a text would be
-    // more than a million pixels high (nothing is drawn then).
+    // more than 60,000 pixels high (nothing is drawn then).
     bool render(cairo_t* cr, const zbox& box) const;
 
 private:
