@@ -83,6 +83,18 @@ std::shared_ptr<const pictureDecoder::decoded> decodeWith(const pictureBytes& da
     return std::make_shared<const pictureDecoder::decoded>(std::move(*d));
 }
 
+// The record types libuemf has a check for. For the others it prints a warning on the standard
+// output and lets the record pass, so it is not asked.
+bool uemfChecks(uint32_t type) {
+    if (type < 1 || type > 122)
+        return false;
+    for (const uint32_t unchecked : {69u, 96u, 97u, 102u, 103u, 105u, 106u, 107u, 109u, 110u, 111u, 112u, 113u,
+                                     117u, 119u, 120u, 121u})
+        if (type == unchecked)
+            return false;
+    return true;
+}
+
 // The records of an enhanced metafile: a header first, each record inside the file, the end
 // record last.
 bool checkEnhancedMetafile(const std::vector<uint8_t>& b) {
@@ -123,7 +135,7 @@ bool checkEnhancedMetafile(const std::vector<uint8_t>& b) {
             return false;
         // Each record's own counts and offsets inside it, as libuemf (under libemf2svg) checks
         // them: the player itself reads a record where its fields say.
-        if (!U_emf_record_safe(reinterpret_cast<const char*>(b.data() + at)))
+        if (uemfChecks(type) && !U_emf_record_safe(reinterpret_cast<const char*>(b.data() + at)))
             return false;
         lastType = type;
         at += size;
