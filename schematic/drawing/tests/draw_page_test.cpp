@@ -145,12 +145,14 @@ TEST(DrawPage, APictureOnThePageIsDrawnInTheImageAndThePrint) {
         const char* from; // the file the picture is made of; none for our bitmap
         const char* text; // the text the picture draws, found in the print
     };
-    // The metafile's text in code page 1252 with the characters of markup: "<&>" and e acute.
+    // The metafiles' texts with the characters of markup: "<&>" and e acute in code page 1252,
+    // "]]>" (which ends the character data the enhanced metafile's player writes).
     const row rows[] = {{"halves.bmp", nullptr, nullptr},
                         {"halves-placeable.wmf", "halves-placeable.wmf", "Logo"},
                         {"halves-standard.wmf", "halves-standard.wmf", "Logo"},
                         {"halves.emf", "halves.emf", "Logo"},
-                        {"markup.wmf", "halves-placeable.wmf", "<&>\xC3\xA9"}};
+                        {"markup.wmf", "halves-placeable.wmf", "<&>\xC3\xA9"},
+                        {"markup.emf", "halves.emf", "]]>x"}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.file);
         tsn::test::TempDir dir;
@@ -160,9 +162,12 @@ TEST(DrawPage, APictureOnThePageIsDrawnInTheImageAndThePrint) {
             tsn::test::writeFile(dir / r.file, redTealBitmap(60, 40));
         } else {
             std::string bytes = tsn::test::readFile(pictures / r.from);
-            if (const size_t at = bytes.find("Logo"); std::string_view(r.text) != "Logo") {
+            // A Windows metafile's text is in code page 1252, an enhanced metafile's in UTF-16.
+            const bool enhanced = std::string_view(r.file).ends_with(".emf");
+            const std::string logo = enhanced ? std::string("L\0o\0g\0o\0", 8) : "Logo";
+            if (const size_t at = bytes.find(logo); std::string_view(r.text) != "Logo") {
                 ASSERT_NE(at, std::string::npos);
-                bytes.replace(at, 4, "<&>\xE9");
+                bytes.replace(at, logo.size(), enhanced ? std::string("]\0]\0>\0x\0", 8) : "<&>\xE9");
             }
             tsn::test::writeFile(dir / r.file, bytes);
         }

@@ -338,6 +338,33 @@ std::string wellFormedText(std::string text) {
     return out;
 }
 
+// libemf2svg writes each text as <![CDATA[...]]></text>, which a text holding "]]>" ends early
+// (the document then cannot be read): the texts are written as escaped character data instead.
+std::string escapedTexts(std::string svg) {
+    static const std::string open = "<![CDATA[";
+    static const std::string close = "]]></text>";
+    std::string out;
+    size_t done = 0;
+    for (size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, done)) {
+        const size_t end = svg.find(close, at + open.size());
+        if (end == std::string::npos)
+            break;
+        out.append(svg, done, at - done);
+        for (size_t i = at + open.size(); i < end; ++i) {
+            switch (svg[i]) {
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '&': out += "&amp;"; break;
+            default: out += svg[i];
+            }
+        }
+        out += "</text>";
+        done = end + close.size();
+    }
+    out.append(svg, done, std::string::npos);
+    return out;
+}
+
 } // namespace
 
 played fromWindowsMetafile(const std::vector<uint8_t>& file) {
@@ -411,7 +438,7 @@ played fromEnhancedMetafile(const std::vector<uint8_t>& file) {
     size_t length = 0;
     const int ok = emf2svg(bytes.data(), bytes.size(), &text, &length, &options);
     if (ok && text)
-        out.svg = wellFormedText(std::string(text, length));
+        out.svg = wellFormedText(escapedTexts(std::string(text, length)));
     std::free(text);
     return out;
 }
