@@ -1,8 +1,12 @@
 // The components pane over generated boards: filling every row from the records, a sort by the
-// reference designators and a sort by X, each timed.
+// reference designators and a sort by X, and the refresh the frame sends after each stored change
+// of the design (every row read again) beside the one that only mirrors the selection, each timed.
 #include "board_generator.h"
 
 #include "pcb/panes/components_pane.h"
+
+#include "pcb/commands.h"
+#include "pcb/shell/frame.h"
 
 #include "boarddb/database.h"
 
@@ -30,6 +34,12 @@ int main(int argc, char** argv) {
         tsn::bench::Stopwatch byX;
         pane.sortBy(pcb::panes::CComponentsPane::X, false);
         tsn::bench::report("sorted by X", size, "time", byX.seconds() * 1000, "ms");
+        tsn::bench::Stopwatch mirrored;
+        pane.broadcast(pcb::cmd::Refresh, 0);
+        tsn::bench::report("refresh mirroring the selection", size, "time", mirrored.seconds() * 1000, "ms");
+        tsn::bench::Stopwatch reread;
+        pane.broadcast(pcb::cmd::Refresh, pcb::RefreshDesignChanged);
+        tsn::bench::report("refresh after a design change", size, "time", reread.seconds() * 1000, "ms");
         DeleteActiveDatabase();
     }
     std::filesystem::remove_all(work);

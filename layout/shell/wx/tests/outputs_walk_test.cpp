@@ -3,7 +3,8 @@
 // mapping file, the run's log left beside the board as <design>.err, the drawing read by ezdxf);
 // Analyze Design of a board of the two-layer template (its hole row passes); Insert Signal in the
 // stack-up of a new four-layer board (the saved layers read by the record format's reader); Save
-// As a footprint library through the chooser's file type; the overview's miniature of a placed
+// As a footprint library through the chooser's file type; a new design in an empty working folder
+// saved and opened again; the overview's miniature of a placed
 // board; System Settings' Backup Browse... (the folder saved with the board).
 #include "program_hand.h"
 #include "saved_board.h"
@@ -214,6 +215,68 @@ TEST(NimbPCBOutputsWalk, InsertSignalInTheStackupOfANewFourLayerBoardAddsARoutin
     }
     EXPECT_EQ(routing, 3) << flags;
     EXPECT_EQ(planes, 2) << flags;
+}
+
+// Started in an empty working folder, the window holds a new design of the shipped default board
+// under the name "Untitled" and says nothing of a file in use; File > New > 2 Layer PCB, saved
+// through the toolkit's chooser into that folder, reads back with the record format's reader and
+// opens again through File > Open without a word of another application.
+TEST(NimbPCBOutputsWalk, InAnEmptyFolderANewDesignIsUntitledAndSavesAndOpensAgain) {
+    TSN_REQUIRE_PYTHON("struct");
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const fs::path empty = f.dir / "work";
+    fs::create_directory(empty);
+    const fs::path before = fs::current_path();
+    fs::current_path(empty);
+    const auto inUse = [&] {
+        return std::count_if(f.boxes.begin(), f.boxes.end(),
+                             [](const std::string& b) { return b.find("in use") != std::string::npos; });
+    };
+    const auto typedIntoChooser = [&](const std::string& name) {
+        return [&, name](wxDialog& d) {
+            auto* files = dynamic_cast<wxFileDialog*>(&d);
+            ASSERT_NE(files, nullptr) << "the toolkit's chooser";
+            settleWindows(10);
+            win::pressKey('a', wxMOD_CONTROL);
+            win::typeText(name);
+            settleWindows(5);
+            win::pressKey(WXK_RETURN);
+            win::settleUntil([&] { return !d.IsModal(); });
+        };
+    };
+    const bool started = f.start({});
+    fs::current_path(before);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(f.window().GetTitle().EndsWith(" -- Untitled")) << f.window().GetTitle();
+    EXPECT_EQ(inUse(), 0);
+    EXPECT_FALSE(fs::exists(empty / "untitled.qel"));
+
+    openBackstagePage(f, BackstagePage::New);
+    clickCentreOf(f.window().backstage().galleryItem(BackstagePage::New, 1)); // 2 Layer PCB
+    settleWindows();
+    ASSERT_FALSE(f.window().backstageShown());
+    EXPECT_TRUE(f.window().GetTitle().EndsWith(" -- Untitled")) << f.window().GetTitle();
+    const fs::path board = empty / "fresh.qel";
+    {
+        win::DialogAnswer chooser(typedIntoChooser(board.string()));
+        clickBackstageItem(f, ui::SaveAs);
+        ASSERT_TRUE(chooser.waitUntilAnswered());
+        settleWindows();
+    }
+    ASSERT_TRUE(fs::exists(board)) << (f.boxes.empty() ? "" : f.boxes.back());
+    EXPECT_EQ(savedBoard(board.string(), "len(b['comps'])"), "0\n");
+    EXPECT_TRUE(f.window().GetTitle().EndsWith("fresh.qel")) << f.window().GetTitle();
+
+    {
+        win::DialogAnswer chooser(typedIntoChooser(board.string()));
+        clickBackstageItem(f, ui::Open);
+        ASSERT_TRUE(chooser.waitUntilAnswered());
+        settleWindows();
+    }
+    EXPECT_TRUE(f.window().GetTitle().EndsWith("fresh.qel")) << f.window().GetTitle();
+    EXPECT_EQ(inUse(), 0) << f.boxes.back();
+    EXPECT_FALSE(fs::exists(empty / "untitled.qel"));
 }
 
 TEST(NimbPCBOutputsWalk, SaveAsAFootprintLibraryTypedWithoutItsExtensionWritesTheLibrary) {

@@ -128,16 +128,22 @@ void expectPanesShow(ProgramFixture& f, const std::string& name, const fs::path&
     EXPECT_FALSE(panes.padstacks().rowCount() == 0) << name << ": the Padstacks pane lists nothing";
 }
 
-// The list's first line clicked, then the arrow key pressed `down` times: each line the
-// selection reaches loads its footprint, as a designer stepping through the list sees it.
-void stepThroughList(wxListBox& list, int down) {
+// A line of the list clicked, then the arrow keys pressed until the selection reaches `name`:
+// each line the selection passes loads its footprint, as a designer stepping through the list
+// sees it. The click lands on whichever line shows at the top (the list keeps the footprint
+// loaded last in sight), so the steps are counted from the line it selected.
+void stepThroughList(wxListBox& list, const std::string& name) {
     ASSERT_TRUE(list.IsShownOnScreen() && list.GetClientSize().y > 10) << "the list does not show";
+    const int target = list.FindString(name);
+    ASSERT_GE(target, 0) << name << " is not listed";
     win::clickAt(list, wxPoint(12, 6));
-    settleWindows();
-    for (int i = 0; i < down; ++i) {
-        win::pressKey(WXK_DOWN);
-        settleWindows(5);
+    ASSERT_TRUE(win::settleUntil([&] { return list.GetSelection() != wxNOT_FOUND; }));
+    for (int guard = 0; list.GetSelection() != target && guard < int(list.GetCount()); ++guard) {
+        const int from = list.GetSelection();
+        win::pressKey(from < target ? WXK_DOWN : WXK_UP);
+        ASSERT_TRUE(win::settleUntil([&] { return list.GetSelection() != from; })) << "the key moved nothing";
     }
+    settleWindows(5);
 }
 
 TEST(NimbPCBReadingWalk, TheRouteHintTheFootprintButtonsAndThePadstacksPaneReadRight) {
@@ -209,7 +215,7 @@ TEST(NimbPCBReadingWalk, TheRouteHintTheFootprintButtonsAndThePadstacksPaneReadR
     EXPECT_TRUE(inEditor.empty() || inEditor == "no rows") << inEditor;
 
     // Each way a footprint reaches the editor. The bar under the library pane: the sample library
-    // clicked, then its footprints stepped through (C0805, CONN4, DIP14).
+    // clicked, then its footprints stepped through to DIP14.
     fp::wxui::FootprintEditor* editor = f.windows->footprintEditor();
     panes::wxui::LibManagerBarWindow* bar = f.windows->libraryBar();
     ASSERT_TRUE(editor && bar);
@@ -218,7 +224,7 @@ TEST(NimbPCBReadingWalk, TheRouteHintTheFootprintButtonsAndThePadstacksPaneReadR
     ASSERT_TRUE(bar->libraryList()->IsShownOnScreen());
     win::clickAt(*bar->libraryList(), wxPoint(12, 6));
     ASSERT_TRUE(win::settleUntil([&] { return bar->footprintList()->GetCount() >= 4; }));
-    stepThroughList(*bar->footprintList(), 2);
+    stepThroughList(*bar->footprintList(), "DIP14");
     expectPanesShow(f, "DIP14", sample, true);
     // The library pane's own list, which the bar leaves no room at this size: the sash between
     // them dragged down, then its footprints stepped through to DIP8.
@@ -229,7 +235,7 @@ TEST(NimbPCBReadingWalk, TheRouteHintTheFootprintButtonsAndThePadstacksPaneReadR
     settleWindows();
     auto* paneFootprints = dynamic_cast<wxListBox*>(editor->window()->FindWindow(fp::wxui::idPaneFootprints));
     ASSERT_NE(paneFootprints, nullptr);
-    stepThroughList(*paneFootprints, 3);
+    stepThroughList(*paneFootprints, "DIP8");
     expectPanesShow(f, "DIP8", sample);
     f.artefact(w, "nimbpcb_footprint_editor_dip8.png");
     // Search...: footprints named like "c08*" in the configured libraries, Add.
