@@ -8,7 +8,9 @@
 #include "pcb/panes/footprints_pane.h"
 #include "pcb/panes/properties_bar.h"
 
+#include "pcb/commands.h"
 #include "pcb/engine_state.h"
+#include "pcb/shell/frame.h"
 #include "pcb/footprints/pick_list.h"
 
 #include "boarddb/obs_rec.h"
@@ -404,7 +406,8 @@ namespace pcbpanes {
 namespace {
 
 // Footprints show collapsed outside the footprint editor and expanded in it; a group opens and
-// closes by itself; Select All and Find collapse every group; hidden rows keep their selection.
+// closes by itself and stays open through the refresh after a change; Select All and Find collapse
+// every group; hidden rows keep their selection.
 TEST_F(FootprintsPane, FootprintRowsCollapseAndExpand) {
     const int footprints = header().footprintCount;
     ASSERT_EQ(pane.shownCount(), size_t(footprints));
@@ -415,6 +418,10 @@ TEST_F(FootprintsPane, FootprintRowsCollapseAndExpand) {
     EXPECT_EQ(pane.displayPosition(pad2), SpreadsheetPane::hidden);
     pane.toggleGroup(head);
     EXPECT_EQ(pane.shownCount(), size_t(footprints + SymPads(copy)));
+    EXPECT_EQ(pane.displayRow(pane.displayPosition(pad2)), pad2);
+    // The refresh after a change of the design reads every row again and keeps the group open.
+    pane.broadcast(pcb::cmd::Refresh, pcb::RefreshDesignChanged);
+    EXPECT_EQ(pane.shownCount(), size_t(footprints + SymPads(copy))) << "the opened group stays open";
     EXPECT_EQ(pane.displayRow(pane.displayPosition(pad2)), pad2);
     pane.gridSelect({pad2});
     pane.toggleGroup(head);
