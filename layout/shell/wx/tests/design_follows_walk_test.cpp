@@ -83,6 +83,21 @@ boarddb::DbBox obstacleBox(uint8_t kind) {
 }
 
 // A control of a shown layout dialog clicked at its centre through the X server.
+// Insert > Free Via Array from the ribbon, a box of about an inch about the pour's middle dragged
+// with the pointer, Escape. True when the drag was made; `parts` is the part count before it.
+bool stitchViasIntoThePour(MainFrameWindow& w, Hand& hand, int& parts) {
+    const boarddb::DbBox pour = obstacleBox(boarddb::ObsKindCopperPour);
+    parts = designNow().compCount;
+    if (!clickRibbonButton(w, categoryOf(w, ui::FreeViaMatrixTool), ui::FreeViaMatrixTool))
+        return false;
+    const int32_t inch = int32_t(1 / designNow().inchesPerBase);
+    const int32_t cx = (pour.left + pour.right) / 2, cy = (pour.bottom + pour.top) / 2;
+    if (!hand.drag(cx - inch / 2, cy - inch / 3, cx + inch / 2, cy + inch / 3))
+        return false;
+    hand.key(WXK_ESCAPE);
+    return true;
+}
+
 void clickInDialog(dialogs::wxui::LayoutDialogWindow& d, int id) {
     wxWindow* w = d.widget(id);
     ASSERT_NE(w, nullptr) << id;
@@ -395,15 +410,8 @@ TEST(NimbPCBDesignFollowsWalk, AfterEachCommandThePanesAndTheStatusBarSayWhatThe
     walk.agrees("Load Color Scheme", board);
 
     // Insert > Free Via Array, a box of about an inch inside the pour, Escape.
-    const boarddb::DbBox pour = obstacleBox(boarddb::ObsKindCopperPour);
-    const int parts = designNow().compCount;
-    const int insert = categoryOf(w, ui::FreeViaMatrixTool);
-    ASSERT_GE(insert, 0);
-    ASSERT_TRUE(clickRibbonButton(w, insert, ui::FreeViaMatrixTool));
-    const int32_t inch = int32_t(1 / designNow().inchesPerBase);
-    const int32_t cx = (pour.left + pour.right) / 2, cy = (pour.bottom + pour.top) / 2;
-    ASSERT_TRUE(hand.drag(cx - inch / 2, cy - inch / 3, cx + inch / 2, cy + inch / 3));
-    hand.key(WXK_ESCAPE);
+    int parts = 0;
+    ASSERT_TRUE(stitchViasIntoThePour(w, hand, parts));
     EXPECT_GT(designNow().compCount, parts + 4) << "free vias stitched: " << hand.status();
     // Each new via shows its pad in the pour (black), not only the ratsnest over the old fill.
     {
@@ -429,6 +437,9 @@ TEST(NimbPCBDesignFollowsWalk, AfterEachCommandThePanesAndTheStatusBarSayWhatThe
     f.frame().showPane(paneIndexOfId(paneid::Layers));
     settleWindows();
     const boarddb::DbBox outline = obstacleBox(boarddb::ObsKindBoardOutline);
+    const int32_t inch = int32_t(1 / designNow().inchesPerBase);
+    const int insert = categoryOf(w, ui::FreeViaMatrixTool); // Insert
+    ASSERT_GE(insert, 0);
     const int32_t dy = outline.top + inch / 20, x1 = outline.left + inch / 5, x2 = x1 + inch * 2 / 5;
     ASSERT_TRUE(clickRibbonButton(w, insert, ui::AddEditDimension));
     ASSERT_TRUE(hand.click(x1, dy));
@@ -542,13 +553,8 @@ TEST(NimbPCBDesignFollowsWalk, FreeViasInAPourAreJoinedThroughItWhenTheBoardIsOp
         settleWindows();
         // Insert > Free Via Array, a box of about an inch inside the pour, Escape.
         Hand hand{f};
-        const boarddb::DbBox pour = obstacleBox(boarddb::ObsKindCopperPour);
-        const int parts = designNow().compCount;
-        ASSERT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), ui::FreeViaMatrixTool), ui::FreeViaMatrixTool));
-        const int32_t inch = int32_t(1 / designNow().inchesPerBase);
-        const int32_t cx = (pour.left + pour.right) / 2, cy = (pour.bottom + pour.top) / 2;
-        ASSERT_TRUE(hand.drag(cx - inch / 2, cy - inch / 3, cx + inch / 2, cy + inch / 3));
-        hand.key(WXK_ESCAPE);
+        int parts = 0;
+        ASSERT_TRUE(stitchViasIntoThePour(f.window(), hand, parts));
         ASSERT_GT(designNow().compCount, parts + 4) << "free vias stitched: " << hand.status();
         settleWindows();
         ratsnestEdited = ratsnestPixels(f);
