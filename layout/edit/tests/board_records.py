@@ -15,7 +15,10 @@ corners (x, y, flags). Texts: name, x, y, rotation, layer, owner, flags, text.
   spacing rules, flags, mirror layer), "thrus" (padstacks: name, a pad per layer with extents,
   shape, flags and rotation), "colours" (colour rules: class, sub-kind, layer, value with its
   hiding bits), the header's display "units" code and "datum"; a component's type, value, kinds
-  (free via and test point bits) and box; an obstacle's net and box; a corner's via padstack.
+  (free via and test point bits) and box; an obstacle's net and box; a corner's via padstack;
+  "sweeps" (the routing strategy records in file order, sweep 0 first: name, and per pass the via
+  cost, retry cost, route limit and attempts) and "placement" (the placement strategy records:
+  per pass the iterations and attempts).
 """
 
 import json
@@ -27,6 +30,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from record_walk import records  # noqa: E402
 
 NAME, DB, LEV, THRU, SYM, COMP, NET, CONN, OBS, TEXT, COLOUR, ERROR, EOF = 5, 2, 6, 7, 8, 10, 11, 12, 13, 14, 16, 19, 20
+SF, PS = 3, 4
 
 
 MORE = {"comps": ("type", "value", "kinds", "box"), "obs": ("net", "box"), "errors": ("flags",)}
@@ -36,7 +40,8 @@ def read(path, more=False):
     data = open(path, "rb").read()
     names = []
     out = {"comps": [], "conns": [], "obs": [], "texts": [], "errors": [], "syms": [], "nets": [], "levs": [],
-           "thrus": [], "colours": [], "units": 0, "datum": (0, 0), "inches_per_base": 0.0}
+           "thrus": [], "colours": [], "units": 0, "datum": (0, 0), "inches_per_base": 0.0, "sweeps": [],
+           "placement": []}
     for kind, p in records(data):
         if kind == NAME:
             names.append(p[:-1].decode("latin-1"))
@@ -45,6 +50,12 @@ def read(path, more=False):
             out["inches_per_base"] = struct.unpack_from("<d", p, 64)[0]
             out["datum"] = struct.unpack_from("<ii", p, 112)
             out["units"] = p[260]
+        elif kind == SF:
+            out["sweeps"].append({"name": p[0:32].split(b"\0")[0].decode("latin-1"), "via": list(p[44:49]),
+                                  "retry": list(p[49:54]), "limit": list(p[54:59]), "attempts": list(p[59:64])})
+        elif kind == PS:
+            out["placement"].append({"iterations": list(struct.unpack_from("<12h", p, 48)),
+                                     "attempts": list(struct.unpack_from("<12h", p, 72))})
         elif kind == COLOUR:
             out["colours"].append({"class": p[0], "sub": p[1], "layer": p[2],
                                    "value": struct.unpack_from("<I", p, 8)[0]})
@@ -113,7 +124,7 @@ def read(path, more=False):
         if kind == EOF:
             break
     if not more:
-        for key in ("syms", "nets", "levs", "thrus", "colours", "units", "datum"):
+        for key in ("syms", "nets", "levs", "thrus", "colours", "units", "datum", "sweeps", "placement"):
             del out[key]
         for key, fields in MORE.items():
             for item in out[key]:

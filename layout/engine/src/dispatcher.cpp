@@ -12,6 +12,7 @@
 #include "pcb/host.h"
 #include "pcb/messages.h"
 #include "pcb/net_connect.h"
+#include "pcb/pour_runs.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
 #include "pcb/router_services.h"
@@ -344,6 +345,7 @@ int LayerVisibilityToggle() {
 
 void EngineServices::pourCacheClear() {
     planeServices().pourCacheClear();
+    pourRunServices().refillIfNeeded();
 }
 
 namespace {

@@ -97,8 +97,9 @@ void afterLoad() {
     // Two drills drawn with one symbol make the drill drawing ambiguous: the designer is told
     // once, as the design opens.
     DbVerifyDrillSymbols();
-    services().pourCacheClear();
+    // The pours are filled anew (and what they join marked) once no duplicate free via is left.
     services().freeViaRemoveDuplicates();
+    services().pourCacheClear();
     services().drillDrawingUpdate();
     DbGet(&h);
     h.modified = 0;
@@ -245,6 +246,8 @@ void FileNew(const std::string& templ) {
     DbPut(&h);
     // The new design's drill chart is part of it as made: nothing is left to save.
     services().drillDrawingUpdate();
+    // No fill of the design open before stays, and the template's own pours are filled for it.
+    services().pourCacheClear();
     DbGet(&h);
     h.modified = 0;
     DbPut(&h);

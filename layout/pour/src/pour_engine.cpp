@@ -1526,6 +1526,10 @@ int refillEvery() {
             return false;
         },
         nullptr);
+    // The fills joined what stands in them: the connections whose ends they joined are marked as
+    // the screen's consolidation marks them, so a count or a check after a refill sees them.
+    if (SubnetPending())
+        SubnetConsolidate();
     return 0;
 }
 

@@ -86,9 +86,12 @@ void installPourRunServices(bool on) {
         setPourRunServices(nullptr);
 }
 
-void PourInstallServices() {
+void PourInstallServices(bool on) {
     static PourPlaneServices services;
-    setPlaneServices(&services);
+    if (on)
+        setPlaneServices(&services);
+    else if (&planeServices() == &services)
+        setPlaneServices(nullptr);
 }
 
 } // namespace pcb

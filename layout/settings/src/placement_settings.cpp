@@ -170,6 +170,13 @@ void CSetUpPlacementDlg::OnEditKillFocus(int id) {
         grid_.setPassZero(CPlacementStrategyGrid::Attempts, PlAttemptsPair.takeEdit(controls));
 }
 
+void CSetUpPlacementDlg::OnSliderScroll(int id) {
+    if (PlIterationsPair.scrolled(controls, id))
+        grid_.setPassZero(CPlacementStrategyGrid::Iterations, PlIterationsPair.position(controls));
+    else if (PlAttemptsPair.scrolled(controls, id))
+        grid_.setPassZero(CPlacementStrategyGrid::Attempts, PlAttemptsPair.position(controls));
+}
+
 bool CSetUpPlacementDlg::applyAutoplace() {
     PsBuffer r;
     r.set(PsRec::iterations, 0, PlIterationsPair.takeEdit(controls));

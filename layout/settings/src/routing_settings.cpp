@@ -339,6 +339,11 @@ void CRoutingSettingsDlg::OnEditChange(int id) {
             s.takeEdit(controls);
 }
 
+void CRoutingSettingsDlg::OnSliderScroll(int id) {
+    for (const SliderEdit& s : RtSliders)
+        s.scrolled(controls, id);
+}
+
 bool CRoutingSettingsDlg::OnOK() {
     // Every page applies, even after a refusal; the pages with grids stored each edit already.
     const bool interactive = applyInteractive();

@@ -115,6 +115,32 @@ TEST_F(PlacementSettingsTest, TypedIterationsMoveTheSliderAtOnceAndReachPassZero
     EXPECT_EQ(RunSetUpPlacement(host), ResultCancel);
 }
 
+// A slider moved shows its position in its edit and at once in pass 0's cell of the Passes
+// grid; OK stores what the sliders hold. Each slider has the range 0 to 100 for the window.
+TEST_F(PlacementSettingsTest, AMovedSliderShowsInItsEditAndPassZeroAndOkStoresIt) {
+    host.scripts.push_back([](LayoutDialog& d) {
+        auto& dlg = static_cast<CSetUpPlacementDlg&>(d);
+        for (int slider : {PlIterationsSlider, PlAttemptsSlider}) {
+            EXPECT_EQ(d.controls.at(slider).low, 0) << slider;
+            EXPECT_EQ(d.controls.at(slider).high, 100) << slider;
+        }
+        d.controls[PlAttemptsSlider].selected = 30;
+        d.OnSliderScroll(PlAttemptsSlider);
+        EXPECT_EQ(d.controls.text(PlAttempts), "30");
+        EXPECT_EQ(dlg.grid().cell(0, Grid::Attempts), "30");
+        d.controls[PlIterationsSlider].selected = 64;
+        d.OnSliderScroll(PlIterationsSlider);
+        EXPECT_EQ(d.controls.text(PlIterations), "64");
+        EXPECT_EQ(dlg.grid().cell(0, Grid::Iterations), "64");
+        EXPECT_EQ(d.controls.text(PlAttempts), "30") << "the other pair stays";
+        return press(d, IdOk);
+    });
+    EXPECT_EQ(RunSetUpPlacement(host), ResultOk);
+    const auto r = stored();
+    EXPECT_EQ(word(r, PsRec::attempts, 0), 30);
+    EXPECT_EQ(word(r, PsRec::iterations, 0), 64);
+}
+
 TEST_F(PlacementSettingsTest, CancelAndRefusedTextLeaveTheStrategyAsItWas) {
     const auto before = stored();
     host.scripts.push_back([](LayoutDialog& d) {

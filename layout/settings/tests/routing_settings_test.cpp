@@ -152,6 +152,11 @@ TEST_F(RoutingSettingsTest, InteractiveRoutePageStoresTheModeThePreferencesAndTh
         click(d, RtSnapToGrid);
         EXPECT_EQ(d.controls.text(RtViaCost), "100");
         EXPECT_EQ(d.controls.at(RtAttemptsSlider).selected, 0);
+        // A slider moved: its edit shows the position, and the other pairs stay.
+        d.controls[RtRetrySlider].selected = 30;
+        d.OnSliderScroll(RtRetrySlider);
+        EXPECT_EQ(d.controls.text(RtRetry), "30");
+        EXPECT_EQ(d.controls.text(RtViaCost), "100");
         return press(d, IdOk);
     });
     const int16_t before = passWord(sweep(0), 0);
@@ -163,6 +168,7 @@ TEST_F(RoutingSettingsTest, InteractiveRoutePageStoresTheModeThePreferencesAndTh
     const auto r0 = sweep(0);
     EXPECT_EQ(passWord(r0, 0), int16_t((uint16_t(before) & 0xC028) | 0x1012));
     EXPECT_EQ(byteOf(r0, SfRec::viaValues, 0), 100);
+    EXPECT_EQ(byteOf(r0, SfRec::retryValues, 0), 30);
     EXPECT_EQ(byteOf(r0, SfRec::attempts, 0), 0);
     const std::string text = ini();
     for (const char* line : {"ROUTINGGESTURE=1\n", "DEGREE90ROUTING=1\n", "ANYANGLEROUTING=0\n", "AUTOSEG=1\n",

@@ -136,6 +136,9 @@ void installSubsystems(bool on) {
     installDrcRouteHooks(on);
     installCleanupRouteHooks(on);
     installPourRouteHooks(on);
+    // The pours' copper joins what stands in it in the connectivity code (plane regions, thermal
+    // reliefs), and a design replaced whole has its fills dropped and made anew.
+    PourInstallServices(on);
     installPourRunServices(on);
     installStatusSources(on);
     installInteractiveRoute(on);

@@ -11,7 +11,6 @@
 #include "pcb/file_commands.h"
 #include "pcb/ipc_export/ipc_export.h"
 #include "pcb/messages.h"
-#include "pcb/pour_fill.h"
 #include "pcb/preferences.h"
 #include "pcb/reports/report_writers.h"
 #include "pcb/selection.h"
@@ -587,10 +586,6 @@ void CPCBEditorDoc::afterLoad() {
     // A design opened anew holds its routing grid as the designer set it; a merge keeps the
     // doubling the file commands put back.
     dispatchState().routeGridDoubled = fileState().gridDoubled;
-    // The pours are filled for the design as it now is: a fill kept from the design open before
-    // (whose pours may carry the same unique ids, both made from one template) or from the file
-    // as it was before a merge would otherwise be drawn over it.
-    PourCacheClear();
     if (frame_) {
         // The display bar lists and changes the object colours the views draw with.
         addDefaultObjectColours();

@@ -14,7 +14,6 @@
 #include "pcb/engine_state.h"
 #include "pcb/minimize_connections.h"
 #include "pcb/plot/drill_drawing.h"
-#include "pcb/pour_fill.h"
 #include "pcb/preferences.h"
 #include "pcb/quad_tree.h"
 #include "pcb/route/object_list.h"
@@ -352,7 +351,8 @@ void CMainFrame::repourCopper() {
                 DbErrorDelete(id);
         }
         DbGet(&h);
-        PourCacheClear();
+        // Every pour filled anew, and what the fills join marked at once, as after a load.
+        services().pourCacheClear();
         if (routeMode)
             routeSwitches().mapValid = 1;
     }

@@ -3,20 +3,29 @@
 // reloaded the design as it now stands and the status bar's figures are the header's, while a
 // command that stores nothing reloads nothing; and on make run's routed board the free vias a
 // Free Via Array puts into the pour are drawn as the board opened anew draws them, before and
-// after a Redraw.
+// after a Redraw, and the board opened anew counts the pour's copper as joining them before
+// anything is drawn: its ratsnest, PCB Status's unrouted count and the rule check are those of the
+// edited board, and the joins are those shapely and networkx find in the saved board.
 #include "make_run_board.h"
 #include "shell_fixture.h"
 
 #include "pcb/shell/app.h"
 
+#include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/layout_dialog.h"
 #include "pcb/dialogs/system_settings.h"
 #include "pcb/draw/canvas.h"
 #include "pcb/draw/engine_window.h"
 #include "pcb/engine_state.h"
+#include "pcb/pour_fill.h"
+#include "pcb/preferences.h"
+#include "pcb/statistics.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
@@ -24,8 +33,10 @@
 #include "boarddb/record_field.h"
 #include "boarddb/record_kinds.h"
 
+#include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace pcbshell {
@@ -176,12 +187,45 @@ TEST_F(DesignFollows, EveryStoredChangeReachesEveryPaneAndTheStatusBar) {
     EXPECT_EQ(CompFind("R3"), 0) << "deleted";
 }
 
+// The connections the view draws as ratsnest lines: those with an unrouted gap between two pins,
+// unless connections through pours are on and the pours joined their ends.
+std::set<std::pair<std::array<int, 2>, std::array<int, 2>>> ratsnestDrawn() {
+    using boarddb::ConnRec;
+    std::set<std::pair<std::array<int, 2>, std::array<int, 2>>> drawn;
+    std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
+    for (int id = 1; id <= header().connCount; ++id) {
+        ConnGet(id, c.data());
+        const std::array<int, 2> from{getField(c.data(), ConnRec::fromComp), getField(c.data(), ConnRec::fromPin)};
+        const std::array<int, 2> to{getField(c.data(), ConnRec::toComp), getField(c.data(), ConnRec::toPin)};
+        bool gap = false;
+        for (int k = 0; k + 1 < getField(c.data(), ConnRec::cornerCount); ++k)
+            gap = gap || getField(element(c.data(), ConnRec::corners, k), boarddb::ConnCorner::layer) == 0;
+        const bool joined = pcb::preferences().CONNECT_THRU_POURS &&
+                            (getField(c.data(), ConnRec::flags) & boarddb::ConnFlagUnstored);
+        if (gap && from != to && !joined)
+            drawn.emplace(from, to);
+    }
+    return drawn;
+}
+
+// What the board says of its connections: the ratsnest drawn, PCB Status's unrouted count, and
+// after Check Design Rules its error count and the ratsnest again.
+struct Joins {
+    std::set<std::pair<std::array<int, 2>, std::array<int, 2>>> ratsnest, afterCheck;
+    long unrouted = -1;
+    int errors = -1;
+};
+
 // Free Via Array dragged inside make run's ground pour: the vias are drawn at once (the view
 // repaints as its window does when the engine invalidates it), a Redraw draws what the view
 // showed, and the vias stand in the pour as the board saved and opened anew draws them (the pour
-// filled around them), not under the old fill; only the ratsnest over them may differ, which
-// the reopened board draws before the pour's connectivity is taken in.
-TEST_F(DesignFollows, FreeViasPutIntoAPourAreDrawnAsTheBoardOpenedAnewDrawsThem) {
+// filled around them), not under the old fill. The board opened anew joins the vias through the
+// pour before anything is drawn, as the edit had: the ratsnest, PCB Status's unrouted count and
+// the rule check are the edited board's (the board opened anew counted every via unrouted and
+// the status counted them so even after a paint showed them joined), and the connections it
+// marks joined are those that the copper of the pour's fill joins by shapely and networkx.
+TEST_F(DesignFollows, FreeViasPutIntoAPourAreDrawnAndJoinedAsTheBoardOpenedAnewHasThem) {
+    TSN_REQUIRE_PYTHON();
     const std::string board = makeRunRoutedBoard(dir.path(), "stitched.qel");
     ASSERT_EQ(open(board), 1) << lastBox();
     // The middle third of the pour.
@@ -207,17 +251,56 @@ TEST_F(DesignFollows, FreeViasPutIntoAPourAreDrawnAsTheBoardOpenedAnewDrawsThem)
     const std::vector<uint32_t> redrawn = pixels();
     EXPECT_EQ(differing(shownAtOnce, redrawn), 0) << "pixels a Redraw changed";
 
-    ASSERT_EQ(doc().OnSaveDocument(board), 1);
-    ASSERT_EQ(open(board), 1);
-    frame->runCommand(pcb::ui::NoCommand);
-    const std::vector<uint32_t> reopened = pixels();
-    // The ratsnest is white, and yellow where it crosses the vias' black spokes (the image keeps
-    // blue in its high byte).
-    const auto ratsnest = [](uint32_t p) { return (p & 0xFFFFFF) == 0xFFFFFF || (p & 0xFFFFFF) == 0x00FFFF; };
-    int otherwise = 0;
-    for (size_t i = 0; i < redrawn.size() && i < reopened.size(); ++i)
-        otherwise += redrawn[i] != reopened[i] && !ratsnest(redrawn[i]) && !ratsnest(reopened[i]);
-    EXPECT_EQ(otherwise, 0) << "pixels of the vias and the pour that the board opened anew draws otherwise";
+    const auto joins = [this] {
+        Joins j;
+        j.ratsnest = ratsnestDrawn();
+        pcb::recalc();
+        j.unrouted = pcb::designStatistics().unrouted.all;
+        host.dialogHost.scripts.push_back([](pcb::dialogs::LayoutDialog& d) {
+            pcb::dialogs::press(d, pcb::dialogs::DrRunCheck);
+            return pcb::dialogs::press(d, pcb::dialogs::IdCancel);
+        });
+        frame->runCommand(32872); // Check Design Rules
+        j.errors = header().errorCount;
+        j.afterCheck = ratsnestDrawn();
+        return j;
+    };
+    ASSERT_EQ(doc().OnSaveDocument(board), 1); // before the check's markers
+    const Joins edited = joins();
+    EXPECT_EQ(edited.afterCheck, edited.ratsnest) << "the rule check left the ratsnest as it was";
+
+    // Opened anew: the pours are filled and their joins known before the view is painted.
+    ASSERT_EQ(doc().OnOpenDocument(board), 1) << lastBox();
+    EXPECT_FALSE(pcb::PourCacheList().empty()) << "the pours filled as the board opened";
+    const fs::path opened = dir / "opened.qel", strokes = dir / "opened-pours.txt";
+    {
+        std::ofstream out(strokes);
+        for (const pcb::PourFillRec* f : pcb::PourCacheList())
+            out << "POUR " << f->layer << ' ' << f->net << '\n' << pcb::PourFillDump(*f);
+    }
+    ASSERT_EQ(DbSave(opened.c_str(), DbSaveDesign), 1);
+    const Joins reopened = joins();
+    EXPECT_EQ(reopened.ratsnest, edited.ratsnest) << "the ratsnest of the board opened anew";
+    EXPECT_EQ(reopened.unrouted, edited.unrouted) << "PCB Status's unrouted connections";
+    EXPECT_EQ(reopened.errors, edited.errors) << "the rule check's errors";
+    EXPECT_EQ(reopened.afterCheck, edited.ratsnest);
+
+    // The joins the board opened anew marks, and its unrouted count, by an outside computation.
+    const auto check = tsn::test::runTool({tsn::test::pythonProgram(),
+                                           (tsn::test::projectDir() / "layout/shell/tests/pour_joins_check.py").string(),
+                                           opened.string(), strokes.string()});
+    ASSERT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_EQ(check.output.find("MISMATCH"), std::string::npos) << check.output;
+    int unrouted = -1, joined = -1;
+    std::sscanf(check.output.c_str(), "unrouted %d joined %d", &unrouted, &joined);
+    EXPECT_EQ(unrouted, edited.unrouted) << check.output;
+    EXPECT_GT(joined, 4) << "the free vias in the pour are joined through it: " << check.output;
+
+    // And drawn by its first paint as the edited board was (the check's markers deleted again):
+    // the board opened anew drew its first ratsnest before the pour had joined the vias.
+    ASSERT_EQ(doc().OnOpenDocument(board), 1);
+    design().paint();
+    EXPECT_EQ(differing(redrawn, pixels()), 0) << "pixels the board opened anew draws otherwise";
 }
 
 } // namespace

@@ -23,7 +23,9 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -136,6 +138,19 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
                         onEdit(id, false);
                     });
                 break;
+            case WidgetSpec::Slider:
+                // Its range and position come from the logic (fromLogic); a slider laid out narrower
+                // than its thumb's travel makes the toolkit complain, so it has a width of its own.
+                made = new wxSlider(boxParent, w.id, 0, 0, 1, wxDefaultPosition,
+                                    wxSize(w.width > 0 ? w.width : 160, -1), wxSL_HORIZONTAL);
+                made->SetMinSize(wxSize(w.width > 0 ? w.width : 160, -1));
+                // The toolkit draws a slider in a group box without clearing what it drew before,
+                // so a dragged thumb left a trail of thumbs: the slider paints its own background,
+                // in the colour the toolkit gives a notebook's page or else the dialog.
+                made->SetBackgroundColour(page != this ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)
+                                                       : GetBackgroundColour());
+                line->Add(made, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+                break;
             case WidgetSpec::Check:
                 made = new wxCheckBox(boxParent, w.id, text);
                 line->Add(made, 0, wxRIGHT, 10);
@@ -211,6 +226,8 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
     Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { onCommand(e.GetId()); });
+    // Each step of a drag, a click beside the thumb or a key; a position the logic sets sends none.
+    Bind(wxEVT_SLIDER, [this](wxCommandEvent& e) { onSlider(e.GetId()); });
     // Typing in an edit (its text changed by the designer; what the logic writes back is no
     // change of this kind). Grids' cell editors and combo boxes send the same event: only the
     // dialog's own edits are forwarded. The logic hears of it once the toolkit has finished
@@ -276,6 +293,15 @@ void LayoutDialogWindow::onEdit(int id, bool changed) {
         showLogic(false);
 }
 
+void LayoutDialogWindow::onSlider(int id) {
+    if (ending_ || IsBeingDeleted() || !IsShown())
+        return;
+    toLogic();
+    logic_.OnSliderScroll(id);
+    // What the slider's position reaches may show in a grid (pass 0's numbers on the Passes page).
+    showLogic(true);
+}
+
 void LayoutDialogWindow::onCommand(int id) {
     toLogic();
     if (id == IdOk || id == IdCancel) {
@@ -322,6 +348,9 @@ void LayoutDialogWindow::toLogic() {
         case WidgetSpec::Combo:
             c.text = utf8(static_cast<wxComboBox*>(w)->GetValue());
             c.selected = static_cast<wxComboBox*>(w)->GetSelection();
+            break;
+        case WidgetSpec::Slider:
+            c.selected = static_cast<wxSlider*>(w)->GetValue();
             break;
         default:
             break;
@@ -371,6 +400,15 @@ void LayoutDialogWindow::fromLogic() {
             if (list->GetStrings() != items)
                 list->Set(items);
             list->ChangeValue(wxString::FromUTF8(c.text));
+            break;
+        }
+        case WidgetSpec::Slider: {
+            auto* slider = static_cast<wxSlider*>(w);
+            if (c.high > c.low && (slider->GetMin() != c.low || slider->GetMax() != c.high))
+                slider->SetRange(c.low, c.high);
+            if (c.selected >= slider->GetMin() && c.selected <= slider->GetMax() &&
+                slider->GetValue() != c.selected)
+                slider->SetValue(c.selected);
             break;
         }
         default:

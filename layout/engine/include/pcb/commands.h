@@ -559,7 +559,10 @@ public:
     virtual bool netNameDialog(std::string& name);
     // Clean-ups after loads and edits that belong to other subsystems.
     virtual void freeViaRemoveDuplicates() {}
-    // The default hands it to the pour engine's PlaneServices.
+    // Every pour fill dropped, after a design replaced whole (loads, merges, a new design, an undo
+    // from the undo file). The default hands the clearing to the pour engine's PlaneServices and,
+    // while connections through pours are on, has the pours filled again at once, so what they
+    // join is known before anything is drawn, counted or checked.
     virtual void pourCacheClear();
     virtual void drillDrawingUpdate() {}
     // The stackup drawing's design name after a save under a new name.

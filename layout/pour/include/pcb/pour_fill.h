@@ -101,7 +101,11 @@ void PourOutputFill(const PourFillRec& fill);
 int drawfillzone(const void* obs, int* interrupted);
 int drawfillarea(const void* obs, int* interrupted);
 // Drops every fill and fills every pour and copper area again without output; 1 when memory ran out.
+// What the fills joined is consolidated at the end, so the connections through pours are marked
+// joined as the refill finds them.
 int PourRefillAll();
+// The same without dropping the fills, only when connections through pours are on and not every
+// pour is filled yet.
 int PourRefillIfNeeded();
 // The pour dumps of the regression runs: "allpours.txt" naming each cached fill's "pour<n>.txt",
 // which lists its strokes as PourFillDump does. 1 after a message when a file cannot be written.
@@ -127,8 +131,8 @@ PourLimits& pourLimits();
 std::string PourFillDump(const PourFillRec& fill);
 
 // Installs the engine's pour services (cache clearing at loads and undo, plane regions and thermal
-// reliefs for the connectivity code).
-void PourInstallServices();
+// reliefs for the connectivity code) (on), or takes them away (off).
+void PourInstallServices(bool on = true);
 // Installs the pour engine's whole-board services (pour_runs.h: refills, the pour check's report,
 // the pour listing) for the engine (on), or takes them away (off).
 void installPourRunServices(bool on = true);

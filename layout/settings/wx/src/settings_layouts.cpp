@@ -1,4 +1,4 @@
-// The widgets of each settings dialog, page by page. Sliders are shown by their numeric edits.
+// The widgets of each settings dialog, page by page.
 #include "pcb/settings/wx/settings_dialog_host.h"
 
 #include "pcb/settings/placement_settings.h"
@@ -22,8 +22,10 @@ DialogLayout placementLayout() {
         {{W::Check, PlSwapping, "Allow part swapping"}},
         {{W::Group, 0, "Quick Place"}},
         {{W::Check, PlFastReconnect, "Fast reconnect mode"}},
-        {{W::Label, 2376, "Iterrations:", 90}, {W::Edit, PlIterations, "", 60}},
-        {{W::Label, 2377, "Attempts:", 90}, {W::Edit, PlAttempts, "", 60}},
+        {{W::Label, 2376, "Iterrations:", 90}, {W::Slider, PlIterationsSlider, "", 200},
+         {W::Edit, PlIterations, "", 60}},
+        {{W::Label, 2377, "Attempts:", 90}, {W::Slider, PlAttemptsSlider, "", 200},
+         {W::Edit, PlAttempts, "", 60}},
         {{W::Page, 0, "Passes"}},
         {{W::Table, PlPassGrid, "", 760}},
         {{W::Button, IdOk, "OK"}, {W::Button, IdCancel, "Cancel"}},
@@ -50,9 +52,10 @@ DialogLayout routingLayout() {
         {{W::Group, 0, "Shove and Heads Up Options"}},
         {{W::Check, RtOffGrid, "Allow off grid traces"}, {W::Check, RtShoveParts, "Shove parts"},
          {W::Check, RtDiagonal, "Allow diagonal trace corners"}},
-        {{W::Label, 0, "Via Cost:", 90}, {W::Edit, RtViaCost, "", 60}, {W::Label, 0, "Retry Cost:", 90},
-         {W::Edit, RtRetry, "", 60}},
-        {{W::Label, 0, "Route Limit:", 90}, {W::Edit, RtLimit, "", 60}, {W::Label, 0, "Attempts:", 90},
+        {{W::Label, 0, "Via Cost:", 90}, {W::Slider, RtViaCostSlider, "", 160}, {W::Edit, RtViaCost, "", 60},
+         {W::Label, 0, "Retry Cost:", 90}, {W::Slider, RtRetrySlider, "", 160}, {W::Edit, RtRetry, "", 60}},
+        {{W::Label, 0, "Route Limit:", 90}, {W::Slider, RtLimitSlider, "", 160}, {W::Edit, RtLimit, "", 60},
+         {W::Label, 0, "Attempts:", 90}, {W::Slider, RtAttemptsSlider, "", 160},
          {W::Edit, RtAttempts, "", 60}},
         {{W::Group, 0, "Via Usage"}},
         {{W::Check, RtAllVias, "Use all via types"}},

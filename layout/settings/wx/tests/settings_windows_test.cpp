@@ -351,13 +351,13 @@ void typeIntoEdit(LayoutDialogWindow& d, int id, const std::string& text) {
 }
 
 // A number typed into a slider's edit reaches the slider as it is typed, clamped to its range,
-// and the edit shows what the slider took; in the Placement dialog the iterations typed reach
+// and the edit shows what the slider took (the slider drawn beside it moves there); in the Placement dialog the iterations typed reach
 // pass 0 in the Passes page once the edit is left; the plane filter's count typed filters the
 // nets at once.
 TEST_F(SettingsWindows, NumbersTypedIntoTheEditsReachTheirRulesAsTheyAreTyped) {
     ASSERT_TRUE(session.ok());
     std::string viaCostShown, passZeroShown, iterationsShown;
-    int viaSlider = -1;
+    int viaSlider = -1, viaSliderShown = -1;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
         win::settle();
@@ -366,12 +366,15 @@ TEST_F(SettingsWindows, NumbersTypedIntoTheEditsReachTheirRulesAsTheyAreTyped) {
         typeIntoEdit(d, RtViaCost, "150");
         viaCostShown = textOf(d, RtViaCost);
         viaSlider = d.logic().controls.at(RtViaCostSlider).selected;
+        if (auto* shown = dynamic_cast<wxSlider*>(d.widget(RtViaCostSlider)))
+            viaSliderShown = shown->GetValue();
         win::saveShot(win::clientShot(d), "routing-via-cost-typed.png");
         pressWidget(d, IdOk);
     };
     EXPECT_EQ(RunRoutingSettings(host), ResultOk);
     EXPECT_EQ(viaCostShown, "100");
     EXPECT_EQ(viaSlider, 100);
+    EXPECT_EQ(viaSliderShown, 100) << "the slider on the screen moved with the number typed";
     std::array<uint8_t, boarddb::SfRec::size> r{};
     AltGet(boarddb::DbKind::Sf, 0, r.data());
     EXPECT_EQ(boarddb::getField(r.data(), boarddb::fieldAt<uint8_t>(boarddb::SfRec::viaValues, 0)), 100);

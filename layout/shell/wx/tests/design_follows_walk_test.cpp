@@ -7,7 +7,9 @@
 // the editing tests' reader of the record format (nothing of the suite): the shown panes' rows
 // (the Parts pane, the Text pane after the units, the Display pane's Show boxes) and the status
 // bar's units and error count are what the saved board says, and the view Redraw draws is the
-// view shown before it.
+// view shown before it. Free vias put into the pour with the pointer, saved with Ctrl+S and the
+// board opened by NimbPCB started anew: the view draws the same ratsnest over them as after the
+// edit, and PCB Status counts as unrouted what the saved board leaves unjoined.
 #include "program_hand.h"
 
 #include "make_run_board.h"
@@ -42,6 +44,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dataview.h>
 #include <wx/grid.h>
 #include <wx/notebook.h>
 
@@ -80,6 +83,21 @@ boarddb::DbBox obstacleBox(uint8_t kind) {
 }
 
 // A control of a shown layout dialog clicked at its centre through the X server.
+// Insert > Free Via Array from the ribbon, a box of about an inch about the pour's middle dragged
+// with the pointer, Escape. True when the drag was made; `parts` is the part count before it.
+bool stitchViasIntoThePour(MainFrameWindow& w, Hand& hand, int& parts) {
+    const boarddb::DbBox pour = obstacleBox(boarddb::ObsKindCopperPour);
+    parts = designNow().compCount;
+    if (!clickRibbonButton(w, categoryOf(w, ui::FreeViaMatrixTool), ui::FreeViaMatrixTool))
+        return false;
+    const int32_t inch = int32_t(1 / designNow().inchesPerBase);
+    const int32_t cx = (pour.left + pour.right) / 2, cy = (pour.bottom + pour.top) / 2;
+    if (!hand.drag(cx - inch / 2, cy - inch / 3, cx + inch / 2, cy + inch / 3))
+        return false;
+    hand.key(WXK_ESCAPE);
+    return true;
+}
+
 void clickInDialog(dialogs::wxui::LayoutDialogWindow& d, int id) {
     wxWindow* w = d.widget(id);
     ASSERT_NE(w, nullptr) << id;
@@ -392,15 +410,8 @@ TEST(NimbPCBDesignFollowsWalk, AfterEachCommandThePanesAndTheStatusBarSayWhatThe
     walk.agrees("Load Color Scheme", board);
 
     // Insert > Free Via Array, a box of about an inch inside the pour, Escape.
-    const boarddb::DbBox pour = obstacleBox(boarddb::ObsKindCopperPour);
-    const int parts = designNow().compCount;
-    const int insert = categoryOf(w, ui::FreeViaMatrixTool);
-    ASSERT_GE(insert, 0);
-    ASSERT_TRUE(clickRibbonButton(w, insert, ui::FreeViaMatrixTool));
-    const int32_t inch = int32_t(1 / designNow().inchesPerBase);
-    const int32_t cx = (pour.left + pour.right) / 2, cy = (pour.bottom + pour.top) / 2;
-    ASSERT_TRUE(hand.drag(cx - inch / 2, cy - inch / 3, cx + inch / 2, cy + inch / 3));
-    hand.key(WXK_ESCAPE);
+    int parts = 0;
+    ASSERT_TRUE(stitchViasIntoThePour(w, hand, parts));
     EXPECT_GT(designNow().compCount, parts + 4) << "free vias stitched: " << hand.status();
     // Each new via shows its pad in the pour (black), not only the ratsnest over the old fill.
     {
@@ -426,6 +437,9 @@ TEST(NimbPCBDesignFollowsWalk, AfterEachCommandThePanesAndTheStatusBarSayWhatThe
     f.frame().showPane(paneIndexOfId(paneid::Layers));
     settleWindows();
     const boarddb::DbBox outline = obstacleBox(boarddb::ObsKindBoardOutline);
+    const int32_t inch = int32_t(1 / designNow().inchesPerBase);
+    const int insert = categoryOf(w, ui::FreeViaMatrixTool); // Insert
+    ASSERT_GE(insert, 0);
     const int32_t dy = outline.top + inch / 20, x1 = outline.left + inch / 5, x2 = x1 + inch * 2 / 5;
     ASSERT_TRUE(clickRibbonButton(w, insert, ui::AddEditDimension));
     ASSERT_TRUE(hand.click(x1, dy));
@@ -494,6 +508,82 @@ TEST(NimbPCBDesignFollowsWalk, AfterEachCommandThePanesAndTheStatusBarSayWhatThe
     EXPECT_EQ(CompFind("R3"), 0) << "deleted: " << hand.status();
     walk.agrees("Delete", board);
     f.artefact(w, "nimbpcb_follows_walk.png");
+}
+
+// PCB Status from the ribbon: the "All" figure of its "Connections unrouted" row, as the dialog
+// shows it.
+int unroutedShown(ProgramFixture& f, const std::string& shot) {
+    std::string shown;
+    f.host->whileDialogShown = [&](wxDialog& d) {
+        if (auto* table = dynamic_cast<wxDataViewListCtrl*>(d.FindWindow("statistics")))
+            for (unsigned row = 0; row < unsigned(table->GetItemCount()); ++row)
+                if (table->GetTextValue(row, 0).Trim().Trim(false) == "Connections unrouted")
+                    shown = table->GetTextValue(row, 2).utf8_string();
+        settleWindows(5);
+        f.artefact(d, shot);
+        d.EndModal(wxID_OK);
+    };
+    EXPECT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), ui::CalculateStatistics),
+                                  ui::CalculateStatistics));
+    settleWindows();
+    f.host->whileDialogShown = nullptr;
+    return shown.empty() ? -1 : std::atoi(shown.c_str());
+}
+
+// The pixels of the design view in the ratsnest's colour (white, as the grid's dots).
+int ratsnestPixels(ProgramFixture& f) {
+    const wxImage view = win::grabWindow(*f.design().window());
+    int n = 0;
+    for (int y = 0; y < view.GetHeight(); ++y)
+        for (int x = 0; x < view.GetWidth(); ++x)
+            n += view.GetRed(x, y) == 255 && view.GetGreen(x, y) == 255 && view.GetBlue(x, y) == 255;
+    return n;
+}
+
+TEST(NimbPCBDesignFollowsWalk, FreeViasInAPourAreJoinedThroughItWhenTheBoardIsOpenedByNimbPCBStartedAnew) {
+    TSN_REQUIRE_PYTHON();
+    tsn::test::TempDir dir("pcb-pour-joins-walk-");
+    const std::string board = pcbshell::makeRunRoutedBoard(dir.path(), "joined.qel");
+    int unroutedEdited = -1, ratsnestEdited = -1;
+    {
+        ProgramFixture f;
+        ASSERT_TRUE(f.session.ok()) << "no display";
+        ASSERT_TRUE(f.start({board}));
+        f.window().SetSize(0, 0, 1280, 1000);
+        settleWindows();
+        // Insert > Free Via Array, a box of about an inch inside the pour, Escape.
+        Hand hand{f};
+        int parts = 0;
+        ASSERT_TRUE(stitchViasIntoThePour(f.window(), hand, parts));
+        ASSERT_GT(designNow().compCount, parts + 4) << "free vias stitched: " << hand.status();
+        settleWindows();
+        ratsnestEdited = ratsnestPixels(f);
+        f.artefact(*f.design().window(), "nimbpcb_pour_joins_edited.png");
+        unroutedEdited = unroutedShown(f, "nimbpcb_pour_joins_status_edited.png");
+        ASSERT_TRUE(savedWithCtrlS(f, board));
+    }
+    // What the saved board leaves unjoined, by the record format's reader: the connections with an
+    // unrouted gap between two pins that are not marked joined through the pours.
+    const auto saved = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import sys\nsys.path.insert(0, sys.argv[1])\nimport board_records\nb = board_records.read(sys.argv[2])\n"
+         "print(sum(1 for c in b['conns'] if c['from'] != c['to'] and not c['flags'] & 0x100 and "
+         "any(k['layer'] == 0 for k in c['corners'][:-1])))",
+         (tsn::test::projectDir() / "layout/edit/tests").string(), board});
+    ASSERT_EQ(saved.exitCode, 0) << saved.output;
+    const int unjoined = std::atoi(saved.output.c_str());
+    EXPECT_EQ(unroutedEdited, unjoined) << "PCB Status after the edit counts what the board leaves unjoined";
+    {
+        ProgramFixture f;
+        ASSERT_TRUE(f.start({board}));
+        f.window().SetSize(0, 0, 1280, 1000);
+        settleWindows();
+        EXPECT_EQ(ratsnestPixels(f), ratsnestEdited) << "the ratsnest the board opened anew draws";
+        f.artefact(*f.design().window(), "nimbpcb_pour_joins_reopened.png");
+        EXPECT_EQ(unroutedShown(f, "nimbpcb_pour_joins_status_reopened.png"), unjoined)
+            << "PCB Status of the board opened anew";
+        EXPECT_EQ(ratsnestPixels(f), ratsnestEdited) << "the ratsnest after PCB Status";
+    }
 }
 
 } // namespace

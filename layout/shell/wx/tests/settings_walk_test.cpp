@@ -5,13 +5,17 @@
 // (the record format's independent reader); a clearance typed into Design Rules asks whether the
 // analyzer is to look at it (Yes shows it, No does not); Layer Stackup's OK refreshes the layer
 // lists; Save As
-// renames the design in the stack-up drawing, read back by the editing tests' reader.
+// renames the design in the stack-up drawing, read back by the editing tests' reader. The
+// Routing (Ctrl+Shift+O) and Placement dialogs' sliders dragged with the pointer show in their
+// edits, a number typed moves its slider, and the saved board's strategies say what OK kept.
 #include "board_setups.h"
 #include "program_hand.h"
 #include "saved_board.h"
 
 #include "pcb/dialogs/design_rules.h"
 #include "pcb/dialogs/wx/layout_dialog_window.h"
+#include "pcb/settings/placement_settings.h"
+#include "pcb/settings/routing_settings.h"
 #include "pcb/panes/display_bar.h"
 #include "pcb/panes/wx/display_bar_window.h"
 #include "pcb/shell/command_map.h"
@@ -30,6 +34,9 @@
 
 #include <wx/grid.h>
 #include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 namespace pcb::wxui {
@@ -79,6 +86,144 @@ void systemSettingsFromTheStatusBar(ProgramFixture& f, std::vector<std::string>&
     };
     clickStatusBarButton(f, statusid::SystemSettings);
     dialogs.whileShown = nullptr;
+}
+
+// Where a slider shows a position: the toolkit draws the trough across the widget less the half
+// thumb at each end (a press there takes the thumb to it, and a drag carries it on).
+wxPoint sliderPoint(wxSlider& slider, int value) {
+    const wxSize size = slider.GetClientSize();
+    const int margin = std::min(size.x / 4, 14);
+    const int span = std::max(1, slider.GetMax() - slider.GetMin());
+    const double share = double(value - slider.GetMin()) / double(span);
+    return {margin + int(share * (size.x - 2 * margin)), size.y / 2};
+}
+
+// The slider's thumb carried by the pointer from where it shows to about `value`: pressed on the
+// thumb, moved in steps, let go. The position the slider took.
+int dragSlider(dialogs::wxui::LayoutDialogWindow& d, int id, int value) {
+    auto* slider = dynamic_cast<wxSlider*>(d.widget(id));
+    if (!slider || !slider->IsShownOnScreen() || !slider->IsEnabled()) {
+        ADD_FAILURE() << "slider " << id << " is not shown or not enabled";
+        return -1;
+    }
+    const wxPoint from = sliderPoint(*slider, slider->GetValue()), to = sliderPoint(*slider, value);
+    win::pressAt(*slider, from);
+    for (int step = 1; step <= 8; ++step) {
+        win::moveOn(*slider, from + (to - from) * step / 8);
+        settleWindows(2);
+    }
+    win::release();
+    settleWindows(5);
+    return slider->GetValue();
+}
+
+// A number typed over what an edit of the dialog holds, as a designer types it: a click into it,
+// its text chosen, the digits.
+void typeOver(dialogs::wxui::LayoutDialogWindow& d, int id, const std::string& text) {
+    auto* edit = dynamic_cast<wxTextCtrl*>(d.widget(id));
+    if (!edit) {
+        ADD_FAILURE() << "no edit " << id;
+        return;
+    }
+    win::clickAt(*edit, {edit->GetClientSize().x / 2, edit->GetClientSize().y / 2});
+    edit->SelectAll();
+    win::typeText(text);
+    settleWindows(5);
+}
+
+std::string textOf(dialogs::wxui::LayoutDialogWindow& d, int id) {
+    auto* edit = dynamic_cast<wxTextCtrl*>(d.widget(id));
+    return edit ? edit->GetValue().utf8_string() : std::string("(no edit)");
+}
+int positionOf(dialogs::wxui::LayoutDialogWindow& d, int id) {
+    auto* slider = dynamic_cast<wxSlider*>(d.widget(id));
+    return slider ? slider->GetValue() : -1;
+}
+
+TEST(NimbPCBSettingsWalk, TheRoutingAndPlacementSlidersAreDraggedAndFollowWhatIsTyped) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    TSN_REQUIRE_PYTHON();
+    const std::string board = (f.dir / "sliders.qel").string();
+    fs::copy_file(TSN_FLOW_BOARD, board);
+    ASSERT_TRUE(f.start({board}));
+    f.window().SetSize(0, 0, 1280, 900);
+    settleWindows();
+    auto& dialogs = dynamic_cast<dialogs::wxui::WxLayoutDialogHost&>(f.host->layoutDialogs());
+    using namespace pcb::settings;
+
+    // Setup > Routing by its key: Shove enables the sliders; Via Cost dragged to about 80, Retry
+    // Cost typed past its range.
+    std::string title, viaShown, retryShown;
+    int viaDragged = -1, viaBefore = -1, retrySlider = -1;
+    dialogs.whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        title = d.GetTitle().utf8_string();
+        settleWindows(3);
+        if (auto* shove = dynamic_cast<wxRadioButton*>(d.widget(RtShove)))
+            win::clickAt(*shove, {8, shove->GetClientSize().y / 2});
+        settleWindows(3);
+        viaBefore = positionOf(d, RtViaCostSlider);
+        viaDragged = dragSlider(d, RtViaCostSlider, 80);
+        viaShown = textOf(d, RtViaCost);
+        typeOver(d, RtRetry, "150");
+        retryShown = textOf(d, RtRetry);
+        retrySlider = positionOf(d, RtRetrySlider);
+        f.artefact(d, "nimbpcb_routing_sliders.png");
+        pressControl(d.widget(dialogs::IdOk));
+        if (d.IsModal())
+            d.EndModal(wxID_CANCEL);
+    };
+    pressKey(f, 'O', wxMOD_CONTROL | wxMOD_SHIFT);
+    settleWindows();
+    dialogs.whileShown = nullptr;
+    EXPECT_EQ(title, "Routing");
+    EXPECT_GE(viaDragged, 60) << "the thumb followed the pointer from " << viaBefore;
+    EXPECT_LE(viaDragged, 95);
+    EXPECT_EQ(viaShown, std::to_string(viaDragged)) << "the edit shows where the slider was dragged";
+    EXPECT_EQ(retryShown, "100");
+    EXPECT_EQ(retrySlider, 100) << "the typed number moved the slider to its end";
+
+    // Setup > Autoplacement from the ribbon: Attempts dragged to about 30 reaches pass 0 of the
+    // Passes page; Iterations typed moves its slider.
+    int attemptsDragged = -1, iterationsSlider = -1;
+    std::string attemptsShown, passZeroAttempts;
+    title.clear();
+    dialogs.whileShown = [&](dialogs::wxui::LayoutDialogWindow& d) {
+        title = d.GetTitle().utf8_string();
+        settleWindows(3);
+        attemptsDragged = dragSlider(d, PlAttemptsSlider, 30);
+        attemptsShown = textOf(d, PlAttempts);
+        typeOver(d, PlIterations, "77");
+        iterationsSlider = positionOf(d, PlIterationsSlider);
+        f.artefact(d, "nimbpcb_placement_sliders.png");
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(d.pages()); book && clickTab(*book, 1))
+            if (auto* grid = dynamic_cast<wxGrid*>(d.widget(PlPassGrid)))
+                passZeroAttempts = grid->GetCellValue(0, CPlacementStrategyGrid::Attempts).utf8_string();
+        pressControl(d.widget(dialogs::IdOk));
+        if (d.IsModal())
+            d.EndModal(wxID_CANCEL);
+    };
+    ASSERT_TRUE(clickRibbonButton(f.window(), categoryOf(f.window(), ui::Autoplacement), ui::Autoplacement));
+    settleWindows();
+    dialogs.whileShown = nullptr;
+    EXPECT_EQ(title, "Placement");
+    EXPECT_GE(attemptsDragged, 15);
+    EXPECT_LE(attemptsDragged, 45);
+    EXPECT_EQ(attemptsShown, std::to_string(attemptsDragged));
+    EXPECT_EQ(passZeroAttempts, attemptsShown) << "pass 0 of the Passes page follows the slider";
+    EXPECT_EQ(iterationsSlider, 77);
+
+    // Ctrl+S; the saved board's strategies, by the record format's reader: sweep 0's pass 0 and
+    // the placement's pass 0 hold what the dialogs' OK kept.
+    ASSERT_TRUE(savedWithCtrlS(f, board));
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(), "-c",
+         "import sys\nsys.path.insert(0, sys.argv[1])\nimport board_records\n"
+         "b = board_records.read(sys.argv[2], True)\ns = b['sweeps'][0]\np = b['placement'][0]\n"
+         "print(s['via'][0], s['retry'][0], p['attempts'][0], p['iterations'][0])",
+         (tsn::test::projectDir() / "layout/edit/tests").string(), board});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, std::to_string(viaDragged) + " 100 " + std::to_string(attemptsDragged) + " 77\n");
 }
 
 TEST(NimbPCBSettingsWalk, TheSchemeTheDesignersGridTheLayerListsAndTheStackupDrawingAreKept) {

@@ -15,7 +15,8 @@ struct DialogControl {
     bool enabled = true;
     bool visible = true;
     std::vector<std::string> items; // a list's entries
-    int selected = -1;              // a list's selected entry, -1 for none
+    int selected = -1;              // a list's selected entry (a slider's position), -1 for none
+    int low = 0, high = 0;          // a slider's range; none while high is not above low
     bool operator==(const DialogControl&) const = default;
 };
 

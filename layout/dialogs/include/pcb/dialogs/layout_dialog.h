@@ -90,6 +90,9 @@ public:
     virtual void OnEditChange(int /*id*/) {}
     // Edit `id` lost the keyboard focus (Tab, a click elsewhere), before whatever took it acts.
     virtual void OnEditKillFocus(int /*id*/) {}
+    // Slider `id` was moved (dragged, clicked beside its thumb or stepped by a key); its new
+    // position is the control's `selected`.
+    virtual void OnSliderScroll(int /*id*/) {}
     // True when the dialog may close with OK (everything stored); false keeps it open.
     virtual bool OnOK() = 0;
     // True when the dialog may close with Cancel; nothing in the design has changed then.

@@ -58,6 +58,9 @@ public:
     // Iterations or attempts left: the slider's position goes into pass 0's cell of the grid
     // and its record, as an edit of the cell would.
     void OnEditKillFocus(int id) override;
+    // The iterations or attempts slider moved: its edit shows the position, and pass 0's cell of
+    // the grid and its record take it, as an edit of the cell would.
+    void OnSliderScroll(int id) override;
     bool OnOK() override;
     bool OnCancel() override;
     dialogs::TableModel* table(int id) override { return id == PlPassGrid ? &grid_ : nullptr; }

@@ -48,6 +48,8 @@ public:
     // A cost, limit or attempts edit typed into: its slider takes the value, clamped, and the
     // edit shows the clamped value when the typed one lay outside the slider's range.
     void OnEditChange(int id) override;
+    // A cost, limit or attempts slider moved: its edit shows the position.
+    void OnSliderScroll(int id) override;
     bool OnOK() override;
     bool OnCancel() override;
     dialogs::TableModel* table(int id) override;

@@ -17,14 +17,15 @@ class TableGrid;
 
 // One widget of a dialog's table; its id is the control's id in the store.
 struct WidgetSpec {
-    enum Kind { Group, Label, Edit, Check, Radio, Choice, Combo, Button, Page, Table, Link };
+    enum Kind { Group, Label, Edit, Check, Radio, Choice, Combo, Button, Page, Table, Link, Slider };
     Kind kind;
     int id = 0;
     const char* text = "";
-    int width = -1; // edits and lists
+    int width = -1; // edits, lists and sliders
 };
 // A Choice is a drop list (its `selected` entry), a Combo a list that also takes typed text, a
-// Link a web address whose click is the control's command.
+// Link a web address whose click is the control's command, a Slider a horizontal slider whose
+// range and position are the control's `low`, `high` and `selected`.
 // Rows of widgets, top to bottom; a Group starts a captioned box that runs to the next Group or
 // Page, a Page a tab of the dialog's notebook; buttons go to the row at the bottom.
 using DialogLayout = std::vector<std::vector<WidgetSpec>>;
@@ -50,6 +51,8 @@ private:
     // An edit's text changed (`changed`) or it lost the focus: the logic hears of it with the
     // other controls as they stand, and the controls show what it made of it.
     void onEdit(int id, bool changed);
+    // A slider moved by the designer: the logic hears of it with the other controls as they stand.
+    void onSlider(int id);
     // After the logic acted: the grids refilled (with `refillGrids`), the widgets showing the
     // logic, the dialog ended when the logic ended it.
     void showLogic(bool refillGrids);
