@@ -14,6 +14,8 @@
 #include "capture/target_attr.h"
 #include "schematic_file_check.h"
 
+#include "platform/atomic_file.h"
+
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
@@ -107,6 +109,11 @@ TEST_F(DocumentDesign, ASetUpSectionChangedIsSavedWithTheDesignAndLeavesItUnmodi
         EXPECT_EQ(design.isDocumentModified(), 1);
         ASSERT_EQ(design.writeViewFiles(".scv", ".xrv", 1, nullptr, nullptr), 0);
         EXPECT_EQ(design.isDocumentModified(), 1) << "an autosave copy is not the design's save";
+        {
+            platform::AtomicWriteFault full(platform::AtomicWriteStep::Write);
+            EXPECT_NE(design.save(file.c_str()), 0);
+        }
+        EXPECT_EQ(design.isDocumentModified(), 1) << "a save that failed keeps the change";
         ASSERT_EQ(design.save(file.c_str()), 0);
         EXPECT_EQ(design.isDocumentModified(), 0) << "saved, and still reported modified";
     }
