@@ -102,8 +102,8 @@ void CIdfinDlg::OnBrowse(int control) {
         }
         return;
     case IdfInBrowseOutput:
-        chosen = browseFor(host_, control, outputFile, "Layout File (*.qel)|*.qel|All Files (*.*)|*.*||", "qel",
-                           "*.qel", true, "Output Layout File");
+        chosen = browseFor(host_, control, outputFile, "Layout File (*.qel)|*.qel|All Files (*.*)|*.*||",
+                           "qel", "*.qel", false, "Output Layout File");
         if (chosen)
             outputFile = *chosen;
         return;
@@ -180,15 +180,16 @@ void CIdfoutDlg::OnBrowse(int control) {
     std::optional<std::string> chosen;
     switch (control) {
     case IdfOutBrowseBoard:
-        chosen = browseFor(host_, control, boardFile, "Pro/E Board (*.emn)|*.emn|IDF Board (*.brd)|*.brd|All Files (*.*)|*.*||",
-                           "emn", "*.emn", true, "Output IDF Board File");
+        chosen = browseFor(host_, control, boardFile,
+                           "Pro/E Board (*.emn)|*.emn|IDF Board (*.brd)|*.brd|All Files (*.*)|*.*||", "emn",
+                           "*.emn", false, "Output IDF Board File");
         if (chosen)
             boardFile = *chosen;
         return;
     case IdfOutBrowseLibrary:
         chosen = browseFor(host_, control, libraryFile,
-                           "Pro/E Library (*.emp)|*.emp|IDF Library (*.lib)|*.lib|All Files (*.*)|*.*||", "emp",
-                           "*.emp", true, "Output IDF Library File");
+                           "Pro/E Library (*.emp)|*.emp|IDF Library (*.lib)|*.lib|All Files (*.*)|*.*||",
+                           "emp", "*.emp", false, "Output IDF Library File");
         if (chosen)
             libraryFile = *chosen;
         return;

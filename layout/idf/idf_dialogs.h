@@ -14,6 +14,8 @@ struct IdfBrowseRequest {
     std::string filter;
     std::string defaultExtension;
     std::string initialName;
+    // True for a file the run reads (it must exist); false for one it writes, where only the
+    // folder must exist and a new name may be typed.
     bool mustExist = false;
     std::string title;
 };

@@ -5,18 +5,15 @@
 #include "pcb/program_ini.h"
 
 #include "boarddb/database.h"
-#include "boarddb/file_names.h"
 #include "boarddb/footprints.h"
 #include "boarddb/libraries.h"
 #include "boarddb/names.h"
 #include "boarddb/record_field.h"
 
 #include "platform/ini_file.h"
-#include "platform/paths.h"
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
 namespace pcb::fp {
 
@@ -58,10 +55,6 @@ bool readCount(const std::string& text, int& value) {
         return false;
     value = leadingInt(text);
     return true;
-}
-
-bool startsNoCase(const std::string& s, const std::string& prefix) {
-    return s.size() >= prefix.size() && platform::equalsNoCase(s.substr(0, prefix.size()), prefix);
 }
 
 } // namespace
@@ -162,41 +155,21 @@ std::vector<std::string> configuredLibraries() {
         return out;
     platform::IniFile file;
     file.load(*ini);
-    char rootBuffer[FilePathMax + 1];
-    SwFindRoot(rootBuffer);
-    const std::filesystem::path root = rootBuffer;
     for (const std::string& key : file.keyNames("LIBRARY")) {
         std::string value = file.get("LIBRARY", key, "");
         value = value.substr(0, value.find(';'));
-        std::filesystem::path path;
-        for (const char* prefix : {"$EDA_ROOT\\LIBRARY\\", "$EDA_ROOT\\FP_LIB\\"}) {
-            if (startsNoCase(value, prefix)) {
-                std::string rest = value.substr(std::char_traits<char>::length(prefix));
-                std::replace(rest.begin(), rest.end(), '\\', '/');
-                path = root /
-                       (std::string(prefix).find("FP_LIB") != std::string::npos ? "FP_LIB" : "LIBRARY") /
-                       rest;
-            }
-        }
         const size_t dot = value.rfind('.');
         if (dot == std::string::npos || dot == 0 || !platform::equalsNoCase(value.substr(dot), ".llb"))
             continue;
-        if (path.empty()) {
-            path = value;
-            // A relative path is the product folder's (the shipped library), else the program's.
-            if (path.is_relative()) {
-                const std::string found = findProductFile(value);
-                path =
-                    found.empty() ? platform::programDir() / "LIBRARY" / path : std::filesystem::path(found);
-            }
-        }
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec))
+        // The one file search of the program, as the library pane binds the same lines:
+        // "$EDA_ROOT\LIBRARY\" and "$EDA_ROOT\FP_LIB\" under the install root, a relative name
+        // in the product's and the program's folders, every name found ignoring case.
+        const std::string path = findProductFile(value);
+        if (path.empty())
             continue;
-        const std::string text = path.string();
         if (std::none_of(out.begin(), out.end(),
-                         [&](const std::string& o) { return platform::equalsNoCase(o, text); }))
-            out.push_back(text);
+                         [&](const std::string& o) { return platform::equalsNoCase(o, path); }))
+            out.push_back(path);
     }
     return out;
 }

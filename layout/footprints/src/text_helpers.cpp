@@ -47,6 +47,16 @@ long digitsValue(const std::string& digits) {
     return digits.empty() ? 0 : std::strtol(digits.c_str(), nullptr, 10);
 }
 
+// The whole minutes of a decimal fraction of a degree (F x 60 / 10^k, truncated, for the k
+// digits of F), worked digit by digit from the last: a group of 19 digits times 60 does not fit
+// in 64 bits.
+long fractionMinutes(const std::string& digits) {
+    long carry = 0;
+    for (auto c = digits.rbegin(); c != digits.rend(); ++c)
+        carry = ((*c - '0') * 60 + carry) / 10;
+    return carry;
+}
+
 } // namespace
 
 AngleParse parseAngleMinutes(std::string_view input) {
@@ -90,10 +100,7 @@ AngleParse parseAngleMinutes(std::string_view input) {
     if (mode & Decimal) {
         if (d > 360)
             return refuse(degreesRange);
-        long scale = 1;
-        for (size_t k = 0; k < second.size(); ++k)
-            scale *= 10;
-        const long minutes = s * 60 / scale;
+        const long minutes = fractionMinutes(second);
         if (minutes > 60)
             return refuse(minutesRange);
         value = d * 60 + minutes;

@@ -6,6 +6,8 @@
 #include "pcb/footprints/pad_array_params.h"
 #include "pcb/program_ini.h"
 
+#include <filesystem>
+
 namespace pcb::fp {
 namespace {
 
@@ -115,6 +117,23 @@ TEST_F(FootprintSearchTest, ByNameAndPadCount) {
               V{"No matching footprint found in selected library list"});
     EXPECT_EQ(found({false, false, "", true, true, "8", "8"}), V{"SO8"});
     EXPECT_EQ(found({false, false, "", true, false, "44", ""}), (V{"TQFP44", "QFP100"}));
+}
+
+// A configured line is found as the library pane binds it: the library prefix in lower case under
+// the install root's library folder, whose name installs write in lower case, and a path written
+// in another case than the file's.
+TEST_F(FootprintSearchTest, ConfiguredLinesAreFoundAsThePaneFindsThem) {
+    tsn::test::TempDir root{"pcb-footprints-root-"};
+    std::filesystem::create_directories(root.path() / "library");
+    std::filesystem::copy_file(dir.path() / "ic.llb", root.path() / "library" / "ic2.llb");
+    tsn::test::writeFile(dir.path() / "NimbPCB.ini", "[LIBRARY]\nlower=$eda_root\\LIBRARY\\ic2.llb\nupper=" +
+                                                         (dir.path() / "IC.LLB").string() + "\n");
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(root.path()); // the install root of a program found nowhere else
+    const std::vector<std::string> got = configuredLibraries();
+    std::filesystem::current_path(was);
+    EXPECT_EQ(got, (std::vector<std::string>{(root.path() / "library" / "ic2.llb").string(),
+                                             (dir.path() / "ic.llb").string()}));
 }
 
 TEST_F(FootprintSearchTest, OtherLibrariesAndTheirLimit) {

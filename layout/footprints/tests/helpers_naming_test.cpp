@@ -15,7 +15,11 @@ TEST(AngleParse, AcceptedForms) {
         int minutes;
     } cases[] = {{"90", 5400},   {"-90", -5400}, {"90 30", 5430},   {"90 30'", 5430}, {"90.5", 5430},
                  {"10.99", 659}, {"45'", 45},    {"21600'", 21600}, {"360", 21600},   {"10 60", 660},
-                 {"   ", 0},     {"", 0},        {"12'abc", 12},    {"-90'", -5400},  {" 45 ", 2700}};
+                 {"   ", 0},     {"", 0},        {"12'abc", 12},    {"-90'", -5400},  {" 45 ", 2700},
+                 // Fractions of as many digits as a group holds are read exactly, not overflowed.
+                 {"10.9999999999999999999", 659},
+                 {"0.0166666666666666667", 1},
+                 {"0.0166666666666666666", 0}};
     for (const auto& c : cases) {
         const AngleParse a = parseAngleMinutes(c.text);
         EXPECT_TRUE(a.ok) << c.text << ": " << a.message;

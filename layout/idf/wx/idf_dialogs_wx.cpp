@@ -2,12 +2,13 @@
 
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/ui/file_chooser.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -17,19 +18,36 @@
 namespace pcb::wxui {
 namespace {
 
+// A field's label: its own id in a range the dialogs' controls do not use.
+int labelId(int fieldId) {
+    return fieldId + 10000;
+}
+
 std::string utf8(const wxString& s) {
     return std::string(s.utf8_str());
 }
 
 wxTextCtrl* addField(wxDialog* d, wxSizer* column, int id, const char* label, int browseId) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(d, wxID_ANY, label, wxDefaultPosition, wxSize(170, -1)), 0, wxALIGN_CENTER_VERTICAL);
+    row->Add(new wxStaticText(d, labelId(id), label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     auto* text = new wxTextCtrl(d, id, "", wxDefaultPosition, wxSize(280, -1));
     row->Add(text, 1, wxEXPAND);
     if (browseId)
         row->Add(new wxButton(d, browseId, "Browse"), 0, wxLEFT, 6);
     column->Add(row, 0, wxEXPAND | wxALL, 4);
     return text;
+}
+
+// The field labels of a dialog share the width of the longest, so that no label is cut and the
+// fields stand in one column.
+void alignLabels(wxDialog* d, std::initializer_list<int> fieldIds) {
+    int width = 170;
+    for (int id : fieldIds)
+        if (wxWindow* label = d->FindWindow(labelId(id)))
+            width = std::max(width, label->GetBestSize().x);
+    for (int id : fieldIds)
+        if (wxWindow* label = d->FindWindow(labelId(id)))
+            label->SetMinSize(wxSize(width, -1));
 }
 
 wxCheckBox* addCheck(wxDialog* d, wxSizer* column, int id, const char* label) {
@@ -78,6 +96,7 @@ IdfImportWindow::IdfImportWindow(wxWindow* parent, CIdfinDlg& logic)
     overwrite_->Hide();
     outputFile_ = new wxTextCtrl(this, 19916, "");
     outputFile_->Hide();
+    alignLabels(this, {19912, 19913, 19918});
     addButtons(this, column, "Import");
     SetSizerAndFit(column);
     fromLogic();
@@ -135,6 +154,7 @@ IdfExportWindow::IdfExportWindow(wxWindow* parent, CIdfoutDlg& logic)
     height_ = addField(this, column, 19957, "Default Component Height", 0);
     inputFile_ = new wxTextCtrl(this, 19963, "");
     inputFile_->Hide();
+    alignLabels(this, {19964, 19967, 19956, 19957});
     addButtons(this, column, "Export");
     SetSizerAndFit(column);
     fromLogic();
@@ -226,17 +246,21 @@ int WxIdfDialogHost::confirmOverwrite(const std::string& path) {
 }
 
 std::optional<std::string> WxIdfDialogHost::browse(const IdfBrowseRequest& request) {
-    // The filters are written with a trailing "||"; wx takes the pairs without it.
-    std::string filter = request.filter;
-    while (filter.size() >= 2 && filter.compare(filter.size() - 2, 2, "||") == 0)
-        filter.erase(filter.size() - 2);
-    long style = wxFD_OPEN;
-    if (request.mustExist)
-        style |= wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(current_, fieldText(request.title), "", fieldText(request.initialName), fieldText(filter), style);
-    if (dialog.ShowModal() != wxID_OK)
+    // A file the run writes is chosen in the save form: the open form of the toolkit takes only
+    // files that exist, so a new board or library name could not be given. A wildcard initial
+    // name ("*.emn") is the filter's business, not a name to propose.
+    platform::ui::FileChoice choice;
+    choice.save = !request.mustExist;
+    choice.mustExist = request.mustExist;
+    choice.title = request.title;
+    choice.filter = request.filter;
+    choice.defaultExtension = request.defaultExtension;
+    if (request.initialName.find_first_of("*?") == std::string::npos)
+        choice.proposed = request.initialName;
+    const std::string chosen = platform::ui::chooseFile(current_, choice);
+    if (chosen.empty())
         return std::nullopt;
-    return utf8(dialog.GetPath());
+    return chosen;
 }
 
 bool WxIdfDialogHost::showFile(const std::string& path) {

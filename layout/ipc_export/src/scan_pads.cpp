@@ -16,6 +16,7 @@ using namespace boarddb;
 
 namespace {
 constexpr uint8_t kThruPadFlooded = 0x08; // the pad is flooded by its plane, without a relief
+constexpr int16_t kThruLargeRelief = 0x04; // the padstack takes the large thermal relief sizes
 } // namespace
 
 bool DesignScan::Impl::isPlaneLayer(int32_t layer) const {
@@ -83,14 +84,21 @@ const DesignScan::Impl::PadAnswer& DesignScan::Impl::padShape(int32_t padstack, 
     if (kind == ThruShapeAnnular) {
         s.inner = 2 * m.length(getField(def, ThruPad::further));
     } else if (kind == ThruShapeThermal) {
-        double drill = 0;
+        // The relief the design's "Thermal Relief" sizes give, as the pour draws it: the drill's
+        // radius (the drill layer's pad, else the pad's own left extent), the annular ring over it
+        // and the isolation gap make the two diameters; the spokes are as wide as the set says.
+        int32_t drill = e0;
         if (m.drillLayer) {
             uint8_t d[ThruPad::size];
             ThruGetLevIgnore(padstack, m.drillLayer, d);
-            drill = m.length(2 * getField(d, ThruPad::extent(0)));
+            drill = getField(d, ThruPad::extent(0));
         }
-        s.inner = drill > 0 && drill < w ? drill : w / 2;
-        s.spoke = (w - s.inner) / 2;
+        const bool large =
+            getField(static_cast<const uint8_t*>(ThruGetPtr(padstack)), ThruRec::flags) & kThruLargeRelief;
+        const int32_t* set = h.defaultDims + (large ? 3 : 0); // annular over drill, isolation, spoke
+        s.inner = m.length(2 * (drill + set[0]));
+        s.w = m.length(2 * (drill + set[0] + set[1]));
+        s.spoke = m.length(set[2]);
         s.angle = std::fmod(rot / 60.0 + 45.0, 360.0);
     } else if (kind != ThruShapeRound && kind != ThruShapeSquare && kind != ThruShapeRectangle &&
                kind != ThruShapeOblong && kind != ThruShapeOval) {

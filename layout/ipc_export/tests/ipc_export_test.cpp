@@ -1031,7 +1031,9 @@ TEST_F(IpcExportTest, TheFilmsChooseWhatEachLayerShows) {
 
 // The generated board's ground plane, with the plane connectivity set up as a load does: the pads
 // and vias that join it through a thermal relief (by the thermal tables) are written there with a
-// thermal primitive, and no other pad is.
+// thermal primitive, and no other pad is. Each relief has the sizes of the design's Thermal
+// Relief settings about its padstack's drill: the small set, or the large one for a padstack
+// marked so.
 TEST_F(IpcExportTest, PadsJoiningThePlaneThroughAReliefAreWrittenAsThermals) {
     TSN_REQUIRE_TOOL("xmllint");
     TSN_REQUIRE_PYTHON("lxml");
@@ -1040,6 +1042,36 @@ TEST_F(IpcExportTest, PadsJoiningThePlaneThroughAReliefAreWrittenAsThermals) {
     ASSERT_EQ(pcb::SubnetMarkAll(), 0);
     DbRec h{};
     DbGet(&h);
+    // Sizes of their own for the two sets (annular over drill, isolation, spoke), and every other
+    // padstack marked for the large one; the reliefs the file may hold, per padstack.
+    const int32_t dims[6] = {70, 110, 130, 170, 190, 230};
+    std::copy_n(dims, 6, h.defaultDims);
+    DbPut(&h);
+    int32_t drillLayer = 0;
+    for (int32_t l = 1; l <= h.layerCount; ++l) {
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        if (nameOf(getField(r, LevRec::nickname)) == "DRL" &&
+            !(getField(r, LevRec::flags) & LevFlagNoReference20))
+            drillLayer = l;
+    }
+    ASSERT_NE(drillLayer, 0);
+    std::vector<std::array<double, 3>> reliefs;
+    for (int32_t p = 1; p <= h.padstackCount; ++p) {
+        uint8_t t[ThruRec::size];
+        ThruGet(p, t);
+        const bool large = p % 2 == 0;
+        if (large) {
+            setField(t, ThruRec::flags, int16_t(getField(t, ThruRec::flags) | 0x04));
+            ThruPut(p, t);
+        }
+        uint8_t d[ThruPad::size];
+        ThruGetLevIgnore(p, drillLayer, d);
+        const int32_t* set = dims + (large ? 3 : 0);
+        const double drill = getField(d, ThruPad::extent(0));
+        reliefs.push_back({2 * (drill + set[0] + set[1]) * h.inchesPerBase,
+                           2 * (drill + set[0]) * h.inchesPerBase, set[2] * h.inchesPerBase});
+    }
     int32_t plane = 0;
     for (int32_t l = 1; l <= h.layerCount; ++l) {
         uint8_t r[LevRec::size];
@@ -1091,15 +1123,28 @@ TEST_F(IpcExportTest, PadsJoiningThePlaneThroughAReliefAreWrittenAsThermals) {
         reader({"thermals", xml.string(), pcb::Ipc2581SchemaName(nameOf(getField(lev, LevRec::name)))});
     ASSERT_EQ(read.exitCode, 0) << read.output;
     std::set<std::string> gotPins;
-    size_t gotVias = 0;
+    size_t gotVias = 0, gotReliefs = 0;
     std::istringstream lines(read.output);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("PIN ", 0) == 0)
+        if (line.rfind("PIN ", 0) == 0) {
             gotPins.insert(line);
-        else if (line.rfind("VIA ", 0) == 0)
+        } else if (line.rfind("VIA ", 0) == 0) {
             ++gotVias;
+        } else if (line.rfind("RELIEF ", 0) == 0) {
+            ++gotReliefs;
+            std::array<double, 3> got{};
+            std::istringstream(line.substr(7)) >> got[0] >> got[1] >> got[2];
+            EXPECT_TRUE(std::any_of(reliefs.begin(), reliefs.end(),
+                                    [&](const std::array<double, 3>& want) {
+                                        return std::fabs(want[0] - got[0]) < 2e-6 &&
+                                               std::fabs(want[1] - got[1]) < 2e-6 &&
+                                               std::fabs(want[2] - got[2]) < 2e-6;
+                                    }))
+                << "no padstack's Thermal Relief sizes: " << line;
+        }
     EXPECT_EQ(gotPins, pins);
     EXPECT_EQ(gotVias, vias.size());
+    EXPECT_GT(gotReliefs, 0u);
 }
 
 TEST_F(IpcExportTest, MemoryOutputHoldsTheFileOutputsDocument) {

@@ -16,7 +16,8 @@ read_ipc2581.py check FILE EXPECTED.json
     Prints a summary as JSON; exits 1 on any difference.
 read_ipc2581.py thermals FILE LAYER
     Prints "PIN reference pin" for each component pad and "VIA x y" (inches) for each via pad on
-    the layer whose primitive is a thermal relief in the dictionary, one a line, sorted.
+    the layer whose primitive is a thermal relief in the dictionary, one a line, sorted; and
+    "RELIEF outer inner gap" (inches) for each thermal relief those pads use.
 read_ipc2581.py same A B
     Exits 0 when both exports hold the same document once time stamps are set aside.
 """
@@ -420,8 +421,9 @@ def count(path):
 def thermals(path, layer):
     data, _ = load(path)
     root = etree.fromstring(data)
-    thermal = {e.get("id") for e in root.iter(NS + "EntryStandard") if e.find(NS + "Thermal") is not None}
-    lines = []
+    thermal = {e.get("id"): e.find(NS + "Thermal") for e in root.iter(NS + "EntryStandard")
+               if e.find(NS + "Thermal") is not None}
+    lines, used = [], set()
     for lf in root.iter(NS + "LayerFeature"):
         if lf.get("layerRef") != layer:
             continue
@@ -429,12 +431,17 @@ def thermals(path, layer):
             ref = pad.find(NS + "StandardPrimitiveRef")
             if ref is None or ref.get("id") not in thermal:
                 continue
+            used.add(ref.get("id"))
             pin = pad.find(NS + "PinRef")
             if pin is not None:
                 lines.append("PIN %s %s" % (design_name(pin.get("componentRef")), design_name(pin.get("pin"))))
             else:
                 at = pad.find(NS + "Location")
                 lines.append("VIA %.4f %.4f" % (float(at.get("x")), float(at.get("y"))))
+    for ident in used:
+        t = thermal[ident]
+        lines.append("RELIEF %.6f %.6f %.6f" % (float(t.get("outerDiameter")), float(t.get("innerDiameter")),
+                                                float(t.get("gap", "0"))))
     print("\n".join(sorted(lines)))
     return 0
 

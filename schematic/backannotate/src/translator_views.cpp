@@ -23,6 +23,8 @@ int editTranslatorViews(schematic* design) {
     if (edited == root->translators)
         return 1;
     root->translators = std::move(edited);
+    // The views decide what the netlists hold: a netlist made before is no longer current.
+    root->markModified(1);
     root->markHeaderChanged();
     return 1;
 }

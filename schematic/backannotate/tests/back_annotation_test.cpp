@@ -182,10 +182,13 @@ TEST_F(ApplyChangeFile, TranslatorsEditsTheViewsOnACopyKeptOnlyAfterOk) {
     EXPECT_EQ(fx.sch.translators, start);
     EXPECT_FALSE(fx.sch.isModified());
     dialogs.push([](dialog& d) { d.command(dlgid::ok); });
+    fx.sch.setModifiedSinceNetlist(0);
     EXPECT_EQ(editTranslatorViews(&fx.sch), 1);
     EXPECT_FALSE(fx.sch.isModified()) << "OK without a change marks nothing";
+    EXPECT_EQ(fx.sch.isNetlistCurrent(nullptr), 1);
     dialogs.push(editSecond(dlgid::ok));
     EXPECT_EQ(editTranslatorViews(&fx.sch), 1);
+    EXPECT_EQ(fx.sch.isNetlistCurrent(nullptr), 0) << "the netlist was made with the old views";
     EXPECT_EQ(fx.sch.translators,
               (std::vector<std::pair<std::string, std::string>>{{"PSPICE", "SPICE"}, {"LAYOUT", "BOARD"}}));
     EXPECT_TRUE(fx.sch.isModified());

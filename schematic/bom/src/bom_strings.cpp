@@ -2,6 +2,8 @@
 
 #include "bom_internal.h"
 
+#include "capture/bom/bom_report.h"
+
 #include "capture/string_table.h"
 
 #include <mutex>
@@ -14,7 +16,7 @@ const resString kBomStrings[] = {
     {1034, "Cannot open file for writing "},
     {1062, "Unable to open component description file: "},
     {1063, "Unable to open layout netlist file: "},
-    {31274, "Bill of Materials Report"},
+    {bomcode::printTitle, "Bill of Materials Report"},
     {31299, "Bill of Materials"},
 };
 } // namespace

@@ -269,7 +269,7 @@ int schCommands::editOptions(schState& state, int id) {
     case cmd::autoRepeat:
         return editAutoRepeat(pageUnit(state)) ? 1 : 0;
     case cmd::autoNaming:
-        return editAutoNaming(state.autoLabel) ? 1 : 0;
+        return editAutoNaming(state.autoLabel, state.currentSchematic()) ? 1 : 0;
     case cmd::restrictedOperations: {
         schematic* shown = state.currentSchematic();
         return editRestrictedOperations(shown, shown ? shown->root() : nullptr) ? 1 : 0;

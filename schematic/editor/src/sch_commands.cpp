@@ -58,6 +58,7 @@ const resString commandStrings[] = {
      "A wire that followed a turned pin now touches another net.\nCheck the connections, or undo."},
     {editmsg::exportComplete, "Export complete. "},
     {editmsg::exporting, "Exporting..."},
+    {editmsg::exportingPage, "Exporting page %d"},
     {editmsg::exportNameNotLegal, "Export file name specified is not legal for the intended application. "},
     {editmsg::cannotOpenFile, "Cannot open file: "},
     {editmsg::mixedPageModes, "Warning: mixed page modes (English/Metric).  Results will be unpredictable. "},
@@ -978,13 +979,21 @@ int schCommands::save(schState& state) {
 namespace {
 
 // Pages chosen by their flags, loaded as needed: false (2663 shown) when one cannot be loaded.
-bool chosenPages(schematic& sch, const std::vector<int>& flags, std::vector<page*>& out) {
+// The flagged pages, each loaded when it is not; `loadedHere` (when given) receives the numbers
+// of those this call read. False when one cannot be read.
+bool chosenPages(schematic& sch, const std::vector<int>& flags, std::vector<page*>& out,
+                 std::vector<int>* loadedHere = nullptr) {
     for (size_t i = 0; i < flags.size(); ++i) {
         if (!flags[i])
             continue;
+        const int number = static_cast<int>(i) + 1;
+        const pageLoc* entry = sch.findPageEntry(number);
+        const bool inMemory = entry && entry->loaded();
         page* pg = nullptr;
-        if (sch.loadPage(static_cast<int>(i) + 1, &pg, 0) != 0 || !pg)
+        if (sch.loadPage(number, &pg, 0) != 0 || !pg)
             return false;
+        if (!inMemory && loadedHere)
+            loadedHere->push_back(number);
         out.push_back(pg);
     }
     return true;
@@ -1169,7 +1178,14 @@ int schCommands::exportFile(schState& state) {
     // Every chosen page is loaded before the file is opened, so a page that cannot be read
     // leaves no file behind.
     std::vector<page*> pages;
-    if (!area && !chosenPages(*sch, dlg.chosen, pages)) {
+    // Pages read only for the export are let go of again afterwards, as they were before.
+    std::vector<int> loadedForExport;
+    const auto unloadExported = [&] {
+        for (const int number : loadedForExport)
+            (void)sch->unloadPage(number);
+    };
+    if (!area && !chosenPages(*sch, dlg.chosen, pages, &loadedForExport)) {
+        unloadExported();
         report(state, 2663, "");
         return 0;
     }
@@ -1181,6 +1197,7 @@ int schCommands::exportFile(schState& state) {
     {
         zfile out(file, "w", &error);
         if (error != 0) {
+            unloadExported();
             report(state, editmsg::cannotOpenFile, file);
             return 0;
         }
@@ -1205,7 +1222,12 @@ int schCommands::exportFile(schState& state) {
                 extent.y2 += f.height();
             }
             env.beginDraw(drawNow, &extent, nullptr);
+            const std::string pagePrompt = resText(editmsg::exportingPage);
             for (size_t i = 0; i < pages.size(); ++i) {
+                std::string prompt = pagePrompt;
+                if (const size_t at = prompt.find("%d"); at != std::string::npos)
+                    prompt.replace(at, 2, std::to_string(pages[i]->pageNumber()));
+                state.host().setPrompt(prompt);
                 env.beginPage();
                 exportPageAt(*pages[i], frames[i]);
                 env.endPage();
@@ -1213,11 +1235,10 @@ int schCommands::exportFile(schState& state) {
         }
         env.endDraw(false, false);
     }
-    if (mixed && !area) {
-        report(state, editmsg::mixedPageModes);
-        return 1;
-    }
+    unloadExported();
     state.host().setPrompt(resText(editmsg::exportComplete));
+    if (mixed && !area)
+        report(state, editmsg::mixedPageModes);
     return 1;
 }
 

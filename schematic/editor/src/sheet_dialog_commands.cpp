@@ -112,7 +112,7 @@ int schCommands::billOfMaterials(schAct& act) {
         return 1;
     CBOMReportDlg dlg(s.currentSchematic());
     dlg.chooseFile = [&s] {
-        mgrOpen chooser = mgrOpen::forSave("bom", ".txt", "Save As", "Report Files (*.txt)|*.txt|");
+        mgrOpen chooser = mgrOpen::forSave("bom", ".txt", kBomSaveAsTitle, "Report Files (*.txt)|*.txt|");
         return s.host().chooseSaveFile(chooser);
     };
     dlg.choosePrintFile = [&s] {

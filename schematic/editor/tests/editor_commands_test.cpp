@@ -18,6 +18,7 @@
 #include "capture/part.h"
 #include "capture/pin_inst.h"
 #include "capture/schematic.h"
+#include "capture/sheet_dialogs/bom_dialogs.h"
 #include "capture/sheet_dialogs/forward_annotate.h"
 #include "capture/shell/tool_table.h"
 #include "capture/string_table.h"
@@ -383,13 +384,23 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
     EXPECT_EQ(dxf.find(" U1A"), std::string::npos) << dxf;
 
     // Select All, then page 2 left out: pages 1 and 3 in one drawing.
+    // The pages not in memory before are read for the export and let go of after it; each page
+    // is announced as it is drawn.
     host.answer = (dir.path() / "pages13.dxf").string();
     dialogs.answer([](dialog& d) {
         d.command(outputid::selectAllPages);
         d.listSetSelected(outputid::pageList, 1, false);
         d.command(outputid::pageList);
     });
+    ASSERT_EQ(doc.getSchematic()->unloadPage(3), 0);
+    host.prompts.clear();
+    host.saveTitles.clear();
     commands.run(*act, cmd::exportFile);
+    EXPECT_EQ(host.saveTitles, std::vector<std::string>{"Export File Specification"});
+    EXPECT_EQ(host.prompts, (std::vector<std::string>{"Exporting...", "Exporting page 3", "Exporting page 1",
+                                                       "Export complete. "}));
+    EXPECT_FALSE(doc.getSchematic()->findPageEntry(3)->loaded()) << "read for the export only";
+    EXPECT_TRUE(doc.getSchematic()->findPageEntry(1)->loaded()) << "the page shown stays";
     dxf = dxfText();
     EXPECT_NE(dxf.find(" R1"), std::string::npos) << dxf;
     EXPECT_NE(dxf.find(" R5"), std::string::npos) << dxf;
@@ -591,10 +602,18 @@ TEST_F(editorSession, ReportsShowsWhatItsNetlistFoundInTheMessages) {
     } recorded;
     doc.log().setSink(&recorded);
     scriptedDialogs dialogs;
-    dialogs.cancel(); // the report, looked at and closed
+    // The report, looked at, saved (a chooser of its own title) and closed.
+    host.answer = (dir.path() / "bom.txt").string();
+    dialogs.host.push([](dialog& d) {
+        d.command(bomid::saveAs);
+        d.command(dlgid::cancel);
+    });
+    host.saveTitles.clear();
     commands.run(*act, cmd::reports);
     doc.log().setSink(nullptr);
     EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Bill of Materials Report"});
+    EXPECT_EQ(host.saveTitles, std::vector<std::string>{"Bill Of Materials:  Save As"});
+    EXPECT_NE(tsn::test::readFile(host.answer).find("Bill of Materials"), std::string::npos);
     ASSERT_FALSE(recorded.records.empty());
     EXPECT_TRUE(doc.getSchematic()->getMessageLog()->records.empty()) << "all of it went to the tab";
 }

@@ -7,6 +7,7 @@
 #include "capture/cfg_registry.h"
 #include "capture/copper.h"
 #include "capture/dialogs/dialog.h"
+#include "capture/dialogs/file_choosers.h"
 #include "capture/draw_env.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
@@ -46,7 +47,17 @@ struct testHost : editorHost {
     std::string answer;
     std::string part;
     std::vector<std::string> offered;
-    std::string chooseSaveFile(mgrOpen&) override { return answer; }
+    // The titles the save choosers were shown with, and every prompt, in order.
+    std::vector<std::string> saveTitles;
+    std::vector<std::string> prompts;
+    std::string chooseSaveFile(mgrOpen& chooser) override {
+        saveTitles.push_back(chooser.request().title);
+        return answer;
+    }
+    void showPrompt(const std::string& text) override {
+        prompts.push_back(text);
+        editorHost::showPrompt(text);
+    }
     std::string choosePart(const std::string&, const std::vector<std::string>& names,
                            const std::string&) override {
         offered = names;

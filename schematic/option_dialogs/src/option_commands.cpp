@@ -62,18 +62,24 @@ bool editAutoRepeat(char unit) {
     return changed;
 }
 
-bool editAutoNaming(std::string& nextLabel) {
+bool editAutoNaming(std::string& nextLabel, schematic* design) {
     autoNamingSettings s;
     s.autoNaming = cfg::autorefdes.value;
     s.autoIncrement = cfg::autolabel.value;
     s.labelTemplate = nextLabel;
-    s.startNumber = cfg::refStart.value;
+    // The designators' next number is the design's own (its counters live in its file);
+    // packaging's start number is another setting.
+    s.startNumber = design ? design->counters.startValue : 1;
     mgrLabel dlg(&s);
     if (dlg.run() != dlgid::ok)
         return false;
     bool changed = store(cfg::autorefdes, dlg.settings.autoNaming);
     changed |= store(cfg::autolabel, dlg.settings.autoIncrement);
-    changed |= store(cfg::refStart, dlg.settings.startNumber);
+    if (design && dlg.settings.startNumber != design->counters.startValue) {
+        design->counters.reset(dlg.settings.startNumber);
+        design->markModified(0);
+        changed = true;
+    }
     if (nextLabel != dlg.settings.labelTemplate) {
         nextLabel = dlg.settings.labelTemplate;
         changed = true;

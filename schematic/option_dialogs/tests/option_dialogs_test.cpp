@@ -360,16 +360,30 @@ TEST(OptionCommands, OkStoresTheSettingsAndCancelLeavesThem) {
     EXPECT_TRUE(editAutoRepeat('i'));
     EXPECT_EQ(cfg::autoRptY.value, -30);
 
+    // Auto Naming's number is the design's next designator number: every template of the
+    // design restarts there, a new one starts there, and packaging's start stays as it was.
     std::string next = "N1";
+    schematic named;
+    EXPECT_EQ(named.counters.expand("R?"), "R1");
+    EXPECT_EQ(named.counters.expand("R?"), "R2");
     scope.host.push([](dialog& d) {
         EXPECT_EQ(d.getItemText(mgrLabel::templateEdit), "N1");
+        EXPECT_EQ(d.getItemText(mgrLabel::startEdit), "1");
         d.setItemText(mgrLabel::templateEdit, "CLK[00]");
         d.setItemText(mgrLabel::startEdit, "100");
         d.command(dlgid::ok);
     });
-    EXPECT_TRUE(editAutoNaming(next));
+    EXPECT_TRUE(editAutoNaming(next, &named));
     EXPECT_EQ(next, "CLK[00]");
-    EXPECT_EQ(cfg::refStart.value, 100);
+    EXPECT_EQ(cfg::refStart.value, refWas);
+    EXPECT_EQ(named.counters.expand("R?"), "R100");
+    EXPECT_EQ(named.counters.expand("U?"), "U100");
+    EXPECT_TRUE(named.isModified()) << "the counters are saved with the design";
+    scope.host.push([](dialog& d) {
+        EXPECT_EQ(d.getItemText(mgrLabel::startEdit), "100");
+        d.command(dlgid::ok);
+    });
+    EXPECT_FALSE(editAutoNaming(next, &named)) << "nothing changed";
 
     schematic design;
     design.setupFlags = setupflag::unconnectedPins | 64;

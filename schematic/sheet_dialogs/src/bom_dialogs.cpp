@@ -160,7 +160,10 @@ void CBOMReportDlg::fillGrid() {
         return;
     if (!report_)
         report_ = std::make_unique<bomReport>(bomSettings::fromConfig());
-    if (const int loaded = report_->load(netlistPath(), design_->companionFileName(".sch")))
+    // The report's title is the schematic's path as this system writes paths.
+    const std::string stored = design_->companionFileName(".sch");
+    const std::string title = stored.empty() ? stored : platform::toNativePath(stored).string();
+    if (const int loaded = report_->load(netlistPath(), title))
         errorReporter::showError(loaded);
     int number = 0;
     for (const bomItem& line : report_->items()) {
@@ -205,8 +208,10 @@ int CBOMReportDlg::print(const std::string& pdf) {
     if (!report_)
         return 1;
     std::string why;
-    const int printed = printText(report_->savedText(), "Bill of Materials", "Bill of Materials", 4, 4,
-                                  printSettings::load(), pdf, &why);
+    // "Bill of Materials Report" heads every printed page and names the document.
+    const std::string heading = resText(bomcode::printTitle);
+    const int printed =
+        printText(report_->savedText(), heading.c_str(), heading, 4, 4, printSettings::load(), pdf, &why);
     if (printed == 1)
         return 0;
     platform::MessageBoxRequest box;

@@ -6,6 +6,7 @@
 #include "capture/bom/bom_report.h"
 #include "capture/cfg_keys.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 #include "platform/temp_file.h"
 #include <tsn_test/support.h>
 
@@ -118,7 +119,11 @@ TEST(BomReport, PrintWritesTheReportToAPdf) {
     EXPECT_TRUE(enabled);
     const auto r = tsn::test::runTool({"pdftotext", "-layout", pdf, "-"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("Bill of Materials"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Bill of Materials Report"), std::string::npos) << "the print's title\n" << r.output;
+    EXPECT_NE(r.output.find(platform::toNativePath(preamp.root->filePath).string()),
+              std::string::npos)
+        << "the schematic's path as this system writes it\n"
+        << r.output;
     for (const char* ref : {"R1", "R6", "C2", "U1"})
         EXPECT_NE(r.output.find(ref), std::string::npos) << ref << " missing from\n" << r.output;
     ASSERT_EQ(scope.boxes.size(), 2u) << ::testing::PrintToString(scope.boxes);

@@ -64,8 +64,18 @@ void runEditorConfiguration(schView& view) {
     dlg.runPageSettings = [&view] { return runOptionsCommand(view, optpage::drawing) == dlgid::ok; };
     if (dlg.run() != dlgid::ok && dlg.result != dlgid::ok)
         return;
-    if (dlg.librariesChanged)
+    if (dlg.librariesChanged) {
+        // The configured libraries and the design's own are read as they are listed now, and
+        // the design's pages take their symbols from them: an added library can be placed from
+        // at once, and parts bind to what the list now names.
         (void)reloadPartLibraries(nullptr);
+        if (schematic* design = view.document().getSchematic()) {
+            (void)reopenDesignLibraries(*design);
+            rebindLoadedPages({design});
+        }
+        // A library that could not be opened is in the Messages pane.
+        view.document().takeDesignMessages();
+    }
     view.redraw();
 }
 

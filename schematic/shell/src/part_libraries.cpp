@@ -274,6 +274,14 @@ bool reloadLibraryFile(const std::string& path, const std::vector<schematic*>& d
     return held;
 }
 
+int reopenDesignLibraries(schematic& design) {
+    for (const liblist* list : {static_cast<const liblist*>(&design.symbolLibraries),
+                                static_cast<const liblist*>(&design.packageLibraries)})
+        for (const libraryRef& l : list->snapshot())
+            retiredLibraries().push_back(l);
+    return design.reopenListedLibraries();
+}
+
 void rebindLoadedPages(const std::vector<schematic*>& designs) {
     for (schematic* design : designs) {
         if (!design)

@@ -1,5 +1,7 @@
 // The configured part libraries at start-up: those that load join the global managers, a
 // missing one is reported and left out, and no configuration at all is reported too.
+#include "capture/app_options/editor_configuration.h"
+#include "capture/app_options/library_settings.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
 #include "capture/liblist.h"
@@ -9,6 +11,9 @@
 #include "capture/shell/core_startup.h"
 #include "capture/shell/part_libraries.h"
 #include "capture/shell/recent_parts.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/shell/sched_view.h"
+#include "capture/shell/view_commands.h"
 #include "capture/symdef.h"
 
 #include "platform/message_box.h"
@@ -30,6 +35,14 @@ FILE* messageFile(const tsn::test::TempDir& dir) {
 std::string messagesIn(FILE* stream, const tsn::test::TempDir& dir) {
     std::fflush(stream);
     return tsn::test::readFile(dir.path() / "messages.txt");
+}
+
+// The shipped settings file and libraries copied into the folder: the settings file's path.
+std::filesystem::path shippedSettingsIn(const std::filesystem::path& dir) {
+    const std::filesystem::path shipped = tsn::test::projectDir() / "data/Tessarine/1.1";
+    std::filesystem::copy(shipped / "library", dir / "library");
+    std::filesystem::copy_file(shipped / "NimbCapture.ini", dir / "NimbCapture.ini");
+    return dir / "NimbCapture.ini";
 }
 
 TEST(PartLibraries, LoadedAtStartUpAndProblemsReported) {
@@ -70,9 +83,7 @@ TEST(PartLibraries, LoadedAtStartUpAndProblemsReported) {
 // along the library path without a word.
 TEST(PartLibraries, TheShippedSettingsLoadTheSampleLibraries) {
     tsn::test::TempDir dir;
-    const std::filesystem::path shipped = tsn::test::projectDir() / "data/Tessarine/1.1";
-    std::filesystem::copy(shipped / "library", dir.path() / "library");
-    std::filesystem::copy_file(shipped / "NimbCapture.ini", dir.path() / "NimbCapture.ini");
+    (void)shippedSettingsIn(dir.path());
     FILE* stream = messageFile(dir);
     FILE* oldStream = shell::setMessageFallbackStream(stream);
     ASSERT_EQ(coreStartup((dir.path() / "NimbCapture.ini").string()), 1);
@@ -131,11 +142,7 @@ TEST(PartLibraries, AMarkerLibraryAmongThePartLibrariesIsLeftOut) {
 // definitions in memory for the parts that point into them.
 TEST(PartLibraries, AReloadLeavesPlacedPartsTheirPackages) {
     tsn::test::TempDir dir;
-    const std::filesystem::path shipped = tsn::test::projectDir() / "data/Tessarine/1.1";
-    std::filesystem::copy(shipped / "library", dir.path() / "library");
-    const std::filesystem::path ini = dir.path() / "NimbCapture.ini";
-    std::filesystem::copy_file(shipped / "NimbCapture.ini", ini);
-    ASSERT_EQ(coreStartup(ini.string()), 1);
+    ASSERT_EQ(coreStartup(shippedSettingsIn(dir.path()).string()), 1);
     ASSERT_EQ(loadPartLibraries(nullptr), 0);
     symdef* symbol = symbolLibraryManager().findDefinition("LM358", false);
     ASSERT_NE(symbol, nullptr);
@@ -165,6 +172,52 @@ TEST(PartLibraries, AReloadLeavesPlacedPartsTheirPackages) {
     EXPECT_EQ(types(), "DIP8;SO8;") << "the part's definition is still in memory";
     unloadPartLibraries();
     coreShutdown();
+}
+
+// Editor Configuration's Library Settings adds a library of the design's own: after OK the
+// design holds it at once (its parts can be placed and found), not only once it is opened again.
+TEST(PartLibraries, EditorConfigurationOpensTheLibraryAddedToTheDesign) {
+    tsn::test::TempDir dir;
+    const std::filesystem::path ini = shippedSettingsIn(dir.path());
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    std::filesystem::copy_file(tsn::test::projectDir() / "examples/analog/analog.slb", dir.path() / "extra.slb");
+    auto oldSink = platform::setMessageBoxSink(
+        [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
+    ASSERT_EQ(coreStartup(ini.string()), 1);
+    ASSERT_EQ(loadPartLibraries(nullptr), 0);
+    {
+        CVschedDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument((dir.path() / "preamp.sch").string()));
+        schView view(doc);
+        schematic* design = doc.getSchematic();
+        const auto holdsExtra = [design] {
+            for (const libraryRef& l : design->symbolLibraries.snapshot())
+                if (l && l->getFileName() == "extra.slb")
+                    return true;
+            return false;
+        };
+        ASSERT_FALSE(holdsExtra());
+        scriptedDialogHost dialogs;
+        dialogHost* old = setDialogHost(&dialogs);
+        dialogs.push([](dialog& d) {
+            d.command(confg::librarySettings);
+            d.command(dlgid::ok);
+        });
+        dialogs.push([](dialog& d) {
+            d.setItemText(lbset::name, "extra");
+            d.command(lbset::addLocal);
+            d.command(dlgid::ok);
+        });
+        runEditorConfiguration(view);
+        setDialogHost(old);
+        EXPECT_TRUE(holdsExtra()) << "the library the design lists now is open";
+        EXPECT_NE(design->findSymbol("RCLP"), nullptr) << "a part of the added library is found";
+        doc.OnCloseDocument();
+    }
+    unloadPartLibraries();
+    coreShutdown();
+    platform::setMessageBoxSink(oldSink);
 }
 
 TEST(PartLibraries, AKilledEditorsLibraryCopyIsOfferedAtStartUp) {

@@ -42,6 +42,19 @@ const std::pair<Item, const char*> xItems[] = {
 const char* const yLabels[] = {"Number of Pins (q)", "Spacing Between (y)", "Start Value", "Increment By",
                                "Void Rows (vy)",     "Center Rows (cy)",    "Numbering"};
 
+// The silkscreen spacing's label: the dual-in-line outline is spaced from the right column's
+// centres, the chip carrier's is a square about the array's centre.
+const char* silkSpacingLabel(ArrayStyle style) {
+    switch (style) {
+    case ArrayStyle::DualQuad:
+        return "Right Spacing from Pin Center:";
+    case ArrayStyle::ChipCarrier:
+        return "Spacing from Center:";
+    default:
+        return "Spacing From Pin Center:";
+    }
+}
+
 void notify(const std::string& text, const std::string& caption) {
     platform::messageBox({text, caption, platform::MbButtons::Ok, platform::MbIcon::Information});
 }
@@ -298,7 +311,9 @@ public:
                [this](double v) { return page().setStagger(false, v); });
         option(idRadius, "Radius (r):", length(page().radiusRange()),
                [this](double v) { return page().setRadius(v); });
-        options->Add(new wxStaticText(this, idAngle + 5000, "Angle (\u00f8):"), 0, wxALIGN_CENTER_VERTICAL);
+        // The label is UTF-8: a narrow text is read in the C locale, where it came out empty.
+        options->Add(new wxStaticText(this, idAngle + 5000, wxString::FromUTF8("Angle (\u00f8):")), 0,
+                     wxALIGN_CENTER_VERTICAL);
         auto* angle =
             new wxTextCtrl(this, idAngle, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
         angle->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
@@ -337,24 +352,28 @@ public:
         radio(idCenter, "Center (CC)", false, [this] { page().setPin1Position(1); });
         radio(idNumeric, "Numeric", true, [this] { page().setGridNaming(1); });
         radio(idAlphaNumeric, "Alpha/Numeric", false, [this] { page().setGridNaming(2); });
-        check(idSilkscreen, "Create silkscreen outline", [this](bool) { outlines(); });
-        check(idNotch, "Add Notch", [this](bool) { outlines(); });
-        auto* outlineFields = new wxFlexGridSizer(2, 2, 6);
         // The outlines' spacings and height are whole display units; only the dual-in-line and
-        // circular silkscreens may lie inside the pads.
+        // circular silkscreens may lie inside the pads. Each outline's fields stand under its box.
         const double tenInches = 10 * units.perInch;
         const bool inside = style_ == ArrayStyle::DualQuad || style_ == ArrayStyle::Circular;
-        for (auto [id, label, lower] :
-             {std::tuple{idSilkSpacing, "Spacing From Pin Center:", inside ? -tenInches : 0.0},
-              std::tuple{idPlaceSpacing, "Place Spacing From Pin Center:", 0.0},
-              std::tuple{idPlaceHeight, "Height:", 0.0}}) {
-            outlineFields->Add(new wxStaticText(this, id + 5000, label), 0, wxALIGN_CENTER_VERTICAL);
-            outlineFields->Add(numberField(id, NumberKind{{lower, tenInches}, 0, units.fieldWidth, units.spinStep,
-                                                          units.label},
-                                           [this, id = id](double v) { return outlines(id, v); }));
-        }
+        const auto outlineFields =
+            [&](std::initializer_list<std::tuple<int, int, const char*, double>> rows) {
+                auto* grid = new wxFlexGridSizer(2, 2, 6);
+                for (auto [id, labelId, label, lower] : rows) {
+                    grid->Add(new wxStaticText(this, labelId, label), 0, wxALIGN_CENTER_VERTICAL);
+                    grid->Add(numberField(
+                        id, NumberKind{{lower, tenInches}, 0, units.fieldWidth, units.spinStep, units.label},
+                        [this, id = id](double v) { return outlines(id, v); }));
+                }
+                checks->Add(grid, 0, wxTOP | wxLEFT, 4);
+            };
+        check(idSilkscreen, "Create silkscreen outline", [this](bool) { outlines(); });
+        outlineFields(
+            {{idSilkSpacing, idSilkSpacingLabel, silkSpacingLabel(style_), inside ? -tenInches : 0.0}});
+        check(idNotch, "Add Notch", [this](bool) { outlines(); });
         check(idPlace, "Create place outline", [this](bool) { outlines(); });
-        checks->Add(outlineFields, 0, wxTOP, 4);
+        outlineFields({{idPlaceSpacing, idPlaceSpacing + 5000, "Spacing From Pin Center:", 0.0},
+                       {idPlaceHeight, idPlaceHeight + 5000, "Height:", 0.0}});
         auto* stacks = new wxFlexGridSizer(3, 2, 6);
         for (auto [id, label] :
              {std::pair{idBrowseDefault, "Default Padstack:"}, std::pair{idBrowsePin1, "Pin 1 Padstack:"}}) {
@@ -484,13 +503,19 @@ private:
         if (wxWindow* w = FindWindow(id))
             w->Enable(on);
     }
+    // An outline's fields, their labels and "Add Notch" are enabled exactly when its box is ticked.
     void enableOutlineFields() {
         const PadArrayLiveState& l = page().live();
         enable(idNotch, l.createSilkscreen);
-        for (auto [id, on] : {std::pair{idSilkSpacing, l.createSilkscreen}, std::pair{idPlaceSpacing, l.createPlaceOutline},
-                              std::pair{idPlaceHeight, l.createPlaceOutline}})
+        enable(idSilkSpacingLabel, l.createSilkscreen);
+        for (auto [id, on] :
+             {std::pair{idSilkSpacing, l.createSilkscreen}, std::pair{idPlaceSpacing, l.createPlaceOutline},
+              std::pair{idPlaceHeight, l.createPlaceOutline}}) {
             if (auto it = fields_.find(id); it != fields_.end())
                 it->second->Enable(on);
+            if (id != idSilkSpacing)
+                enable(id + 5000, on);
+        }
     }
     void label(int id, const std::string& text) {
         if (wxWindow* w = FindWindow(id))

@@ -30,6 +30,8 @@
 #include <wx/textctrl.h>
 #include <wx/wx.h>
 
+#include <map>
+
 namespace win = tsn::test::window;
 
 namespace pcb::fp::wxui {
@@ -276,6 +278,49 @@ TEST_F(WizardWindow, NumberFieldsHaveSpinArrowsAndUnits) {
     EXPECT_EQ(shown, "100 mils");
     EXPECT_EQ(stepped, "150 mils");
     EXPECT_EQ(kept, "150 mils");
+}
+
+// Each page's labels: the silkscreen spacing named for its style's outline, the place outline's
+// own "Spacing From Pin Center:", the circular page's angle; the silkscreen spacing's label is
+// enabled by its box, clicked where it shows.
+TEST_F(WizardWindow, EachPageNamesItsOutlineFieldsAndTheAngle) {
+    ASSERT_TRUE(session.ok());
+    std::map<std::string, std::string> silk, place;
+    std::string angle;
+    bool offBefore = false, onAfter = false;
+    RunPadArrayWizard(nullptr, "ANY", [&](wxDialog& d) {
+        auto* book = dynamic_cast<wxNotebook*>(d.GetChildren()[0]);
+        for (size_t i = 0; book && i < book->GetPageCount(); ++i) {
+            wxWindow& page = onPage(d, i);
+            const std::string title = book->GetPageText(i).utf8_string();
+            const auto text = [&page](int id) {
+                wxWindow* w = page.FindWindow(id);
+                return w ? w->GetLabel().utf8_string() : std::string("(none)");
+            };
+            silk[title] = text(idSilkSpacingLabel);
+            place[title] = text(idPlaceSpacing + 5000);
+            if (title == "Circular")
+                angle = text(idAngle + 5000);
+        }
+        wxWindow& page = onPage(d, 0);
+        wxWindow* label = page.FindWindow(idSilkSpacingLabel);
+        wxWindow* box = page.FindWindow(idSilkscreen);
+        if (label && box) {
+            offBefore = !label->IsEnabled();
+            win::clickAt(*box, {8, box->GetSize().y / 2});
+            onAfter = win::settleUntil([&] { return label->IsEnabled(); }, std::chrono::seconds(5));
+        }
+        d.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(silk["Dual/Quad Inline"], "Right Spacing from Pin Center:");
+    EXPECT_EQ(silk["QFP/Chip Carrier"], "Spacing from Center:");
+    for (const char* other : {"Grid Array", "Circular", "Connector Stagger X", "Connector Stagger Y"}) {
+        EXPECT_EQ(silk[other], "Spacing From Pin Center:") << other;
+        EXPECT_EQ(place[other], "Spacing From Pin Center:") << other;
+    }
+    EXPECT_EQ(angle, "Angle (\u00f8):");
+    EXPECT_TRUE(offBefore) << "the label is disabled while the box is clear";
+    EXPECT_TRUE(onAfter) << "the box clicked enables the label";
 }
 
 TEST_F(WizardWindow, EveryStylePageAndCancel) {

@@ -1,5 +1,6 @@
 // The IDF dialogs in real windows under Xvfb: fields typed into the controls reach the run,
-// the buttons close the dialog, and the run's error file is shown.
+// the buttons close the dialog, and the run's error file is shown; the export's Browse takes
+// the name of a board file that does not exist yet, typed into the toolkit's chooser.
 #include "idf_dialogs_wx.h"
 #include "translator_runtime.h"
 
@@ -8,9 +9,12 @@
 #include "boarddb/obstacles.h"
 #include "platform/ui/toolkit.h"
 #include "tsn_test/support.h"
+#include "tsn_test/window.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/filedlg.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <gtest/gtest.h>
@@ -88,6 +92,41 @@ TEST_F(IdfDialogWindow, ExportWritesThePairNamedInTheFields) {
     EXPECT_EQ(pcb::RunIdfExportDialog(host), 1);
     EXPECT_NE(tsn::test::readFile(dir / "out.emn").find(".HEADER"), std::string::npos) << pcb::TrMessageBuffer();
     EXPECT_NE(tsn::test::readFile(dir / "out.emp").find("LIBRARY_FILE"), std::string::npos);
+}
+
+TEST_F(IdfDialogWindow, ExportBrowseTakesABoardFileThatDoesNotExistYet) {
+    ASSERT_TRUE(session.ok());
+    namespace win = tsn::test::window;
+    std::string field, title, heightLabel;
+    host.whileShown = [&](wxDialog& d) {
+        if (auto* label = dynamic_cast<wxStaticText*>(d.FindWindow(19957 + 10000)))
+            heightLabel = label->GetLabel().utf8_string();
+        win::DialogAnswer chooser([&](wxDialog& c) {
+            if (auto* files = dynamic_cast<wxFileDialog*>(&c)) {
+                title = files->GetMessage().utf8_string();
+                files->SetDirectory(wxString::FromUTF8(dir.path().string()));
+            }
+            win::settle(10);
+            // A new name typed without its extension, and Enter: the chosen type gives ".emn".
+            win::pressKey('a', wxMOD_CONTROL);
+            win::typeText("fresh");
+            win::settle(5);
+            win::pressKey(WXK_RETURN);
+            win::settleUntil([&] { return !c.IsModal(); }, std::chrono::seconds(10));
+        });
+        wxWindow* browse = d.FindWindow(pcb::IdfOutBrowseBoard);
+        if (browse)
+            win::clickAt(*browse, {browse->GetClientSize().x / 2, browse->GetClientSize().y / 2});
+        chooser.waitUntilAnswered();
+        win::settle(5);
+        field = dynamic_cast<wxTextCtrl*>(d.FindWindow(19964))->GetValue().utf8_string();
+        // The dialog is closed before the checks, so that a failure leaves nothing open.
+        press(d, wxID_CANCEL);
+    };
+    EXPECT_EQ(pcb::RunIdfExportDialog(host), 2);
+    EXPECT_EQ(title, "Output IDF Board File");
+    EXPECT_EQ(field, (dir / "fresh.emn").string()) << "the chooser refused a name that does not exist yet";
+    EXPECT_EQ(heightLabel, "Default Component Height");
 }
 
 TEST_F(IdfDialogWindow, CancelClosesWithoutARun) {

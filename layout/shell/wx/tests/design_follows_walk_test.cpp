@@ -260,7 +260,9 @@ public:
         const wxImage after = win::grabWindow(window);
         // The toolkit shades a grid's left border a step apart as it paints a row or the whole:
         // only a change of more than a shade counts (a text that was not there, another Show box).
-        const int n = differing(before, after, 16);
+        // The overlay scroll bars along the right and bottom edges fade in and out on their own
+        // clock after the grid changes, so those strips are left out.
+        const int n = differing(before, after, 16, kOverlayBarStrip);
         if (n) {
             static int shot = 0;
             const std::string name = "nimbpcb_follows_pane_" + std::to_string(++shot);
@@ -269,11 +271,15 @@ public:
         }
         return n;
     }
-    static int differing(const wxImage& a, const wxImage& b, int shade = 0) {
+    // Wider than the toolkit's overlay scroll bar indicator (3 pixels, up to 8 while hovered).
+    static constexpr int kOverlayBarStrip = 12;
+    static int differing(const wxImage& a, const wxImage& b, int shade = 0, int edgeStrip = 0) {
         const auto apart = [shade](unsigned char p, unsigned char q) { return std::abs(int(p) - int(q)) > shade; };
         int n = 0;
-        for (int y = 0; y < a.GetHeight() && y < b.GetHeight(); ++y)
-            for (int x = 0; x < a.GetWidth() && x < b.GetWidth(); ++x)
+        const int height = std::min(a.GetHeight(), b.GetHeight()) - edgeStrip;
+        const int width = std::min(a.GetWidth(), b.GetWidth()) - edgeStrip;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
                 n += apart(a.GetRed(x, y), b.GetRed(x, y)) || apart(a.GetGreen(x, y), b.GetGreen(x, y)) ||
                      apart(a.GetBlue(x, y), b.GetBlue(x, y));
         return n;

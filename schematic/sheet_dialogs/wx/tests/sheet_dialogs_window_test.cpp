@@ -466,7 +466,7 @@ TEST_F(reportWalk, TheBillOfMaterialsAfterPackagingInTheProgramListsEveryPart) {
     size_t lines = 0;
     const fs::path saved = dir.path() / "bom.txt";
     setSaveFileChooser([&](const std::string& title, const std::string&) {
-        return title == "Save As" ? saved.string() : std::string();
+        return title == kBomSaveAsTitle ? saved.string() : std::string();
     });
     {
         dialogDriver driver([&](wxDialog& dlg) {

@@ -46,9 +46,10 @@ struct LibraryMatches {
 std::vector<LibraryMatches> searchLibraries(const SearchQuery& query,
                                             const std::vector<std::string>& libraries);
 
-// The ".llb" files of the INI section LIBRARY that exist: "$EDA_ROOT\LIBRARY\" and
-// "$EDA_ROOT\FP_LIB\" resolved under the install root, relative names under the program's
-// LIBRARY folder; duplicates left out.
+// The ".llb" files of the INI section LIBRARY that exist, found as the library pane finds them
+// (the program's file search: "$EDA_ROOT\LIBRARY\" and "$EDA_ROOT\FP_LIB\" under the install
+// root, relative names in the product's and the program's folders, names ignoring case);
+// duplicates left out.
 std::vector<std::string> configuredLibraries();
 
 // The search dialog's logic: the other libraries chosen with Browse and the results.

@@ -21,6 +21,7 @@ inline constexpr int badRecord = 50;        // a short component line, an attrib
 inline constexpr int netlistNotOpened = 1063;  // "Unable to open layout netlist file: "
 inline constexpr int descriptionsNotRead = 1062; // "Unable to open component description file: "
 inline constexpr int reportNotWritten = 1034;    // "Cannot open file for writing "
+inline constexpr int printTitle = 31274;         // "Bill of Materials Report", a print's title
 } // namespace bomcode
 
 struct bomAttr {

@@ -36,6 +36,7 @@ inline constexpr int deleteNotDone = 29212;
 inline constexpr int turnJoinedNets = 29213;
 inline constexpr int exportComplete = 29179;
 inline constexpr int exporting = 29178;
+inline constexpr int exportingPage = 29180; // "Exporting page %d"
 inline constexpr int exportNameNotLegal = 2662;
 inline constexpr int mixedPageModes = 2661;
 inline constexpr int cannotOpenFile = 805;

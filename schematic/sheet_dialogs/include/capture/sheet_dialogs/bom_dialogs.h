@@ -23,6 +23,8 @@ inline constexpr int format = 1356, descriptionFile = 1357, text = 1358, databas
 inline constexpr int kNotPackagedQuestion = 23945;
 // "The bill of materials could not be printed: " and why.
 inline constexpr int kBomPrintFailed = 23946;
+// The title of the Save As chooser of the report.
+inline constexpr const char* kBomSaveAsTitle = "Bill Of Materials:  Save As";
 
 // Setup Bill of Materials Report: stores BOMATTRS, COMPDESCFILE and BOMOUTPUTTYPE at OK and
 // has the report (when one is given) take them up at once.

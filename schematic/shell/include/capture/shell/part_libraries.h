@@ -34,6 +34,10 @@ void unloadPartLibraries();
 // the designs' own lists); one whose file is gone is taken out. What is replaced stays in
 // memory as with reloadPartLibraries. True when anything held it.
 bool reloadLibraryFile(const std::string& path, const std::vector<schematic*>& designs);
+// The design's own libraries (its "@libraries" lines) opened anew after the lines changed. The
+// libraries it held stay in memory, as with reloadPartLibraries; each one that cannot be opened
+// is reported to the design's message log. The open's result: 0, or the first problem.
+int reopenDesignLibraries(schematic& design);
 // The designs' loaded pages bound to the definitions the libraries hold now (their undo
 // history is reset); the designs whose pages changed are marked modified.
 void rebindLoadedPages(const std::vector<schematic*>& designs);

@@ -23,8 +23,8 @@ inline constexpr int idStaggerW = 22042, idStaggerZ = 22043, idRadius = 22073, i
                      idRowDelta = 22065, idShowNames = 22030, idShowDrill = 22069, idCorner = 22071,
                      idCenter = 22070, idNumeric = 22107, idAlphaNumeric = 22109, idSilkscreen = 22114,
                      idNotch = 22115, idSilkSpacing = 22117, idPlace = 22116, idPlaceSpacing = 22119,
-                     idPlaceHeight = 22130, idBrowseDefault = 22034, idBrowsePin1 = 22035, idPreview = 22137,
-                     idSample = 22165, idReset = 22169, idAlphabet = 22132, idJedec = 22001,
-                     idFirstLetter = 22002, idPadstackList = 22032;
+                     idPlaceHeight = 22130, idSilkSpacingLabel = 22123, idBrowseDefault = 22034,
+                     idBrowsePin1 = 22035, idPreview = 22137, idSample = 22165, idReset = 22169,
+                     idAlphabet = 22132, idJedec = 22001, idFirstLetter = 22002, idPadstackList = 22032;
 
 } // namespace pcb::fp::wxui
