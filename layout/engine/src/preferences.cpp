@@ -20,7 +20,6 @@ namespace pcb {
 namespace {
 
 constexpr const char* kSection = "PREFERENCES";
-// Bit of the design header's second flag word: connect through pours.
 
 using P = Preferences;
 enum class Type { Bool, Int, Int16, Double, Text, TextLong, Colour };
