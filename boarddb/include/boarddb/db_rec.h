@@ -79,7 +79,7 @@ struct DbRec {
     int16_t versionMajor;       // 992
     int16_t versionMinor;       // 994
     int32_t libraryValues[4];   // 996
-    int16_t hostSetting1012;    // 1012
+    int16_t hostSetting1012;    // 1012: the layout program's TRANSLUCENT preference, stored with the design
     int16_t fanoutSwitches[10]; // 1014
     int32_t fanoutSetting1034;  // 1034
     int16_t freeViaCompCount;   // 1038
@@ -123,6 +123,7 @@ inline constexpr uint16_t DbRepairNetSeg = 0x4000;
 // Bits of DbRec::stateWord.
 inline constexpr int32_t DbStateNetField8Set = 0x1;
 inline constexpr int32_t DbStateNoFreeViaSetup = 0x10;
+inline constexpr int32_t DbStateConnectThroughPours = 0x20; // the layout program's "Use pours for connectivity"
 inline constexpr int32_t DbStateNoStrategySave = 0x80;
 inline constexpr int32_t DbStateFreeViaNetsValid = 0x100;
 inline constexpr int32_t DbStateViaCacheStale = 0x400;

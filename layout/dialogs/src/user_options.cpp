@@ -113,6 +113,7 @@ bool CUserPreferencesDlg::apply(bool save) {
         const int32_t v = UiUnitsToBase(typed.c_str(), 0);
         if (v == INT32_MAX || v < 0) {
             host().information("Bad minimum true width");
+            focusControl = UoMinTrueWidth;
             return false;
         }
         width = v;

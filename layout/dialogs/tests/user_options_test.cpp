@@ -1,11 +1,15 @@
 // "User Options": the switches reach the engine on OK and only there; a bad line width keeps the
-// sheet open and changes nothing; real-time reconnection switches the on-line check off; Save
+// sheet open with the focus sent back to the width and changes nothing; real-time reconnection switches the on-line check off; Save
 // writes NimbPCB.ini and applies, so a Cancel after it keeps what was saved; the enable rules;
-// footprint editing offers pin resequencing and leaves the selection filter alone.
+// footprint editing offers pin resequencing and leaves the selection filter alone; OK writes the
+// opaque setting and the pour connectivity into the design's header.
 #include "dialogs_fixture.h"
 
 #include "pcb/dialogs/user_options.h"
 #include "pcb/preferences.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 
 #include <fstream>
 #include <sstream>
@@ -44,15 +48,18 @@ protected:
 TEST_F(UserOptionsTest, OkAppliesTheSwitchesAndABadWidthChangesNothing) {
     pcb::Preferences& p = pcb::preferences();
     int closed = -1;
+    int refusedFocus = 0;
     EXPECT_EQ(run([&](LayoutDialog& d) {
                   click(d, UoAutoPan);
                   d.controls.setText(UoMinTrueWidth, "wide");
                   closed = press(d, IdOk);
+                  refusedFocus = d.focusControl;
                   return press(d, IdCancel);
               }),
               ResultCancel);
     EXPECT_EQ(closed, 0);
     EXPECT_EQ(host.messages, std::vector<std::string>{"Bad minimum true width"});
+    EXPECT_EQ(refusedFocus, UoMinTrueWidth) << "the designer is sent back to the width";
     EXPECT_EQ(p.AUTOPAN, 1) << "nothing applied";
     EXPECT_EQ(run([&](LayoutDialog& d) {
                   click(d, UoAutoPan);
@@ -71,6 +78,22 @@ TEST_F(UserOptionsTest, OkAppliesTheSwitchesAndABadWidthChangesNothing) {
     EXPECT_EQ(p.SELECTION_FILTER, 1);
     EXPECT_EQ(p.AUTOTOOL, 0);
     EXPECT_EQ(ini().find("AUTOPAN"), std::string::npos) << "OK does not write the defaults";
+}
+
+TEST_F(UserOptionsTest, OkWritesTheOpaqueSettingAndThePourConnectivityIntoTheDesign) {
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        EXPECT_EQ(run([&](LayoutDialog& d) {
+                      d.controls.check(UoOpaque, on);
+                      d.controls.check(UoPourConnectivity, on);
+                      return press(d, IdOk);
+                  }),
+                  ResultOk);
+        DbRec h{};
+        DbGet(&h);
+        EXPECT_EQ(h.hostSetting1012, on ? 1 : 0) << "the translucent setting of the header";
+        EXPECT_EQ((h.stateWord & DbStateConnectThroughPours) != 0, on);
+    }
 }
 
 TEST_F(UserOptionsTest, SaveWritesTheDefaultsAndACancelAfterItKeepsThem) {

@@ -20,8 +20,6 @@ namespace pcb {
 namespace {
 
 constexpr const char* kSection = "PREFERENCES";
-// Bit of the design header's second flag word: connect through pours.
-constexpr int32_t kStateConnectThroughPours = 0x20;
 
 using P = Preferences;
 enum class Type { Bool, Int, Int16, Double, Text, TextLong, Colour };
@@ -364,10 +362,12 @@ void UPreferencesToDesign() {
     DbGet(&h);
     if (!h.initialised)
         return;
-    if (preferences().CONNECT_THRU_POURS == 1)
-        h.stateWord |= kStateConnectThroughPours;
+    const Preferences& p = preferences();
+    h.hostSetting1012 = int16_t(p.TRANSLUCENT);
+    if (p.CONNECT_THRU_POURS == 1)
+        h.stateWord |= DbStateConnectThroughPours;
     else
-        h.stateWord &= ~kStateConnectThroughPours;
+        h.stateWord &= ~DbStateConnectThroughPours;
     DbPut(&h);
 }
 

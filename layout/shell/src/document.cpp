@@ -652,17 +652,8 @@ int CPCBEditorDoc::importAsNewDesign(const std::function<void()>& import) {
 void CPCBEditorDoc::prepareSave() {
     // The on-line check writes its markers into the design as it makes them, so nothing of it
     // waits to be added here.
-    if (designOpen()) {
-        DbRec h;
-        DbGet(&h);
-        const Preferences& p = preferences();
-        h.hostSetting1012 = int16_t(p.TRANSLUCENT);
-        if (p.CONNECT_THRU_POURS == 1)
-            h.stateWord |= 0x20;
-        else
-            h.stateWord &= ~0x20;
-        DbPut(&h);
-    }
+    if (designOpen())
+        UPreferencesToDesign();
 }
 
 int CPCBEditorDoc::runSaveCommand(int command) {

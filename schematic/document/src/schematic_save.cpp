@@ -484,6 +484,9 @@ int schematic::save(const char* path) {
     headerModified = 0;
     changed = 0;
     indexModified = 0;
+    data.analysis.markSaved();
+    if (data.si)
+        data.si->markSaved();
 
     int result = 0;
     if (data.xref && !parent) {

@@ -14,6 +14,8 @@
 #include "capture/target_attr.h"
 #include "schematic_file_check.h"
 
+#include "platform/atomic_file.h"
+
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
@@ -84,6 +86,40 @@ TEST_F(DocumentDesign, SetUpSectionsTargetsAndRecordsSurviveLoadAndSave) {
     const std::string second = (work.path() / "second.sch").string();
     ASSERT_EQ(again.save(second.c_str()), 0);
     EXPECT_EQ(tsn::test::readFile(second), written);
+}
+
+// A set-up changed through its section (a library added in Library and Include Files) marks
+// the design modified until the design is saved; a failed save keeps the mark, a copy written
+// elsewhere (the autosave's view file) does not take it.
+TEST_F(DocumentDesign, ASetUpSectionChangedIsSavedWithTheDesignAndLeavesItUnmodified) {
+    schematic design;
+    ASSERT_EQ(design.load(file.c_str()), 0);
+    ASSERT_EQ(design.isDocumentModified(), 0);
+    for (bool withSi : {false, true}) {
+        SCOPED_TRACE(withSi ? "@kestrin" : "@analysis");
+        designDocumentData& data = designData(design);
+        if (withSi) {
+            if (!data.si)
+                data.si = std::make_unique<siSection>();
+            data.si->setLines({"pcbfile=board.qel"});
+        } else {
+            data.analysis.setLines({".LIB mylib.lib"});
+        }
+        design.markIndexModified();
+        EXPECT_EQ(design.isDocumentModified(), 1);
+        ASSERT_EQ(design.writeViewFiles(".scv", ".xrv", 1, nullptr, nullptr), 0);
+        EXPECT_EQ(design.isDocumentModified(), 1) << "an autosave copy is not the design's save";
+        {
+            platform::AtomicWriteFault full(platform::AtomicWriteStep::Write);
+            EXPECT_NE(design.save(file.c_str()), 0);
+        }
+        EXPECT_EQ(design.isDocumentModified(), 1) << "a save that failed keeps the change";
+        ASSERT_EQ(design.save(file.c_str()), 0);
+        EXPECT_EQ(design.isDocumentModified(), 0) << "saved, and still reported modified";
+    }
+    const std::string written = tsn::test::readFile(file);
+    EXPECT_NE(section(written, "@analysis").find(".LIB mylib.lib"), std::string::npos);
+    EXPECT_NE(section(written, "@kestrin").find("pcbfile=board.qel"), std::string::npos);
 }
 
 TEST_F(DocumentDesign, LibraryLinesAreKeptAndAMissingLibraryIsReported) {

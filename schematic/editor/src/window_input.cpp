@@ -1,9 +1,9 @@
 #include "capture/editor/window_input.h"
 
-#include "capture/cfg_keys.h"
 #include "capture/draw_env.h"
 #include "capture/editor/sch_act.h"
 #include "capture/shell/sched_view.h"
+#include "capture/wheel_zoom.h"
 
 #include <cstdlib>
 
@@ -125,20 +125,7 @@ void windowInput::onMouseWheel(int delta) {
     drawenv* env = s ? s->env() : nullptr;
     if (!env)
         return;
-    int32_t step = std::abs(static_cast<int32_t>(cfg::zoomdelta.value));
-    if (step == 0)
-        step = 20;
-    currentDrawenv scope(env);
-    // The mapping of a new zoom is in force between the environment's begin and end of drawing.
-    const bool began = env->beginDraw(drawNow, nullptr, nullptr) != 0;
-    zpoint c1 = mouse_;
-    env->deviceToLogical(c1);
-    env->setZoom(static_cast<int16_t>(delta) > 0 ? step : -step, nullptr);
-    zpoint c2 = mouse_;
-    env->deviceToLogical(c2);
-    env->scrollBy(c1.x - c2.x, c1.y - c2.y);
-    if (began)
-        env->endDraw(true, false);
+    wheelZoom(*env, mouse_, delta);
     env->invalidate(nullptr, true);
 }
 

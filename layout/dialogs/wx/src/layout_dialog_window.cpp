@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -326,7 +327,26 @@ void LayoutDialogWindow::showLogic(bool refillGrids) {
     if (logic_.endResult) {
         ending_ = true;
         EndModal(logic_.endResult == ResultOk ? wxID_OK : wxID_CANCEL);
+        return;
     }
+    if (const int id = std::exchange(logic_.focusControl, 0))
+        focusControl(id);
+}
+
+void LayoutDialogWindow::focusControl(int id) {
+    wxWindow* w = widget(id);
+    if (!w)
+        return;
+    if (auto* notebook = dynamic_cast<wxNotebook*>(notebook_))
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+            if (notebook->GetPage(i)->IsDescendant(w) && notebook->GetSelection() != int(i)) {
+                // As a click on the tab would: the logic hears of the page shown.
+                notebook->SetSelection(i);
+                break;
+            }
+    w->SetFocus();
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
+        edit->SelectAll();
 }
 
 void LayoutDialogWindow::toLogic() {

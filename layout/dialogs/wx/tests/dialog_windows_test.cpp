@@ -943,6 +943,40 @@ TEST_F(PrintPlotWindow, UserOptionsFollowsItsEnableRulesAndOkTakesTheClicks) {
     EXPECT_EQ(p.MOVE_FREE_VIAS, 0);
 }
 
+// A bad line width typed on the Display page and OK pressed from the Design page: the box says
+// so, the Display page comes to the front and the keyboard goes to the width, where the next
+// keys replace what was typed.
+TEST_F(PrintPlotWindow, UserOptionsSendsABadWidthBackToItsBox) {
+    ASSERT_TRUE(session.ok());
+    const int32_t widthBefore = pcb::preferences().MINTRUEWIDTH;
+    bool focused = false;
+    int page = -1;
+    std::string retyped;
+    host.whileShown = [&](LayoutDialogWindow& d) {
+        d.SetSize(d.GetBestSize());
+        win::settle();
+        auto* width = static_cast<wxTextCtrl*>(d.widget(UoMinTrueWidth));
+        width->ChangeValue("wide");
+        d.showPage(1);
+        win::settle();
+        clickWidget(d, IdOk);
+        win::settle();
+        focused = wxWindow::FindFocus() == width;
+        if (auto* book = dynamic_cast<wxNotebook*>(d.pages()))
+            page = book->GetSelection();
+        win::saveShot(win::clientShot(d), "user-options-bad-width.png");
+        width->WriteText("10");
+        retyped = width->GetValue().utf8_string();
+        clickWidget(d, IdCancel);
+    };
+    EXPECT_EQ(RunUserOptions(host, 0), ResultCancel);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Bad minimum true width"});
+    EXPECT_TRUE(focused) << "the keyboard goes back to the width";
+    EXPECT_EQ(page, 0) << "the page of the width comes to the front";
+    EXPECT_EQ(retyped, "10") << "the text refused is selected, so typing replaces it";
+    EXPECT_EQ(pcb::preferences().MINTRUEWIDTH, widthBefore);
+}
+
 TEST_F(PrintPlotWindow, DrillTableShowsTheChartAndTakesANoteTypedInItsGrid) {
     ASSERT_TRUE(session.ok());
     pcb::DrillDrawingUpdate();

@@ -77,6 +77,8 @@ void UPreferencesApply(const UserOptions& o);
 // the INI in one locked update; then copies the design's share into its header and tells the
 // user. False when the INI could not be written.
 bool UPreferencesSave(const UserOptions& o);
+// The design's share of the settings written into its header: the opaque setting (TRANSLUCENT)
+// and the pour connectivity. The User Options sheet and every save call it.
 void UPreferencesToDesign();
 // MINTRUEWIDTH in base units of the open design (rounded to the nearest unit).
 int32_t minTrueWidthBase();

@@ -30,6 +30,8 @@ public:
     bool modified() const { return modified_; }
     const std::vector<std::string>& lines() const { return lines_; }
     void setLines(std::vector<std::string> lines);
+    // The lines are in the design's file now: a save that wrote them clears the change.
+    void markSaved() { modified_ = false; }
 
 protected:
     bool alwaysWritten_ = false;

@@ -11,6 +11,7 @@
 #include "capture/shell/sched_view.h"
 #include "capture/shell/window_cursors.h"
 #include "capture/symdef.h"
+#include "capture/wheel_zoom.h"
 #include "capture/wx_draw_window.h"
 #include "capture/wx_print_preview.h"
 
@@ -245,6 +246,7 @@ CSymFrame::CSymFrame(wxWindow* parent)
     for (const wxEventTypeTag<wxMouseEvent>& type :
          {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK})
         canvas_->Bind(type, &CSymFrame::onMouse, this);
+    canvas_->Bind(wxEVT_MOUSEWHEEL, &CSymFrame::onWheel, this);
     // A box that comes up during a drag (a refused move) takes the pointer: the drag and the
     // panning end there, and the button's release goes to the box.
     canvas_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
@@ -528,6 +530,14 @@ void CSymFrame::onMouse(wxMouseEvent& event) {
             });
         }
     }
+}
+
+void CSymFrame::onWheel(wxMouseEvent& event) {
+    wheelZoom(canvas_->env(), zpoint{event.GetX(), event.GetY()}, event.GetWheelRotation());
+    editor_->state.zoom = canvas_->env().zoom();
+    canvas_->invalidate(nullptr, true);
+    showScrollPositions();
+    tellProgram(); // the world view's frame follows the zoom
 }
 
 void CSymFrame::onKey(wxKeyEvent& event) {

@@ -14,6 +14,7 @@
 #include "platform/ui/ribbon_list_button.h"
 #include "platform/ui/toolkit.h"
 
+#include <tsn_test/control_points.h>
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
@@ -178,6 +179,57 @@ TEST_F(partEditorWindow, AnEdgeDragAutoPansAndTheBarsStepByThePartEditorsDeltas)
     canvas.GetEventHandler()->ProcessEvent(page);
     settle(5);
     EXPECT_EQ(origin().x, from.x - 40 * shown.x / 100);
+    answer = platform::MbResult::No;
+    frame->Close();
+    settle(10);
+}
+
+// The wheel turned over the part editor's window zooms it as it zooms a schematic window: one
+// step of |zoomdelta| percent, in away from the designer and out toward, about the point under
+// the pointer.
+TEST_F(partEditorWindow, TheWheelZoomsAboutThePointerByTheSchematicWindowsStep) {
+    struct kept {
+        int64_t step = cfg::zoomdelta.value;
+        ~kept() { cfg::zoomdelta.value = step; }
+    } setting;
+    cfg::zoomdelta.value = -30; // the step's size counts, not its sign
+    CSymFrame* frame = openCapacitor();
+    ASSERT_NE(frame, nullptr);
+    wxDrawWindow& canvas = frame->drawWindow();
+    // Clear of the drawing's top left corner, where scrolling stops.
+    canvas.env().zoomToRect(zbox{200, 200, 400, 340});
+    canvas.invalidate(nullptr, true);
+    settle(5);
+    zpoint origin;
+    canvas.env().getVisibleArea(&origin, nullptr);
+    ASSERT_GT(origin.x, 0);
+    ASSERT_GT(origin.y, 0);
+    const wxSize client = canvas.GetClientSize();
+    const wxPoint at(client.x / 3, client.y / 3);
+    zpoint under{at.x, at.y};
+    const auto pixelOf = [&](zpoint p) {
+        currentDrawenv scope(&canvas.env());
+        canvas.env().logicalToDevice(p);
+        return p;
+    };
+    {
+        currentDrawenv scope(&canvas.env());
+        canvas.env().deviceToLogical(under);
+    }
+    const int32_t before = canvas.env().zoom();
+    win::moveOn(canvas, at);
+    win::wheelAt(canvas, at, 1);
+    ASSERT_TRUE(win::settleUntil([&] { return canvas.env().zoom() != before; })) << "the wheel zooms";
+    EXPECT_EQ(canvas.env().zoom(), before * 130 / 100);
+    zpoint now = pixelOf(under);
+    EXPECT_NEAR(now.x, at.x, 2) << "the point under the pointer stays there";
+    EXPECT_NEAR(now.y, at.y, 2);
+    win::wheelAt(canvas, at, -1);
+    ASSERT_TRUE(win::settleUntil([&] { return canvas.env().zoom() < before * 130 / 100; }));
+    EXPECT_NEAR(canvas.env().zoom(), before, 1);
+    now = pixelOf(under);
+    EXPECT_NEAR(now.x, at.x, 2);
+    EXPECT_NEAR(now.y, at.y, 2);
     answer = platform::MbResult::No;
     frame->Close();
     settle(10);

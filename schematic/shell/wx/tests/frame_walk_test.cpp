@@ -1065,7 +1065,7 @@ TEST_F(newDesignWalk, SeveralBoxesAndAGlobalAttributeEdit) {
 // Optimizer Parameters, where two parameters are typed and added with the mouse, then OK; the
 // next command, Simulate > Library and Include Files, takes a library of the design's own. The
 // saved design, read by the independent reader, carries both parameters in the part and the
-// library in its analysis section.
+// library in its analysis section, and the window no longer shows the design as modified.
 TEST_F(newDesignWalk, OptimizerParametersAndTheDesignsLibraryTypedInTheirDialogsAreSaved) {
     const auto clickButton = [](wxTopLevelWindow& dialog, int id) {
         wxWindow* button = dialog.FindWindow(id);
@@ -1125,6 +1125,8 @@ TEST_F(newDesignWalk, OptimizerParametersAndTheDesignsLibraryTypedInTheirDialogs
     const fs::path saved = install.work / "optimizer.sch";
     saveAs(saved);
     ASSERT_TRUE(fs::exists(saved));
+    EXPECT_FALSE(child->document().isModified()) << "saved, and still marked modified";
+    EXPECT_EQ(child->GetTitle().utf8_string().find('*'), std::string::npos) << child->GetTitle().utf8_string();
     const tsn::test::ToolResult checked = test::checkSchematicFile(saved);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     const std::string file = tsn::test::readFile(saved);

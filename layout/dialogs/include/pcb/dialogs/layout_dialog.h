@@ -112,6 +112,10 @@ public:
     // Set by a command that closes the dialog (a Preview button closes it as OK does); 0 while
     // it stays open.
     int endResult = 0;
+    // Set by a check that refuses a value (in OnOK or a command): the control the keyboard goes
+    // back to, its page brought to the front and its text selected; 0 for none. The window
+    // takes it once the refusal is shown and sets it back to 0.
+    int focusControl = 0;
 
 protected:
     LayoutDialogHost& host() { return host_; }

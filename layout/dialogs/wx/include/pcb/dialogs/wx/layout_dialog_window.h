@@ -56,6 +56,8 @@ private:
     // After the logic acted: the grids refilled (with `refillGrids`), the widgets showing the
     // logic, the dialog ended when the logic ended it.
     void showLogic(bool refillGrids);
+    // The keyboard to a control, its page brought to the front first.
+    void focusControl(int id);
     // Set once the dialog ends: the focus leaving its edits as it closes reaches no logic.
     bool ending_ = false;
 

@@ -92,6 +92,9 @@ private:
     void buildMenus();
     void buildPinTool();
     void onMouse(wxMouseEvent& event);
+    // The wheel zooms in or out one step about the point under the pointer, as in the
+    // schematic windows.
+    void onWheel(wxMouseEvent& event);
     // The selection's context menu at a client point; the chosen item runs its command.
     void showContextMenu(const wxPoint& at);
     // A step of the scroll bars, or of the auto-pan controller (both axes, stopping at the
