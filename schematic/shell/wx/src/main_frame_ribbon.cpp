@@ -147,8 +147,10 @@ void CMainFrame::buildRibbon() {
         wxMenu looks;
         const std::pair<int, const char*> items[] = {
             {cmd::lookBlue, "&Blue"}, {cmd::lookSilver, "&Silver"}, {cmd::lookBlack, "Bla&ck"}};
+        // Check items, not a radio group: a group always marks one of its items, and a stored
+        // look outside the three must leave all three unmarked until one is chosen.
         for (const auto& [id, text] : items)
-            looks.AppendRadioItem(toolkitId(id), text)->Check(look_ == id);
+            looks.AppendCheckItem(toolkitId(id), text)->Check(look_ == id);
         const int chosen = choosePopup(window, looks, at);
         if (chosen != wxID_NONE)
             applyLook(commandOf(chosen));
