@@ -294,12 +294,14 @@ TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
     frame->setPartEditorLink(editors);
     win::settle(5);
     EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
+    const std::string title = frame->GetTitle().utf8_string();
     // A part editor window that opens or closes tells the frame, which refreshes.
     editorOpen = true;
     frame->refreshPanesSoon();
     win::settle(5);
     ASSERT_TRUE(frame->ribbon().pageShown(ribboncat::partEditor));
     EXPECT_EQ(frame->ribbon().activePage(), ribboncat::partEditor) << "made active when it comes";
+    EXPECT_EQ(frame->GetTitle().utf8_string(), title + " -- Part Editor");
     frame->ribbon().updateButtons();
     win::settle(3);
     shootScreen(*frame, "nimbcapture_ribbon_Part Editor.png");
@@ -329,6 +331,7 @@ TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
     win::settle(5);
     EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
     EXPECT_EQ(frame->ribbon().activePage(), ribboncat::home) << "Home when the active category goes";
+    EXPECT_EQ(frame->GetTitle().utf8_string(), title);
 }
 
 // The program's logo stands at the right end of every category whose panels leave it room, as
