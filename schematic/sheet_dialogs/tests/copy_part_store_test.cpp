@@ -264,5 +264,45 @@ TEST(copyPartStore, RefusalsLeaveTheFilesAsTheyWere) {
     EXPECT_EQ(symbolLibraryManager().findDefinition("OPAMP2", false), nullptr);
 }
 
+// A copy into the editor's own library under a name it holds in another letter case: the
+// dialog's one question is the designer's answer, and the copy takes that part's place.
+TEST(copyPartStore, OverridingAPartOfTheEditorsLibraryAsksOnce) {
+    copyFixture f;
+    const copyPartHooks hooksWas = copyPartDialog();
+    installCopyPartDialog();
+    headlessSymHost editorHost;
+    symEditor editor(editorHost);
+    ASSERT_EQ(editor.open(f.preamp.string(), "LM358"), 0);
+    test::paneHost host;
+    host.editor = &editor;
+    partsPaneModel pane(host);
+    pane.setPending("preamp.slb", "LM358");
+    pane.reload(true, false);
+    host.pump(pane);
+    scriptedDialogHost dialogs;
+    dialogHost* old = setDialogHost(&dialogs);
+    dialogs.push([](dialog& d) {
+        d.setItemText(copypartid::name, "c");
+        d.command(dlgid::ok);
+    });
+    f.boxes.clear();
+    EXPECT_TRUE(pane.runCommand(partscmd::copyPart));
+    host.pump(pane);
+    EXPECT_EQ(f.boxes, (std::vector<std::string>{
+                           "A part with the same name exists in the selected library. Do you wish to override the part?"}));
+    EXPECT_EQ(editor.state.symbolName(), "c") << "the copy is the edited part";
+    ASSERT_EQ(editor.commands.saveLibraries(editor.state), 0);
+    // One entry of that name, holding the copied part.
+    const std::string read = tsn::test::readFile(f.preamp);
+    size_t entries = 0, at = 0;
+    for (size_t p = read.find("*symbol "); p != std::string::npos; p = read.find("*symbol ", p + 1))
+        if (read.compare(p, 10, "*symbol C\n") == 0 || read.compare(p, 10, "*symbol c\n") == 0)
+            ++entries, at = p;
+    EXPECT_EQ(entries, 1u) << read;
+    EXPECT_EQ(read.compare(at + 10, 28, "d Dual operational amplifier"), 0) << "the copy took its place";
+    setDialogHost(old);
+    copyPartDialog() = hooksWas;
+}
+
 } // namespace
 } // namespace capture
