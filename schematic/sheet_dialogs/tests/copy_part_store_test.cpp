@@ -249,6 +249,9 @@ TEST(copyPartStore, RefusalsLeaveTheFilesAsTheyWere) {
     const refusal cases[] = {
         {"blank in the name", "LM358", "OP AMP", "Spaces and commas are not allowed in symbol or package names"},
         {"empty name", "LM358", "", "No name specified"},
+        // As the part editor refuses them for a part of its own library.
+        {"colon in the name", "LM358", "OP:AMP", "Spaces and commas are not allowed in symbol or package names"},
+        {"semicolon in the name", "LM358", "OP;AMP", "Spaces and commas are not allowed in symbol or package names"},
         {"unknown part", "NOSUCH", "X1", "Part not found: NOSUCH"},
     };
     EXPECT_EQ(f.run("LM358", (f.dir.path() / "gone.slb").string(), "X1").rfind("The library could not be written", 0), 0u);
