@@ -228,7 +228,9 @@ int partsPaneModel::copyPart() {
     if (own.getPath().compareTo(choice.libraryPath) == 0) {
         // Into the editor's library: the copy becomes the edited part, and the library stays
         // unsaved like any other edit of it.
-        if (commands.copySymbol(editor->state, source, choice.name) || commands.storeEditedSymbol(editor->state))
+        // The Copy Part dialog has asked before a part of that name is overridden.
+        if (commands.copySymbol(editor->state, source, choice.name, hooks.ask != nullptr) ||
+            commands.storeEditedSymbol(editor->state))
             return 1;
         pendingLibrary_ = own.getFileName();
         pendingPart_ = choice.name;

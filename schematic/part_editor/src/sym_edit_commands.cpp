@@ -126,14 +126,15 @@ int symCommands::editSymbol(symState& state, const std::string& given) {
     return 0;
 }
 
-int symCommands::copySymbol(symState& state, const std::string& sourceText, const std::string& newName) {
+int symCommands::copySymbol(symState& state, const std::string& sourceText, const std::string& newName,
+                            bool replaceConfirmed) {
     if (!state.library || askSaveSymbol(state, false))
         return 1;
     if (const int err = checkLibraryName(newName.c_str())) {
         errorReporter::showError(err, 0, (" " + newName).c_str());
         return 1;
     }
-    if (state.library->index().find(newName.c_str()) && !confirmReplace())
+    if (!replaceConfirmed && state.library->index().find(newName.c_str()) && !confirmReplace())
         return 1;
     // The source is named up to its first blank: a list row may carry a description after it.
     const std::string source = sourceText.substr(0, sourceText.find(' '));

@@ -131,7 +131,8 @@ template <class Manager> void takeUpWritten(Manager& manager, const std::shared_
 int copyPartIntoLibrary(const std::string& sourcePath, const std::string& partName, const std::string& targetPath,
                         const std::string& newName) {
     registerCopyStrings();
-    if (const int bad = checkSymbolName(newName.c_str()))
+    // The part editor's rule for a part of a library (no blank, comma, colon or semicolon).
+    if (const int bad = checkLibraryName(newName.c_str()))
         return refuse(bad, std::string(" ") + newName);
     libraryRef sourceLibrary = symbolLibraryManager().findByPath(sourcePath);
     symdef* source = nullptr;

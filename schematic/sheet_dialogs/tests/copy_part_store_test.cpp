@@ -146,24 +146,37 @@ TEST(copyPartStore, ThePartAndItsPackageGoIntoTheChosenLibrary) {
     EXPECT_EQ(tsn::test::readFile(f.discrete).find(":RBASE"), std::string::npos) << "no base named in discrete.slb";
 }
 
+// The part editor on the example's LM358 and the Parts pane beside it, with the Copy Part
+// dialog installed as the program installs it.
+struct paneCopyFixture : copyFixture {
+    paneCopyFixture() {
+        installCopyPartDialog();
+        opened = editor.open(preamp.string(), "LM358");
+        host.editor = &editor;
+        pane.setPending("preamp.slb", "LM358");
+        pane.reload(true, false);
+        host.pump(pane);
+    }
+    ~paneCopyFixture() { copyPartDialog() = hooksWas; }
+    copyPartHooks hooksWas = copyPartDialog();
+    headlessSymHost editorHost;
+    symEditor editor{editorHost};
+    int opened = -1;
+    test::paneHost host;
+    partsPaneModel pane{host};
+};
+
 // Copy Part in the Parts pane runs the dialog: the edited part's library selected and the next
 // free name proposed; another library chosen gets the part and its package written at once and
 // the editor and the pane go to the copy there; the editor's own library gets the copy as the edited part, not
 // saved yet; Cancel copies nothing.
 TEST(copyPartStore, ThePartsPaneCopiesThroughTheDialogIntoTheChosenLibrary) {
     TSN_REQUIRE_PYTHON();
-    copyFixture f;
-    const copyPartHooks hooksWas = copyPartDialog();
-    installCopyPartDialog();
-    headlessSymHost editorHost;
-    symEditor editor(editorHost);
-    ASSERT_EQ(editor.open(f.preamp.string(), "LM358"), 0);
-    test::paneHost host;
-    host.editor = &editor;
-    partsPaneModel pane(host);
-    pane.setPending("preamp.slb", "LM358");
-    pane.reload(true, false);
-    host.pump(pane);
+    paneCopyFixture f;
+    ASSERT_EQ(f.opened, 0);
+    auto& editor = f.editor;
+    auto& host = f.host;
+    auto& pane = f.pane;
     ASSERT_EQ(pane.selectedLibraryName(), "preamp");
     const std::string preampBefore = tsn::test::readFile(f.preamp);
 
@@ -224,7 +237,6 @@ TEST(copyPartStore, ThePartsPaneCopiesThroughTheDialogIntoTheChosenLibrary) {
     EXPECT_EQ(symbolLines(readLibrary(f.preamp), "LM358B"), "") << "written with the editor's next save";
     EXPECT_EQ(dialogs.shown, std::vector<std::string>(3, "Copy Part"));
     setDialogHost(old);
-    copyPartDialog() = hooksWas;
 }
 
 TEST(copyPartStore, RefusalsLeaveTheFilesAsTheyWere) {
@@ -237,6 +249,9 @@ TEST(copyPartStore, RefusalsLeaveTheFilesAsTheyWere) {
     const refusal cases[] = {
         {"blank in the name", "LM358", "OP AMP", "Spaces and commas are not allowed in symbol or package names"},
         {"empty name", "LM358", "", "No name specified"},
+        // As the part editor refuses them for a part of its own library.
+        {"colon in the name", "LM358", "OP:AMP", "Spaces and commas are not allowed in symbol or package names"},
+        {"semicolon in the name", "LM358", "OP;AMP", "Spaces and commas are not allowed in symbol or package names"},
         {"unknown part", "NOSUCH", "X1", "Part not found: NOSUCH"},
     };
     EXPECT_EQ(f.run("LM358", (f.dir.path() / "gone.slb").string(), "X1").rfind("The library could not be written", 0), 0u);
@@ -262,6 +277,38 @@ TEST(copyPartStore, RefusalsLeaveTheFilesAsTheyWere) {
     EXPECT_EQ(tsn::test::readFile(f.discrete), before);
     EXPECT_FALSE(fs::exists(f.dir.path() / "discrete.plb"));
     EXPECT_EQ(symbolLibraryManager().findDefinition("OPAMP2", false), nullptr);
+}
+
+// A copy into the editor's own library under a name it holds in another letter case: the
+// dialog's one question is the designer's answer, and the copy takes that part's place.
+TEST(copyPartStore, OverridingAPartOfTheEditorsLibraryAsksOnce) {
+    paneCopyFixture f;
+    ASSERT_EQ(f.opened, 0);
+    auto& editor = f.editor;
+    auto& host = f.host;
+    auto& pane = f.pane;
+    scriptedDialogHost dialogs;
+    dialogHost* old = setDialogHost(&dialogs);
+    dialogs.push([](dialog& d) {
+        d.setItemText(copypartid::name, "c");
+        d.command(dlgid::ok);
+    });
+    f.boxes.clear();
+    EXPECT_TRUE(pane.runCommand(partscmd::copyPart));
+    host.pump(pane);
+    EXPECT_EQ(f.boxes, (std::vector<std::string>{
+                           "A part with the same name exists in the selected library. Do you wish to override the part?"}));
+    EXPECT_EQ(editor.state.symbolName(), "c") << "the copy is the edited part";
+    ASSERT_EQ(editor.commands.saveLibraries(editor.state), 0);
+    // One entry of that name, holding the copied part.
+    const std::string read = tsn::test::readFile(f.preamp);
+    size_t entries = 0, at = 0;
+    for (size_t p = read.find("*symbol "); p != std::string::npos; p = read.find("*symbol ", p + 1))
+        if (read.compare(p, 10, "*symbol C\n") == 0 || read.compare(p, 10, "*symbol c\n") == 0)
+            ++entries, at = p;
+    EXPECT_EQ(entries, 1u) << read;
+    EXPECT_EQ(read.compare(at + 10, 28, "d Dual operational amplifier"), 0) << "the copy took its place";
+    setDialogHost(old);
 }
 
 } // namespace

@@ -345,6 +345,7 @@ TEST(placePartTest, FindPartInThePartsPaneShowsAndPlacesThePartChosen) {
 
 #include "capture/sheet_dialogs/copy_part.h"
 #include "platform/message_box.h"
+#include "platform/paths.h"
 
 namespace capture {
 namespace {
@@ -396,6 +397,49 @@ TEST(copyPartTest, TheTargetLibraryAndTheOverrideQuestion) {
     EXPECT_EQ(fresh.run(), dlgid::ok);
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_TRUE(fresh.libraryFile.empty()) << "the caller makes no copy";
+    setDialogHost(old);
+    platform::setMessageBoxSink(was);
+}
+
+// Two libraries of one file name in two folders are both listed under it, the source's name
+// selects the last of them, and the entry chosen decides which file is the target (and which
+// one the override question looks in).
+TEST(copyPartTest, TheEntryChosenDecidesTheTargetAmongLibrariesOfOneName) {
+    tsn::test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "a");
+    std::filesystem::create_directories(dir.path() / "b");
+    tsn::test::writeFile(dir.path() / "a/shared.slb", libtest::libraryText({{"RX", symbolBody("RX", "Resistor array")}}));
+    tsn::test::writeFile(dir.path() / "b/shared.slb", libtest::libraryText({{"CX", symbolBody("CX", "Capacitor array")}}));
+    openLibraries open({dir.path() / "a/shared.slb", dir.path() / "b/shared.slb"});
+    int asked = 0;
+    const platform::MessageBoxSink was = platform::setMessageBoxSink([&](const platform::MessageBoxRequest&) {
+        ++asked;
+        return platform::MbResult::Ok;
+    });
+    scriptedDialogHost host;
+    dialogHost* old = setDialogHost(&host);
+    struct choice {
+        int entry;
+        const char* name;
+        const char* path; // the target's path ends so
+        int questions;
+    };
+    for (const choice& c : {choice{0, "cx", "a/shared.slb", 0}, choice{1, "cx", "b/shared.slb", 1}}) {
+        SCOPED_TRACE(c.path);
+        asked = 0;
+        CCopyPartDlg dlg("shared.slb", "RX_1");
+        host.push([&](dialog& d) {
+            EXPECT_EQ(rowsOf(d, copypartid::library), (std::vector<std::string>{"shared", "shared"}));
+            EXPECT_EQ(d.listSelection(copypartid::library), 1) << "the last of the source's name";
+            d.listSelect(copypartid::library, c.entry);
+            d.setItemText(copypartid::name, c.name);
+            d.command(dlgid::ok);
+        });
+        EXPECT_EQ(dlg.run(), dlgid::ok);
+        EXPECT_EQ(platform::toNativePath(dlg.libraryPath).lexically_relative(dir.path()).generic_string(), c.path)
+            << dlg.libraryPath;
+        EXPECT_EQ(asked, c.questions);
+    }
     setDialogHost(old);
     platform::setMessageBoxSink(was);
 }

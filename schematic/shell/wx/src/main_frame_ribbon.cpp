@@ -147,8 +147,10 @@ void CMainFrame::buildRibbon() {
         wxMenu looks;
         const std::pair<int, const char*> items[] = {
             {cmd::lookBlue, "&Blue"}, {cmd::lookSilver, "&Silver"}, {cmd::lookBlack, "Bla&ck"}};
+        // Check items, not a radio group: a group always marks one of its items, and a stored
+        // look outside the three must leave all three unmarked until one is chosen.
         for (const auto& [id, text] : items)
-            looks.AppendRadioItem(toolkitId(id), text)->Check(look_ == id);
+            looks.AppendCheckItem(toolkitId(id), text)->Check(look_ == id);
         const int chosen = choosePopup(window, looks, at);
         if (chosen != wxID_NONE)
             applyLook(commandOf(chosen));
@@ -492,6 +494,13 @@ void CMainFrame::followPartEditors() {
     if (open == partEditorShown_)
         return;
     partEditorShown_ = open;
+    // The frame's title says the part editor is in use: the program's title (with its vendor),
+    // then " -- Part Editor" while a part editor window is open.
+    const wxString partEditorSuffix = " -- Part Editor";
+    wxString title = GetTitle();
+    if (title.EndsWith(partEditorSuffix))
+        title.RemoveLast(partEditorSuffix.length());
+    SetTitle(open ? title + partEditorSuffix : title);
     // The category comes with the first part editor and goes with the last; it is made the
     // active one when it comes, and Home is when it goes while it was active.
     const bool wasActive = ribbon_->activePage() == ribboncat::partEditor;

@@ -34,6 +34,7 @@
 #include "platform/ui/ribbon.h"
 #include "platform/ui/toolkit.h"
 
+#include <tsn_test/control_points.h>
 #include <tsn_test/support.h>
 #include <tsn_test/toolkit_warnings.h>
 #include <tsn_test/window.h>
@@ -293,12 +294,14 @@ TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
     frame->setPartEditorLink(editors);
     win::settle(5);
     EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
+    const std::string title = frame->GetTitle().utf8_string();
     // A part editor window that opens or closes tells the frame, which refreshes.
     editorOpen = true;
     frame->refreshPanesSoon();
     win::settle(5);
     ASSERT_TRUE(frame->ribbon().pageShown(ribboncat::partEditor));
     EXPECT_EQ(frame->ribbon().activePage(), ribboncat::partEditor) << "made active when it comes";
+    EXPECT_EQ(frame->GetTitle().utf8_string(), title + " -- Part Editor");
     frame->ribbon().updateButtons();
     win::settle(3);
     shootScreen(*frame, "nimbcapture_ribbon_Part Editor.png");
@@ -328,6 +331,7 @@ TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
     win::settle(5);
     EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
     EXPECT_EQ(frame->ribbon().activePage(), ribboncat::home) << "Home when the active category goes";
+    EXPECT_EQ(frame->GetTitle().utf8_string(), title);
 }
 
 // The program's logo stands at the right end of every category whose panels leave it room, as
@@ -681,6 +685,43 @@ TEST_F(ribbonFrameTest, TheQuickAccessBarsCustomiseSheetChangesTheBarAndTheChoic
     EXPECT_EQ(next->quickAccessBar(), quickAccessDefaults());
     next->Destroy();
     win::settle(5);
+}
+
+// The Style menu marks the look in use and no other; a stored look outside the three (a hand
+// edit, a newer release) marks none until one is chosen, and the choice is kept at once.
+TEST_F(ribbonFrameTest, TheStyleMenuMarksOnlyTheStoredLookAndKeepsTheChoiceAtOnce) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    configFolder =
+        std::make_unique<tsn::test::ScopedEnv>("XDG_CONFIG_HOME", (dir.path() / "config").string());
+    profile = std::make_unique<platform::Registry>("NimbCapture", "test");
+    ASSERT_TRUE(profile->writeInt("Workspace", "ApplicationLook", 40000));
+    open(1280, 1024);
+    frame->usePlacement(profile.get(), 1);
+    wxWindow* style = frame->ribbon().styleButton();
+    ASSERT_NE(style, nullptr);
+    // Opens the menu and reads the three marks, choosing `choice` when given.
+    const auto marks = [&](const char* choice) {
+        std::vector<bool> ticked;
+        win::MenuAnswer answer(
+            [&] {
+                for (const char* text : {"Blue", "Silver", "Black"})
+                    if (const auto item = win::openMenuItem(text))
+                        ticked.push_back(item->checked);
+                if (choice)
+                    (void)win::clickOpenMenuItem(choice);
+                else
+                    win::pressKey(WXK_ESCAPE);
+            },
+            std::chrono::seconds(20));
+        win::clickAt(*style, wxPoint(style->GetSize().x / 2, style->GetSize().y / 2));
+        EXPECT_TRUE(answer.waitUntilAnswered()) << "the Style button opened no menu";
+        win::settle(5);
+        return ticked;
+    };
+    EXPECT_EQ(marks("Silver"), (std::vector<bool>{false, false, false}));
+    // Written at once: another reader of the settings finds it before the program ends.
+    EXPECT_EQ(platform::Registry("NimbCapture", "test").readInt("Workspace", "ApplicationLook").value_or(0), 33185);
+    EXPECT_EQ(marks(nullptr), (std::vector<bool>{false, true, false}));
 }
 
 } // namespace

@@ -79,8 +79,10 @@ public:
     int newSymbol(symState& state);
     // With an empty name the list of the library's symbols asks.
     int editSymbol(symState& state, const std::string& name);
-    // Copies a symbol of the library under a new name as the edited symbol.
-    int copySymbol(symState& state, const std::string& source, const std::string& newName);
+    // Copies a symbol of the library under a new name as the edited symbol. A name the library
+    // holds is asked about, unless the caller has asked already (`replaceConfirmed`).
+    int copySymbol(symState& state, const std::string& source, const std::string& newName,
+                   bool replaceConfirmed = false);
     int removeSymbol(symState& state, const std::string& name);
     // Writes the edited symbol into another library file (the edited one: Save).
     int saveToLibrary(symState& state, const std::string& path);

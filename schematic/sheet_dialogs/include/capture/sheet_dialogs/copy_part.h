@@ -44,7 +44,7 @@ private:
 // definition (the one packaging would use, flattened too) goes under the same name into the
 // target's package library (".plb" beside it, made when missing). Each file is written whole,
 // through a private copy of the library, so a failed write leaves it as it was; the open
-// libraries then take up what was written. Refused with a message: a name `checkSymbolName`
+// libraries then take up what was written. Refused with a message: a name `checkLibraryName`
 // refuses, a part not found, a read-only target and a target another editor or program holds.
 // 0, or the message number.
 int copyPartIntoLibrary(const std::string& sourcePath, const std::string& partName, const std::string& targetPath,
