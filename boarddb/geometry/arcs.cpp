@@ -131,7 +131,9 @@ void ArcToSeg(int32_t tolerance, const DbArc* arc, void* outline) {
         const int32_t last = std::min(count, ObsRec::maxCorners - 1);
         out.corner(0, arc->startX, arc->startY);
         for (int32_t i = 1; i < last; ++i) {
-            const int32_t f = from + i * step;
+            // Within the turn: the angle goes to the trigonometry as 16 bits, and an arc that
+            // starts late in the turn and sweeps far would run past 32767 arc minutes.
+            const int32_t f = ((from + i * step) % 21600 + 21600) % 21600;
             out.corner(i, arc->centreX + static_cast<int64_t>(DbCos(f) * radius),
                        arc->centreY + static_cast<int64_t>(DbSin(f) * radius));
         }

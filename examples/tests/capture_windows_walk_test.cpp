@@ -651,7 +651,11 @@ TEST_F(windowsWalk, APartMadeInThePartEditorShowsItsDesignatorAndItsSaveReachesT
         walk.clickIn(*add, wxRect(add->GetClientSize()));
         ASSERT_TRUE(chooser.waitUntilAnswered());
     }
+    // Back in the schematic window (a click on its sheet): the Parts pane serves it again.
     const zpoint at = walk.drawingBase();
+    walk.hand.clickAt(at);
+    walk.hand.key(WXK_ESCAPE);
+    ASSERT_TRUE(settleUntil([&] { return walk.parts->activeView() == activeViewKind::schematic; }));
     ASSERT_NO_FATAL_FAILURE(walk.placeFromPane("MYPART", {at.x + 100, at.y + 100}));
     const auto placedPart = [&]() -> schitem* {
         for (schitem* item : visibleItems(walk.pg().parts))

@@ -1,4 +1,5 @@
 #include "graphics/device_context.h"
+#include "graphics/scalable_picture.h"
 
 #include <platform/atomic_file.h>
 #include <platform/encoding.h>
@@ -602,11 +603,20 @@ void deviceContext::fillSolid(const zbox& box, colorref color) {
 }
 
 void deviceContext::drawPicture(const pictureImage& picture, const zbox& box) {
-    if (!cr_ || finished_ || !picture.pixels || picture.width <= 0 || picture.height <= 0)
+    if (!cr_ || finished_)
         return;
     zbox r = box;
     r.normalize();
     if (r.x2 <= r.x1 || r.y2 <= r.y1)
+        return;
+    if (picture.scalable) {
+        cairo_save(cr_);
+        applyClip(cr_);
+        picture.scalable->render(cr_, r);
+        cairo_restore(cr_);
+        return;
+    }
+    if (!picture.pixels || picture.width <= 0 || picture.height <= 0)
         return;
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
     const int32_t stride = cairo_image_surface_get_stride(image);

@@ -105,6 +105,22 @@ TEST(GeometryArcs, DirectionDecidesTheWayRound) {
     EXPECT_EQ(far.back(), (Corner{2147483647, 20000}));
 }
 
+// An arc that starts late in the turn and sweeps on past a full turn's worth of arc minutes from
+// 0 (here from 315 degrees three quarters round anticlockwise, to 225 degrees): every piece is one
+// step of the sweep, each corner on the circle at the start's angle plus its steps.
+TEST(GeometryArcs, AnArcPastTheEndOfTheTurnKeepsItsSteps) {
+    const int32_t n = ArcSegsPerQuarter(10000, 10);
+    const auto arc = outline(10, {7071, -7071, 0, 0, -7071, -7071, 0, DbArcCcw});
+    ASSERT_EQ(arc.size(), static_cast<size_t>(4 * n + 1));
+    const int32_t step = 16200 / (4 * n);
+    for (size_t i = 1; i + 1 < arc.size(); ++i) {
+        const double want = (18900.0 + double(i) * step) * M_PI / 10800.0;
+        EXPECT_NEAR(arc[i].x, 10000 * std::cos(want), 2.0) << "corner " << i;
+        EXPECT_NEAR(arc[i].y, 10000 * std::sin(want), 2.0) << "corner " << i;
+    }
+    EXPECT_EQ(arc.back(), (Corner{-7071, -7071}));
+}
+
 TEST(GeometryArcs, ObstacleCornerBecomesTheCentre) {
     auto obs = withCorners(kObstacle, {{1000, 0}, {1000, 1000}, {0, 1000}});
     EXPECT_EQ(ArcObsAdd(obs.data(), 0), 1);

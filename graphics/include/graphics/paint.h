@@ -21,12 +21,16 @@ bool scanIntTriple(std::string_view text, char separator, int32_t out[3]);
 // Pen styles of setLineStyle.
 enum penStyle : int32_t { psSolid = 0, psDash = 1, psDot = 2 };
 
-// A picture's pixels as the drawing environment receives them: rows top first, each pixel
-// 0xAARRGGBB with the colour already multiplied by alpha.
+class scalablePicture;
+
+// A picture as the drawing environment receives it: its pixels, rows top first, each pixel
+// 0xAARRGGBB with the colour already multiplied by alpha; or, for a picture of lines and texts
+// (a metafile), its scalable document, drawn in place of pixels.
 struct pictureImage {
     int32_t width = 0;
     int32_t height = 0;
     const uint32_t* pixels = nullptr;
+    const scalablePicture* scalable = nullptr;
 };
 
 } // namespace capture

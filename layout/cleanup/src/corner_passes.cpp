@@ -382,9 +382,10 @@ int DfmMiter90(int32_t connId, int objIndex, uint8_t* W, int level, int install)
         int32_t size = width >= grid ? 2 * width : grid;
         if (d1 < size || d2 < size)
             size = std::min(d1, d2) / 2;
-        // Each refusal shrinks the miter: by half the grid while it is larger than that, else by
-        // half; a size of 0 (a grid of 0 with a track of no width) ends the retries too.
-        while (size > 0 && size >= width / 2) {
+        // The first size is always tried; each refusal shrinks the miter, by half the grid while
+        // it is larger than that, else by half, until it is below half the track's width. A size
+        // of 0 (a grid of 0 with a track of no width) ends the retries too.
+        for (bool first = true; size > 0 && (first || size >= width / 2); first = false) {
             int32_t px, py, qx, qy;
             stepFrom(spX(S, t), spY(S, t), aIn, size, &px, &py);
             stepFrom(spX(S, t), spY(S, t), aOut, size, &qx, &qy);

@@ -436,6 +436,31 @@ TEST_F(CleanupRunner, RefusedMiterEndsWithAGridOfZero) {
     EXPECT_EQ(cornersOf(a), before);
 }
 
+// A right angle whose leg is shorter than the track is wide still gets the miter of half that
+// leg tried first (smaller than half the track), and keeps it when the check passes.
+TEST_F(CleanupRunner, AMiterOfAShortLegIsTriedOnce) {
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    int32_t a = 0;
+    const int32_t leg = 6 * routetest::kMil; // the track is 8 mil wide
+    start(spec, [&] {
+        const int32_t p1 = addPad(5 * G, 10 * G), p2 = addPad(15 * G, 10 * G + leg);
+        a = addTrack(addNet("N"), p1, p2,
+                     {{5 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G + leg, 1, 0, 0},
+                      {15 * G, 10 * G + leg, 0, 0, 0}});
+        DbCalcMinMax(0, 0);
+    });
+    pcb::MzQTreeInit();
+    pcb::ConnBuffer buf;
+    ConnGet(a, buf.data());
+    EXPECT_EQ(pcb::DfmMiter90(a, 0, buf.data(), 1, 1), 1);
+    pcb::MzQTreeClose();
+    const auto c = cornersOf(a);
+    ASSERT_GE(c.size(), 6u);
+    EXPECT_EQ(c[1][0], 10 * G - leg / 2) << "the miter starts half the leg before the corner";
+    EXPECT_EQ(c[2][1], 10 * G + leg / 2);
+}
+
 // A route at the corner limit has no room for the corners a pass would add: it is left alone.
 TEST_F(CleanupRunner, RouteAtTheCornerLimitIsLeftAlone) {
     BoardSpec spec;

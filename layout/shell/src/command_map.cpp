@@ -37,6 +37,7 @@ const Pairs& generalPairs() {
         {cmd::ArcCorners, ui::ArcCorners},
         {cmd::DropToggle, ui::MoveOnOff},
         {cmd::Rotate, ui::Rotate},
+        {cmd::Mirror, ui::MirrorParts}, // the copy routes tool's menu
         {tool::FootprintOrigin, ui::MoveOrigin},
         {cmd::AddArc, ui::AddArc},
         {cmd::RemoveArc, ui::RemoveArc},

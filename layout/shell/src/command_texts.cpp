@@ -104,6 +104,7 @@ const std::map<int, const char*>& texts() {
         {ui::Fix, "Fix"},
         {ui::AutoplaceOnMatrix, "Autoplace Matrix"},
         {ui::Rotate, "Rotate"},
+        {ui::MirrorParts, "Mirror"},
         {ui::RotatePart, "Rotate Part"},
         {ui::MoveOnOff, "Move On\\Off"},
         {ui::Undo, "&Undo"},

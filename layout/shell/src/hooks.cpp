@@ -232,6 +232,8 @@ int ShellEngineHost::messageBox(BoxKind kind, const std::string& text, const std
 
 void ShellEngineHost::busyOpen(const std::string& title, bool withCancel) {
     busy_ = true;
+    CMainFrame* f = UGetMainFrame();
+    statusBeforeBusy_ = f ? f->statusBar().message().text : std::string();
     shell_.setWaitCursor(true);
     USetStatusText(title);
     shell_.openBusyBox(title, withCancel);
@@ -244,6 +246,8 @@ void ShellEngineHost::busySetText(const std::string& text) {
 
 void ShellEngineHost::busyClose() {
     busy_ = false;
+    if (CMainFrame* f = UGetMainFrame())
+        f->setStatusText(statusBeforeBusy_);
     shell_.setWaitCursor(false);
     shell_.closeBusyBox();
 }

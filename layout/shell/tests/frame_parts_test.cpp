@@ -618,13 +618,16 @@ namespace {
 
 // The engine's boxes of long runs reach the program's window: the reports' run shows "Busy" with
 // Cancel under its title, and a timed message the "Status" box with its text, each closed after.
+// The busy box's texts stand in the status line only while it is open.
 TEST_F(FrameParts, TheReportsRunAndATimedMessageShowTheirBoxes) {
     ASSERT_EQ(open(board()), 1);
+    pcb::USetStatusText("Before the reports");
     pcb::reports::RptCreateReports({});
     ASSERT_EQ(host.busyBoxes.size(), 1u);
     EXPECT_EQ(host.busyBoxes[0], std::make_pair(std::string("Generating Reports..."), true));
     EXPECT_EQ(host.busyBoxText, "Working ...");
     EXPECT_EQ(host.busyBoxesClosed, 1);
+    EXPECT_EQ(host.status, "Before the reports");
     pcb::UStatusBeepTimed(0, "Select a component first.");
     ASSERT_EQ(host.busyBoxes.size(), 2u);
     EXPECT_EQ(host.busyBoxes[1], std::make_pair(std::string("NimbPCB"), false));

@@ -337,6 +337,8 @@ TEST_F(ViewTest, ContextMenuItemsTakeTheirIdAndTextFromTheToolsSituation) {
         {"no UI command", pcb::tool::Component, 0, 0, 30216, false, pcb::ui::NoCommand, "(no command)",
          false},
         {"layer by its name", 0, 0, 0, 30643, false, 33192, "GND", true},
+        {"mirror of the copied routes", pcb::tool::Track, 0, 0, 30220, false, pcb::ui::MirrorParts, "Mirror",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -15,10 +15,13 @@
 #include "platform/message_box.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include <strings.h>
 
 namespace capture {
 
@@ -151,13 +154,17 @@ int applyBackAnnotation(schematic* design, const std::string& formatName, const 
 }
 
 int backAnnotate(schematic* design, const char* changeFile, const char* translatorKey, int /*flag*/,
-                 backAnnotationHost& host, frsimECOReader* reader, int* regenerateNetlist) {
+                 backAnnotationHost& host, frsimECOReader* reader, int* regenerateNetlist,
+                 std::string* changeFileUsed) {
     registerEcoStrings();
     if (!design)
         return 0;
     const char* format = translatorKey && *translatorKey ? translatorKey : cfg::LAYOUTFORMAT.c_str();
-    if (changeFile && *changeFile)
+    if (changeFile && *changeFile) {
+        if (changeFileUsed)
+            *changeFileUsed = changeFile;
         return applyBackAnnotation(design, format, changeFile, host, reader, regenerateNetlist);
+    }
     backAnnotateRequest request;
     request.format = format;
     request.translators = backAnnotateFormats();
@@ -168,6 +175,8 @@ int backAnnotate(schematic* design, const char* changeFile, const char* translat
         return ecomsg::notDone;
     }
     ask.takeFile(); // it opened: the run opens it again as it does for a file given
+    if (changeFileUsed)
+        *changeFileUsed = ask.request.path;
     return applyBackAnnotation(design, ask.request.format, ask.request.path, host, nullptr,
                                regenerateNetlist);
 }
@@ -187,9 +196,15 @@ void setBackAnnotateFormats(std::vector<backAnnotateRequest::translator> formats
 
 void setBackAnnotateFormats(const std::vector<std::unique_ptr<translatorDef>>& configured) {
     std::vector<backAnnotateRequest::translator> formats;
-    for (const auto& t : configured)
-        if (t && t->name && std::string_view(t->familyName()) == "PCB")
+    for (const auto& t : configured) {
+        if (!t || !t->name || std::string_view(t->familyName()) != "PCB")
+            continue;
+        const bool listed = std::any_of(formats.begin(), formats.end(), [&](const backAnnotateRequest::translator& f) {
+            return strcasecmp(f.name.c_str(), t->name->c_str()) == 0;
+        });
+        if (!listed)
             formats.push_back({*t->name, t->ecoExt.value_or("")});
+    }
     setBackAnnotateFormats(std::move(formats));
 }
 

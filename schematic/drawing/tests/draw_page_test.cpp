@@ -133,43 +133,80 @@ void expectHalvesOf(const deviceContext& image, const zbox& box, const char* whi
     EXPECT_EQ(teal.y1, red.y1);
 }
 
-// A bitmap placed on the page is drawn in the image and the print, where it lies, its halves in
-// their colours; the print is read by another program.
+// A picture placed on the page is drawn in the image and the print, where it lies, its halves in
+// their colours; the print is read by another program. The bitmap is ours; the metafiles were
+// written by another program (tests/pictures/README.md), whose text the print keeps as text.
 TEST(DrawPage, APictureOnThePageIsDrawnInTheImageAndThePrint) {
     TSN_REQUIRE_TOOL("pdftoppm");
-    tsn::test::TempDir dir;
-    for (const char* name : {"preamp.sch", "preamp.slb", "preamp.plb"})
-        std::filesystem::copy_file(preampSchematic.parent_path() / name, dir / name);
-    tsn::test::writeFile(dir / "halves.bmp", redTealBitmap(60, 40));
-    const zbox box{210, 290, 330, 370};
-    {
-        schematic design;
-        ASSERT_EQ(design.load((dir / "preamp.sch").string().c_str()), 0);
-        page* pg = nullptr;
-        ASSERT_EQ(design.loadPage(1, &pg, 0), 0);
-        const std::unique_ptr<zPicture> picture = makePicture((dir / "halves.bmp").string(), LAYER_ANN_GRAPHICS);
-        ASSERT_TRUE(picture);
-        picture->corner1 = {box.x1, box.y1};
-        picture->corner2 = {box.x2, box.y2};
-        auto* item = new schGraph(*picture);
-        item->addToPage(pg, nullptr);
-        pg->markModified(1);
-        ASSERT_EQ(design.save((dir / "preamp.sch").string().c_str()), 0);
-    }
-    const tsn::test::ToolResult run =
-        tsn::test::runTool({DRAW_PAGE_PROGRAM, (dir / "preamp.sch").string(), "1", (dir / "out").string()});
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    auto image = deviceContext::loadPng(dir / "out/preamp-page1.png");
-    ASSERT_TRUE(image);
-    expectHalvesOf(*image, box, "image");
+    TSN_REQUIRE_TOOL("pdftotext");
+    const std::filesystem::path pictures = std::filesystem::path(TSN_PROJECT_SOURCE_DIR) / "schematic/drawing/tests/pictures";
+    struct row {
+        const char* file;
+        const char* from; // the file the picture is made of; none for our bitmap
+        const char* text; // the text the picture draws, found in the print
+    };
+    // The metafiles' texts with the characters of markup: "<&>" and e acute in code page 1252,
+    // "]]>" (which ends the character data the enhanced metafile's player writes).
+    const row rows[] = {{"halves.bmp", nullptr, nullptr},
+                        {"halves-placeable.wmf", "halves-placeable.wmf", "Logo"},
+                        {"halves-standard.wmf", "halves-standard.wmf", "Logo"},
+                        {"halves.emf", "halves.emf", "Logo"},
+                        {"markup.wmf", "halves-placeable.wmf", "<&>\xC3\xA9"},
+                        {"markup.emf", "halves.emf", "]]>x"}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.file);
+        tsn::test::TempDir dir;
+        for (const char* name : {"preamp.sch", "preamp.slb", "preamp.plb"})
+            std::filesystem::copy_file(preampSchematic.parent_path() / name, dir / name);
+        if (!r.from) {
+            tsn::test::writeFile(dir / r.file, redTealBitmap(60, 40));
+        } else {
+            std::string bytes = tsn::test::readFile(pictures / r.from);
+            // A Windows metafile's text is in code page 1252, an enhanced metafile's in UTF-16.
+            const bool enhanced = std::string_view(r.file).ends_with(".emf");
+            const std::string logo = enhanced ? std::string("L\0o\0g\0o\0", 8) : "Logo";
+            if (const size_t at = bytes.find(logo); std::string_view(r.text) != "Logo") {
+                ASSERT_NE(at, std::string::npos);
+                bytes.replace(at, logo.size(), enhanced ? std::string("]\0]\0>\0x\0", 8) : "<&>\xE9");
+            }
+            tsn::test::writeFile(dir / r.file, bytes);
+        }
+        const zbox box{210, 290, 330, 370};
+        {
+            schematic design;
+            ASSERT_EQ(design.load((dir / "preamp.sch").string().c_str()), 0);
+            page* pg = nullptr;
+            ASSERT_EQ(design.loadPage(1, &pg, 0), 0);
+            const std::unique_ptr<zPicture> picture = makePicture((dir / r.file).string(), LAYER_ANN_GRAPHICS);
+            ASSERT_TRUE(picture);
+            picture->corner1 = {box.x1, box.y1};
+            picture->corner2 = {box.x2, box.y2};
+            auto* item = new schGraph(*picture);
+            item->addToPage(pg, nullptr);
+            pg->markModified(1);
+            ASSERT_EQ(design.save((dir / "preamp.sch").string().c_str()), 0);
+        }
+        const tsn::test::ToolResult run =
+            tsn::test::runTool({DRAW_PAGE_PROGRAM, (dir / "preamp.sch").string(), "1", (dir / "out").string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        auto image = deviceContext::loadPng(dir / "out/preamp-page1.png");
+        ASSERT_TRUE(image);
+        expectHalvesOf(*image, box, "image");
 
-    // The print at 100 dots per inch: one unit a dot.
-    const tsn::test::ToolResult raster = tsn::test::runTool(
-        {"pdftoppm", "-r", "100", "-png", "-singlefile", (dir / "out/preamp-page1.pdf").string(), (dir / "print").string()});
-    ASSERT_EQ(raster.exitCode, 0) << raster.output;
-    auto print = deviceContext::loadPng(dir / "print.png");
-    ASSERT_TRUE(print);
-    expectHalvesOf(*print, box, "print");
+        // The print at 100 dots per inch: one unit a dot.
+        const std::string pdf = (dir / "out/preamp-page1.pdf").string();
+        const tsn::test::ToolResult raster =
+            tsn::test::runTool({"pdftoppm", "-r", "100", "-png", "-singlefile", pdf, (dir / "print").string()});
+        ASSERT_EQ(raster.exitCode, 0) << raster.output;
+        auto print = deviceContext::loadPng(dir / "print.png");
+        ASSERT_TRUE(print);
+        expectHalvesOf(*print, box, "print");
+        if (r.text) {
+            const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", pdf, "-"});
+            ASSERT_EQ(text.exitCode, 0) << text.output;
+            EXPECT_NE(text.output.find(r.text), std::string::npos) << text.output;
+        }
+    }
 }
 
 TEST(DrawPage, APageThatIsNotThereIsRefused) {

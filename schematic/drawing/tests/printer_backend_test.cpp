@@ -6,6 +6,7 @@
 
 #include <capture/cfg_keys.h>
 #include <capture/gr_wprint.h>
+#include <capture/picture.h>
 
 #include <platform/atomic_file.h>
 #include <platform/log.h>
@@ -265,6 +266,47 @@ TEST(PrinterBackEnd, APlotAsSvg) {
     const tsn::test::ToolResult lint = tsn::test::runTool({"xmllint", "--noout", svg.string()});
     EXPECT_EQ(lint.exitCode, 0) << lint.output;
     EXPECT_NE(tsn::test::readFile(svg).find("<svg"), std::string::npos);
+}
+
+// A metafile plotted to SVG stays lines and fills (no image of pixels), in its own colours, as
+// another program reads the file.
+TEST(PrinterBackEnd, AMetafileInAnSvgPlotStaysVectors) {
+    TSN_REQUIRE_PYTHON("lxml");
+    const std::filesystem::path pictures =
+        std::filesystem::path(TSN_PROJECT_SOURCE_DIR) / "schematic/drawing/tests/pictures";
+    for (const char* name : {"halves-placeable.wmf", "halves.emf"}) {
+        SCOPED_TRACE(name);
+        XMetafile metafile;
+        ASSERT_EQ(metafile.load((pictures / name).string()), picstatus::loaded);
+        tsn::test::TempDir dir;
+        const auto svg = dir / "plot.svg";
+        grWPrint printer(a4(svg, printFormat::svg));
+        {
+            currentDrawenv scope(&printer);
+            ASSERT_EQ(printer.beginDraw(drawNow, nullptr, nullptr), 1);
+            printer.beginPage();
+            EXPECT_EQ(metafile.drawInto(printer, zbox{100, 100, 700, 500}), 1);
+            printer.endPage();
+            printer.endDraw(false, false);
+        }
+        ASSERT_TRUE(printer.lastError().empty()) << printer.lastError();
+        const std::string script = R"(
+import sys
+from lxml import etree
+doc = etree.parse(sys.argv[1])
+tag = lambda e: etree.QName(e).localname if isinstance(e.tag, str) else ''
+print('images', sum(1 for e in doc.iter() if tag(e) == 'image'))
+fills = [(e.get('fill') or '') + (e.get('style') or '') for e in doc.iter() if tag(e) == 'path']
+print('red', sum(1 for f in fills if 'rgb(100%, 0%, 0%)' in f or 'rgb(100%,0%,0%)' in f))
+print('teal', sum(1 for f in fills if '78.4' in f))
+)";
+        const tsn::test::ToolResult read =
+            tsn::test::runTool({tsn::test::pythonProgram(), "-c", script, svg.string()});
+        ASSERT_EQ(read.exitCode, 0) << read.output;
+        EXPECT_NE(read.output.find("images 0"), std::string::npos) << read.output;
+        EXPECT_EQ(read.output.find("red 0"), std::string::npos) << read.output;
+        EXPECT_EQ(read.output.find("teal 0"), std::string::npos) << read.output;
+    }
 }
 
 TEST(PrinterBackEnd, BoundToTheFrameworksDeviceContext) {

@@ -2,8 +2,11 @@
 #include "capture/picture_layout.h"
 #include "capture/zpath.h"
 
-#include <libwmf/api.h>
-#include <libwmf/ipa.h>
+#include "metafile_svg.h"
+
+#include "graphics/scalable_picture.h"
+
+#include <uemf_safe.h>
 
 #include <algorithm>
 #include <cmath>
@@ -80,77 +83,16 @@ std::shared_ptr<const pictureDecoder::decoded> decodeWith(const pictureBytes& da
     return std::make_shared<const pictureDecoder::decoded>(std::move(*d));
 }
 
-// ---- Windows metafiles through libwmf: a player that only scans ----
-
-void wmfNoDevice(wmfAPI*) {}
-template <class T> void wmfNoDraw(wmfAPI*, T*) {}
-
-// A device layer that draws nothing, so that libwmf only walks and measures the records.
-void wmfScanDevice(wmfAPI* api) {
-    auto* f = static_cast<wmfFunctionReference*>(wmf_malloc(api, sizeof(wmfFunctionReference)));
-    auto* fonts = static_cast<wmfFontData*>(wmf_malloc(api, sizeof(wmfFontData)));
-    if (!f || !fonts) {
-        api->err = wmf_E_InsMem;
-        return;
-    }
-    std::memset(f, 0, sizeof *f);
-    f->device_open = wmfNoDevice;
-    f->device_close = wmfNoDevice;
-    f->device_begin = wmfNoDevice;
-    f->device_end = wmfNoDevice;
-    f->flood_interior = wmfNoDraw<wmfFlood_t>;
-    f->flood_exterior = wmfNoDraw<wmfFlood_t>;
-    f->draw_pixel = wmfNoDraw<wmfDrawPixel_t>;
-    f->draw_pie = wmfNoDraw<wmfDrawArc_t>;
-    f->draw_chord = wmfNoDraw<wmfDrawArc_t>;
-    f->draw_arc = wmfNoDraw<wmfDrawArc_t>;
-    f->draw_ellipse = wmfNoDraw<wmfDrawArc_t>;
-    f->draw_line = wmfNoDraw<wmfDrawLine_t>;
-    f->poly_line = wmfNoDraw<wmfPolyLine_t>;
-    f->draw_polygon = wmfNoDraw<wmfPolyLine_t>;
-    f->draw_polypolygon = wmfNoDraw<wmfPolyPoly_t>;
-    f->draw_rectangle = wmfNoDraw<wmfDrawRectangle_t>;
-    f->rop_draw = wmfNoDraw<wmfROP_Draw_t>;
-    f->bmp_draw = wmfNoDraw<wmfBMP_Draw_t>;
-    f->bmp_read = wmfNoDraw<wmfBMP_Read_t>;
-    f->bmp_free = wmfNoDraw<wmfBMP>;
-    f->draw_text = wmfNoDraw<wmfDrawText_t>;
-    f->udata_init = wmfNoDraw<wmfUserData_t>;
-    f->udata_copy = wmfNoDraw<wmfUserData_t>;
-    f->udata_set = wmfNoDraw<wmfUserData_t>;
-    f->udata_free = wmfNoDraw<wmfUserData_t>;
-    f->region_frame = wmfNoDraw<wmfPolyRectangle_t>;
-    f->region_paint = wmfNoDraw<wmfPolyRectangle_t>;
-    f->region_clip = wmfNoDraw<wmfPolyRectangle_t>;
-    api->function_reference = f;
-    std::memset(fonts, 0, sizeof *fonts);
-    fonts->map = [](wmfAPI*, wmfFont*) {};
-    // A rough width, in points at a size of 1pt: enough for the scan's text boxes.
-    fonts->stringwidth = [](wmfAPI*, wmfFont*, char* s) -> float {
-        return s ? 0.6f * static_cast<float>(std::strlen(s)) : 0.0f;
-    };
-    api->font_data = fonts;
-}
-
-// Walks the metafile's records with libwmf; true with the extent of what it draws.
-bool scanWindowsMetafile(std::vector<uint8_t>& bytes, float& width, float& height) {
-    wmfAPI* api = nullptr;
-    wmfAPI_Options options{};
-    options.function = wmfScanDevice;
-    const unsigned long flags =
-        WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FUNCTION | WMF_OPT_NO_DEBUG | WMF_OPT_NO_ERROR;
-    if (wmf_lite_create(&api, flags, &options) != wmf_E_None) {
-        if (api)
-            wmf_lite_destroy(api);
+// The record types libuemf has a check for. For the others it prints a warning on the standard
+// output and lets the record pass, so it is not asked.
+bool uemfChecks(uint32_t type) {
+    if (type < 1 || type > 122)
         return false;
-    }
-    bool ok = wmf_mem_open(api, bytes.data(), static_cast<long>(bytes.size())) == wmf_E_None;
-    wmfD_Rect bbox{};
-    ok = ok && wmf_scan(api, 0, &bbox) == wmf_E_None;
-    ok = ok && wmf_size(api, &width, &height) == wmf_E_None;
-    wmf_mem_close(api);
-    wmf_lite_destroy(api);
-    return ok && std::isfinite(width) && std::isfinite(height);
+    for (const uint32_t unchecked : {69u, 96u, 97u, 102u, 103u, 105u, 106u, 107u, 109u, 110u, 111u, 112u, 113u,
+                                     117u, 119u, 120u, 121u})
+        if (type == unchecked)
+            return false;
+    return true;
 }
 
 // The records of an enhanced metafile: a header first, each record inside the file, the end
@@ -161,12 +103,39 @@ bool checkEnhancedMetafile(const std::vector<uint8_t>& b) {
     const uint64_t declared = picU32(b, pl::kEmfFileBytes);
     if (declared < pl::kEmfHeaderMinBytes || declared > b.size())
         return false;
+    // What the header points at lies inside the header record: the player reads the
+    // description and the pixel format where the header says, as far as it says.
+    const uint64_t headerBytes = picU32(b, pl::kEmfRecordSize);
+    if (headerBytes < pl::kEmfHeaderMinBytes || headerBytes > declared)
+        return false;
+    const auto inside = [&](uint64_t offset, uint64_t bytes) {
+        return bytes == 0 || (offset >= pl::kEmfHeaderMinBytes && offset + bytes <= headerBytes);
+    };
+    // A description of no declared length is read up to its terminating NUL character.
+    const uint64_t descriptionAt = picU32(b, pl::kEmfDescriptionOffset);
+    const uint64_t descriptionChars = picU32(b, pl::kEmfDescriptionChars);
+    if (descriptionAt != 0) {
+        if (!inside(descriptionAt, std::max<uint64_t>(descriptionChars, 1) * 2))
+            return false;
+        bool terminated = descriptionChars > 0;
+        for (uint64_t at = descriptionAt; !terminated && at + 2 <= headerBytes; at += 2)
+            terminated = picU16(b, static_cast<size_t>(at)) == 0;
+        if (!terminated)
+            return false;
+    }
+    if (headerBytes >= pl::kEmfHeaderWithPixelFormat &&
+        !inside(picU32(b, pl::kEmfPixelFormatOffset), picU32(b, pl::kEmfPixelFormatBytes)))
+        return false;
     uint64_t at = 0;
     uint32_t lastType = 0;
     while (at + pl::kEmfRecordHead <= declared) {
         const uint32_t type = picU32(b, static_cast<size_t>(at) + pl::kEmfRecordType);
         const uint32_t size = picU32(b, static_cast<size_t>(at) + pl::kEmfRecordSize);
         if (size < pl::kEmfRecordHead || size % 4 != 0 || at + size > declared)
+            return false;
+        // Each record's own counts and offsets inside it, as libuemf (under libemf2svg) checks
+        // them: the player itself reads a record where its fields say.
+        if (uemfChecks(type) && !U_emf_record_safe(reinterpret_cast<const char*>(b.data() + at)))
             return false;
         lastType = type;
         at += size;
@@ -176,7 +145,10 @@ bool checkEnhancedMetafile(const std::vector<uint8_t>& b) {
     return lastType == pl::kEmrEof;
 }
 
-// The standard header of a Windows metafile at `at`, and its declared size inside the file.
+// The standard header of a Windows metafile at `at`, its declared size inside the file, and its
+// records each inside that size up to the end record. The player takes the header's largest
+// record as the size of one buffer: a header claiming more than the file holds (a damaged file
+// asked for gigabytes) is refused here.
 bool checkWindowsHeader(const std::vector<uint8_t>& b, size_t at) {
     if (b.size() < at + pl::kWmfHeaderBytes)
         return false;
@@ -184,7 +156,20 @@ bool checkWindowsHeader(const std::vector<uint8_t>& b, size_t at) {
     if ((type != 1 && type != 2) || picU16(b, at + pl::kWmfHeaderWords) != pl::kWmfHeaderWordsValue)
         return false;
     const uint64_t bytesDeclared = uint64_t{picU32(b, at + pl::kWmfSizeWords)} * 2;
-    return bytesDeclared >= pl::kWmfHeaderBytes && bytesDeclared <= b.size() - at;
+    if (bytesDeclared < pl::kWmfHeaderBytes || bytesDeclared > b.size() - at)
+        return false;
+    if (uint64_t{picU32(b, at + pl::kWmfMaxRecordWords)} * 2 > bytesDeclared)
+        return false;
+    const uint64_t end = at + bytesDeclared;
+    for (uint64_t r = at + pl::kWmfHeaderBytes; r + 6 <= end;) {
+        const uint64_t words = picU32(b, static_cast<size_t>(r) + pl::kWmfRecordWords);
+        if (words < pl::kWmfRecordMinWords || r + words * 2 > end)
+            return false;
+        if (picU16(b, static_cast<size_t>(r) + pl::kWmfRecordFunction) == 0)
+            break;
+        r += words * 2;
+    }
+    return true;
 }
 
 int32_t mulDivRounded(int64_t a, int64_t b, int64_t c) {
@@ -374,15 +359,15 @@ int XMetafile::loadBytes(std::vector<uint8_t> bytes) {
 }
 
 int XMetafile::check() {
-    // libwmf reads through a pointer to mutable bytes; it is handed a private copy.
-    std::vector<uint8_t> b = *data;
+    const std::vector<uint8_t>& b = *data;
     lastError.clear();
+    metafileSvg::played played;
     if (b.size() >= pl::kEmfSignature + 4 && picU32(b, pl::kEmfSignature) == pl::kEmfSignatureValue) {
         kind = 1;
-        if (!checkEnhancedMetafile(b)) {
-            lastError = "Enhanced Metafile not Read";
+        if (checkEnhancedMetafile(b))
+            played = metafileSvg::fromEnhancedMetafile(b);
+        if (!loadPlayed(played, "Enhanced Metafile not Read"))
             return picstatus::badData;
-        }
         const int64_t frameWidth = int64_t{picI32(b, pl::kEmfFrame + 8)} - picI32(b, pl::kEmfFrame);
         const int64_t frameHeight = int64_t{picI32(b, pl::kEmfFrame + 12)} - picI32(b, pl::kEmfFrame + 4);
         width_ = mulDivRounded(frameWidth, picI32(b, pl::kEmfDevicePixels),
@@ -391,31 +376,49 @@ int XMetafile::check() {
                                 int64_t{100} * picI32(b, pl::kEmfDeviceMm + 4));
         return picstatus::loaded;
     }
-    float w = 0;
-    float h = 0;
     if (b.size() >= 4 && picU32(b, pl::kPlaceableKey) == pl::kPlaceableKeyValue) {
         kind = 2;
-        if (!checkWindowsHeader(b, pl::kPlaceableHeaderBytes) || !scanWindowsMetafile(b, w, h)) {
-            lastError = "Placeable Metafile not Converted";
+        if (checkWindowsHeader(b, pl::kPlaceableHeaderBytes))
+            played = metafileSvg::fromWindowsMetafile(b);
+        if (!loadPlayed(played, "Placeable Metafile not Converted"))
             return picstatus::badData;
-        }
-        width_ = std::abs(picI16(b, pl::kPlaceableBox + 4) - picI16(b, pl::kPlaceableBox));
-        height_ = std::abs(picI16(b, pl::kPlaceableBox + 6) - picI16(b, pl::kPlaceableBox + 2));
+        // The box in screen pixels: its units per inch are the header's (1440 for most writers,
+        // 2540 for some). Taken as pixels themselves, a drawing of a few centimetres came in
+        // thousands of units wide.
+        const int32_t boxWidth = std::abs(picI16(b, pl::kPlaceableBox + 4) - picI16(b, pl::kPlaceableBox));
+        const int32_t boxHeight = std::abs(picI16(b, pl::kPlaceableBox + 6) - picI16(b, pl::kPlaceableBox + 2));
+        const int32_t inch = picU16(b, pl::kPlaceableInch);
+        const auto inPixels = [inch](int32_t units) {
+            return inch == 0 || units == 0 ? units : std::max(1, mulDivRounded(units, pl::kScreenPixelsPerInch, inch));
+        };
+        width_ = inPixels(boxWidth);
+        height_ = inPixels(boxHeight);
         return picstatus::loaded;
     }
     kind = 0;
-    if (!checkWindowsHeader(b, 0) || !scanWindowsMetafile(b, w, h)) {
-        lastError = "Standard Metafile not Converted";
+    if (checkWindowsHeader(b, 0))
+        played = metafileSvg::fromWindowsMetafile(b);
+    if (!loadPlayed(played, "Standard Metafile not Converted"))
         return picstatus::badData;
-    }
-    width_ = static_cast<int32_t>(std::min(std::ceil(w), 1e9f));
-    height_ = static_cast<int32_t>(std::min(std::ceil(h), 1e9f));
+    width_ = static_cast<int32_t>(std::min(std::ceil(played.width), 1e9f));
+    height_ = static_cast<int32_t>(std::min(std::ceil(played.height), 1e9f));
     return picstatus::loaded;
+}
+
+bool XMetafile::loadPlayed(const metafileSvg::played& played, const char* failure) {
+    std::string reason;
+    if (!played.svg.empty())
+        picture_ = scalablePicture::parse(played.svg, &reason);
+    if (!picture_) {
+        lastError = failure;
+        return false;
+    }
+    return true;
 }
 
 void XMetafile::release() {
     data.reset();
-    pixels_.reset();
+    picture_.reset();
     status = picstatus::notLoaded;
     kind = 3;
     fileLength = 0;
@@ -427,7 +430,7 @@ void XMetafile::assign(const XMetafile& other) {
     if (&other == this)
         return;
     data = other.data;
-    pixels_ = other.pixels_;
+    picture_ = other.picture_;
     fileLength = other.fileLength;
     kind = other.kind;
     status = other.status;
@@ -437,11 +440,9 @@ void XMetafile::assign(const XMetafile& other) {
 }
 
 pictureImage XMetafile::image() const {
-    if (status != picstatus::loaded)
+    if (status != picstatus::loaded || !picture_)
         return {};
-    if (!pixels_)
-        pixels_ = decodeWith(data, kLetter);
-    return imageOf(pixels_);
+    return {width_, height_, nullptr, picture_.get()};
 }
 
 } // namespace capture

@@ -161,6 +161,13 @@ TEST_F(ModelPrimitivesPicture, PalettesSizesAndSharedBytes) {
     EXPECT_EQ(eight.holder.load(tempFile("deep.bmp")), picstatus::alreadyLoaded);
 }
 
+// The bytes with a 32-bit value put at `at`.
+std::string withU32(std::string bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + size_t(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+    return bytes;
+}
+
 TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
     struct row {
         const char* what;
@@ -171,13 +178,24 @@ TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
     };
     const row rows[] = {
         {"standard", windowsMetafile(false), picstatus::loaded, 0, {231, 141}},
-        {"placeable", windowsMetafile(true), picstatus::loaded, 2, {300, 200}},
+        {"placeable", windowsMetafile(true), picstatus::loaded, 2, {20, 13}}, // 300 x 200 at 1440 an inch
         {"enhanced", enhancedMetafile(), picstatus::loaded, 1, {81, 41}},
         {"standard cut short", windowsMetafile(false, 4), picstatus::badData, 0, {0, 0}},
         {"placeable cut short", windowsMetafile(true, 12), picstatus::badData, 2, {0, 0}},
         {"enhanced size past the end", enhancedMetafile(4000), picstatus::badData, 1, {0, 0}},
         {"enhanced without its end", enhancedMetafile(108, 70), picstatus::badData, 1, {0, 0}},
         {"nothing a metafile starts with", std::string(64, 'z'), picstatus::badData, 0, {0, 0}},
+        // A header whose largest record would take 3 GB (the player made a buffer of that size).
+        {"standard whose largest record is past its end", withU32(windowsMetafile(false), 12, 0x61737007),
+         picstatus::badData, 0, {0, 0}},
+        {"standard with a record past its end", withU32(windowsMetafile(false), 18, 0x80000005), picstatus::badData,
+         0, {0, 0}},
+        {"standard with a record of no size", withU32(windowsMetafile(false), 18, 0), picstatus::badData, 0, {0, 0}},
+        // The player read a description where the header said, past the file's end.
+        {"enhanced whose description lies past its header", withU32(withU32(enhancedMetafile(), 60, 40), 64, 80),
+         picstatus::badData, 1, {0, 0}},
+        {"enhanced whose description of no length has no end", withU32(enhancedMetafile(), 64, 84), picstatus::badData,
+         1, {0, 0}},
     };
     for (const row& r : rows) {
         XMetafile m;
@@ -189,6 +207,13 @@ TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
             EXPECT_FALSE(m.lastError.empty()) << r.what;
         }
     }
+    // A metafile the player refuses, placed: "Error Reading in Graphics File", no image, no letter.
+    metafile damaged(LAYER_ANN_GRAPHICS);
+    damaged.setPictureFile(file("damaged.wmf", withU32(windowsMetafile(false), 12, 0x61737007)));
+    EXPECT_EQ(damaged.holder.status, picstatus::badData);
+    EXPECT_EQ(damaged.pictureLetter, '-');
+    EXPECT_EQ(damaged.holder.image().scalable, nullptr);
+    EXPECT_NE(errorReporter::takeLastShown().find(resText(picerr::errorReading)), std::string::npos);
     metafile missing(LAYER_ANN_GRAPHICS);
     missing.setPictureFile(tempFile("no-such.wmf"));
     EXPECT_EQ(missing.holder.status, picstatus::cannotOpen);

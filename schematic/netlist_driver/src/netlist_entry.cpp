@@ -69,6 +69,10 @@ int schematic::writeNetlist(const netlistRequest& request) {
         status = netlistDesign(run);
     }
     recordNetlistRevision(def, record, letter, time, status, pldList);
+    // The simulator's names of the nets are those of the alias file just written: a map read
+    // before (none, when this is the session's first netlist) would keep the results of a run
+    // off the wires.
+    (void)root()->nameMap(true);
     return status;
 }
 

@@ -135,6 +135,19 @@ bool refreshDesignTree(const CVschedApp& app, std::map<const schematic*, std::st
     return refreshed;
 }
 
+bool zoomSliderPress::track() {
+    // The thumb came to the pointer before the pointer moved: the press fell on the channel.
+    if (pressed_ && !moved_)
+        channel_ = true;
+    return !channel_;
+}
+
+bool zoomSliderPress::end() {
+    const bool zooms = !channel_;
+    pressed_ = moved_ = channel_ = false;
+    return zooms;
+}
+
 bool navigationCommandEnabled(int command, const activePageFacts& f) {
     if (!f.schematicView)
         return command == navcmd::zoomIn || command == navcmd::zoomOut;

@@ -129,6 +129,24 @@ int partSearchContext::addMatch(int32_t kind, const std::string& name, const std
     return 1;
 }
 
+void partSearchContext::listLibraryParts(const genericLib* library) {
+    stopAndWait(true);
+    {
+        std::lock_guard lock(matchesLock_);
+        matches_.clear();
+    }
+    if (!library)
+        return;
+    const libSearchExpressions noDescription("");
+    for (const auto& entry : library->index()) {
+        const uint8_t derived = entry->baseName().has_value() ? 1 : 0;
+        const uint8_t base = entry->isBasePart() ? 1 : 0;
+        addMatch(matchName, entry->name(), {}, derived, base, -1, "*", noDescription);
+        for (const std::string& alias : entry->aliases())
+            addMatch(matchName, alias, {}, derived, base, -1, "*", noDescription);
+    }
+}
+
 void partSearchContext::postProgress(const partSearchPoster& poster, int64_t found, int64_t total) const {
     if (poster)
         poster(partsearchmsg::progress, searchPercentage(found, total), found);

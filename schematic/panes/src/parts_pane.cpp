@@ -124,15 +124,24 @@ bool partsPaneModel::partIsDerived(int32_t row) const {
 void partsPaneModel::dropPreview() {
     previewDefinition_ = nullptr;
     previewLibrary_.reset();
+    ownedPreview_.reset();
     previewName_.clear();
+    previewFile_.clear();
+    previewPath_.clear();
     description_.clear();
     footprints_.clear();
 }
 
 int partsPaneModel::reload(bool rebuild, bool wait) {
+    if (suppressReloads > 0)
+        return 0;
+    const bool editor = host_->activeView() == activeViewKind::partEditor;
+    // The part editor's library is listed at once, whatever the configured libraries are.
+    if (editor && !rebuild)
+        return reloadForPartEditor();
     // With no library open only a rebuild runs: it empties the lists (the last library was
     // removed) and still shows the configured libraries that could not be opened.
-    if (suppressReloads > 0 || (symbolLibraryManager().count() == 0 && !rebuild))
+    if (symbolLibraryManager().count() == 0 && !rebuild)
         return 0;
     dropPreview();
     search_.stopAndWait(true);
@@ -158,8 +167,10 @@ int partsPaneModel::reload(bool rebuild, bool wait) {
         if (to)
             to(message, w, l);
     };
-    search_.start(std::move(post), "*", "*", matchName, rebuild ? -1 : library, rebuild,
-                  host_->activeView() == activeViewKind::partEditor);
+    // For the part editor the rebuild reads the library list only (a position past every
+    // library scans none): its part list is the editor's library, listed at the search's end.
+    const int32_t scanned = editor ? INT32_MAX : rebuild ? -1 : library;
+    search_.start(std::move(post), "*", "*", matchName, scanned, rebuild, editor);
     host_->changed();
     if (wait)
         search_.stopAndWait(false);
@@ -170,9 +181,16 @@ void partsPaneModel::reloadWithPending(bool rebuild) {
     if (suppressReloads > 0 || host_->activeView() == activeViewKind::none)
         return;
     dropPreview();
-    pendingLibrary_ = pending::firstLibrary;
-    if (pendingPart_.empty())
-        pendingPart_ = pending::firstSymbol;
+    if (host_->activeView() == activeViewKind::partEditor) {
+        // The editor's library and the part it edits; the pane never loads a part on its own.
+        pendingLibrary_ = pending::editorLibrary;
+        if (pendingPart_.empty())
+            pendingPart_ = pending::editorSymbol;
+    } else {
+        pendingLibrary_ = pending::firstLibrary;
+        if (pendingPart_.empty())
+            pendingPart_ = pending::firstSymbol;
+    }
     reload(rebuild, false);
 }
 
@@ -242,6 +260,12 @@ void partsPaneModel::onSearchMessage(int message, int64_t wParam, int64_t lParam
 }
 
 void partsPaneModel::onSearchDone() {
+    if (host_->activeView() == activeViewKind::partEditor) {
+        // The library list is read: the part editor's library follows, with its row (or the
+        // pending library, which the editor opens).
+        reloadForPartEditor();
+        return;
+    }
     partRows_ = search_.matchCount();
     if (pendingLibrary_.empty() && !pendingPart_.empty()) {
         int32_t i = -1;
@@ -254,7 +278,7 @@ void partsPaneModel::onSearchDone() {
                     break;
                 }
         }
-        if (i >= 0 && i < partRows_ && selectPart(i))
+        if (i >= 0 && i < partRows_ && showPartAt(i))
             selectedPart_ = i;
         pendingPart_.clear();
     }
@@ -286,8 +310,8 @@ bool partsPaneModel::libraryWritten(const std::string& path) {
         return false;
     // The lists hold the libraries as they were read before the write: they are read again,
     // the part shown kept.
-    if (previewLibrary_ && !previewName_.empty())
-        setPending(previewLibrary_->getFileName(), previewName_);
+    if (!previewFile_.empty() && !previewName_.empty())
+        setPending(previewFile_, previewName_);
     reload(false, false);
     return true;
 }
@@ -295,6 +319,10 @@ bool partsPaneModel::libraryWritten(const std::string& path) {
 void partsPaneModel::onLibrarySelChange(int32_t row) {
     if (row < -1 || (row >= 0 && static_cast<size_t>(row) >= rows_.size()))
         return;
+    if (symEditor* editor = host_->partEditor()) {
+        (void)openInPartEditor(*editor, row, false);
+        return;
+    }
     selectedLibrary_ = row;
     dropPreview();
     if (pendingPart_.empty())
@@ -304,11 +332,29 @@ void partsPaneModel::onLibrarySelChange(int32_t row) {
 }
 
 bool partsPaneModel::selectPart(int32_t row) {
+    partMatch m;
+    if (symEditor* editor = host_->partEditor(); editor && search_.matchEntry(row, m) && m.libraryIndex < 0) {
+        // The editor loads the part (asking first about unsaved changes of the one it edits).
+        if (editor->commands.editSymbol(editor->state, m.name) != 0) {
+            host_->changed(); // the row of the part it kept stays selected
+            return false;
+        }
+    }
+    return showPartAt(row);
+}
+
+bool partsPaneModel::showPartAt(int32_t row) {
     dropPreview();
     partMatch m;
     if (!search_.matchEntry(row, m)) {
         host_->changed();
         return false;
+    }
+    if (m.libraryIndex < 0) {
+        showEditorPreview(m.name);
+        selectedPart_ = previewDefinition_ ? row : selectedPart_;
+        host_->changed();
+        return previewDefinition_ != nullptr;
     }
     const libraryRef library = search_.libraryAt(m.libraryIndex);
     if (!library || !library->index().find(m.name.c_str())) {
@@ -334,15 +380,17 @@ void partsPaneModel::showPreview(const libraryRef& library, const std::string& n
     previewDefinition_ = def;
     previewLibrary_ = library;
     previewName_ = name;
+    previewFile_ = library->getFileName();
+    previewPath_ = library->getPath().fullPath();
     description_ = def->description;
     fillFootprints();
 }
 
 void partsPaneModel::fillFootprints() {
     footprints_.clear();
-    if (!previewDefinition_ || !previewLibrary_)
+    if (!previewDefinition_ || previewPath_.empty())
         return;
-    std::filesystem::path plb = platform::toNativePath(previewLibrary_->getPath().fullPath());
+    std::filesystem::path plb = platform::toNativePath(previewPath_);
     plb.replace_extension(".plb");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(plb, ec) || std::filesystem::file_size(plb, ec) == 0)
@@ -384,9 +432,9 @@ void partsPaneModel::fillFootprints() {
 }
 
 void partsPaneModel::placePreviewed() {
-    if (!commandEnabled(partscmd::placePart) || !previewLibrary_)
+    if (!commandEnabled(partscmd::placePart) || previewFile_.empty())
         return;
-    host_->placePart(previewLibrary_->getFileName(), previewName_);
+    host_->placePart(previewFile_, previewName_);
 }
 
 void partsPaneModel::findAndShowPart() {

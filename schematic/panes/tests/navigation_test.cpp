@@ -1,5 +1,6 @@
-// The Navigation pane's tree of the open schematics and its page commands, and the world
-// view's frame: which handle a point is on and how a drag reshapes the frame.
+// The Navigation pane's tree of the open schematics and its page commands, the zoom slider's
+// presses (only the thumb zooms), and the world view's frame: which handle a point is on and
+// how a drag reshapes the frame.
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/commands.h"
@@ -161,6 +162,49 @@ TEST(navigationTest, PageCommandsFollowTheActivePage) {
     for (const auto& r : rows)
         EXPECT_EQ(navigationCommandEnabled(r.command, r.facts), r.enabled)
             << r.command << " on page " << r.facts.pageNumber;
+}
+
+// The toolkit moves the thumb to a press on the channel at once, before the pointer moves; a
+// thumb dragged moves only once the pointer has. Each row is a press, step by step: 'p' press,
+// 'm' move, 't' a track step, 'u' the button up, 'e' the thumb let go; the answers of the track
+// and end steps in order (1 zooms, 0 puts the thumb back).
+TEST(navigationTest, OnlyTheThumbDraggedZoomsAndAClickOnTheChannelDoesNothing) {
+    const struct {
+        const char* what;
+        const char* steps;
+        const char* answers;
+    } cases[] = {
+        {"the thumb dragged and let go", "pmtmtue", "111"},
+        {"a click on the channel", "ptue", "00"},
+        {"a click on the channel, then a drag on", "ptmtmtue", "0000"},
+        {"the next press after a channel click drags", "ptuepmtue", "0011"},
+        {"a step with no press (the keys)", "t", "1"},
+        {"a let-go with no track before it", "pue", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        zoomSliderPress press;
+        std::string answers;
+        for (const char* step = c.steps; *step; ++step)
+            switch (*step) {
+            case 'p':
+                press.press();
+                break;
+            case 'm':
+                press.move();
+                break;
+            case 'u':
+                press.release();
+                break;
+            case 't':
+                answers += press.track() ? '1' : '0';
+                break;
+            case 'e':
+                answers += press.end() ? '1' : '0';
+                break;
+            }
+        EXPECT_EQ(answers, c.answers);
+    }
 }
 
 TEST(worldViewTest, HandlesAreFoundInTheirOrder) {

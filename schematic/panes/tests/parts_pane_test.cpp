@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace capture {
@@ -313,10 +314,16 @@ TEST(partsPaneTest, RemoveLibraryDropsOnlyItsOwnValueAndRenumbers) {
 }
 
 // The names the tests' scanner reads from a library file.
-std::vector<std::string> scannedNames(const std::filesystem::path& library) {
-    const auto r = tsn::test::runTool({tsn::test::pythonProgram(),
-                                       (std::filesystem::path(TSN_TEST_SOURCE_DIR) / "scan_library_names.py").string(),
-                                       "*", library.string()});
+// The names of a library's index as an independent reader lists them (base parts too, as the
+// part editor lists them, with `withBase`).
+std::vector<std::string> scannedNames(const std::filesystem::path& library, bool withBase = false) {
+    std::vector<std::string> command = {tsn::test::pythonProgram(),
+                                        (std::filesystem::path(TSN_TEST_SOURCE_DIR) / "scan_library_names.py").string()};
+    if (withBase)
+        command.push_back("--with-base");
+    command.push_back("*");
+    command.push_back(library.string());
+    const auto r = tsn::test::runTool(command);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     std::vector<std::string> names;
     std::istringstream lines(r.output);
@@ -398,6 +405,76 @@ TEST(partsPaneTest, ThePartEditorsCommandsWorkOnItsLibraryAndThePaneShowsWhatThe
     EXPECT_EQ(std::find(names.begin(), names.end(), "R_9"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "R"), names.end());
     cfg::BACKUP.set(backupWas.c_str());
+}
+
+// While a part editor is served the part list is the library the editor has open, listed at
+// once: a library the configuration does not hold leaves every row unselected, the configured
+// one the editor opened has its row selected. A part chosen is loaded by the editor, unless the
+// designer keeps the part with unsaved changes; a library row chosen is opened in the editor.
+TEST(partsPaneTest, ThePartListIsThePartEditorsLibraryAndItsChoicesGoToTheEditor) {
+    TSN_REQUIRE_PYTHON();
+    tsn::test::TempDir dir;
+    configScope config(dir.path());
+    for (const char* f : {"preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    const std::filesystem::path zz = dir.path() / "zz.slb";
+    std::filesystem::copy_file(libtest::sampleFolder() / "marker.slb", zz);
+    const std::filesystem::path preamp = dir.path() / "preamp.slb";
+    openLibraries open({libtest::sampleFolder() / "sample.slb", preamp});
+    headlessSymHost editorHost;
+    symEditor editor(editorHost);
+    ASSERT_EQ(editor.open(zz.string(), ""), 0);
+    scriptedPartsHost host;
+    host.editor = &editor;
+    host.view = activeViewKind::partEditor;
+    partsPaneModel model(host);
+    model.reloadWithPending(true);
+    host.pump(model);
+
+    EXPECT_EQ(rowTexts(model), (std::vector<std::string>{"sample", "preamp"})) << "no All Parts row";
+    EXPECT_EQ(model.selectedLibrary(), -1) << "zz is not in the list";
+    std::vector<std::string> listed = partTexts(model), scanned = scannedNames(zz, true);
+    std::sort(listed.begin(), listed.end());
+    std::sort(scanned.begin(), scanned.end());
+    EXPECT_EQ(listed, scanned) << "every part of zz.slb, read apart";
+    EXPECT_EQ(model.selectedPart(), -1) << "the pane loads no part on its own";
+
+    // A part chosen: the editor loads it, and the pane shows it.
+    ASSERT_GT(model.partRowCount(), 1);
+    const std::string second = model.partText(1);
+    ASSERT_TRUE(model.selectPart(1));
+    EXPECT_EQ(editor.state.symbolName(), second);
+    EXPECT_EQ(model.selectedPart(), 1);
+    ASSERT_NE(model.previewDefinition(), nullptr);
+    for (const int c : {partscmd::copyPart, partscmd::savePart, partscmd::partDefinition})
+        EXPECT_TRUE(model.commandEnabled(c)) << c;
+    // The edited part changed: Cancel at the save question keeps it and its row.
+    editor.state.symbol->markModified();
+    {
+        boxRecorder cancel(platform::MbResult::Cancel);
+        EXPECT_FALSE(model.selectPart(0));
+        EXPECT_EQ(cancel.texts.size(), 1u);
+    }
+    EXPECT_EQ(editor.state.symbolName(), second);
+    EXPECT_EQ(model.selectedPart(), 1);
+    {
+        boxRecorder no(platform::MbResult::No);
+        EXPECT_TRUE(model.selectPart(0));
+    }
+    EXPECT_EQ(editor.state.symbolName(), model.partText(0));
+
+    // The preamp row chosen: the editor opens preamp.slb, whose row the pane selects, and its
+    // parts are the list.
+    model.onLibrarySelChange(1);
+    host.pump(model);
+    EXPECT_EQ(std::filesystem::weakly_canonical(editor.state.libraryPath()), std::filesystem::weakly_canonical(preamp));
+    EXPECT_EQ(model.selectedLibrary(), 1);
+    EXPECT_EQ(model.selectedLibraryName(), "preamp");
+    listed = partTexts(model);
+    scanned = scannedNames(preamp, true);
+    std::sort(listed.begin(), listed.end());
+    std::sort(scanned.begin(), scanned.end());
+    EXPECT_EQ(listed, scanned) << "base parts included";
 }
 
 TEST(partsPaneTest, RemovingTheLastLibraryEmptiesThePartList) {

@@ -1,10 +1,12 @@
 """Lists the part names of symbol library files that match a name pattern, reading the files
 on its own: the "@index" lines ("symloc names offset length [b]"), names token
-"name[,alias...][;extra][:base]". Entries flagged 'b' (base parts) are left out. The pattern's
+"name[,alias...][;extra][:base]". Entries flagged 'b' (base parts) are left out unless
+--with-base comes first (the part editor lists them). The pattern's
 '?' is one character, '*' any run, '\\' makes the next character literal; every other character
 is literal; letters compare without regard to case.
 
-usage: scan_library_names.py PATTERN LIBRARY...   prints "<library index> <name>" per match."""
+usage: scan_library_names.py [--with-base] PATTERN LIBRARY...   prints "<library index> <name>"
+per match."""
 import re
 import sys
 
@@ -23,7 +25,7 @@ def pattern_regex(pattern):
     return re.compile("".join(out) + r"\Z", re.IGNORECASE | re.DOTALL)
 
 
-def index_names(path):
+def index_names(path, with_base):
     with open(path, "rb") as f:
         lines = f.read().split(b"\n")
     in_index = False
@@ -42,7 +44,7 @@ def index_names(path):
             tokens = tokens[1:]
         if len(tokens) < 3:
             continue
-        if len(tokens) > 3 and tokens[3] == "b":
+        if len(tokens) > 3 and tokens[3] == "b" and not with_base:
             continue
         names = tokens[0].split(":")[0].split(";")[0]
         for name in names.split(","):
@@ -50,9 +52,13 @@ def index_names(path):
 
 
 def main():
-    regex = pattern_regex(sys.argv[1])
-    for i, path in enumerate(sys.argv[2:]):
-        for name in index_names(path):
+    args = sys.argv[1:]
+    with_base = bool(args) and args[0] == "--with-base"
+    if with_base:
+        args = args[1:]
+    regex = pattern_regex(args[0])
+    for i, path in enumerate(args[1:]):
+        for name in index_names(path, with_base):
             if regex.match(name):
                 print(i, name)
 

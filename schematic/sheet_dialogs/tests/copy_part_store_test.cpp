@@ -148,7 +148,7 @@ TEST(copyPartStore, ThePartAndItsPackageGoIntoTheChosenLibrary) {
 
 // Copy Part in the Parts pane runs the dialog: the edited part's library selected and the next
 // free name proposed; another library chosen gets the part and its package written at once and
-// the pane shows the copy there; the editor's own library gets the copy as the edited part, not
+// the editor and the pane go to the copy there; the editor's own library gets the copy as the edited part, not
 // saved yet; Cancel copies nothing.
 TEST(copyPartStore, ThePartsPaneCopiesThroughTheDialogIntoTheChosenLibrary) {
     TSN_REQUIRE_PYTHON();
@@ -193,15 +193,25 @@ TEST(copyPartStore, ThePartsPaneCopiesThroughTheDialogIntoTheChosenLibrary) {
     const std::string checker = (tsn::test::projectDir() / "schematic/library/tests/check_library_file.py").string();
     const auto checked = tsn::test::runTool({tsn::test::pythonProgram(), checker, (f.dir.path() / "discrete.plb").string()});
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
-    EXPECT_EQ(editor.state.symbolName(), "LM358") << "the edited part stays";
+    EXPECT_EQ(editor.state.symbolName(), "OPAMP2") << "the editor goes to the copy";
+    EXPECT_EQ(fs::path(editor.state.libraryPath()).filename(), "discrete.slb");
     EXPECT_EQ(pane.selectedLibraryName(), "discrete");
     ASSERT_GE(pane.selectedPart(), 0);
     EXPECT_EQ(pane.partText(pane.selectedPart()).substr(0, 6), "OPAMP2");
 
-    // Back in the edited part's library: the copy becomes the edited part, unsaved.
-    pane.setPending("preamp.slb", "LM358");
-    pane.reload(true, false);
+    // Back in the first library: a copy there becomes the edited part, unsaved.
+    // The designer clicks the preamp row, then LM358.
+    for (int32_t r = 0; r < static_cast<int32_t>(pane.libraryRows().size()); ++r)
+        if (pane.libraryRows()[static_cast<size_t>(r)].text == "preamp")
+            pane.onLibrarySelChange(r);
     host.pump(pane);
+    for (int32_t r = 0; r < pane.partRowCount(); ++r)
+        if (pane.partText(r) == "LM358") {
+            EXPECT_TRUE(pane.selectPart(r));
+        }
+    host.pump(pane);
+    ASSERT_EQ(editor.state.symbolName(), "LM358");
+    EXPECT_EQ(pane.selectedLibraryName(), "preamp");
     dialogs.push([](dialog& d) {
         EXPECT_EQ(d.listSelection(copypartid::library), 1);
         d.setItemText(copypartid::name, "LM358B");

@@ -53,6 +53,15 @@ public:
         return 0;
     }
 
+    void clearSelections(schematic& /*root*/) override {
+        if (appHost* host = app_.host())
+            host->clearSelections(document_);
+    }
+    void refreshViews(schematic& /*root*/) override {
+        if (appHost* host = app_.host())
+            host->designChanged(document_);
+    }
+
 private:
     static constexpr int kHierarchySaveDeclined = 2624;
     const CVschedApp& app_;
@@ -282,7 +291,9 @@ int CVschedApp::backAnnotate(CVschedDoc& document, const std::string& changeFile
     if (const toolDescArray* tools = toolTable()) // the dialog offers the configured layout formats
         setBackAnnotateFormats(tools->entries());
     int regenerate = 0;
-    const int result = capture::backAnnotate(design, changeFile.c_str(), translatorKey, 0, host, reader, &regenerate);
+    std::string used = changeFile; // the dialog's choice when no file was given
+    const int result =
+        capture::backAnnotate(design, changeFile.c_str(), translatorKey, 0, host, reader, &regenerate, &used);
     if (regenerate && design)
         writeLayoutNetlistAgain(document, translatorKey ? translatorKey : cfg::LAYOUTFORMAT.c_str());
     if (design)
@@ -291,7 +302,7 @@ int CVschedApp::backAnnotate(CVschedDoc& document, const std::string& changeFile
     const bool cancelled = changeFile.empty() && result == ecomsg::notDone;
     if (result != 0 && !cancelled)
         annotationHandler().showError(result,
-                                      "Back annotation from " + changeFile + ": " + resText(result) +
+                                      "Back annotation from " + used + ": " + resText(result) +
                                           " (error " + std::to_string(result) + "). See the messages of " +
                                           document.title() + ".",
                                       &document.log());

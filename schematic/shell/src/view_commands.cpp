@@ -128,9 +128,9 @@ const std::vector<viewCommand> theViewCommands = {
     {cmd::translators, "&Translators...", false, R::window, M::options, F},
     {cmd::netlistSetting, "Netlist &Setting...", false, R::window, M::options, E},
     {cmd::snapCombo, "Snap to Grid", false, R::snapBox, M::none, F},
-    {cmd::toggleSnapToGrid, "Snap to Grid", false, R::state, M::options, Y},
+    {cmd::toggleSnapToGrid, "Snap to Grid", false, R::snapToggle, M::options, Y},
     {cmd::stretchCombo, "Wire Stretch", false, R::stretchBox, M::none, F},
-    {cmd::toggleWireStretch, "Wire Stretch", false, R::state, M::options, Y},
+    {cmd::toggleWireStretch, "Wire Stretch", false, R::stretchToggle, M::options, Y},
     {cmd::angleCombo, "Wire Angle ", false, R::angleBox, M::none, F},
     {cmd::orthogonal, "Orthogonal", false, R::ortho, M::options, Y},
     {cmd::anyAngle, "Any Angle", false, R::anyAngle, M::options, Y},
@@ -489,6 +489,14 @@ commandState viewCommandState(int id, const schView* view, const selectionFacts&
     case R::stretchBox:
     case R::angleBox:
         out.enabled = S && hasStatusBar;
+        break;
+    case R::snapToggle:
+        out.enabled = S;
+        out.checked = cfg::stayOnGrid.value > 0;
+        break;
+    case R::stretchToggle:
+        out.enabled = S;
+        out.checked = cfg::rubberband.value != 0;
         break;
     case R::ortho:
         out.enabled = S;

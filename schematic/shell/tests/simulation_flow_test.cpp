@@ -7,6 +7,7 @@
 #include "capture/companion/dispatcher.h"
 #include "capture/companion/ipc_sched.h"
 #include "capture/companion/link.h"
+#include "capture/copper.h"
 #include "capture/design_document.h"
 #include "capture/marker.h"
 #include "capture/message_log.h"
@@ -14,6 +15,7 @@
 #include "capture/page_item_list.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
+#include "capture/segment.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_companion.h"
@@ -28,6 +30,8 @@
 #include "platform/process.h"
 
 #include <tsn_test/support.h>
+
+#include "bias_results.h"
 
 #include <gtest/gtest.h>
 
@@ -426,16 +430,7 @@ TEST_F(simulatorLineTest, BiasResultsReachTheLoadedPagesUnlessTurnedOff) {
     simulatorLine line(&app, ipcSched::instance());
     hook(line);
     EXPECT_EQ(line.applyBiasPointResults(sch.string()), 0) << "no results file";
-    // A results file of one node: a header of 12 bytes, the title, then the node's record.
-    std::string results(12, '\0');
-    results += static_cast<char>(5);
-    results += "title";
-    results += 'n';
-    results += static_cast<char>(3);
-    results += "OUT";
-    const double volts = 3.3;
-    results.append(reinterpret_cast<const char*>(&volts), sizeof volts);
-    tsn::test::writeFile(work.path() / "preamp.1op", results);
+    tsn::test::writeFile(work.path() / "preamp.1op", test::biasResultsFile({{"OUT", 3.3}}));
     cfg::BiasBackAnnotate.setValue(0);
     EXPECT_EQ(line.applyBiasPointResults(sch.string()), 0);
     cfg::BiasBackAnnotate.setValue(1);
@@ -454,6 +449,35 @@ TEST_F(simulatorLineTest, BiasResultsReachTheLoadedPagesUnlessTurnedOff) {
     EXPECT_EQ(cfg::BiasBackAnnotate.value, 0);
     EXPECT_EQ(line.toggleBiasDisplay(*doc), loaded);
     EXPECT_EQ(cfg::BiasBackAnnotate.value, 1);
+    app.ExitInstance();
+}
+
+// The bias point of a run reaches the wires of its node in the session whose netlist was the
+// first: the simulator's names come from the alias file the netlist wrote, not from a look made
+// before it existed.
+TEST_F(simulatorLineTest, BiasResultsReachTheWiresAfterTheSessionsFirstNetlist) {
+    CVschedApp app;
+    CVschedDoc* doc = openPreamp(app);
+    ASSERT_NE(doc, nullptr);
+    simulatorLine line(&app, ipcSched::instance());
+    hook(line);
+    ASSERT_EQ(doc->getSchematic()->nameMap(), nullptr) << "no netlist yet";
+    (void)line.createNetlist(*doc, zuduzi);
+    ASSERT_TRUE(fs::exists(work.path() / "preamp.als"));
+    tsn::test::writeFile(work.path() / "preamp.1op", test::biasResultsFile({{"IN", 1.5}}));
+    const int64_t biasWas = cfg::BiasBackAnnotate.value;
+    cfg::BiasBackAnnotate.setValue(1);
+    EXPECT_GT(line.applyBiasPointResults(sch.string()), 0);
+    page* pg = nullptr;
+    ASSERT_EQ(doc->getSchematic()->getPage(1, &pg), 0);
+    int values = 0;
+    for (schitem* item : visibleItems(pg->wires))
+        if (copper* c = item->getCopper())
+            for (segment* seg : c->liveSegments())
+                if (int state = -1; seg->countLayerAttributes(33, &state) > 0)
+                    ++values;
+    EXPECT_GT(values, 0) << "the value stands on a segment of IN";
+    cfg::BiasBackAnnotate.setValue(biasWas);
     app.ExitInstance();
 }
 

@@ -143,9 +143,11 @@ TEST_F(ToolTable, FpgaSettingsAreReadWithTheTable) {
 }
 
 // The Back Annotate command offers the configured layout formats that have a change file, the
-// built-in one among them; a format without a change-file extension is not offered.
+// built-in one among them once, also when the settings keep it too (it is written back at every
+// shutdown); a format without a change-file extension is not offered.
 TEST_F(ToolTable, BackAnnotateOffersTheConfiguredLayoutFormats) {
-    tsn::test::writeFile(ini, "[Brevane INTERFACES]\nMYPCB=EXT:.net ECOEXT:.chg\nOTHER=EXT:.o\n");
+    tsn::test::writeFile(ini, "[Brevane INTERFACES]\nMYPCB=EXT:.net ECOEXT:.chg\nOTHER=EXT:.o\n"
+                              "TORVY=EXT:.asc ECOEXT:.swp\n");
     scriptedDialogHost dialogs;
     dialogHost* old = setDialogHost(&dialogs);
     {
@@ -164,6 +166,47 @@ TEST_F(ToolTable, BackAnnotateOffersTheConfiguredLayoutFormats) {
         app.ExitInstance();
     }
     setDialogHost(old);
+}
+
+// Back Annotate from its dialog: the windows on the design drop their selections before the
+// run and show the design after it, through the program's host; a run that fails says which
+// file it read, the one chosen in the dialog.
+TEST_F(ToolTable, BackAnnotateFromItsDialogTellsTheWindowsAndNamesTheFileItRead) {
+    struct windowsHost : appHost {
+        void openWindow(CVschedDoc&) override {}
+        void closeWindows(CVschedDoc&) override {}
+        void activateWindow(CVschedDoc&) override {}
+        void clearSelections(CVschedDoc&) override { calls.push_back("clear selections"); }
+        void designChanged(CVschedDoc&) override { calls.push_back("design changed"); }
+        std::vector<std::string> calls;
+    } host;
+    tsn::test::writeFile(ini, "");
+    const std::filesystem::path swap = dir.path() / "board.swp";
+    tsn::test::writeFile(swap, ".Section2 GateAndPinSwap\nChangeRef\tQ9\tQ10\n");
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink was = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::unattendedAnswer(r);
+    });
+    scriptedDialogHost dialogs;
+    dialogHost* old = setDialogHost(&dialogs);
+    {
+        CVschedApp app(&host);
+        ASSERT_TRUE(app.InitInstance({"-i", ini.string()}));
+        ASSERT_EQ(app.documents().size(), 1u);
+        dialogs.push([&](dialog& d) {
+            d.setItemText(ecodlg::pathEdit, swap.string());
+            d.command(dlgid::ok);
+        });
+        const int result = app.backAnnotate(*app.documents()[0], "", "TORVY");
+        EXPECT_NE(result, 0) << "Q9 is in no cross-reference";
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"clear selections", "design changed"}));
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().rfind("Back annotation from " + swap.string() + ": ", 0), 0u) << boxes.back();
+        app.ExitInstance();
+    }
+    setDialogHost(old);
+    platform::setMessageBoxSink(was);
 }
 
 // What the shipped settings name exists: the layout format and every configured interface are

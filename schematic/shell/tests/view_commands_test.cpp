@@ -190,6 +190,26 @@ TEST_F(viewCommandsTest, DisplaySwitchesAndPageSizes) {
     EXPECT_EQ(cfg::GRIDON.value, grid);
     EXPECT_EQ(cfg::GRIDON.modified, gridModified);
 
+    // The wire switches are ticked by their settings wherever their rows stand (the Options
+    // drop-down of the ribbon): each command's tick follows the value it toggles or sets.
+    const struct {
+        int command;
+        cfgbool* item;
+        int64_t value;
+        bool checked;
+    } ticks[] = {{33197, &cfg::stayOnGrid, 1, true},   {33197, &cfg::stayOnGrid, 0, false},
+                 {33198, &cfg::rubberband, 1, true},   {33198, &cfg::rubberband, 0, false},
+                 {33153, &cfg::orthogonal, 1, true},   {33154, &cfg::orthogonal, 1, false},
+                 {33153, &cfg::orthogonal, 0, false},  {33154, &cfg::orthogonal, 0, true}};
+    for (const auto& t : ticks) {
+        const int64_t was = t.item->value;
+        t.item->value = t.value;
+        const commandState state = viewCommandState(t.command, view.get(), {});
+        EXPECT_TRUE(state.enabled) << t.command;
+        EXPECT_EQ(state.checked, t.checked) << t.command << " at " << t.value;
+        t.item->value = was;
+    }
+
     const bool titleShown = layerTable::instance().getLayer(LAYER_TITLEBLOCK).isShown();
     EXPECT_EQ(runViewCommand(*view, 33095), commandResult::done);
     EXPECT_NE(layerTable::instance().getLayer(LAYER_TITLEBLOCK).isShown(), titleShown);

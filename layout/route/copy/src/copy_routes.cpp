@@ -24,10 +24,13 @@
 #include "boarddb/geometry.h"
 #include "boarddb/record_kinds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace pcb {
 
@@ -43,27 +46,88 @@ bool layerShown(int layer) {
     return !v.visible || v.visible(layer);
 }
 
-// Draws (or, drawn again, removes) the outline of every copy: each segment once, so that a start
-// corner shared by several copies is not drawn twice and erased by the toggling drawing.
+using Point = std::pair<int32_t, int32_t>;
+
+// Whether p lies on the segment from a to b, between its ends.
+bool onSegment(Point p, Point a, Point b) {
+    return IntIsOnLine(p.first, p.second, a.first, a.second, b.first, b.second) &&
+           IntIsInSeg(p.first, p.second, a.first, a.second, b.first, b.second);
+}
+
+// Draws (or, drawn again, removes) the outline of every copy. The drawing toggles, so what two
+// copies share must be drawn once: a straight segment is cut at every corner of the copies that
+// lies on it, and each piece (whichever way a copy runs along it), each arc and each via is drawn
+// once per drawing. Copies share copper when they hold two connections of a net meeting in a T,
+// running opposite ways and cornered at different places; a via in a copy's middle ends one
+// segment and starts the next.
 void drawCopies() {
     const auto& paint = routeModeHooks().paintConn;
     if (paint) {
-        std::set<std::tuple<int32_t, int32_t, int32_t, int, int>> seen;
-        ConnBuffer seg;
+        std::vector<Point> corners;
+        for (const RouteCopy& copy : state.copies)
+            for (int i = 0; i < connCount(copy.rec.data()); ++i)
+                corners.push_back({cx(copy.rec.data(), i), cy(copy.rec.data(), i)});
+        std::sort(corners.begin(), corners.end());
+        corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+        std::set<std::tuple<Point, Point, Point, int32_t, int>> seenPieces; // ends, arc centre
+        std::set<std::tuple<int32_t, int32_t, int>> seenVias;
+        ConnBuffer piece;
+        const auto draw = [&](const uint8_t* c, int from, int span, Point a, Point b) {
+            const Point centre = span == 3 ? Point{cx(c, from + 1), cy(c, from + 1)} : Point{0, 0};
+            Point lo = a, hi = b;
+            if (hi < lo)
+                std::swap(lo, hi);
+            if (!seenPieces.insert({lo, hi, centre, getField(corner(c, from), ConnCorner::width), clayer(c, from)}).second)
+                return;
+            std::memcpy(piece.data(), c, size_t(ConnRec::headerSize));
+            std::memcpy(corner(piece.data(), 0), corner(c, from), size_t(span * ConnCorner::size));
+            connSetCount(piece.data(), span);
+            setXY(piece.data(), 0, a.first, a.second);
+            setXY(piece.data(), span - 1, b.first, b.second);
+            for (int k = 0; k < span; ++k)
+                setField(corner(piece.data(), k), ConnCorner::via, uint8_t(0));
+            paint(piece.data());
+        };
         for (const RouteCopy& copy : state.copies) {
             const uint8_t* c = copy.rec.data();
-            for (int i = 0; i + 1 < connCount(c);) {
+            const int n = connCount(c);
+            for (int i = 0; i + 1 < n;) {
+                const Point a{cx(c, i), cy(c, i)};
                 // An arc (its centre the next corner) is drawn whole, with its three corners.
-                const int span = i + 2 < connCount(c) && (cflags(c, i + 1) & ConnCornerArcCentre) ? 3 : 2;
-                const auto key = std::make_tuple(cx(c, i), cy(c, i), getField(corner(c, i), ConnCorner::width),
-                                                 cvia(c, i), clayer(c, i));
-                if (seen.insert(key).second) {
-                    std::memcpy(seg.data(), c, size_t(ConnRec::headerSize));
-                    std::memcpy(corner(seg.data(), 0), corner(c, i), size_t(span * ConnCorner::size));
-                    connSetCount(seg.data(), span);
-                    paint(seg.data());
+                if (i + 2 < n && (cflags(c, i + 1) & ConnCornerArcCentre)) {
+                    draw(c, i, 3, a, {cx(c, i + 2), cy(c, i + 2)});
+                    i += 2;
+                    continue;
                 }
-                i += span - 1;
+                const Point b{cx(c, i + 1), cy(c, i + 1)};
+                // The corners within the segment's x range (they are sorted by x).
+                std::vector<Point> cuts;
+                const auto first = std::lower_bound(corners.begin(), corners.end(),
+                                                    Point{std::min(a.first, b.first), INT32_MIN});
+                const auto last = std::upper_bound(corners.begin(), corners.end(),
+                                                   Point{std::max(a.first, b.first), INT32_MAX});
+                for (auto p = first; p != last; ++p)
+                    if (*p != a && *p != b && onSegment(*p, a, b))
+                        cuts.push_back(*p);
+                const auto along = [&](const Point& p) {
+                    return std::abs(int64_t(p.first) - a.first) + std::abs(int64_t(p.second) - a.second);
+                };
+                std::sort(cuts.begin(), cuts.end(), [&](const Point& p, const Point& q) { return along(p) < along(q); });
+                cuts.push_back(b);
+                Point from = a;
+                for (const Point& to : cuts) {
+                    draw(c, i, 2, from, to);
+                    from = to;
+                }
+                ++i;
+            }
+            for (int i = 0; i < n; ++i) {
+                if (!cvia(c, i) || !seenVias.insert({cx(c, i), cy(c, i), cvia(c, i)}).second)
+                    continue;
+                std::memcpy(piece.data(), c, size_t(ConnRec::headerSize));
+                std::memcpy(corner(piece.data(), 0), corner(c, i), size_t(ConnCorner::size));
+                connSetCount(piece.data(), 1);
+                paint(piece.data());
             }
         }
     }

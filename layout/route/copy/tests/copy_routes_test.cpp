@@ -39,7 +39,7 @@ protected:
         CopySession::enterRouteMode();
         pcb::routeModeHooks().paintConn = [this](const uint8_t* c) {
             const auto* k = element(c, ConnRec::corners, 0);
-            const auto* e = element(c, ConnRec::corners, 1);
+            const auto* e = element(c, ConnRec::corners, getField(c, ConnRec::cornerCount) > 1 ? 1 : 0);
             ++painted[{getField(k, ConnCorner::x), getField(k, ConnCorner::y), getField(e, ConnCorner::x),
                        getField(e, ConnCorner::y)}];
         };
@@ -350,6 +350,74 @@ TEST_F(CopyRoutes, TurnsMirrorsAndLayers) {
     EXPECT_EQ(pcb::CopyRoutesCallback(30640 + h.layerCount), 1);
     EXPECT_EQ(pcb::CopyRoutesCallback(30641 + h.layerCount), 0) << "past the design's layers";
     pcb::CopyRoutesCallback(pcb::cmd::Cancel);
+}
+
+// Copies whose copper is shared and runs opposite ways, cornered at different places (two
+// connections of a net meeting in a T, as a route ended on another one's copper leaves them), and
+// a copy with a via in its middle: the preview, drawn in the toggling mode, draws every stretch of
+// copper and every via once, whichever copy comes first.
+TEST_F(CopyRoutes, ThePreviewDrawsSharedCopperAndViasOnce) {
+    for (const bool teeFirst : {true, false}) {
+        SCOPED_TRACE(teeFirst ? "the branch stored first" : "the branch stored last");
+        startBoard();
+        const int32_t n = net("N"), v = net("V");
+        const int32_t r1 = pad(8 * g, 20 * g), r2 = pad(20 * g, 20 * g), r3 = pad(20 * g, 4 * g);
+        const auto branch = [&] {
+            conn(n, r3, r2, {{20 * g, 4 * g, 1}, {14 * g, 10 * g, 1}, {14 * g, 23 * g, 1}, {17 * g, 23 * g, 1},
+                             {20 * g, 20 * g, 0}});
+        };
+        if (teeFirst)
+            branch();
+        conn(n, r2, r1, {{20 * g, 20 * g, 1}, {17 * g, 23 * g, 1}, {11 * g, 23 * g, 1}, {8 * g, 20 * g, 0}});
+        if (!teeFirst)
+            branch();
+        conn(v, pad(30 * g, 5 * g), pad(36 * g, 5 * g), {{30 * g, 5 * g, 1}, {33 * g, 5 * g, 2, 1}, {36 * g, 5 * g, 0}});
+        finish(0, 0, 40 * g, 40 * g);
+        enterRouteMode();
+        // What the toggling drawing shows: how often each point of the copper (the middles of
+        // half-grid steps along every drawn stretch) and each via is drawn.
+        std::map<std::pair<int64_t, int64_t>, int> covered;
+        std::map<std::pair<int32_t, int32_t>, int> vias;
+        const auto cover = [](std::map<std::pair<int64_t, int64_t>, int>& into, int32_t ax, int32_t ay, int32_t bx,
+                              int32_t by) {
+            const int64_t steps = std::max(std::abs(int64_t(bx) - ax), std::abs(int64_t(by) - ay)) / (g / 2);
+            for (int64_t k = 0; k < steps; ++k)
+                ++into[{2 * ax + (2 * k + 1) * (int64_t(bx) - ax) / steps, 2 * ay + (2 * k + 1) * (int64_t(by) - ay) / steps}];
+        };
+        pcb::routeModeHooks().paintConn = [&](const uint8_t* c) {
+            const int count = getField(c, ConnRec::cornerCount);
+            for (int i = 0; i < count; ++i) {
+                const uint8_t* k = element(c, ConnRec::corners, i);
+                if (getField(k, ConnCorner::via))
+                    ++vias[{getField(k, ConnCorner::x), getField(k, ConnCorner::y)}];
+                if (i + 1 < count) {
+                    const uint8_t* e = element(c, ConnRec::corners, i + 1);
+                    cover(covered, getField(k, ConnCorner::x), getField(k, ConnCorner::y), getField(e, ConnCorner::x),
+                          getField(e, ConnCorner::y));
+                }
+            }
+        };
+        setBox(6 * g, 3 * g, 37 * g, 24 * g);
+        pointer(20 * g, 4 * g);
+        EXPECT_EQ(host->command(31208), 1);
+        ASSERT_EQ(pcb::copyRoutesState().copies.size(), 3u);
+        std::map<std::pair<int64_t, int64_t>, int> copper;
+        for (const auto& copy : pcb::copyRoutesState().copies)
+            for (int i = 0; i + 1 < getField(copy.rec.data(), ConnRec::cornerCount); ++i) {
+                const uint8_t* k = element(copy.rec.data(), ConnRec::corners, i);
+                const uint8_t* e = element(copy.rec.data(), ConnRec::corners, i + 1);
+                cover(copper, getField(k, ConnCorner::x), getField(k, ConnCorner::y), getField(e, ConnCorner::x),
+                      getField(e, ConnCorner::y));
+            }
+        EXPECT_EQ(covered.size(), copper.size()) << "all the copper of the copies drawn";
+        for (const auto& [at, times] : covered)
+            EXPECT_EQ(times, 1) << double(at.first) / (2 * g) << "," << double(at.second) / (2 * g);
+        ASSERT_EQ(vias.size(), 1u);
+        EXPECT_EQ(vias.begin()->second, 1) << "the via drawn once";
+        EXPECT_EQ(host->command(pcb::cmd::Cancel), 1);
+        pcb::routeModeHooks().paintConn = nullptr;
+        nextDesign();
+    }
 }
 
 // A connection holds at most 999 corners: a partial copy of a full record takes no extra corner,

@@ -13,6 +13,10 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/record_kinds.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace pcb {
 
 using namespace boarddb;
@@ -39,6 +43,24 @@ bool meetsView(const uint8_t* c, const DbRec& h) {
 
 } // namespace
 
+namespace {
+
+// The pads the highlight lit: a highlighted connection is drawn with its end pads lit, a plain
+// one without them, so the pads are drawn again when the highlight goes, also those of a
+// connection that the route has joined, split or renumbered meanwhile.
+std::vector<std::pair<int, int>>& litPads() {
+    static std::vector<std::pair<int, int>> pads;
+    return pads;
+}
+
+void lightEndPads(const uint8_t* conn) {
+    for (const auto end : {ConnEnd::From, ConnEnd::To})
+        if (const int comp = getField(conn, ConnRec::comp(end)); comp > 0)
+            litPads().push_back({comp, getField(conn, ConnRec::pin(end))});
+}
+
+} // namespace
+
 void NetHighlight(const uint8_t* conn, int on) {
     if (!conn || !highlightShown())
         return;
@@ -56,18 +78,24 @@ void NetHighlight(const uint8_t* conn, int on) {
             if (preferences().TRANSLUCENT && on)
                 paintConnSegs(c.data(), 1, 0, ncorners(c.data()) - 1, 1);
             paintConnSegs(c.data(), 0, 0, ncorners(c.data()) - 1, on);
+            if (on)
+                lightEndPads(c.data());
         }
-    for (const auto end : {ConnEnd::From, ConnEnd::To}) {
-        const int comp = getField(conn, ConnRec::comp(end));
-        if (comp <= 0)
-            continue;
-        const int pin = getField(conn, ConnRec::pin(end));
-        if (on) {
-            paintPad(comp, pin, 5);
-        } else {
-            paintPad(comp, pin, 2);
-            paintPad(comp, pin, 1);
-        }
+    if (on) {
+        lightEndPads(conn);
+        for (const auto end : {ConnEnd::From, ConnEnd::To})
+            if (const int comp = getField(conn, ConnRec::comp(end)); comp > 0)
+                paintPad(comp, getField(conn, ConnRec::pin(end)), 5);
+        return;
+    }
+    lightEndPads(conn);
+    std::vector<std::pair<int, int>> pads = std::move(litPads());
+    litPads().clear();
+    std::sort(pads.begin(), pads.end());
+    pads.erase(std::unique(pads.begin(), pads.end()), pads.end());
+    for (const auto& [comp, pin] : pads) {
+        paintPad(comp, pin, 2);
+        paintPad(comp, pin, 1);
     }
 }
 

@@ -783,6 +783,12 @@ TEST_F(InteractiveRoute, TheNetsOtherConnectionsAreHighlightedWhileRouting) {
     auto paintedOther = [&](int highlight) {
         return std::count(painted.begin(), painted.end(), std::pair<int, int>{8 * g, highlight});
     };
+    // The other connection is drawn with its end pads lit: the route's end draws them again.
+    ConnGet(conns[1], c.data());
+    const std::pair<int, int> otherPad{getField(c.data(), ConnRec::fromComp), getField(c.data(), ConnRec::fromPin)};
+    std::vector<std::pair<std::pair<int, int>, int>> pads; // (component, pin), mode
+    const auto keptPaintPad = pcb::routeModeHooks().paintPad;
+    pcb::routeModeHooks().paintPad = [&](int comp, int pin, int mode) { pads.push_back({{comp, pin}, mode}); };
     clickAt(4 * g, 4 * g);
     ASSERT_TRUE(pcb::interactiveRouteActive());
     EXPECT_EQ(paintedOther(1), 0) << "no highlight colour rule: nothing highlighted";
@@ -798,9 +804,13 @@ TEST_F(InteractiveRoute, TheNetsOtherConnectionsAreHighlightedWhileRouting) {
     clickAt(4 * g, 4 * g);
     ASSERT_TRUE(pcb::interactiveRouteActive());
     EXPECT_GE(paintedOther(1), 1) << "the other connection of the net highlighted";
+    pads.clear();
     host->command(pcb::cmd::Cancel);
     EXPECT_GE(paintedOther(0), 1) << "and drawn normal again";
+    EXPECT_NE(std::find(pads.begin(), pads.end(), std::pair{otherPad, 1}), pads.end())
+        << "with its end pads drawn again";
     pcb::routeModeHooks().paintConnSegs = nullptr;
+    pcb::routeModeHooks().paintPad = keptPaintPad;
 }
 
 // Add Via on a held corner: a layer change without a via gets one; a corner between two

@@ -6,7 +6,10 @@
 #include "route_session.h"
 
 #include "pcb/route/interactive/interactive_route.h"
+#include "pcb/route/route_hooks.h"
 
+#include "boarddb/color_rec.h"
+#include "boarddb/colour_rules.h"
 #include "boarddb/conn_edit.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -96,11 +99,44 @@ TEST_F(RouteJoin, AClickOnAnotherConnectionsCopperEndsTheRouteAndTheRatsnestIsRe
     const auto before = netRecords(net);
     EXPECT_EQ(netWhole(ConnNetFirst(net)), "copper 2 unrouted 1\nwhole\n");
 
+    // With the net highlight's colour rule, the pads the highlight lit (the end pads of the
+    // connections drawn highlighted, and the route's own) are all drawn plain again at the end,
+    // although the join has changed the net's connections meanwhile.
+    uint8_t rule[ColorRec::size] = {};
+    setField(rule, ColorRec::objectClass, uint8_t(7));
+    setField(rule, ColorRec::layer, ColorRec::everyLayer);
+    setField(rule, ColorRec::value, uint32_t(0x00FFFF));
+    DbColorPut(DbColorCreate(), rule);
+    DbRec h;
+    DbGet(&h);
+    h.visMinX = h.minX, h.visMinY = h.minY, h.visMaxX = h.maxX, h.visMaxY = h.maxY;
+    DbPut(&h);
+    std::set<std::pair<int, int>> lit;
+    pcb::RouteModeHooks& hooks = pcb::routeModeHooks();
+    const auto keptSegs = hooks.paintConnSegs;
+    const auto keptPad = hooks.paintPad;
+    hooks.paintConnSegs = [&](const uint8_t* conn, int erase, int, int, int highlight) {
+        if (highlight && !erase)
+            for (const auto end : {ConnEnd::From, ConnEnd::To})
+                if (getField(conn, ConnRec::comp(end)) > 0)
+                    lit.insert({getField(conn, ConnRec::comp(end)), getField(conn, ConnRec::pin(end))});
+    };
+    hooks.paintPad = [&](int comp, int pin, int mode) {
+        if (mode == 5)
+            lit.insert({comp, pin});
+        else if (mode == 1)
+            lit.erase({comp, pin});
+    };
+
     clickAt(4 * g, 10 * g);
     ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+    EXPECT_GE(lit.size(), 3u) << "the route's end pads and the other connection's";
     clickAt(14 * g, 10 * g);
     EXPECT_FALSE(pcb::interactiveRouteActive()) << "the route ended on the copper";
     EXPECT_EQ(pcb::mzGoal().connId, 0);
+    EXPECT_TRUE(lit.empty()) << lit.size() << " pads stay lit after the route";
+    hooks.paintConnSegs = keptSegs;
+    hooks.paintPad = keptPad;
     // The T is shared copper: the connections from B now run to A and to C through it.
     int32_t routed = 0;
     for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {

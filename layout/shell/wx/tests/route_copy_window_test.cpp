@@ -153,7 +153,8 @@ TEST(NimbPCBWindow, ADesignerCopiesARouteRoundTheOtherSideOfAPadAndAsksForTestPo
     DbGet(&h);
     const int32_t connsBefore = h.connCount;
 
-    // A box round the route, then Copy Routes from the menu: the outline follows the pointer.
+    // A box round the route, then Copy Tracks from the view's menu: the outline follows the
+    // pointer.
     view.view().engineCommand(tool::Track);
     settleWindows();
     const int32_t x1 = 126000, y1 = 183000, x2 = 156000, y2 = 198000;
@@ -161,12 +162,30 @@ TEST(NimbPCBWindow, ADesignerCopiesARouteRoundTheOtherSideOfAPadAndAsksForTestPo
     win::moveOn(window, at((x1 + x2) / 2, (y1 + y2) / 2));
     win::moveOn(window, at(x2, y2));
     win::release();
-    view.view().engineCommand(31208);
+    RouteWalk walk(f);
+    ASSERT_TRUE(walk.chooseFromMenu(x2, y2, "Copy Tracks")) << "the track tool's menu offers Copy Tracks";
     settleWindows();
     ASSERT_EQ(copyRoutesState().copies.size(), 1u) << status();
     EXPECT_EQ(engine().toolCallback, &CopyRoutesCallback);
     const EngineWindow& w = view.view().engineWindow();
     const int32_t px = w.snapX, py = w.snapY;
+    // Mirror from the copy tool's menu turns the copy over about the pointer's x; chosen again
+    // there it turns it back.
+    const auto copyXs = [] {
+        std::vector<int32_t> xs;
+        const uint8_t* c = copyRoutesState().copies.front().rec.data();
+        for (int i = 0; i < boarddb::getField(c, boarddb::ConnRec::cornerCount); ++i)
+            xs.push_back(boarddb::getField(element(c, boarddb::ConnRec::corners, i), boarddb::ConnCorner::x));
+        return xs;
+    };
+    const std::vector<int32_t> unmirrored = copyXs();
+    ASSERT_TRUE(walk.chooseFromMenu(px, py, "Mirror")) << "the copy tool's menu offers Mirror";
+    std::vector<int32_t> mirrored;
+    for (const int32_t x : unmirrored)
+        mirrored.push_back(2 * w.snapX - x);
+    EXPECT_EQ(copyXs(), mirrored);
+    ASSERT_TRUE(walk.chooseFromMenu(px, py, "Mirror"));
+    EXPECT_EQ(copyXs(), unmirrored);
     // Turned half round about the pointer at the mirror image of the box corner through the
     // middle of the two pads: the copy runs from B to A below the pad.
     const int32_t mx = (ax + bx) / 2, my = ay;

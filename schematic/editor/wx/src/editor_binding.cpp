@@ -200,10 +200,11 @@ int wxEditorHost::showPrintPreview(const printPreviewPages& pages) {
 }
 
 void wxEditorHost::redrawViews() {
-    if (auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent()))
-        for (CChildFrame* other : main->windowsOf(frame_->document()))
-            other->drawWindow().Refresh(false);
-    frame_->drawWindow().Refresh(false);
+    // The frame's one refresh draws every window again, once the step in hand is over.
+    if (CMainFrame* main = frame_->GetMDIParent())
+        main->refreshPanesSoon();
+    else
+        frame_->drawWindow().invalidate(nullptr, true);
 }
 
 namespace {

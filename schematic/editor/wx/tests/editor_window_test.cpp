@@ -799,8 +799,23 @@ TEST_F(editorWindowTest, AWireWhoseDrawingAnotherCommandInterruptsLeavesASoundPa
     win::settle();
 }
 
+// The bounds of the pixels of exactly one colour in a screen shot.
+wxRect colourBounds(const wxImage& shot, unsigned char r, unsigned char g, unsigned char b) {
+    int x1 = INT32_MAX, y1 = INT32_MAX, x2 = -1, y2 = -1;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x)
+            if (shot.GetRed(x, y) == r && shot.GetGreen(x, y) == g && shot.GetBlue(x, y) == b) {
+                x1 = std::min(x1, x);
+                y1 = std::min(y1, y);
+                x2 = std::max(x2, x);
+                y2 = std::max(y2, y);
+            }
+    return x2 < 0 ? wxRect() : wxRect(x1, y1, x2 - x1 + 1, y2 - y1 + 1);
+}
+
 // Insert Picture (Shift+I) asks for the picture in the toolkit's Open dialog, which the program
-// installed; the picture chosen floats under the pointer and a double-click puts it down.
+// installed; the picture chosen floats under the pointer and a double-click puts it down. A
+// bitmap, then a metafile another program wrote: the window shows the metafile's two halves.
 TEST_F(editorWindowTest, InsertPictureAsksInTheToolkitsOpenDialog) {
     ASSERT_NO_FATAL_FAILURE(openExample());
     installWxDialogs();
@@ -809,31 +824,60 @@ TEST_F(editorWindowTest, InsertPictureAsksInTheToolkitsOpenDialog) {
     logo.SetRGB(wxRect(0, 0, 8, 6), 200, 30, 30);
     wxImage::AddHandler(new wxBMPHandler);
     ASSERT_TRUE(logo.SaveFile(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_BMP));
-    std::string title;
-    bool isOpenDialog = false;
-    hand.moveTo({500, 300});
-    {
-        win::DialogAnswer answer([&](wxDialog& shown) {
-            if (auto* chooser = dynamic_cast<wxFileDialog*>(&shown)) {
-                title = chooser->GetMessage().utf8_string();
-                isOpenDialog = (chooser->GetWindowStyle() & wxFD_OPEN) != 0;
-                // The toolkit's chooser takes the path once it has read the folder.
-                chooser->SetPath(wxString::FromUTF8(picture.string()));
-                win::settleUntil([&] { return !chooser->GetPath().empty(); });
-                shown.EndModal(wxID_OK);
-            }
-        });
-        key('I', wxMOD_SHIFT);
-        EXPECT_TRUE(answer.waitUntilAnswered());
-    }
-    EXPECT_EQ(title, "Insert Picture");
-    EXPECT_TRUE(isOpenDialog);
-    ASSERT_EQ(state().mode, actmode::placeItems) << "the picture follows the pointer";
-    hand.moveTo({520, 310});
-    hand.doubleClickAt({500, 300});
-    EXPECT_EQ(state().mode, actmode::idle);
+    const std::filesystem::path metafile = dir.path() / "halves.wmf";
+    std::filesystem::copy_file(std::filesystem::path(TSN_PROJECT_SOURCE_DIR) /
+                                   "schematic/drawing/tests/pictures/halves-placeable.wmf",
+                               metafile);
+    const auto insert = [&](const std::filesystem::path& chosen, zpoint at) {
+        std::string title;
+        bool isOpenDialog = false;
+        hand.moveTo(at);
+        {
+            win::DialogAnswer answer([&](wxDialog& shown) {
+                if (auto* chooser = dynamic_cast<wxFileDialog*>(&shown)) {
+                    title = chooser->GetMessage().utf8_string();
+                    isOpenDialog = (chooser->GetWindowStyle() & wxFD_OPEN) != 0;
+                    // The toolkit's chooser takes the path once it has read the folder.
+                    chooser->SetPath(wxString::FromUTF8(chosen.string()));
+                    win::settleUntil([&] { return !chooser->GetPath().empty(); });
+                    shown.EndModal(wxID_OK);
+                }
+            });
+            key('I', wxMOD_SHIFT);
+            EXPECT_TRUE(answer.waitUntilAnswered());
+        }
+        EXPECT_EQ(title, "Insert Picture");
+        EXPECT_TRUE(isOpenDialog);
+        ASSERT_EQ(state().mode, actmode::placeItems) << "the picture follows the pointer";
+        hand.moveTo({at.x + 20, at.y + 10});
+        hand.doubleClickAt(at);
+        EXPECT_EQ(state().mode, actmode::idle);
+    };
+    insert(picture, {500, 300});
     savedAndChecked();
     EXPECT_NE(tsn::test::readFile(file).find("i b "), std::string::npos) << "a bitmap on the page";
+
+    insert(metafile, {100, 230});
+    savedAndChecked();
+    // A click on an empty spot takes the selection (its frame is red) off the picture.
+    hand.clickAt({600, 120});
+    EXPECT_NE(tsn::test::readFile(file).find("i m "), std::string::npos) << "a metafile on the page";
+    hand.window->Refresh();
+    win::settle();
+    const wxImage shot = win::clientShot(*hand.window);
+    win::saveShot(shot, "nimbcapture_metafile_placed_client.png");
+    const wxRect red = colourBounds(shot, 255, 0, 0), teal = colourBounds(shot, 0, 200, 200);
+    ASSERT_GT(red.width, 10) << "the red half is drawn";
+    ASSERT_GT(teal.width, 10) << "the teal half is drawn";
+    EXPECT_NEAR(teal.x, red.GetRight() + 1, 2) << "teal right of red";
+    EXPECT_NEAR(red.width, teal.width, 2);
+    EXPECT_NEAR(red.height, teal.height, 2);
+    EXPECT_NEAR(double(red.width * 2) / red.height, 5618.0 / 3618.0, 0.1) << "stretched into the box";
+    int dark = 0;
+    for (int y = teal.y; y < teal.GetBottom(); ++y)
+        for (int x = teal.x; x < teal.GetRight(); ++x)
+            dark += shot.GetRed(x, y) < 80 && shot.GetGreen(x, y) < 80 && shot.GetBlue(x, y) < 80;
+    EXPECT_GT(dark, 30) << "the metafile's text, black on the teal";
     removeWxDialogs();
     frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();

@@ -9,8 +9,10 @@
 // with the letter 'b' (bitmap), 'm' (metafile) or '-' (the image did not load).
 //
 // The holders read and check the files themselves (bitmap and enhanced-metafile headers of our
-// own, Windows metafiles with libwmf), so that a damaged file is refused and nothing is read
-// past its data. Turning the bytes into pixels is the drawing side's: it installs a
+// own), so that a damaged file is refused and nothing is read past its data. A metafile is
+// played at load into a scalable document (Windows metafiles by libwmf, enhanced metafiles by
+// libemf2svg), which every device draws at any size; one that cannot be played is refused as
+// damaged. Turning a bitmap's bytes into pixels is the drawing side's: it installs a
 // pictureDecoder.
 
 #include "capture/draw_env.h"
@@ -23,6 +25,11 @@
 #include <vector>
 
 namespace capture {
+
+class scalablePicture;
+namespace metafileSvg {
+struct played;
+}
 
 // Message numbers of the pictures.
 namespace picerr {
@@ -53,7 +60,7 @@ public:
         std::vector<uint32_t> pixels; // rows top first, 0xAARRGGBB premultiplied
     };
     virtual ~pictureDecoder() = default;
-    // kind: 'b' bitmap, 'm' metafile.
+    // kind: 'b' bitmap.
     virtual std::optional<decoded> decode(const std::vector<uint8_t>& fileBytes, char kind) = 0;
     static pictureDecoder* installed();
     static pictureDecoder* install(pictureDecoder* decoder);
@@ -95,7 +102,7 @@ private:
     mutable std::shared_ptr<const pictureDecoder::decoded> pixels_;
 };
 
-// A metafile: its bytes, its kind and its size.
+// A metafile: its bytes, its kind, its size and the document it was played into.
 class XMetafile {
 public:
     static constexpr char kLetter = 'm';
@@ -110,6 +117,7 @@ public:
     zpoint size() const { return {width_, height_}; }
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
+    // The played document at the metafile's size; none unless loaded.
     pictureImage image() const;
     int drawInto(drawenv& env, const zbox& box) const { return env.drawMetafile(image(), box); }
 
@@ -121,9 +129,12 @@ public:
 
 private:
     int check();
+    // Takes the played document; false (lastError = failure) when there is none to draw.
+    bool loadPlayed(const metafileSvg::played& played, const char* failure);
     int32_t width_ = 0;
     int32_t height_ = 0;
-    mutable std::shared_ptr<const pictureDecoder::decoded> pixels_;
+    // Shared by copies: it is never changed once made.
+    std::shared_ptr<const scalablePicture> picture_;
 };
 
 // 0 metafile, 1 bitmap, 2 unsupported (after message 3027), by the last four characters of

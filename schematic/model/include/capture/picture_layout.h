@@ -49,18 +49,32 @@ inline constexpr size_t kEmfFileBytes = 48;    // u32: size of the whole metafil
 inline constexpr size_t kEmfDevicePixels = 72; // i32 x2: reference device width, height (pixels)
 inline constexpr size_t kEmfDeviceMm = 80;     // i32 x2: reference device width, height (mm)
 inline constexpr size_t kEmfHeaderMinBytes = 88;
+inline constexpr size_t kEmfDescriptionChars = 60;  // u32: UTF-16 characters of the description
+inline constexpr size_t kEmfDescriptionOffset = 64; // u32: from the record's start
+// Headers of 100 bytes or more: the pixel format.
+inline constexpr size_t kEmfPixelFormatBytes = 88;  // u32
+inline constexpr size_t kEmfPixelFormatOffset = 92; // u32: from the record's start
+inline constexpr size_t kEmfHeaderWithPixelFormat = 100;
 
 // ---- Windows metafile (.wmf) ----
 // Placeable header (22 bytes), then a standard metafile.
 inline constexpr size_t kPlaceableKey = 0; // u32
 inline constexpr uint32_t kPlaceableKeyValue = 0x9AC6CDD7;
 inline constexpr size_t kPlaceableBox = 6; // i16 x4: left, top, right, bottom
+inline constexpr size_t kPlaceableInch = 14; // u16: metafile units per inch of the box
+// The screen a placeable metafile's box is measured for: its pixels per inch.
+inline constexpr int32_t kScreenPixelsPerInch = 96;
 inline constexpr size_t kPlaceableHeaderBytes = 22;
 // Standard header (18 bytes).
 inline constexpr size_t kWmfType = 0;        // u16: 1 in memory, 2 on disk
 inline constexpr size_t kWmfHeaderWords = 2; // u16: 9
 inline constexpr uint16_t kWmfHeaderWordsValue = 9;
 inline constexpr size_t kWmfSizeWords = 6; // u32: size of the metafile in 16-bit words
+inline constexpr size_t kWmfMaxRecordWords = 12; // u32: size of its largest record in words
+// Each record: its size in words (u32, the size and function words included), its function.
+inline constexpr size_t kWmfRecordWords = 0;
+inline constexpr size_t kWmfRecordFunction = 4; // u16: 0 ends the metafile
+inline constexpr uint32_t kWmfRecordMinWords = 3;
 inline constexpr size_t kWmfHeaderBytes = 18;
 
 } // namespace capture::piclayout

@@ -145,7 +145,7 @@ CDisplayPane::CDisplayPane(wxWindow* parent, CMainFrame& frame) : wxPanel(parent
     sizer->Add(notebook_, 1, wxEXPAND | wxALL, 10);
     SetSizer(sizer);
     showPickers();
-    Bind(wxEVT_IDLE, &CDisplayPane::onIdle, this);
+    frame.onRefreshPanes(this, [this] { follow(); });
 }
 
 CDisplayPane::~CDisplayPane() = default;
@@ -209,8 +209,7 @@ void CDisplayPane::pickerClicked(int control) {
     showPickers();
 }
 
-void CDisplayPane::onIdle(wxIdleEvent& event) {
-    event.Skip();
+void CDisplayPane::follow() {
     for (CDisplayItemsGrid* grid : grids_)
         if (grid && grid->shownRows() != model_.rows(grid->page()))
             grid->refreshRows();
@@ -218,10 +217,9 @@ void CDisplayPane::onIdle(wxIdleEvent& event) {
 }
 
 void CDisplayPane::refreshCurrentWindow() {
-    if (CChildFrame* child = frame_.activeChild()) {
-        child->view().redraw();
-        child->drawWindow().Refresh(false);
-    }
+    // A layer's look changes every window's drawing, and this pane's rows: once the cell's own
+    // handling is over.
+    frame_.refreshPanesSoon();
 }
 
 void CDisplayPane::warn(const std::string& text) {
@@ -235,7 +233,8 @@ void CDisplayPane::openFormatting(int page) {
         runOptionsCommand(child->view(), optionsPage);
     else
         runOptionsDialog(optionsPage, optionsContext{});
-    refresh();
+    // What the dialog applied shows in the windows and here.
+    frame_.refreshPanes();
 }
 
 } // namespace capture

@@ -109,21 +109,41 @@ CNavigationPane::CNavigationPane(wxWindow* parent, CMainFrame& frame)
 
     out->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runCommand(navcmd::zoomOut); });
     in->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runCommand(navcmd::zoomIn); });
-    // Only the thumb's drag and release zoom; clicks on the channel do nothing.
-    const auto thumb = [this](wxScrollEvent& e) {
+    // Only the thumb's drag and release zoom. A click on the channel moves the thumb to the
+    // pointer before the pointer has moved (the toolkit's warp): the thumb goes back.
+    slider_->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        sliderPress_.press();
+        e.Skip();
+    });
+    slider_->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        if (e.LeftIsDown())
+            sliderPress_.move();
+        e.Skip();
+    });
+    slider_->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+        sliderPress_.release();
+        e.Skip();
+    });
+    const auto thumb = [this](int position, bool zooms) {
         if (sliderGuard_)
             return;
+        if (!zooms) {
+            syncZoomSlider();
+            return;
+        }
         sliderGuard_ = true;
-        frame_->zoomActiveView(e.GetPosition());
+        frame_->zoomActiveView(position);
         sliderGuard_ = false;
-        world_->invalidateUnlessPainting();
     };
-    slider_->Bind(wxEVT_SCROLL_THUMBTRACK, thumb);
-    slider_->Bind(wxEVT_SCROLL_THUMBRELEASE, thumb);
-    slider_->Bind(wxEVT_SCROLL_PAGEUP, [this](wxScrollEvent&) { syncZoomSlider(); });
-    slider_->Bind(wxEVT_SCROLL_PAGEDOWN, [this](wxScrollEvent&) { syncZoomSlider(); });
+    slider_->Bind(wxEVT_SCROLL_THUMBTRACK, [this, thumb](wxScrollEvent& e) { thumb(e.GetPosition(), sliderPress_.track()); });
+    slider_->Bind(wxEVT_SCROLL_THUMBRELEASE, [this, thumb](wxScrollEvent& e) { thumb(e.GetPosition(), sliderPress_.end()); });
+    // Line, page and end-of-track steps (keys, the wheel) zoom nothing: the thumb shows the zoom.
+    for (const wxEventTypeTag<wxScrollEvent>& type :
+         {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_TOP,
+          wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_CHANGED})
+        slider_->Bind(type, [this](wxScrollEvent&) { syncZoomSlider(); });
     tree_->Bind(wxEVT_TREE_SEL_CHANGED, &CNavigationPane::onTreeSelChanged, this);
-    Bind(wxEVT_IDLE, &CNavigationPane::onIdle, this);
+    frame.onRefreshPanes(this, [this] { follow(); });
     rebuildTree();
 }
 
@@ -145,11 +165,11 @@ bool CNavigationPane::runCommand(int command) {
     if (!child || !navigationCommandEnabled(command, facts()))
         return false;
     bool ran = false;
+    // The window's command ends with the frame's refresh, which this pane follows.
     if (command == navcmd::zoomIn || command == navcmd::zoomOut)
         ran = child->runCommand(command == navcmd::zoomIn ? cmd::zoomInAtOnce : cmd::zoomOutAtOnce);
     else if (viewCommandState(command, &child->view(), child->commandFacts()).enabled)
         ran = child->runCommand(command);
-    refresh();
     return ran;
 }
 
@@ -233,7 +253,6 @@ void CNavigationPane::walk(const std::vector<navStep>& steps) {
         return;
     tracking_ = false;
     CChildFrame* child = nullptr;
-    bool descended = false;
     for (const navStep& step : steps) {
         if (step.what == navStep::kind::activate) {
             frame_->activateWindow(*step.document);
@@ -241,12 +260,8 @@ void CNavigationPane::walk(const std::vector<navStep>& steps) {
             if (!child || &child->document() != step.document)
                 break;
         } else if (step.what == navStep::kind::showPage) {
-            if (child->view().currentPageNumber() != step.pageNumber) {
+            if (child->view().currentPageNumber() != step.pageNumber)
                 child->view().showPage(step.pageNumber);
-                child->updateTitle();
-                child->drawWindow().Refresh(false);
-                frame_->updateStatusBar();
-            }
             // The Messages pane shows the messages of the design whose page is now shown.
             frame_->messagesPane().model().activateLogTab(child->document().log());
         } else {
@@ -262,14 +277,12 @@ void CNavigationPane::walk(const std::vector<navStep>& steps) {
             if (!pushed || pushed == child)
                 break;
             child = pushed;
-            descended = true;
         }
     }
-    if (child && !descended)
-        child->drawWindow().Refresh(false);
     tracking_ = true;
     activeSeen_.clear();
-    refresh();
+    // The windows, the status bar and this pane show where the walk ended.
+    frame_->refreshPanes();
 }
 
 void CNavigationPane::syncZoomSlider() {
@@ -287,8 +300,7 @@ void CNavigationPane::refresh() {
     syncZoomSlider();
 }
 
-void CNavigationPane::onIdle(wxIdleEvent& event) {
-    event.Skip();
+void CNavigationPane::follow() {
     if (!tracking_)
         return;
     // Pages or blocks that changed bring their design's node up to date; a changed tree is shown

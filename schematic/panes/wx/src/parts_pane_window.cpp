@@ -84,9 +84,6 @@ private:
 CPartsPane::CPartsPane(wxWindow* parent, CMainFrame& frame)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(260, 600)), frame_(&frame),
       model_(std::make_unique<partsPaneModel>(*this)) {
-    // The program's window activated again makes its schematic the active view.
-    mainActivatedAt_ = nextActivation();
-    frame.Bind(wxEVT_ACTIVATE, &CPartsPane::onMainActivate, this);
     // The Part Wizard proposes the library selected here.
     partWizardPaneLibrary() = [this] { return model_->selectedLibraryName(); };
     // A part the Part Wizard wrote: the designs holding its library read it again, and the
@@ -210,7 +207,7 @@ CPartsPane::CPartsPane(wxWindow* parent, CMainFrame& frame)
         e.SetDragFlags(wxDrag_CopyOnly);
     });
     cancel_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { runCommand(partscmd::cancelSearch); });
-    Bind(wxEVT_IDLE, &CPartsPane::onIdle, this);
+    frame.onRefreshPanes(this, [this] { follow(); });
     fromLogic();
 }
 
@@ -218,7 +215,6 @@ CPartsPane::~CPartsPane() {
     setActiveLibrariesHook(nullptr);
     partWizardPaneLibrary() = nullptr;
     partWizardCreated() = nullptr;
-    frame_->Unbind(wxEVT_ACTIVATE, &CPartsPane::onMainActivate, this);
     // The worker posts to this window until it ends: it ends first.
     alive_ = false;
     model_->search().stopAndWait(true);
@@ -233,24 +229,30 @@ bool CPartsPane::runCommand(int command) {
     const bool ran = model_->runCommand(command);
     seen_ = librariesSignature();
     fromLogic();
+    // A tool's command goes through the frame's one refresh as the ribbon's do.
+    if (ran)
+        frame_->refreshPanes();
     return ran;
 }
 
 std::string CPartsPane::librariesSignature() {
     std::string s = std::to_string(int(activeView())) + ";";
+    if (symEditor* editor = partEditor())
+        s += "editing " + editor->state.libraryPath() + ";";
     for (const libraryRef& lib : browsableSymbolLibraries())
         s += lib->getPath().fullPath() + ";";
     return s;
 }
 
-void CPartsPane::onIdle(wxIdleEvent& event) {
-    event.Skip();
-    // The program loaded, added or removed libraries, or a window came or went: list anew.
+void CPartsPane::follow() {
+    // The program loaded, added or removed libraries, a window came or went, or the part
+    // editor opened another library: list anew.
     const std::string now = librariesSignature();
-    if (now == seen_ || model_->searching())
-        return;
-    seen_ = now;
-    model_->reloadWithPending(true);
+    if (now != seen_ && !model_->searching()) {
+        seen_ = now;
+        model_->reloadWithPending(true);
+    }
+    // The tools follow what the served view allows now (the part editor's symbol, say).
     fromLogic();
 }
 
@@ -263,22 +265,18 @@ partSearchPoster CPartsPane::searchPoster() {
     };
 }
 
-void CPartsPane::onMainActivate(wxActivateEvent& event) {
-    if (event.GetActive())
-        mainActivatedAt_ = nextActivation();
-    event.Skip();
-}
-
 activeViewKind CPartsPane::activeView() {
-    // A part editor window the user activated after the program's own window is the active view.
-    if (const CSymFrame* editor = activePartEditorWindow(); editor && editor->activatedAt() > mainActivatedAt_)
+    // The view the panes serve: the part editor window come to after the schematic windows
+    // were last worked in (a press on this pane does not count), else the active schematic
+    // window.
+    if (servedPartEditor(*frame_))
         return activeViewKind::partEditor;
     return frame_->activeChild() ? activeViewKind::schematic : activeViewKind::none;
 }
 
 symEditor* CPartsPane::partEditor() {
-    CSymFrame* editor = activePartEditorWindow();
-    return editor && activeView() == activeViewKind::partEditor ? &editor->editor() : nullptr;
+    CSymFrame* editor = servedPartEditor(*frame_);
+    return editor ? &editor->editor() : nullptr;
 }
 
 std::string CPartsPane::chooseLibraryFile(const std::string& title) {
@@ -315,11 +313,7 @@ void CPartsPane::rereadSchematics(const std::string& libraryPath) {
         if (doc->getSchematic())
             designs.push_back(doc->getSchematic());
     (void)applySymbolLibraryChange(libraryPath, designs);
-    for (const auto& doc : frame_->app().documents())
-        for (CChildFrame* child : frame_->windowsOf(*doc)) {
-            child->updateTitle();
-            child->drawWindow().Refresh(false);
-        }
+    frame_->refreshPanesSoon();
 }
 
 bool CPartsPane::libraryOptions() {

@@ -68,29 +68,15 @@ CWorldView::CWorldView(wxWindow* parent, CMainFrame& frame)
         handle_ = worldhandle::outside;
         pressedEditor_ = nullptr;
     });
-    // The program's window activated again makes its schematic window the active view.
-    mainActivatedAt_ = nextActivation();
-    frame.Bind(wxEVT_ACTIVATE, &CWorldView::onMainActivate, this);
 }
 
-CWorldView::~CWorldView() {
-    frame_->Unbind(wxEVT_ACTIVATE, &CWorldView::onMainActivate, this);
-}
-
-void CWorldView::onMainActivate(wxActivateEvent& event) {
-    event.Skip();
-    // A press into the world view activates the program's window too; it drives the editor it
-    // shows rather than taking the view back to the schematic.
-    if (event.GetActive() && !GetScreenRect().Contains(wxGetMousePosition()))
-        mainActivatedAt_ = nextActivation();
-}
+CWorldView::~CWorldView() = default;
 
 CSymFrame* CWorldView::shownPartEditor() const {
     if (pressedEditor_)
         return pressedEditor_;
-    CSymFrame* editor = activePartEditorWindow();
-    return editor && editor->activatedAt() > mainActivatedAt_ && editor->editor().state.symbol ? editor
-                                                                                               : nullptr;
+    CSymFrame* editor = servedPartEditor(*frame_);
+    return editor && editor->editor().state.symbol ? editor : nullptr;
 }
 
 void CWorldView::invalidateUnlessPainting() {
@@ -214,8 +200,7 @@ void CWorldView::driveSchematic(CChildFrame& child, wxMouseEvent& event) {
         if (toPage(at, at))
             view.panTo(at);
     }
-    child.drawWindow().Refresh(false);
-    frame_->updateStatusBar();
+    frame_->refreshPanes();
 }
 
 void CWorldView::drivePartEditor(CSymFrame& editor, wxMouseEvent& event) {

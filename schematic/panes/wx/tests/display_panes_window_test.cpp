@@ -194,10 +194,14 @@ TEST_F(displayPanesWalk, WiresHiddenAndBackgroundRecolouredAreKeptInTheSettings)
     settle(10);
     clientShot(*display, tsn::test::artefactDir() / "nimbcapture_display_pane_text.png");
 
-    // A layer switched by the view's command shows in the pane on idle.
-    setLayerDisplayFlag(LAYER_JUNCTION, 0);
+    // A layer switched by the view's command (the ribbon's Title Block) shows in the pane at the
+    // frame's one refresh, which the command does not name.
+    ASSERT_TRUE(layerAt(LAYER_TITLEBLOCK).isShown());
+    frame->ProcessCommand(toolkitId(cmd::showTitleBlock));
+    ASSERT_FALSE(layerAt(LAYER_TITLEBLOCK).isShown());
+    CDisplayItemsGrid& texts = display->grid(displaypage::text);
     ASSERT_TRUE(win::settleUntil(
-        [&] { return grid.GetCellValue(rowOf(displaypage::graphics, LAYER_JUNCTION), 0) == ""; }));
+        [&] { return texts.GetCellValue(rowOf(displaypage::text, LAYER_TITLEBLOCK), displaycol::show) == ""; }));
 
     const auto ini = dir.path() / "capture.ini";
     // The program's end, as the toolkit's application ends it: the windows, then the core.

@@ -21,6 +21,7 @@
 #include "capture/shell/recent_parts.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
+#include "capture/shell/wx_status_bar.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
 #include "capture/zpath.h"
@@ -39,6 +40,7 @@
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 
 #include <gtest/gtest.h>
@@ -413,8 +415,8 @@ TEST_F(panesWalkWithoutLibraries, AddLibraryRebindsTheOpenDesignsParts) {
     EXPECT_FALSE(part->getSymbol()->pins.empty());
 }
 
-// With a part editor window active the pane's editor buttons work on its library; the
-// program's window activated again brings Place Part back.
+// With a part editor window active the pane's editor buttons work on its library; a click in
+// the schematic window brings Place Part back.
 TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
     ASSERT_TRUE(win::settleUntil(
         [&] { return parts->libraryList().GetCount() == 2 && !parts->model().searching(); }));
@@ -490,10 +492,13 @@ TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
     settle();
     EXPECT_EQ(editorWindow->editor().state.symbolName(), "");
 
-    // Back in the program's window: the schematic is the active view again.
+    // The program's window activated (a press on its pane) leaves the pane serving the editor;
+    // a click in the schematic window makes the schematic the active view again.
     wxActivateEvent back(wxEVT_ACTIVATE, true);
-    win::moveTo(child->drawWindow(), wxPoint(50, 50));
     frame->GetEventHandler()->ProcessEvent(back);
+    settle();
+    EXPECT_EQ(parts->activeView(), activeViewKind::partEditor);
+    win::clickAt(child->drawWindow(), wxPoint(50, 50));
     ASSERT_TRUE(win::settleUntil([&] { return !savePart->IsEnabled() && !parts->model().searching(); }));
     EXPECT_EQ(navigation->worldView().shownPartEditor(), nullptr) << "the world view shows the page again";
     EXPECT_EQ(parts->activeView(), activeViewKind::schematic);
@@ -681,6 +686,53 @@ previewPixels probePreview(const wxBitmap& picture) {
                 ++p.drawn;
         }
     return p;
+}
+
+// The Navigation pane's zoom slider zooms only by its thumb: a click on the channel, below the
+// thumb, leaves the zoom and the thumb where they were; the thumb dragged down zooms in, and
+// the status bar's zoom says the same.
+TEST_F(panesWalk, OnlyTheSlidersThumbZooms) {
+    ASSERT_EQ(findPane<CNavigationPane>(*frame), navigation);
+    settle(10);
+    wxSlider& slider = navigation->zoomSlider();
+    ASSERT_TRUE(win::waitUntilLaidOut(slider));
+    const int before = frame->activeViewZoomLevel();
+    ASSERT_EQ(slider.GetValue(), std::clamp(before, 10, 1000));
+    // The thumb as the screen shows it: the rows where the knob's white stands widest.
+    const auto thumbRow = [&] {
+        const wxImage shot = win::grabWindow(slider);
+        int sum = 0, rows = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y) {
+            int white = 0;
+            for (int x = 0; x < shot.GetWidth(); ++x)
+                white += shot.GetRed(x, y) > 250 && shot.GetGreen(x, y) > 250 && shot.GetBlue(x, y) > 250;
+            if (white >= 8)
+                sum += y, ++rows;
+        }
+        return rows ? sum / rows : -1;
+    };
+    const int thumb = thumbRow();
+    ASSERT_GT(thumb, 0) << "the thumb shows";
+    const int x = slider.GetClientSize().x / 2;
+    const int channel = std::min(thumb + 60, slider.GetClientSize().y - 6);
+    ASSERT_GT(channel, thumb + 20) << "room below the thumb";
+    win::clickAt(slider, {x, channel});
+    settle(10);
+    EXPECT_EQ(frame->activeViewZoomLevel(), before) << "a click on the channel zooms nothing";
+    EXPECT_EQ(slider.GetValue(), std::clamp(before, 10, 1000)) << "and the thumb stays";
+    EXPECT_NEAR(thumbRow(), thumb, 2);
+
+    win::pressAt(slider, {x, thumb});
+    for (int step = 1; step <= 4; ++step)
+        win::moveOn(slider, {x, thumb + step * 8});
+    win::release();
+    settle(10);
+    const int dragged = frame->activeViewZoomLevel();
+    EXPECT_GT(dragged, before) << "the thumb dragged down zooms in";
+    EXPECT_EQ(slider.GetValue(), std::clamp(dragged, 10, 1000));
+    auto* zoom = dynamic_cast<wxStaticText*>(frame->statusBar().widgetOf(statusid::zoomPane));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->GetLabel().utf8_string(), std::to_string(dragged) + "%");
 }
 
 TEST_F(panesWalk, ThePreviewDrawsThePartToFitInsideTheGreyFrame) {

@@ -7,6 +7,7 @@
 #include "capture/draw_env.h"
 #include "capture/gr_wprint.h"
 #include "capture/part_editor/sym_draw.h"
+#include "capture/shell/main_frame.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/window_cursors.h"
 #include "capture/symdef.h"
@@ -120,6 +121,7 @@ void wxSymHost::setTitle(const std::string& text) {
 }
 
 void wxSymHost::redraw() {
+    // Every step of a drag redraws: the program hears of it when the gesture or command ends.
     if (frame_.canvas_)
         frame_.canvas_->invalidate(nullptr, true);
 }
@@ -131,6 +133,7 @@ void wxSymHost::zoomBy(int step, int x, int y) {
     frame_.canvas_->env().setZoom(step, &centre);
     frame_.editor_->state.zoom = frame_.canvas_->env().zoom();
     redraw();
+    frame_.tellProgram();
 }
 
 void wxSymHost::zoomToArea(const zbox& area) {
@@ -138,7 +141,8 @@ void wxSymHost::zoomToArea(const zbox& area) {
         return;
     frame_.canvas_->env().zoomToRect(area);
     frame_.editor_->state.zoom = frame_.canvas_->env().zoom();
-    frame_.canvas_->invalidate(nullptr, true);
+    redraw();
+    frame_.tellProgram(); // the world view's frame follows the zoom
 }
 
 void wxSymHost::scrollBy(int32_t dx, int32_t dy) {
@@ -152,7 +156,8 @@ void wxSymHost::scrollBy(int32_t dx, int32_t dy) {
     env.scrollBy(dx, dy);
     if (!drawing)
         env.endDraw(false, false);
-    frame_.canvas_->invalidate(nullptr, true);
+    redraw();
+    frame_.tellProgram();
 }
 
 std::optional<zbox> wxSymHost::visibleArea() {
@@ -172,9 +177,19 @@ std::vector<CSymFrame*>& CSymFrame::openEditors() {
     return editors;
 }
 
-uint64_t nextActivation() {
-    static uint64_t serial = 0;
-    return ++serial;
+CSymFrame* servedPartEditor(const CMainFrame& frame) {
+    CSymFrame* editor = activePartEditorWindow();
+    return editor && editor->activatedAt() > frame.schematicWorkedAt() ? editor : nullptr;
+}
+
+void CSymFrame::comeTo() {
+    activatedAt_ = nextActivation();
+    tellProgram();
+}
+
+void CSymFrame::tellProgram() {
+    if (auto* main = dynamic_cast<CMainFrame*>(GetParent()))
+        main->refreshPanesSoon();
 }
 
 CSymFrame* activePartEditorWindow() {
@@ -252,8 +267,10 @@ CSymFrame::CSymFrame(wxWindow* parent)
     activatedAt_ = nextActivation();
     openEditors().push_back(this);
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
-        if (e.GetActive())
+        if (e.GetActive()) {
             activatedAt_ = nextActivation();
+            tellProgram();
+        }
         e.Skip();
     });
 }
@@ -324,6 +341,7 @@ void CSymFrame::runCommand(int id) {
     editor_->runCommand(id);
     if (id == symcmd::openLibrary || id == symcmd::getPart || id == symcmd::newPart)
         zoomToSymbol();
+    tellProgram();
 }
 
 void CSymFrame::addPin(int entry) {
@@ -414,6 +432,7 @@ void CSymFrame::onScroll(wxScrollWinEvent& event) {
         (void)editor_->commands.scroll(editor_->state, code, position, scrollcode::none, 0, false);
     // The bar shows where the window stands, also when it could not go where it was put.
     showScrollPositions();
+    tellProgram();
 }
 
 void CSymFrame::scrollStep(int32_t horizontal, int32_t vertical) {
@@ -455,9 +474,11 @@ void CSymFrame::onMouse(wxMouseEvent& event) {
         if (pressed_)
             act.doAction(event.ControlDown() ? symevent::ctrlRelease : symevent::release, at);
         pressed_ = dragging_ = false;
+        tellProgram();
     } else if (type == wxEVT_LEFT_DCLICK) {
         act.doAction(symevent::doubleClick, at);
         pressed_ = false;
+        tellProgram();
     } else if (type == wxEVT_MOTION) {
         // While Auto-Pan is on (F5, Options > Pan and Zoom), the controller watches the pointer
         // and scrolls while it rests in an edge zone during a drag.
@@ -533,6 +554,8 @@ void CSymFrame::onClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    // The panes go back to the schematic windows once this window is gone.
+    tellProgram();
     Destroy();
 }
 
@@ -551,6 +574,8 @@ CSymFrame* openPartEditorWindow(wxWindow* parent, const std::string& libraryPath
         open->Raise();
         if (open->editor().take(libraryPath, symbolName) == 0)
             open->zoomToSymbol();
+        // The window brought up is the one the panes serve, whatever the window manager does.
+        open->comeTo();
         return open;
     }
     auto* frame = new CSymFrame(parent);
@@ -560,6 +585,7 @@ CSymFrame* openPartEditorWindow(wxWindow* parent, const std::string& libraryPath
     }
     frame->Show();
     frame->zoomToSymbol();
+    frame->comeTo();
     return frame;
 }
 

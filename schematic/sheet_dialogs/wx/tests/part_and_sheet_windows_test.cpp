@@ -451,7 +451,8 @@ TEST_F(placeWalk, APartFoundFromThePartsPaneIsPlacedAndSaved) {
 
 // A designer's walk: with the part editor on LM358, Copy Part in the Parts pane opens the Copy
 // Part dialog with the editor's library chosen; another library picked and a name typed, OK
-// writes the part into that library, where the outside readers read it, and the pane shows it.
+// writes the part into that library, where the outside readers read it; the part editor goes
+// there to edit the copy, and the pane shows it in that library's list.
 TEST_F(placeWalk, CopyPartFromThePartsPaneWritesThePartIntoTheChosenLibrary) {
     fs::copy_file(tsn::test::projectDir() / "examples/digital/digital.slb", dir.path() / "digital.slb");
     symbolLibraryManager().insertByName("digital.slb", false, false, dir.path().string().c_str());
@@ -542,7 +543,8 @@ TEST_F(placeWalk, CopyPartFromThePartsPaneWritesThePartIntoTheChosenLibrary) {
         return !m.searching() && m.selectedLibraryName() == "digital" && m.selectedPart() >= 0 &&
                m.partText(m.selectedPart()).rfind("OPAMP2", 0) == 0;
     })) << "the pane shows the copy in the library it went to";
-    EXPECT_EQ(editorWindow->editor().state.symbolName(), "LM358");
+    EXPECT_EQ(editorWindow->editor().state.symbolName(), "OPAMP2") << "the editor edits the copy there";
+    EXPECT_EQ(std::filesystem::path(editorWindow->editor().state.libraryPath()).filename(), "digital.slb");
     editorWindow->Destroy();
     settle();
 }

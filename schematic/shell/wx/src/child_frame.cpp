@@ -55,7 +55,8 @@ public:
         if (!name || !input || !dropPart(*input, *name, zpoint{x, y}))
             return false;
         frame_->drawWindow().SetFocus();
-        frame_->updateTitle();
+        if (CMainFrame* main = frame_->GetMDIParent())
+            main->refreshPanes();
         return true;
     }
 
@@ -86,11 +87,8 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
                 opening_ = view_->shownView();
                 fittedAt_ = window_->GetClientSize();
             }
-            if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
-                main->CallAfter([main, doc = doc_] {
-                    main->updateFrameCounts(*doc);
-                    main->updateStatusBar();
-                });
+            if (CMainFrame* main = GetMDIParent())
+                main->refreshPanesSoon();
         }
         const wxSize client = window_->GetClientSize();
         if (opening_ && view_->shownView() != *opening_)
@@ -101,9 +99,9 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
             view_->refit();
             opening_ = view_->shownView();
             fittedAt_ = client;
-            // The status bar's zoom follows the zoom the window now shows.
-            if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
-                main->CallAfter([main] { main->updateStatusBar(); });
+            // The status bar's zoom and the panes follow the zoom the window now shows.
+            if (CMainFrame* main = GetMDIParent())
+                main->refreshPanesSoon();
         }
         if (frozen_ && middle_.state() == middleButtonTool::mode::dragZoom) {
             // While a drag-zoom is held the window shows its frozen picture and the zoom's lines.
@@ -158,13 +156,14 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
             // there, or a key) is where it stays: its position counts at once.
             if (scroll.code == scrollcode::thumbTrack && !wxGetMouseState().LeftIsDown())
                 scroll.code = scrollcode::thumbPosition;
-            if (input_ && input_->onScroll(scroll))
-                return;
-            if (view_->scroll(scroll.vertical, scroll.code, scroll.position))
-                updateTitle();
-            // The bar shows where the view stands, also when it could not go where it was put.
-            shownBars_ = view_->scrollBarPositions();
-            window_->showScrollPositions(shownBars_);
+            if (!(input_ && input_->onScroll(scroll))) {
+                (void)view_->scroll(scroll.vertical, scroll.code, scroll.position);
+                // The bar shows where the view stands, also when it could not go where it was put.
+                shownBars_ = view_->scrollBarPositions();
+                window_->showScrollPositions(shownBars_);
+            }
+            if (main_)
+                main_->refreshPanes();
         });
     // The auto-pan controller's steps scroll the view both ways at once; the gesture under way
     // then follows the pointer to where it now stands on the drawing.
@@ -206,7 +205,8 @@ void CChildFrame::placePartNamed(const std::string& name) {
     if (!input_ || !input_->placePart(name))
         errorReporter::showError(choosermsg::partNotFound);
     drawWindow().SetFocus();
-    updateTitle();
+    if (main_)
+        main_->refreshPanes();
 }
 
 namespace {
@@ -310,10 +310,9 @@ bool CChildFrame::runCommand(int command) {
 }
 
 void CChildFrame::commandDone(int command) {
-    if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent())) {
-        main->updateFrameCounts(*doc_);
-        main->showCommandMode(command);
-        main->updateStatusBar();
+    if (main_) {
+        main_->showCommandMode(command);
+        main_->refreshPanes();
     } else {
         updateTitle();
     }
@@ -341,6 +340,9 @@ void CChildFrame::onUpdateCommand(wxUpdateUIEvent& event) {
 
 void CChildFrame::onKey(wxKeyEvent& event) {
     opening_.reset();
+    // Keys typed in the drawing are work in this window, as a press in it is.
+    if (main_)
+        main_->noteWorkedIn(this);
     const int modifiers = keyModifiers(event);
     const int key = viewKeyOf(event.GetKeyCode());
     const int command = key ? viewCommandOfKey(modifiers, key) : 0;
@@ -352,7 +354,9 @@ void CChildFrame::onKey(wxKeyEvent& event) {
         return;
     }
     if (key && input_ && input_->onKey(modifiers, key)) {
-        updateTitle();
+        // A switch key (F4 to F9) changes what the status bar and the menus tick.
+        if (main_)
+            main_->refreshPanes();
         return;
     }
     if (!command) {
@@ -383,8 +387,8 @@ void CChildFrame::onMouse(wxMouseEvent& event) {
         comeForward();
         // A click in a tile the designer had not worked in makes it the window worked in
         // before the click is taken.
-        if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
-            main->noteActiveWindow(this);
+        if (main_)
+            main_->noteWorkedIn(this);
     }
     windowMouse mouse;
     mouse.at = {event.GetX(), event.GetY()};
@@ -443,9 +447,11 @@ void CChildFrame::onMouse(wxMouseEvent& event) {
     if (middle_.state() != middleButtonTool::mode::idle && onMiddleButton(event))
         return;
     if (input_ && input_->onMouse(mouse)) {
-        // A gesture may have changed the design: the modified mark follows.
-        if (mouse.what != kind::move)
-            updateTitle();
+        // A click, a release or a turn of the wheel may have changed the design, the zoom or
+        // the mode (a point picked for a zoom): the frame's one refresh follows. A move only
+        // carries the gesture on.
+        if (mouse.what != kind::move && main_)
+            main_->refreshPanes();
         return;
     }
     if (onMiddleButton(event))
@@ -486,8 +492,8 @@ bool CChildFrame::onMiddleButton(wxMouseEvent& event) {
     if (window_->HasCapture())
         window_->ReleaseMouse();
     window_->invalidate(nullptr, true);
-    if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
-        main->updateStatusBar();
+    if (main_)
+        main_->refreshPanes();
     return true;
 }
 

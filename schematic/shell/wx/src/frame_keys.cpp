@@ -12,6 +12,8 @@ bool isFrameCommand(int id) {
 // Rules whose items carry a check mark.
 bool isCheckRule(updateRule rule) {
     switch (rule) {
+    case updateRule::snapToggle:
+    case updateRule::stretchToggle:
     case updateRule::ortho:
     case updateRule::anyAngle:
     case updateRule::grid:

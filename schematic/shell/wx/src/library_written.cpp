@@ -14,14 +14,9 @@ void CMainFrame::libraryWritten(const std::string& path) {
         if (doc->getSchematic())
             designs.push_back(doc->getSchematic());
     (void)applySymbolLibraryChange(path, designs);
-    // The pages are drawn again, not only shown again as they were.
-    for (const auto& doc : app_->documents())
-        for (CChildFrame* window : windowsOf(*doc)) {
-            window->updateTitle();
-            window->drawWindow().invalidate(nullptr, true);
-        }
     for (const auto& listener : libraryListeners_)
         listener(path);
+    refreshPanes();
 }
 
 } // namespace capture

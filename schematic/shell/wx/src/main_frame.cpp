@@ -66,14 +66,14 @@ CMainFrame::CMainFrame(CVschedApp& app)
     // The status bar and the panes follow the window in front; a tab's close button closes
     // its window as the window's own close does (the save question with the last one).
     documents_->onActivated = [this] {
-        noteActiveWindow(activeChild());
+        noteWorkedIn(activeChild());
         if (CChildFrame* child = activeChild())
             child->drawWindow().SetFocus();
-        CallAfter([this] { updateStatusBar(); });
+        refreshPanesSoon();
     };
     documents_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this](wxAuiNotebookEvent& event) {
-        noteActiveWindow(activeChild());
-        CallAfter([this] { updateStatusBar(); });
+        noteWorkedIn(activeChild());
+        refreshPanesSoon();
         event.Skip();
     });
     documents_->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, [this](wxAuiNotebookEvent& event) {
@@ -159,10 +159,9 @@ CMainFrame::CMainFrame(CVschedApp& app)
         Bind(
             wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(!documents_->windows().empty()); },
             toolkitId(command));
-    // The part editor windows come and go beside the frame: the category follows them.
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
-        followPartEditors();
-        // However the active window changed (a window closed, a tab dragged away).
+        // However the active window changed (a window closed, a tab dragged away), the one left
+        // ends what it was in the middle of.
         noteActiveWindow(activeChild());
         event.Skip();
     });
@@ -257,7 +256,9 @@ void CMainFrame::focusNextPane(bool forward) {
 }
 
 bool CMainFrame::runMessageCommand(const std::string& command) {
-    return companion::dispatchCommand(command, requests_.get()).code == 0;
+    const bool done = companion::dispatchCommand(command, requests_.get()).code == 0;
+    refreshPanes();
+    return done;
 }
 
 void CMainFrame::noteRecentFile(const std::string& path) {
@@ -312,11 +313,19 @@ void CMainFrame::runKeyCommand(int command) {
     (void)ProcessCommand(toolkitId(command));
 }
 
-bool CMainFrame::commandEnabled(int command) {
+CMainFrame::commandShown CMainFrame::menuRowState(int command) {
     wxUpdateUIEvent state(toolkitId(command));
     state.SetEventObject(this);
     HandleWindowEvent(state);
-    return !state.GetSetEnabled() || state.GetEnabled();
+    commandShown shown;
+    shown.enabled = !state.GetSetEnabled() || state.GetEnabled();
+    if (state.GetSetChecked())
+        shown.checked = state.GetChecked();
+    return shown;
+}
+
+bool CMainFrame::commandEnabled(int command) {
+    return menuRowState(command).enabled;
 }
 
 bool CMainFrame::ProcessCommand(int toolkitCommandId) {
@@ -331,7 +340,6 @@ void CMainFrame::arrangeWindows(windowArrangement arrangement) {
     documents_->arrange(arrangement);
     if (CChildFrame* child = activeChild())
         child->drawWindow().SetFocus();
-    updateStatusBar();
 }
 
 void CMainFrame::openWindow(CVschedDoc& document) {
@@ -340,10 +348,12 @@ void CMainFrame::openWindow(CVschedDoc& document) {
     if (inputFactory_)
         child->setInputHandler(inputFactory_(*child));
     child->Activate();
+    noteWorkedIn(child);
     if (first && documentShown_)
         documentShown_(document);
     if (first && !document.pathName().empty())
         noteRecentFile(document.pathName());
+    refreshPanesSoon();
 }
 
 std::vector<CChildFrame*> CMainFrame::windowsOf(CVschedDoc& document) {
@@ -372,11 +382,16 @@ void CMainFrame::closeWindows(CVschedDoc& document) {
         c->view().attach(nullptr);
         c->Destroy();
     }
+    // Once the document is gone: the panes let it go, the status bar shows the window now active.
+    refreshPanesSoon();
 }
 
 void CMainFrame::activateWindow(CVschedDoc& document) {
-    if (const std::vector<CChildFrame*> mine = windowsOf(document); !mine.empty())
+    if (const std::vector<CChildFrame*> mine = windowsOf(document); !mine.empty()) {
         mine.front()->Activate();
+        noteWorkedIn(mine.front());
+    }
+    refreshPanesSoon();
 }
 
 void CMainFrame::closeDocumentWindow(CChildFrame& window) {
@@ -384,7 +399,7 @@ void CMainFrame::closeDocumentWindow(CChildFrame& window) {
     if (windowsOf(document).size() > 1) {
         window.view().attach(nullptr);
         window.Destroy();
-        CallAfter([this, doc = &document] { updateFrameCounts(*doc); });
+        refreshPanesSoon();
         return;
     }
     app_->closeDocument(&document);

@@ -48,13 +48,16 @@ void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
         return;
     }
     if (isFrameCommand(command)) {
-        // The frame's commands follow their rules in the active window, or with none.
+        // The frame's commands follow their rules in the active window, or with none; a pane's
+        // command is ticked while its pane shows.
         const commandState state =
             child ? viewCommandState(command, &child->view(), child->commandFacts(), true, true)
                   : viewCommandState(command, nullptr, {}, false, true);
         event.Enable(state.enabled);
         if (isCheckRule(entry->rule))
             event.Check(state.checked);
+        else if (const paneSpec* pane = paneOfCommand(command))
+            event.Check(panes_->shown(pane->id));
         return;
     }
     const commandState state =
@@ -172,9 +175,8 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         break;
     case cmd::saveAs:
         if (child)
-            if (const std::optional<std::string> chosen = askSchematicFileName(*app_, child->document());
-                chosen && child->document().save(*chosen) == 0)
-                child->updateTitle();
+            if (const std::optional<std::string> chosen = askSchematicFileName(*app_, child->document()))
+                (void)child->document().save(*chosen);
         break;
     case cmd::appExit:
         Close();
@@ -207,14 +209,10 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         if (child)
             app_->backAnnotate(child->document(), "", nullptr);
         break;
-    case cmd::partSamples: {
+    case cmd::partSamples:
         // A new design of the library's parts; its window shows them.
-        if (CVschedDoc* samples =
-                generatePartSamples(*app_, selectedLibrary_ ? selectedLibrary_() : std::string()))
-            for (CChildFrame* c : windowsOf(*samples))
-                c->drawWindow().Refresh();
+        (void)generatePartSamples(*app_, selectedLibrary_ ? selectedLibrary_() : std::string());
         break;
-    }
     case cmd::translators:
         if (child)
             editTranslatorViews(child->document().getSchematic());
@@ -228,10 +226,8 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
             runSimulationFlow(*child, command == cmd::simulate);
         break;
     case cmd::analysisSetup:
-        if (child) {
+        if (child)
             (void)analysisSetupCommand(*child->document().getSchematic());
-            updateFrameCounts(child->document());
-        }
         break;
     case cmd::examineNetlist:
     case cmd::examineOutput:
@@ -240,23 +236,16 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
                                     command == cmd::examineNetlist ? ".net" : ".out");
         break;
     case cmd::biasDisplayOptions:
-        if (child && biasDisplayOptionsCommand(*child->document().getSchematic())) {
+        if (child && biasDisplayOptionsCommand(*child->document().getSchematic()))
             (void)requests_->simulation().applyBiasPointResults(child->document().pathName());
-            for (CChildFrame* c : windowsOf(child->document()))
-                c->drawWindow().Refresh();
-        }
         break;
     case cmd::viewerSetup:
-        if (child) {
+        if (child)
             (void)viewerSetupCommand(*child->document().getSchematic());
-            updateFrameCounts(child->document());
-        }
         break;
     case cmd::libraryAndIncludeFiles:
-        if (child) {
+        if (child)
             (void)libraryAndIncludeFilesCommand(*child->document().getSchematic());
-            updateFrameCounts(child->document());
-        }
         break;
     case cmd::createSubcircuit:
         if (child) {
@@ -278,8 +267,8 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
             runSignalIntegrityDialog(*child);
         break;
     case cmd::digitalSetup:
-        if (child && digitalSetupCommand(*child->document().getSchematic()))
-            updateFrameCounts(child->document());
+        if (child)
+            (void)digitalSetupCommand(*child->document().getSchematic());
         break;
     case cmd::findXilinxNet:
         if (child)
@@ -307,22 +296,16 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
             runSimulationTool(*child, command);
         break;
     case cmd::useOptimizedParams:
-        if (child && child->document().getSchematic()) {
+        if (child && child->document().getSchematic())
             (void)useOptimizedParamsCommand(*child->document().getSchematic());
-            updateFrameCounts(child->document());
-            child->updateTitle();
-        }
         break;
     case cmd::markerColor:
         if (child)
             (void)markerColorCommand(markerColorIndex_);
         break;
     case cmd::biasEnable:
-        if (child) {
+        if (child)
             (void)requests_->simulation().toggleBiasDisplay(child->document());
-            for (CChildFrame* c : windowsOf(child->document()))
-                c->drawWindow().Refresh();
-        }
         break;
     case cmd::toggleAutoRefDes:
         // Turned on, the switch asks where the active design's designators start again.
@@ -339,6 +322,8 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         return;
     }
     showCommandMode(command);
+    // Whatever the command changed (the design, the windows, a setting) shows everywhere.
+    refreshPanes();
 }
 
 } // namespace capture

@@ -38,6 +38,7 @@
 #include <wx/ribbon/page.h>
 #include <wx/simplebook.h>
 #include <wx/sizer.h>
+#include <wx/statbmp.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
@@ -47,6 +48,13 @@ namespace {
 
 // Toolkit ids of a drop-down's own entries (recent parts, the switches' choices).
 constexpr int firstChoiceId = wxID_HIGHEST + 4000;
+
+// The program's logo, picture 210 of the program's resources: at the right end of every ribbon
+// category and beside "About NimbCapture" on the File tab's Help page.
+constexpr int logoPicture = 210;
+wxBitmap programLogo(int width, int height) {
+    return platform::ui::commandBitmap(logoPicture, "Nimb Capture", width, height);
+}
 
 platform::ui::RibbonButtonKind buttonKindOf(ribbonKind kind) {
     switch (kind) {
@@ -124,6 +132,7 @@ void CMainFrame::buildRibbon() {
         pages.push_back(page);
     }
     ribbon_ = new platform::ui::RibbonWindow(this, "File", pages);
+    ribbon_->setLogo(programLogo(88, 44));
     setQuickAccessBar(quickAccessDefaults(), false);
     ribbon_->onCustomise = [this] { customiseQuickAccess(); };
     ribbon_->showPage(ribboncat::partEditor, false);
@@ -240,14 +249,20 @@ void CMainFrame::buildBackstage() {
         row->Add(texts, 1);
         helpSizer->Add(row, 0, wxEXPAND | wxBOTTOM, 12);
     }
+    // The About block, the program's picture beside it.
+    auto* aboutRow = new wxBoxSizer(wxHORIZONTAL);
+    aboutRow->Add(new wxStaticBitmap(help, helppage::picture, programLogo(136, 68)), 0, wxRIGHT | wxTOP, 10);
+    auto* aboutColumn = new wxBoxSizer(wxVERTICAL);
     auto* about = new wxStaticText(help, wxID_ANY, "About NimbCapture");
     about->SetFont(about->GetFont().Bold());
-    helpSizer->Add(about, 0, wxTOP, 12);
-    helpSizer->Add(new wxStaticLine(help), 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
-    helpSizer->Add(new wxStaticText(help, helppage::version, wxString::FromUTF8(programVersionLine())));
+    aboutColumn->Add(about, 0, wxTOP, 12);
+    aboutColumn->Add(new wxStaticLine(help), 0, wxEXPAND | wxTOP | wxBOTTOM, 4);
+    aboutColumn->Add(new wxStaticText(help, helppage::version, wxString::FromUTF8(programVersionLine())));
     auto* notice = new wxStaticText(help, helppage::notice, wxString::FromUTF8(kProgramNotice));
     notice->Wrap(600);
-    helpSizer->Add(notice, 0, wxTOP, 2);
+    aboutColumn->Add(notice, 0, wxTOP, 2);
+    aboutRow->Add(aboutColumn, 1);
+    helpSizer->Add(aboutRow, 0, wxEXPAND | wxTOP, 12);
     help->SetSizer(helpSizer);
     backstage_->addPage(help);
     book_->AddPage(backstage_, "File");
@@ -401,14 +416,19 @@ void CMainFrame::onRibbonDropdown(int command, wxWindow* window, wxPoint at) {
                 menu.AppendSeparator();
                 continue;
             }
+            // A row keeps the rule of its command wherever it stands: enabled by it, and a
+            // check item ticked by it when the rule ticks (the switches, the panes, the layers).
             const bool partEditor = page == ribboncat::partEditor;
-            const paneSpec* pane = paneOfCommand(m.id);
-            wxMenuItem* entry = pane ? menu.AppendCheckItem(toolkitId(m.id), wxString::FromUTF8(m.text))
-                                     : menu.Append(toolkitId(m.id), wxString::FromUTF8(m.text));
-            if (pane)
-                entry->Check(panes_->shown(pane->id));
-            entry->Enable(partEditor ? partEditors_.enabled && partEditors_.enabled(m.id)
-                                     : commandEnabled(m.id));
+            commandShown state;
+            if (partEditor)
+                state.enabled = partEditors_.enabled && partEditors_.enabled(m.id);
+            else
+                state = menuRowState(m.id);
+            wxMenuItem* entry = state.checked ? menu.AppendCheckItem(toolkitId(m.id), wxString::FromUTF8(m.text))
+                                              : menu.Append(toolkitId(m.id), wxString::FromUTF8(m.text));
+            if (state.checked)
+                entry->Check(*state.checked);
+            entry->Enable(state.enabled);
         }
         break;
     }
@@ -447,6 +467,7 @@ void CMainFrame::onRibbonDropdown(int command, wxWindow* window, wxPoint at) {
             else
                 (void)toggleFrameSwitch(sw);
         }
+        refreshPanes();
         return;
     }
     default:
@@ -525,10 +546,6 @@ void CMainFrame::editInstance(CChildFrame& child, bool instance) {
         return;
     if (windowInputHandler* input = child.inputHandler())
         (void)input->selectItems({}, true, nullptr);
-    for (CChildFrame* c : windowsOf(doc)) {
-        c->drawWindow().Refresh();
-        c->updateTitle();
-    }
 }
 
 } // namespace capture

@@ -45,8 +45,7 @@ int CMainFrame::activeViewZoomLevel() {
 void CMainFrame::zoomActiveView(int level) {
     if (CChildFrame* child = activeChild()) {
         child->view().zoomTo(level);
-        child->drawWindow().Refresh();
-        statusBar_->model().showZoomLevel();
+        refreshPanes();
     }
 }
 
@@ -69,36 +68,33 @@ void CMainFrame::onStatusCommand(int id) {
     switch (id) {
     case cmd::snapCombo:
         cfg::stayOnGrid.setAndFlipModified(statusBar_->model().chosenSnapMode());
-        return;
+        break;
     case cmd::stretchCombo:
         cfg::rubberband.setAndFlipModified(statusBar_->model().chosenStretchMode());
-        return;
+        break;
     case cmd::angleCombo:
         cfg::orthogonal.setAndFlipModified(statusBar_->model().chosenAngleMode());
-        return;
+        break;
     case statusid::zoomPane: {
         zoomRequest zoom;
         if (!child || !askZoom(activeViewZoomLevel(), zoom))
-            return;
+            break;
         if (zoom.zoomAll)
             (void)ProcessCommand(toolkitId(cmd::zoomEntirePage));
         else
-            zoomActiveView(zoom.percent);
-        return;
+            child->view().zoomTo(zoom.percent);
+        break;
     }
     case cmd::sheetCombo:
-        if (child && statusBar_->model().chosenPage() > 0) {
+        if (child && statusBar_->model().chosenPage() > 0)
             child->view().showPage(statusBar_->model().chosenPage());
-            child->drawWindow().Refresh();
-            updateFrameCounts(child->document());
-            updateStatusBar();
-        }
-        return;
+        break;
     default:
         (void)ProcessCommand(toolkitId(id));
-        // A button that changes the grid or the zoom shows it at once.
-        updateStatusBar();
+        break;
     }
+    // What the control chose shows everywhere: the bar itself, the menus' ticks, the windows.
+    refreshPanes();
 }
 
 } // namespace capture

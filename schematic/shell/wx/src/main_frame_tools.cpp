@@ -29,11 +29,13 @@ void CMainFrame::configureLayoutTools() {
     toolDescArray* table = toolTable();
     if (!table)
         return;
+    // Each format once, as the table's first record of its name, the one a run finds by it (the
+    // built-in TORVY stands again after the settings' copy of it).
     std::vector<translatorDef*> formats;
     for (const auto& entry : table->entries()) {
         const char* name = entry->name ? entry->name->c_str() : "";
         if (strcasecmp(name, "ZUDUZI") != 0 && strcasecmp(name, "KESTRIN") != 0 &&
-            strcasecmp(name, "XILINX") != 0)
+            strcasecmp(name, "XILINX") != 0 && table->find(name) == entry.get())
             formats.push_back(entry.get());
     }
     if (configureLayoutEditor(formats, [] { return saveToolTable(); }) == 0)
@@ -54,10 +56,7 @@ void CMainFrame::runSimulationFlow(CChildFrame& child, bool simulate) {
             frame->ProcessCommand(toolkitId(cmd::saveAs));
             return doc.pathName().empty() ? 2669 : 0;
         }
-        void analysisSetup(CVschedDoc& doc) override {
-            (void)analysisSetupCommand(*doc.getSchematic());
-            frame->updateFrameCounts(doc);
-        }
+        void analysisSetup(CVschedDoc& doc) override { (void)analysisSetupCommand(*doc.getSchematic()); }
         int editStimuli(CVschedDoc&) override {
             frame->runSimulationTool(*child, cmd::editStimuli);
             return 0;
@@ -80,8 +79,6 @@ void CMainFrame::runSimulationFlow(CChildFrame& child, bool simulate) {
         (void)simulateCommand(host, requests_->simulation(), child.document(), *def);
     else
         (void)createNetlistCommand(host, requests_->simulation(), child.document(), *def);
-    updateFrameCounts(child.document());
-    child.updateTitle();
 }
 
 void CMainFrame::runSignalIntegrityDialog(CChildFrame& child) {
@@ -111,9 +108,8 @@ void CMainFrame::runSignalIntegrityDialog(CChildFrame& child) {
     } host;
     host.frame = this;
     host.doc = &child.document();
-    schematic* design = child.document().getSchematic();
-    if (design && runSignalIntegrity(host, *design))
-        child.updateTitle();
+    if (schematic* design = child.document().getSchematic())
+        (void)runSignalIntegrity(host, *design);
 }
 
 namespace {
@@ -173,10 +169,6 @@ void CMainFrame::editSelectedItems(CChildFrame& child, int command) {
             versions.push_back(now);
         (void)input->selectItems(versions, true, nullptr);
     }
-    for (CChildFrame* c : windowsOf(child.document()))
-        c->drawWindow().Refresh();
-    updateFrameCounts(child.document());
-    child.updateTitle();
 }
 
 void CMainFrame::runSimulationTool(CChildFrame& child, int command) {
@@ -220,7 +212,6 @@ void CMainFrame::runSimulationTool(CChildFrame& child, int command) {
         (void)createLvsNetlistCommand(*design, *simulator, hooks);
     // What the check or the netlister found goes to the Messages pane, each with its place.
     child.document().showDesignMessages();
-    updateFrameCounts(child.document());
 }
 
 } // namespace capture

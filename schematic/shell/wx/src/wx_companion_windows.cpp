@@ -54,9 +54,8 @@ void showSelection(CChildFrame& window, const zbox& bounds, companionWindows::vi
         } else {
             w.view().showArea(bounds);
         }
-        w.drawWindow().Refresh(false);
-        if (auto* main = dynamic_cast<CMainFrame*>(w.GetMDIParent()))
-            main->updateStatusBar();
+        if (CMainFrame* main = w.GetMDIParent())
+            main->refreshPanes();
     };
     zoom(window);
     wxWeakRef<CChildFrame> later(&window);
@@ -101,14 +100,10 @@ bool wxCompanionWindows::showSelected(const std::vector<companionHit>& hits, vie
             continue;
         }
         showSelection(*window, bounds, how);
-        window->drawWindow().Refresh(false);
     }
-    if (!byWindow.empty()) {
+    if (!byWindow.empty())
         byWindow.front().first->Activate();
-        for (const auto& [window, items] : byWindow)
-            frame_.updateFrameCounts(window->document());
-        frame_.updateStatusBar();
-    }
+    frame_.refreshPanes();
     return taken;
 }
 
@@ -116,13 +111,11 @@ void wxCompanionWindows::clearSelections(CVschedDoc& document) {
     for (CChildFrame* w : frame_.windowsOf(document))
         if (windowInputHandler* editor = w->inputHandler())
             editor->selectItems({}, true, nullptr);
+    frame_.refreshPanes();
 }
 
-void wxCompanionWindows::redraw(CVschedDoc& document) {
-    for (CChildFrame* w : frame_.windowsOf(document)) {
-        w->updateTitle();
-        w->drawWindow().Refresh(false);
-    }
+void wxCompanionWindows::redraw(CVschedDoc& /*document*/) {
+    frame_.refreshPanes();
 }
 
 void wxCompanionWindows::showBackAnnotationLog(CVschedDoc& document) {
@@ -142,7 +135,7 @@ void wxCompanionWindows::standBelow(CVschedDoc& instance, CVschedDoc& root, cons
     if (!from || !to)
         return;
     to->standBelow(*from, instance.pathName(), instanceText, path);
-    below.front()->updateTitle();
+    frame_.refreshPanes();
 }
 
 void wxCompanionWindows::prompt(const std::string& text) {
@@ -172,9 +165,7 @@ void wxCompanionWindows::showPoint(CVschedDoc& document, int pageNumber, const z
         return;
     w->Activate();
     w->view().panTo(at);
-    w->drawWindow().Refresh(false);
-    frame_.updateFrameCounts(document);
-    frame_.updateStatusBar();
+    frame_.refreshPanes();
 }
 
 } // namespace capture

@@ -2,6 +2,7 @@
 // the default layout at 1280 x 1024 (the page the most of the window, no toolkit warning), the
 // panes closed and brought back by their keys and F6 going round them, every category's tab
 // clicked and its buttons following the rules, the File tab's backstage with its pages.
+#include "capture/app_options/backstage.h"
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/cfg_keys.h"
@@ -292,7 +293,9 @@ TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
     frame->setPartEditorLink(editors);
     win::settle(5);
     EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
+    // A part editor window that opens or closes tells the frame, which refreshes.
     editorOpen = true;
+    frame->refreshPanesSoon();
     win::settle(5);
     ASSERT_TRUE(frame->ribbon().pageShown(ribboncat::partEditor));
     EXPECT_EQ(frame->ribbon().activePage(), ribboncat::partEditor) << "made active when it comes";
@@ -321,9 +324,51 @@ TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
     ASSERT_TRUE(win::settleUntil([&] { return !pins.empty(); }));
     EXPECT_EQ(pins, (std::vector<int>{10}));
     editorOpen = false;
+    frame->refreshPanesSoon();
     win::settle(5);
     EXPECT_FALSE(frame->ribbon().pageShown(ribboncat::partEditor));
     EXPECT_EQ(frame->ribbon().activePage(), ribboncat::home) << "Home when the active category goes";
+}
+
+// The program's logo stands at the right end of every category whose panels leave it room, as
+// the screen shows it; the File tab's Help page shows the picture beside "About NimbCapture".
+TEST_F(ribbonFrameTest, TheCategoriesAndTheHelpPageShowTheProgramsLogo) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    open(1280, 1024);
+    // The logo's own fill, where its border and initials leave it.
+    const wxImage logo = platform::ui::commandBitmap(210, "Nimb Capture", 88, 44).ConvertToImage();
+    const wxColour fill(logo.GetRed(8, 6), logo.GetGreen(8, 6), logo.GetBlue(8, 6));
+    const auto fillPixels = [&](const wxImage& shot, int fromX) {
+        int n = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            for (int x = std::max(fromX, 0); x < shot.GetWidth(); ++x)
+                n += shot.GetRed(x, y) == fill.Red() && shot.GetGreen(x, y) == fill.Green() &&
+                     shot.GetBlue(x, y) == fill.Blue();
+        return n;
+    };
+    for (const int page : {ribboncat::view, ribboncat::tools, ribboncat::insert}) {
+        clickTab(page);
+        win::settle(10);
+        wxWindow& ribbon = *frame->ribbon().bar();
+        const wxImage shot = win::grabWindow(ribbon);
+        shootScreen(*frame, "nimbcapture_ribbon_logo_" + std::to_string(page) + ".png");
+        // The logo's 88 x 44 less its border and initials, within the last 130 pixels.
+        EXPECT_GT(fillPixels(shot, shot.GetWidth() - 130), 88 * 44 / 3) << "category " << page;
+    }
+    clickTab(-1);
+    ASSERT_TRUE(win::settleUntil([&] { return frame->backstageShown(); }));
+    const std::vector<backstageEntry> entries = backstageEntries(true);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].page == backstagePage::help)
+            win::clickAt(*frame->backstage().entryButton(i), {20, frame->backstage().entryButton(i)->GetSize().y / 2});
+    ASSERT_TRUE(win::settleUntil([&] { return frame->backstage().shownPage() == 1; }));
+    wxWindow* picture = frame->backstage().FindWindow(helppage::picture);
+    ASSERT_NE(picture, nullptr) << "the Help page's picture";
+    ASSERT_TRUE(win::settleUntil([&] { return picture->IsShownOnScreen(); }));
+    win::settle(10);
+    EXPECT_GT(fillPixels(win::grabWindow(*picture), 0), 136 * 68 / 3) << "the picture as the screen shows it";
+    shootScreen(*frame, "nimbcapture_backstage_help_picture.png");
+    win::pressKey(WXK_ESCAPE);
 }
 
 TEST_F(ribbonFrameTest, TheFileTabOpensTheBackstageWithItsPages) {

@@ -16,7 +16,9 @@
 #include "capture/shell/pane_layout.h"
 #include "capture/shell/recent_parts.h"
 #include "capture/shell/ribbon.h"
+#include "capture/shell/tool_table.h"
 #include "capture/shell/wx_status_bar.h"
+#include "capture/translator_def.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
@@ -69,52 +71,9 @@ std::filesystem::path copyOfPreampForFrame(const std::filesystem::path& dir) {
 
 namespace win = tsn::test::window;
 
-std::unique_ptr<deviceContext> grabClientArea(wxWindow& window) {
-    const wxImage image = win::clientShot(window);
-    const wxSize size = image.GetSize();
-    auto out = deviceContext::createImage(size.x, size.y);
-    for (int32_t y = 0; y < size.y; ++y)
-        for (int32_t x = 0; x < size.x; ++x)
-            out->setPixel(x, y, rgbColor(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
-    return out;
-}
-
 // The whole main frame as the screen shows it.
 void saveScreenshot(wxWindow& window, const std::string& name) {
     win::saveShot(win::grabWindow(window), name);
-}
-
-bool isClearInk(colorref a, colorref b) {
-    const int d = std::abs(int(a & 0xff) - int(b & 0xff)) +
-                  std::abs(int((a >> 8) & 0xff) - int((b >> 8) & 0xff)) +
-                  std::abs(int((a >> 16) & 0xff) - int((b >> 16) & 0xff));
-    return d > 200;
-}
-
-struct pageComparison {
-    int32_t differing = 0;
-    int32_t inked = 0;
-    int32_t pixels = 0;
-};
-
-// The child's drawing window against the image back end's drawing of the same page with the
-// same transform. Both pictures go to the artefact folder.
-pageComparison compareWithImageBackEnd(CChildFrame& child) {
-    wxDrawWindow& window = child.drawWindow();
-    const wxSize size = window.GetClientSize();
-    const std::unique_ptr<memoryWindowHost> drawn = drawLikeTheWindow(child);
-    memoryWindowHost& host = *drawn;
-    const auto shown = grabClientArea(window);
-    shown->writePng(tsn::test::artefactDir() / "nimbcapture_page.png");
-    host.backing().writePng(tsn::test::artefactDir() / "nimbcapture_page_reference.png");
-    pageComparison out;
-    out.pixels = size.x * size.y;
-    for (int32_t y = 0; y < size.y; ++y)
-        for (int32_t x = 0; x < size.x; ++x) {
-            out.differing += isClearInk(shown->pixel(x, y), host.backing().pixel(x, y));
-            out.inked += isClearInk(host.backing().pixel(x, y), 0xffffff);
-        }
-    return out;
 }
 
 struct frameTest : ::testing::Test {
@@ -858,10 +817,15 @@ TEST_F(frameTest, ConfigureLayoutEditorOpensConfigureTools) {
         cancel.SetEventObject(button);
         button->ProcessWindowEvent(cancel);
     });
+    // The table holds TORVY twice once the settings keep it (it is written back at every
+    // shutdown): the dialog lists it once.
+    ASSERT_NE(toolTable(), nullptr);
+    toolTable()->append(std::make_unique<translatorDef>("TORVY"));
     frame->ProcessCommand(toolkitId(cmd::configureLayoutEditor));
     win::settle(30);
     EXPECT_EQ(caption, "Configure Tools");
     EXPECT_FALSE(formats.empty());
+    EXPECT_EQ(std::count(formats.begin(), formats.end(), "TORVY"), 1) << ::testing::PrintToString(formats);
     for (const std::string& f : formats)
         EXPECT_TRUE(f != "ZUDUZI" && f != "KESTRIN" && f != "XILINX") << f;
     EXPECT_EQ(std::string(cfg::LAYOUTFORMAT.c_str()), formatWas) << "Cancel changes nothing";

@@ -82,6 +82,8 @@ public:
 private:
     ShellHost& shell_;
     bool busy_ = false;
+    // The status line before the busy box showed its texts there, given back when it closes.
+    std::string statusBeforeBusy_;
     std::filesystem::path printFile_;
     double pageWidthMm_ = 0, pageHeightMm_ = 0;
     int32_t printDpi_ = 0, printOffsetX_ = 0, printOffsetY_ = 0;

@@ -40,7 +40,7 @@ private:
 
 namespace helppage {
 inline constexpr int title = 1094, help = 1559, tutorial = 1543, updates = 1542, about = 1554, version = 1555,
-                     notice = 1556;
+                     notice = 1556, picture = 1560;
 } // namespace helppage
 
 // The Help page: its buttons open the help document and the tutorial through the help manager

@@ -44,16 +44,20 @@ int applyBackAnnotation(schematic* design, const std::string& formatName, const 
 
 // The Back Annotate command: the translator key null takes the configured layout format
 // (LAYOUTFORMAT). Without a change file the Back Annotate dialog asks for the file and its
-// format (2007 when it is cancelled: nothing done).
+// format (2007 when it is cancelled: nothing done). `changeFileUsed`, when given, is set to the
+// change file the run read (the one given, or the one chosen in the dialog).
 int backAnnotate(schematic* design, const char* changeFile, const char* translatorKey, int flag,
-                 backAnnotationHost& host, frsimECOReader* reader = nullptr, int* regenerateNetlist = nullptr);
+                 backAnnotationHost& host, frsimECOReader* reader = nullptr, int* regenerateNetlist = nullptr,
+                 std::string* changeFileUsed = nullptr);
 
 // The formats the Back Annotate dialog offers, with their change files' extensions: the
 // program gives its configured layout translators; empty restores the formats read here.
 void setBackAnnotateFormats(std::vector<backAnnotateRequest::translator> formats);
 const std::vector<backAnnotateRequest::translator>& backAnnotateFormats();
 // The same from the program's configured translators: those of the layout family, each with its
-// change file's extension (the dialog lists the ones that have one).
+// change file's extension (the dialog lists the ones that have one). A name the table holds twice
+// (a built-in format the settings keep as well) is offered once, as the table's first record of
+// it, the one a run finds by that name.
 void setBackAnnotateFormats(const std::vector<std::unique_ptr<translatorDef>>& configured);
 
 // The ECO preview dialog for every backward ECO run (a program with a user installs it; without

@@ -9,7 +9,7 @@ namespace capture {
 
 class wxPictureDecoder final : public pictureDecoder {
 public:
-    // Bitmaps ('b'); none for other kinds, which then draw as nothing but their frame.
+    // Bitmaps ('b'); none for other kinds (metafiles are played by their holder, not decoded).
     std::optional<decoded> decode(const std::vector<uint8_t>& fileBytes, char kind) override;
 };
 

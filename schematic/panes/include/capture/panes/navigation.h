@@ -54,4 +54,26 @@ struct activePageFacts {
 };
 bool navigationCommandEnabled(int command, const activePageFacts& facts);
 
+// The zoom slider under a press of the pointer: only the thumb dragged, or let go after a drag,
+// zooms. A press on the channel, which the toolkit answers by moving the thumb under the pointer
+// at once, before the pointer has moved, zooms nothing: the thumb goes back to the zoom shown,
+// and so it does for the rest of that press, however the pointer moves on.
+class zoomSliderPress {
+public:
+    void press() { pressed_ = true, moved_ = false, channel_ = false; }
+    // The pointer moved while the button is held.
+    void move() { moved_ = moved_ || pressed_; }
+    void release() { pressed_ = false; }
+    // The thumb moved while the button is held (a track step): true when the view zooms to
+    // where it stands, false when the thumb goes back.
+    bool track();
+    // The thumb was let go: the same answer, and the press is over.
+    bool end();
+
+private:
+    bool pressed_ = false;
+    bool moved_ = false;
+    bool channel_ = false;
+};
+
 } // namespace capture

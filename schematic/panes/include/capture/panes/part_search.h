@@ -51,6 +51,7 @@ struct partMatch {
 using partSearchPoster = std::function<void(int message, int64_t wParam, int64_t lParam)>;
 
 class libSearchExpressions;
+class genericLib;
 
 class partSearchContext {
 public:
@@ -80,6 +81,11 @@ public:
     // The open library of the search's library list at that position (null for a negative
     // position or one past its end).
     libraryRef libraryAt(int32_t index) const;
+
+    // The synchronous fill for the part editor: the match list becomes every name of the
+    // library's index, base parts included, in index order, each with library position -1 (no
+    // message is posted). A running search is stopped first; null empties the list.
+    void listLibraryParts(const genericLib* library);
 
     // The match test: appends a match and answers 1 when the candidate passes the kind's test.
     int addMatch(int32_t kind, const std::string& name, const std::string& description, uint8_t isDerived,

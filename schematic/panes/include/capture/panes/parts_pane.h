@@ -165,8 +165,12 @@ public:
 
     // ---- what the window calls ----
     void onSearchMessage(int message, int64_t wParam, int64_t lParam);
+    // A library row chosen. With a part editor served, the editor opens that library (a new
+    // one for no row), after its save questions; kept, the row of its library stays selected.
     void onLibrarySelChange(int32_t row);
-    // A part row became selected: its preview; false when it could not be shown.
+    // A part row chosen: its preview; false when it could not be shown. With a part editor
+    // served, the editor loads the part first (after its save question); when it keeps the part
+    // it had, false, and the row of that part stays selected.
     bool selectPart(int32_t row);
     // Place Part and a click on the preview.
     void placePreviewed();
@@ -195,7 +199,8 @@ public:
     // The editor's current part copied under a name and into a library the Copy Part dialog
     // asks for (the name proposed from the previewed part, the editor's library selected). A
     // copy into the editor's library becomes the edited part, unsaved like any edit; a copy into
-    // another library is written there at once. The pane then shows the copy.
+    // another library is written there at once, and the editor opens that library to edit the
+    // copy. The pane then shows the copy.
     int copyPart();
     // The previewed part deleted from the editor's library, unless another part derives from it.
     int deletePart();
@@ -214,6 +219,20 @@ private:
     void rebuildRows();
     // The editor's library and part become the pending selection; then the pane reloads.
     int reloadOnEditor(bool rebuild);
+    // The part list of the served part editor: every part of the library it has open, filled
+    // at once; its library's row selected when the list holds it, else none; the pending part
+    // (or the edited one) selected.
+    int reloadForPartEditor();
+    // The row of the part editor's current symbol selected and previewed (none for a symbol
+    // without a name or not in the list).
+    void selectEditedSymbol();
+    // The preview of a part row, the editor's library's or a search's, without loading it.
+    bool showPartAt(int32_t row);
+    // The preview of a part of the part editor's library, from a copy of its definition.
+    void showEditorPreview(const std::string& name);
+    // A library row chosen while the part editor is served: the editor opens that library
+    // (false when it kept its own), and the pane lists it.
+    bool openInPartEditor(symEditor& editor, int32_t row, bool keepPendingPart);
 
     partsPaneHost* host_;
     partSearchContext search_;
@@ -222,9 +241,14 @@ private:
     int32_t selectedPart_ = -1;
     int32_t partRows_ = 0;
     int progress_ = 0;
-    libraryRef previewLibrary_;
+    libraryRef previewLibrary_; // none for a part of the part editor's library
     const symdef* previewDefinition_ = nullptr;
+    // A part of the part editor's library is shown from a copy: the editor may store or drop
+    // the library's own definition at any time.
+    std::unique_ptr<symdef> ownedPreview_;
     std::string previewName_;
+    std::string previewFile_; // the previewed part's library file name and full path
+    std::string previewPath_;
     std::string description_;
     std::vector<std::string> footprints_;
     std::string pendingLibrary_;

@@ -34,6 +34,12 @@ public:
         (void)text;
         (void)busy;
     }
+    // The windows on the document let go of what they hold selected (its items are about to be
+    // changed by a run of the program's own, a back annotation).
+    virtual void clearSelections(CVschedDoc& document) { (void)document; }
+    // The document was changed by such a run, not by a window's command: the windows and the
+    // panes show it as it is now.
+    virtual void designChanged(CVschedDoc& document) { (void)document; }
 };
 
 class CVschedApp {
@@ -44,6 +50,7 @@ public:
     CVschedApp& operator=(const CVschedApp&) = delete;
 
     void setHost(appHost* host) { host_ = host; }
+    appHost* host() const { return host_; }
     // The start-up: false when it failed (the program then ends).
     bool InitInstance(const std::vector<std::string>& args);
     // Closes what is open (with the save question) and shuts the core down: the exit code.

@@ -53,6 +53,8 @@ enum class updateRule {
     snapBox,
     stretchBox,
     angleBox,
+    snapToggle,    // S; checked while stayOnGrid is on (the snap box shows the same)
+    stretchToggle, // S; checked while rubberband is on (the stretch box shows the same)
     ortho,
     anyAngle,
     grid,

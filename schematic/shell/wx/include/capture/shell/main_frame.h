@@ -16,6 +16,7 @@
 #include "capture/shell/sched_companion.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/status_bar.h"
+#include "capture/shell/window_activation.h"
 #include "capture/shell/window_arrangement.h"
 #include "capture/shell/window_input.h"
 #include "capture/shell/wx_companion_windows.h"
@@ -162,6 +163,8 @@ public:
     void closeWindows(CVschedDoc& document) override;
     void activateWindow(CVschedDoc& document) override;
     void showProgress(const std::string& text, bool busy) override;
+    void clearSelections(CVschedDoc& document) override;
+    void designChanged(CVschedDoc& document) override;
     // The page each window of the document shows (0: none), in window order.
     std::vector<int> windowPages(CVschedDoc& document);
 
@@ -175,6 +178,13 @@ public:
     bool ProcessCommand(int toolkitCommandId);
     // Whether a command is enabled now (its update rule in the active window or the frame).
     bool commandEnabled(int id);
+    // What a command's update rule says now: enabled, and its tick (none for a command that
+    // carries no tick). A menu row shows both, wherever the command stands.
+    struct commandShown {
+        bool enabled = false;
+        std::optional<bool> checked;
+    };
+    commandShown menuRowState(int id);
     platform::ui::RibbonWindow& ribbon() { return *ribbon_; }
     // The backstage view of the File tab: shown in place of the work area, or not.
     void showBackstage(bool shown);
@@ -223,6 +233,28 @@ public:
     // The window the designer works in now (a tab clicked, a window brought forward, a click in
     // a tile): the window that was active before is told it was left (window_activation.cpp).
     void noteActiveWindow(CChildFrame* window);
+    // The designer worked in a schematic window (a press or a key in it, its tab chosen, a
+    // window opened or brought up by a command): from now on the panes serve the schematic
+    // windows until a part editor window is activated again. A press on a pane or the ribbon
+    // does not count, so a pane's tools keep serving the part editor they showed.
+    void noteWorkedIn(CChildFrame* window);
+    // The activation serial (nextActivation) of the last time the designer worked in a
+    // schematic window.
+    uint64_t schematicWorkedAt() const { return schematicWorkedAt_; }
+
+    // ---- the one refresh ----
+    // What the document windows, the status bar, the panes and the ribbon show follows the
+    // designs and the settings: every window's page is drawn again and its title made, the
+    // status bar shows the active window's pages, zoom, grid and switches, each pane that
+    // listens follows, and the ribbon's buttons take their states and ticks. The frame runs it
+    // after every command, gesture and request it dispatches, so no command names the windows
+    // or panes it changed.
+    void refreshPanes();
+    // The same once the events in hand are done (a window that closes, a part editor that
+    // changed); several requests make one refresh.
+    void refreshPanesSoon();
+    // A pane (or other window) follows the designs at each refresh while `owner` lives.
+    void onRefreshPanes(wxWindow* owner, std::function<void()> listener);
     // A part editor window wrote the symbol library at the path: the open designs take its
     // symbols (their placed parts show the change, their wires follow the pins), their windows
     // are drawn again, and what listens (the Parts pane's preview) is told (library_written.cpp).
@@ -246,8 +278,6 @@ public:
     // What companion requests and message rows ask of the open schematics and the windows.
     schedCompanion& companionRequests() { return *requests_; }
     wxCompanionWindows& companionWindows() { return *companionWindows_; }
-    // The status bar follows the active view: its pages, its page and its zoom.
-    void updateStatusBar();
     // The menu text of a command shown as the mode on the status line.
     void showCommandMode(int id);
     // Closes a window the user closed: the document with its last window (after the save
@@ -333,6 +363,8 @@ private:
     // file), Electrical Rule Check, Create LVS Netlist and Edit Stimuli.
     void runSimulationTool(CChildFrame& child, int command);
     void onUpdateViewCommand(wxUpdateUIEvent& event);
+    // The status bar follows the active view: its pages, its page, its zoom and the switches.
+    void updateStatusBar();
 
     CVschedApp* app_;
     inputHandlerFactory inputFactory_;
@@ -351,6 +383,14 @@ private:
     std::unique_ptr<wxCompanionWindows> companionWindows_;
     std::unique_ptr<schedCompanion> requests_;
     wxWeakRef<CChildFrame> workedIn_; // the window noteActiveWindow was told of last
+    uint64_t schematicWorkedAt_ = 0;
+    struct refreshListener {
+        wxWeakRef<wxWindow> owner;
+        std::function<void()> follow;
+    };
+    std::vector<refreshListener> refreshListeners_;
+    bool refreshing_ = false;    // a refresh runs: one asked for meanwhile comes after it
+    bool refreshPending_ = false; // refreshPanesSoon asked, not run yet
     std::vector<std::function<void(const std::string&)>> libraryListeners_;
 };
 

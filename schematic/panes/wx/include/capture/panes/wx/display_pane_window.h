@@ -2,8 +2,8 @@
 // CDisplayPane: the Display pane of the main frame: a notebook with "Graphics Display" and
 // "Text Display", each a CDisplayItemsGrid (Show, Item, Color, Print per display layer) and its
 // formatting button; the graphics page adds the Selection, Background and Dot Grid pickers. A
-// change takes effect in the active window at once. The pane follows the layers on idle, so a
-// layer switched by a command or by the formatting grid shows here too.
+// change takes effect in every window at once. The pane follows the layers at the frame's one
+// refresh, so a layer switched by a command or by the formatting grid shows here too.
 
 #include "capture/panes/display_pane.h"
 
@@ -60,7 +60,9 @@ private:
     void openFormatting(int page) override;
     wxPanel* makePage(int page);
     void showPickers();
-    void onIdle(wxIdleEvent& event);
+    // The frame's refresh: the rows and the pickers show the layer table (a view command or the
+    // Options dialog may have changed it).
+    void follow();
 
     CMainFrame& frame_;
     displayPaneModel model_{*this};

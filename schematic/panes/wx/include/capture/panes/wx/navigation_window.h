@@ -3,10 +3,10 @@
 // it the world view (CWorldView: the active page drawn whole with a red frame around what the
 // active window shows; drag the frame to scroll, its corners and edges to zoom, click to centre)
 // beside the zoom slider with its zoom-out and zoom-in buttons. The tree is the application's
-// tree of the open designs (schematicTree); the pane follows the program when it is idle: pages
-// or blocks that changed bring the design's node up to date, a changed tree rebuilds the items,
-// another active page selects its item, a scroll or zoom repaints the world view and moves the
-// slider.
+// tree of the open designs (schematicTree); the pane follows the program at the frame's one
+// refresh (CMainFrame::refreshPanes): pages or blocks that changed bring the design's node up to
+// date, a changed tree rebuilds the items, another active page selects its item, a scroll or
+// zoom repaints the world view and moves the slider. Only the slider's thumb zooms.
 
 #include "capture/panes/navigation.h"
 #include "capture/schematic_tree.h"
@@ -42,9 +42,8 @@ public:
     const zbox& framePixels() const { return framePixels_; }
     // The page point under a world-view pixel (none before the first paint of a page).
     bool toPage(const zpoint& pixel, zpoint& out);
-    // The part editor window whose symbol the view shows: one activated after the program's
-    // own window (a click into the world view itself does not count); null while a schematic
-    // window is the active view.
+    // The part editor window whose symbol the view shows: the one the panes serve
+    // (servedPartEditor); null while a schematic window is the active view.
     CSymFrame* shownPartEditor() const;
 
 private:
@@ -54,7 +53,6 @@ private:
     void onMotion(wxMouseEvent& event);
     void onLeave(wxMouseEvent& event);
     void setCursorFor(int handle);
-    void onMainActivate(wxActivateEvent& event);
     // The editing window's drawing after a drag or a click ended: centred on the frame's centre
     // or the point, or zoomed to the frame dragged larger or smaller.
     void driveSchematic(CChildFrame& child, wxMouseEvent& event);
@@ -69,7 +67,6 @@ private:
     zbox framePixels_{};
     zbox frameAtPress_{};
     zbox dragged_{};
-    uint64_t mainActivatedAt_ = 0;
     // The part editor the press was on, kept until the release.
     CSymFrame* pressedEditor_ = nullptr;
 };
@@ -93,7 +90,9 @@ public:
 
 private:
     void onTreeSelChanged(wxTreeEvent& event);
-    void onIdle(wxIdleEvent& event);
+    // The frame's refresh: the tree, the active page's item, the world view and the slider
+    // follow the designs and the active window.
+    void follow();
     void insertNode(const schematicTreeNode& node, const wxTreeItemId& parent);
     // Runs the steps of a walk to a node (navigationSteps).
     void walk(const std::vector<navStep>& steps);
@@ -116,6 +115,7 @@ private:
     bool selectingItem_ = false;
     bool tracking_ = true;
     bool sliderGuard_ = false;
+    zoomSliderPress sliderPress_;
 };
 
 } // namespace capture

@@ -56,9 +56,11 @@ public:
     int onPreviewClick() override;
 
 private:
-    void onIdle(wxIdleEvent& event);
-    void onMainActivate(wxActivateEvent& event);
-    // What the pane follows of the program: the open libraries and whether a window is active.
+    // The frame's refresh: a changed set of libraries, or another view served (a schematic
+    // window, the part editor, none), lists anew; the tools follow the view they serve.
+    void follow();
+    // What the pane follows of the program: the open libraries, the view it serves and, for a
+    // part editor, the library that editor has open.
     std::string librariesSignature();
 
     CMainFrame* frame_;
@@ -75,7 +77,6 @@ private:
     std::string seen_;
     bool syncing_ = false;
     bool alive_ = true;
-    uint64_t mainActivatedAt_ = 0; // when the program's window was last activated
 };
 
 // Makes the Parts and Navigation panes and docks them at the frame's left edge.

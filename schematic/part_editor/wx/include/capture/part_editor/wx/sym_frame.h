@@ -6,6 +6,7 @@
 
 #include "capture/part_editor/sym_editor.h"
 #include "capture/part_editor/sym_host.h"
+#include "capture/shell/window_activation.h"
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -24,6 +25,7 @@ namespace capture {
 
 class wxDrawWindow;
 class CSymFrame;
+class CMainFrame;
 
 class wxSymHost : public symHost {
 public:
@@ -75,6 +77,9 @@ public:
     void zoomToSymbol();
     // When the window was last activated (a serial of nextActivation).
     uint64_t activatedAt() const { return activatedAt_; }
+    // The window was brought up (opened, or asked for again by a command): it is the one
+    // activated last, and the program's panes follow it.
+    void comeTo();
     static std::vector<CSymFrame*>& openEditors();
     // The pane beside the drawing (the properties pane), made by what the program installs; none
     // without it.
@@ -99,6 +104,8 @@ private:
     // The program's window closing takes this one with it: the save questions come first.
     void onParentClose(wxCloseEvent& event);
     zpoint logicalOf(const wxPoint& pixel);
+    // The program's frame follows what this window changed or showed (its panes serve it).
+    void tellProgram();
 
     wxSymHost host_{*this};
     std::unique_ptr<symEditor> editor_;
@@ -119,10 +126,13 @@ private:
 int toolkitIdOf(int command);
 int commandOfToolkitId(int id);
 
-// Activations of the program's windows in order: each call answers a larger number.
-uint64_t nextActivation();
 // The open part editor window activated last; null when none is open.
 CSymFrame* activePartEditorWindow();
+// The part editor window the main frame's panes serve: the one activated last, when it was
+// activated after the designer last worked in a schematic window of the frame (a press on a
+// pane or the ribbon activates the frame but leaves the panes serving the part editor); null
+// while the schematic windows are served.
+CSymFrame* servedPartEditor(const CMainFrame& frame);
 
 // Opens the part editor window on the library and, when named, its symbol. The window is shown
 // and lives on its own; null when the library cannot be opened (the reason was shown). The
