@@ -20,7 +20,6 @@
 #include <wx/filedlg.h>
 #include <wx/gauge.h>
 #include <wx/listbox.h>
-#include <wx/modalhook.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -30,7 +29,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <vector>
 
 namespace capture {
 
@@ -453,51 +451,6 @@ bool chooseColorWithToolkit(uint32_t& color) {
 wxDialogHost theWxHost;
 dialogHost* hostBefore = nullptr;
 
-// A dialog of ours shown modally holds the keyboard focus: it takes it as it shows, and takes
-// it back when a modal window opened over it (a chooser, a box, another dialog) closes. A
-// window manager does this for us; without one (or with one that leaves the focus where it
-// was) the focus stayed with the window beneath, and the toolkit's own lists of multiple choice
-// (the Pages of Print and Export DXF) then ignored Ctrl+click and Shift+click.
-class modalFocusKeeper : public wxModalDialogHook {
-public:
-    void install(bool on) {
-        if (on == installed_)
-            return;
-        installed_ = on;
-        open_.clear();
-        if (on)
-            Register();
-        else
-            Unregister();
-    }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        open_.push_back(dialog);
-        takeFocus(dialog);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override {
-        open_.erase(std::remove(open_.begin(), open_.end(), dialog), open_.end());
-        if (!open_.empty())
-            takeFocus(open_.back());
-    }
-
-private:
-    // Once the window shows: the loop's first round for a dialog about to show.
-    static void takeFocus(wxDialog* dialog) {
-        if (auto* window = dynamic_cast<legacyWindow*>(dialog))
-            window->CallAfter([window] {
-                if (window->IsShown())
-                    window->Raise();
-            });
-    }
-    std::vector<wxDialog*> open_; // the modal windows open, innermost last
-    bool installed_ = false;
-};
-
-modalFocusKeeper modalFocus;
-
 } // namespace
 
 void wxDialogHost::runModal(dialog& dlg) {
@@ -631,7 +584,6 @@ void installWxDialogs() {
     setThemeLoader(wxui::makeToolkitTheme);
     // The desktop has one alert sound; every box kind rings it before the box is shown.
     setBoxSoundPlayer([](boxSound) { wxBell(); });
-    modalFocus.install(true);
 }
 
 void removeWxDialogs() {
@@ -641,7 +593,6 @@ void removeWxDialogs() {
     setThemeLoader(nullptr);
     setActiveWindowPoster(nullptr);
     setBoxSoundPlayer(nullptr);
-    modalFocus.install(false);
 }
 
 } // namespace capture

@@ -19,14 +19,11 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
-#include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/vlbox.h>
 
 #include <gtest/gtest.h>
-
-#include <map>
 
 namespace win = tsn::test::window;
 
@@ -245,101 +242,6 @@ TEST(WxDialogHost, ListBoxColumnsStartAtTheirTabStops) {
     EXPECT_GE(darkColumns[1][0], 3 + std::max(stop, firstWidth));
     EXPECT_EQ(dlg.controls().at(401).selections, std::vector<int>{1});
     EXPECT_EQ(dlg.commands, std::vector<int>{notifycode::selectionChange});
-}
-
-// Two lists of multiple choice, one plain and one in columns: a click picks a row alone,
-// Ctrl+click adds a row and takes a picked one away, Shift+click picks the rows from the last
-// one clicked, as the designer picks pages 1 and 3 of a design to print.
-class multipleListsDialog : public dialog {
-public:
-    const dialogTemplate& getTemplate() const override {
-        static const dialogTemplate t = [] {
-            dialogTemplate d;
-            d.title = "Pick";
-            d.width = 260;
-            d.height = 120;
-            d.controls.push_back(templateControl(401, controlKind::listBox, "", 10, 10, 110, 80));
-            d.controls.back().multiple = true;
-            d.controls.push_back(templateControl(402, controlKind::listBox, "", 130, 10, 110, 80));
-            d.controls.back().withTabStops({20}).multiple = true;
-            return d;
-        }();
-        return t;
-    }
-    int onInitDialog() override {
-        for (int id : {401, 402})
-            for (const char* row : {" 1\tInput", " 2\tAmplifier", " 3\tOutput", " 4\tSupply"})
-                listAdd(id, row);
-        listSetSelected(401, 0, true);
-        listSetSelected(402, 0, true);
-        return 0;
-    }
-    int onCommand(int id, int code) override {
-        // As the export dialog answers its list: the store read and a button's state set.
-        if (id == 401 || id == 402)
-            picked[id].push_back(listSelectedItems(id));
-        return dialog::onCommand(id, code);
-    }
-    std::map<int, std::vector<std::vector<int>>> picked;
-};
-
-TEST(WxDialogHost, CtrlAndShiftClicksPickRowsOfAMultipleChoiceList) {
-    platform::ui::ToolkitSession session;
-    ASSERT_TRUE(session.ok()) << "no display";
-    installWxDialogs();
-    // The program's frame has the keys when the dialog opens over it, and no window manager
-    // gives them to the dialog: the clicks are given where the dialog shows, nothing focused.
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner", wxPoint(0, 0), wxSize(600, 500));
-    wxTheApp->SetTopWindow(frame);
-    frame->Show();
-    ASSERT_TRUE(win::giveFocus(*frame));
-    multipleListsDialog dlg;
-    std::map<int, std::vector<std::vector<int>>> shown; // what each list showed after each click
-    wxTheApp->CallAfter([&] {
-        wxDialog* window = wxDialogHost::windowOf(dlg);
-        for (int id : {401, 402}) {
-            wxWindow* list = window ? window->FindWindow(id) : nullptr;
-            if (!list)
-                continue;
-            test::letWindowsSettle();
-            const int rowHeight = list->GetCharHeight() + 4;
-            const auto clickRow = [&](int row, int key) {
-                const wxPoint at(30, row * rowHeight + rowHeight / 2 + 2);
-                win::moveToScreen(list->ClientToScreen(at));
-                if (key)
-                    win::holdKey(key);
-                win::clickAtScreen(list->ClientToScreen(at));
-                if (key)
-                    win::releaseKey(key);
-                win::settle(5);
-                shown[id].push_back(dlg.controls().at(id).selections);
-            };
-            clickRow(2, WXK_CONTROL); // pages 1 and 3
-            clickRow(0, WXK_CONTROL); // page 1 taken away
-            clickRow(1, 0);           // page 2 alone
-            clickRow(3, WXK_SHIFT);   // pages 2 to 4
-            if (id == 401) {
-                // A box over the dialog, answered: the dialog holds the keys again once it closes.
-                win::DialogAnswer close([](wxDialog& box) { box.EndModal(wxID_OK); });
-                wxMessageDialog box(window, "Between the lists");
-                box.ShowModal();
-                win::settle(5);
-            }
-        }
-        dlg.command(dlgid::ok);
-        if (dlg.ended())
-            window->EndModal(dlg.result);
-    });
-    dlg.run();
-    frame->Destroy();
-    wxYield();
-    removeWxDialogs();
-    const std::vector<std::vector<int>> expected{{0, 2}, {2}, {1}, {1, 2, 3}};
-    for (int id : {401, 402}) {
-        SCOPED_TRACE(id);
-        EXPECT_EQ(shown[id], expected);
-        EXPECT_EQ(dlg.picked[id], expected) << "the dialog heard each change";
-    }
 }
 
 // A combo box's template height counts its drop-down list; the window draws the box one line tall
