@@ -162,11 +162,10 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
         windowSteps printWalk({
             {"Print",
              [&](wxTopLevelWindow& w) {
-                 if (auto* list = dynamic_cast<wxListBox*>(w.FindWindow(outputid::sheetList))) {
-                     wxArrayInt rows;
-                     list->GetSelections(rows);
-                     chosenSheets.assign(rows.begin(), rows.end());
-                 }
+                 if (auto* list = dynamic_cast<wxVListBox*>(w.FindWindow(outputid::sheetList)))
+                     for (size_t row = 0; row < list->GetItemCount(); ++row)
+                         if (list->IsSelected(row))
+                             chosenSheets.push_back(static_cast<int>(row));
                  win::saveShot(win::grabWindow(w), "frame_walk_sheet_print.png");
                  wxWindow* ok = w.FindWindow(dlgid::ok);
                  ASSERT_NE(ok, nullptr);
@@ -671,13 +670,12 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
     clickFileCommand(4097);
     ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
     int previewPages = 0;
-    std::vector<std::string> sheets;
+    size_t sheets = 0;
     windowSteps walk({
         {"Print",
          [&](wxTopLevelWindow& w) {
-             if (auto* list = dynamic_cast<wxListBox*>(w.FindWindow(outputid::sheetList)))
-                 for (unsigned i = 0; i < list->GetCount(); ++i)
-                     sheets.push_back(list->GetString(i).utf8_string());
+             if (auto* list = dynamic_cast<wxVListBox*>(w.FindWindow(outputid::sheetList)))
+                 sheets = list->GetItemCount();
              win::saveShot(win::grabWindow(w), "frame_walk_print_dialog.png");
              wxWindow* preview = w.FindWindow(outputid::preview);
              ASSERT_NE(preview, nullptr);
@@ -708,7 +706,7 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
     EXPECT_TRUE(win::settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }));
     setSaveFileChooser({});
     EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next;
-    EXPECT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets, 1u);
     EXPECT_EQ(previewPages, 1);
     const tsn::test::ToolResult info = tsn::test::runTool({"pdfinfo", pdf.string()});
     EXPECT_EQ(info.exitCode, 0) << info.output;
