@@ -63,6 +63,19 @@ struct outputsWalk : ::testing::Test {
     }
 };
 
+// The band, counted from the bottom, in which the DXF checker found `text` in a file of `pages`
+// pages stacked; -1 when the text or the limits are not there.
+int pageBand(const std::string& checked, const std::string& text, int pages) {
+    const size_t limits = checked.find("limits ");
+    const size_t at = checked.find("at " + text + " ");
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x = 0, y = 0;
+    if (limits == std::string::npos || at == std::string::npos ||
+        std::sscanf(checked.c_str() + limits, "limits %lf %lf %lf %lf", &x1, &y1, &x2, &y2) != 4 ||
+        std::sscanf(checked.c_str() + at + 4 + text.size(), "%lf %lf", &x, &y) != 2 || y2 <= y1)
+        return -1;
+    return static_cast<int>((y - y1) / ((y2 - y1) / pages));
+}
+
 // A word of pdftotext's boxes: its left edge.
 std::vector<double> wordLefts(const std::string& bbox) {
     std::vector<double> lefts;
@@ -106,21 +119,9 @@ TEST_F(outputsWalk, ExportDxfOfEveryPageTypedWithoutItsExtensionPlacesEachPageAp
     EXPECT_NE(read.output.find("audit errors 0"), std::string::npos) << read.output;
     EXPECT_NE(read.output.find("outside 0 of"), std::string::npos) << read.output;
     // Three pages of one size, the highest first: page 3 at the bottom, page 1 at the top.
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ASSERT_EQ(std::sscanf(read.output.c_str() + read.output.find("limits "), "limits %lf %lf %lf %lf", &x1, &y1,
-                          &x2, &y2),
-              4);
-    const auto band = [&](const std::string& text) {
-        const size_t at = read.output.find("at " + text + " ");
-        if (at == std::string::npos)
-            return -1;
-        double x = 0, y = 0;
-        std::sscanf(read.output.c_str() + at + 4 + text.size(), "%lf %lf", &x, &y);
-        return static_cast<int>((y - y1) / ((y2 - y1) / 3));
-    };
-    EXPECT_EQ(band("R1"), 2) << read.output;
-    EXPECT_EQ(band("U1A"), 1) << read.output;
-    EXPECT_EQ(band("R5"), 0) << read.output;
+    EXPECT_EQ(pageBand(read.output, "R1", 3), 2) << read.output;
+    EXPECT_EQ(pageBand(read.output, "U1A", 3), 1) << read.output;
+    EXPECT_EQ(pageBand(read.output, "R5", 3), 0) << read.output;
 
     // The same name again: the completed name exists, so the replacing is asked (and agreed).
     walk.boxes.texts.clear();
@@ -196,22 +197,10 @@ TEST_F(outputsWalk, PagesOneAndThreePickedWithCtrlClickAreExportedAndPrinted) {
     ASSERT_EQ(read.exitCode, 0) << read.output;
     EXPECT_NE(read.output.find("audit errors 0"), std::string::npos) << read.output;
     EXPECT_NE(read.output.find("outside 0 of"), std::string::npos) << read.output;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ASSERT_EQ(std::sscanf(read.output.c_str() + read.output.find("limits "), "limits %lf %lf %lf %lf", &x1, &y1,
-                          &x2, &y2),
-              4);
     // Two pages of one size, page 3 in the lower half and page 1 above it; page 2 is left out.
-    const auto half = [&](const std::string& text) {
-        const size_t at = read.output.find("at " + text + " ");
-        if (at == std::string::npos)
-            return -1;
-        double x = 0, y = 0;
-        std::sscanf(read.output.c_str() + at + 4 + text.size(), "%lf %lf", &x, &y);
-        return static_cast<int>((y - y1) / ((y2 - y1) / 2));
-    };
-    EXPECT_EQ(half("R1"), 1) << read.output;
-    EXPECT_EQ(half("R5"), 0) << read.output;
-    EXPECT_EQ(half("U1A"), -1) << read.output;
+    EXPECT_EQ(pageBand(read.output, "R1", 2), 1) << read.output;
+    EXPECT_EQ(pageBand(read.output, "R5", 2), 0) << read.output;
+    EXPECT_EQ(pageBand(read.output, "U1A", 2), -1) << read.output;
 
     // Sheet > Print: the page shown, page 1, is picked at the start; Ctrl+click on page 3.
     picked.clear();
