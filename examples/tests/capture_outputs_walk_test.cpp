@@ -12,7 +12,9 @@
 #include "capture/wx_draw_window.h"
 
 #include <wx/filedlg.h>
+#include <wx/listbox.h>
 #include <wx/odcombo.h>
+#include <wx/vlbox.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <tuple>
 
 namespace capture {
 namespace {
@@ -59,6 +62,19 @@ struct outputsWalk : ::testing::Test {
         win::clickAt(*button, {button->GetSize().x / 2, button->GetSize().y / 2});
     }
 };
+
+// The band, counted from the bottom, in which the DXF checker found `text` in a file of `pages`
+// pages stacked; -1 when the text or the limits are not there.
+int pageBand(const std::string& checked, const std::string& text, int pages) {
+    const size_t limits = checked.find("limits ");
+    const size_t at = checked.find("at " + text + " ");
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, x = 0, y = 0;
+    if (limits == std::string::npos || at == std::string::npos ||
+        std::sscanf(checked.c_str() + limits, "limits %lf %lf %lf %lf", &x1, &y1, &x2, &y2) != 4 ||
+        std::sscanf(checked.c_str() + at + 4 + text.size(), "%lf %lf", &x, &y) != 2 || y2 <= y1)
+        return -1;
+    return static_cast<int>((y - y1) / ((y2 - y1) / pages));
+}
 
 // A word of pdftotext's boxes: its left edge.
 std::vector<double> wordLefts(const std::string& bbox) {
@@ -103,21 +119,9 @@ TEST_F(outputsWalk, ExportDxfOfEveryPageTypedWithoutItsExtensionPlacesEachPageAp
     EXPECT_NE(read.output.find("audit errors 0"), std::string::npos) << read.output;
     EXPECT_NE(read.output.find("outside 0 of"), std::string::npos) << read.output;
     // Three pages of one size, the highest first: page 3 at the bottom, page 1 at the top.
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ASSERT_EQ(std::sscanf(read.output.c_str() + read.output.find("limits "), "limits %lf %lf %lf %lf", &x1, &y1,
-                          &x2, &y2),
-              4);
-    const auto band = [&](const std::string& text) {
-        const size_t at = read.output.find("at " + text + " ");
-        if (at == std::string::npos)
-            return -1;
-        double x = 0, y = 0;
-        std::sscanf(read.output.c_str() + at + 4 + text.size(), "%lf %lf", &x, &y);
-        return static_cast<int>((y - y1) / ((y2 - y1) / 3));
-    };
-    EXPECT_EQ(band("R1"), 2) << read.output;
-    EXPECT_EQ(band("U1A"), 1) << read.output;
-    EXPECT_EQ(band("R5"), 0) << read.output;
+    EXPECT_EQ(pageBand(read.output, "R1", 3), 2) << read.output;
+    EXPECT_EQ(pageBand(read.output, "U1A", 3), 1) << read.output;
+    EXPECT_EQ(pageBand(read.output, "R5", 3), 0) << read.output;
 
     // The same name again: the completed name exists, so the replacing is asked (and agreed).
     walk.boxes.texts.clear();
@@ -126,6 +130,105 @@ TEST_F(outputsWalk, ExportDxfOfEveryPageTypedWithoutItsExtensionPlacesEachPageAp
     ASSERT_EQ(again.exitCode, 0) << again.output;
     EXPECT_NE(again.output.find(" R1"), std::string::npos) << again.output;
     EXPECT_EQ(again.output.find(" R5"), std::string::npos) << "page 1 alone\n" << again.output;
+}
+
+// Pages 1 and 3 of the preamp picked in the Pages list as a designer picks them, with a click
+// and a Ctrl+click (and Shift+click for a run of pages), for Sheet > More > Export DXF... and for
+// Sheet > Print: ezdxf reads two pages stacked, page 3 below page 1, and pdftotext two pages.
+TEST_F(outputsWalk, PagesOneAndThreePickedWithCtrlClickAreExportedAndPrinted) {
+    TSN_REQUIRE_PYTHON("ezdxf");
+    TSN_REQUIRE_TOOL("pdfinfo");
+    TSN_REQUIRE_TOOL("pdftotext");
+    // A row of the dialog's page list clicked at its place, a modifier key held over the click.
+    const auto clickRow = [](wxDialog& d, int listId, int row, int key) {
+        wxWindow* list = d.FindWindow(listId);
+        ASSERT_NE(list, nullptr) << listId;
+        const int rowHeight = list->GetCharHeight() + 4;
+        const wxPoint at(30, row * rowHeight + rowHeight / 2 + 2);
+        win::moveTo(*list, at);
+        if (key)
+            win::holdKey(key);
+        win::clickAt(*list, at);
+        if (key)
+            win::releaseKey(key);
+        win::settle(5);
+    };
+    // The rows the list shows picked.
+    const auto pickedRows = [](wxDialog& d, int listId) {
+        std::vector<int> rows;
+        if (auto* plain = dynamic_cast<wxListBox*>(d.FindWindow(listId))) {
+            wxArrayInt chosen;
+            plain->GetSelections(chosen);
+            rows.assign(chosen.begin(), chosen.end());
+        } else if (auto* drawn = dynamic_cast<wxVListBox*>(d.FindWindow(listId))) {
+            for (size_t row = 0; row < drawn->GetItemCount(); ++row)
+                if (drawn->IsSelected(row))
+                    rows.push_back(static_cast<int>(row));
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    std::vector<std::vector<int>> picked; // what the list showed picked
+    std::string proposed;
+    std::unique_ptr<win::DialogAnswer> chooser;
+    win::DialogAnswer exportDialog([&](wxDialog& d) {
+        chooser = typeInChooser("pages13", &proposed);
+        // Page 1 is picked at the start: Shift+click on page 3 picks 1 to 3, a click picks 3
+        // alone, and Ctrl+click on page 1 adds it.
+        clickRow(d, outputid::pageList, 2, WXK_SHIFT);
+        picked.push_back(pickedRows(d, outputid::pageList));
+        clickRow(d, outputid::pageList, 2, 0);
+        clickRow(d, outputid::pageList, 0, WXK_CONTROL);
+        picked.push_back(pickedRows(d, outputid::pageList));
+        win::saveShot(win::grabWindow(d), "outputs_walk_export_pages13.png");
+        clickButton(d, dlgid::ok);
+        settleUntil([&] { return !d.IsModal(); });
+    });
+    walk.clickRibbon(ribboncat::sheet, cmd::moreSheet, "Export DXF...");
+    ASSERT_TRUE(exportDialog.waitUntilAnswered()) << "no export dialog";
+    ASSERT_TRUE(chooser && chooser->waitUntilAnswered()) << "no chooser";
+    EXPECT_EQ(picked, (std::vector<std::vector<int>>{{0, 1, 2}, {0, 2}}));
+    const fs::path dxf = install.work / "pages13.dxf";
+    ASSERT_TRUE(settleUntil([&] { return fs::exists(dxf) && fs::file_size(dxf) > 0; }))
+        << ::testing::PrintToString(walk.boxes.texts);
+    const tsn::test::ToolResult read = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "schematic/editor/tests/check_dxf.py").string(),
+         dxf.string()});
+    ASSERT_EQ(read.exitCode, 0) << read.output;
+    EXPECT_NE(read.output.find("audit errors 0"), std::string::npos) << read.output;
+    EXPECT_NE(read.output.find("outside 0 of"), std::string::npos) << read.output;
+    // Two pages of one size, page 3 in the lower half and page 1 above it; page 2 is left out.
+    EXPECT_EQ(pageBand(read.output, "R1", 2), 1) << read.output;
+    EXPECT_EQ(pageBand(read.output, "R5", 2), 0) << read.output;
+    EXPECT_EQ(pageBand(read.output, "U1A", 2), -1) << read.output;
+
+    // Sheet > Print: the page shown, page 1, is picked at the start; Ctrl+click on page 3.
+    picked.clear();
+    chooser.reset();
+    win::DialogAnswer printDialog([&](wxDialog& d) {
+        chooser = typeInChooser("printed13", &proposed);
+        clickRow(d, outputid::sheetList, 2, WXK_CONTROL);
+        picked.push_back(pickedRows(d, outputid::sheetList));
+        clickButton(d, dlgid::ok);
+        settleUntil([&] { return !d.IsModal(); });
+    });
+    walk.clickRibbon(ribboncat::sheet, cmd::printPage);
+    ASSERT_TRUE(printDialog.waitUntilAnswered()) << "no print dialog";
+    ASSERT_TRUE(chooser && chooser->waitUntilAnswered()) << "no chooser";
+    EXPECT_EQ(picked, (std::vector<std::vector<int>>{{0, 2}}));
+    const fs::path pdf = install.work / "printed13.pdf";
+    ASSERT_TRUE(settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }))
+        << ::testing::PrintToString(walk.boxes.texts);
+    const tsn::test::ToolResult info = tsn::test::runTool({"pdfinfo", pdf.string()});
+    EXPECT_NE(info.output.find("Pages:           2"), std::string::npos) << info.output;
+    for (const auto& [pageNo, present, absent] :
+         {std::tuple{1, "R1", "R5"}, std::tuple{2, "R5", "U1A"}}) {
+        const tsn::test::ToolResult text = tsn::test::runTool(
+            {"pdftotext", "-f", std::to_string(pageNo), "-l", std::to_string(pageNo), pdf.string(), "-"});
+        ASSERT_EQ(text.exitCode, 0) << text.output;
+        EXPECT_NE(text.output.find(present), std::string::npos) << pageNo << "\n" << text.output;
+        EXPECT_EQ(text.output.find(absent), std::string::npos) << pageNo << "\n" << text.output;
+    }
 }
 
 TEST_F(outputsWalk, PageSetupsPaperOrientationAndMarginReachThePrintOfANameTypedWithoutItsExtension) {

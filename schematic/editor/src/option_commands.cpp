@@ -211,14 +211,8 @@ int schCommands::editAttributesInTurn(schState& state) {
                     (void)launchToolWithFile(cfg::TEXTEDITCMD.c_str(), target->attr->value());
                     return false;
                 }
-                if (target->pinInstance) {
-                    if (!now.editPinAttribute(target->pinInstance, target->attr, sch, pg))
-                        return false;
-                    for (auto& e : sel.entries)
-                        if (e.get() == entry)
-                            e = std::move(target);
-                    return true;
-                }
+                if (target->pinInstance)
+                    return now.editPinAttribute(target->pinInstance, target->attr, sch, pg) != 0;
                 attribute* copy = target->attr->ownCopy().release();
                 int consumed = 0;
                 if (!now.editAttribute(&copy, &consumed, sch, pg, 0)) {

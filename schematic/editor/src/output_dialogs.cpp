@@ -31,7 +31,9 @@ const dialogTemplate printTemplate = [] {
     t.height = 190;
     t.controls = {
         dialogControl(-1, K::group, "Print range", 7, 7, 190, 112),
-        dialogControl(sheetList, K::listBox, "", 14, 20, 176, 64, true),
+        // In columns, as Select Page shows its rows: the list drawn in columns picks a page with
+        // a first Ctrl+click, which the toolkit's plain list lost before it had held the focus.
+        dialogControl(sheetList, K::listBox, "", 14, 20, 176, 64, true).withTabStops({20}),
         dialogControl(selectAllSheets, K::button, "Select all", 14, 90, 60, 14),
         dialogControl(selectedArea, K::check, "Selected Area", 84, 92, 80, 10),
         dialogControl(-1, K::group, "Scale", 7, 124, 190, 58),
@@ -56,7 +58,7 @@ const dialogTemplate exportTemplate = [] {
     t.height = 130;
     t.controls = {
         dialogControl(-1, K::label, "&Pages:", 7, 7, 60, 8),
-        dialogControl(pageList, K::listBox, "", 7, 18, 170, 80, true),
+        dialogControl(pageList, K::listBox, "", 7, 18, 170, 80, true).withTabStops({20}),
         dialogControl(areaOnly, K::check, "Selected Area Only", 7, 104, 100, 10),
         dialogControl(selectAllPages, K::button, "Select &All", 183, 60, 50, 14),
         dialogControl(dlgid::ok, K::defaultButton, "OK", 183, 18, 50, 14),

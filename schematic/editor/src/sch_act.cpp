@@ -1223,17 +1223,4 @@ void schAct::updateTitle() {
     state_->host().refreshTitle();
 }
 
-int schAct::autosave() {
-    schState& s = *state_;
-    CVschedDoc& doc = s.document();
-    if (!doc.getSchematic() || !doc.autosaveDue())
-        return 0;
-    s.host().setPrompt("Autosaving...");
-    const int rc = doc.autosave();
-    s.host().setPrompt(rc ? "Errors occured during autosaving." : "Autosaving complete.");
-    if (rc)
-        errorReporter::showError(rc);
-    return rc;
-}
-
 } // namespace capture

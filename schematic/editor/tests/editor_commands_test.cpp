@@ -1054,23 +1054,23 @@ TEST_F(editorSession, TheWheelZoomsAboutThePointer) {
 namespace capture {
 namespace {
 
-TEST_F(editorSession, TheHandlersAutosaveWritesOnlyAfterAChangeAndTheTitleFollows) {
+TEST_F(editorSession, AnEditorGestureMakesTheDocumentsAutosaveDueAndTheTitleFollows) {
     const std::filesystem::path copy = std::filesystem::path(file).replace_extension(".scv");
-    EXPECT_EQ(act->autosave(), 0);
+    // What the program's autosave round writes for each document.
+    EXPECT_FALSE(doc.autosaveDue());
+    EXPECT_EQ(doc.autosave(), 0);
     EXPECT_FALSE(std::filesystem::exists(copy)) << "nothing changed, nothing written";
-    EXPECT_EQ(host.prompt, "");
     const int titles = host.titlesRefreshed;
     click({320, 100});
     dragFromTo({320, 100}, {320, 60});
     EXPECT_GT(host.titlesRefreshed, titles) << "the modified mark shows in the title";
-    EXPECT_EQ(act->autosave(), 0);
+    EXPECT_TRUE(doc.autosaveDue()) << "the drag marks the design for the next round";
+    EXPECT_EQ(doc.autosave(), 0);
     ASSERT_TRUE(std::filesystem::exists(copy));
-    EXPECT_EQ(host.prompt, "Autosaving complete.");
     EXPECT_NE(firstPageText(tsn::test::readFile(copy)).find("part 3 R 300 60 h"), std::string::npos);
     const auto written = std::filesystem::last_write_time(copy);
-    host.prompt.clear();
-    EXPECT_EQ(act->autosave(), 0);
-    EXPECT_EQ(host.prompt, "") << "written once until the next change";
+    EXPECT_FALSE(doc.autosaveDue()) << "written once until the next change";
+    EXPECT_EQ(doc.autosave(), 0);
     EXPECT_EQ(std::filesystem::last_write_time(copy), written);
 }
 

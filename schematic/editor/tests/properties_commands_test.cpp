@@ -670,10 +670,10 @@ TEST_F(propertiesSession, EditAttributesOnSeveralPartsGloballyOrInTurn) {
     platform::setMessageBoxSink(sinkBefore);
 }
 
-// Edit > Attributes on attribute texts picked alone: a pin's attribute is edited in its dialog
-// on the pin (one undo step); a FILE attribute opens its file in the
-// text editor and no dialog.
-TEST_F(propertiesSession, EditAttributesEditsAPinsAttributeAndOpensAnAttachedFile) {
+// Edit > Attributes on attribute texts picked alone: a pin's attribute, which the page file
+// cannot keep, is refused with its name and no dialog opens; a FILE attribute opens its file in
+// the text editor and no dialog.
+TEST_F(propertiesSession, EditAttributesRefusesAPinsAttributeAndOpensAnAttachedFile) {
     installOptionDialogs();
     epart* r1 = partWithId(3);
     ASSERT_NE(r1, nullptr);
@@ -687,16 +687,15 @@ TEST_F(propertiesSession, EditAttributesEditsAPinsAttributeAndOpensAnAttachedFil
         dialogs.answer([](dialog& d) { d.setItemText(mgrAttr::valueEdit, "new"); });
         sel().clear();
         sel().selectAttribute(r1, pin->findByName("NOTE"), pin);
+        boxes.clear();
         commands.run(*act, cmd::attributes);
-        EXPECT_EQ(dialogs.host.shown.size(), 1u) << "the pin's attribute is not skipped";
+        EXPECT_TRUE(dialogs.host.shown.empty()) << ::testing::PrintToString(dialogs.host.shown);
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+        EXPECT_NE(boxes[0].find("Attribute value cannot be changed: NOTE"), std::string::npos) << boxes[0];
     }
-    epart* now = partWithId(3);
-    ASSERT_NE(now->pinAt(0)->findByName("NOTE"), nullptr);
-    EXPECT_EQ(now->pinAt(0)->findByName("NOTE")->value(), "new");
-    EXPECT_EQ(pg().undoLevel, level + 1);
-    EXPECT_TRUE(pageValid());
-    commands.run(*act, cmd::undo);
     EXPECT_EQ(partWithId(3)->pinAt(0)->findByName("NOTE")->value(), "old");
+    EXPECT_EQ(pg().undoLevel, level) << "nothing changed, nothing to undo";
+    EXPECT_TRUE(pageValid());
 
     // The text editor is a script that notes the file it was given.
     const std::filesystem::path noted = dir.path() / "opened.txt";

@@ -201,28 +201,15 @@ int schitem::editAttribute(attribute** ref, int* consumedOut, schematic* sch, pa
     return 1;
 }
 
-int schitem::editPinAttribute(pinInst* pin, attribute* a, schematic* sch, pageStore* pg) {
+int schitem::editPinAttribute(pinInst* pin, attribute* a, schematic*, pageStore*) {
     if (!pin || !a || !pin->attributes() || pin->attributes()->indexOf(a) < 0)
         return 0;
-    if (!(a->flags & afEditable)) {
-        registerItemStrings();
-        errorReporter::showError(itemerr::notChangeable, 0, a->name());
-        return 0;
-    }
-    const itemDialogs& dialogs = installedItemDialogs();
-    std::unique_ptr<attribute> copy = a->ownCopy();
-    attribute* edited = copy.get();
-    if (!dialogs.editAttribute || dialogs.editAttribute(edited, this, sch, pg) != kDialogOk)
-        return 0;
-    // The dialog may hand back another attribute to store in place of the copy.
-    if (edited != copy.get())
-        copy.reset(edited);
-    if (pin->replaceAttribute(a, copy.get()) != 0)
-        return 0;
-    copy.release()->updateExtent();
-    if (pg)
-        pg->markModified(0);
-    return 1;
+    // A placed part's pin attributes are made again from its symbol when the page is read (the
+    // part's record holds its own attributes only), so an edit of one would be lost at the
+    // next save: it is refused, as a protected attribute is.
+    registerItemStrings();
+    errorReporter::showError(itemerr::notChangeable, 0, a->name());
+    return 0;
 }
 
 int schitem::changeAttributeValue(attribute* a, int, int) {

@@ -40,6 +40,7 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/odcombo.h>
+#include <wx/vlbox.h>
 
 #include <gtest/gtest.h>
 
@@ -583,10 +584,9 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
         wxDialog* dlg = &shown;
         dlg->Update();
         win::saveShot(win::clientShot(*dlg), "nimbcapture_print_dialog.png");
-        if (auto* sheets = dynamic_cast<wxListBox*>(dlg->FindWindow(outputid::sheetList))) {
-            rows = static_cast<int>(sheets->GetCount());
-            wxArrayInt selected;
-            chosen = sheets->GetSelections(selected);
+        if (auto* sheets = dynamic_cast<wxVListBox*>(dlg->FindWindow(outputid::sheetList))) {
+            rows = static_cast<int>(sheets->GetItemCount());
+            chosen = static_cast<int>(sheets->GetSelectedCount());
         }
         if (wxWindow* button = dlg->FindWindow(dlgid::cancel)) {
             wxCommandEvent press(wxEVT_BUTTON, dlgid::cancel);

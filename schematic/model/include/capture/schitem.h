@@ -112,9 +112,9 @@ public:
     virtual void drawMovingDefault(int dx, int dy, int mode);
     virtual int editAttributes(schematic* sch, pageStore* pg, int flag);
     virtual int editAttribute(attribute** ref, int* consumedOut, schematic* sch, pageStore* pg, int flag);
-    // The single-attribute dialog on a private copy of one of the item's pin's attributes: 1 when
-    // the pin took the edited copy (the page marked modified), 0 on Cancel or for an attribute
-    // that is not changeable (told).
+    // Edit Attributes on one of the item's pin's attributes: the page file cannot keep an edit of
+    // it, so it is refused with "Attribute value cannot be changed: " and the attribute's name;
+    // always 0 (nothing changed).
     int editPinAttribute(pinInst* pin, attribute* a, schematic* sch, pageStore* pg);
     virtual int changeAttributeValue(attribute* a, int unusedFirst, int unusedSecond);
     // Checks a value the item is about to take: an error code (the value is refused) or 0, with a

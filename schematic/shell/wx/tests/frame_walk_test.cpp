@@ -13,6 +13,7 @@
 #include "capture/basepart.h"
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
+#include "capture/display_layer.h"
 #include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/message_boxes.h"
 #include "capture/dialogs/select_list.h"
@@ -22,6 +23,7 @@
 #include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
+#include "capture/pin_inst.h"
 #include "capture/panes/wx/parts_pane_window.h"
 #include "capture/scalar_array.h"
 #include "capture/schitem.h"
@@ -160,11 +162,10 @@ TEST_F(frameWalk, EveryCategoryTheBackstageThePanesAndTheFramesCommandsOnThePrea
         windowSteps printWalk({
             {"Print",
              [&](wxTopLevelWindow& w) {
-                 if (auto* list = dynamic_cast<wxListBox*>(w.FindWindow(outputid::sheetList))) {
-                     wxArrayInt rows;
-                     list->GetSelections(rows);
-                     chosenSheets.assign(rows.begin(), rows.end());
-                 }
+                 if (auto* list = dynamic_cast<wxVListBox*>(w.FindWindow(outputid::sheetList)))
+                     for (size_t row = 0; row < list->GetItemCount(); ++row)
+                         if (list->IsSelected(row))
+                             chosenSheets.push_back(static_cast<int>(row));
                  win::saveShot(win::grabWindow(w), "frame_walk_sheet_print.png");
                  wxWindow* ok = w.FindWindow(dlgid::ok);
                  ASSERT_NE(ok, nullptr);
@@ -669,13 +670,12 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
     clickFileCommand(4097);
     ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }));
     int previewPages = 0;
-    std::vector<std::string> sheets;
+    size_t sheets = 0;
     windowSteps walk({
         {"Print",
          [&](wxTopLevelWindow& w) {
-             if (auto* list = dynamic_cast<wxListBox*>(w.FindWindow(outputid::sheetList)))
-                 for (unsigned i = 0; i < list->GetCount(); ++i)
-                     sheets.push_back(list->GetString(i).utf8_string());
+             if (auto* list = dynamic_cast<wxVListBox*>(w.FindWindow(outputid::sheetList)))
+                 sheets = list->GetItemCount();
              win::saveShot(win::grabWindow(w), "frame_walk_print_dialog.png");
              wxWindow* preview = w.FindWindow(outputid::preview);
              ASSERT_NE(preview, nullptr);
@@ -706,7 +706,7 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
     EXPECT_TRUE(win::settleUntil([&] { return fs::exists(pdf) && fs::file_size(pdf) > 0; }));
     setSaveFileChooser({});
     EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next;
-    EXPECT_EQ(sheets.size(), 1u);
+    EXPECT_EQ(sheets, 1u);
     EXPECT_EQ(previewPages, 1);
     const tsn::test::ToolResult info = tsn::test::runTool({"pdfinfo", pdf.string()});
     EXPECT_EQ(info.exitCode, 0) << info.output;
@@ -1193,6 +1193,92 @@ TEST_F(newDesignWalk, AnAttributeTextMovesOnTheTextGrid) {
     const std::string file = tsn::test::readFile(install.design);
     const tsn::test::ToolResult checked = test::checkSchematicFile(install.design);
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
+}
+
+// A text on one of R1's pins (as a symbol's pin carries it) picked alone with a click: Edit >
+// Attributes (Ctrl+Enter) says it cannot be changed and opens no dialog, since the page file keeps no
+// attributes of a placed part's pins; the design saved with Ctrl+S is read by the independent
+// reader and, opened again, R1 is as it was.
+TEST_F(newDesignWalk, APinsAttributePickedAloneIsNotOfferedForAnEditTheFileCannotKeep) {
+    child = nullptr;
+    for (wxWindow* page : frame->documents().GetChildren())
+        if (auto* c = dynamic_cast<CChildFrame*>(page);
+            c && c->document().pathName() == install.design.string())
+            child = c;
+    ASSERT_NE(child, nullptr);
+    child->Activate();
+    win::settle(10);
+    window = &child->drawWindow();
+    editor = editorOf(*child);
+    epart* r = nullptr;
+    for (schitem* item : visibleItems(pg().parts))
+        if (const attribute* a = item->attrs ? item->attrs->findByName("REFDES") : nullptr;
+            a && a->value() == "R1")
+            r = dynamic_cast<epart*>(item);
+    ASSERT_NE(r, nullptr);
+    const std::string recordBefore = [&] {
+        const std::string text = tsn::test::readFile(install.design);
+        const size_t at = text.find("\npart " + std::to_string(r->id) + " ");
+        return text.substr(at, text.find("\npart ", at + 1) - at);
+    }();
+    attribute note("NOTE", "old");
+    note.setStyle(LAYER_PINNO, 0, 'h', 'l', 'b', 100);
+    r->setPinAttribute(0, note);
+    pinInst* pin = r->pinAt(0);
+    ASSERT_NE(pin, nullptr);
+    for (int i = 0; i < 3; ++i)
+        frame->ProcessCommand(toolkitId(cmd::zoomInAtOnce));
+    child->view().panTo(*r->getPos());
+    window->Refresh();
+    win::settle(10);
+    zpoint text{};
+    pin->attributeBox(*pin->findByName("NOTE"), text);
+    zpoint grab = text;
+    bool found = false;
+    {
+        currentDrawenv scope(&window->env());
+        for (int dy = -20; dy <= 20 && !found; ++dy)
+            for (int dx = -20; dx <= 40 && !found; ++dx) {
+                const schAct::hit h = editor->act().hitTest({text.x + dx, text.y + dy});
+                if (h.attr && h.pin == pin && h.attr->hasName("NOTE")) {
+                    grab = {text.x + dx, text.y + dy};
+                    found = true;
+                }
+            }
+    }
+    ASSERT_TRUE(found) << "the pin's text near " << text.x << "," << text.y;
+    click(grab);
+    ASSERT_EQ(state().selection.entries.size(), 1u) << "the pin's text is picked alone";
+    ASSERT_NE(state().selection.entries.front()->pinInstance, nullptr);
+    const int32_t level = pg().undoLevel;
+    boxes.texts.clear();
+    {
+        dialogWatch watch("pin_attribute");
+        keyInDrawing(WXK_RETURN, wxMOD_CONTROL);
+        win::settle(20);
+        EXPECT_TRUE(watch.titles.empty()) << ::testing::PrintToString(watch.titles);
+    }
+    ASSERT_EQ(boxes.texts.size(), 1u) << ::testing::PrintToString(boxes.texts);
+    EXPECT_NE(boxes.texts[0].find("Attribute value cannot be changed: NOTE"), std::string::npos) << boxes.texts[0];
+    EXPECT_EQ(pg().undoLevel, level) << "nothing changed";
+    win::saveShot(win::clientShot(*child), "frame_walk_pin_attribute_refused.png");
+
+    keyInDrawing('S', wxMOD_CONTROL);
+    const tsn::test::ToolResult checked = test::checkSchematicFile(install.design);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    const std::string saved = tsn::test::readFile(install.design);
+    EXPECT_EQ(saved.find("NOTE="), std::string::npos);
+    schematic reread;
+    ASSERT_EQ(reread.load(install.design.string().c_str()), 0);
+    page* first = nullptr;
+    ASSERT_EQ(reread.loadPage(1, &first, 0), 0);
+    auto* again = first ? dynamic_cast<epart*>(first->findItemById(r->id)) : nullptr;
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->pinAt(0), nullptr);
+    EXPECT_EQ(again->pinAt(0)->findByName("NOTE"), nullptr);
+    const size_t at = saved.find("\npart " + std::to_string(r->id) + " ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(saved.substr(at, saved.find("\npart ", at + 1) - at), recordBefore) << "R1 as it was";
 }
 
 // A block put down from the Block command grows a pin where a wire drawn from the left ends on

@@ -111,9 +111,6 @@ public:
     virtual schState* getState() = 0;
     // The window's title built again (set only when it changed).
     virtual void updateTitle() = 0;
-    // The autosave copies of the document behind the window when it changed since the last
-    // ones: 0 (also when nothing was due), or the write's error code.
-    virtual int autosave() = 0;
     // Finishes an in-place text edit; nothing for an editor without one.
     virtual void endTextEdit() {}
 };
@@ -141,9 +138,6 @@ public:
     void drawFeedback();
     schState* getState() override { return state_.get(); }
     void updateTitle() override;
-    // With "Autosaving..." on the status line, then "Autosaving complete." or "Errors occured
-    // during autosaving." (the error reported).
-    int autosave() override;
 
     // ---- gestures (public for the commands that drive them) ----
     int clickSelect(const zpoint& point);
