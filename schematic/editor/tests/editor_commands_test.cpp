@@ -396,7 +396,7 @@ TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
     host.prompts.clear();
     host.saveTitles.clear();
     commands.run(*act, cmd::exportFile);
-    EXPECT_EQ(host.saveTitles, std::vector<std::string>{"Export File Specification"});
+    EXPECT_EQ(host.saveTitles, std::vector<std::string>{"Export File"});
     EXPECT_EQ(host.prompts, (std::vector<std::string>{"Exporting...", "Exporting page 3", "Exporting page 1",
                                                        "Export complete. "}));
     EXPECT_FALSE(doc.getSchematic()->findPageEntry(3)->loaded()) << "read for the export only";

@@ -11,7 +11,7 @@ dxfExportTexts dxfExportChooserTexts() {
     static const bool registered = (addResStrings(texts), true);
     (void)registered;
     const std::string extension = resText(dxfmsg::extension);
-    return {"Export File Specification", extension.empty() ? ".dxf" : extension, resText(dxfmsg::filter)};
+    return {"Export File", extension.empty() ? ".dxf" : extension, resText(dxfmsg::filter)};
 }
 
 std::string withDxfExtension(const std::string& file) {

@@ -266,7 +266,7 @@ TEST_F(libraryCommands, TheDxfChooserAddsTheExtensionToANameTypedWithoutOne) {
     ASSERT_EQ(editor.open(library(), "LM358"), 0);
     host.files = {(dir / "amplifier").string()};
     ASSERT_EQ(editor.commands.exportDxf(editor.state, ""), 0);
-    EXPECT_EQ(host.asked.back(), "Export File Specification");
+    EXPECT_EQ(host.asked.back(), "Export File");
     EXPECT_TRUE(fs::exists(dir / "amplifier.dxf"));
     EXPECT_FALSE(fs::exists(dir / "amplifier"));
 }
