@@ -4,12 +4,8 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace capture {
 
@@ -28,66 +24,17 @@ std::string takeMessage(GError* error, const char* otherwise) {
 
 // Documents larger than this on a side are taken as damaged rather than drawn.
 constexpr double kLargestSide = 1e7;
-// The text renderer gives up on a text more than about 65,000 units high, in the document's
-// units or on the device (FreeType refuses the font, which then leaks), and aborts the process
-// past about two million (Pango counts sizes in 1/1024 in 32 bits, and librsvg asserts that the
-// text's height is positive). Texts stay below both.
+// A text more than this high on the device is never drawn: FreeType refuses the font (which
+// then leaks) about 65,000 pixels high.
 constexpr double kLargestTextPixels = 60000;
-constexpr double kLargestTextUnits = 20000;
-
-// Each font size the document gives as a number (the attribute font-size="12" or the style
-// property font-size:12), with where its number stands.
-struct fontSize {
-    size_t at;
-    size_t length;
-    double value;
-};
-std::vector<fontSize> fontSizes(std::string_view svg) {
-    std::vector<fontSize> out;
-    constexpr std::string_view name = "font-size";
-    for (size_t at = svg.find(name); at != std::string_view::npos; at = svg.find(name, at + name.size())) {
-        size_t i = at + name.size();
-        while (i < svg.size() && (svg[i] == ' ' || svg[i] == '=' || svg[i] == ':' || svg[i] == '"' || svg[i] == '\''))
-            ++i;
-        size_t end = i;
-        while (end < svg.size() && (std::isdigit(static_cast<unsigned char>(svg[end])) || svg[end] == '.' ||
-                                    svg[end] == 'e' || svg[end] == 'E' || svg[end] == '+' || svg[end] == '-'))
-            ++end;
-        if (end == i)
-            continue;
-        const double value = std::strtod(std::string(svg.substr(i, end - i)).c_str(), nullptr);
-        out.push_back({i, end - i, std::isfinite(value) ? std::fabs(value) : kLargestTextPixels * 10});
-    }
-    return out;
-}
 
 } // namespace
 
-std::shared_ptr<const scalablePicture> scalablePicture::parse(std::string_view svg, std::string* error) {
+std::shared_ptr<const scalablePicture> scalablePicture::parse(std::string_view svg, std::string* error,
+                                                               double largestText) {
     auto picture = parseAsIs(svg, error);
-    if (!picture)
-        return nullptr;
-    // A text larger than twice the picture shows no more than a part of one glyph: it is made
-    // that large, and never larger than the renderer measures in its own units (the text's
-    // size is measured before the box's scale is applied).
-    const double limit = std::min(2 * std::max(picture->width_, picture->height_), kLargestTextUnits);
-    const std::vector<fontSize> sizes = fontSizes(svg);
-    double largest = 0;
-    for (const fontSize& f : sizes)
-        largest = std::max(largest, f.value);
-    if (largest <= limit) {
-        picture->largestText_ = largest;
-        return picture;
-    }
-    std::string text(svg);
-    char number[32];
-    std::snprintf(number, sizeof number, "%.4f", limit);
-    for (auto it = sizes.rbegin(); it != sizes.rend(); ++it)
-        if (it->value > limit)
-            text.replace(it->at, it->length, number);
-    picture = parseAsIs(text, error);
     if (picture)
-        picture->largestText_ = limit;
+        picture->largestText_ = std::isfinite(largestText) ? std::fabs(largestText) : 0;
     return picture;
 }
 

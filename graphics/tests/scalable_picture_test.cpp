@@ -52,29 +52,15 @@ TEST(ScalablePicture, WhatIsNoDrawableDocumentIsRefusedWithItsReason) {
     }
 }
 
-// The text renderer aborts the process on a text more than about two million units high: a
-// document's enormous text (a damaged metafile's) is made twice the picture's size and at most
-// 20,000 units, and a box so large that a text would pass 60,000 pixels draws nothing.
-TEST(ScalablePicture, ATextTooLargeToDrawNeverEndsTheProgram) {
-    const char* const enormous = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
-<text x="0" y="10" font-family="DejaVu Sans" font-size="71653221">Ab</text>
-<text x="0" y="10" style="font-family:DejaVu Sans; font-size:5e9">Ab</text></svg>)";
-    const auto big = scalablePicture::parse(enormous);
-    ASSERT_TRUE(big);
-    auto dc = deviceContext::createImage(64, 64);
-    ASSERT_TRUE(dc);
-    EXPECT_TRUE(big->render(dc->cairo(), zbox{0, 0, 64, 64}));
-    // A document millions of units wide keeps its texts below what the renderer can measure.
-    const char* const wide = R"(<svg xmlns="http://www.w3.org/2000/svg" width="6881491" height="65400">
-<text x="0" y="10" font-family="DejaVu Sans" font-size="71653221">Ab</text></svg>)";
-    const auto widePicture = scalablePicture::parse(wide);
-    ASSERT_TRUE(widePicture);
-    EXPECT_TRUE(widePicture->render(dc->cairo(), zbox{0, 0, 32, 16}));
-
+// A box so large that the document's largest text (as its maker bounded it) would pass 60,000
+// pixels draws nothing: the text renderer would refuse the font and leak it.
+TEST(ScalablePicture, ABoxThatWouldDrawATextTooLargeDrawsNothing) {
     const char* const normal = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">
 <rect width="40" height="20" fill="#ff0000"/><text x="0" y="15" font-size="16">Ab</text></svg>)";
-    const auto picture = scalablePicture::parse(normal);
+    const auto picture = scalablePicture::parse(normal, nullptr, 16);
     ASSERT_TRUE(picture);
+    auto dc = deviceContext::createImage(64, 64);
+    ASSERT_TRUE(dc);
     EXPECT_TRUE(picture->render(dc->cairo(), zbox{0, 0, 64, 64}));
     EXPECT_FALSE(picture->render(dc->cairo(), zbox{-400000, -200000, 400000, 200000}));
 }

@@ -18,8 +18,11 @@ class scalablePicture {
 public:
     // The document of the SVG text; null with the parser's reason when it is none that can be
     // drawn (not well-formed, or without a size of its own). Nothing outside the text is read:
-    // the document has no base, so it cannot name another file.
-    static std::shared_ptr<const scalablePicture> parse(std::string_view svg, std::string* error = nullptr);
+    // the document has no base, so it cannot name another file. `largestText` is the largest
+    // font size in the document's units, which the caller keeps within what the text renderer
+    // measures (the schematic's pictures: picture_document.h); it bounds the box drawn into.
+    static std::shared_ptr<const scalablePicture> parse(std::string_view svg, std::string* error = nullptr,
+                                                        double largestText = 0);
     ~scalablePicture();
     scalablePicture(const scalablePicture&) = delete;
     scalablePicture& operator=(const scalablePicture&) = delete;

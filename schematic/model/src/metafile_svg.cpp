@@ -1,8 +1,10 @@
 #include "metafile_svg.h"
+#include "picture_document.h"
 
 #include <platform/encoding.h>
 
 #include <emf2svg.h>
+#include <uemf.h>
 #include <libwmf/api.h>
 #include <libwmf/defs.h>
 #include <libwmf/macro.h>
@@ -14,6 +16,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -23,24 +26,26 @@ namespace capture::metafileSvg {
 
 namespace {
 
-// A face name as it may stand in the document's style: letters, digits, blanks, '-' and '_';
-// a face the metafile does not name is the sans-serif face.
+// A face name as the metafile names it, in UTF-8; a face the metafile does not name is the
+// sans-serif face. The player's names end within its 32-character field; no more than that is
+// read here.
 std::string faceName(const char* name) {
     std::string face;
-    // The player's names end within its 32-character field; no more than that is read here.
     for (const char* c = name; c && *c && c - name < 64; ++c)
-        if (std::isalnum(static_cast<unsigned char>(*c)) || *c == ' ' || *c == '-' || *c == '_')
-            face += *c;
+        face += *c;
+    face = platform::ansiToUtf8(face);
     if (face.find_first_not_of(' ') == std::string::npos)
         face = "Sans";
     return face;
 }
 
-char* faceFor(wmfAPI* api, const char* name) {
-    const std::string face = faceName(name);
-    char* out = static_cast<char*>(wmf_malloc(api, face.size() + 1));
+// The device is given a face of plain letters: the face itself is set in the document
+// (pictureDocument), where it is quoted.
+char* deviceFace(wmfAPI* api) {
+    static const char plain[] = "Sans";
+    char* out = static_cast<char*>(wmf_malloc(api, sizeof plain));
     if (out)
-        std::memcpy(out, face.c_str(), face.size() + 1);
+        std::memcpy(out, plain, sizeof plain);
     return out;
 }
 
@@ -65,11 +70,11 @@ void mapFont(wmfAPI* api, wmfFont* font) {
     auto* ipa = static_cast<wmfIPAFont*>(wmf_malloc(api, sizeof(wmfIPAFont)));
     if (!ipa)
         return;
-    ipa->ps_name = faceFor(api, font->lfFaceName);
+    ipa->ps_name = deviceFace(api);
     ipa->ft_face = nullptr;
     font->user_data = ipa;
     if (madeFonts() && ipa->ps_name)
-        (*madeFonts())[font] = {ipa, ipa->ps_name};
+        (*madeFonts())[font] = {ipa, faceName(font->lfFaceName)};
 }
 
 // The font of a text as the player made it; none when the slot the context names holds no font
@@ -86,198 +91,110 @@ float textWidth(wmfAPI*, wmfFont*, char* text) {
     return text ? 0.55f * static_cast<float>(std::strlen(text)) : 0.0f;
 }
 
-// ---- the document's text, and the colours it names ----
+// ---- the document and what each call paints ----
 
-// The device layer writes into our own stream, so that what each drawing call wrote can be
-// mended before the next one.
+// The device layer writes into our own stream; a marker before each drawing call ties what the
+// call wrote to the paint it was made with (the metafile's colours and font at that call).
+struct playing {
+    std::string document;
+    std::vector<pictureDocument::callPaint> calls;
+};
+
 int putText(char* text, void* context) {
     if (text)
-        static_cast<std::string*>(context)->append(text);
+        static_cast<playing*>(context)->document.append(text);
     return 0;
 }
 int resetText(void* context) {
-    static_cast<std::string*>(context)->clear();
+    static_cast<playing*>(context)->document.clear();
     return 0;
 }
 
-std::string hexColour(const wmfRGB& c) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out = "#";
-    for (const unsigned char v : {c.r, c.g, c.b}) {
-        out += digits[v >> 4];
-        out += digits[v & 15];
-    }
-    return out;
+playing& playingOf(wmfAPI* api) {
+    return *static_cast<playing*>(WMF_SVG_GetData(api)->out->context);
 }
-
-enum class which { all, last, allButLast };
-
-// Replaces the values of `property` ("fill:" or "stroke:") written from `from` on that are colour
-// names (not "none", not a pattern) with the exact colour: all of them, the last, or all but it.
-void setColour(std::string& text, size_t from, const char* property, const wmfRGB& colour,
-               which pick = which::all) {
-    const size_t length = std::strlen(property);
-    std::vector<size_t> values;
-    for (size_t at = text.find(property, from); at != std::string::npos; at = text.find(property, at + length)) {
-        const char before = at > 0 ? text[at - 1] : ' ';
-        if (std::isalnum(static_cast<unsigned char>(before)) || before == '-')
-            continue;
-        values.push_back(at + length);
-    }
-    if (pick == which::last && values.size() > 1)
-        values.erase(values.begin(), values.end() - 1);
-    if (pick == which::allButLast && !values.empty())
-        values.pop_back();
-    for (auto it = values.rbegin(); it != values.rend(); ++it) {
-        size_t start = *it;
-        while (start < text.size() && text[start] == ' ')
-            ++start;
-        size_t end = start;
-        while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
-            ++end;
-        const std::string name = text.substr(start, end - start);
-        if (name.empty() || name == "none" || (end < text.size() && text[end] != ';' && text[end] != '"'))
-            continue;
-        text.replace(start, end - start, hexColour(colour));
-    }
-}
-
-// The value of each `property` written from `from` on (up to ';' or the closing quote) becomes
-// `value`.
-void setProperty(std::string& text, size_t from, const char* property, const std::string& value) {
-    const size_t length = std::strlen(property);
-    for (size_t at = text.find(property, from); at != std::string::npos; at = text.find(property, at + length)) {
-        const size_t start = at + length;
-        const size_t end = text.find_first_of(";\"", start);
-        if (end == std::string::npos)
-            return;
-        text.replace(start, end - start, value);
-    }
-}
-
-// A text in the face, slant and weight of the metafile's font.
-void mendFont(std::string& text, size_t from, const wmfFont* font, const madeFont& made) {
-    setProperty(text, from, "font-family:", made.face);
-    setProperty(text, from, "font-style:", WMF_FONT_ITALIC(font) ? "italic" : "normal");
-    const unsigned weight = WMF_FONT_WEIGHT(font);
-    setProperty(text, from, "font-weight:", std::to_string(weight == 0 ? 400 : std::clamp(weight, 100u, 900u)));
-}
-
-// A line thinner than one unit of the document (a cosmetic pen of width 0 or 1 among them) is one
-// unit wide, as the system draws such a pen one pixel wide; its dashes, which the device makes in
-// proportion to the width, grow with it.
-void widenHairlines(std::string& text, size_t from) {
-    static const char widthProperty[] = "stroke-width:";
-    static const char dashProperty[] = "stroke-dasharray:";
-    double factor = 1;
-    for (size_t at = text.find(widthProperty, from); at != std::string::npos; at = text.find(widthProperty, at + 1)) {
-        const size_t start = at + sizeof widthProperty - 1;
-        size_t end = start;
-        while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
-                                     text[end] == ' '))
-            ++end;
-        const double width = std::atof(text.substr(start, end - start).c_str());
-        if (end > start && width < 1.0) {
-            factor = width > 0 ? 1.0 / width : 1;
-            text.replace(start, end - start, "1");
-        }
-    }
-    if (factor == 1)
-        return;
-    for (size_t at = text.find(dashProperty, from); at != std::string::npos; at = text.find(dashProperty, at + 1)) {
-        const size_t start = at + sizeof dashProperty - 1;
-        const size_t end = text.find_first_of(";\"", start);
-        if (end == std::string::npos)
-            return;
-        std::string scaled;
-        const std::string values = text.substr(start, end - start);
-        const char* c = values.c_str();
-        char* next = nullptr;
-        for (double v = std::strtod(c, &next); next != c; v = std::strtod(c, &next)) {
-            char number[32];
-            std::snprintf(number, sizeof number, "%s%.4f", scaled.empty() ? "" : " ", v * factor);
-            scaled += number;
-            c = next;
-        }
-        if (!scaled.empty())
-            text.replace(start, end - start, scaled);
-    }
-}
-
-// libwmf's SVG device names the nearest of the SVG colour names in place of a colour; the
-// wrappers below put the metafile's own colours back into what each call wrote.
-enum class paints { shape, text, pixel, none };
 
 wmfFunctionReference& svgDevice() {
     static wmfFunctionReference device{};
     return device;
 }
 
-std::string& documentOf(wmfAPI* api) {
-    return *static_cast<std::string*>(WMF_SVG_GetData(api)->out->context);
+pictureDocument::rgb rgbOf(const wmfRGB& c) {
+    return {c.r, c.g, c.b};
 }
 
-template <class Arg> void mendColours(std::string& text, size_t from, const Arg* arg, paints kind) {
+using paintKind = pictureDocument::callPaint::what;
+
+template <class Arg> pictureDocument::callPaint paintOf(const Arg* arg, paintKind kind) {
+    pictureDocument::callPaint paint;
+    paint.kind = kind;
     wmfDC* dc = arg->dc;
-    if (!dc)
-        return;
-    if (kind == paints::text) {
-        // An opaque text's background box comes before the text itself.
-        setColour(text, from, "fill:", *WMF_DC_BACKGROUND(dc), which::allButLast);
-        setColour(text, from, "fill:", *WMF_DC_TEXTCOLOR(dc), which::last);
-        return;
-    }
     if constexpr (std::is_same_v<Arg, wmfDrawPixel_t>) {
-        setColour(text, from, "fill:", arg->color);
-        setColour(text, from, "stroke:", arg->color);
-        return;
+        paint.fill = rgbOf(arg->color);
+        return paint;
     }
-    if (kind != paints::shape)
-        return;
+    if (!dc)
+        return paint;
+    if (kind == paintKind::text) {
+        paint.fill = rgbOf(*WMF_DC_TEXTCOLOR(dc));
+        paint.background = rgbOf(*WMF_DC_BACKGROUND(dc));
+        return paint;
+    }
     if (wmfBrush* brush = WMF_DC_BRUSH(dc); brush && WMF_BRUSH_STYLE(brush) == BS_SOLID)
-        setColour(text, from, "fill:", *WMF_BRUSH_COLOR(brush));
+        paint.fill = rgbOf(*WMF_BRUSH_COLOR(brush));
     if (wmfPen* pen = WMF_DC_PEN(dc); pen && WMF_PEN_STYLE(pen) != PS_NULL)
-        setColour(text, from, "stroke:", *WMF_PEN_COLOR(pen));
+        paint.stroke = rgbOf(*WMF_PEN_COLOR(pen));
+    return paint;
 }
 
-// A metafile's text as it may stand in the document: the bytes of the ANSI code page as UTF-8,
-// the characters of markup escaped (the device layer writes the bytes as they are).
-std::string markupText(const char* ansi) {
-    std::string out;
-    for (const char c : platform::ansiToUtf8(ansi ? ansi : "")) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        default: out += c;
-        }
-    }
-    return out;
+// libwmf's stream printf formats into the API's buffer and, when what it formats does not fit,
+// grows the buffer and formats again from the argument list it has already used: a text of 127
+// characters or more crashed the program. The buffer is made large enough before each call.
+bool roomFor(wmfAPI* api, size_t bytes) {
+    const unsigned long needed = static_cast<unsigned long>(bytes) + 4096;
+    if (api->string_buffer.length >= needed)
+        return true;
+    char* grown = static_cast<char*>(wmf_realloc(api, api->string_buffer.buffer, needed));
+    if (!grown)
+        return false;
+    api->string_buffer.buffer = grown;
+    api->string_buffer.length = needed;
+    return true;
 }
 
-template <auto Slot, paints Kind, class Arg> void mended(wmfAPI* api, Arg* arg) {
-    std::string& text = documentOf(api);
-    const size_t from = text.size();
+template <auto Slot, paintKind Kind, class Arg> void marked(wmfAPI* api, Arg* arg) {
+    playing& play = playingOf(api);
+    pictureDocument::callPaint paint = paintOf(arg, Kind);
     if constexpr (std::is_same_v<Arg, wmfDrawText_t>) {
         const wmfFont* font = arg->dc ? WMF_DC_FONT(arg->dc) : nullptr;
         const madeFont* made = madeFontOf(font);
         if (!made)
             return;
+        paint.face = made->face;
+        paint.italic = WMF_FONT_ITALIC(font) != 0;
+        paint.weight = WMF_FONT_WEIGHT(font);
+        // The bytes of the ANSI code page as UTF-8, the characters of markup shielded (the
+        // device layer writes the text as it is given).
+        std::string text = pictureDocument::shielded(platform::ansiToUtf8(arg->str ? arg->str : ""));
+        if (!roomFor(api, text.size()))
+            return;
+        play.document += pictureDocument::callMarker(play.calls.size());
+        play.calls.push_back(std::move(paint));
         char* const original = arg->str;
-        std::string escaped = markupText(original);
-        arg->str = escaped.data();
+        arg->str = text.data();
         (svgDevice().*Slot)(api, arg);
         arg->str = original;
-        mendFont(text, from, font, *made);
     } else {
+        if (!roomFor(api, 0))
+            return;
+        play.document += pictureDocument::callMarker(play.calls.size());
+        play.calls.push_back(std::move(paint));
         (svgDevice().*Slot)(api, arg);
     }
-    mendColours(text, from, arg, Kind);
-    widenHairlines(text, from);
 }
 
-template <auto Slot, paints Kind> void wrap(wmfFunctionReference& device) {
-    device.*Slot = &mended<Slot, Kind>;
+template <auto Slot, paintKind Kind> void wrap(wmfFunctionReference& device) {
+    device.*Slot = &marked<Slot, Kind>;
 }
 
 void mendedDevice(wmfAPI* api) {
@@ -287,82 +204,20 @@ void mendedDevice(wmfAPI* api) {
     auto& device = *static_cast<wmfFunctionReference*>(api->function_reference);
     svgDevice() = device;
     using f = wmfFunctionReference;
-    wrap<&f::draw_pixel, paints::pixel>(device);
-    wrap<&f::draw_pie, paints::shape>(device);
-    wrap<&f::draw_chord, paints::shape>(device);
-    wrap<&f::draw_arc, paints::shape>(device);
-    wrap<&f::draw_ellipse, paints::shape>(device);
-    wrap<&f::draw_line, paints::shape>(device);
-    wrap<&f::poly_line, paints::shape>(device);
-    wrap<&f::draw_polygon, paints::shape>(device);
-    wrap<&f::draw_polypolygon, paints::shape>(device);
-    wrap<&f::draw_rectangle, paints::shape>(device);
-    wrap<&f::rop_draw, paints::shape>(device);
-    wrap<&f::draw_text, paints::text>(device);
-    wrap<&f::region_frame, paints::shape>(device);
-    wrap<&f::region_paint, paints::shape>(device);
-}
-
-// What an XML parser takes: invalid UTF-8 sequences and the control characters XML forbids
-// become U+FFFD, so that a text the player passed on as it found it cannot refuse the document.
-std::string wellFormedText(std::string text) {
-    std::string out;
-    out.reserve(text.size());
-    const auto* b = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    for (size_t i = 0; i < n;) {
-        const unsigned char c = b[i];
-        if (c < 0x80) {
-            out += (c < 0x20 && c != '\t' && c != '\n' && c != '\r') ? "\xEF\xBF\xBD" : std::string(1, char(c));
-            ++i;
-            continue;
-        }
-        const size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
-        bool ok = len > 0 && i + len <= n;
-        uint32_t code = len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
-        for (size_t k = 1; ok && k < len; ++k) {
-            ok = (b[i + k] & 0xC0) == 0x80;
-            code = (code << 6) | (b[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and values past U+10FFFF are refused as well.
-        ok = ok && !(len == 3 && (code < 0x800 || (code >= 0xD800 && code <= 0xDFFF))) &&
-             !(len == 4 && (code < 0x10000 || code > 0x10FFFF)) && code != 0xFFFE && code != 0xFFFF;
-        if (ok) {
-            out.append(text, i, len);
-            i += len;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
-
-// libemf2svg writes each text as <![CDATA[...]]></text>, which a text holding "]]>" ends early
-// (the document then cannot be read): the texts are written as escaped character data instead.
-std::string escapedTexts(std::string svg) {
-    static const std::string open = "<![CDATA[";
-    static const std::string close = "]]></text>";
-    std::string out;
-    size_t done = 0;
-    for (size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, done)) {
-        const size_t end = svg.find(close, at + open.size());
-        if (end == std::string::npos)
-            break;
-        out.append(svg, done, at - done);
-        for (size_t i = at + open.size(); i < end; ++i) {
-            switch (svg[i]) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            default: out += svg[i];
-            }
-        }
-        out += "</text>";
-        done = end + close.size();
-    }
-    out.append(svg, done, std::string::npos);
-    return out;
+    wrap<&f::draw_pixel, paintKind::pixel>(device);
+    wrap<&f::draw_pie, paintKind::shape>(device);
+    wrap<&f::draw_chord, paintKind::shape>(device);
+    wrap<&f::draw_arc, paintKind::openLine>(device);
+    wrap<&f::draw_ellipse, paintKind::shape>(device);
+    wrap<&f::draw_line, paintKind::openLine>(device);
+    wrap<&f::poly_line, paintKind::openLine>(device);
+    wrap<&f::draw_polygon, paintKind::shape>(device);
+    wrap<&f::draw_polypolygon, paintKind::shape>(device);
+    wrap<&f::draw_rectangle, paintKind::shape>(device);
+    wrap<&f::rop_draw, paintKind::shape>(device);
+    wrap<&f::draw_text, paintKind::text>(device);
+    wrap<&f::region_frame, paintKind::shape>(device);
+    wrap<&f::region_paint, paintKind::shape>(device);
 }
 
 } // namespace
@@ -395,8 +250,8 @@ played fromWindowsMetafile(const std::vector<uint8_t>& file) {
     unsigned int height = 0;
     ok = ok && wmf_display_size(api, &width, &height, 72, 72) == wmf_E_None && width > 0 && height > 0;
     wmf_svg_t* svg = WMF_SVG_GetData(api);
-    std::string document;
-    wmfStream stream{&document, putText, resetText};
+    playing play;
+    wmfStream stream{&play, putText, resetText};
     if (ok) {
         svg->out = &stream;
         svg->Description = const_cast<char*>("picture");
@@ -408,28 +263,66 @@ played fromWindowsMetafile(const std::vector<uint8_t>& file) {
         ok = wmf_play(api, 0, &box) == wmf_E_None;
         svg->out = nullptr;
     }
-    if (ok)
-        out.svg = wellFormedText(std::move(document));
+    if (ok) {
+        pictureDocument::finished done = pictureDocument::finish(play.document, play.calls);
+        out.svg = std::move(done.svg);
+        out.largestText = done.largestText;
+    }
     wmf_mem_close(api);
     wmf_api_destroy(api);
     madeFonts() = nullptr;
     return out;
 }
 
-} // namespace capture::metafileSvg
+namespace {
 
-// libemf2svg finalises fontconfig (FcFini) after it looked up a face it does not know, which
-// frees the caches every other user of fontconfig in the process holds (Pango's, for every text
-// drawn since) and fontconfig then aborts the process. A running program never needs fontconfig
-// finalised: this definition stands for the library's in every program that plays metafiles
-// (the executable's symbol comes before the shared library's).
-extern "C" __attribute__((visibility("default"))) void FcFini() {}
+uint32_t recordU32(const std::vector<char>& b, size_t at) {
+    uint32_t v = 0;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
 
-namespace capture::metafileSvg {
+// `units` UTF-16 units from `at` shielded in place, within [0, end).
+void shieldUnits(std::vector<char>& b, size_t at, uint64_t units, size_t end) {
+    for (uint64_t i = 0; i < units && at + 2 * i + 2 <= end; ++i) {
+        char16_t unit = 0;
+        std::memcpy(&unit, b.data() + at + 2 * i, 2);
+        unit = pictureDocument::shieldedUnit(unit);
+        std::memcpy(b.data() + at + 2 * i, &unit, 2);
+    }
+}
+
+// The face names and texts the player writes into the document, shielded in the file's copy:
+// libemf2svg writes a face into an attribute and a text into character data as they are.
+void shieldStrings(std::vector<char>& b) {
+    constexpr size_t kFaceAt = offsetof(U_EMREXTCREATEFONTINDIRECTW, elfw) + offsetof(U_LOGFONT, lfFaceName);
+    constexpr size_t kTextAt = offsetof(U_EMREXTTEXTOUTW, emrtext);
+    for (size_t at = 0; at + 8 <= b.size();) {
+        const uint32_t type = recordU32(b, at);
+        const uint64_t size = recordU32(b, at + 4);
+        if (size < 8 || at + size > b.size())
+            return;
+        const size_t end = at + static_cast<size_t>(size);
+        if (type == U_EMR_EXTCREATEFONTINDIRECTW)
+            shieldUnits(b, at + kFaceAt, U_LF_FACESIZE, end);
+        if (type == U_EMR_EXTTEXTOUTW && kTextAt + sizeof(U_EMRTEXT) <= size) {
+            const uint64_t chars = recordU32(b, at + kTextAt + offsetof(U_EMRTEXT, nChars));
+            const uint64_t offset = recordU32(b, at + kTextAt + offsetof(U_EMRTEXT, offString));
+            if (offset < size)
+                shieldUnits(b, at + static_cast<size_t>(offset), chars, end);
+        }
+        if (type == U_EMR_EOF)
+            return;
+        at = end;
+    }
+}
+
+} // namespace
 
 played fromEnhancedMetafile(const std::vector<uint8_t>& file) {
     played out;
     std::vector<char> bytes(file.begin(), file.end());
+    shieldStrings(bytes);
     generatorOptions options{};
     options.nameSpace = const_cast<char*>("");
     options.svgDelimiter = true;
@@ -437,8 +330,11 @@ played fromEnhancedMetafile(const std::vector<uint8_t>& file) {
     char* text = nullptr;
     size_t length = 0;
     const int ok = emf2svg(bytes.data(), bytes.size(), &text, &length, &options);
-    if (ok && text)
-        out.svg = wellFormedText(escapedTexts(std::string(text, length)));
+    if (ok && text) {
+        pictureDocument::finished done = pictureDocument::finish(std::string_view(text, length));
+        out.svg = std::move(done.svg);
+        out.largestText = done.largestText;
+    }
     std::free(text);
     return out;
 }

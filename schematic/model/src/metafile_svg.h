@@ -11,6 +11,7 @@ namespace capture::metafileSvg {
 
 struct played {
     std::string svg;    // empty when the player refused the file
+    double largestText = 0; // the document's largest font size, in its units
     float width = 0;    // the drawing's extent as the player measured it (standard metafiles)
     float height = 0;
 };

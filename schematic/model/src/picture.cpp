@@ -259,10 +259,16 @@ void heldPicture<Holder>::setPictureFile(const std::string& name, const std::str
     fileName = name;
     const int s = holder.load(path);
     if (s != picstatus::loaded) {
+        // The message names the file and, where the holder knows it, why it was refused: a page
+        // from someone else may hold many pictures.
         registerPictureStrings();
+        std::string named = ": " + name;
+        if (!holder.lastError.empty())
+            named += " (" + holder.lastError + ")";
         errorReporter::showError(s == picstatus::badData             ? picerr::errorReading
                                  : s == picstatus::unsupportedHeader ? picerr::formatNotSupported
-                                                                     : picerr::errorProcessing);
+                                                                     : picerr::errorProcessing,
+                                 0, named.c_str());
         return;
     }
     const zpoint extent = holder.size();

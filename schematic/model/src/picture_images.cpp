@@ -8,11 +8,15 @@
 
 #include <uemf_safe.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 namespace capture {
@@ -23,8 +27,17 @@ namespace pl = piclayout;
 
 // Image files larger than this are refused as unreadable rather than held in memory.
 constexpr int64_t kLargestPictureFile = int64_t{512} << 20;
-// Bitmaps of more pixels than this are refused as damaged.
-constexpr int64_t kMostBitmapPixels = int64_t{1} << 28;
+// A bitmap is drawn from its pixels decoded whole (four bytes each, and the decoder's own copy
+// while it decodes): one of more pixels than this, 4096 x 4096, would take more memory than a
+// page's picture may, and is refused.
+constexpr int64_t kMostBitmapPixels = int64_t{1} << 24;
+// A picture's size in page units is at most this on a side: a metafile whose header gives more
+// (a reference device of -2147483648 pixels) is refused rather than given a box out of reach.
+constexpr int64_t kLargestPictureSide = int64_t{1} << 20;
+
+std::string pixelsText(int64_t w, int64_t h) {
+    return std::to_string(w) + " x " + std::to_string(h) + " pixels";
+}
 
 uint16_t picU16(const std::vector<uint8_t>& b, size_t at) {
     return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
@@ -45,24 +58,41 @@ pictureDecoder*& decoderSlot() {
     return decoder;
 }
 
-// Reads a whole file: the bytes, or the status of the failure.
-int readPictureFile(const std::string& path, std::vector<uint8_t>& out) {
+// Reads a whole regular file: the bytes, or the status of the failure. The file is opened
+// without waiting (a FIFO named as a picture would hold the page's load until a writer came)
+// and refused unless it is a regular file: a FIFO, a device or a folder is not a picture.
+int readPictureFile(const std::string& path, std::vector<uint8_t>& out, std::string& reason) {
+    reason.clear();
     if (path.empty())
         return picstatus::cannotOpen;
     zpath p;
     p.constructFromString(path);
-    std::ifstream in(p.existingNativePath(), std::ios::binary | std::ios::ate);
-    if (!in)
+    const int fd = ::open(p.existingNativePath().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return picstatus::cannotOpen;
-    const std::streamoff length = in.tellg();
-    if (length < 0)
+    struct fileCloser {
+        int fd;
+        ~fileCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reason = "not a file";
         return picstatus::cannotOpen;
-    if (length > kLargestPictureFile)
+    }
+    if (st.st_size > kLargestPictureFile) {
+        reason = "larger than " + std::to_string(kLargestPictureFile >> 20) + " MB";
         return picstatus::badData;
-    in.seekg(0);
-    out.resize(static_cast<size_t>(length));
-    if (length > 0 && !in.read(reinterpret_cast<char*>(out.data()), length))
-        return picstatus::outOfMemory;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return picstatus::outOfMemory;
+        done += static_cast<size_t>(n);
+    }
     return picstatus::loaded;
 }
 
@@ -145,31 +175,53 @@ bool checkEnhancedMetafile(const std::vector<uint8_t>& b) {
     return lastType == pl::kEmrEof;
 }
 
-// The standard header of a Windows metafile at `at`, its declared size inside the file, and its
-// records each inside that size up to the end record. The player takes the header's largest
-// record as the size of one buffer: a header claiming more than the file holds (a damaged file
-// asked for gigabytes) is refused here.
-bool checkWindowsHeader(const std::vector<uint8_t>& b, size_t at) {
-    if (b.size() < at + pl::kWmfHeaderBytes)
-        return false;
-    const uint16_t type = picU16(b, at + pl::kWmfType);
-    if ((type != 1 && type != 2) || picU16(b, at + pl::kWmfHeaderWords) != pl::kWmfHeaderWordsValue)
-        return false;
-    const uint64_t bytesDeclared = uint64_t{picU32(b, at + pl::kWmfSizeWords)} * 2;
-    if (bytesDeclared < pl::kWmfHeaderBytes || bytesDeclared > b.size() - at)
-        return false;
-    if (uint64_t{picU32(b, at + pl::kWmfMaxRecordWords)} * 2 > bytesDeclared)
-        return false;
-    const uint64_t end = at + bytesDeclared;
-    for (uint64_t r = at + pl::kWmfHeaderBytes; r + 6 <= end;) {
+// The end of the records of a Windows metafile from `from` up to `end`: each record inside, up
+// to the end record; 0 when one is not. With `needEnd` the end record must come.
+uint64_t windowsRecordsEnd(const std::vector<uint8_t>& b, uint64_t from, uint64_t end, bool needEnd) {
+    for (uint64_t r = from; r + 6 <= end;) {
         const uint64_t words = picU32(b, static_cast<size_t>(r) + pl::kWmfRecordWords);
         if (words < pl::kWmfRecordMinWords || r + words * 2 > end)
-            return false;
-        if (picU16(b, static_cast<size_t>(r) + pl::kWmfRecordFunction) == 0)
-            break;
+            return 0;
         r += words * 2;
+        if (picU16(b, static_cast<size_t>(r - words * 2) + pl::kWmfRecordFunction) == 0)
+            return r;
     }
-    return true;
+    return needEnd ? 0 : end;
+}
+
+// The standard header of a Windows metafile at `at` and its records: the metafile's size in
+// bytes, 0 when it is refused. The size is the header's word when its records lie inside it;
+// where they do not, the records' own (some writers count the placeable header in the word too),
+// provided they end with the end record inside the file. The player takes the header's largest
+// record as the size of one buffer: a header claiming more than that size (a damaged file asked
+// for gigabytes) is refused here.
+uint64_t windowsMetafileBytes(const std::vector<uint8_t>& b, size_t at) {
+    if (b.size() < at + pl::kWmfHeaderBytes)
+        return 0;
+    const uint16_t type = picU16(b, at + pl::kWmfType);
+    if ((type != 1 && type != 2) || picU16(b, at + pl::kWmfHeaderWords) != pl::kWmfHeaderWordsValue)
+        return 0;
+    const uint64_t first = at + pl::kWmfHeaderBytes;
+    const uint64_t declared = uint64_t{picU32(b, at + pl::kWmfSizeWords)} * 2;
+    uint64_t bytes = 0;
+    if (declared >= pl::kWmfHeaderBytes && declared <= b.size() - at &&
+        windowsRecordsEnd(b, first, at + declared, false) != 0)
+        bytes = declared;
+    else if (const uint64_t end = windowsRecordsEnd(b, first, b.size(), true))
+        bytes = end - at;
+    if (bytes == 0 || uint64_t{picU32(b, at + pl::kWmfMaxRecordWords)} * 2 > bytes)
+        return 0;
+    return bytes;
+}
+
+// The file as the Windows-metafile player is to read it: the header's size word set to the
+// metafile's size where it said another.
+std::vector<uint8_t> withWindowsSize(const std::vector<uint8_t>& b, size_t at, uint64_t bytes) {
+    std::vector<uint8_t> out = b;
+    const uint32_t words = static_cast<uint32_t>(bytes / 2);
+    for (int i = 0; i < 4; ++i)
+        out[at + pl::kWmfSizeWords + i] = static_cast<uint8_t>(words >> (8 * i));
+    return out;
 }
 
 int32_t mulDivRounded(int64_t a, int64_t b, int64_t c) {
@@ -199,7 +251,7 @@ int XDibImage::load(const std::string& path) {
     if (data)
         return status = picstatus::alreadyLoaded;
     std::vector<uint8_t> bytes;
-    if (const int rc = readPictureFile(path, bytes))
+    if (const int rc = readPictureFile(path, bytes, lastError))
         return status = rc == picstatus::outOfMemory ? picstatus::badData : rc;
     return loadBytes(std::move(bytes));
 }
@@ -209,11 +261,14 @@ int XDibImage::loadBytes(std::vector<uint8_t> bytes) {
         return status = picstatus::alreadyLoaded;
     fileLength = static_cast<int64_t>(bytes.size());
     data = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    lastError.clear();
     status = check();
     if (status != picstatus::loaded) {
         const int keep = status;
+        const std::string error = lastError;
         release();
         status = keep;
+        lastError = error;
     }
     return status;
 }
@@ -249,8 +304,13 @@ int XDibImage::check() {
     if (compression > pl::kCompressionBitFields)
         return picstatus::unsupportedHeader;
     const bool knownDepth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    if (!knownDepth || w <= 0 || h == 0 || w * std::llabs(h) > kMostBitmapPixels)
+    if (!knownDepth || w <= 0 || h == 0)
         return picstatus::badData;
+    if (w * std::llabs(h) > kMostBitmapPixels) {
+        lastError = pixelsText(w, std::llabs(h)) + ", more than a picture may hold (" +
+                    std::to_string(kMostBitmapPixels) + ")";
+        return picstatus::badData;
+    }
     if ((compression == pl::kCompressionRle8 && bits != 8) ||
         (compression == pl::kCompressionRle4 && bits != 4))
         return picstatus::badData;
@@ -268,6 +328,13 @@ int XDibImage::check() {
         const uint64_t stride = ((uint64_t(w) * bits + 31) / 32) * 4;
         if (stride * uint64_t(std::llabs(h)) > b.size() - bitsStart)
             return picstatus::badData;
+    } else if (b.size() - bitsStart < uint64_t(std::llabs(h))) {
+        // Run-length data holds each row with at least an end-of-line (two bytes); a file may end
+        // its rows early, but one of fewer bytes than rows declares a size its data cannot fill
+        // (64 bytes declaring 16384 x 16384 pixels took gigabytes to decode).
+        lastError = pixelsText(w, std::llabs(h)) + " declared by " + std::to_string(b.size() - bitsStart) +
+                    " bytes of compressed rows";
+        return picstatus::badData;
     }
     palette.clear();
     for (int32_t i = 0; i < colorCount(); ++i) {
@@ -279,6 +346,7 @@ int XDibImage::check() {
 
 void XDibImage::release() {
     data.reset();
+    lastError.clear();
     pixels_.reset();
     palette.clear();
     status = picstatus::notLoaded;
@@ -295,6 +363,7 @@ void XDibImage::assign(const XDibImage& other) {
     headerKind = other.headerKind;
     palette = other.palette;
     status = other.status;
+    lastError = other.lastError;
 }
 
 zpoint XDibImage::size() const {
@@ -336,7 +405,7 @@ int XMetafile::load(const std::string& path) {
     if (data)
         return status = picstatus::alreadyLoaded;
     std::vector<uint8_t> bytes;
-    if (const int rc = readPictureFile(path, bytes))
+    if (const int rc = readPictureFile(path, bytes, lastError))
         return status = rc;
     return loadBytes(std::move(bytes));
 }
@@ -374,12 +443,12 @@ int XMetafile::check() {
                                int64_t{100} * picI32(b, pl::kEmfDeviceMm));
         height_ = mulDivRounded(frameHeight, picI32(b, pl::kEmfDevicePixels + 4),
                                 int64_t{100} * picI32(b, pl::kEmfDeviceMm + 4));
-        return picstatus::loaded;
+        return sizeWithinReach();
     }
     if (b.size() >= 4 && picU32(b, pl::kPlaceableKey) == pl::kPlaceableKeyValue) {
         kind = 2;
-        if (checkWindowsHeader(b, pl::kPlaceableHeaderBytes))
-            played = metafileSvg::fromWindowsMetafile(b);
+        if (const uint64_t bytes = windowsMetafileBytes(b, pl::kPlaceableHeaderBytes))
+            played = metafileSvg::fromWindowsMetafile(withWindowsSize(b, pl::kPlaceableHeaderBytes, bytes));
         if (!loadPlayed(played, "Placeable Metafile not Converted"))
             return picstatus::badData;
         // The box in screen pixels: its units per inch are the header's (1440 for most writers,
@@ -393,22 +462,30 @@ int XMetafile::check() {
         };
         width_ = inPixels(boxWidth);
         height_ = inPixels(boxHeight);
-        return picstatus::loaded;
+        return sizeWithinReach();
     }
     kind = 0;
-    if (checkWindowsHeader(b, 0))
-        played = metafileSvg::fromWindowsMetafile(b);
+    if (const uint64_t bytes = windowsMetafileBytes(b, 0))
+        played = metafileSvg::fromWindowsMetafile(withWindowsSize(b, 0, bytes));
     if (!loadPlayed(played, "Standard Metafile not Converted"))
         return picstatus::badData;
     width_ = static_cast<int32_t>(std::min(std::ceil(played.width), 1e9f));
     height_ = static_cast<int32_t>(std::min(std::ceil(played.height), 1e9f));
-    return picstatus::loaded;
+    return sizeWithinReach();
+}
+
+int XMetafile::sizeWithinReach() {
+    if (std::llabs(width_) <= kLargestPictureSide && std::llabs(height_) <= kLargestPictureSide)
+        return picstatus::loaded;
+    lastError = "a size of " + std::to_string(width_) + " x " + std::to_string(height_) +
+                ", out of a page's reach";
+    return picstatus::badData;
 }
 
 bool XMetafile::loadPlayed(const metafileSvg::played& played, const char* failure) {
     std::string reason;
     if (!played.svg.empty())
-        picture_ = scalablePicture::parse(played.svg, &reason);
+        picture_ = scalablePicture::parse(played.svg, &reason, played.largestText);
     if (!picture_) {
         lastError = failure;
         return false;

@@ -96,6 +96,7 @@ public:
     int64_t fileLength = 0;
     pictureBytes data;             // the whole file
     std::vector<uint32_t> palette; // 0x00RRGGBB per colour
+    std::string lastError;         // why the last load was refused, when the status does not say
 
 private:
     int check();
@@ -129,6 +130,8 @@ public:
 
 private:
     int check();
+    // loaded when the size found is one a page can hold; else badData with the reason.
+    int sizeWithinReach();
     // Takes the played document; false (lastError = failure) when there is none to draw.
     bool loadPlayed(const metafileSvg::played& played, const char* failure);
     int32_t width_ = 0;
