@@ -11,6 +11,7 @@
 
 #include <graphics/device_context.h>
 
+#include <tsn_test/metafiles.h>
 #include <tsn_test/support.h>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,31 @@ void expectHalvesOf(const deviceContext& image, const zbox& box, const char* whi
     EXPECT_EQ(teal.y1, red.y1);
 }
 
+// The bundled schematic copied into `dir` with the picture of `file` placed on its first page in
+// `box`, saved, and drawn by draw_page into `dir`/out (preamp-page1.png and .pdf).
+void drawPageWithPicture(const std::filesystem::path& dir, const std::filesystem::path& file, const zbox& box) {
+    for (const char* name : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(preampSchematic.parent_path() / name, dir / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    {
+        schematic design;
+        ASSERT_EQ(design.load((dir / "preamp.sch").string().c_str()), 0);
+        page* pg = nullptr;
+        ASSERT_EQ(design.loadPage(1, &pg, 0), 0);
+        const std::unique_ptr<zPicture> picture = makePicture(file.string(), LAYER_ANN_GRAPHICS);
+        ASSERT_TRUE(picture);
+        picture->corner1 = {box.x1, box.y1};
+        picture->corner2 = {box.x2, box.y2};
+        auto* item = new schGraph(*picture);
+        item->addToPage(pg, nullptr);
+        pg->markModified(1);
+        ASSERT_EQ(design.save((dir / "preamp.sch").string().c_str()), 0);
+    }
+    const tsn::test::ToolResult run =
+        tsn::test::runTool({DRAW_PAGE_PROGRAM, (dir / "preamp.sch").string(), "1", (dir / "out").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+}
+
 // A picture placed on the page is drawn in the image and the print, where it lies, its halves in
 // their colours; the print is read by another program. The bitmap is ours; the metafiles were
 // written by another program (tests/pictures/README.md), whose text the print keeps as text.
@@ -156,8 +182,6 @@ TEST(DrawPage, APictureOnThePageIsDrawnInTheImageAndThePrint) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.file);
         tsn::test::TempDir dir;
-        for (const char* name : {"preamp.sch", "preamp.slb", "preamp.plb"})
-            std::filesystem::copy_file(preampSchematic.parent_path() / name, dir / name);
         if (!r.from) {
             tsn::test::writeFile(dir / r.file, redTealBitmap(60, 40));
         } else {
@@ -172,23 +196,7 @@ TEST(DrawPage, APictureOnThePageIsDrawnInTheImageAndThePrint) {
             tsn::test::writeFile(dir / r.file, bytes);
         }
         const zbox box{210, 290, 330, 370};
-        {
-            schematic design;
-            ASSERT_EQ(design.load((dir / "preamp.sch").string().c_str()), 0);
-            page* pg = nullptr;
-            ASSERT_EQ(design.loadPage(1, &pg, 0), 0);
-            const std::unique_ptr<zPicture> picture = makePicture((dir / r.file).string(), LAYER_ANN_GRAPHICS);
-            ASSERT_TRUE(picture);
-            picture->corner1 = {box.x1, box.y1};
-            picture->corner2 = {box.x2, box.y2};
-            auto* item = new schGraph(*picture);
-            item->addToPage(pg, nullptr);
-            pg->markModified(1);
-            ASSERT_EQ(design.save((dir / "preamp.sch").string().c_str()), 0);
-        }
-        const tsn::test::ToolResult run =
-            tsn::test::runTool({DRAW_PAGE_PROGRAM, (dir / "preamp.sch").string(), "1", (dir / "out").string()});
-        ASSERT_EQ(run.exitCode, 0) << run.output;
+        ASSERT_NO_FATAL_FAILURE(drawPageWithPicture(dir.path(), dir / r.file, box));
         auto image = deviceContext::loadPng(dir / "out/preamp-page1.png");
         ASSERT_TRUE(image);
         expectHalvesOf(*image, box, "image");
@@ -206,6 +214,137 @@ TEST(DrawPage, APictureOnThePageIsDrawnInTheImageAndThePrint) {
             ASSERT_EQ(text.exitCode, 0) << text.output;
             EXPECT_NE(text.output.find(r.text), std::string::npos) << text.output;
         }
+    }
+}
+
+// The pixels of exactly the colour inside the box.
+int32_t countOf(const deviceContext& image, const zbox& box, colorref color) {
+    int32_t n = 0;
+    for (int32_t y = box.y1; y < box.y2; ++y)
+        for (int32_t x = box.x1; x < box.x2; ++x)
+            n += image.pixel(x, y) == color;
+    return n;
+}
+
+// A drawing converted by inkscape into a Windows metafile (placeable, its header's size word
+// counting the placeable header too, which the holder once refused) and an enhanced one, each
+// drawn by draw_page in the image and the print: its pale rectangle, its red circle in their own
+// colours, its open zigzag stroked and never filled.
+TEST(DrawPage, AMetafileInkscapeWroteIsDrawnInItsOwnColours) {
+    TSN_REQUIRE_TOOL("inkscape");
+    TSN_REQUIRE_TOOL("pdftoppm");
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "drawing.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120">
+<rect x="5" y="5" width="190" height="110" fill="#ffe0a0" stroke="#000080" stroke-width="3"/>
+<circle cx="60" cy="60" r="35" fill="#ff4040" stroke="black" stroke-width="2"/>
+<polyline points="110,100 130,20 150,100 170,20 190,100" fill="none" stroke="#008000" stroke-width="4"/>
+</svg>)");
+    const zbox box{210, 290, 410, 410};
+    const colorref pale = rgbColor(0xff, 0xe0, 0xa0), red = rgbColor(0xff, 0x40, 0x40);
+    for (const char* kind : {"wmf", "emf"}) {
+        SCOPED_TRACE(kind);
+        const std::filesystem::path file = dir / (std::string("drawing.") + kind);
+        const tsn::test::ToolResult made =
+            tsn::test::runTool({"env", "HOME=" + dir.path().string(), "inkscape", (dir / "drawing.svg").string(),
+                                std::string("--export-type=") + kind, "--export-filename=" + file.string()});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        const std::string bytes = tsn::test::readFile(file);
+        if (std::string_view(kind) == "wmf") {
+            ASSERT_EQ(uint64_t{tsn::test::getU32(bytes.data(), 22 + 6)} * 2, bytes.size())
+                << "inkscape's size word counts its placeable header";
+        }
+        ASSERT_NO_FATAL_FAILURE(drawPageWithPicture(dir.path(), file, box));
+        auto image = deviceContext::loadPng(dir / "out/preamp-page1.png");
+        ASSERT_TRUE(image);
+        const std::string pdf = (dir / "out/preamp-page1.pdf").string();
+        ASSERT_EQ(tsn::test::runTool({"pdftoppm", "-r", "100", "-png", "-singlefile", pdf, (dir / "print").string()})
+                      .exitCode,
+                  0);
+        auto print = deviceContext::loadPng(dir / "print.png");
+        ASSERT_TRUE(print);
+        for (const deviceContext* drawn : {image.get(), print.get()}) {
+            SCOPED_TRACE(drawn == image.get() ? "image" : "print");
+            // The rectangle where the box lies (the drawing's 5..195 by 5..115 in 200 x 120), and
+            // the circle's inside (about 3,500 pixels), in their colours.
+            const zbox rect = boundsOf(*drawn, pale);
+            EXPECT_NEAR(rect.width(), 190, 12);
+            EXPECT_NEAR(rect.height(), 110, 12);
+            EXPECT_GT(countOf(*drawn, rect, red), 2500);
+            // Inside the zigzag's teeth: the rectangle, not a fill of the line.
+            EXPECT_EQ(drawn->pixel(rect.x1 + 123, rect.y1 + 75), pale);
+            EXPECT_EQ(drawn->pixel(rect.x1 + 163, rect.y1 + 75), pale);
+        }
+    }
+}
+
+// What a metafile's texts and faces say reaches the print as text (read by pdftotext) and as the
+// face (pdffonts), however much it reads like markup or a style: a Windows metafile's text of 200
+// characters once ended the program, "font-size 900" was drawn "font-size 200.00", a text
+// "font-family:Mono;" took the face's name, and an enhanced metafile's face wrote itself into the
+// document (a black box) or made it unreadable.
+TEST(DrawPage, TextsAndFacesOfAMetafileReachThePrintAsWritten) {
+    TSN_REQUIRE_TOOL("pdftotext");
+    TSN_REQUIRE_TOOL("pdffonts");
+    TSN_REQUIRE_TOOL("pdftoppm");
+    const std::filesystem::path pictures = std::filesystem::path(TSN_PROJECT_SOURCE_DIR) / "schematic/drawing/tests/pictures";
+    const std::string attack = "\"/><circle r=\"999\"/><text a=\"";
+    struct row {
+        const char* what;
+        std::string face;
+        std::string text;
+        int16_t height;   // of the Windows metafile's font, in a window 1200 x 300
+        bool enhanced;    // halves.emf with the face set, its text "Logo"
+        const char* font; // in the print's font list
+    };
+    // A face of no installed font is drawn in the nearest, whatever it names.
+    const row rows[] = {
+        {"a style in a text", "DejaVu Serif", "font-family:Mono;", 80, false, "DejaVuSerif"},
+        {"a size in a text", "DejaVu Sans", "font-size 900", 80, false, "DejaVuSans"},
+        {"a long text", "DejaVu Sans", std::string(200, 'A'), 9, false, nullptr},
+        {"markup in a face", "DejaVu Sans & Co", "Co", 80, false, nullptr},
+        {"markup in a face", "DejaVu Serif & Co", "Logo", 0, true, nullptr},
+        {"a face that ends the attribute", attack, "Logo", 0, true, nullptr},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::string(r.what) + (r.enhanced ? " (enhanced)" : " (Windows)"));
+        tsn::test::TempDir dir;
+        std::string bytes;
+        if (r.enhanced) {
+            bytes = tsn::test::readFile(pictures / "halves.emf");
+            // The face of the file's one font: at byte 40 of its record, 32 UTF-16 units.
+            const size_t face = bytes.find(std::string("D\0e\0j\0a\0V\0u\0", 12));
+            ASSERT_NE(face, std::string::npos);
+            std::string units;
+            for (const char c : r.face.substr(0, 31))
+                units += std::string{c, '\0'};
+            units.resize(64, '\0');
+            bytes.replace(face, 64, units);
+        } else {
+            // A frame around the window, so that the player's drawing is the whole window.
+            bytes = tsn::test::windowsMetafile()
+                        .window(1200, 300)
+                        .record(0x041B, {300, 1200, 0, 0})
+                        .font(r.face, r.height)
+                        .text(20, 120, r.text)
+                        .file(true);
+        }
+        const std::filesystem::path file = dir / (r.enhanced ? "text.emf" : "text.wmf");
+        tsn::test::writeFile(file, bytes);
+        // The enhanced metafile in the shape it was drawn in, so that its letters stand together.
+        const zbox box = r.enhanced ? zbox{210, 290, 330, 370} : zbox{210, 290, 450, 350};
+        ASSERT_NO_FATAL_FAILURE(drawPageWithPicture(dir.path(), file, box));
+        const std::string pdf = (dir / "out/preamp-page1.pdf").string();
+        const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", pdf, "-"});
+        ASSERT_EQ(text.exitCode, 0) << text.output;
+        EXPECT_NE(text.output.find(r.text), std::string::npos) << text.output;
+        if (r.font) {
+            const tsn::test::ToolResult fonts = tsn::test::runTool({"pdffonts", pdf});
+            EXPECT_NE(fonts.output.find(r.font), std::string::npos) << fonts.output;
+        }
+        // No black box over the picture: the image's box is mostly paper or the picture's colours.
+        auto image = deviceContext::loadPng(dir / "out/preamp-page1.png");
+        ASSERT_TRUE(image);
+        EXPECT_LT(countOf(*image, box, rgbColor(0, 0, 0)), box.width() * box.height() / 4);
     }
 }
 
