@@ -307,8 +307,8 @@ int XDibImage::check() {
     if (!knownDepth || w <= 0 || h == 0)
         return picstatus::badData;
     if (w * std::llabs(h) > kMostBitmapPixels) {
-        lastError = pixelsText(w, std::llabs(h)) + ", more than a picture may hold (" +
-                    std::to_string(kMostBitmapPixels) + ")";
+        lastError = pixelsText(w, std::llabs(h)) + ", more than the " + std::to_string(kMostBitmapPixels) +
+                    " a picture may hold";
         return picstatus::badData;
     }
     if ((compression == pl::kCompressionRle8 && bits != 8) ||

@@ -5,7 +5,12 @@
 
 #include "primitives_test_support.h"
 
+#include <tsn_test/metafiles.h>
+
+#include <sys/stat.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -196,11 +201,25 @@ TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
          picstatus::badData, 1, {0, 0}},
         {"enhanced whose description of no length has no end", withU32(enhancedMetafile(), 64, 84), picstatus::badData,
          1, {0, 0}},
+        // inkscape counts the placeable header in the size word: the records' own size holds.
+        {"placeable whose size word counts its placeable header", withU32(windowsMetafile(true), 22 + 6, 39 + 11),
+         picstatus::loaded, 2, {20, 13}},
+        {"standard whose size word is past the end and no end record", withU32(windowsMetafile(false, 6), 6, 900),
+         picstatus::badData, 0, {0, 0}},
+        // A reference device of -2147483648 pixels over 1 mm gave a size of -2147483648.
+        {"enhanced of a size out of reach", withU32(withU32(enhancedMetafile(), 72, 0x80000000), 80, 1),
+         picstatus::badData, 1, {0, 0}},
+        // libwmf's stream crashed on any text of 127 characters or more.
+        {"standard with a text of 200 characters",
+         tsn::test::windowsMetafile().window(2000, 100).font("Arial", 40).text(0, 50, std::string(200, 'A')).file(),
+         picstatus::loaded, 0, {0, 0}},
     };
     for (const row& r : rows) {
         XMetafile m;
         EXPECT_EQ(m.loadBytes(std::vector<uint8_t>(r.bytes.begin(), r.bytes.end())), r.status) << r.what;
-        EXPECT_EQ(m.size(), r.size) << r.what;
+        if (r.size != zpoint{0, 0} || r.status != picstatus::loaded) {
+            EXPECT_EQ(m.size(), r.size) << r.what;
+        }
         if (r.status == picstatus::loaded) {
             EXPECT_EQ(m.kind, r.kind) << r.what;
         } else {
@@ -218,6 +237,68 @@ TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
     missing.setPictureFile(tempFile("no-such.wmf"));
     EXPECT_EQ(missing.holder.status, picstatus::cannotOpen);
     EXPECT_NE(errorReporter::takeLastShown().find(resText(picerr::errorProcessing)), std::string::npos);
+}
+
+// A picture named by what is no file (a FIFO once held the page's load for ever), or whose pixels
+// would take more memory than its file holds or a page may take, is refused at once, its message
+// naming the file and why.
+TEST_F(ModelPrimitivesPicture, WhatIsNoPictureFileOrTooLargeIsRefusedWithItsName) {
+    const std::string fifo = tempFile("pipe.bmp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = tempFile("folder.wmf");
+    std::filesystem::create_directory(folder);
+    // 8-bit run-length data of only "end of bitmap", declaring 16384 x 16384 pixels (64 bytes).
+    std::string rle = bitmapFile(1, 1, 8, 40, 1, 1);
+    rle = withU32(withU32(withU32(rle.substr(0, rle.size() - 4), 18, 16384), 22, 16384), 30, 1) + std::string("\0\1\0\0", 4);
+    struct row {
+        const char* what;
+        std::string path;
+        int status;
+        const char* why;
+    };
+    const row rows[] = {
+        {"a FIFO", fifo, picstatus::cannotOpen, "not a file"},
+        {"a folder", folder, picstatus::cannotOpen, "not a file"},
+        {"a device", "/dev/null", picstatus::cannotOpen, "not a file"},
+        {"run-length rows that cannot fill the size", file("rle.bmp", rle), picstatus::badData, "16384 x 16384 pixels"},
+        {"more pixels than a picture may hold", file("wide.bmp", bitmapFile(4097, 4097, 1)), picstatus::badData,
+         "4097 x 4097 pixels"},
+        {"as many as it may", file("square.bmp", bitmapFile(4096, 4096, 1)), picstatus::loaded, nullptr},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const bool bitmap = r.path.ends_with(".bmp") || r.path == "/dev/null";
+        std::unique_ptr<zPicture> picture;
+        int status = 0;
+        std::string reason;
+        if (bitmap) {
+            auto pic = std::make_unique<dibitmap>(LAYER_ANN_GRAPHICS);
+            pic->setPictureFile(r.path);
+            status = pic->holder.status;
+            picture = std::move(pic);
+        } else {
+            auto pic = std::make_unique<metafile>(LAYER_ANN_GRAPHICS);
+            pic->setPictureFile(r.path);
+            status = pic->holder.status;
+            picture = std::move(pic);
+        }
+        EXPECT_EQ(status, r.status);
+        const std::string shown = errorReporter::takeLastShown();
+        if (!r.why) {
+            EXPECT_EQ(shown, "");
+            continue;
+        }
+        EXPECT_EQ(picture->pictureLetter, '-');
+        EXPECT_NE(shown.find(r.path), std::string::npos) << shown;
+        EXPECT_NE(shown.find(r.why), std::string::npos) << shown;
+    }
+    // A metafile of a size out of reach is named too.
+    metafile far(LAYER_ANN_GRAPHICS);
+    const std::string farFile = file("far.emf", withU32(withU32(enhancedMetafile(), 72, 0x80000000), 80, 1));
+    far.setPictureFile(farFile);
+    const std::string shown = errorReporter::takeLastShown();
+    EXPECT_NE(shown.find(resText(picerr::errorReading)), std::string::npos) << shown;
+    EXPECT_NE(shown.find(farFile + " (a size of -2147483648"), std::string::npos) << shown;
 }
 
 // Every prefix of a good image is a damaged image: none loads, and none is read past its end
