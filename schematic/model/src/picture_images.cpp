@@ -6,6 +6,7 @@
 
 #include "graphics/scalable_picture.h"
 
+#include <uemf.h>
 #include <uemf_safe.h>
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace capture {
@@ -116,13 +118,16 @@ std::shared_ptr<const pictureDecoder::decoded> decodeWith(const pictureBytes& da
 // The record types libuemf has a check for. For the others it prints a warning on the standard
 // output and lets the record pass, so it is not asked.
 bool uemfChecks(uint32_t type) {
-    if (type < 1 || type > 122)
+    if (type < U_EMR_MIN || type > U_EMR_MAX)
         return false;
-    for (const uint32_t unchecked : {69u, 96u, 97u, 102u, 103u, 105u, 106u, 107u, 109u, 110u, 111u, 112u, 113u,
-                                     117u, 119u, 120u, 121u})
-        if (type == unchecked)
-            return false;
-    return true;
+    static constexpr uint32_t kUnchecked[] = {
+        U_EMR_UNDEF69,         U_EMR_POLYTEXTOUTA,     U_EMR_POLYTEXTOUTW,         U_EMR_GLSRECORD,
+        U_EMR_GLSBOUNDEDRECORD, U_EMR_DRAWESCAPE,      U_EMR_EXTESCAPE,            U_EMR_UNDEF107,
+        U_EMR_FORCEUFIMAPPING, U_EMR_NAMEDESCAPE,      U_EMR_COLORCORRECTPALETTE,  U_EMR_SETICMPROFILEA,
+        U_EMR_SETICMPROFILEW,  U_EMR_UNDEF117,         U_EMR_SETLINKEDUFIS,        U_EMR_SETTEXTJUSTIFICATION,
+        U_EMR_COLORMATCHTOTARGETW,
+    };
+    return std::find(std::begin(kUnchecked), std::end(kUnchecked), type) == std::end(kUnchecked);
 }
 
 // The records of an enhanced metafile: a header first, each record inside the file, the end
