@@ -28,7 +28,10 @@
 
 #include "schematic_file_check.h"
 #include "window_walk.h"
+#include <tsn_test/metafiles.h>
 #include <tsn_test/support.h>
+
+#include <iostream>
 
 #include <wx/app.h>
 #include <wx/combobox.h>
@@ -878,6 +881,52 @@ TEST_F(editorWindowTest, InsertPictureAsksInTheToolkitsOpenDialog) {
         for (int x = teal.x; x < teal.GetRight(); ++x)
             dark += shot.GetRed(x, y) < 80 && shot.GetGreen(x, y) < 80 && shot.GetBlue(x, y) < 80;
     EXPECT_GT(dark, 30) << "the metafile's text, black on the teal";
+
+    // A metafile of 200 characters' text (libwmf's stream once crashed the program on it), then
+    // one inkscape wrote (its size word counts its placeable header; it was refused): the window
+    // shows its pale rectangle and red circle in their colours, its zigzag unfilled.
+    const std::filesystem::path longText = dir.path() / "long-text.wmf";
+    tsn::test::writeFile(longText, tsn::test::windowsMetafile()
+                                       .window(2400, 100)
+                                       .font("DejaVu Sans", 10)
+                                       .text(0, 50, std::string(200, 'A'))
+                                       .file(true));
+    insert(longText, {100, 60});
+    savedAndChecked();
+    if (!tsn::test::haveTool("inkscape")) {
+        std::cout << "[  SKIPPED ] inkscape missing: its metafile is not placed (scripts/bootstrap installs it)\n";
+    } else {
+        tsn::test::writeFile(dir.path() / "drawing.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120">
+<rect x="5" y="5" width="190" height="110" fill="#ffe0a0" stroke="#000080" stroke-width="3"/>
+<circle cx="60" cy="60" r="35" fill="#ff4040" stroke="black" stroke-width="2"/>
+<polyline points="110,100 130,20 150,100 170,20 190,100" fill="none" stroke="#008000" stroke-width="4"/>
+</svg>)");
+        const std::filesystem::path drawn = dir.path() / "drawing.wmf";
+        const tsn::test::ToolResult made =
+            tsn::test::runTool({"env", "HOME=" + dir.path().string(), "inkscape", (dir.path() / "drawing.svg").string(),
+                                "--export-type=wmf", "--export-filename=" + drawn.string()});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+        insert(drawn, {410, 150});
+        savedAndChecked();
+        hand.clickAt({600, 120});
+        hand.window->Refresh();
+        win::settle();
+        const wxImage placed = win::clientShot(*hand.window);
+        win::saveShot(placed, "nimbcapture_inkscape_metafile_placed_client.png");
+        const wxRect rect = colourBounds(placed, 0xff, 0xe0, 0xa0);
+        ASSERT_GT(rect.width, 40) << "the pale rectangle is drawn";
+        int circle = 0;
+        for (int y = rect.y; y < rect.GetBottom(); ++y)
+            for (int x = rect.x; x < rect.GetRight(); ++x)
+                circle += placed.GetRed(x, y) == 0xff && placed.GetGreen(x, y) == 0x40 && placed.GetBlue(x, y) == 0x40;
+        EXPECT_GT(circle, rect.width * rect.height / 10) << "the red circle";
+        // Inside the zigzag's teeth (the drawing's 129,81 and 169,81 of its 5..195 by 5..115).
+        for (const double tooth : {124.0, 164.0}) {
+            const int x = rect.x + int(tooth / 190 * rect.width), y = rect.y + int(76.0 / 110 * rect.height);
+            EXPECT_EQ(placed.GetRed(x, y), 0xff) << "the rectangle in the tooth at " << tooth;
+            EXPECT_EQ(placed.GetBlue(x, y), 0xa0) << "the rectangle in the tooth at " << tooth;
+        }
+    }
     removeWxDialogs();
     frame->ProcessCommand(toolkitId(cmd::appExit));
     win::settle();
