@@ -304,6 +304,8 @@ TEST(DrawPage, TextsAndFacesOfAMetafileReachThePrintAsWritten) {
         {"markup in a face", "DejaVu Sans & Co", "Co", 80, false, nullptr},
         {"markup in a face", "DejaVu Serif & Co", "Logo", 0, true, nullptr},
         {"a face that ends the attribute", attack, "Logo", 0, true, nullptr},
+        // libemf2svg writes an 8-bit text's bytes into CDATA, which "]]>" ended.
+        {"an 8-bit text that ends character data", "DejaVu Sans", "]]>x", 0, true, nullptr},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.what) + (r.enhanced ? " (enhanced)" : " (Windows)"));
@@ -319,6 +321,17 @@ TEST(DrawPage, TextsAndFacesOfAMetafileReachThePrintAsWritten) {
                 units += std::string{c, '\0'};
             units.resize(64, '\0');
             bytes.replace(face, 64, units);
+            if (r.text != "Logo") {
+                // The text record (EMR_EXTTEXTOUTW, "Logo") made an 8-bit one of the row's text.
+                const size_t logo = bytes.find(std::string("L\0o\0g\0o\0", 8));
+                ASSERT_NE(logo, std::string::npos);
+                // Its string follows the record's 76 bytes of fields.
+                const size_t record = logo - 76;
+                ASSERT_EQ(tsn::test::getU32(bytes.data() + record, 0), 84u);
+                ASSERT_EQ(tsn::test::getU32(bytes.data() + record, 48), 76u);
+                tsn::test::putU32(bytes.data() + record, 0, 83);
+                bytes.replace(logo, 8, r.text + std::string(8 - r.text.size(), '\0'));
+            }
         } else {
             // A frame around the window, so that the player's drawing is the whole window.
             bytes = tsn::test::windowsMetafile()

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <type_traits>
 
 namespace capture::metafileSvg {
@@ -292,37 +293,106 @@ void shieldUnits(std::vector<char>& b, size_t at, uint64_t units, size_t end) {
     }
 }
 
-// The face names and texts the player writes into the document, shielded in the file's copy:
-// libemf2svg writes a face into an attribute and a text into character data as they are.
-void shieldStrings(std::vector<char>& b) {
+void putRecordU32(std::vector<char>& b, size_t at, uint32_t value) {
+    std::memcpy(b.data() + at, &value, 4);
+}
+
+// The UTF-16 units of text in code page 1252 (every character of it is in the basic plane).
+std::u16string ansiToUtf16(std::string_view ansi) {
+    const std::string utf8 = platform::ansiToUtf8(ansi);
+    std::u16string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : 3;
+        char32_t code = len == 1 ? c : len == 2 ? c & 0x1F : c & 0x0F;
+        for (size_t k = 1; k < len && i + k < utf8.size(); ++k)
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out += static_cast<char16_t>(code);
+        i += len;
+    }
+    return out;
+}
+
+// An 8-bit text record as the same text in UTF-16 (EMR_EXTTEXTOUTW): libemf2svg writes an 8-bit
+// text's bytes as they are, where no character of markup can be shielded. Its spacing follows
+// the string as it did; none when the record's string is not inside it.
+std::optional<std::vector<char>> widenedText(const std::vector<char>& b, size_t at, size_t size) {
+    constexpr size_t kTextAt = offsetof(U_EMREXTTEXTOUTA, emrtext);
+    if (size < kTextAt + sizeof(U_EMRTEXT))
+        return std::nullopt;
+    // The text's rectangle stands between its fields and the spacing's offset unless the options
+    // say there is none.
+    const uint32_t options = recordU32(b, at + kTextAt + offsetof(U_EMRTEXT, fOptions));
+    const size_t dxAt = kTextAt + sizeof(U_EMRTEXT) + ((options & U_ETO_NO_RECT) ? 0 : sizeof(U_RECTL));
+    const size_t kFixed = dxAt + 4;
+    if (size < kFixed)
+        return std::nullopt;
+    const uint64_t chars = recordU32(b, at + kTextAt + offsetof(U_EMRTEXT, nChars));
+    const uint64_t offset = recordU32(b, at + kTextAt + offsetof(U_EMRTEXT, offString));
+    const uint64_t dx = recordU32(b, at + dxAt);
+    if (offset < kFixed || offset + chars > size || dx < kFixed || dx > size)
+        return std::nullopt;
+    std::u16string text = ansiToUtf16(std::string_view(b.data() + at + offset, static_cast<size_t>(chars)));
+    for (char16_t& unit : text)
+        unit = pictureDocument::shieldedUnit(unit);
+    const size_t stringBytes = (text.size() * 2 + 3) / 4 * 4;
+    std::vector<char> out(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at + kFixed));
+    out.resize(kFixed + stringBytes, '\0');
+    std::memcpy(out.data() + kFixed, text.data(), text.size() * 2);
+    out.insert(out.end(), b.begin() + static_cast<long>(at + dx), b.begin() + static_cast<long>(at + size));
+    putRecordU32(out, 0, U_EMR_EXTTEXTOUTW);
+    putRecordU32(out, 4, static_cast<uint32_t>(out.size()));
+    putRecordU32(out, kTextAt + offsetof(U_EMRTEXT, nChars), static_cast<uint32_t>(text.size()));
+    putRecordU32(out, kTextAt + offsetof(U_EMRTEXT, offString), static_cast<uint32_t>(kFixed));
+    putRecordU32(out, dxAt, static_cast<uint32_t>(kFixed + stringBytes));
+    return out;
+}
+
+// The file as libemf2svg is to read it: the face names and texts it writes into the document
+// shielded (it writes a face into an attribute and a text into character data as they are),
+// and 8-bit texts made UTF-16 so that they can be. The header's size follows.
+std::vector<char> shieldedStrings(const std::vector<char>& b) {
     constexpr size_t kFaceAt = offsetof(U_EMREXTCREATEFONTINDIRECTW, elfw) + offsetof(U_LOGFONT, lfFaceName);
     constexpr size_t kTextAt = offsetof(U_EMREXTTEXTOUTW, emrtext);
+    std::vector<char> out;
+    out.reserve(b.size());
     for (size_t at = 0; at + 8 <= b.size();) {
         const uint32_t type = recordU32(b, at);
         const uint64_t size = recordU32(b, at + 4);
         if (size < 8 || at + size > b.size())
-            return;
+            break;
         const size_t end = at + static_cast<size_t>(size);
+        std::optional<std::vector<char>> widened;
+        if (type == U_EMR_EXTTEXTOUTA)
+            widened = widenedText(b, at, static_cast<size_t>(size));
+        const size_t start = out.size();
+        if (widened)
+            out.insert(out.end(), widened->begin(), widened->end());
+        else
+            out.insert(out.end(), b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(end));
+        const size_t mine = out.size();
         if (type == U_EMR_EXTCREATEFONTINDIRECTW)
-            shieldUnits(b, at + kFaceAt, U_LF_FACESIZE, end);
+            shieldUnits(out, start + kFaceAt, U_LF_FACESIZE, mine);
         if (type == U_EMR_EXTTEXTOUTW && kTextAt + sizeof(U_EMRTEXT) <= size) {
-            const uint64_t chars = recordU32(b, at + kTextAt + offsetof(U_EMRTEXT, nChars));
-            const uint64_t offset = recordU32(b, at + kTextAt + offsetof(U_EMRTEXT, offString));
+            const uint64_t chars = recordU32(out, start + kTextAt + offsetof(U_EMRTEXT, nChars));
+            const uint64_t offset = recordU32(out, start + kTextAt + offsetof(U_EMRTEXT, offString));
             if (offset < size)
-                shieldUnits(b, at + static_cast<size_t>(offset), chars, end);
+                shieldUnits(out, start + static_cast<size_t>(offset), chars, mine);
         }
-        if (type == U_EMR_EOF)
-            return;
         at = end;
+        if (type == U_EMR_EOF)
+            break;
     }
+    if (out.size() >= offsetof(U_EMRHEADER, nBytes) + 4)
+        putRecordU32(out, offsetof(U_EMRHEADER, nBytes), static_cast<uint32_t>(out.size()));
+    return out;
 }
 
 } // namespace
 
 played fromEnhancedMetafile(const std::vector<uint8_t>& file) {
     played out;
-    std::vector<char> bytes(file.begin(), file.end());
-    shieldStrings(bytes);
+    std::vector<char> bytes = shieldedStrings(std::vector<char>(file.begin(), file.end()));
     generatorOptions options{};
     options.nameSpace = const_cast<char*>("");
     options.svgDelimiter = true;
