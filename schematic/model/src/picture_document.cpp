@@ -82,6 +82,11 @@ std::string unshielded(std::string_view text) {
     return out;
 }
 
+// Whether a value holds a character of the private-use row the shield uses (its first byte).
+bool mayBeShielded(const xmlChar* value) {
+    return value && std::strchr(reinterpret_cast<const char*>(value), '\xEE') != nullptr;
+}
+
 std::string textOf(const xmlChar* value) {
     return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
 }
@@ -433,6 +438,10 @@ finished finish(std::string_view svg, const std::vector<callPaint>& calls) {
             node = next;
             continue;
         }
+        if (node->type == XML_TEXT_NODE && !mayBeShielded(node->content)) {
+            node = following(node, root, false);
+            continue;
+        }
         if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
             // Character data is written escaped: a text holding "]]>" or "<" stays a text.
             const std::string value = unshielded(textOf(node->content));
@@ -445,6 +454,9 @@ finished finish(std::string_view svg, const std::vector<callPaint>& calls) {
         }
         if (node->type == XML_ELEMENT_NODE) {
             for (xmlAttr* a = node->properties; a; a = a->next) {
+                if (a->children && !a->children->next && a->children->type == XML_TEXT_NODE &&
+                    !mayBeShielded(a->children->content))
+                    continue;
                 xmlChar* value = xmlNodeListGetString(doc, a->children, 1);
                 const std::string v = textOf(value);
                 xmlFree(value);
