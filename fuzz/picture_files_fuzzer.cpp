@@ -9,6 +9,8 @@
 
 #include <graphics/device_context.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const pictureImage image = metafile.image();
     if ((metafile.status == picstatus::loaded) != (image.scalable != nullptr))
         fuzz::fault("a metafile's document without its load, or a load without one");
+    if (metafile.status != picstatus::loaded && metafile.lastError.empty())
+        fuzz::fault("a metafile refused without saying why");
+    if (metafile.status == picstatus::loaded && (std::abs(int64_t{metafile.size().x}) > kLargestPictureSide ||
+                                                 std::abs(int64_t{metafile.size().y}) > kLargestPictureSide))
+        fuzz::fault("a metafile loaded with a size out of a page's reach");
     if (image.scalable) {
         // A white image with the picture in its middle: the margin must stay white.
         auto dc = deviceContext::createImage(48, 32);

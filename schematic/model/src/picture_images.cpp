@@ -33,9 +33,6 @@ constexpr int64_t kLargestPictureFile = int64_t{512} << 20;
 // while it decodes): one of more pixels than this, 4096 x 4096, would take more memory than a
 // page's picture may, and is refused.
 constexpr int64_t kMostBitmapPixels = int64_t{1} << 24;
-// A picture's size in page units is at most this on a side: a metafile whose header gives more
-// (a reference device of -2147483648 pixels) is refused rather than given a box out of reach.
-constexpr int64_t kLargestPictureSide = int64_t{1} << 20;
 
 std::string pixelsText(int64_t w, int64_t h) {
     return std::to_string(w) + " x " + std::to_string(h) + " pixels";
@@ -474,8 +471,8 @@ int XMetafile::check() {
         played = metafileSvg::fromWindowsMetafile(withWindowsSize(b, 0, bytes));
     if (!loadPlayed(played, "Standard Metafile not Converted"))
         return picstatus::badData;
-    width_ = static_cast<int32_t>(std::min(std::ceil(played.width), 1e9f));
-    height_ = static_cast<int32_t>(std::min(std::ceil(played.height), 1e9f));
+    width_ = static_cast<int32_t>(std::clamp(std::ceil(played.width), -1e9f, 1e9f));
+    height_ = static_cast<int32_t>(std::clamp(std::ceil(played.height), -1e9f, 1e9f));
     return sizeWithinReach();
 }
 

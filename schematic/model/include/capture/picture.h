@@ -49,6 +49,10 @@ inline constexpr int unsupportedHeader = 5; // bitmaps
 inline constexpr int outOfMemory = 6;
 } // namespace picstatus
 
+// A picture's size in page units is at most this on a side: a metafile whose header gives more
+// (a reference device of -2147483648 pixels) is refused rather than given a box out of reach.
+inline constexpr int64_t kLargestPictureSide = int64_t{1} << 20;
+
 using pictureBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
 // The drawing side's decoder: the pixels of an image file at the image's size.
