@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 namespace capture {
 namespace {
 
@@ -173,7 +175,9 @@ TEST(DrawPage, APictureOnThePageIsDrawnInTheImageAndThePrint) {
     };
     // The metafiles' texts with the characters of markup: "<&>" and e acute in code page 1252,
     // "]]>" (which ends the character data the enhanced metafile's player writes).
+    // halves-rle.bmp: our bitmap as ImageMagick writes it run-length encoded (8 bits a pixel).
     const row rows[] = {{"halves.bmp", nullptr, nullptr},
+                        {"halves-rle.bmp", nullptr, nullptr},
                         {"halves-placeable.wmf", "halves-placeable.wmf", "Logo"},
                         {"halves-standard.wmf", "halves-standard.wmf", "Logo"},
                         {"halves.emf", "halves.emf", "Logo"},
@@ -182,7 +186,17 @@ TEST(DrawPage, APictureOnThePageIsDrawnInTheImageAndThePrint) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.file);
         tsn::test::TempDir dir;
-        if (!r.from) {
+        if (std::string_view(r.file) == "halves-rle.bmp") {
+            tsn::test::writeFile(dir / "plain.bmp", redTealBitmap(60, 40));
+            const tsn::test::ToolResult made = tsn::test::runTool(
+                {"convert", (dir / "plain.bmp").string(), "-type", "Palette", "-compress", "RLE",
+                 "BMP3:" + (dir / r.file).string()});
+            if (made.exitCode != 0 || tsn::test::readFile(dir / r.file).size() < 34 ||
+                tsn::test::getU32(tsn::test::readFile(dir / r.file).data(), 30) != 1) {
+                std::cout << "[  SKIPPED ] no ImageMagick to write a run-length bitmap (scripts/bootstrap installs it)\n";
+                continue;
+            }
+        } else if (!r.from) {
             tsn::test::writeFile(dir / r.file, redTealBitmap(60, 40));
         } else {
             std::string bytes = tsn::test::readFile(pictures / r.from);

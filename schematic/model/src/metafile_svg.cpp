@@ -66,7 +66,7 @@ std::map<const wmfFont*, madeFont>*& madeFonts() {
 // Texts are drawn by the device's own fonts (fontconfig finds the face the metafile names, or
 // its nearest), so libwmf's font files are not needed: the face keeps its name and a text's
 // width, which the player needs only to align it, is estimated. (The SVG device itself names
-// only the standard PostScript families; the text wrapper below writes the face back.)
+// only the standard PostScript families; the pass over the document sets the face kept here.)
 void mapFont(wmfAPI* api, wmfFont* font) {
     auto* ipa = static_cast<wmfIPAFont*>(wmf_malloc(api, sizeof(wmfIPAFont)));
     if (!ipa)
