@@ -32,13 +32,6 @@ constexpr double kLargestTextPixels = 60000;
 
 std::shared_ptr<const scalablePicture> scalablePicture::parse(std::string_view svg, std::string* error,
                                                                double largestText) {
-    auto picture = parseAsIs(svg, error);
-    if (picture)
-        picture->largestText_ = std::isfinite(largestText) ? std::fabs(largestText) : 0;
-    return picture;
-}
-
-std::shared_ptr<scalablePicture> scalablePicture::parseAsIs(std::string_view svg, std::string* error) {
     GError* failure = nullptr;
     // No base file: a reference to another file in the document cannot be resolved.
     RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &failure);
@@ -58,7 +51,9 @@ std::shared_ptr<scalablePicture> scalablePicture::parseAsIs(std::string_view svg
             *error = "the document has no size of its own";
         return nullptr;
     }
-    return std::shared_ptr<scalablePicture>(new scalablePicture(new handle{h}, w, h2));
+    auto picture = std::shared_ptr<scalablePicture>(new scalablePicture(new handle{h}, w, h2));
+    picture->largestText_ = std::isfinite(largestText) ? std::fabs(largestText) : 0;
+    return picture;
 }
 
 scalablePicture::scalablePicture(handle* h, double width, double height)

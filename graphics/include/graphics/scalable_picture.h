@@ -39,7 +39,6 @@ public:
 private:
     struct handle;
     scalablePicture(handle* h, double width, double height);
-    static std::shared_ptr<scalablePicture> parseAsIs(std::string_view svg, std::string* error);
     handle* handle_;
     double width_;
     double height_;
