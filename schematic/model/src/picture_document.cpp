@@ -124,15 +124,30 @@ std::string quotedFamily(std::string_view face) {
     return out + "'";
 }
 
+// Whether the value is one CSS string in single quotes, as quotedFamily writes it.
+bool isQuotedFamily(const std::string& value) {
+    if (value.size() < 2 || value.front() != '\'' || value.back() != '\'')
+        return false;
+    size_t i = 1;
+    while (i + 1 < value.size()) {
+        if (value[i] == '\\')
+            i += 2; // an escaped character, the closing quote too when it is the last
+        else if (value[i] == '\'')
+            return false;
+        else
+            ++i;
+    }
+    return i + 1 == value.size();
+}
+
 // A family list written by a player: kept when it is plain names, else one quoted name.
 std::string familyValue(const std::string& value) {
     const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '-' || c == '_' || c == ',';
     });
-    if (plain || (value.size() >= 2 && value.front() == '\'' && value.back() == '\'' &&
-                  value.find('\'', 1) == value.size() - 1 && value.find('\\') == std::string::npos))
-        return value.empty() ? "sans-serif" : value;
-    return quotedFamily(value);
+    if (value.empty())
+        return "sans-serif";
+    return plain || isQuotedFamily(value) ? value : quotedFamily(value);
 }
 
 // The number a length starts with, and where its unit begins.
