@@ -5,12 +5,16 @@
 
 #include "primitives_test_support.h"
 
+#include "../src/picture_document.h"
+
 #include <tsn_test/metafiles.h>
 
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -299,6 +303,74 @@ TEST_F(ModelPrimitivesPicture, WhatIsNoPictureFileOrTooLargeIsRefusedWithItsName
     const std::string shown = errorReporter::takeLastShown();
     EXPECT_NE(shown.find(resText(picerr::errorReading)), std::string::npos) << shown;
     EXPECT_NE(shown.find(farFile + " (a size of -2147483648"), std::string::npos) << shown;
+}
+
+// Random texts and faces full of markup, quotes, "]]>" and characters beyond ASCII, given to
+// the pass as a player writes them (shielded, in a text element after its call's marker), come
+// out of the document as written: read by another XML parser (lxml), the face unquoted as CSS.
+TEST_F(ModelPrimitivesPicture, MarkupInTextsAndFacesComesOutOfTheDocumentAsWritten) {
+    TSN_REQUIRE_PYTHON("lxml");
+    std::mt19937 random(163);
+    const std::string alphabet = "<>&\"']]/=;:{}\\ abcXYZ09-\xC3\xA9\xE2\x82\xAC";
+    const auto randomText = [&](size_t most) {
+        std::string out;
+        for (size_t n = random() % most + 1; n > 0; --n) {
+            // UTF-8 sequences of the alphabet are kept whole.
+            size_t at = random() % alphabet.size();
+            while (at > 0 && (static_cast<unsigned char>(alphabet[at]) & 0xC0) == 0x80)
+                --at;
+            size_t end = at + 1;
+            while (end < alphabet.size() && (static_cast<unsigned char>(alphabet[end]) & 0xC0) == 0x80)
+                ++end;
+            out += alphabet.substr(at, end - at);
+        }
+        return out;
+    };
+    std::vector<pictureDocument::callPaint> calls;
+    std::vector<std::string> texts;
+    std::string svg = "<svg width=\"100\" height=\"100\">\n";
+    for (int i = 0; i < 200; ++i) {
+        pictureDocument::callPaint paint;
+        paint.kind = pictureDocument::callPaint::what::text;
+        paint.face = randomText(12);
+        texts.push_back(randomText(40));
+        svg += pictureDocument::callMarker(calls.size()) + "<text x=\"0\" y=\"10\" style=\"font-family:Sans; font-size:12\">" +
+               pictureDocument::shielded(texts.back()) + "</text>\n";
+        calls.push_back(paint);
+    }
+    svg += "</svg>\n";
+    const pictureDocument::finished done = pictureDocument::finish(svg, calls);
+    ASSERT_FALSE(done.svg.empty());
+    const std::string written = file("pass.svg", done.svg);
+    const char* reader = R"py(
+import sys, re
+from lxml import etree
+def css_string(v):
+    v = v.strip()
+    assert v[0] == "'" and v[-1] == "'", v
+    return re.sub(r'\\(.)', r'\1', v[1:-1])
+for t in etree.parse(sys.argv[1]).getroot().iter('text'):
+    style = t.get('style')
+    family = re.match(r"font-family:('(?:\\.|[^'\\])*')", style).group(1)
+    print(repr((t.text or '', css_string(family))))
+)py";
+    const tsn::test::ToolResult read = tsn::test::runTool({tsn::test::pythonProgram(), "-c", reader, written});
+    ASSERT_EQ(read.exitCode, 0) << read.output;
+    // The pairs expected, printed by Python the same way from JSON of our strings.
+    const auto quoted = [](const std::string& v) {
+        std::string out = "\"";
+        for (const char c : v)
+            out += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+        return out + "\"";
+    };
+    std::string json = "[";
+    for (size_t i = 0; i < texts.size(); ++i)
+        json += (i ? "," : "") + std::string("[") + quoted(texts[i]) + "," + quoted(calls[i].face) + "]";
+    json += "]";
+    const char* expect = "import sys, json\nfor t, f in json.load(sys.stdin): print(repr((t, f)))\n";
+    const tsn::test::ToolResult want = tsn::test::runTool({tsn::test::pythonProgram(), "-c", expect}, json);
+    ASSERT_EQ(want.exitCode, 0) << want.output;
+    EXPECT_EQ(read.output, want.output);
 }
 
 // Every prefix of a good image is a damaged image: none loads, and none is read past its end
