@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -33,6 +34,25 @@ constexpr int64_t kLargestPictureFile = int64_t{512} << 20;
 // while it decodes): one of more pixels than this, 4096 x 4096, would take more memory than a
 // page's picture may, and is refused.
 constexpr int64_t kMostBitmapPixels = int64_t{1} << 24;
+
+// The bitmaps loaded in the program at once hold at most this many pixels (four of the largest, 256
+// MB decoded): a page of many large bitmaps, or several designs' pages, is bounded as one bitmap is.
+constexpr int64_t kMostLoadedBitmapPixels = int64_t{4} * kMostBitmapPixels;
+
+std::atomic<int64_t>& loadedBitmapPixels() {
+    static std::atomic<int64_t> pixels{0};
+    return pixels;
+}
+
+// A bitmap file's bytes, holding its share of the loaded pixels while any copy of it lives.
+struct countedBitmap {
+    std::vector<uint8_t> bytes;
+    int64_t pixels = 0;
+    countedBitmap() = default;
+    countedBitmap(const countedBitmap&) = delete;
+    countedBitmap& operator=(const countedBitmap&) = delete;
+    ~countedBitmap() { loadedBitmapPixels() -= pixels; }
+};
 
 std::string pixelsText(int64_t w, int64_t h) {
     return std::to_string(w) + " x " + std::to_string(h) + " pixels";
@@ -262,9 +282,21 @@ int XDibImage::loadBytes(std::vector<uint8_t> bytes) {
     if (data)
         return status = picstatus::alreadyLoaded;
     fileLength = static_cast<int64_t>(bytes.size());
-    data = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    auto counted = std::make_shared<countedBitmap>();
+    counted->bytes = std::move(bytes);
+    data = pictureBytes(counted, &counted->bytes);
     lastError.clear();
     status = check();
+    if (status == picstatus::loaded) {
+        const int64_t pixels = int64_t{width()} * std::llabs(int64_t{height()});
+        const int64_t before = loadedBitmapPixels().fetch_add(pixels);
+        counted->pixels = pixels;
+        if (before + pixels > kMostLoadedBitmapPixels) {
+            lastError = "the bitmaps loaded would hold " + std::to_string(before + pixels) + " pixels, more than the " +
+                        std::to_string(kMostLoadedBitmapPixels) + " they may";
+            status = picstatus::outOfMemory;
+        }
+    }
     if (status != picstatus::loaded) {
         const int keep = status;
         const std::string error = lastError;

@@ -296,6 +296,27 @@ TEST_F(ModelPrimitivesPicture, WhatIsNoPictureFileOrTooLargeIsRefusedWithItsName
         EXPECT_NE(shown.find(r.path), std::string::npos) << shown;
         EXPECT_NE(shown.find(r.why), std::string::npos) << shown;
     }
+    // The bitmaps loaded at once are bounded together: four of the largest load, a fifth is
+    // refused for want of memory, and loads once one of the others is gone.
+    const std::string square = file("square.bmp", bitmapFile(4096, 4096, 1));
+    std::vector<std::unique_ptr<dibitmap>> loaded;
+    for (int i = 0; i < 4; ++i) {
+        loaded.push_back(std::make_unique<dibitmap>(square, LAYER_ANN_GRAPHICS));
+        ASSERT_EQ(loaded.back()->holder.status, picstatus::loaded) << i;
+        // A clone shares the bytes and counts once.
+        std::unique_ptr<gprim> twin(loaded.back()->clone());
+    }
+    dibitmap fifth(LAYER_ANN_GRAPHICS);
+    fifth.setPictureFile(square);
+    EXPECT_EQ(fifth.holder.status, picstatus::outOfMemory);
+    const std::string refused = errorReporter::takeLastShown();
+    EXPECT_NE(refused.find(resText(picerr::errorProcessing)), std::string::npos) << refused;
+    EXPECT_NE(refused.find(square + " (the bitmaps loaded would hold"), std::string::npos) << refused;
+    loaded.pop_back();
+    dibitmap again(square, LAYER_ANN_GRAPHICS);
+    EXPECT_EQ(again.holder.status, picstatus::loaded);
+    EXPECT_EQ(errorReporter::takeLastShown(), "");
+
     // A metafile of a size out of reach is named too.
     metafile far(LAYER_ANN_GRAPHICS);
     const std::string farFile = file("far.emf", withU32(withU32(enhancedMetafile(), 72, 0x80000000), 80, 1));

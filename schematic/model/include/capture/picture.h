@@ -76,7 +76,8 @@ public:
     static constexpr char kLetter = 'b';
     static constexpr const char* kReportName = "bitmap";
 
-    // picstatus: loaded, alreadyLoaded, cannotOpen, badData, unsupportedHeader.
+    // picstatus: loaded, alreadyLoaded, cannotOpen, badData, unsupportedHeader, outOfMemory (the
+    // bitmaps loaded in the program would hold more pixels than they may).
     int load(const std::string& path);
     // The same on bytes already read.
     int loadBytes(std::vector<uint8_t> bytes);
