@@ -86,7 +86,14 @@ int readPictureFile(const std::string& path, std::vector<uint8_t>& out, std::str
         return picstatus::cannotOpen;
     zpath p;
     p.constructFromString(path);
-    const int fd = ::open(p.existingNativePath().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const std::string native = p.existingNativePath().string();
+    // A device is not even opened (opening some does something); what is opened is checked again.
+    struct stat named {};
+    if (::stat(native.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        reason = "not a file";
+        return picstatus::cannotOpen;
+    }
+    const int fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return picstatus::cannotOpen;
     struct fileCloser {
