@@ -161,6 +161,14 @@ int handleSegment(PushFrame& f, int i, int kind, int32_t g, int32_t u) {
 
 ShoveCtx& shoveCtx() { return context; }
 
+namespace shove_detail {
+
+bool givesUpAfterFailure() { return mzGoal().noShove || (context.attemptOptions & kOptGiveUpAfterFailure); }
+
+bool failuresForgiven() { return mzGoal().useNearest || routeSwitches().acceptCheckFailures; }
+
+} // namespace shove_detail
+
 void pushFramesAlloc() {
     if (!frames)
         frames = std::make_unique<std::array<PushFrame, kPushFrames + 1>>();
