@@ -24,8 +24,8 @@ int16_t passOf(const uint8_t* s, int p) {
 // Whether the board's extents need more grid steps than one routing map holds.
 bool boardLargerThanMap(const DbRec& h) {
     const int64_t grid = std::max<int32_t>(h.gridDiv, 1);
-    return (int64_t(h.maxX) - h.minX) / grid > kMaxMapSteps ||
-           (int64_t(h.maxY) - h.minY) / grid > kMaxMapSteps;
+    const DbBox e = routingExtents(h);
+    return (int64_t(e.right) - e.left) / grid > kMaxMapSteps || (int64_t(e.top) - e.bottom) / grid > kMaxMapSteps;
 }
 // Stores the strategy as the sweep's, under the sweep's own name.
 void putSweep(DbRec& h, int sweep, uint8_t* s) {

@@ -19,6 +19,7 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
@@ -499,6 +500,37 @@ TEST_F(Windows, ABoardLargerThanTheMapIsRoutedWindowByWindow) {
     const std::string out = outsideCheck(dir.path());
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
     std::printf("%s in %d windows\n", s.line2.c_str(), int(pcb::batchSwitches().windowsDone));
+}
+
+// Keep-outs far off the board, one at the left end of the coordinate range and one far right:
+// nothing beyond the outline is routed, so the board stays one map and the sweep one window.
+TEST_F(Windows, KeepOutsFarOffTheBoardLeaveItOneMap) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    BoardSpec spec;
+    spec.connections = 30;
+    buildAutorouteBoard(spec);
+    DbCalcMinMax(0, 0);
+    DbRec h;
+    DbGet(&h);
+    const DbRec board = h;
+    routetest::keepout(1, -1070000000, h.minY, -1070000000 + 100 * kMil, h.minY + 100 * kMil, ObsKindTraceKeepout);
+    routetest::keepout(0, 40000000, h.maxY - 100 * kMil, 40000000 + 100 * kMil, h.maxY, ObsKindTraceKeepout);
+    DbCalcMinMax(0, 0);
+    DbGet(&h);
+    ASSERT_LT(h.minX, -1000000000) << "the design's extents hold the keep-outs";
+    const DbBox routed = pcb::routingExtents(h);
+    EXPECT_EQ(routed, (DbBox{board.minX, board.minY, board.maxX, board.maxY}));
+    pcb::batchSweepDefault(0x01, true);
+    startHost();
+    EXPECT_FALSE(pcb::mazeGeometry().windowed) << "the board fits one map";
+    routeBoard();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    EXPECT_EQ(pcb::batchSwitches().windowsDone, 1);
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    EXPECT_EQ(s.routed, s.total) << s.line2;
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
 }
 
 // A board that fits one map but holds more objects than the router's list: a block of lone pads
