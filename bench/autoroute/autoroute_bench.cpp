@@ -72,7 +72,8 @@ void printUnrouted() {
 
 // `strayLeft` >= 0: the board of 50 connections, with one trace keep-out of 100 mils that many
 // units left of its left edge (none at 0); `size` is then that distance.
-void autorouteBench(long size, Board kind, uint64_t seed = 1, int keepoutSize = kKeepoutMils, long strayLeft = -1) {
+void autorouteBench(long size, Board kind, uint64_t seed = 1, int keepoutSize = kKeepoutMils, long strayLeft = -1,
+                    int retryCost = 50) {
     long connections = strayLeft >= 0 ? 50 : size;
     if (kind == Board::LargerThanTheMap) {
         autoroutetest::buildWindowedBoard();
@@ -84,6 +85,7 @@ void autorouteBench(long size, Board kind, uint64_t seed = 1, int keepoutSize = 
         autoroutetest::ChainedLatticeSpec spec;
         spec.side = int(size);
         spec.seed = seed;
+        spec.retryCost = retryCost;
         if (kind == Board::ChainedKeepouts) {
             spec.pitch = 4;
             spec.keepouts = 1000 * spec.side * spec.side / (48 * 48);
@@ -160,7 +162,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "autoroute_bench";
     if (!pcbgen::startBoardDb(work, "autoroute bench"))
         return 1;
-    // "--fine-pitch SIDE ...", "--chained SIDE[:SEED] ..." and "--keepouts SIDE[:SEED[:MILS]] ..." ask
+    // "--fine-pitch SIDE ...", "--chained SIDE[:SEED[:MILS[:RETRY]]] ..." and "--keepouts SIDE[:SEED[:MILS[:RETRY]]]
+    // ..." (RETRY: sweep 0's "Retry Cost", 50 unless given; MILS only for keep-outs) ask
     // for those lattices alone, "--windowed" for the board larger than the map; other sizes on
     // the command line ask for the small boards only.
     const std::string mode = argc > 1 ? argv[1] : "";
@@ -170,8 +173,9 @@ int main(int argc, char** argv) {
             char* rest = nullptr;
             const long side = std::strtol(argv[a], &rest, 10);
             const uint64_t seed = rest && *rest == ':' ? std::strtoull(rest + 1, &rest, 10) : 1;
-            const int keepoutSize = rest && *rest == ':' ? int(std::strtol(rest + 1, nullptr, 10)) : kKeepoutMils;
-            autorouteBench(side, kind, seed, keepoutSize);
+            const int keepoutSize = rest && *rest == ':' ? int(std::strtol(rest + 1, &rest, 10)) : kKeepoutMils;
+            const int retryCost = rest && *rest == ':' ? int(std::strtol(rest + 1, nullptr, 10)) : 50;
+            autorouteBench(side, kind, seed, keepoutSize, -1, retryCost);
         }
         return 0;
     }

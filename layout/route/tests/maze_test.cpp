@@ -637,10 +637,12 @@ void percentOver100() {
     SfPut(s.data());
 }
 void noMemory() { pcb::setMazeMemoryLimit(1 << 16); }
-// Extents reaching the edge of the coordinate range: the map's origin would lie beyond it.
+// A board outline reaching the edge of the coordinate range: the map's origin would lie beyond
+// it.
 void beyondTheWorkspace() {
     DbRec h;
     DbGet(&h);
+    keepout(0, INT32_MIN + 100, h.minY, h.maxX, h.maxY, ObsKindBoardOutline);
     h.minX = INT32_MIN + 100;
     DbPut(&h);
 }
