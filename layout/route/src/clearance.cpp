@@ -4,6 +4,7 @@
 #include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_mode.h"
+#include "obstacle_kinds.h"
 #include "router_internal.h"
 
 #include "boarddb/attr_rec.h"
@@ -229,9 +230,8 @@ int ObsClash(int index, const Seg& s, int cls, int layer, int32_t dist, int goal
     if (olayer != 0 && olayer != layer)
         return ClashNone;
     const int kind = getField(o.data(), ObsRec::obsKind);
-    if (kind == 2 || kind == ObsKindCopperPour)
-        return ClashNone;
-    if (kind == ObsKindTraceKeepout && cls == ClassVia)
+    const ObstacleKind& k = obstacleKind(kind);
+    if (k.clearance == ObsClearance::None || (cls == ClassVia ? k.viasPass : k.tracksPass))
         return ClashNone;
     const int32_t spacing = (goal ? GoalSpacing(layer, cls, index, ClassTrack, goal) : classSpacing(layer, cls)) + dist +
                             getField(o.data(), ObsRec::width) / 2;
@@ -254,25 +254,23 @@ int ObsClash(int index, const Seg& s, int cls, int layer, int32_t dist, int goal
     }
     const bool in1 = poly.size() > 2 && PointInPolygon(s.x1, s.y1, poly);
     const bool in2 = poly.size() > 2 && PointInPolygon(s.x2, s.y2, poly);
-    switch (kind) {
-    case ObsKindFreeTrace:
-    case ObsKindDetail:
-    case ObsKindCopperVoid:
+    switch (k.clearance) {
+    case ObsClearance::None:
+        return ClashNone;
+    case ObsClearance::Edges:
         return edge ? ClashHard : ClashNone;
-    case ObsKindCopper:
-    case ObsKindViaKeepout:
-    case ObsKindTraceViaKeepout:
-    case ObsKindTraceKeepout:
+    case ObsClearance::Inside:
         return (edge || in1 || in2) ? ClashHard : ClashNone;
-    case 19:
+    case ObsClearance::InsideSoft:
         return (edge || in1 || in2) ? ClashSoft : ClashNone;
-    case ObsKindBoardOutline:
+    case ObsClearance::Outside:
         return (edge || !in1 || !in2) ? ClashHard : ClashNone;
-    default:
-        if (edge)
-            return ClashHard;
-        routerFatal(2167091, kind);
+    case ObsClearance::Unlisted:
+        break;
     }
+    if (edge)
+        return ClashHard;
+    routerFatal(2167091, kind);
 }
 
 int TextClash(int index, int side, const Seg& s, int layer) {

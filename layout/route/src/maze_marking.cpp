@@ -8,6 +8,7 @@
 #include "pcb/route/route_goal.h"
 #include "pcb/route/route_mode.h"
 #include "map_rows.h"
+#include "obstacle_kinds.h"
 #include "router_internal.h"
 
 #include "pcb/commands.h"
@@ -364,35 +365,6 @@ int padPrep(int comp, int pin) {
 
 namespace {
 
-// How an obstacle of a kind enters the map: its inside filled (copper, keep-outs, the board
-// outline's outside), its via sites forbidden, its outline's edges blocked.
-struct ObsMapping {
-    bool fill = false, fillOutside = false, viaSites = false, edges = false;
-};
-
-ObsMapping obsMapping(int kind) {
-    switch (kind) {
-    case ObsKindCopper:
-    case ObsKindTraceViaKeepout:
-    case 19: // shavable copper
-        return {true, false, true, true};
-    case ObsKindTraceKeepout:
-        return {true, false, false, true};
-    case ObsKindBoardOutline:
-        // Nothing is routed outside the board: the fabricator cannot make it. A part not yet
-        // placed beside the board keeps its connections unrouted until it is placed.
-        return {true, true, true, true};
-    case ObsKindViaKeepout:
-        return {false, false, true, false};
-    case ObsKindFreeTrace:
-    case 2:
-    case ObsKindDetail:
-        return {false, false, false, true};
-    default:
-        return {};
-    }
-}
-
 // The spans of the rows of the map's cells that lie inside the closed outline (outside it with
 // `outside`, within the map), crossing by crossing: a row crosses an edge that starts at or
 // below it and ends above it, so a corner shared by two edges counts once.
@@ -426,11 +398,6 @@ void eachSpan(const std::vector<std::array<int32_t, 2>>& pts, bool outside,
             if (xs[k] < xs[k + 1])
                 span(int32_t(y), xs[k], xs[k + 1]);
     }
-}
-
-// Whether an obstacle of the kind, when it has no net, stands for the copper it touches.
-bool takesTouchedNet(int kind) {
-    return kind == ObsKindFreeTrace || kind == ObsKindCopper || kind == 19;
 }
 
 // The net of the copper an obstacle touches on its layer (every routable layer for layer 0):
@@ -509,8 +476,7 @@ int touchedNet(int index, const std::vector<std::array<int32_t, 2>>& pts, int32_
 
 void ObsMap(int index, const uint8_t* record, int unmap) {
     ObstacleBandsForget(index);
-    const int kind = getField(record, ObsRec::obsKind);
-    const ObsMapping how = obsMapping(kind);
+    const ObstacleKind& how = obstacleKind(getField(record, ObsRec::obsKind));
     const int layer = getField(record, ObsRec::layer);
     if (layer > 0 && !layerRoutable(layer))
         return;
@@ -536,7 +502,7 @@ void ObsMap(int index, const uint8_t* record, int unmap) {
         pts.pop_back();
     // Copper drawn without a net is the copper of what it touches (the last net found): the
     // routes of that net may join it, those of other nets keep clear of it.
-    if (!unmap && takesTouchedNet(kind) && index > 1 && index <= urObjCount() && urObj(index).kind == ObjObstacle &&
+    if (!unmap && how.takesTouchedNet && index > 1 && index <= urObjCount() && urObj(index).kind == ObjObstacle &&
         urObj(index).net == 0)
         urObj(index).net = int16_t(touchedNet(index, pts, e, layer, how.fill));
     const int vias = header().viaPadstackCount;
