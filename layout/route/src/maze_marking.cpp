@@ -403,15 +403,13 @@ void eachSpan(const std::vector<std::array<int32_t, 2>>& pts, bool outside,
 // The net of the copper an obstacle touches on its layer (every routable layer for layer 0):
 // pads and connections whose copper comes within its outline's half width of an edge, or lies
 // inside a filled one. The last found wins; 0 when it touches none.
-int touchedNet(int index, const std::vector<std::array<int32_t, 2>>& pts, int32_t e, int layer, bool filled) {
+int touchedNet(int index, const uint8_t* record, const std::vector<std::array<int32_t, 2>>& pts, int32_t e, int layer,
+               bool filled) {
     if (pts.empty())
         return 0;
-    std::vector<std::pair<double, double>> poly;
     int32_t l = INT32_MAX, b = INT32_MAX, r = INT32_MIN, t = INT32_MIN;
-    for (const auto& q : pts) {
-        poly.emplace_back(q[0], q[1]);
+    for (const auto& q : pts)
         l = std::min(l, q[0]), b = std::min(b, q[1]), r = std::max(r, q[0]), t = std::max(t, q[1]);
-    }
     std::vector<Seg> edges;
     for (size_t i = 0; i < pts.size(); ++i) {
         const auto& a = pts[i];
@@ -427,7 +425,7 @@ int touchedNet(int index, const std::vector<std::array<int32_t, 2>>& pts, int32_
                 return true;
         return false;
     };
-    auto inside = [&](int32_t x, int32_t y) { return filled && poly.size() > 2 && PointInPolygon(x, y, poly); };
+    auto inside = [&](int32_t x, int32_t y) { return filled && pts.size() > 2 && IntPointPoly(x, y, record) != IntOutside; };
     int net = 0;
     ObjList near;
     ConnBuffer conn;
@@ -446,8 +444,8 @@ int touchedNet(int index, const std::vector<std::array<int32_t, 2>>& pts, int32_
                 if (!p.exists)
                     continue;
                 touches = inside(p.x, p.y) || nearEdge([&](const Seg& s) {
-                              return p.round ? DistPointSeg(p.x, p.y, s) - p.radius
-                                             : DistSegBox(s, p.box[0], p.box[1], p.box[2], p.box[3]);
+                              return p.round ? double(pointSegDist(p.x, p.y, s)) - p.radius
+                                             : double(segBoxDist(s, p.box[0], p.box[1], p.box[2], p.box[3]));
                           });
             } else if (u.kind == ObjConn) {
                 AltGet(DbKind::Conn, u.id, conn.data());
@@ -462,7 +460,7 @@ int touchedNet(int index, const std::vector<std::array<int32_t, 2>>& pts, int32_
                                 getField(k2, ConnCorner::y)};
                     const double half = getField(k, ConnCorner::width) / 2.0;
                     touches = inside(s.x1, s.y1) || inside(s.x2, s.y2) ||
-                              nearEdge([&](const Seg& edge) { return DistSegSeg(edge, s) - half; });
+                              nearEdge([&](const Seg& edge) { return segSegDist(edge, s) - half; });
                 }
             }
             if (touches)
@@ -504,7 +502,7 @@ void ObsMap(int index, const uint8_t* record, int unmap) {
     // routes of that net may join it, those of other nets keep clear of it.
     if (!unmap && how.takesTouchedNet && index > 1 && index <= urObjCount() && urObj(index).kind == ObjObstacle &&
         urObj(index).net == 0)
-        urObj(index).net = int16_t(touchedNet(index, pts, e, layer, how.fill));
+        urObj(index).net = int16_t(touchedNet(index, o, pts, e, layer, how.fill));
     const int vias = header().viaPadstackCount;
     const bool markVias = !unmap && routeSwitches().mazeActive && how.viaSites;
     if (how.fill || how.viaSites) {

@@ -143,7 +143,7 @@ int ObstacleBandBlock(const int32_t box[4], int32_t halfWidth) {
                 const int y2 = std::min(cellY(std::min(std::max(s.y1, s.y2) + grow, box[3])) + 1, 2 * geo.H - kBorderCells);
                 for (int y = y1; y <= y2; ++y)
                     for (int x = x1; x <= x2; ++x) {
-                        if (DistPointSeg(boardX(x), boardY(y), s) >= reach)
+                        if (pointSegDist(boardX(x), boardY(y), s) >= reach)
                             continue;
                         uint8_t* c = plane >= 0 ? map.run(x, y, plane, 1) : nullptr;
                         if (!c)
