@@ -18,10 +18,12 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/database.h"
 #include "tsn_bench/bench_support.h"
 #include "tsn_bench/routed_figures.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -68,8 +70,11 @@ void printUnrouted() {
             std::printf("%s\n", l.c_str());
 }
 
-void autorouteBench(long size, Board kind, uint64_t seed = 1, int keepoutSize = kKeepoutMils) {
-    long connections = size;
+// `strayLeft` >= 0: the board of 50 connections, with one trace keep-out of 100 mils that many
+// units left of its left edge (none at 0); `size` is then that distance.
+void autorouteBench(long size, Board kind, uint64_t seed = 1, int keepoutSize = kKeepoutMils, long strayLeft = -1,
+                    int retryCost = 50) {
+    long connections = strayLeft >= 0 ? 50 : size;
     if (kind == Board::LargerThanTheMap) {
         autoroutetest::buildWindowedBoard();
     } else if (kind == Board::Parts) {
@@ -80,6 +85,7 @@ void autorouteBench(long size, Board kind, uint64_t seed = 1, int keepoutSize = 
         autoroutetest::ChainedLatticeSpec spec;
         spec.side = int(size);
         spec.seed = seed;
+        spec.retryCost = retryCost;
         if (kind == Board::ChainedKeepouts) {
             spec.pitch = 4;
             spec.keepouts = 1000 * spec.side * spec.side / (48 * 48);
@@ -88,11 +94,20 @@ void autorouteBench(long size, Board kind, uint64_t seed = 1, int keepoutSize = 
         connections = autoroutetest::buildChainedLattice(spec).connections;
     } else {
         autoroutetest::BoardSpec spec;
-        spec.connections = int(connections);
+        spec.connections = strayLeft >= 0 ? 50 : int(connections);
         spec.seed = 5;
         autoroutetest::buildAutorouteBoard(spec);
     }
-    const char* what = kind == Board::LargerThanTheMap ? "autoroute a board larger than the map"
+    if (strayLeft > 0) {
+        DbCalcMinMax(0, 0);
+        DbRec h;
+        DbGet(&h);
+        const int32_t x2 = int32_t(std::max<int64_t>(int64_t(h.minX) - strayLeft, INT32_MIN + 6000));
+        routetest::keepout(1, x2 - 100 * routetest::kMil, h.minY, x2, h.minY + 100 * routetest::kMil, ObsKindTraceKeepout);
+        DbCalcMinMax(0, 0);
+    }
+    const char* what = strayLeft >= 0                  ? "autoroute the board with a keep-out far left (size: units left)"
+                       : kind == Board::LargerThanTheMap ? "autoroute a board larger than the map"
                        : kind == Board::Parts          ? "autoroute the parts board (size: parts)"
                        : kind == Board::FinePitch      ? "autoroute the 75-mil lattice (size: side)"
                        : kind == Board::Chained        ? "autoroute the chained 75-mil lattice (size: side)"
@@ -101,6 +116,9 @@ void autorouteBench(long size, Board kind, uint64_t seed = 1, int keepoutSize = 
     pcb::batchSweepDefault(0x01, true);
     auto host = std::make_unique<pcb::EngineHost>();
     host->tickStep = 500;
+    // The generated board as a design file, for `pcb_autoroute_run` of another tree.
+    if (const char* path = std::getenv("AUTOROUTE_BENCH_BOARD"))
+        host->save(path);
     pcb::installAutorouter(true);
     pcb::uigraph_enterRouteMode(pcb::ModeRoute);
     Flags['b' - 'a'] = 1;
@@ -144,7 +162,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "autoroute_bench";
     if (!pcbgen::startBoardDb(work, "autoroute bench"))
         return 1;
-    // "--fine-pitch SIDE ...", "--chained SIDE[:SEED] ..." and "--keepouts SIDE[:SEED[:MILS]] ..." ask
+    // "--fine-pitch SIDE ...", "--chained SIDE[:SEED[:MILS[:RETRY]]] ..." and "--keepouts SIDE[:SEED[:MILS[:RETRY]]]
+    // ..." (RETRY: sweep 0's "Retry Cost", 50 unless given; MILS only for keep-outs) ask
     // for those lattices alone, "--windowed" for the board larger than the map; other sizes on
     // the command line ask for the small boards only.
     const std::string mode = argc > 1 ? argv[1] : "";
@@ -154,8 +173,18 @@ int main(int argc, char** argv) {
             char* rest = nullptr;
             const long side = std::strtol(argv[a], &rest, 10);
             const uint64_t seed = rest && *rest == ':' ? std::strtoull(rest + 1, &rest, 10) : 1;
-            const int keepoutSize = rest && *rest == ':' ? int(std::strtol(rest + 1, nullptr, 10)) : kKeepoutMils;
-            autorouteBench(side, kind, seed, keepoutSize);
+            const int keepoutSize = rest && *rest == ':' ? int(std::strtol(rest + 1, &rest, 10)) : kKeepoutMils;
+            const int retryCost = rest && *rest == ':' ? int(std::strtol(rest + 1, nullptr, 10)) : 50;
+            autorouteBench(side, kind, seed, keepoutSize, -1, retryCost);
+        }
+        return 0;
+    }
+    // "--stray-keepout UNITS ...": the board of 50 connections with one trace keep-out that far
+    // left of it (0: none).
+    if (mode == "--stray-keepout") {
+        for (int a = 2; a < argc; ++a) {
+            const long left = std::strtol(argv[a], nullptr, 10);
+            autorouteBench(left, Board::Connections, 1, kKeepoutMils, left);
         }
         return 0;
     }

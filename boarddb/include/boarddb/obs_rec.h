@@ -54,10 +54,11 @@ struct ObsCorner {
 };
 static_assert(ObsRec::corners.stride == ObsCorner::size && ObsCorner::value18.end() == ObsCorner::size);
 
-// Values of ObsRec::obsKind. Kinds without a constant of their own (2, 6, 19) are kept and
-// treated like their neighbours in the kind tables.
+// Values of ObsRec::obsKind. Kind 6 has no constant of its own: it is kept and treated like its
+// neighbours in the kind tables.
 inline constexpr uint8_t ObsKindFreeTrace = 0;
 inline constexpr uint8_t ObsKindCopper = 1;
+inline constexpr uint8_t ObsKindAvoid = 2;
 inline constexpr uint8_t ObsKindViaKeepout = 3;
 inline constexpr uint8_t ObsKindBoardOutline = 4;
 inline constexpr uint8_t ObsKindTraceViaKeepout = 5;
@@ -73,6 +74,7 @@ inline constexpr uint8_t ObsKindHeightKeepin2 = 15;
 inline constexpr uint8_t ObsKindHeightKeepout2 = 16;
 inline constexpr uint8_t ObsKindCopperVoid = 17;
 inline constexpr uint8_t ObsKindCopperPour = 18;
+inline constexpr uint8_t ObsKindShavable = 19; // copper whose near edge the shove may shave back
 inline constexpr uint8_t ObsKindTraceKeepout = 20;
 inline constexpr uint8_t ObsKindBlockBorder = 21;
 inline constexpr uint8_t ObsKindOther = 22; // and every kind above; 22 in a colour rule means any kind

@@ -631,13 +631,15 @@ int nextWindow() {
     int32_t x = geo.originX, y = geo.originY;
     const int32_t w = geo.W * grid, h = geo.H * grid;
     const int32_t startX = header().checkWindow[2] - w / 2, startY = header().checkWindow[3] - h / 2;
+    // The board's edges the sweep runs to: nothing beyond the outline is routed.
+    const DbBox board = routingExtents(header());
     auto valid = [](int d) { return d == 1 || d == 2 || d == 4 || d == 8; };
     // One axis: moves (x or y) by the direction, or reports the axis done.
     auto axis = [&](uint8_t* dir, uint8_t start, bool isPrimary) -> bool {
         for (int turn = 0; turn < 2; ++turn) {
             switch (*dir & 0x1F) {
             case 1:
-                if (y + h < header().maxY) {
+                if (y + h < board.top) {
                     y += stepY;
                     return true;
                 }
@@ -647,18 +649,18 @@ int nextWindow() {
                     return false;
                 continue;
             case 2:
-                if (header().minY < y) {
+                if (board.bottom < y) {
                     y -= stepY;
                     return true;
                 }
                 y = startY;
                 *dir = 1;
-                if (start == 1 || y + h >= header().maxY)
+                if (start == 1 || y + h >= board.top)
                     return false;
                 y = startY + stepY;
                 return true;
             case 4:
-                if (header().minX < x) {
+                if (board.left < x) {
                     x -= stepX;
                     return true;
                 }
@@ -668,13 +670,13 @@ int nextWindow() {
                     return false;
                 continue;
             case 8:
-                if (x + w < header().maxX) {
+                if (x + w < board.right) {
                     x += stepX;
                     return true;
                 }
                 x = startX;
                 *dir = 4;
-                if (start != 4 && header().minX < x) {
+                if (start != 4 && board.left < x) {
                     x = startX - stepX;
                     return true;
                 }

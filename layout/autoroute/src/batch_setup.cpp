@@ -24,8 +24,8 @@ int16_t passOf(const uint8_t* s, int p) {
 // Whether the board's extents need more grid steps than one routing map holds.
 bool boardLargerThanMap(const DbRec& h) {
     const int64_t grid = std::max<int32_t>(h.gridDiv, 1);
-    return (int64_t(h.maxX) - h.minX) / grid > kMaxMapSteps ||
-           (int64_t(h.maxY) - h.minY) / grid > kMaxMapSteps;
+    const DbBox e = routingExtents(h);
+    return (int64_t(e.right) - e.left) / grid > kMaxMapSteps || (int64_t(e.top) - e.bottom) / grid > kMaxMapSteps;
 }
 // Stores the strategy as the sweep's, under the sweep's own name.
 void putSweep(DbRec& h, int sweep, uint8_t* s) {
@@ -58,9 +58,14 @@ bool batchSweepEligible() {
 }
 
 namespace {
+// The "Retry Cost" of the default sweep's last maze pass at most: connections in the way of
+// what the first maze pass gave up may be ripped up and routed again.
+constexpr uint8_t kTakeUpRetryCost = 50;
+
 // The default passes, the kinds of a new strategy's passes 1 to 3 enabled: a heuristic pass
 // (with `heuristics`; a maze pass otherwise) and two maze passes, the second taking up what the
-// first gave up, at the costs of the strategy's pass 0 (the router's own routing).
+// first gave up, at the costs of the strategy's pass 0 (the router's own routing); the second
+// may rip up what is in the way even where pass 0 does not.
 void defaultPasses(uint8_t* s, bool heuristics) {
     for (int p = 1; p <= 4; ++p) {
         int16_t word = 0;
@@ -74,6 +79,8 @@ void defaultPasses(uint8_t* s, bool heuristics) {
     }
     if (!heuristics)
         setField(element(s, SfRec::passWords, 3), RecField<int16_t>{0}, int16_t(0));
+    uint8_t& takeUp = *element(s, SfRec::retryValues, heuristics ? 3 : 2);
+    takeUp = std::min(takeUp, kTakeUpRetryCost);
 }
 
 // Sweep 1 (and sweep 2 for a board larger than the map) and the design's own strategy from the

@@ -269,7 +269,7 @@ int32_t SegDistance(const uint8_t* c, int i, int32_t x, int32_t y, int layer) {
     if (arcAt(c, i + 1)) {
         d = arcDistance(c, i, x, y);
     } else {
-        d = DistPointSeg(x, y, Seg{cx(c, i), cy(c, i), cx(c, i + 1), cy(c, i + 1)});
+        d = pointSegDist(x, y, Seg{cx(c, i), cy(c, i), cx(c, i + 1), cy(c, i + 1)});
     }
     int64_t v = int64_t(std::llround(d));
     if (clayer(c, i) != 0 && clayer(c, i) != layer)
@@ -296,7 +296,7 @@ int PickSegment(int32_t x, int32_t y, int net) {
     for (int i = 0; i + 1 < n; ++i) {
         if (clayer(c.data(), i) != 0 || arcAt(c.data(), i) || arcAt(c.data(), i + 1))
             continue;
-        const double d = DistPointSeg(x, y, Seg{cx(c.data(), i), cy(c.data(), i), cx(c.data(), i + 1), cy(c.data(), i + 1)});
+        const double d = pointSegDist(x, y, Seg{cx(c.data(), i), cy(c.data(), i), cx(c.data(), i + 1), cy(c.data(), i + 1)});
         if (d < bestDist)
             best = i, bestDist = d;
     }

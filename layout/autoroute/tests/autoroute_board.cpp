@@ -99,13 +99,13 @@ void outline(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     UnionPut(DbKind::Obs, id, o.data());
 }
 
-void writeSweepZero(int layers) {
+void writeSweepZero(int layers, uint8_t retryCost = 50) {
     std::vector<uint8_t> s(SfRec::size);
     SfGet(s.data());
     for (int p = 0; p < SfRec::passCount; ++p) {
         setField(element(s.data(), SfRec::passWords, p), RecField<int16_t>{0}, int16_t(p == 0 ? 0x1002 : 0));
         *element(s.data(), SfRec::viaValues, p) = 50;
-        *element(s.data(), SfRec::retryValues, p) = 50;
+        *element(s.data(), SfRec::retryValues, p) = retryCost;
         *element(s.data(), SfRec::limits, p) = 100;
         *element(s.data(), SfRec::attempts, p) = 50;
     }
@@ -374,7 +374,7 @@ AutorouteBoard buildChainedLattice(const ChainedLatticeSpec& spec) {
     }
     const int32_t extent = (2 * margin + (side - 1) * P) * grid;
     outline(0, 0, extent, extent);
-    writeSweepZero(layers);
+    writeSweepZero(layers, uint8_t(spec.retryCost));
     DbCalcMinMax(0, 0);
     return board;
 }
@@ -413,20 +413,9 @@ int32_t addLonePad(int32_t x, int32_t y) {
     return pad;
 }
 
-int32_t addBlockingPad(int32_t x, int32_t y, int32_t px, int32_t py) {
+int32_t addBlockingPad(int32_t x, int32_t y, int32_t px, int32_t py, const std::vector<std::array<int32_t, 4>>& route) {
     const int32_t pad = addLonePad(x, y), partner = addLonePad(px, py);
-    std::vector<uint8_t> link(ConnRec::bufferSize);
-    setField(link.data(), ConnRec::fromComp, int16_t(pad));
-    setField(link.data(), ConnRec::fromPin, int16_t(1));
-    setField(link.data(), ConnRec::toComp, int16_t(partner));
-    setField(link.data(), ConnRec::toPin, int16_t(1));
-    setField(link.data(), ConnRec::net, int16_t(NetCreate()));
-    setField(link.data(), ConnRec::cornerCount, int16_t(2));
-    setField(element(link.data(), ConnRec::corners, 0), ConnCorner::x, x);
-    setField(element(link.data(), ConnRec::corners, 0), ConnCorner::y, y);
-    setField(element(link.data(), ConnRec::corners, 1), ConnCorner::x, px);
-    setField(element(link.data(), ConnRec::corners, 1), ConnCorner::y, py);
-    ConnPut(ConnCreate(), link.data());
+    putConn(pad, 1, partner, 1, NetCreate(), route.empty() ? std::vector<std::array<int32_t, 4>>{{x, y, 0, 0}, {px, py, 0, 0}} : route);
     return pad;
 }
 

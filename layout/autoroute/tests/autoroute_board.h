@@ -6,6 +6,7 @@
 
 #include "route_board.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -66,14 +67,16 @@ struct ChainedLatticeSpec {
     uint64_t seed = 1;
     int keepouts = 0;
     int keepoutSize = 10; // mils
+    int retryCost = 50;   // of every pass of sweep 0: 100 rips nothing up, as a new design's
 };
 AutorouteBoard buildChainedLattice(const ChainedLatticeSpec& spec);
 // A board larger than one routing map (30 connections over about 1100 by 1100 grid steps) with
 // a route box of 300 steps: it is routed window by window, and some connections cross windows.
 void buildWindowedBoard();
-// A pad of a net of its own at (x, y) (a copy of component 1), joined by an unrouted connection
-// to a second pad at (px, py): copper of another net in the way of a route. Its component id.
-int32_t addBlockingPad(int32_t x, int32_t y, int32_t px, int32_t py);
+// A pad of a net of its own at (x, y) (a copy of component 1), joined by a connection to a second
+// pad at (px, py): copper of another net in the way of a route. The connection is unrouted, or
+// has the corners of `route` (x, y, layer, via each). Its component id.
+int32_t addBlockingPad(int32_t x, int32_t y, int32_t px, int32_t py, const std::vector<std::array<int32_t, 4>>& route = {});
 // Moves the board outline to the design's extents grown by `margin` (after DbCalcMinMax), so that
 // parts placed beside the generated board stand on it.
 void outlineTheDesign(int32_t margin);

@@ -19,6 +19,7 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
@@ -499,6 +500,80 @@ TEST_F(Windows, ABoardLargerThanTheMapIsRoutedWindowByWindow) {
     const std::string out = outsideCheck(dir.path());
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
     std::printf("%s in %d windows\n", s.line2.c_str(), int(pcb::batchSwitches().windowsDone));
+}
+
+// A pad walled in on both layers by the routed copper of another net, whose own pads stand
+// side by side on the wall: the first maze pass, at a "Retry Cost" of 100 as a new design's
+// strategy has it, cannot route out of the wall; the last maze pass of the default sweep rips
+// the wall up, routes the pad out and routes the wall's net again.
+TEST_F(BatchRun, TheLastMazePassRipsUpWhatWallsAPadIn) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    BoardSpec spec;
+    spec.connections = 6;
+    buildAutorouteBoard(spec);
+    DbCalcMinMax(0, 0);
+    DbRec h;
+    DbGet(&h);
+    const int32_t g = kGrid, X = h.maxX + 6 * g, Y = (h.minY + h.maxY) / 2 / g * g;
+    addBlockingPad(X, Y, X + 6 * g, Y);
+    // Round the walled pad on layer 1, through a via at the first pad, round again on layer 2.
+    const std::vector<std::array<int32_t, 4>> ring{
+        {X - 2 * g, Y + 2 * g, 1, 0}, {X - 2 * g, Y - 2 * g, 1, 0}, {X + 2 * g, Y - 2 * g, 1, 0},
+        {X + 2 * g, Y + 2 * g, 1, 0}, {X - 2 * g, Y + 2 * g, 2, 1},  {X - 2 * g, Y - 2 * g, 2, 0},
+        {X + 2 * g, Y - 2 * g, 2, 0}, {X + 2 * g, Y + 2 * g, 2, 0}, {X - 2 * g + 25 * kMil, Y + 2 * g, 0, 0}};
+    addBlockingPad(X - 2 * g, Y + 2 * g, X - 2 * g + 25 * kMil, Y + 2 * g, ring);
+    DbGet(&h);
+    const int32_t wall = h.connCount;
+    std::vector<uint8_t> w(ConnRec::bufferSize);
+    outlineTheDesign(4 * g);
+    std::vector<uint8_t> sf(SfRec::size);
+    SfGet(sf.data());
+    for (int p = 0; p < SfRec::passCount; ++p)
+        *element(sf.data(), SfRec::retryValues, p) = 100;
+    SfPut(sf.data());
+    pcb::batchSweepDefault(0x01, true);
+    startHost();
+    routeBoard();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    EXPECT_EQ(s.routed, s.total) << s.line2;
+    EXPECT_EQ(unroutedConnections(), 0);
+    ConnGet(wall, w.data());
+    EXPECT_LT(getField(w.data(), ConnRec::cornerCount), int16_t(ring.size())) << "the wall was routed again";
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+}
+
+// Keep-outs far off the board, one at the left end of the coordinate range and one far right:
+// nothing beyond the outline is routed, so the board stays one map and the sweep one window.
+TEST_F(Windows, KeepOutsFarOffTheBoardLeaveItOneMap) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    BoardSpec spec;
+    spec.connections = 30;
+    buildAutorouteBoard(spec);
+    DbCalcMinMax(0, 0);
+    DbRec h;
+    DbGet(&h);
+    const DbRec board = h;
+    routetest::keepout(1, -1070000000, h.minY, -1070000000 + 100 * kMil, h.minY + 100 * kMil, ObsKindTraceKeepout);
+    routetest::keepout(0, 40000000, h.maxY - 100 * kMil, 40000000 + 100 * kMil, h.maxY, ObsKindTraceKeepout);
+    DbCalcMinMax(0, 0);
+    DbGet(&h);
+    ASSERT_LT(h.minX, -1000000000) << "the design's extents hold the keep-outs";
+    const DbBox routed = pcb::routingExtents(h);
+    EXPECT_EQ(routed, (DbBox{board.minX, board.minY, board.maxX, board.maxY}));
+    pcb::batchSweepDefault(0x01, true);
+    startHost();
+    EXPECT_FALSE(pcb::mazeGeometry().windowed) << "the board fits one map";
+    routeBoard();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    EXPECT_EQ(pcb::batchSwitches().windowsDone, 1);
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    EXPECT_EQ(s.routed, s.total) << s.line2;
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
 }
 
 // A board that fits one map but holds more objects than the router's list: a block of lone pads

@@ -4,6 +4,7 @@
 #include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_mode.h"
+#include "obstacle_kinds.h"
 #include "router_internal.h"
 
 #include "boarddb/attr_rec.h"
@@ -19,6 +20,8 @@
 #include "boarddb/texts.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -26,45 +29,6 @@ namespace pcb {
 
 using namespace boarddb;
 using namespace route_detail;
-
-double DistPointSeg(double px, double py, const Seg& s) {
-    const double dx = double(s.x2) - s.x1, dy = double(s.y2) - s.y1;
-    const double len = dx * dx + dy * dy;
-    double t = len > 0 ? ((px - s.x1) * dx + (py - s.y1) * dy) / len : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(px - (s.x1 + t * dx), py - (s.y1 + t * dy));
-}
-
-namespace {
-double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
-bool segsCross(const Seg& a, const Seg& b) {
-    const double d1 = cross(a.x2 - a.x1, a.y2 - a.y1, b.x1 - a.x1, b.y1 - a.y1);
-    const double d2 = cross(a.x2 - a.x1, a.y2 - a.y1, b.x2 - a.x1, b.y2 - a.y1);
-    const double d3 = cross(b.x2 - b.x1, b.y2 - b.y1, a.x1 - b.x1, a.y1 - b.y1);
-    const double d4 = cross(b.x2 - b.x1, b.y2 - b.y1, a.x2 - b.x1, a.y2 - b.y1);
-    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
-}
-bool pointInBox(double x, double y, int32_t l, int32_t b, int32_t r, int32_t t) {
-    return x >= l && x <= r && y >= b && y <= t;
-}
-} // namespace
-
-double DistSegSeg(const Seg& a, const Seg& b) {
-    if (segsCross(a, b))
-        return 0;
-    return std::min({DistPointSeg(a.x1, a.y1, b), DistPointSeg(a.x2, a.y2, b), DistPointSeg(b.x1, b.y1, a),
-                     DistPointSeg(b.x2, b.y2, a)});
-}
-
-double DistSegBox(const Seg& s, int32_t l, int32_t b, int32_t r, int32_t t) {
-    if (pointInBox(s.x1, s.y1, l, b, r, t) || pointInBox(s.x2, s.y2, l, b, r, t))
-        return 0;
-    const Seg edges[4] = {{l, b, r, b}, {r, b, r, t}, {r, t, l, t}, {l, t, l, b}};
-    double d = 1e300;
-    for (const Seg& e : edges)
-        d = std::min(d, DistSegSeg(s, e));
-    return d;
-}
 
 namespace {
 
@@ -144,9 +108,9 @@ int PadClash(int layer, const Seg& s, int cls, int32_t dist, int index, int goal
     AltGet(DbKind::Comp, u.id, c);
     const bool via = (getField(c, CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint)) != 0;
     const int32_t spacing = goal ? GoalSpacing(layer, cls, index, via ? ClassVia : ClassPad, goal) : classSpacing(layer, cls);
-    const double d = p.round ? std::max(0.0, DistPointSeg(p.x, p.y, s) - p.radius)
-                             : DistSegBox(s, p.box[0], p.box[1], p.box[2], p.box[3]);
-    return d < double(dist) + spacing ? ClashPad : ClashNone;
+    const int64_t d = p.round ? std::max<int64_t>(0, int64_t(pointSegDist(p.x, p.y, s)) - p.radius)
+                              : segBoxDist(s, p.box[0], p.box[1], p.box[2], p.box[3]);
+    return d < int64_t(dist) + spacing ? ClashPad : ClashNone;
 }
 
 int ConnClash(const Seg& s, int cls, int layer, int32_t dist, int goal, int side, const uint8_t* conn) {
@@ -175,9 +139,9 @@ int ConnClash(const Seg& s, int cls, int layer, int32_t dist, int goal, int side
         const int32_t x = getField(k, ConnCorner::x), y = getField(k, ConnCorner::y);
         if (sideExcludes(side, x, y, x, y, s))
             continue;
-        const double dd = d.shape == 2 ? DistSegBox(s, x - d.ext[0], y - d.ext[1], x + d.ext[2], y + d.ext[3])
-                                       : std::max(0.0, DistPointSeg(x, y, s) - d.ext[0]);
-        if (dd < double(dist) + spacing)
+        const int64_t dd = d.shape == 2 ? segBoxDist(s, x - d.ext[0], y - d.ext[1], x + d.ext[2], y + d.ext[3])
+                                        : std::max<int64_t>(0, int64_t(pointSegDist(x, y, s)) - d.ext[0]);
+        if (dd < int64_t(dist) + spacing)
             hit = true;
     }
     for (int i = 0; i + 1 < n && !hit; ++i) {
@@ -197,7 +161,7 @@ int ConnClash(const Seg& s, int cls, int layer, int32_t dist, int goal, int side
         if (sideExcludes(side, std::min(t.x1, t.x2), std::min(t.y1, t.y2), std::max(t.x1, t.x2), std::max(t.y1, t.y2), s))
             continue;
         const bool isArc = (getField(b, ConnCorner::flags) & ConnCornerArcCentre) != 0;
-        const double d = DistSegSeg(s, t);
+        const int32_t d = segSegDist(s, t);
         if (d < reach) {
             hit = true;
             arc = isArc;
@@ -206,17 +170,6 @@ int ConnClash(const Seg& s, int cls, int layer, int32_t dist, int goal, int side
     if (!hit)
         return ClashNone;
     return ((getField(conn, ConnRec::flags) & ConnFlagNoShove) || arc) ? ClashHard : ClashSoft;
-}
-
-bool PointInPolygon(double x, double y, const std::vector<std::pair<double, double>>& poly) {
-    bool in = false;
-    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-        const auto [xi, yi] = poly[i];
-        const auto [xj, yj] = poly[j];
-        if (((yi > y) != (yj > y)) && (x < (xj - xi) * (y - yi) / (yj - yi) + xi))
-            in = !in;
-    }
-    return in;
 }
 
 int ObsClash(int index, const Seg& s, int cls, int layer, int32_t dist, int goal, int side) {
@@ -229,50 +182,52 @@ int ObsClash(int index, const Seg& s, int cls, int layer, int32_t dist, int goal
     if (olayer != 0 && olayer != layer)
         return ClashNone;
     const int kind = getField(o.data(), ObsRec::obsKind);
-    if (kind == 2 || kind == ObsKindCopperPour)
-        return ClashNone;
-    if (kind == ObsKindTraceKeepout && cls == ClassVia)
+    const ObstacleKind& k = obstacleKind(kind);
+    if (k.clearance == ObsClearance::None || (cls == ClassVia ? k.viasPass : k.tracksPass))
         return ClashNone;
     const int32_t spacing = (goal ? GoalSpacing(layer, cls, index, ClassTrack, goal) : classSpacing(layer, cls)) + dist +
                             getField(o.data(), ObsRec::width) / 2;
     const int n = std::min<int>(getField(o.data(), ObsRec::cornerCount), ObsRec::maxCorners);
-    std::vector<std::pair<double, double>> poly;
-    double l = 1e300, b = 1e300, r = -1e300, t = -1e300;
-    for (int i = 0; i < n; ++i) {
+    if (n < 1)
+        return ClashNone;
+    auto at = [&](int i) {
         const uint8_t* c = element(o.data(), ObsRec::corners, i);
-        const double x = getField(c, ObsCorner::x), y = getField(c, ObsCorner::y);
-        poly.emplace_back(x, y);
+        return std::array<int32_t, 2>{getField(c, ObsCorner::x), getField(c, ObsCorner::y)};
+    };
+    int32_t l = INT32_MAX, b = INT32_MAX, r = INT32_MIN, t = INT32_MIN;
+    for (int i = 0; i < n; ++i) {
+        const auto [x, y] = at(i);
         l = std::min(l, x), b = std::min(b, y), r = std::max(r, x), t = std::max(t, y);
     }
-    if (poly.empty() || sideExcludes(side, l, b, r, t, s))
+    if (sideExcludes(side, l, b, r, t, s))
         return ClashNone;
     bool edge = false;
-    for (size_t i = 0; i + 1 < poly.size() && !edge; ++i) {
-        const Seg e{int32_t(poly[i].first), int32_t(poly[i].second), int32_t(poly[i + 1].first),
-                    int32_t(poly[i + 1].second)};
-        edge = DistSegSeg(s, e) < spacing;
+    for (int i = 0; i + 1 < n && !edge; ++i) {
+        const auto [x1, y1] = at(i);
+        const auto [x2, y2] = at(i + 1);
+        edge = segSegDist(s, Seg{x1, y1, x2, y2}) < spacing;
     }
-    const bool in1 = poly.size() > 2 && PointInPolygon(s.x1, s.y1, poly);
-    const bool in2 = poly.size() > 2 && PointInPolygon(s.x2, s.y2, poly);
-    switch (kind) {
-    case ObsKindFreeTrace:
-    case ObsKindDetail:
-    case ObsKindCopperVoid:
+    // Inside the outline as BoardDb tells it (on the outline counts as inside).
+    const bool area = n > 2;
+    const bool in1 = area && IntPointPoly(s.x1, s.y1, o.data()) != IntOutside;
+    const bool in2 = area && IntPointPoly(s.x2, s.y2, o.data()) != IntOutside;
+    switch (k.clearance) {
+    case ObsClearance::None:
+        return ClashNone;
+    case ObsClearance::Edges:
         return edge ? ClashHard : ClashNone;
-    case ObsKindCopper:
-    case ObsKindViaKeepout:
-    case ObsKindTraceViaKeepout:
-    case ObsKindTraceKeepout:
+    case ObsClearance::Inside:
         return (edge || in1 || in2) ? ClashHard : ClashNone;
-    case 19:
+    case ObsClearance::InsideSoft:
         return (edge || in1 || in2) ? ClashSoft : ClashNone;
-    case ObsKindBoardOutline:
+    case ObsClearance::Outside:
         return (edge || !in1 || !in2) ? ClashHard : ClashNone;
-    default:
-        if (edge)
-            return ClashHard;
-        routerFatal(2167091, kind);
+    case ObsClearance::Unlisted:
+        break;
     }
+    if (edge)
+        return ClashHard;
+    routerFatal(2167091, kind);
 }
 
 int TextClash(int index, int side, const Seg& s, int layer) {

@@ -283,10 +283,11 @@ int MazeWindowFromBoard() {
         return MazeSetWindow(0, 0, 0, 0);
     const int64_t pair = 2 * int64_t(g);
     auto floorTo = [](int64_t v, int64_t m) { return (v >= 0 ? v / m : -((-v + m - 1) / m)) * m; };
-    const int64_t ox = floorTo(int64_t(h.minX) - 7 * int64_t(g), pair);
-    const int64_t oy = floorTo(int64_t(h.minY) - 7 * int64_t(g), pair);
-    const int64_t w = (int64_t(h.maxX) + 7 * int64_t(g) - ox + g - 1) / g;
-    const int64_t hh = (int64_t(h.maxY) + 7 * int64_t(g) - oy + g - 1) / g;
+    const DbBox e = routingExtents(h);
+    const int64_t ox = floorTo(int64_t(e.left) - 7 * int64_t(g), pair);
+    const int64_t oy = floorTo(int64_t(e.bottom) - 7 * int64_t(g), pair);
+    const int64_t w = (int64_t(e.right) + 7 * int64_t(g) - ox + g - 1) / g;
+    const int64_t hh = (int64_t(e.top) + 7 * int64_t(g) - oy + g - 1) / g;
     if (ox < INT32_MIN || oy < INT32_MIN)
         return MazeSetWindow(0, 0, 0, 0);
     if (w > kMaxMapSteps || hh > kMaxMapSteps || RouterObjectsOnBoard() > kUrObjCapacity - 2) {

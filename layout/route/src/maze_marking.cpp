@@ -8,6 +8,7 @@
 #include "pcb/route/route_goal.h"
 #include "pcb/route/route_mode.h"
 #include "map_rows.h"
+#include "obstacle_kinds.h"
 #include "router_internal.h"
 
 #include "pcb/commands.h"
@@ -364,35 +365,6 @@ int padPrep(int comp, int pin) {
 
 namespace {
 
-// How an obstacle of a kind enters the map: its inside filled (copper, keep-outs, the board
-// outline's outside), its via sites forbidden, its outline's edges blocked.
-struct ObsMapping {
-    bool fill = false, fillOutside = false, viaSites = false, edges = false;
-};
-
-ObsMapping obsMapping(int kind) {
-    switch (kind) {
-    case ObsKindCopper:
-    case ObsKindTraceViaKeepout:
-    case 19: // shavable copper
-        return {true, false, true, true};
-    case ObsKindTraceKeepout:
-        return {true, false, false, true};
-    case ObsKindBoardOutline:
-        // Nothing is routed outside the board: the fabricator cannot make it. A part not yet
-        // placed beside the board keeps its connections unrouted until it is placed.
-        return {true, true, true, true};
-    case ObsKindViaKeepout:
-        return {false, false, true, false};
-    case ObsKindFreeTrace:
-    case 2:
-    case ObsKindDetail:
-        return {false, false, false, true};
-    default:
-        return {};
-    }
-}
-
 // The spans of the rows of the map's cells that lie inside the closed outline (outside it with
 // `outside`, within the map), crossing by crossing: a row crosses an edge that starts at or
 // below it and ends above it, so a corner shared by two edges counts once.
@@ -428,23 +400,16 @@ void eachSpan(const std::vector<std::array<int32_t, 2>>& pts, bool outside,
     }
 }
 
-// Whether an obstacle of the kind, when it has no net, stands for the copper it touches.
-bool takesTouchedNet(int kind) {
-    return kind == ObsKindFreeTrace || kind == ObsKindCopper || kind == 19;
-}
-
 // The net of the copper an obstacle touches on its layer (every routable layer for layer 0):
 // pads and connections whose copper comes within its outline's half width of an edge, or lies
 // inside a filled one. The last found wins; 0 when it touches none.
-int touchedNet(int index, const std::vector<std::array<int32_t, 2>>& pts, int32_t e, int layer, bool filled) {
+int touchedNet(int index, const uint8_t* record, const std::vector<std::array<int32_t, 2>>& pts, int32_t e, int layer,
+               bool filled) {
     if (pts.empty())
         return 0;
-    std::vector<std::pair<double, double>> poly;
     int32_t l = INT32_MAX, b = INT32_MAX, r = INT32_MIN, t = INT32_MIN;
-    for (const auto& q : pts) {
-        poly.emplace_back(q[0], q[1]);
+    for (const auto& q : pts)
         l = std::min(l, q[0]), b = std::min(b, q[1]), r = std::max(r, q[0]), t = std::max(t, q[1]);
-    }
     std::vector<Seg> edges;
     for (size_t i = 0; i < pts.size(); ++i) {
         const auto& a = pts[i];
@@ -460,7 +425,7 @@ int touchedNet(int index, const std::vector<std::array<int32_t, 2>>& pts, int32_
                 return true;
         return false;
     };
-    auto inside = [&](int32_t x, int32_t y) { return filled && poly.size() > 2 && PointInPolygon(x, y, poly); };
+    auto inside = [&](int32_t x, int32_t y) { return filled && pts.size() > 2 && IntPointPoly(x, y, record) != IntOutside; };
     int net = 0;
     ObjList near;
     ConnBuffer conn;
@@ -479,8 +444,8 @@ int touchedNet(int index, const std::vector<std::array<int32_t, 2>>& pts, int32_
                 if (!p.exists)
                     continue;
                 touches = inside(p.x, p.y) || nearEdge([&](const Seg& s) {
-                              return p.round ? DistPointSeg(p.x, p.y, s) - p.radius
-                                             : DistSegBox(s, p.box[0], p.box[1], p.box[2], p.box[3]);
+                              return p.round ? double(pointSegDist(p.x, p.y, s)) - p.radius
+                                             : double(segBoxDist(s, p.box[0], p.box[1], p.box[2], p.box[3]));
                           });
             } else if (u.kind == ObjConn) {
                 AltGet(DbKind::Conn, u.id, conn.data());
@@ -495,7 +460,7 @@ int touchedNet(int index, const std::vector<std::array<int32_t, 2>>& pts, int32_
                                 getField(k2, ConnCorner::y)};
                     const double half = getField(k, ConnCorner::width) / 2.0;
                     touches = inside(s.x1, s.y1) || inside(s.x2, s.y2) ||
-                              nearEdge([&](const Seg& edge) { return DistSegSeg(edge, s) - half; });
+                              nearEdge([&](const Seg& edge) { return segSegDist(edge, s) - half; });
                 }
             }
             if (touches)
@@ -509,8 +474,7 @@ int touchedNet(int index, const std::vector<std::array<int32_t, 2>>& pts, int32_
 
 void ObsMap(int index, const uint8_t* record, int unmap) {
     ObstacleBandsForget(index);
-    const int kind = getField(record, ObsRec::obsKind);
-    const ObsMapping how = obsMapping(kind);
+    const ObstacleKind& how = obstacleKind(getField(record, ObsRec::obsKind));
     const int layer = getField(record, ObsRec::layer);
     if (layer > 0 && !layerRoutable(layer))
         return;
@@ -536,9 +500,9 @@ void ObsMap(int index, const uint8_t* record, int unmap) {
         pts.pop_back();
     // Copper drawn without a net is the copper of what it touches (the last net found): the
     // routes of that net may join it, those of other nets keep clear of it.
-    if (!unmap && takesTouchedNet(kind) && index > 1 && index <= urObjCount() && urObj(index).kind == ObjObstacle &&
+    if (!unmap && how.takesTouchedNet && index > 1 && index <= urObjCount() && urObj(index).kind == ObjObstacle &&
         urObj(index).net == 0)
-        urObj(index).net = int16_t(touchedNet(index, pts, e, layer, how.fill));
+        urObj(index).net = int16_t(touchedNet(index, o, pts, e, layer, how.fill));
     const int vias = header().viaPadstackCount;
     const bool markVias = !unmap && routeSwitches().mazeActive && how.viaSites;
     if (how.fill || how.viaSites) {

@@ -11,6 +11,7 @@
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_mode.h"
 #include "map_rows.h"
+#include "obstacle_kinds.h"
 #include "router_internal.h"
 
 #include "boarddb/obs_rec.h"
@@ -28,24 +29,6 @@ using namespace boarddb;
 using namespace route_detail;
 
 namespace {
-
-// Whether a track keeps the spacing from the obstacle's edges (the kinds the clearance test
-// refuses a track near: `ObsClash`). Shavable copper may be shoved, pours and placement kinds
-// do not stop tracks, a via keep-out stops vias.
-bool bandedKind(int kind) {
-    switch (kind) {
-    case ObsKindFreeTrace:
-    case ObsKindCopper:
-    case ObsKindBoardOutline:
-    case ObsKindTraceViaKeepout:
-    case ObsKindDetail:
-    case ObsKindCopperVoid:
-    case ObsKindTraceKeepout:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // An obstacle's edges as the clearance test reads them, kept across connections by router
 // object index: obstacles move only through a mapping, which forgets the entry.
@@ -89,8 +72,8 @@ const ObstacleEdges& edgesOf(int i) {
     e.owner = u.aux;
     static std::vector<uint8_t> o(ObsRec::bufferSize);
     ObsGetAbs(u.id, u.aux < 0 ? -u.aux : u.aux, o.data());
-    const int kind = getField(o.data(), ObsRec::obsKind);
-    e.banded = bandedKind(kind);
+    const ObstacleKind& kind = obstacleKind(getField(o.data(), ObsRec::obsKind));
+    e.banded = kind.banded;
     if (!e.banded)
         return e;
     if (getField(o.data(), ObsRec::flags) & 0x6)
@@ -110,8 +93,7 @@ const ObstacleEdges& edgesOf(int i) {
         }
     }
     // An area's outline is closed (as its mapping closes it).
-    const bool area = kind != ObsKindFreeTrace && kind != ObsKindDetail;
-    if (area && e.edges.size() >= 2 && (e.edges.back().x2 != e.edges.front().x1 || e.edges.back().y2 != e.edges.front().y1))
+    if (!kind.line && e.edges.size() >= 2 && (e.edges.back().x2 != e.edges.front().x1 || e.edges.back().y2 != e.edges.front().y1))
         e.edges.push_back({e.edges.back().x2, e.edges.back().y2, e.edges.front().x1, e.edges.front().y1});
     return e;
 }
@@ -161,7 +143,7 @@ int ObstacleBandBlock(const int32_t box[4], int32_t halfWidth) {
                 const int y2 = std::min(cellY(std::min(std::max(s.y1, s.y2) + grow, box[3])) + 1, 2 * geo.H - kBorderCells);
                 for (int y = y1; y <= y2; ++y)
                     for (int x = x1; x <= x2; ++x) {
-                        if (DistPointSeg(boardX(x), boardY(y), s) >= reach)
+                        if (pointSegDist(boardX(x), boardY(y), s) >= reach)
                             continue;
                         uint8_t* c = plane >= 0 ? map.run(x, y, plane, 1) : nullptr;
                         if (!c)

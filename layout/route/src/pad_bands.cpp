@@ -147,8 +147,8 @@ std::shared_ptr<const BandRuns> bandRuns(const BandKey& key, const PadShape& p, 
     for (int32_t row = 0; row < key.rows; ++row)
         for (int32_t column = 0; column < key.columns; ++column) {
             const Seg at{boardX(x1 + column), boardY(y1 + row), boardX(x1 + column), boardY(y1 + row)};
-            const double d = p.round ? DistPointSeg(p.x, p.y, at) - p.radius
-                                     : DistSegBox(at, p.box[0], p.box[1], p.box[2], p.box[3]);
+            const double d = p.round ? double(pointSegDist(p.x, p.y, at)) - p.radius
+                                     : double(segBoxDist(at, p.box[0], p.box[1], p.box[2], p.box[3]));
             if (d >= key.reach)
                 continue;
             if (!runs->empty() && runs->back().row == row && runs->back().to == column - 1)

@@ -574,7 +574,7 @@ void BackTrackHop(int x, int y, int layer) {
                 (psFlags(c.data(), s + 1) & ConnCornerArcCentre))
                 continue;
             const Seg seg{psX(c.data(), s), psY(c.data(), s), psX(c.data(), s + 1), psY(c.data(), s + 1)};
-            if (DistPointSeg(bx, by, seg) < 1 && g.hopCount < kMaxHops) {
+            if (pointSegDist(bx, by, seg) < 1 && g.hopCount < kMaxHops) {
                 ++g.hopCount;
                 g.hopObj[g.hopCount] = int16_t(o);
                 g.hopSeg[g.hopCount] = int16_t(s);

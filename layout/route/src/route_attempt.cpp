@@ -12,6 +12,7 @@
 #include "pcb/route/route_mode.h"
 #include "pcb/route/shove_path.h"
 #include "pcb/route/wave.h"
+#include "obstacle_kinds.h"
 #include "router_internal.h"
 
 #include "pcb/commands.h"
@@ -357,22 +358,9 @@ int oneAttempt() {
     g.ripFail = 0;
     if (g.pathCost == kNoMoreAttempts)
         return 1;
-    WaveReset();
-    if (mzSeed() != 1)
+    const int met = searchConnection();
+    if (met < 0)
         return 1;
-    trace("oneAttempt: After mzSeed");
-    int met = WaveExpand(200000000);
-    // The fast expansion steps between grid points only. Where pads stand so close that no grid
-    // line between two of them keeps the spacing, only the line half a step off does: the full
-    // expansion, whose steps run between the squares' centres, finds that way. It searches from
-    // fresh seeds once the fast one found nothing (outside "Fast" passes).
-    if (met != 1 && g.fastSearch && !fastPass() && !AskInterrupt()) {
-        MazeReset(0, 0);
-        WaveReset();
-        if (mzSeed() != 1)
-            return 1;
-        met = WaveRun(200000000);
-    }
     if (met != 1 || ((g.srcDir & 0x1F) == 0 && (g.tgtDir & 0x1F) == 0)) {
         if (g.srcDir == 0 && g.tgtDir == 0) {
             g.pathCost = kNoMoreAttempts;
@@ -421,6 +409,23 @@ int oneAttempt() {
     else
         MazeReset(0, 0);
     return 0;
+}
+
+int searchConnection() {
+    constexpr int kSteps = 200000000;
+    WaveReset();
+    if (mzSeed() != 1)
+        return -1;
+    trace("searchConnection: After mzSeed");
+    int met = WaveExpand(kSteps);
+    if (met != 1 && fastExpansion() && !fastPass() && !AskInterrupt()) {
+        MazeReset(0, 0);
+        WaveReset();
+        if (mzSeed() != 1)
+            return -1;
+        met = WaveRun(kSteps);
+    }
+    return met;
 }
 
 int hopRip(int n) {
@@ -572,14 +577,12 @@ int HopAttempt(int n, int manual) {
     int result = 0;
     if (PrepConn(work.data()) == 1) {
         for (int round = 0; round < tries - 1; ++round) {
-            WaveReset();
             if (manual && behaviour == 0 && tries - 1 - round == 19)
                 latchHop(false, 0, connCount(ripped.data()) - 1);
-            if (!mzSeed()) {
+            if (searchConnection() < 0) {
                 trace("HopAttempt: Unable to seed");
                 break;
             }
-            WaveExpand(200000000);
             if (!PathFind(work.data())) {
                 trace("HopAttempt: No more paths");
                 break;
@@ -770,7 +773,7 @@ int DisplayListPads() {
 
 int obsTextAdd() {
     std::vector<uint8_t> o(ObsRec::bufferSize);
-    auto kindListed = [](int k) { return k == 0 || k == 1 || k == 3 || k == 4 || k == 5 || k == 18 || k == 19 || k == 20; };
+    auto kindListed = [](int k) { return obstacleKind(k).listed; };
     int added = 0;
     for (int id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
         ObsGet(id, o.data());

@@ -453,14 +453,14 @@ WaveEntry* WaveTakeEntry(int cost) {
     return &pool[size_t(e)];
 }
 
+bool fastExpansion() { return fastPass() || mzGoal().fastSearch; }
+
 int WaveExpand(int maxSteps) {
     if (!routeSwitches().mapValid)
         routerFatal(2170080, 1504);
     if (!allocated)
         routerFatal(2170081, 1505);
-    const MzGoal& g = mzGoal();
-    const bool fast = fastPass() || g.fastSearch;
-    return fast ? FastRun(maxSteps) : WaveRun(maxSteps);
+    return fastExpansion() ? FastRun(maxSteps) : WaveRun(maxSteps);
 }
 
 namespace {

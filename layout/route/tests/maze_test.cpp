@@ -7,6 +7,7 @@
 #include "pcb/route/maze.h"
 #include "pcb/route/maze_marking.h"
 #include "pcb/route/object_list.h"
+#include "pcb/route/clearance.h"
 #include "pcb/route/route_goal.h"
 #include "pcb/route/wave.h"
 
@@ -459,6 +460,73 @@ TEST_F(MazeRules, ObstaclesBlockWhatTheirKindBlocksOverTheirOutline) {
     pcb::ObsMap(index, tri.data(), 1);
 }
 
+// Every obstacle kind is read alike by the object list, the map, the clearance test and the
+// search's spacing bands: a kind the list holds blocks in the map exactly what the clearance
+// test refuses on its blocked side (tracks, vias), and its edges are banded exactly where the
+// test refuses a track beside them outright. A via keep-out stops vias only.
+class ObstacleKinds : public RouteFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ObstacleKinds, TheListTheMapTheClearanceAndTheBandsAgree) {
+    const int kind = GetParam();
+    BoardSpec spec;
+    spec.columns = 40;
+    spec.rows = 40;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    const int32_t x0 = 10 * kGrid, y0 = 10 * kGrid, x1 = 20 * kGrid, y1 = 20 * kGrid;
+    start(spec, [&] { keepout(0, x0, y0, x1, y1, uint8_t(kind)); });
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+    DbRec h;
+    DbGet(&h);
+    int index = 0;
+    for (int i = 1; i <= pcb::urObjCount(); ++i)
+        if (pcb::urObj(i).kind == pcb::ObjObstacle && pcb::urObj(i).id == h.obsCount)
+            index = i;
+    struct Stops {
+        int kind;
+        bool tracks, vias;
+    };
+    // What stops copper on the blocked side: the inside, the outside of a keep-in.
+    const Stops expected[] = {{ObsKindFreeTrace, false, false},   {ObsKindCopper, true, true},
+                              {ObsKindViaKeepout, false, true},    {ObsKindBoardOutline, true, true},
+                              {ObsKindTraceViaKeepout, true, true}, {ObsKindCopperPour, false, false},
+                              {ObsKindShavable, true, true},       {ObsKindTraceKeepout, true, false}};
+    const Stops* want = nullptr;
+    for (const Stops& e : expected)
+        want = e.kind == kind ? &e : want;
+    EXPECT_EQ(index != 0, want != nullptr) << "listed";
+    if (!index || !want)
+        return;
+    const bool keepIn = kind == ObsKindBoardOutline;
+    const int32_t bx = keepIn ? x1 + 5 * kGrid : (x0 + x1) / 2, by = (y0 + y1) / 2;
+    const pcb::Seg at{bx, by, bx, by};
+    const bool trackRefused = pcb::ObsClash(index, at, pcb::ClassTrack, 1, kWidth / 2, 0, 0) != pcb::ClashNone;
+    const bool viaRefused = pcb::ObsClash(index, at, pcb::ClassVia, 1, kViaRadius, 0, 0) != pcb::ClashNone;
+    const bool trackBlocked = (pcb::MazeCellGet(pcb::cellX(bx), pcb::cellY(by), 1) & 0x1F) >= 27;
+    const bool viaBlocked = (pcb::ViaSiteGet(pcb::cellX(bx), pcb::cellY(by), 1) & 0x80) != 0;
+    EXPECT_EQ(trackRefused, want->tracks) << "the clearance test, a track";
+    EXPECT_EQ(viaRefused, want->vias) << "the clearance test, a via";
+    EXPECT_EQ(trackBlocked, want->tracks) << "the map, a track";
+    EXPECT_EQ(viaBlocked, want->vias) << "the map, a via";
+    // Half a grid step beside the left edge (outside a filled kind, inside a keep-in), a track of
+    // 40 mils breaks the spacing.
+    const int32_t half = 20 * kMil, ex = keepIn ? x0 + kGrid / 2 : x0 - kGrid / 2;
+    const pcb::Seg beside{ex, by - kGrid, ex, by + kGrid};
+    const bool refusedBeside = pcb::ObsClash(index, beside, pcb::ClassTrack, 1, half, 0, 0) == pcb::ClashHard;
+    pcb::mzGoal().connId = 1;
+    pcb::mzGoal().objIndex = uint16_t(pcb::UrObjFindConn(1));
+    auto code = [&] { return pcb::MazeCellGet(pcb::cellX(ex), pcb::cellY(by), 1) & 0x1F; };
+    ASSERT_EQ(code(), 0) << "the cell beside the edge is free before the bands";
+    const int32_t box[4] = {ex - 2 * kGrid, by - 2 * kGrid, ex + 2 * kGrid, by + 2 * kGrid};
+    pcb::ObstacleBandBlock(box, half);
+    EXPECT_EQ(code() != 0, refusedBeside) << "the search keeps a track from what the test refuses beside it";
+    // What stops tracks, and a free track's line, keeps them beside it; shavable copper may be
+    // shaved back instead.
+    EXPECT_EQ(refusedBeside, kind != ObsKindShavable && (want->tracks || kind == ObsKindFreeTrace));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ObstacleKinds, ::testing::Range(0, 23));
+
 // A component of three pads in a row, turned by a quarter turn or not.
 int rowOfThree(int16_t rotation) {
     std::vector<uint8_t> fp(SymRec::sizeFor(3));
@@ -637,10 +705,12 @@ void percentOver100() {
     SfPut(s.data());
 }
 void noMemory() { pcb::setMazeMemoryLimit(1 << 16); }
-// Extents reaching the edge of the coordinate range: the map's origin would lie beyond it.
+// A board outline reaching the edge of the coordinate range: the map's origin would lie beyond
+// it.
 void beyondTheWorkspace() {
     DbRec h;
     DbGet(&h);
+    keepout(0, INT32_MIN + 100, h.minY, h.maxX, h.maxY, ObsKindBoardOutline);
     h.minX = INT32_MIN + 100;
     DbPut(&h);
 }

@@ -83,7 +83,8 @@ def joins(conn, pads):
 def main(path):
     board = board_records.read(path, more=True)
     mil = 0.001 / board["inches_per_base"]
-    spacing = {layer: max(lev["spacing"]) for layer, lev in enumerate(board["levs"], 1)}
+    # The layer table is stored from layer 0 (the record of no layer) up: its index is the layer.
+    spacing = {layer: max(lev["spacing"]) for layer, lev in enumerate(board["levs"])}
     pads = pads_of(board)
     tracks = [(conn["net"], layer, line.buffer(width / 2.0, resolution=64))
               for conn in board["conns"] for layer, line, width in segments(conn)]

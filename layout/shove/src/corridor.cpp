@@ -364,7 +364,7 @@ struct CorridorSearch {
             }
             if (!done && !held(t) && !moves.fast) {
                 // After a failed sample a goal that may not shove gives the rest up at once.
-                if ((sc.attemptOptions & 0x1000) && (sc.failed || anyFailed) && k >= 3) {
+                if (shove_detail::givesUpAfterFailure() && (sc.failed || anyFailed) && k >= 3) {
                     t.flags |= kGivenUp;
                     n = 0;
                 } else {

@@ -91,7 +91,7 @@ int detourConnVia(int blocker, PushFrame& f, int kind) {
         const int32_t cl = f.layer < int(mazeLayers().size()) ? mazeLayers()[size_t(f.layer)].spacing[ClassVia][std::clamp(kind, 0, 2)] : 0;
         const int32_t vx = f.orientation == 1 ? cornerY(c, i) : cornerX(c, i);
         const int32_t vy = f.orientation == 1 ? cornerX(c, i) : cornerY(c, i);
-        if (DistPointSeg(vx, vy, stretch) > double(r) + 2.0 * cl)
+        if (pointSegDist(vx, vy, stretch) > double(r) + 2.0 * cl)
             continue;
         // The first via near the stretch decides: an end via, or one the connection leaves on
         // the shove layer, cannot be gone around.

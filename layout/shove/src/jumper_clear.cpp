@@ -403,7 +403,7 @@ int clearOneJumper(uint8_t* path, int number, int first, int end) {
 
 int ClearAllJumpers(uint8_t* path) {
     ShoveCtx& sc = shoveCtx();
-    bool failed = false;
+    bool failed = false, interrupted = false;
     int first = 0, end = 0;
     for (int n = 1; n <= kMaxJumpers && !failed && findJumper(path, n, &first, &end); ++n) {
         if (cornerFixed(path, first) || cornerFixed(path, end))
@@ -412,7 +412,7 @@ int ClearAllJumpers(uint8_t* path) {
             !insideMargins(cornerX(path, end), cornerY(path, end)))
             continue;
         if (AskInterrupt()) {
-            failed = true;
+            failed = interrupted = true;
             break;
         }
         if (!clearOneJumper(path, n, first, end)) {
@@ -420,6 +420,8 @@ int ClearAllJumpers(uint8_t* path) {
             failed = true;
         }
     }
+    if (failed && !interrupted && shove_detail::failuresForgiven())
+        failed = false;
     if (failed)
         sc.failed = 1;
     return failed ? 0 : 1;

@@ -66,7 +66,7 @@ bool inBand(const PushFrame& f, int i, int32_t g, int32_t u) {
         return false;
     const Seg s{x1, y1, x2, y2};
     const Seg line{P, f.rangeLow + u, P, f.rangeHigh - u};
-    return DistSegSeg(s, line) < double(g) + D + u;
+    return segSegDist(s, line) < double(g) + D + u;
 }
 
 // Room for `extra` more corners in a connection record.
@@ -135,7 +135,7 @@ int handleSegment(PushFrame& f, int i, int kind, int32_t g, int32_t u) {
         const Seg next{cx(c, i + 1), cy(c, i + 1), cx(c, i + 2), cy(c, i + 2)};
         const Seg line{P, f.rangeLow, P, f.rangeHigh};
         const int32_t D = getField(corner(c, i + 1), ConnCorner::width) / 2;
-        if (DistSegSeg(next, line) < double(g) + D + u) {
+        if (segSegDist(next, line) < double(g) + D + u) {
             if (int64_t(P - x2) * dir >= 1)
                 return SegIgnored;
             return pushParallelOn(f, i + 1, kind, cy(c, i + 1) > cy(c, i + 2)) ? SegChanged : SegFailed;
@@ -160,6 +160,14 @@ int handleSegment(PushFrame& f, int i, int kind, int32_t g, int32_t u) {
 } // namespace
 
 ShoveCtx& shoveCtx() { return context; }
+
+namespace shove_detail {
+
+bool givesUpAfterFailure() { return mzGoal().noShove || (context.attemptOptions & kOptGiveUpAfterFailure); }
+
+bool failuresForgiven() { return mzGoal().useNearest || routeSwitches().acceptCheckFailures; }
+
+} // namespace shove_detail
 
 void pushFramesAlloc() {
     if (!frames)
@@ -371,7 +379,7 @@ int viaBlocksPush(int i, int kind, int32_t distance) {
         if (int64_t(P - xv) * dir > 0)
             continue;
         const Seg line{P, int32_t(f.rangeLow + u), P, int32_t(f.rangeHigh - u)};
-        if (DistPointSeg(xv, yv, line) < double(r) + g + u)
+        if (pointSegDist(xv, yv, line) < double(r) + g + u)
             return 0;
     }
     return 1;
@@ -520,7 +528,7 @@ int ripPushedSegs(int32_t distance, int32_t clearance) {
             continue;
         const int32_t D = getField(corner(c, i), ConnCorner::width) / 2;
         const Seg s{cx(c, i), cy(c, i), cx(c, i + 1), cy(c, i + 1)};
-        if (DistSegSeg(s, pushing) > double(distance) + D + clearance)
+        if (segSegDist(s, pushing) > double(distance) + D + clearance)
             continue;
         if (fixedCorner(c, i) || fixedCorner(c, i + 1) || arcCorner(c, i + 1) || arcCorner(c, i - 1) || !inBox(i) ||
             !inBox(i + 1))

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kMaxPushedPads = 20;
 constexpr uint8_t kPadFixed = 0x08;
-constexpr int kShavableKind = 19;
 
 struct PadOrder {
     int pin = 0;
@@ -307,7 +306,7 @@ int pushObstacle(PushFrame& f) {
         return 0;
     std::vector<uint8_t> old(ObsRec::bufferSize), obs(ObsRec::bufferSize);
     AltGet(DbKind::Obs, urObj(obj).id, old.data());
-    if (getField(old.data(), ObsRec::obsKind) != kShavableKind ||
+    if (getField(old.data(), ObsRec::obsKind) != ObsKindShavable ||
         (getField(old.data(), ObsRec::flags) & (ObsFlagArcs | ObsFlagCircle)) || getField(old.data(), ObsRec::owner) != 0)
         return 0;
     obs = old;

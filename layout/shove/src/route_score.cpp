@@ -152,7 +152,7 @@ int clearOfPad(const EndView& v, int k, const route_detail::PadShape& known) {
     const double need = double(trackToPad(layer)) + h;
     const int32_t x = v.x[k], y = v.y[k];
     if (p.angle != 0)
-        return DistSegBox(Seg{x, y, x, y}, p.box[0], p.box[1], p.box[2], p.box[3]) >= need ? 1 : 0;
+        return segBoxDist(Seg{x, y, x, y}, p.box[0], p.box[1], p.box[2], p.box[3]) >= need ? 1 : 0;
     const int32_t w = p.box[2] - p.box[0], t = p.box[3] - p.box[1];
     const double r = std::hypot(double(x) - p.x, double(y) - p.y);
     if (w > t)

@@ -24,6 +24,15 @@ inline bool usableLayer(int layer) {
            !(mazeLayers()[size_t(layer)].flags & 0x36);
 }
 
+// Option bit of the attempt: give up shoving after a failure.
+inline constexpr uint16_t kOptGiveUpAfterFailure = 0x1000;
+// Once the shove has failed, what is left is taken as it stands rather than shoved: the goal's
+// no-shove switch or the attempt's option 0x1000.
+bool givesUpAfterFailure();
+// The shove's failures are forgiven: the goal installs its best partial path, or the attempt is
+// a fast pass's, which accepts what the checks refuse.
+bool failuresForgiven();
+
 } // namespace pcb::shove_detail
 
 #include "pcb/route/map_updates.h"

@@ -136,7 +136,7 @@ int viaSearchDepth(int padstack) {
     const int32_t step = route_detail::header().viaGrid;
     if (step > grid)
         worst += step - grid;
-    const int cap = route_detail::fastPass() ? 6 : 12;
+    const int cap = route_detail::fastPass() || mzGoal().noShove ? 6 : 12;
     return std::clamp(2 + int(int64_t(4) * worst / grid), 1, cap);
 }
 
@@ -345,7 +345,7 @@ int ClearAllVias(uint8_t* path) {
     }
     if (state.goal)
         shove_detail::putGoalPath(stripped.data());
-    bool failed = false;
+    bool failed = false, interrupted = false;
     for (int i = 0; i < n; ++i) {
         const uint8_t* k = corner(path, i);
         const int via = getField(k, ConnCorner::via);
@@ -358,7 +358,7 @@ int ClearAllVias(uint8_t* path) {
             continue;
         }
         if (AskInterrupt()) {
-            failed = true;
+            failed = interrupted = true;
             appendCopy(state.result.data(), path, i);
             for (int j = i + 1; j < n; ++j)
                 appendCopy(state.result.data(), path, j);
@@ -370,7 +370,14 @@ int ClearAllVias(uint8_t* path) {
         state.leaveWidth = i + 1 < n ? getField(k, ConnCorner::width) : mzGoal().trackWidth;
         state.cornerFlags = getField(k, ConnCorner::flags);
         connSetCount(state.detour.data(), 0);
+        // After a failure a goal that gives up shoving takes its vias without a search.
+        if (sc.failed && shove_detail::givesUpAfterFailure()) {
+            stitchFailure(path, i, via);
+            failed = true;
+            continue;
+        }
         const int depth = viaSearchDepth(via);
+        // A locked or latched via may not move: its search may accept its own spot only.
         const int came = (state.cornerFlags & (ConnCornerLocked | ConnCornerLatched)) ? 15 : 0;
         placeWindow(fx, fy);
         bool placed = viaPlaceSearch(x, y, via, depth, came) == 1;
@@ -385,6 +392,7 @@ int ClearAllVias(uint8_t* path) {
         } else {
             stitchFailure(path, i, via);
             failed = true;
+            sc.failed = 1;
         }
     }
     const bool overflow = state.overflow;
@@ -400,6 +408,10 @@ int ClearAllVias(uint8_t* path) {
         sc.failed = 1;
         return 0;
     }
+    // A via that found no place leaves the path broken beside it, to be completed later; a goal
+    // that forgives failures installs the rest all the same.
+    if (failed && !interrupted && shove_detail::failuresForgiven())
+        failed = false, sc.failed = 0;
     if (failed)
         sc.failed = 1;
     return failed ? 0 : 1;

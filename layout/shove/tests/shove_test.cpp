@@ -1201,5 +1201,116 @@ TEST_F(ChannelRoute, RouteConnectionStepsAsideUpTheChannelWhereAFastPassCannot) 
     }
 }
 
+
+// The vias of a path found where the maze put them: a locked track of another net runs on
+// layer 1 20 mils beside the first via, on the side away from its run, close enough to break
+// the via's spacing but not the tracks'. An unlocked via steps aside; a locked one may not, and
+// then only a goal that forgives failures installs the path, broken beside the via. A goal that
+// gives up shoving after a failure takes the second via without a search: it is dropped too.
+struct ViaCase {
+    const char* name;
+    bool locked;      // the first via is locked
+    bool ownNet;      // the pad is of the path's own net
+    int forgive;      // 0 none, 1 the goal's best partial path, 2 a fast pass's attempt
+    bool noShove;     // the goal gives up shoving after a failure
+    int installs;     // ShoveRoute's result
+    int viasLeft;     // vias of the installed route
+    int viasMoved;    // of those asked for, not where they were asked
+    bool broken;      // the installed route has an unrouted piece
+    bool pocket = false;  // the track is a pocket round the via, open only along its run, whose
+                          // arms end 80 mils on: its place is four half steps on
+    int viaGridMils = 0;  // the design's via grid
+};
+void PrintTo(const ViaCase& c, std::ostream* os) { *os << c.name; }
+
+int viaCount(const std::vector<uint8_t>& r) {
+    int n = 0;
+    for (int i = 0; i < cornerCount(r); ++i)
+        n += getField(element(r.data(), ConnRec::corners, i), ConnCorner::via) ? 1 : 0;
+    return n;
+}
+bool hasUnroutedPiece(const std::vector<uint8_t>& r) {
+    for (int i = 0; i + 1 < cornerCount(r); ++i)
+        if (!getField(element(r.data(), ConnRec::corners, i), ConnCorner::layer))
+            return true;
+    return false;
+}
+
+class ViaClearing : public RouteFixture, public ::testing::WithParamInterface<ViaCase> {};
+
+TEST_P(ViaClearing, AViaStepsAsideOrThePathIsBrokenBesideIt) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const ViaCase vc = GetParam();
+    const int32_t xp = 20 * kGrid;
+    int32_t ax = 0, ay = 0, bx = 0, by = 0, ym = 0;
+    const RouteBoard b = start(bareBoard(), [&] {
+        const auto ends = routeEnds(connRecord(1));
+        ax = ends[0], ay = ends[1], bx = ends[2], by = ends[3];
+        ym = ay < 15 * kGrid ? ay + 6 * kGrid : ay - 6 * kGrid;
+        const int32_t away = ym > ay ? -1 : 1, py = ay + away * 20 * kMil, leg = py + away * 100 * kMil;
+        const int32_t x1 = xp - 100 * kMil, x2 = xp + 100 * kMil;
+        const int32_t net = vc.ownNet ? getField(connRecord(1).data(), ConnRec::net) : addNet("U");
+        const int L = ConnCornerLocked;
+        if (vc.pocket) {
+            const int32_t end = ay - away * 80 * kMil, a1 = xp - 20 * kMil, a2 = xp + 20 * kMil;
+            const int32_t q1 = addPad(x1 - kGrid, end), q2 = addPad(x2 + kGrid, end);
+            addTrack(net, q1, q2, {{x1 - kGrid, end, 1, 0, L}, {a1, end, 1, 0, L}, {a1, py, 1, 0, L}, {a2, py, 1, 0, L},
+                                   {a2, end, 1, 0, L}, {x2 + kGrid, end, 0, 0, L}});
+        } else {
+            const int32_t q1 = addPad(x1, leg), q2 = addPad(x2, leg);
+            addTrack(net, q1, q2, {{x1, leg, 1, 0, L}, {x1, py, 1, 0, L}, {x2, py, 1, 0, L}, {x2, leg, 0, 0, L}});
+        }
+        DbRec h;
+        DbGet(&h);
+        h.viaGrid = vc.viaGridMils * kMil;
+        DbPut(&h);
+        DbCalcMinMax(0, 0);
+    });
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    std::vector<uint8_t> path = connRecord(b.conn);
+    setCorners(path.data(), {{ax, ay, 2, 0, 0}, {xp, ay, 1, b.via, vc.locked ? ConnCornerLocked : 0},
+                             {xp, ym, 2, b.via, 0}, {bx, ym, 2, 0, 0}, {bx, by, 0, 0, 0}});
+    const auto before = allConns();
+    pcb::RouteSwitches& sw = pcb::routeSwitches();
+    pcb::mzGoal().useNearest = vc.forgive == 1;
+    pcb::mzGoal().noShove = vc.noShove;
+    sw.acceptCheckFailures = vc.forgive == 2;
+    const int installed = pcb::ShoveRoute(b.conn, path.data());
+    sw.acceptCheckFailures = 0;
+    pcb::mzGoal().useNearest = pcb::mzGoal().noShove = 0;
+
+    EXPECT_EQ(installed, vc.installs) << pcb::shoveMessage();
+    if (!installed) {
+        EXPECT_EQ(allConns(), before) << "a refused path changes nothing";
+        return;
+    }
+    const auto route = storedConn(b.conn);
+    EXPECT_EQ(viaCount(route), vc.viasLeft);
+    EXPECT_EQ(viasMovedOff(route, path), vc.viasMoved);
+    EXPECT_EQ(hasUnroutedPiece(route), vc.broken);
+    for (int i = 0; vc.viaGridMils && i < cornerCount(route); ++i) {
+        const uint8_t* k = element(route.data(), ConnRec::corners, i);
+        if (getField(k, ConnCorner::via)) {
+            EXPECT_TRUE(getField(k, ConnCorner::x) % (vc.viaGridMils * kMil) == 0 &&
+                        getField(k, ConnCorner::y) % (vc.viaGridMils * kMil) == 0)
+                << "a via off the via grid at corner " << i;
+        }
+    }
+    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ViaClearing,
+    ::testing::Values(ViaCase{"stepsAside", false, false, 0, false, 1, 2, 1, false},
+                      ViaCase{"ownNetOnlyAcceptedWhereItStands", false, true, 0, false, 1, 2, 0, false},
+                      ViaCase{"lockedIsRefused", true, false, 0, false, 0, 0, 0, false},
+                      ViaCase{"lockedForgivenForTheBestPartialPath", true, false, 1, false, 1, 1, 1, true},
+                      ViaCase{"lockedForgivenInAFastPass", true, false, 2, false, 1, 1, 1, true},
+                      ViaCase{"noShoveDropsTheNextViaUnsearched", true, false, 1, true, 1, 0, 2, true},
+                      ViaCase{"outOfAPocketOnTheSecondSearch", false, false, 0, false, 1, 2, 1, false, true},
+                      ViaCase{"onlyOnTheViaGrid", false, false, 0, false, 1, 2, 2, false, false, 100}),
+    [](const ::testing::TestParamInfo<ViaCase>& p) { return std::string(p.param.name); });
+
 } // namespace
 } // namespace shovetest

@@ -1,6 +1,7 @@
 #pragma once
 // The clearance tests of gathered objects: per object kind, and the gatherers built on them.
 
+#include "boarddb/geometry.h"
 #include "pcb/route/block_map.h"
 
 #include <cstdint>
@@ -27,11 +28,11 @@ int GatherIsEmpty(const Seg& s, int cls, int layer, int32_t dist, int goal, int 
 // The spacing of the layer between two classes, raised to the nets' spacing attributes.
 int32_t GoalSpacing(int layer, int cls, int objIndex, int cls2, int goalIndex);
 
-// Distances in board units.
-double DistPointSeg(double px, double py, const Seg& s);
-double DistSegSeg(const Seg& a, const Seg& b);
-double DistSegBox(const Seg& s, int32_t l, int32_t b, int32_t r, int32_t t);
-// Whether the point lies inside the polygon of the corners (closed or not), by crossings.
-bool PointInPolygon(double x, double y, const std::vector<std::pair<double, double>>& poly);
+// Distances in board units, by BoardDb's exact geometry (the rule checks' own) for a segment.
+inline int32_t pointSegDist(int32_t px, int32_t py, const Seg& s) { return ::DistPointSeg(px, py, s.x1, s.y1, s.x2, s.y2); }
+inline int32_t segSegDist(const Seg& a, const Seg& b) { return ::DistSegSeg(a.x1, a.y1, a.x2, a.y2, b.x1, b.y1, b.x2, b.y2); }
+inline int32_t segBoxDist(const Seg& s, int32_t l, int32_t b, int32_t r, int32_t t) {
+    return ::DistSegRect(s.x1, s.y1, s.x2, s.y2, l, b, r, t);
+}
 
 } // namespace pcb

@@ -3,6 +3,9 @@
 // map beside it, the shadow copy used while a path is installed, the maze layer table, the
 // via site map, and the conversions between board points and cells.
 
+#include "boarddb/db_rec.h"
+#include "boarddb/record_field.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -70,7 +73,10 @@ int MazeSetWindow(int32_t originX, int32_t originY, int32_t W, int32_t H);
 void MazeWindowOverride(bool on, int32_t originX = 0, int32_t originY = 0, int32_t W = 0, int32_t H = 0);
 // Caps the memory the maps may take (0: half the machine's memory, at most 4 GiB).
 void setMazeMemoryLimit(int64_t bytes);
-// The window that covers the design's extents with the border, from the design header.
+// The part of the design's extents routing needs: clipped, when the board has an outline, to the
+// box of the outline, the components and the connections (`src/route_extents.cpp`).
+boarddb::DbBox routingExtents(const DbRec& h);
+// The window that covers the routing extents with the border.
 int MazeWindowFromBoard();
 
 int mzInit(int routeMode);

@@ -8,6 +8,11 @@ namespace pcb {
 
 int startConn();
 int oneAttempt();
+// One search for the goal's connection from fresh seeds: the expansion of `WaveExpand`, and
+// where the fast one (grid points only) found nothing outside a "Fast" pass, the full one from
+// fresh seeds, whose steps run between the squares' centres (the line half a step off is the
+// only one between pads too close for a grid line). 1 met, 0 not, -1 the ends not seeded.
+int searchConnection();
 void PathMarkCells();
 void PathMarkPoint(int layer, int32_t x, int32_t y);
 int InstallPath();

@@ -43,7 +43,12 @@ struct MzGoal {
     int16_t cornerCount = 0, iterateLimit = 1;
     int16_t shoveLevel = 300;
     int32_t viasAllowed = 1;
+    // The best partial path is installed instead of a complete one; the shove forgives what it
+    // could not clear of it (vias, segments, jumpers).
     int32_t useNearest = 0;
+    // Once the shove has failed, later track samples and vias are taken as they stand (counted as
+    // failed) instead of being shoved, and a via's search goes at most 6 levels deep.
+    int32_t noShove = 0;
     int32_t ripBack = 1;
     int32_t arcAdjacent = 0;
     int32_t fastSearch = 0;

@@ -28,6 +28,9 @@ int WavePop();
 // An entry linked into bucket (level + cost) mod 8192: from the free list, or the most
 // expensive pending one when the pool is used up.
 WaveEntry* WaveTakeEntry(int cost);
+// The search steps between grid points only (`FastRun`): in a "Fast" pass, or for a goal that
+// asks for the fast search; else it steps between the squares' centres (`WaveRun`).
+bool fastExpansion();
 int WaveExpand(int maxSteps);
 int FastRun(int maxSteps);
 int WaveRun(int maxSteps);
