@@ -184,6 +184,12 @@ CMainFrame::CMainFrame(CVschedApp& app)
         // However the active window changed (a window closed, a tab dragged away), the one left
         // ends what it was in the middle of.
         noteActiveWindow(activeChild());
+        // A pane that hid the window holding the focus (the Properties pane's All Selected tab
+        // going with the selection) leaves the keys nowhere: they go to the drawing worked in,
+        // so that Ctrl+S still saves.
+        if (!wxWindow::FindFocus() && IsActive() && !backstageShown())
+            if (CChildFrame* child = activeChild(); child && child->drawWindow().IsShownOnScreen())
+                child->drawWindow().SetFocus();
         event.Skip();
     });
     autosaveTimer_.SetOwner(this, wxWindow::NewControlId());

@@ -437,23 +437,53 @@ TEST_F(refreshWalk, EditPartServesThePartEditorFromThePartsPane) {
 
 } // namespace
 
-// A command that opens the Messages pane, then a click on an empty spot of the page: every
-// category still draws its buttons when its tab is clicked, the first time it shows.
-TEST_F(refreshWalk, AfterRunErcAndAClickOnThePageEveryCategoryDrawsItsButtons) {
-    clickTab(ribboncat::tools);
-    clickRibbonButton(ribboncat::tools, cmd::electricalRuleCheck);
-    ASSERT_TRUE(win::settleUntil([&] { return frame->paneShown(paneid::messages); }));
-    // Near the window's lower left corner, inside the sheet's border and off every item.
-    wxDrawWindow& drawing = child().drawWindow();
-    win::clickAt(drawing, {40, drawing.GetClientSize().y - 40});
-    win::settle(10);
-    for (int page = ribboncat::home; page < ribboncat::count; ++page) {
-        clickTab(page);
-        ASSERT_EQ(frame->ribbon().activePage(), page);
-        EXPECT_TRUE(win::settleUntil([&] { return buttonsNotShown(page).empty(); }, std::chrono::seconds(5)))
-            << splitRibbonLabel(ribbonCategories()[size_t(page)].label).text << ": "
-            << ::testing::PrintToString(buttonsNotShown(page));
-        shot("refresh_walk_category_" + std::to_string(page) + ".png");
+// A simulation (F11) or Run ERC, each opening the Messages pane, then a click on an empty spot
+// of the page: every category draws its buttons when its tab is clicked, the first time it
+// shows (its page is painted, its buttons stand in their bars).
+TEST_F(refreshWalk, AfterASimulationOrRunErcAndAClickEveryCategoryDrawsItsButtons) {
+    install.copyExample("opamp", {"opamp.sch"});
+    // As the program opens: the Parts pane in front of its group, the frame at its first size.
+    ASSERT_NE(frame->showDockedPane([](wxWindow* w) { return dynamic_cast<CPartsPane*>(w) != nullptr; }), nullptr);
+    frame->SetSize(0, 0, 1024, 768);
+    for (const int command : {cmd::electricalRuleCheck, 0}) {
+        SCOPED_TRACE(command ? "Run ERC" : "F11");
+        ASSERT_NE(app.OpenDocumentFile((install.work / "opamp.sch").string()), nullptr);
+        ASSERT_TRUE(win::settleUntil([&] {
+            return frame->activeChild() && frame->activeChild()->document().pathName().find("opamp") != std::string::npos;
+        }));
+        ASSERT_TRUE(win::waitUntilLaidOut(child().drawWindow()));
+        if (command) {
+            clickTab(ribboncat::tools);
+            clickRibbonButton(ribboncat::tools, command);
+        } else {
+            keyInDrawing(WXK_F11, wxMOD_NONE);
+        }
+        ASSERT_TRUE(win::settleUntil([&] { return frame->paneShown(paneid::messages); }));
+        win::settle(10);
+        // Near the window's lower left corner, inside the sheet's border and off every item.
+        wxDrawWindow& drawing = child().drawWindow();
+        win::clickAt(drawing, {40, drawing.GetClientSize().y - 40});
+        win::settle(10);
+        for (int page = ribboncat::home; page < ribboncat::count; ++page) {
+            const int other = page == ribboncat::home ? ribboncat::view : ribboncat::home;
+            clickTab(other);
+            bool painted = false;
+            wxWindow* window = frame->ribbon().pageWindow(page);
+            const auto sawPaint = [&painted](wxPaintEvent& e) {
+                painted = true;
+                e.Skip();
+            };
+            window->Bind(wxEVT_PAINT, sawPaint);
+            clickTab(page);
+            ASSERT_EQ(frame->ribbon().activePage(), page);
+            const std::string name = splitRibbonLabel(ribbonCategories()[size_t(page)].label).text;
+            EXPECT_TRUE(win::settleUntil([&] { return painted; }, std::chrono::seconds(5))) << name << " was not painted";
+            window->Unbind(wxEVT_PAINT, sawPaint);
+            EXPECT_TRUE(buttonsNotShown(page).empty()) << name << ": " << ::testing::PrintToString(buttonsNotShown(page));
+            shot("refresh_walk_" + std::string(command ? "erc" : "f11") + "_category_" + name + ".png");
+        }
+        frame->ProcessCommand(toolkitId(cmd::fileClose));
+        ASSERT_TRUE(win::settleUntil([&] { return app.documents().size() == 1; }));
     }
 }
 
@@ -508,10 +538,16 @@ TEST_F(refreshWalk, TheNavigationOverviewDropsWhatWasDeleted) {
     keyInDrawing('A', wxMOD_CONTROL);
     keyInDrawing(WXK_DELETE, wxMOD_NONE);
     ASSERT_TRUE(visibleItems(child().view().currentPage()->parts).empty());
-    // What stays is the sheet's border and title block and the frame of the window's view.
-    EXPECT_TRUE(win::settleUntil([&] { return inkedPixels(win::clientShot(overview)) < before * 2 / 3; }))
+    // What stays is the sheet's border and title block and the frame of the window's view, as
+    // the overview drawn anew shows them.
+    EXPECT_TRUE(win::settleUntil([&] { return inkedPixels(win::clientShot(overview)) < before - 100; }))
         << before << " inked before, " << inkedPixels(win::clientShot(overview)) << " after";
-    win::saveShot(win::clientShot(overview), "refresh_walk_overview_emptied.png");
+    const wxImage shown = win::clientShot(overview);
+    win::saveShot(shown, "refresh_walk_overview_emptied.png");
+    overview.Refresh();
+    overview.Update();
+    win::settle(5);
+    EXPECT_EQ(inkedPixels(win::clientShot(overview)), inkedPixels(shown));
 }
 
 // File > Open of another design: the status bar's Sheet field and its list name its pages.
