@@ -569,7 +569,6 @@ void RibbonWindow::showKeyTips() {
     for (wxWindow* w : tipWindows_)
         w->Destroy();
     tipWindows_.clear();
-    shownTips_.clear();
     // Each tip under the middle of what it presses (a tab, a button) or at a launcher's corner.
     std::vector<std::pair<std::string, wxPoint>> places;
     if (keyTips_.level() == RibbonKeyTips::Level::categories) {
@@ -607,6 +606,7 @@ void RibbonWindow::showKeyTips() {
     }
     for (const auto& [tip, at] : places) {
         auto* window = new wxPopupWindow(this, wxBORDER_SIMPLE);
+        window->SetName("keytip");
         window->SetBackgroundColour(wxColour(255, 255, 225));
         auto* text = new wxStaticText(window, wxID_ANY, wxString::FromUTF8(upper(tip)), wxPoint(3, 1));
         text->SetForegroundColour(*wxBLACK);
@@ -615,7 +615,6 @@ void RibbonWindow::showKeyTips() {
         window->Position(wxPoint(at.x - size.x / 2, at.y - size.y / 2), wxSize(0, 0));
         window->Show();
         tipWindows_.push_back(window);
-        shownTips_.push_back({tip, window->GetScreenRect()});
     }
 }
 
@@ -624,11 +623,6 @@ void RibbonWindow::closeKeyTips() {
     for (wxWindow* w : tipWindows_)
         w->Destroy();
     tipWindows_.clear();
-    shownTips_.clear();
-}
-
-std::vector<RibbonWindow::ShownKeyTip> RibbonWindow::shownKeyTips() const {
-    return shownTips_;
 }
 
 } // namespace platform::ui

@@ -256,10 +256,20 @@ TEST(RibbonWindow, KeyTipsShowAtTheirTabsAndButtonsAndPressThem) {
     frame->Show();
     win::settle();
     win::giveFocus(*work);
+    // The tips shown: the ribbon's pop-ups named "keytip", their texts in lower case, in order.
+    const auto shownTips = [&] {
+        std::vector<std::pair<std::string, wxRect>> out;
+        for (wxWindow* w : ribbon->GetChildren())
+            if (w->GetName() == "keytip" && w->IsShown() && !w->GetChildren().empty()) {
+                std::string text = w->GetChildren().front()->GetLabel().Lower().utf8_string();
+                out.emplace_back(text, w->GetScreenRect());
+            }
+        return out;
+    };
     const auto tips = [&] {
         std::vector<std::string> out;
-        for (const auto& t : ribbon->shownKeyTips())
-            out.push_back(t.tip);
+        for (const auto& t : shownTips())
+            out.push_back(t.first);
         return out;
     };
     win::pressKey(WXK_ALT);
@@ -267,7 +277,7 @@ TEST(RibbonWindow, KeyTipsShowAtTheirTabsAndButtonsAndPressThem) {
     EXPECT_EQ(tips(), (std::vector<std::string>{"f", "h", "t"}));
     // Each under its tab.
     const wxRect toolsTab = ribbon->tabRect(1);
-    const wxRect toolsTip = ribbon->shownKeyTips()[2].place;
+    const wxRect toolsTip = shownTips()[2].second;
     const wxPoint tabCentre = ribbon->bar()->ClientToScreen(toolsTab.GetPosition() + wxPoint(toolsTab.width / 2, 0));
     EXPECT_NEAR(toolsTip.x + toolsTip.width / 2, tabCentre.x, 2);
     win::pressKey('T');
@@ -276,7 +286,7 @@ TEST(RibbonWindow, KeyTipsShowAtTheirTabsAndButtonsAndPressThem) {
     ASSERT_TRUE(win::settleUntil([&] { return tips() == std::vector<std::string>{"c", "x"}; }));
     const wxRect check = ribbon->buttonBarOf(1, 32872)->GetItemRect(pui::toolkitId(32872));
     const wxRect checkOnScreen(ribbon->buttonBarOf(1, 32872)->ClientToScreen(check.GetPosition()), check.GetSize());
-    EXPECT_TRUE(checkOnScreen.Intersects(ribbon->shownKeyTips()[0].place)) << "the tip stands on its button";
+    EXPECT_TRUE(checkOnScreen.Intersects(shownTips()[0].second)) << "the tip stands on its button";
     win::pressKey(WXK_ESCAPE);
     ASSERT_TRUE(win::settleUntil([&] { return tips().size() == 3; })) << "Escape: back to the categories";
     win::pressKey('H');

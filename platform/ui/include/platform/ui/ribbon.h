@@ -104,12 +104,7 @@ public:
     // (its key hook): Alt, the tips' letters and Escape while they show; true when the key was
     // the ribbon's. A key of another kind while the tips show closes them and is not taken.
     bool keyTipKey(const wxKeyEvent& event);
-    // The tips shown now: their texts and screen rectangles (for the tests that read them).
-    struct ShownKeyTip {
-        std::string tip;
-        wxRect place;
-    };
-    std::vector<ShownKeyTip> shownKeyTips() const;
+    // The tips show as pop-up windows named "keytip" holding their text, children of the ribbon.
     void closeKeyTips();
     wxWindow* styleButton() const { return style_; }
     wxWindow* customiseButton() const { return customise_; }
@@ -151,7 +146,6 @@ private:
     RibbonKeyTips keyTips_;
     std::map<std::pair<int, int>, wxRibbonPanel*> launchers_; // (page, command)
     std::vector<wxWindow*> tipWindows_;
-    std::vector<ShownKeyTip> shownTips_;
     std::set<int> stale_; // pages laid out before their texts last changed
 };
 
