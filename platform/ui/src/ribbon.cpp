@@ -9,6 +9,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/popupwin.h>
 #include <wx/ribbon/art.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
@@ -18,6 +19,7 @@
 #include <wx/stattext.h>
 
 #include <cctype>
+#include <set>
 
 namespace platform::ui {
 
@@ -93,6 +95,29 @@ std::string initialsOf(const std::string& label) {
             if (std::isalnum(static_cast<unsigned char>(label[i])))
                 out += char(std::tolower(static_cast<unsigned char>(label[i])));
     return out.empty() ? std::string("?") : out;
+}
+
+// The keyboard access of the pages as built: each page's tip, its buttons' and launchers'.
+RibbonKeyTips keyTipsOf(const std::vector<RibbonPageSpec>& pages, const std::string& fileKeyTip) {
+    std::vector<KeyTipPage> tips;
+    for (const RibbonPageSpec& page : pages) {
+        KeyTipPage p{page.keyTip, true, {}};
+        for (const RibbonPanelSpec& panel : page.panels) {
+            for (const RibbonButtonSpec& b : panel.buttons)
+                if (!b.keyTip.empty())
+                    p.elements.push_back({b.command, b.keyTip, b.kind == RibbonButtonKind::Dropdown, false});
+            if (panel.launcher && !panel.launcherKeyTip.empty())
+                p.elements.push_back({panel.launcher, panel.launcherKeyTip, false, true});
+        }
+        tips.push_back(std::move(p));
+    }
+    return RibbonKeyTips(fileKeyTip, std::move(tips));
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
 } // namespace
@@ -185,8 +210,8 @@ wxBitmap commandBitmap(int command, const std::string& label, int size) {
 }
 
 RibbonWindow::RibbonWindow(wxWindow* parent, const std::string& fileLabel,
-                           const std::vector<RibbonPageSpec>& pages)
-    : wxPanel(parent, wxID_ANY) {
+                           const std::vector<RibbonPageSpec>& pages, const std::string& fileKeyTip)
+    : wxPanel(parent, wxID_ANY), keyTips_(keyTipsOf(pages, fileKeyTip)) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     // The strip: the quick-access buttons and the customise arrow on the left, the Style menu on
     // the right.
@@ -231,6 +256,8 @@ RibbonWindow::RibbonWindow(wxWindow* parent, const std::string& fileLabel,
                 page, wxID_ANY, wxString::FromUTF8(panelSpec.label),
                 commandBitmap(first, panelSpec.label, 32, 32), wxDefaultPosition, wxDefaultSize,
                 panelSpec.launcher ? wxRIBBON_PANEL_EXT_BUTTON : wxRIBBON_PANEL_DEFAULT_STYLE);
+            if (panelSpec.launcher)
+                launchers_[{int(p), panelSpec.launcher}] = panel;
             if (panelSpec.launcher)
                 panel->Bind(wxEVT_RIBBONPANEL_EXTBUTTON_ACTIVATED,
                             [this, command = panelSpec.launcher](wxRibbonPanelEvent&) {
@@ -277,7 +304,9 @@ RibbonWindow::RibbonWindow(wxWindow* parent, const std::string& fileLabel,
     setLook(look_);
 }
 
-RibbonWindow::~RibbonWindow() = default;
+RibbonWindow::~RibbonWindow() {
+    closeKeyTips();
+}
 
 void RibbonWindow::onButton(wxRibbonButtonBarEvent& event) {
     if (onCommand)
@@ -311,6 +340,8 @@ void RibbonWindow::onPageChangedEvent(wxRibbonBarEvent& event) {
     if (syncing_)
         return;
     const int page = bar_->GetPageNumber(event.GetPage()) - 1;
+    closeKeyTips();
+    followActivePage();
     if (page >= 0 && onPageChanged)
         onPageChanged(page);
 }
@@ -319,6 +350,8 @@ void RibbonWindow::showPage(int page, bool shown) {
     if (page < 0 || page >= pageCount() || shown_[size_t(page)] == shown)
         return;
     shown_[size_t(page)] = shown;
+    keyTips_.setPageShown(page, shown);
+    closeKeyTips();
     syncing_ = true;
     bar_->ShowPage(size_t(page + 1), shown);
     bar_->Realize();
@@ -335,6 +368,7 @@ void RibbonWindow::activatePage(int page) {
     syncing_ = true;
     bar_->SetActivePage(size_t(page + 1));
     syncing_ = false;
+    followActivePage();
 }
 
 int RibbonWindow::activePage() const {
@@ -404,12 +438,32 @@ void RibbonWindow::setButtonLabel(int page, int command, const std::string& labe
         return;
     shown = label;
     bar->SetButtonText(toolkitId(command), wxString::FromUTF8(label));
-    // The page's panels are measured again: a longer text may need room another panel had. The
-    // ribbon keeps its height, so nothing below it moves.
-    const wxSize before = bar_->GetSize();
-    bar_->Realize();
-    bar_->SetSize(before);
-    bar_->Refresh();
+    // The page's panels are measured again (a longer text may need room another panel had), but
+    // only while the page shows: a page laid out while hidden keeps the size it had then and
+    // showed no buttons once its tab was clicked. A hidden one is laid out when it comes.
+    if (page == activePage())
+        layOutPage(page);
+    else
+        stale_.insert(page);
+}
+
+void RibbonWindow::layOutPage(int page) {
+    stale_.erase(page);
+    wxRibbonPage* window = pageWindow(page);
+    if (!window)
+        return;
+    window->Realize();
+    window->Layout();
+    window->Refresh();
+}
+
+void RibbonWindow::followActivePage() {
+    const int page = activePage();
+    if (stale_.count(page))
+        CallAfter([this, page] {
+            if (activePage() == page && stale_.count(page))
+                layOutPage(page);
+        });
 }
 
 wxRibbonButtonBar* RibbonWindow::buttonBarOf(int page, int command) const {
@@ -426,6 +480,149 @@ void RibbonWindow::updateButtons() {
 
 wxRect RibbonWindow::tabRect(int page) const {
     return static_cast<TabbedRibbonBar*>(bar_)->tabRect(page + 1);
+}
+
+bool RibbonWindow::keyTipKey(const wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    const bool shown = keyTips_.level() != RibbonKeyTips::Level::off;
+    if (code == WXK_ALT || code == WXK_WINDOWS_MENU) {
+        if (event.GetModifiers() & ~wxMOD_ALT)
+            return false;
+        answerKeyTip(keyTips_.alt());
+        return true;
+    }
+    if (!shown && !event.AltDown())
+        return false;
+    if (code == WXK_ESCAPE && shown) {
+        answerKeyTip(keyTips_.escape());
+        return true;
+    }
+    const bool letter = code < 128 && std::isalnum(code) != 0;
+    if (letter && !event.ControlDown()) {
+        const RibbonKeyTips::Level before = keyTips_.level();
+        const RibbonKeyTips::Answer answer = keyTips_.letter(char(code), event.AltDown());
+        // Alt with a letter no category answers is another window's accelerator.
+        if (before == RibbonKeyTips::Level::off && answer.step == RibbonKeyTips::Step::none &&
+            keyTips_.typed().empty()) {
+            keyTips_.close();
+            return false;
+        }
+        answerKeyTip(answer);
+        return true;
+    }
+    // Any other key ends the keyboard access and goes where it would have gone.
+    if (code == WXK_SHIFT || code == WXK_CONTROL)
+        return shown;
+    if (shown)
+        closeKeyTips();
+    return false;
+}
+
+void RibbonWindow::answerKeyTip(const RibbonKeyTips::Answer& answer) {
+    switch (answer.step) {
+    case RibbonKeyTips::Step::none:
+    case RibbonKeyTips::Step::shown:
+        showKeyTips();
+        return;
+    case RibbonKeyTips::Step::closed:
+        closeKeyTips();
+        return;
+    case RibbonKeyTips::Step::openFile:
+        closeKeyTips();
+        if (onFile)
+            CallAfter([this] { onFile(); });
+        return;
+    case RibbonKeyTips::Step::openPage:
+        if (minimised())
+            setMinimised(false);
+        activatePage(answer.page);
+        if (onPageChanged)
+            onPageChanged(answer.page);
+        // The buttons' tips go where the page's buttons are once it is laid out.
+        showKeyTips();
+        CallAfter([this] {
+            if (keyTips_.level() == RibbonKeyTips::Level::elements)
+                showKeyTips();
+        });
+        return;
+    case RibbonKeyTips::Step::press:
+        closeKeyTips();
+        if (onCommand)
+            CallAfter([this, command = answer.command] { onCommand(command); });
+        return;
+    case RibbonKeyTips::Step::dropdown: {
+        closeKeyTips();
+        const int page = activePage();
+        wxRibbonButtonBar* bar = buttonBarOf(page, answer.command);
+        if (!onDropdown || !bar)
+            return;
+        const wxRect r = bar->GetItemRect(toolkitId(answer.command));
+        CallAfter([this, bar, command = answer.command, at = wxPoint(r.x, r.GetBottom() + 1)] {
+            onDropdown(command, bar, at);
+        });
+        return;
+    }
+    }
+}
+
+void RibbonWindow::showKeyTips() {
+    for (wxWindow* w : tipWindows_)
+        w->Destroy();
+    tipWindows_.clear();
+    // Each tip under the middle of what it presses (a tab, a button) or at a launcher's corner.
+    std::vector<std::pair<std::string, wxPoint>> places;
+    if (keyTips_.level() == RibbonKeyTips::Level::categories) {
+        const wxRect file = tabRect(-1);
+        places.emplace_back(keyTips_.fileTip(), bar_->ClientToScreen(wxPoint(file.x + file.width / 2, file.GetBottom())));
+        for (int p = 0; p < pageCount(); ++p) {
+            if (!pageShown(p) || keyTips_.pages()[size_t(p)].tip.empty())
+                continue;
+            const wxRect tab = tabRect(p);
+            places.emplace_back(keyTips_.pages()[size_t(p)].tip,
+                                bar_->ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.GetBottom())));
+        }
+    } else if (keyTips_.level() == RibbonKeyTips::Level::elements) {
+        const int page = keyTips_.page();
+        for (const KeyTipElement& e : keyTips_.pages()[size_t(page)].elements) {
+            const std::string& typed = keyTips_.typed();
+            if (e.tip.compare(0, typed.size(), typed) != 0)
+                continue;
+            if (e.launcher) {
+                const auto it = launchers_.find({page, e.command});
+                if (it != launchers_.end() && it->second->IsShownOnScreen()) {
+                    const wxRect r = it->second->GetScreenRect();
+                    places.emplace_back(e.tip, wxPoint(r.GetRight() - 6, r.GetBottom() - 4));
+                }
+                continue;
+            }
+            wxRibbonButtonBar* bar = buttonBarOf(page, e.command);
+            if (!bar || !bar->IsShownOnScreen())
+                continue;
+            const wxRect r = bar->GetItemRect(toolkitId(e.command));
+            if (r.IsEmpty())
+                continue;
+            places.emplace_back(e.tip, bar->ClientToScreen(wxPoint(r.x + r.width / 2, r.GetBottom() - 6)));
+        }
+    }
+    for (const auto& [tip, at] : places) {
+        auto* window = new wxPopupWindow(this, wxBORDER_SIMPLE);
+        window->SetName("keytip");
+        window->SetBackgroundColour(wxColour(255, 255, 225));
+        auto* text = new wxStaticText(window, wxID_ANY, wxString::FromUTF8(upper(tip)), wxPoint(3, 1));
+        text->SetForegroundColour(*wxBLACK);
+        const wxSize size = text->GetBestSize() + wxSize(6, 2);
+        window->SetSize(size);
+        window->Position(wxPoint(at.x - size.x / 2, at.y - size.y / 2), wxSize(0, 0));
+        window->Show();
+        tipWindows_.push_back(window);
+    }
+}
+
+void RibbonWindow::closeKeyTips() {
+    keyTips_.close();
+    for (wxWindow* w : tipWindows_)
+        w->Destroy();
+    tipWindows_.clear();
 }
 
 } // namespace platform::ui

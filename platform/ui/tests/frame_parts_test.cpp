@@ -159,6 +159,162 @@ TEST(RibbonWindow, PagesButtonsAndTheFileTabAnswerAsTheProgramSays) {
     win::settle(5);
 }
 
+// The keyboard access: Alt, then the letters of a category, then of a button; Escape back.
+TEST(RibbonKeyTips, AltTheLettersAndEscapeWalkTheLevels) {
+    using K = pui::RibbonKeyTips;
+    K tips("f", {{"H", true, {{10, "ZC", false, false}, {11, "v", false, false}, {12, "q", true, false}, {13, "vp", false, false}}},
+                 {"e", false, {{20, "eo", false, false}}},
+                 {"s", true, {{30, "sn", false, false}, {31, "so", false, true}, {32, "sn", false, false}}}});
+    struct Step {
+        char key; // 'A' Alt, 'E' Escape, else a letter typed; '!' a letter with Alt held
+        K::Step step;
+        K::Level level;
+        int command = 0;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<char, char>> keys; // 'A' Alt, 'E' Escape, '!' the second with Alt, else typed
+        K::Step last;
+        K::Level level;
+        int command;
+        int page;
+    } cases[] = {
+        {"Alt shows the categories", {{'A', 0}}, K::Step::shown, K::Level::categories, 0, -1},
+        {"Alt twice hides them", {{'A', 0}, {'A', 0}}, K::Step::closed, K::Level::off, 0, -1},
+        {"a letter opens its category", {{'A', 0}, {'s', 0}}, K::Step::openPage, K::Level::elements, 0, 2},
+        {"upper case is the same", {{'A', 0}, {'S', 0}}, K::Step::openPage, K::Level::elements, 0, 2},
+        {"Alt held with the letter", {{'!', 's'}}, K::Step::openPage, K::Level::elements, 0, 2},
+        {"a hidden category answers nothing", {{'A', 0}, {'e', 0}}, K::Step::none, K::Level::categories, 0, -1},
+        {"the File tab", {{'A', 0}, {'f', 0}}, K::Step::openFile, K::Level::off, 0, -1},
+        {"two letters press a button", {{'A', 0}, {'h', 0}, {'z', 0}, {'c', 0}}, K::Step::press, K::Level::off, 10, -1},
+        {"the first of two equal tips", {{'A', 0}, {'s', 0}, {'s', 0}, {'n', 0}}, K::Step::press, K::Level::off, 30, -1},
+        {"a launcher", {{'A', 0}, {'s', 0}, {'s', 0}, {'o', 0}}, K::Step::press, K::Level::off, 31, -1},
+        {"one letter presses its button at once", {{'A', 0}, {'h', 0}, {'v', 0}}, K::Step::press, K::Level::off, 11, -1},
+        {"a drop-down opens", {{'A', 0}, {'h', 0}, {'q', 0}}, K::Step::dropdown, K::Level::off, 12, -1},
+        {"Escape steps back to the categories", {{'A', 0}, {'h', 0}, {'E', 0}}, K::Step::shown, K::Level::categories, 0, -1},
+        {"Escape twice ends", {{'A', 0}, {'h', 0}, {'E', 0}, {'E', 0}}, K::Step::closed, K::Level::off, 0, -1},
+        {"a letter without Alt is no tip", {{'h', 0}}, K::Step::none, K::Level::off, 0, -1},
+    };
+    for (const auto& c : cases) {
+        K walk = tips;
+        K::Answer answer;
+        for (const auto& [key, letter] : c.keys)
+            answer = key == 'A'   ? walk.alt()
+                     : key == 'E' ? walk.escape()
+                     : key == '!' ? walk.letter(letter, true)
+                                  : walk.letter(key);
+        EXPECT_EQ(answer.step, c.last) << c.what;
+        EXPECT_EQ(walk.level(), c.level) << c.what;
+        EXPECT_EQ(answer.command, c.command) << c.what;
+        if (c.last == K::Step::openPage) {
+            EXPECT_EQ(answer.page, c.page) << c.what;
+        }
+    }
+    // A whole tip presses its button even where a longer one starts with it.
+    K walk = tips;
+    walk.alt();
+    walk.letter('h');
+    walk.letter('v');
+    EXPECT_EQ(walk.level(), K::Level::off) << "v is a whole tip: its button, not vp";
+    walk.alt();
+    walk.letter('h');
+    walk.close();
+    walk.alt();
+    EXPECT_EQ(walk.letter('h').step, K::Step::openPage);
+    walk.setPageShown(0, false);
+    EXPECT_EQ(walk.level(), K::Level::off) << "the category that went takes its tips with it";
+}
+
+// The same through the window: real keys, the tips shown where their tabs and buttons are.
+TEST(RibbonWindow, KeyTipsShowAtTheirTabsAndButtonsAndPressThem) {
+    pui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "key tips", wxPoint(0, 0), wxSize(900, 400));
+    const std::vector<pui::RibbonPageSpec> pages = {
+        {"Home", {{"Edit", 33318, {{32790, "Delete", "Delete", false, {}, "ed"}, {32791, "Find", "Find", true, {}, "ee"}}, "es"}}, "h"},
+        {"Tools", {{"Check", 0, {{32872, "Check DRC", "", true, {}, "c"}, {33017, "Errors", "", true, pui::RibbonButtonKind::Dropdown, "x"}}}}, "t"},
+    };
+    auto* ribbon = new pui::RibbonWindow(frame, "File", pages);
+    std::vector<int> commands, dropdowns, changed;
+    int files = 0;
+    ribbon->onCommand = [&](int c) { commands.push_back(c); };
+    ribbon->onDropdown = [&](int c, wxWindow*, wxPoint) { dropdowns.push_back(c); };
+    ribbon->onFile = [&] { ++files; };
+    ribbon->onPageChanged = [&](int p) { changed.push_back(p); };
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(ribbon, 0, wxEXPAND);
+    auto* work = new wxPanel(frame, wxID_ANY);
+    sizer->Add(work, 1, wxEXPAND);
+    frame->SetSizer(sizer);
+    int passed = 0;
+    frame->Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& e) {
+        if (!ribbon->keyTipKey(e)) {
+            ++passed;
+            e.Skip();
+        }
+    });
+    frame->Show();
+    win::settle();
+    win::giveFocus(*work);
+    // The tips shown: the ribbon's pop-ups named "keytip", their texts in lower case, in order.
+    const auto shownTips = [&] {
+        std::vector<std::pair<std::string, wxRect>> out;
+        for (wxWindow* w : ribbon->GetChildren())
+            if (w->GetName() == "keytip" && w->IsShown() && !w->GetChildren().empty()) {
+                std::string text = w->GetChildren().front()->GetLabel().Lower().utf8_string();
+                out.emplace_back(text, w->GetScreenRect());
+            }
+        return out;
+    };
+    const auto tips = [&] {
+        std::vector<std::string> out;
+        for (const auto& t : shownTips())
+            out.push_back(t.first);
+        return out;
+    };
+    win::pressKey(WXK_ALT);
+    ASSERT_TRUE(win::settleUntil([&] { return !tips().empty(); })) << "Alt shows the tips";
+    EXPECT_EQ(tips(), (std::vector<std::string>{"f", "h", "t"}));
+    // Each under its tab.
+    const wxRect toolsTab = ribbon->tabRect(1);
+    const wxRect toolsTip = shownTips()[2].second;
+    const wxPoint tabCentre = ribbon->bar()->ClientToScreen(toolsTab.GetPosition() + wxPoint(toolsTab.width / 2, 0));
+    EXPECT_NEAR(toolsTip.x + toolsTip.width / 2, tabCentre.x, 2);
+    win::pressKey('T');
+    ASSERT_TRUE(win::settleUntil([&] { return ribbon->activePage() == 1; })) << "t opens Tools";
+    EXPECT_EQ(changed, std::vector<int>{1});
+    ASSERT_TRUE(win::settleUntil([&] { return tips() == std::vector<std::string>{"c", "x"}; }));
+    const wxRect check = ribbon->buttonBarOf(1, 32872)->GetItemRect(pui::toolkitId(32872));
+    const wxRect checkOnScreen(ribbon->buttonBarOf(1, 32872)->ClientToScreen(check.GetPosition()), check.GetSize());
+    EXPECT_TRUE(checkOnScreen.Intersects(shownTips()[0].second)) << "the tip stands on its button";
+    win::pressKey(WXK_ESCAPE);
+    ASSERT_TRUE(win::settleUntil([&] { return tips().size() == 3; })) << "Escape: back to the categories";
+    win::pressKey('H');
+    ASSERT_TRUE(win::settleUntil([&] { return ribbon->activePage() == 0 && tips().size() == 3; }));
+    EXPECT_EQ(tips(), (std::vector<std::string>{"ed", "ee", "es"}));
+    win::pressKey('E');
+    ASSERT_TRUE(win::settleUntil([&] { return tips().size() == 3; })) << "e goes on: every tip starts with it";
+    win::pressKey('S');
+    ASSERT_TRUE(win::settleUntil([&] { return commands == std::vector<int>{33318}; })) << "the launcher";
+    EXPECT_TRUE(tips().empty());
+    // Alt held with the letter; a drop-down.
+    win::pressKey('T', wxMOD_ALT);
+    ASSERT_TRUE(win::settleUntil([&] { return ribbon->activePage() == 1 && tips().size() == 2; }));
+    win::pressKey('X');
+    ASSERT_TRUE(win::settleUntil([&] { return dropdowns == std::vector<int>{33017}; }));
+    // Another key closes the tips and goes on to the window.
+    win::pressKey(WXK_ALT);
+    ASSERT_TRUE(win::settleUntil([&] { return !tips().empty(); }));
+    const int before = passed;
+    win::pressKey(WXK_F5);
+    ASSERT_TRUE(win::settleUntil([&] { return tips().empty() && passed > before; }));
+    win::pressKey(WXK_ALT);
+    win::pressKey('F');
+    ASSERT_TRUE(win::settleUntil([&] { return files == 1; })) << "the File tab";
+    frame->Destroy();
+    win::settle(5);
+}
+
 // The standard commands take the icon theme's pictures; the others keep drawn initials.
 TEST(RibbonWindow, StandardCommandsShowTheThemesPictures) {
     pui::ToolkitSession session;

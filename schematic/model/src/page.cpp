@@ -142,7 +142,14 @@ int pageStore::isInstanceEdit() const {
 
 // ---- modification ----
 
+void pageStore::noteChanged() {
+    ++changes;
+    if (owner)
+        ++owner->changes;
+}
+
 void pageStore::markModified(int alsoSchematic) {
+    noteChanged();
     stateFlags |= pageflag::modified | pageflag::redraw;
     if (owner) {
         owner->viewFilesStale = 1;

@@ -300,6 +300,7 @@ int pageStore::releaseDetachedJunction(schitem* j) {
 // ---- transactions ----
 
 void pageStore::endTransaction() {
+    noteChanged();
     if (checkpointed)
         purgeDeletedTwins();
     inTransaction = 0;
@@ -307,6 +308,7 @@ void pageStore::endTransaction() {
 }
 
 int pageStore::rollBack() {
+    noteChanged();
     int result = 0;
     if (checkpointed) {
         for (list2pNode* n = kept.head; n; n = n->next) {
@@ -341,6 +343,7 @@ int pageStore::rollBack() {
 // ---- undo and redo ----
 
 int pageStore::undo(list2p* markerList) {
+    noteChanged();
     // The work list of an earlier undo or redo is settled first: its entries would otherwise
     // hand their parked junctions back once more.
     if (!inTransaction && kept.head)
@@ -390,6 +393,7 @@ int pageStore::undo(list2p* markerList) {
 }
 
 int pageStore::redo(list2p* markerList) {
+    noteChanged();
     if (!inTransaction && kept.head)
         purgeDeletedTwins();
     bool redone = false;

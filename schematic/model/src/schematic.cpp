@@ -189,6 +189,7 @@ void schematic::keepTargetsCurrent(const std::vector<attribute*>& shown) {
 }
 
 void schematic::markModified(int timeFlag) {
+    ++changes;
     schematic* top = root();
     // A change reached through an instance always dates the design.
     if (top != this)

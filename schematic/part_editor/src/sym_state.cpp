@@ -103,6 +103,7 @@ std::string symState::libraryPath() const {
 }
 
 void symState::remember() {
+    ++changes;
     if (symbol)
         history.remember(*symbol);
 }
@@ -110,6 +111,7 @@ void symState::remember() {
 bool symState::undo() {
     if (!symbol)
         return false;
+    ++changes;
     selection.clear();
     lastGraphic = nullptr;
     lastPin = nullptr;
@@ -122,6 +124,7 @@ bool symState::undo() {
 bool symState::redo() {
     if (!symbol)
         return false;
+    ++changes;
     selection.clear();
     lastGraphic = nullptr;
     lastPin = nullptr;

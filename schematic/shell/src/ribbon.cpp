@@ -291,6 +291,14 @@ std::vector<ribbonCategory> buildCategories() {
            small(cmd::runZelvo, "Run Zelvo\npz"), small(cmd::runTravene, "Run Travene\npt"),
            small(cmd::useOptimizedParams, "Use Optimized Params\npu", K::check),
            small(cmd::createLvsNetlist, "Create LVS Netlist\npl")}}}};
+    // The panel launchers' key tips: one per launcher, wherever it stands.
+    const std::pair<int, const char*> launcherTips[] = {
+        {cmd::displayOptions, "ps"}, {cmd::sheetOptions, "so"}, {cmd::wireOptions, "ds"}, {cmd::panZoom, "vs"}};
+    for (ribbonCategory& category : c)
+        for (ribbonPanel& panel : category.panels)
+            for (const auto& [launcher, tip] : launcherTips)
+                if (panel.launcher == launcher)
+                    panel.launcherKeyTip = tip;
     return c;
 }
 

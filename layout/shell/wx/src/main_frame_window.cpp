@@ -150,13 +150,14 @@ std::string tooltipOf(int id, const std::string& label) {
 std::vector<pui::RibbonPageSpec> ribbonSpecs() {
     std::vector<pui::RibbonPageSpec> pages;
     for (const RibbonCategory& c : ribbonCategories()) {
-        pui::RibbonPageSpec page{splitLabel(c.label).text, {}};
+        pui::RibbonPageSpec page{splitLabel(c.label).text, {}, splitLabel(c.label).keyTip};
         for (const RibbonPanel& p : c.panels) {
-            pui::RibbonPanelSpec panel{splitLabel(p.label).text, p.launcher, {}};
+            pui::RibbonPanelSpec panel{splitLabel(p.label).text, p.launcher, {}, p.launcherKeyTip};
             for (const RibbonElement& e : p.elements) {
                 pui::RibbonButtonSpec b;
                 b.command = e.id;
                 b.label = splitLabel(e.label).text;
+                b.keyTip = splitLabel(e.label).keyTip;
                 b.tooltip = tooltipOf(e.id, b.label);
                 b.large = e.large >= 0;
                 switch (e.kind) {
@@ -486,6 +487,9 @@ wxWindow* MainFrameWindow::viewUnderPointer() const {
 }
 
 void MainFrameWindow::onKey(wxKeyEvent& event) {
+    // Alt and the ribbon's key tips come first, wherever the focus stands.
+    if (ribbon_ && !backstageShown() && ribbon_->keyTipKey(event))
+        return;
     // Keys typed into an edit box are its own (the accelerators never see them), and so are the
     // plain keys typed into a pane's grid, where a key starts editing the current cell.
     wxWindow* focus = wxWindow::FindFocus();

@@ -96,6 +96,23 @@ TEST(NimbPCBMainFrame, TheRibbonStatusBarPanesAndBackstageShowTheFramesState) {
     EXPECT_EQ(w.shownCategory(), ribboncat::Tools);
     EXPECT_EQ(f.frame().ribbon().active(), ribboncat::Tools) << "the click reached the frame";
     f.artefact(w, "nimbpcb_main_frame_tools.png");
+    // From the keyboard: Alt shows the key tips, the View category's letter opens it, Escape
+    // steps back to the categories' tips and again hides them.
+    const auto tipsShown = [&] {
+        return std::count_if(ribbon.GetChildren().begin(), ribbon.GetChildren().end(),
+                             [](const wxWindow* c) { return c->GetName() == "keytip" && c->IsShown(); });
+    };
+    win::pressKey(WXK_ALT);
+    ASSERT_TRUE(win::settleUntil([&] { return tipsShown() > 0; })) << "Alt shows the tips";
+    f.artefact(w, "nimbpcb_key_tips.png");
+    win::pressKey('V');
+    ASSERT_TRUE(win::settleUntil([&] { return f.frame().ribbon().active() == ribboncat::View; }));
+    EXPECT_EQ(w.shownCategory(), ribboncat::View);
+    win::pressKey(WXK_ESCAPE);
+    win::pressKey(WXK_ESCAPE);
+    ASSERT_TRUE(win::settleUntil([&] { return tipsShown() == 0; }));
+    win::clickAt(*ribbon.bar(), tools.GetPosition() + wxPoint(tools.width / 2, tools.height / 2));
+    ASSERT_EQ(w.shownCategory(), ribboncat::Tools);
 
     // The pointer over the board: its coordinates in the design's units, the active layer.
     wxEngineWindow& view = *f.design().window();

@@ -219,6 +219,11 @@ public:
     int keepDetachedJunction(schitem* j);
     int releaseDetachedJunction(schitem* j);
     void markInTransaction() { inTransaction = 1; }
+    // Counts every change of the page's contents (an edit marked, a transaction's end, an
+    // undo, a redo, a roll back), the design's count with it: what shows the page compares
+    // the count it drew with.
+    void noteChanged();
+    uint64_t changes = 0;
     void endTransaction();
     int rollBack();
     int undo(list2p* markerList = nullptr);

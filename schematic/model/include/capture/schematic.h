@@ -128,6 +128,8 @@ public:
 
     // ---- ids and modification ----
     uint32_t newItemId() { return nextItemId++; }
+    // Counts the changes of the design's pages (pageStore::noteChanged) and of its header.
+    uint64_t changes = 0;
     void markModified(int timeFlag);
     int isModified() const { return headerModified || (stateBits & stateHeaderChanged) ? 1 : 0; }
     // The page index changed: on the root, changed since its netlist, now, header changed.

@@ -318,13 +318,18 @@ void CNavigationPane::follow() {
         const symdef* symbol = editor->editor().state.symbol.get();
         active = "part:" + std::to_string(reinterpret_cast<uintptr_t>(symbol)) + ":" +
                  std::to_string(symbol->width) + "," + std::to_string(symbol->height) + "," +
-                 std::to_string(symbol->pins.size()) + ":" + std::to_string(origin.x) + "," +
+                 std::to_string(symbol->pins.size()) + "," + std::to_string(editor->editor().state.changes) +
+                 ":" + std::to_string(origin.x) + "," +
                  std::to_string(origin.y) + ":" + std::to_string(extent.x) + "," + std::to_string(extent.y);
     } else if (CChildFrame* child = frame_->activeChild()) {
         zpoint origin{}, extent{};
         child->drawWindow().env().getVisibleArea(&origin, &extent);
+        // The page's contents too: what was deleted, moved or undone goes from the overview.
+        const page* pg = child->view().currentPage();
         active = std::to_string(reinterpret_cast<uintptr_t>(child)) + ":" +
-                 std::to_string(child->view().currentPageNumber()) + ":" + std::to_string(origin.x) + "," +
+                 std::to_string(child->view().currentPageNumber()) + ":" +
+                 std::to_string(reinterpret_cast<uintptr_t>(pg)) + "," + std::to_string(pg ? pg->changes : 0) +
+                 ":" + std::to_string(origin.x) + "," +
                  std::to_string(origin.y) + ":" + std::to_string(extent.x) + "," + std::to_string(extent.y);
     }
     if (active != activeSeen_) {

@@ -370,13 +370,18 @@ void CPartsPane::fromLogic() {
     }
     if (preview_->definition() != model_->previewDefinition())
         preview_->setDefinition(model_->previewDefinition());
-    description_->SetLabel(wxString::FromUTF8(model_->description()));
+    // Only what changed is set: a label or a gauge set to what it shows still asks the toolkit
+    // to size the pane anew, and such a request made at every refresh after a simulation left
+    // the ribbon's next category without its size (drawn empty until the frame was resized).
+    if (const wxString text = wxString::FromUTF8(model_->description()); description_->GetLabel() != text)
+        description_->SetLabel(text);
     wxArrayString prints;
     for (const std::string& f : model_->footprints())
         prints.Add(wxString::FromUTF8(f));
     if (footprints_->GetStrings() != prints)
         footprints_->Set(prints);
-    progress_->SetValue(std::clamp(model_->progress(), 0, 100));
+    if (const int progress = std::clamp(model_->progress(), 0, 100); progress_->GetValue() != progress)
+        progress_->SetValue(progress);
     cancel_->Enable(model_->commandEnabled(partscmd::cancelSearch));
     for (const auto& [command, button] : buttons_)
         button->Enable(model_->commandEnabled(command));

@@ -211,9 +211,27 @@ TEST_F(propertiesPaneWalk, TwoPartsShowAllSelectedWithTheirDisagreement) {
         win::settleUntil([&] { return valueOf(3, "VALUE") == "10k" && valueOf(2, "VALUE") == "10k"; }));
     EXPECT_TRUE(
         win::settleUntil([&] { return !pane->allGrid().GetPropertyByName("VALUE")->IsValueUnspecified(); }));
-    // Selecting one item hides the tab again.
-    hand.clickAt({320, 200});
-    EXPECT_TRUE(win::settleUntil([&] { return pane->tabs().GetPageCount() == 1u; }));
+    // Typed into the value's cell with the keys, Return, then a click on an empty spot of the
+    // page: the tab hides with the focus still in its grid, and Ctrl+S saves the design.
+    wxPropertyGrid& all = pane->allGrid();
+    const wxRect cell = all.GetPropertyRect(all.GetPropertyByName("VALUE"), all.GetPropertyByName("VALUE"));
+    win::clickAt(all, {all.GetSplitterPosition() + 20, cell.y + cell.height / 2});
+    ASSERT_TRUE(win::settleUntil([&] { return all.GetEditorControl() != nullptr; }));
+    win::pressKey('A', wxMOD_CONTROL);
+    win::typeText("33k");
+    win::pressKey(WXK_RETURN);
+    ASSERT_TRUE(
+        win::settleUntil([&] { return valueOf(3, "VALUE") == "33k" && valueOf(2, "VALUE") == "33k"; }));
+    hand.clickAt({320, 400});
+    ASSERT_TRUE(win::settleUntil([&] { return pane->tabs().GetPageCount() == 1u; }));
+    ASSERT_TRUE(child->document().isModified());
+    win::pressKey('S', wxMOD_CONTROL);
+    EXPECT_TRUE(win::settleUntil([&] { return !child->document().isModified(); })) << "Ctrl+S saved";
+    const auto file = dir.path() / "preamp.sch";
+    EXPECT_NE(tsn::test::readFile(file).find("VALUE=33k"), std::string::npos);
+    TSN_REQUIRE_PYTHON();
+    const auto reader = test::checkSchematicFile(file);
+    EXPECT_EQ(reader.exitCode, 0) << reader.output;
 }
 
 // The definition's plain values are drawn grey and italic, an annotation of this instance as

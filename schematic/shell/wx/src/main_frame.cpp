@@ -114,22 +114,43 @@ CMainFrame::CMainFrame(CVschedApp& app)
     });
     Bind(wxEVT_MENU, &CMainFrame::onCommand, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateViewCommand, this);
-    // Outside the drawing windows (a pane, the ribbon) the frame's keys still run its commands
-    // (F6, the panes, New, Open, ...), but not while a text is typed into an edit box.
+    // Outside the drawing windows (a pane, the ribbon, the status bar) a key still reaches the
+    // design worked in: the frame's keys (F6, the panes, New, Open, Save) and the design's own
+    // (Ctrl+Z, Ctrl+Y, the switches), but not while a text is typed into an edit box. A key
+    // without Ctrl or Alt (a letter, Delete, Return) is the list's or the tree's that holds the
+    // focus; from the ribbon or the status bar's buttons it goes to the design as well.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         event.Skip();
+        if (ribbon_ && !backstageShown() && ribbon_->keyTipKey(event)) {
+            event.Skip(false);
+            return;
+        }
         wxWindow* focus = wxWindow::FindFocus();
         for (wxWindow* w = focus; w; w = w->GetParent())
             if (dynamic_cast<wxDrawWindow*>(w) || w == static_cast<wxWindow*>(backstage_))
                 return;
-        if (dynamic_cast<wxTextCtrl*>(focus) || dynamic_cast<wxComboBox*>(focus))
+        // A box hidden with its pane (the Properties pane's All Selected tab) types nothing.
+        const bool typing = focus && focus->IsShownOnScreen() &&
+                            (dynamic_cast<wxTextCtrl*>(focus) || dynamic_cast<wxComboBox*>(focus));
+        if (typing)
             return;
         const int key = viewKeyOf(event.GetKeyCode());
         const int command = key ? viewCommandOfKey(keyModifiers(event), key) : 0;
         if (command && isFrameCommand(command)) {
             event.Skip(false);
             CallAfter([this, command] { runKeyCommand(command); });
+            return;
         }
+        const bool accelerator =
+            event.ControlDown() || event.AltDown() || (key >= viewKey::f1 && key <= viewKey::f12);
+        CChildFrame* child = activeChild();
+        if (!key || !child || (!accelerator && !plainKeysReachDesign(focus)))
+            return;
+        // The drawing window's own handling: the editor's keys, then the key table.
+        wxKeyEvent forwarded(event);
+        forwarded.Skip(false);
+        child->keyFromFrame(forwarded);
+        event.Skip(forwarded.GetSkipped());
     });
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
     // Without a window manager nothing resizes the frame once it is shown, and the first
@@ -163,6 +184,12 @@ CMainFrame::CMainFrame(CVschedApp& app)
         // However the active window changed (a window closed, a tab dragged away), the one left
         // ends what it was in the middle of.
         noteActiveWindow(activeChild());
+        // A pane that hid the window holding the focus (the Properties pane's All Selected tab
+        // going with the selection) leaves the keys nowhere: they go to the drawing worked in,
+        // so that Ctrl+S still saves.
+        if (!wxWindow::FindFocus() && IsActive() && !backstageShown())
+            if (CChildFrame* child = activeChild(); child && child->drawWindow().IsShownOnScreen())
+                child->drawWindow().SetFocus();
         event.Skip();
     });
     autosaveTimer_.SetOwner(this, wxWindow::NewControlId());
@@ -307,6 +334,16 @@ bool CMainFrame::TryBefore(wxEvent& event) {
                 return true;
         }
     return wxFrame::TryBefore(event);
+}
+
+bool CMainFrame::plainKeysReachDesign(wxWindow* focus) const {
+    if (!focus || !focus->IsShownOnScreen() || focus == this)
+        return true;
+    for (wxWindow* w = focus; w; w = w->GetParent())
+        if (w == static_cast<const wxWindow*>(ribbon_) || w == static_cast<const wxWindow*>(statusBar_) ||
+            w == static_cast<const wxWindow*>(documents_))
+            return true;
+    return false;
 }
 
 void CMainFrame::runKeyCommand(int command) {

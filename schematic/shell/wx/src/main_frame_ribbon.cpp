@@ -119,13 +119,15 @@ void CMainFrame::buildRibbon() {
     for (const ribbonCategory& c : ribbonCategories()) {
         platform::ui::RibbonPageSpec page;
         page.label = splitRibbonLabel(c.label).text;
+        page.keyTip = splitRibbonLabel(c.label).keyTip;
         for (const ribbonPanel& p : c.panels) {
             platform::ui::RibbonPanelSpec panel;
             panel.label = splitRibbonLabel(p.label).text;
             panel.launcher = p.launcher;
+            panel.launcherKeyTip = p.launcherKeyTip;
             for (const ribbonElement& e : p.elements) {
-                const std::string text = splitRibbonLabel(e.label).text;
-                panel.buttons.push_back({e.id, text, text, e.large, buttonKindOf(e.kind)});
+                const ribbonLabel label = splitRibbonLabel(e.label);
+                panel.buttons.push_back({e.id, label.text, label.text, e.large, buttonKindOf(e.kind), label.keyTip});
             }
             page.panels.push_back(panel);
         }

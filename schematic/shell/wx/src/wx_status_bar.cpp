@@ -147,7 +147,12 @@ void wxSchedStatusBar::elementChanged(const statusElement& e, bool relayout) {
     if (auto* t = dynamic_cast<wxStaticText*>(w)) {
         t->SetLabel(wxString::FromUTF8(e.text));
     } else if (auto* c = dynamic_cast<wxComboBox*>(w)) {
-        if (c->GetCount() != e.entries.size()) {
+        // The list is filled again whenever one of its texts differs: another design's pages
+        // may be as many as this one's.
+        bool same = c->GetCount() == e.entries.size();
+        for (size_t i = 0; same && i < e.entries.size(); ++i)
+            same = c->GetString(unsigned(i)).utf8_string() == e.entries[i].text;
+        if (!same) {
             c->Clear();
             for (const statusEntry& entry : e.entries)
                 c->Append(wxString::FromUTF8(entry.text));

@@ -164,6 +164,27 @@ struct refreshWalk : frameWalk {
         ASSERT_NE(b, nullptr) << id;
         win::clickAt(*b, {b->GetSize().x / 2, b->GetSize().y / 2});
     }
+    // The buttons of a category that do not stand inside their bar on the screen (a category
+    // drawn empty); a panel folded for want of room shows as its one button.
+    std::vector<std::string> buttonsNotShown(int page) {
+        std::vector<std::string> missing;
+        for (const ribbonPanel& p : ribbonCategories()[size_t(page)].panels)
+            for (const ribbonElement& e : p.elements) {
+                wxRibbonButtonBar* bar = frame->ribbon().buttonBarOf(page, e.id);
+                auto* panel = bar ? dynamic_cast<wxRibbonPanel*>(bar->GetParent()) : nullptr;
+                const std::string name = splitRibbonLabel(e.label).text;
+                if (!panel || !panel->IsShownOnScreen() || panel->GetSize().x < 8 || panel->GetSize().y < 8) {
+                    missing.push_back(name + " (panel)");
+                    continue;
+                }
+                if (panel->IsMinimised())
+                    continue;
+                const wxRect r = bar->GetItemRect(toolkitId(e.id));
+                if (!bar->IsShownOnScreen() || r.IsEmpty() || !wxRect(bar->GetClientSize()).Contains(r))
+                    missing.push_back(name);
+            }
+        return missing;
+    }
 };
 
 TEST_F(refreshWalk, PointZoomsAndModeKeysShowAtOnceAndTheSettingsAreKept) {
@@ -415,4 +436,146 @@ TEST_F(refreshWalk, EditPartServesThePartEditorFromThePartsPane) {
 }
 
 } // namespace
+
+// A simulation (F11) or Run ERC, each opening the Messages pane, then a click on an empty spot
+// of the page: every category draws its buttons when its tab is clicked, the first time it
+// shows (its page is painted, its buttons stand in their bars).
+TEST_F(refreshWalk, AfterASimulationOrRunErcAndAClickEveryCategoryDrawsItsButtons) {
+    install.copyExample("opamp", {"opamp.sch"});
+    // As the program opens: the Parts pane in front of its group, the frame at its first size.
+    ASSERT_NE(frame->showDockedPane([](wxWindow* w) { return dynamic_cast<CPartsPane*>(w) != nullptr; }), nullptr);
+    frame->SetSize(0, 0, 1024, 768);
+    for (const int command : {cmd::electricalRuleCheck, 0}) {
+        SCOPED_TRACE(command ? "Run ERC" : "F11");
+        ASSERT_NE(app.OpenDocumentFile((install.work / "opamp.sch").string()), nullptr);
+        ASSERT_TRUE(win::settleUntil([&] {
+            return frame->activeChild() && frame->activeChild()->document().pathName().find("opamp") != std::string::npos;
+        }));
+        ASSERT_TRUE(win::waitUntilLaidOut(child().drawWindow()));
+        if (command) {
+            clickTab(ribboncat::tools);
+            clickRibbonButton(ribboncat::tools, command);
+        } else {
+            keyInDrawing(WXK_F11, wxMOD_NONE);
+        }
+        ASSERT_TRUE(win::settleUntil([&] { return frame->paneShown(paneid::messages); }));
+        win::settle(10);
+        // Near the window's lower left corner, inside the sheet's border and off every item.
+        wxDrawWindow& drawing = child().drawWindow();
+        win::clickAt(drawing, {40, drawing.GetClientSize().y - 40});
+        win::settle(10);
+        for (int page = ribboncat::home; page < ribboncat::count; ++page) {
+            const int other = page == ribboncat::home ? ribboncat::view : ribboncat::home;
+            clickTab(other);
+            bool painted = false;
+            wxWindow* window = frame->ribbon().pageWindow(page);
+            const auto sawPaint = [&painted](wxPaintEvent& e) {
+                painted = true;
+                e.Skip();
+            };
+            window->Bind(wxEVT_PAINT, sawPaint);
+            clickTab(page);
+            ASSERT_EQ(frame->ribbon().activePage(), page);
+            const std::string name = splitRibbonLabel(ribbonCategories()[size_t(page)].label).text;
+            EXPECT_TRUE(win::settleUntil([&] { return painted; }, std::chrono::seconds(5))) << name << " was not painted";
+            window->Unbind(wxEVT_PAINT, sawPaint);
+            EXPECT_TRUE(buttonsNotShown(page).empty()) << name << ": " << ::testing::PrintToString(buttonsNotShown(page));
+            shot("refresh_walk_" + std::string(command ? "erc" : "f11") + "_category_" + name + ".png");
+        }
+        frame->ProcessCommand(toolkitId(cmd::fileClose));
+        ASSERT_TRUE(win::settleUntil([&] { return app.documents().size() == 1; }));
+    }
+}
+
+// The designator of a part, empty for none.
+std::string refdesOf(const schitem& part) {
+    const char* value = part.attrs ? part.attrs->valueOfKind(akREFDES) : nullptr;
+    return value ? value : "";
+}
+
+// The pixels of a picture that differ from its first one (the background).
+int inkedPixels(const wxImage& image) {
+    int inked = 0;
+    const unsigned char* d = image.GetData();
+    const size_t n = size_t(image.GetWidth()) * size_t(image.GetHeight());
+    for (size_t i = 1; i < n; ++i)
+        inked += d[3 * i] != d[0] || d[3 * i + 1] != d[1] || d[3 * i + 2] != d[2];
+    return inked;
+}
+
+// Once a category's tab was clicked the focus stands on the ribbon: Ctrl+Z, Ctrl+Y and Ctrl+S
+// still reach the design, and the saved file (the independent reader) has the part back.
+TEST_F(refreshWalk, UndoRedoAndSaveReachTheDesignAfterARibbonTabWasClicked) {
+    TSN_REQUIRE_PYTHON();
+    schitem* resistor = partOfSymbol("R");
+    ASSERT_NE(resistor, nullptr);
+    const std::string name = refdesOf(*resistor);
+    clickOn(name);
+    ASSERT_EQ(child().commandFacts().items, 1);
+    keyInDrawing(WXK_DELETE, wxMOD_NONE);
+    ASSERT_EQ(partNamed(child(), name), nullptr);
+    keyInDrawing('S', wxMOD_CONTROL);
+    clickTab(ribboncat::view);
+    clickTab(ribboncat::home);
+    ASSERT_NE(wxWindow::FindFocus(), &child().drawWindow()) << "the ribbon holds the focus";
+    win::pressKey('Z', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return partNamed(child(), name) != nullptr; })) << "Ctrl+Z undid the delete";
+    win::pressKey('S', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return !child().document().isModified(); })) << "Ctrl+S saved";
+    const tsn::test::ToolResult names = test::designatorsInFile(install.design);
+    ASSERT_EQ(names.exitCode, 0) << names.output;
+    EXPECT_NE(names.output.find(" " + name + "\n"), std::string::npos) << names.output;
+    win::pressKey('Y', wxMOD_CONTROL);
+    EXPECT_TRUE(win::settleUntil([&] { return partNamed(child(), name) == nullptr; })) << "Ctrl+Y redid it";
+}
+
+// The Navigation pane's overview follows the page's contents: everything deleted goes from it.
+TEST_F(refreshWalk, TheNavigationOverviewDropsWhatWasDeleted) {
+    CWorldView& overview = navigation->worldView();
+    ASSERT_TRUE(win::waitUntilLaidOut(overview));
+    ASSERT_TRUE(win::settleUntil([&] { return inkedPixels(win::clientShot(overview)) > 0; }));
+    const int before = inkedPixels(win::clientShot(overview));
+    keyInDrawing('A', wxMOD_CONTROL);
+    keyInDrawing(WXK_DELETE, wxMOD_NONE);
+    ASSERT_TRUE(visibleItems(child().view().currentPage()->parts).empty());
+    // What stays is the sheet's border and title block and the frame of the window's view, as
+    // the overview drawn anew shows them.
+    EXPECT_TRUE(win::settleUntil([&] { return inkedPixels(win::clientShot(overview)) < before - 100; }))
+        << before << " inked before, " << inkedPixels(win::clientShot(overview)) << " after";
+    const wxImage shown = win::clientShot(overview);
+    win::saveShot(shown, "refresh_walk_overview_emptied.png");
+    overview.Refresh();
+    overview.Update();
+    win::settle(5);
+    EXPECT_EQ(inkedPixels(win::clientShot(overview)), inkedPixels(shown));
+}
+
+// File > Open of another design: the status bar's Sheet field and its list name its pages.
+TEST_F(refreshWalk, TheSheetFieldShowsThePagesOfTheDesignOpenedLast) {
+    // Two designs of one page each, one after the other.
+    install.copyExample("opamp", {"opamp.sch"});
+    install.copyExample("digital", {"digital.sch", "digital.slb"});
+    ASSERT_NE(openFromFileOpen(install.work / "opamp.sch"), nullptr);
+    CChildFrame* opened = openFromFileOpen(install.work / "digital.sch");
+    ASSERT_NE(opened, nullptr);
+    schematic* design = opened->document().getSchematic();
+    ASSERT_NE(design, nullptr);
+    std::vector<std::string> pages;
+    for (int i = 1; i <= design->pageCount(); ++i)
+        pages.push_back(findPageLoc(design->pageIndex, i)->getName());
+    auto* sheet = dynamic_cast<wxComboBox*>(frame->statusBar().widgetOf(cmd::sheetCombo));
+    ASSERT_NE(sheet, nullptr);
+    const auto listed = [&] {
+        std::vector<std::string> names;
+        for (unsigned i = 0; i < sheet->GetCount(); ++i) {
+            std::string text = sheet->GetString(i).utf8_string();
+            names.push_back(text.substr(text.find_first_not_of(" 0123456789")));
+        }
+        return names;
+    };
+    EXPECT_TRUE(win::settleUntil([&] { return listed() == pages; })) << ::testing::PrintToString(listed());
+    const std::string shown = sheet->GetValue().utf8_string();
+    EXPECT_NE(shown.find(pages[size_t(opened->view().currentPageNumber() - 1)]), std::string::npos) << shown;
+}
+
 } // namespace capture

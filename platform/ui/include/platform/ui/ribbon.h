@@ -8,12 +8,14 @@
 // its panels leave room (ribbon_layout.h).
 
 #include "platform/ui/menus.h"
+#include "platform/ui/ribbon_key_tips.h"
 
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ class wxRibbonPage;
 class wxBoxSizer;
 class wxRibbonBarEvent;
 class wxRibbonButtonBarEvent;
+class wxRibbonPanel;
+class wxKeyEvent;
 
 namespace platform::ui {
 
@@ -39,17 +43,20 @@ struct RibbonButtonSpec {
     std::string tooltip; // the help string shown over the button
     bool large = true;   // a large picture, else a small one
     RibbonButtonKind kind = RibbonButtonKind::Button;
+    std::string keyTip; // the letters that press it from the keyboard (ribbon_key_tips.h)
 };
 
 struct RibbonPanelSpec {
     std::string label;
     int launcher = 0; // the command of the panel's launcher (its corner button), 0 none
     std::vector<RibbonButtonSpec> buttons;
+    std::string launcherKeyTip;
 };
 
 struct RibbonPageSpec {
     std::string label;
     std::vector<RibbonPanelSpec> panels;
+    std::string keyTip;
 };
 
 struct QuickAccessItem {
@@ -63,7 +70,9 @@ inline constexpr int RibbonLooks = 3;
 
 class RibbonWindow : public wxPanel {
 public:
-    RibbonWindow(wxWindow* parent, const std::string& fileLabel, const std::vector<RibbonPageSpec>& pages);
+    // The File tab answers the key tip `fileKeyTip`.
+    RibbonWindow(wxWindow* parent, const std::string& fileLabel, const std::vector<RibbonPageSpec>& pages,
+                 const std::string& fileKeyTip = "f");
     ~RibbonWindow() override;
 
     wxRibbonBar* bar() const { return bar_; }
@@ -91,6 +100,12 @@ public:
     void updateButtons();
     // The "File" tab's screen rectangle and a page tab's, for tests that click them.
     wxRect tabRect(int page) const;
+    // The keyboard access (ribbon_key_tips.h) of a key the frame holding the ribbon got first
+    // (its key hook): Alt, the tips' letters and Escape while they show; true when the key was
+    // the ribbon's. A key of another kind while the tips show closes them and is not taken.
+    bool keyTipKey(const wxKeyEvent& event);
+    // The tips show as pop-up windows named "keytip" holding their text, children of the ribbon.
+    void closeKeyTips();
     wxWindow* styleButton() const { return style_; }
     wxWindow* customiseButton() const { return customise_; }
 
@@ -110,6 +125,11 @@ private:
     void onButtonDropdown(wxRibbonButtonBarEvent& event);
     void onPageChanging(wxRibbonBarEvent& event);
     void onPageChangedEvent(wxRibbonBarEvent& event);
+    void showKeyTips();
+    void layOutPage(int page);
+    // A page whose texts changed while it was hidden is laid out once it shows.
+    void followActivePage();
+    void answerKeyTip(const RibbonKeyTips::Answer& answer);
     wxRibbonBar* bar_ = nullptr;
     wxPanel* strip_ = nullptr;
     wxBoxSizer* quickRow_ = nullptr;
@@ -123,6 +143,10 @@ private:
     std::vector<wxWindow*> quickButtons_;
     int look_ = 2;
     bool syncing_ = false;
+    RibbonKeyTips keyTips_;
+    std::map<std::pair<int, int>, wxRibbonPanel*> launchers_; // (page, command)
+    std::vector<wxWindow*> tipWindows_;
+    std::set<int> stale_; // pages laid out before their texts last changed
 };
 
 // A command's picture: for the standard commands (new, open, save, print, undo, redo, cut,

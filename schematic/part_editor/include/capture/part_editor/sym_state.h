@@ -101,6 +101,9 @@ public:
     void remember();
     bool undo();
     bool redo();
+    // Counts the edits (each remembered first), undos and redos: what shows the symbol compares
+    // the count it drew with.
+    uint64_t changes = 0;
 
     // Drawing units between the window's origin and the symbol's.
     zpoint toSymbol(const zpoint& window) const { return {window.x - origin.x, window.y - origin.y}; }

@@ -46,6 +46,7 @@ struct ribbonPanel {
     std::string label;
     int launcher = 0; // the panel launcher's command, 0 none
     std::vector<ribbonElement> elements;
+    std::string launcherKeyTip;
 };
 
 struct ribbonCategory {

@@ -112,6 +112,9 @@ public:
     // Places a part of the window's libraries by name (the recent parts' list): it follows the
     // pointer; 3220 is told when no library has it.
     void placePartNamed(const std::string& name);
+    // A key the frame took while the focus stood outside the drawing (the ribbon, a pane), as
+    // if the drawing had it; skipped when nothing took it.
+    void keyFromFrame(wxKeyEvent& event) { onKey(event); }
 
 private:
     void onCommand(wxCommandEvent& event);
@@ -268,6 +271,9 @@ public:
     void arrangeWindows(windowArrangement arrangement);
     // A command of the key table that the window's view does not run.
     void runKeyCommand(int command);
+    // Whether a key without Ctrl or Alt typed with the focus there goes to the design: from the
+    // ribbon, the status bar, the windows' tabs or no window, not from a pane's list or tree.
+    bool plainKeysReachDesign(wxWindow* focus) const;
     CVschedApp& app() { return *app_; }
     wxSchedStatusBar& statusBar() { return *statusBar_; }
     // The Messages pane along the frame's bottom edge: the logs' sink while the frame lives.
