@@ -368,8 +368,10 @@ void CPartsPane::fromLogic() {
     } else if (selected.IsOk()) {
         parts_->UnselectAll();
     }
-    if (preview_->definition() != model_->previewDefinition())
+    if (shownPreview_ != model_->previewStamp()) {
+        shownPreview_ = model_->previewStamp();
         preview_->setDefinition(model_->previewDefinition());
+    }
     description_->SetLabel(wxString::FromUTF8(model_->description()));
     wxArrayString prints;
     for (const std::string& f : model_->footprints())
