@@ -302,11 +302,20 @@ TEST(OptionsWindow, AppSettingsTypedInTheWindowAreSavedAndStartTheNextCommandsEd
     std::string rowShown;
     bool appSettingsShown = false;
     std::string defaultShown;
+    bool openedOnMixed = false;
     win::DialogAnswer configuration([&](wxDialog& dlg) {
         win::DialogAnswer app([&](wxDialog& settings) {
             appSettingsShown = settings.GetTitle() == "App Settings";
             if (auto* useDefault = dynamic_cast<wxRadioButton*>(settings.FindWindow(101)))
                 defaultShown = useDefault->GetLabel().utf8_string();
+            // The radio drawn checked at the opening is the kind OK would store: ZuduziAD.
+            auto* analog = dynamic_cast<wxRadioButton*>(settings.FindWindow(103));
+            auto* mixed = dynamic_cast<wxRadioButton*>(settings.FindWindow(104));
+            openedOnMixed = analog && mixed && !analog->GetValue() && mixed->GetValue();
+            win::waitUntilLaidOut(settings);
+            settle(5);
+            settings.Update();
+            clientShot(settings, tsn::test::artefactDir() / "nimbcapture_app_settings_opened.png");
             clickOn(settings.FindWindow(103)); // Zuduzi
             typeInto(settings, 301, "zuduzi-batch -q");
             // The Text Editor row: the last row is Dumelo, the one above it the text editor.
@@ -356,6 +365,7 @@ TEST(OptionsWindow, AppSettingsTypedInTheWindowAreSavedAndStartTheNextCommandsEd
 
     ASSERT_TRUE(configuration.answered()) << "Editor Configuration opened from its command";
     EXPECT_TRUE(appSettingsShown) << "App Settings opened from its button";
+    EXPECT_TRUE(openedOnMixed) << "ZuduziAD drawn checked beside the mixed simulator's command";
     EXPECT_EQ(defaultShown, "Use default (" + defaultIniNativePath() + ")") << "the file the program reads";
     EXPECT_EQ(rowShown, settingsWas.textEditor) << "the row picked with the keys shows its command";
     EXPECT_EQ(ini.exitCode, 0) << ini.output;
