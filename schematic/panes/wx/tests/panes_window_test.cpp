@@ -450,11 +450,16 @@ TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
             settle(5);
         };
         ASSERT_GE(parts->model().partRowCount(), 2);
+        // The editor goes to the part (as after a save or a tab switch), then the pane reloads
+        // on it: the copy of the part before is dropped and the new one made in one turn.
         const auto choose = [&](int32_t row) {
-            const std::string name = parts->model().partText(row);
-            parts->model().selectPart(row);
+            std::string name = parts->model().partText(row);
+            name = name.substr(0, name.find(' '));
+            symEditor& edited = editorWindow->editor();
+            ASSERT_EQ(edited.commands.editSymbol(edited.state, name), 0) << name;
+            parts->model().reload(false, false);
             ASSERT_TRUE(win::settleUntil([&] {
-                return editorWindow->editor().state.symbolName() == name.substr(0, name.find(' '));
+                return parts->model().previewDefinition() && parts->model().previewDefinition()->name() == name;
             })) << name;
             paintNow();
         };
