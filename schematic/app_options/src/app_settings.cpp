@@ -112,10 +112,12 @@ std::string mgrAdCfg::rowLine(size_t i) const {
 int mgrAdCfg::onInitDialog() {
     for (int id : {simulatorEdit, rowEdit, fileEdit})
         limitText(id, textLimit);
+    // The dialog opens on the mixed simulator, whatever kind was stored: its command is shown
+    // and its radio checked, as OK stores that kind unless "Zuduzi" is chosen.
     s_.simulatorKind = "ZUDUZIAD";
     setItemText(simulatorEdit, s_.mixedSimulator);
     checkButton(analogRadio, 0);
-    checkButton(mixedRadio, 0);
+    checkButton(mixedRadio, 1);
     listReset(commandList);
     for (size_t i = 0; i < rows_.size(); ++i)
         listAdd(commandList, rowLine(i));

@@ -1,4 +1,5 @@
 #include "capture/app_options/editor_configuration.h"
+#include "capture/app_options/autosave_interval.h"
 #include "capture/app_options/app_settings.h"
 
 #include "capture/app_options/library_entries.h"
@@ -259,12 +260,9 @@ int mgrConfg::onButton(int id) {
         if (!getItemInt(autosave, minutes))
             minutes = cfg::AUTOSAVE.value; // not a number: the interval stays
         minutes = std::max(minutes, 0);
-        if (minutes != cfg::AUTOSAVE.value) {
-            cfg::AUTOSAVE.setValue(minutes);
-            if (setAutoSaveMinutes)
-                if (const int message = setAutoSaveMinutes(minutes))
-                    showWarning("Autosaving not enabled - no timer available (" + std::to_string(message) + ")");
-        }
+        if (minutes != cfg::AUTOSAVE.value)
+            if (const int message = setAutosaveInterval(minutes))
+                showWarning("Autosaving not enabled - no timer available (" + std::to_string(message) + ")");
         monochrome = isButtonChecked(confg::monochrome) ? 1 : 0;
         if (monochrome != cfg::FORCEMONO.value)
             cfg::FORCEMONO.setValue(monochrome);

@@ -1,4 +1,5 @@
 // The Editor page: the autosave interval and the text editor's command line.
+#include "capture/app_options/autosave_interval.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
 #include "options_pages.h"
@@ -42,10 +43,8 @@ public:
         double v = 0;
         if (minutes_.read(v)) {
             const int minutes = static_cast<int>(std::lround(std::clamp(v, 0.0, 1000.0)));
-            if (minutes != cfg::AUTOSAVE.value) {
-                cfg::AUTOSAVE.setValue(minutes);
-                (void)host().setAutoSaveMinutes(minutes);
-            }
+            if (minutes != cfg::AUTOSAVE.value)
+                (void)setAutosaveInterval(minutes);
         }
         const std::string text = dlg().getItemText(editid::command);
         if (std::strcmp(text.c_str(), cfg::TEXTEDITCMD.value) != 0) {

@@ -37,7 +37,14 @@ TEST_F(AppSettings, TheDialogsEditsReachTheRecordOnlyOnOk) {
         std::function<void(dialog&)> script;
         std::function<void(const appCommandSettings&)> check;
     } cases[] = {
-        {"OK at once", [](dialog& d) { d.command(dlgid::ok); },
+        {"OK at once",
+         [](dialog& d) {
+             // What OK stores is what is shown: the mixed simulator's radio and command.
+             EXPECT_FALSE(d.isButtonChecked(103));
+             EXPECT_TRUE(d.isButtonChecked(104));
+             EXPECT_EQ(d.getItemText(301), "zuduziad -m");
+             d.command(dlgid::ok);
+         },
          [](const appCommandSettings& s) {
              EXPECT_EQ(s.simulatorKind, "ZUDUZIAD");
              EXPECT_EQ(s.analogSimulator, "zuduzi -a");

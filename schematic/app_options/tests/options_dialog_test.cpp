@@ -66,12 +66,11 @@ LIBPATH=
 )";
 
 struct recordingHost : optionsHost {
-    int refreshes = 0, paneReloads = 0, libraryReloads = 0, autosave = -1;
+    int refreshes = 0, paneReloads = 0, libraryReloads = 0;
     std::vector<std::tuple<int, int, int>> sizes;
     void refreshCurrentWindow() override { ++refreshes; }
     void reloadPartsPane() override { ++paneReloads; }
     void reloadPartLibraries() override { ++libraryReloads; }
-    int setAutoSaveMinutes(int m) override { return autosave = m, 0; }
     void applyPageSize(int code, int w, int h) override { sizes.emplace_back(code, w, h); }
 };
 

@@ -5,6 +5,7 @@
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/sch_state.h"
+#include "capture/option_dialogs/pan_zoom.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
@@ -141,7 +142,7 @@ int schCommands::pageCommand(schAct& act, int id) {
     case cmd::selectPage:
         return selectPageCommand(c);
     case cmd::panZoom:
-        return panZoomCommand();
+        return runPanZoomDialog(panZoomEditor::schematic);
     default:
         return 1;
     }

@@ -4,6 +4,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/option_dialogs/editing_options.h"
 #include "capture/option_dialogs/option_commands.h"
+#include "capture/option_dialogs/pan_zoom.h"
 #include "capture/option_dialogs/pin_checks.h"
 #include "capture/option_dialogs/questions.h"
 #include "capture/option_dialogs/text_naming.h"
@@ -425,6 +426,98 @@ TEST(OptionCommands, OkStoresTheSettingsAndCancelLeavesThem) {
     cfg::GRIDSIZE.value = gridWas;
     cfg::autoRptY.value = rptWas;
     cfg::refStart.value = refWas;
+}
+
+TEST(PanZoom, ValuesOutsideTheirRangeAreOfferedTheNearestBound) {
+    struct row {
+        int field;
+        const char* text;
+        platform::MbResult answer;
+        std::string question; // empty: none
+        bool ended;
+    };
+    const row rows[] = {
+        {301, "25", platform::MbResult::Ok, "Zoom factor = 25,\r\n should be 1 - 20,\r\n setting to 20.",
+         true},
+        {306, "90", platform::MbResult::Ok, "Fine pan delta = 90,\r\n should be 1 - 75,\r\n setting to 75.",
+         true},
+        {302, "", platform::MbResult::Cancel, "Zoom fit = 0,\r\n should be 50 - 100,\r\n setting to 50.",
+         false},
+        {303, "3", platform::MbResult::Ok, "", true},
+    };
+    for (const row& c : rows) {
+        SCOPED_TRACE(c.text);
+        test::optionDialogScope scope;
+        scope.answer({c.answer});
+        panZoomSettings in;
+        in.autoPanEnabled = 0;
+        mgrPanZoom dlg(in);
+        bool ended = false;
+        scope.host.push([&](dialog& d) {
+            EXPECT_FALSE(d.isItemEnabled(303));
+            EXPECT_EQ(d.getItemText(301), " 1.20");
+            d.setItemText(c.field, c.text);
+            d.command(dlgid::ok);
+            ended = d.ended();
+            if (!ended)
+                d.command(dlgid::cancel);
+        });
+        dlg.run();
+        EXPECT_EQ(ended, c.ended);
+        EXPECT_EQ(scope.boxes.empty() ? std::string() : scope.boxes[0], c.question);
+        const double stored = c.field == 301   ? dlg.settings.zoomFactor
+                              : c.field == 306 ? dlg.settings.fineDeltaPercent
+                                               : dlg.settings.hotZonePercent;
+        if (c.ended) {
+            // The bound taken, or a disabled field's value tested and stored all the same.
+            EXPECT_EQ(stored, c.field == 301 ? 20.0 : c.field == 306 ? 75.0 : 3.0);
+        }
+    }
+}
+
+// Each editor's Pan & Zoom opens on its own keys and stores only what changed there; the hot
+// zone and the sensitivity are shared.
+TEST(PanZoom, EachEditorKeepsItsOwnSettings) {
+    const struct {
+        panZoomEditor editor;
+        cfgint& zoom;
+        cfgint& other;
+        cfgint& coarse;
+        cfgbool& autoPan;
+    } cases[] = {{panZoomEditor::schematic, cfg::zoomdelta, cfg::symZoomdelta, cfg::CoarsePanDelta, cfg::autoPan},
+                 {panZoomEditor::partEditor, cfg::symZoomdelta, cfg::zoomdelta, cfg::CoarsePanDelta, cfg::symAutoPan}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.editor));
+        const int64_t zoomWas = c.zoom.value, otherWas = c.other.value, sensitivityWas = cfg::AutoPanSensitivity.value;
+        const int64_t coarseWas = cfg::CoarsePanDelta.value, symCoarseWas = cfg::symCoarsePanDelta.value;
+        const bool autoPanWas = c.autoPan.value;
+        c.zoom.value = 40;
+        test::optionDialogScope scope;
+        std::string shownFactor;
+        scope.host.push([&](dialog& d) {
+            EXPECT_EQ(d.getTemplate().name, std::string("DLGPANZOOM"));
+            shownFactor = d.getItemText(301);
+            d.setItemText(301, "1.5");
+            d.setItemText(304, "700");
+            d.command(dlgid::ok);
+        });
+        EXPECT_EQ(runPanZoomDialog(c.editor), 0);
+        EXPECT_EQ(shownFactor, " 1.40");
+        EXPECT_EQ(c.zoom.value, 50);
+        EXPECT_EQ(c.other.value, otherWas) << "the other editor's zoom stays";
+        EXPECT_EQ(cfg::AutoPanSensitivity.value, 700);
+        EXPECT_EQ(cfg::CoarsePanDelta.value, coarseWas);
+        EXPECT_EQ(cfg::symCoarsePanDelta.value, symCoarseWas);
+        EXPECT_EQ(c.autoPan.value, autoPanWas);
+        scope.host.push([](dialog& d) {
+            d.setItemText(301, "3");
+            d.command(dlgid::cancel);
+        });
+        EXPECT_EQ(runPanZoomDialog(c.editor), 1);
+        EXPECT_EQ(c.zoom.value, 50) << "Cancel stores nothing";
+        c.zoom.value = zoomWas;
+        cfg::AutoPanSensitivity.value = sensitivityWas;
+    }
 }
 
 } // namespace

@@ -123,6 +123,7 @@ bool partsPaneModel::partIsDerived(int32_t row) const {
 
 void partsPaneModel::dropPreview() {
     previewDefinition_ = nullptr;
+    ++previewStamp_; // every preview shown begins here
     previewLibrary_.reset();
     ownedPreview_.reset();
     previewName_.clear();

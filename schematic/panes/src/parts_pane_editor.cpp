@@ -242,7 +242,7 @@ int partsPaneModel::copyPart() {
     // the editor goes there and edits the copy (its own library was saved above), as the pane
     // lists the library the editor has open.
     const std::string target = platform::toNativePath(choice.libraryPath).string();
-    const int copied = hooks.copyInto(own.getPath().fullPath(), source, choice.libraryPath, choice.name);
+    const int copied = hooks.copyInto(*editor->state.library, source, choice.libraryPath, choice.name);
     if (copied == 0 && commands.openSymbolLibrary(editor->state, target) == 0) {
         (void)commands.editSymbol(editor->state, choice.name);
         pendingLibrary_ = pending::editorLibrary;

@@ -504,7 +504,7 @@ int symEditor::runCommand(int id) {
         result = commands.options(state, optpage::wires);
         break;
     case symcmd::optionsPanZoom:
-        result = commands.options(state, optpage::panAndZoom);
+        result = commands.panZoom(state);
         break;
     case symcmd::newSchematicWindow:
         result = commands.newSchematicWindow(state);

@@ -5,6 +5,7 @@
 #include "capture/app_options/options_dialog.h"
 #include "capture/cfg_keys.h"
 #include "capture/option_dialogs/editing_options.h"
+#include "capture/option_dialogs/pan_zoom.h"
 #include "capture/part_editor/sym_host.h"
 #include "capture/part_editor/sym_services.h"
 #include "capture/part_editor/sym_state.h"
@@ -97,6 +98,14 @@ int symCommands::options(symState& state, int page) {
     const int answer = runOptionsDialog(page, context, &host);
     host_.redraw();
     return answer == dlgid::ok ? 0 : 1;
+}
+
+int symCommands::panZoom(symState& state) {
+    if (!state.library)
+        return 1;
+    const int answer = runPanZoomDialog(panZoomEditor::partEditor);
+    host_.redraw();
+    return answer;
 }
 
 int symCommands::format(symState& state) {

@@ -223,14 +223,21 @@ TEST_F(commandsTest, OptionPagesAndFormatOpenTheOptionsDialogOnTheirPage) {
     };
     const std::pair<int, int> cases[] = {{symcmd::optionsGrid, optpage::grid},
                                          {symcmd::optionsGridRibbon, optpage::grid},
-                                         {symcmd::optionsWires, optpage::wires},
-                                         {symcmd::optionsPanZoom, optpage::panAndZoom}};
+                                         {symcmd::optionsWires, optpage::wires}};
     for (const auto& [command, expected] : cases) {
         SCOPED_TRACE(command);
         dialogs.push(look);
         editor.runCommand(command);
         EXPECT_EQ(page, expected);
     }
+    // Pan and Zoom opens its own dialog over the part editor's settings.
+    std::string opened;
+    dialogs.push([&opened](dialog& d) {
+        opened = d.getTemplate().name;
+        d.command(dlgid::cancel);
+    });
+    editor.runCommand(symcmd::optionsPanZoom);
+    EXPECT_EQ(opened, "DLGPANZOOM");
     editor.state.selection.addGraphic(addText("NOTE"));
     dialogs.push(look);
     editor.runCommand(symcmd::format);

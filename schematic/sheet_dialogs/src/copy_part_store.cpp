@@ -128,20 +128,33 @@ template <class Manager> void takeUpWritten(Manager& manager, const std::shared_
 
 } // namespace
 
-int copyPartIntoLibrary(const std::string& sourcePath, const std::string& partName, const std::string& targetPath,
+int copyPartIntoLibrary(symlib& sourceLibrary, const std::string& partName, const std::string& targetPath,
                         const std::string& newName) {
     registerCopyStrings();
     // The part editor's rule for a part of a library (no blank, comma, colon or semicolon).
     if (const int bad = checkLibraryName(newName.c_str()))
         return refuse(bad, std::string(" ") + newName);
-    libraryRef sourceLibrary = symbolLibraryManager().findByPath(sourcePath);
     symdef* source = nullptr;
     takeLibraryReports();
-    if (!sourceLibrary || static_cast<symlib&>(*sourceLibrary).findSymbol(partName.c_str(), &source) != 0 || !source)
+    if (sourceLibrary.findSymbol(partName.c_str(), &source) != 0 || !source)
         return refuse(copypartmsg::notFound, partName);
-    // The package the part is packaged with: its library's twin first (as packaging looks).
+    // The package the part is packaged with: its library's twin first (as packaging looks),
+    // read from its file when the twin is not among the open libraries (a library opened
+    // directly in the part editor).
     const std::string packageName = source->getName() ? source->getName() : partName;
     const pkgdef* package = packageLibraryManager().findPackageFor(source, packageName.c_str());
+    std::shared_ptr<pkglib> twin;
+    if (!package && sourceLibrary.getPath().isNotEmpty()) {
+        fs::path twinFile = platform::toNativePath(sourceLibrary.getPath().fullPath());
+        twinFile.replace_extension(".plb");
+        std::error_code ec;
+        if (!packageLibraryManager().findByPath(twinFile.string()) && fs::is_regular_file(twinFile, ec)) {
+            twin = std::make_shared<pkglib>();
+            if (twin->load(pathOf(twinFile.string())) == 0)
+                if (pkgdef* found = nullptr; twin->getPackage(packageName.c_str(), &found) == 0)
+                    package = found;
+        }
+    }
     while (package && package->ako())
         package = package->ako(); // a derived package holds its base's content: stored flat
 

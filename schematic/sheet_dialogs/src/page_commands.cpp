@@ -154,13 +154,4 @@ int selectPageCommand(pageCommandContext& c) {
     return 0;
 }
 
-int panZoomCommand() {
-    const panZoomSettings before = panZoomSettings::fromSchematicKeys();
-    mgrPanZoom dlg(before);
-    if (dlg.run() != dlgid::ok)
-        return 1;
-    dlg.settings.storeSchematicKeys(before);
-    return 0;
-}
-
 } // namespace capture

@@ -83,7 +83,8 @@ struct copyFixture : libraryFolder {
     }
     std::string run(const std::string& part, const std::string& target, const std::string& name) {
         boxes.clear();
-        result = copyPartIntoLibrary(preamp.string(), part, target, name);
+        result = copyPartIntoLibrary(static_cast<symlib&>(*symbolLibraryManager().findByPath(preamp.string())), part,
+                                     target, name);
         return boxes.empty() ? std::string() : boxes.front();
     }
     fs::path discrete = dir.path() / "discrete.slb", preamp = dir.path() / "preamp.slb";
@@ -117,7 +118,9 @@ TEST(copyPartStore, ThePartAndItsPackageGoIntoTheChosenLibrary) {
     installCopyPartDialog();
     copyPartChoice choice;
     ASSERT_TRUE(copyPartDialog().ask("preamp.slb", "LM358_1", choice));
-    EXPECT_EQ(copyPartDialog().copyInto(f.preamp.string(), "LM358", choice.libraryPath, choice.name), 0);
+    EXPECT_EQ(copyPartDialog().copyInto(static_cast<symlib&>(*symbolLibraryManager().findByPath(f.preamp.string())),
+                                        "LM358", choice.libraryPath, choice.name),
+              0);
     copyPartDialog() = hooksWas;
     setDialogHost(old);
     EXPECT_TRUE(f.boxes.empty()) << f.boxes.front();
@@ -237,6 +240,50 @@ TEST(copyPartStore, ThePartsPaneCopiesThroughTheDialogIntoTheChosenLibrary) {
     EXPECT_EQ(symbolLines(readLibrary(f.preamp), "LM358B"), "") << "written with the editor's next save";
     EXPECT_EQ(dialogs.shown, std::vector<std::string>(3, "Copy Part"));
     setDialogHost(old);
+}
+
+// A library opened directly in the part editor is no library of the list: a part the pane
+// shows from it is copied all the same, with the package of the library's own twin.
+TEST(copyPartStore, APartOfALibraryOpenedDirectlyIsCopied) {
+    TSN_REQUIRE_PYTHON();
+    copyFixture f;
+    const fs::path zz = f.dir.path() / "zz.slb";
+    fs::copy_file(f.preamp, zz);
+    fs::copy_file(f.dir.path() / "preamp.plb", f.dir.path() / "zz.plb");
+    ASSERT_EQ(symbolLibraryManager().findByPath(zz.string()), nullptr);
+    const copyPartHooks hooksWas = copyPartDialog();
+    installCopyPartDialog();
+    headlessSymHost editorHost;
+    symEditor editor{editorHost};
+    ASSERT_EQ(editor.open(zz.string(), "LM358"), 0);
+    test::paneHost host;
+    host.editor = &editor;
+    partsPaneModel pane{host};
+    pane.reload(true, false);
+    host.pump(pane);
+    for (int32_t r = 0; r < pane.partRowCount(); ++r)
+        if (pane.partText(r) == "LM358") {
+            EXPECT_TRUE(pane.selectPart(r));
+        }
+    host.pump(pane);
+    scriptedDialogHost dialogs;
+    dialogHost* old = setDialogHost(&dialogs);
+    dialogs.push([](dialog& d) {
+        ASSERT_EQ(d.listText(copypartid::library, 0), "discrete");
+        d.listSelect(copypartid::library, 0);
+        d.setItemText(copypartid::name, "OPAMP3");
+        d.command(dlgid::ok);
+    });
+    EXPECT_TRUE(pane.runCommand(partscmd::copyPart));
+    host.pump(pane);
+    setDialogHost(old);
+    copyPartDialog() = hooksWas;
+    EXPECT_TRUE(f.boxes.empty()) << f.boxes.front();
+    const std::string pins = symbolLines(readLibrary(zz), "LM358");
+    ASSERT_NE(pins.find("pin "), std::string::npos) << pins;
+    EXPECT_EQ(symbolLines(readLibrary(f.discrete), "OPAMP3"), pins);
+    EXPECT_EQ(packageBody(f.dir.path() / "discrete.plb", "OPAMP3"), packageBody(f.dir.path() / "zz.plb", "LM358"));
+    EXPECT_EQ(editor.state.symbolName(), "OPAMP3") << "the editor goes to the copy";
 }
 
 TEST(copyPartStore, RefusalsLeaveTheFilesAsTheyWere) {

@@ -375,53 +375,6 @@ TEST(SelectPage, RowsAndDoubleClickAndExportChoices) {
     EXPECT_EQ(pageRowText(1, std::string(120, 'x')).substr(3 + kPageTitleLimit - 3), "...");
 }
 
-TEST(PanZoom, ValuesOutsideTheirRangeAreOfferedTheNearestBound) {
-    struct row {
-        int field;
-        const char* text;
-        platform::MbResult answer;
-        std::string question; // empty: none
-        bool ended;
-    };
-    const row rows[] = {
-        {301, "25", platform::MbResult::Ok, "Zoom factor = 25,\r\n should be 1 - 20,\r\n setting to 20.",
-         true},
-        {306, "90", platform::MbResult::Ok, "Fine pan delta = 90,\r\n should be 1 - 75,\r\n setting to 75.",
-         true},
-        {302, "", platform::MbResult::Cancel, "Zoom fit = 0,\r\n should be 50 - 100,\r\n setting to 50.",
-         false},
-        {303, "3", platform::MbResult::Ok, "", true},
-    };
-    for (const row& c : rows) {
-        SCOPED_TRACE(c.text);
-        pageScope scope;
-        scope.answer = c.answer;
-        panZoomSettings in;
-        in.autoPanEnabled = 0;
-        mgrPanZoom dlg(in);
-        bool ended = false;
-        scope.host.push([&](dialog& d) {
-            EXPECT_FALSE(d.isItemEnabled(303));
-            EXPECT_EQ(d.getItemText(301), " 1.20");
-            d.setItemText(c.field, c.text);
-            d.command(dlgid::ok);
-            ended = d.ended();
-            if (!ended)
-                d.command(dlgid::cancel);
-        });
-        dlg.run();
-        EXPECT_EQ(ended, c.ended);
-        EXPECT_EQ(scope.boxes.empty() ? std::string() : scope.boxes[0], c.question);
-        const double stored = c.field == 301   ? dlg.settings.zoomFactor
-                              : c.field == 306 ? dlg.settings.fineDeltaPercent
-                                               : dlg.settings.hotZonePercent;
-        if (c.ended) {
-            // The bound taken, or a disabled field's value tested and stored all the same.
-            EXPECT_EQ(stored, c.field == 301 ? 20.0 : c.field == 306 ? 75.0 : 3.0);
-        }
-    }
-}
-
 } // namespace
 } // namespace capture
 

@@ -37,8 +37,6 @@ int optionsPageOfCommand(int id) {
         return optpage::grid;
     case cmd::wireOptions:
         return optpage::wires;
-    case cmd::panZoom:
-        return optpage::panAndZoom;
     case cmd::sheetOptions:
     case cmd::pageSizeCustom:
         return optpage::drawing;

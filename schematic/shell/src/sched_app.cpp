@@ -1,5 +1,6 @@
 #include "capture/shell/sched_app.h"
 
+#include "capture/app_options/autosave_interval.h"
 #include "capture/backannotate/back_annotation.h"
 #include "capture/backannotate/eco_translator.h"
 #include "capture/cfg_keys.h"
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <strings.h>
+
+#include <utility>
 
 namespace capture {
 
@@ -94,9 +97,12 @@ void writeLayoutNetlistAgain(CVschedDoc& document, const std::string& format) {
 
 } // namespace
 
-CVschedApp::CVschedApp(appHost* host) : host_(host) {}
+CVschedApp::CVschedApp(appHost* host) : host_(host) {
+    previousIntervalHandler_ = std::exchange(autosaveIntervalHandler(), [this](int m) { return setAutoSaveMinutes(m); });
+}
 
 CVschedApp::~CVschedApp() {
+    autosaveIntervalHandler() = std::move(previousIntervalHandler_);
     if (coreUp_)
         ExitInstance();
     if (tree_ && activeSchematicTree() == tree_.get())
@@ -309,10 +315,23 @@ int CVschedApp::backAnnotate(CVschedDoc& document, const std::string& changeFile
     return result;
 }
 
+int CVschedApp::setAutoSaveMinutes(int minutes) {
+    minutesSinceAutosave_ = 0;
+    if (minutes > 0 && host_ && !host_->restartMinuteTimer())
+        return 2630;
+    return 0;
+}
+
 int CVschedApp::autosaveTick() {
-    if (cfg::AUTOSAVE.value <= 0 || ++minutesSinceAutosave_ < cfg::AUTOSAVE.value)
+    // A tick while a round runs (a slow write, its error box open) starts no second round.
+    if (autosaving_ || cfg::AUTOSAVE.value <= 0 || ++minutesSinceAutosave_ < cfg::AUTOSAVE.value)
         return 0;
     minutesSinceAutosave_ = 0;
+    autosaving_ = true;
+    const struct roundEnd {
+        bool& running;
+        ~roundEnd() { running = false; }
+    } end{autosaving_};
     std::vector<CVschedDoc*> due;
     for (const auto& doc : documents_)
         if (doc->autosaveDue())

@@ -35,8 +35,18 @@ shell::logErrHandler& handler() {
 
 } // namespace
 
-CVschedDoc::CVschedDoc() : log_(std::make_unique<shell::messageLog>()) {
+CVschedDoc::CVschedDoc() {
     addResStrings(shellDocStrings);
+}
+
+shell::messageLog& CVschedDoc::log() {
+    // A child schematic reports through its root's log; a root makes its own when first asked
+    // (bound to its file, or a window attaching it), so the Messages pane has a tab per design.
+    if (root_)
+        return root_->log();
+    if (!log_)
+        log_ = std::make_unique<shell::messageLog>();
+    return *log_;
 }
 
 CVschedDoc::~CVschedDoc() = default;
@@ -59,7 +69,7 @@ bool CVschedDoc::OnNewDocument() {
         return false;
     design_ = std::move(design);
     path_.clear();
-    log_->setDesign("");
+    log().setDesign("");
     return true;
 }
 
@@ -208,23 +218,23 @@ bool convertOlderDesign(schematic& design, bool instance, shell::messageLog& log
 
 bool CVschedDoc::OnOpenDocument(const std::string& path) {
     const std::filesystem::path file = openedPath(path);
-    log_->setDesign(file.string().c_str());
+    log().setDesign(file.string().c_str());
     if (recoverAutosaved(file))
         return false;
     auto design = std::make_unique<schematic>();
     if (startsAnew(file)) {
-        if (!startDesign(*design, file, *log_))
+        if (!startDesign(*design, file, log()))
             return false;
     } else {
-        if (!readDesign(*design, file, *log_))
+        if (!readDesign(*design, file, log()))
             return false;
-        if (!convertOlderDesign(*design, false, *log_)) {
+        if (!convertOlderDesign(*design, false, log())) {
             design = std::make_unique<schematic>();
-            if (!readDesign(*design, file, *log_))
+            if (!readDesign(*design, file, log()))
                 return false;
         }
     }
-    if (!lockDesign(*design, file, *log_))
+    if (!lockDesign(*design, file, log()))
         return false;
     // Results a simulation produced before the design was saved are looked up in its output
     // file: found, they are current; else the simulation failed.
@@ -245,7 +255,8 @@ bool CVschedDoc::OnOpenInstance(const std::string& path, CVschedDoc& from, const
     CVschedDoc* rootDoc = from.root_ ? from.root_ : &from;
     schematic* root = pushedFrom->root();
     const std::filesystem::path file = openedPath(path);
-    log_->setDesign(file.string().c_str());
+    // What the child reports while it opens goes to the tab of the design it belongs to.
+    shell::messageLog& log = rootDoc->log();
     const auto readInstance = [&]() -> std::unique_ptr<schematic> {
         auto design = std::make_unique<schematic>(root);
         zpath named;
@@ -259,7 +270,7 @@ bool CVschedDoc::OnOpenInstance(const std::string& path, CVschedDoc& from, const
             design->instanceEdit = design->targets.empty() ? 0 : 1;
         }
         design->setInstancePath(hierarchy, instanceText.c_str());
-        if (!readDesign(*design, file, *log_))
+        if (!readDesign(*design, file, log))
             return nullptr;
         // The separator is the schematic's own, known once its attributes are read.
         design->setHierarchySeparator();
@@ -268,7 +279,7 @@ bool CVschedDoc::OnOpenInstance(const std::string& path, CVschedDoc& from, const
     auto design = readInstance();
     if (!design)
         return false;
-    if (!convertOlderDesign(*design, !instanceText.empty(), *log_) && !(design = readInstance()))
+    if (!convertOlderDesign(*design, !instanceText.empty(), log) && !(design = readInstance()))
         return false;
     // A block of an FPGA design takes the family of the design it was pushed from: the old
     // family's libraries give way to the new one's, and the blocks below it follow.
@@ -279,8 +290,8 @@ bool CVschedDoc::OnOpenInstance(const std::string& path, CVschedDoc& from, const
             handler().showError(rc,
                                 "The libraries of the family " + std::string(family) + " could not be opened (error " +
                                     std::to_string(rc) + ").",
-                                log_.get());
-    if (!design->instanceEdit && !lockDesign(*design, file, *log_))
+                                &log);
+    if (!design->instanceEdit && !lockDesign(*design, file, log))
         return false;
     design_ = std::move(design);
     path_ = file.string();
@@ -290,7 +301,7 @@ bool CVschedDoc::OnOpenInstance(const std::string& path, CVschedDoc& from, const
 
 void CVschedDoc::showDesignMessages() {
     if (design_)
-        handler().forwardDesignLog(*design_->root()->getMessageLog(), log_.get());
+        handler().forwardDesignLog(*design_->root()->getMessageLog(), &log());
 }
 
 bool CVschedDoc::isInstanceCopy() const {
@@ -330,7 +341,7 @@ bool CVschedDoc::setInstanceEditing(bool instance, int sharing) {
     }
     if (!SaveModified())
         return false;
-    if (!lockDesign(*design_, path_, *log_))
+    if (!lockDesign(*design_, path_, log()))
         return false;
     design_->setInstanceEditMode(0);
     return true;
@@ -406,9 +417,9 @@ int CVschedDoc::save(const std::string& path) {
             return 1;
     }
     const int rc = design_->save(target.c_str());
-    handler().forwardLibraryLog(*design_->getMessageLog(), log_.get());
+    handler().forwardLibraryLog(*design_->getMessageLog(), &log());
     if (rc != 0) {
-        handler().showError(rc, "Cannot save " + written + " (error " + std::to_string(rc) + ").", log_.get());
+        handler().showError(rc, "Cannot save " + written + " (error " + std::to_string(rc) + ").", &log());
         return rc;
     }
     // The document is named by the file written.
@@ -416,7 +427,8 @@ int CVschedDoc::save(const std::string& path) {
         design_->releaseEditLock();
         design_->lockForEditing();
         path_ = platform::toNativePath(design_->filePath).string();
-        log_->rename(path_.c_str());
+        if (!root_) // a child's file names no tab: its root's stays
+            log().rename(path_.c_str());
     } else {
         // A new design's file exists from its first save on: it is held from then.
         design_->lockForEditing();
@@ -426,7 +438,7 @@ int CVschedDoc::save(const std::string& path) {
 
 void CVschedDoc::takeDesignMessages() {
     if (design_)
-        handler().forwardLibraryLog(*design_->getMessageLog(), log_.get());
+        handler().forwardLibraryLog(*design_->getMessageLog(), &log());
 }
 
 bool CVschedDoc::SaveModified() {

@@ -117,7 +117,7 @@ const std::vector<viewCommand> theViewCommands = {
     {cmd::showBorder, "Border", false, R::layer24, M::view, Y},
     {cmd::displayOptions, "&Display Options...", false, R::window, M::options, Y},
     {cmd::userOptions, "User Options", false, R::window, M::none, Y},
-    {cmd::panZoom, "Pan && &Zoom...", false, R::window, M::options, Y},
+    {cmd::panZoom, "Pan && &Zoom...", false, R::window, M::options, E},
     {cmd::wireOptions, "Wire Options", false, R::window, M::none, Y},
     {cmd::sheetOptions, "Sheet Options", false, R::window, M::none, Y},
     {cmd::autoRepeat, "Auto-&Repeat...", false, R::window, M::options, E},

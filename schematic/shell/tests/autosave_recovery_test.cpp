@@ -1,5 +1,6 @@
 // Autosave copies and their recovery: the question's answers on plain files, and a session
 // killed after an autosave whose copy the next open offers and restores.
+#include "capture/app_options/autosave_interval.h"
 #include "capture/cfg_keys.h"
 #include "capture/epart.h"
 #include "capture/liblist.h"
@@ -315,6 +316,18 @@ TEST_F(recoveryTest, TheTickAutosavesEveryAutosaveMinutes) {
         for (int minute = 0; minute < 5; ++minute)
             app.autosaveTick();
         EXPECT_FALSE(fs::exists(dir.path() / "preamp.scv")) << "0: never";
+
+        // The interval set in Options reaches the count: setting it again restarts it, so the
+        // next round comes a full interval after the setting.
+        ASSERT_EQ(setAutosaveInterval(3), 0);
+        app.autosaveTick();
+        app.autosaveTick();
+        ASSERT_EQ(setAutosaveInterval(3), 0);
+        app.autosaveTick();
+        app.autosaveTick();
+        EXPECT_FALSE(fs::exists(dir.path() / "preamp.scv")) << "two minutes of a new three";
+        app.autosaveTick();
+        EXPECT_EQ(partLine(dir.path() / "preamp.scv"), "part 1 TITLE 1310 900 h");
     }
     cfg::AUTOSAVE.value = autosaveWas;
 }
@@ -352,7 +365,14 @@ TEST_F(recoveryTest, ARoundWithAFailureEndsOnItsErrorAndActivatesNoWindow) {
         ASSERT_NO_FATAL_FAILURE(moveTitleBlock(*good));
         asked.clear();
         host.activated = 0;
+        // The minute ticks on while the round's error box is open: that tick starts no round.
+        auto boxSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            asked.push_back(r.text);
+            EXPECT_EQ(app.autosaveTick(), 0);
+            return platform::MbResult::Ok;
+        });
         EXPECT_EQ(app.autosaveTick(), 2899);
+        platform::setMessageBoxSink(boxSink);
         EXPECT_EQ(host.shown,
                   (std::vector<std::string>{"Autosaving...", "Errors occured during autosaving."}));
         ASSERT_EQ(asked.size(), 1u) << ::testing::PrintToString(asked);

@@ -11,6 +11,7 @@
 #include "capture/schematic.h"
 #include "capture/schitem.h"
 #include "capture/shell/core_startup.h"
+#include "capture/shell/msg_view.h"
 #include "capture/shell/part_samples.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_view.h"
@@ -585,6 +586,40 @@ TEST(InstanceEditing, BackAnnotationSavesTheChangedSubschematicsFirst) {
         app.ExitInstance();
     }
     std::fclose(shell::setMessageFallbackStream(oldStream));
+    platform::setMessageBoxSink(oldSink);
+}
+
+// A schematic pushed into reports through its root's log: the Messages pane keeps one tab per
+// open design, and what a child says while it opens is found on its root's tab.
+TEST(InstanceEditing, AChildSchematicReportsThroughItsRootsTab) {
+    tsn::test::TempDir work;
+    for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, work.path() / f);
+    auto oldSink = platform::setMessageBoxSink([](const platform::MessageBoxRequest&) { return platform::MbResult::Ok; });
+    shell::msgViewModel pane;
+    shell::messagePane* oldPane = shell::setMessagePane(&pane);
+    {
+        CVschedApp app;
+        CVschedDoc* root = app.OpenDocumentFile((work.path() / "top.sch").string());
+        ASSERT_NE(root, nullptr);
+        ASSERT_EQ(pane.tabs().size(), 1u);
+        EXPECT_EQ(pane.tabs()[0]->label, "top.sch");
+        hierPath x1Path;
+        x1Path.pushLevel("X1");
+        CVschedDoc* x1 = app.openInstance((work.path() / "amp.sch").string(), *root, "1;2:", x1Path);
+        ASSERT_NE(x1, nullptr);
+        EXPECT_EQ(&x1->log(), &root->log());
+        // A block whose file cannot be read: its reason is on the root's tab, and no tab came.
+        const size_t rowsBefore = pane.tabs()[0]->rows.size();
+        EXPECT_EQ(app.openInstance((work.path() / "gone.sch").string(), *x1, "1;3:", x1Path), nullptr);
+        ASSERT_EQ(pane.tabs().size(), 1u);
+        EXPECT_EQ(pane.tabs()[0]->label, "top.sch");
+        ASSERT_GT(pane.tabs()[0]->rows.size(), rowsBefore);
+        EXPECT_NE(pane.tabs()[0]->rows.back().message.find("gone.sch"), std::string::npos);
+        app.ExitInstance();
+    }
+    EXPECT_TRUE(pane.tabs().empty());
+    shell::setMessagePane(oldPane);
     platform::setMessageBoxSink(oldSink);
 }
 

@@ -1,7 +1,7 @@
 #include "capture/si_dialogs/digital_setup.h"
 
 #include "capture/design_document.h"
-#include "capture/error_reporter.h"
+#include "capture/name_checks.h"
 #include "capture/schematic.h"
 #include "capture/string_table.h"
 
@@ -13,8 +13,6 @@
 namespace capture {
 
 namespace {
-
-const resString digitalStrings[] = {{digmsg::requiredField, "Warning: data is required for field"}};
 
 controlDef radio(int id, const char* text, int x, int y, bool first = false) {
     controlDef c = templateControl(id, controlKind::radio, text, x, y, 100, 10);
@@ -148,7 +146,6 @@ const dialogTemplate& mgrDOpts::getTemplate() const {
 }
 
 int mgrDOpts::onInitDialog() {
-    addResStrings(digitalStrings);
     checkOnly(*this, 101, 4, std::clamp(optionInt(options_, "DIGMNTYMX"), 1, 4) - 1);
     checkButton(201, impl_.testVectors ? 1 : 0);
     setItemText(301, impl_.testVectors ? impl_.text[0] : std::string("0"));
@@ -183,7 +180,7 @@ int mgrDOpts::onButton(int id) {
     const bool vectors = isButtonChecked(201) != 0;
     const std::string sampleWindow = getItemText(301);
     if (vectors && sampleWindow.empty()) {
-        errorReporter::showError(digmsg::requiredField, 0, "Sample Window");
+        warnRequiredField(getItemText(603).c_str(), nullptr);
         focusItem(301, true);
         return 0;
     }

@@ -87,7 +87,8 @@ TEST(DigitalSetup, TestVectorsNeedASampleWindowAndEachCancelDropsItsCopy) {
     });
     ASSERT_TRUE(editDigitalSetup(set));
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(scope.boxes.size(), 1u);
+    ASSERT_EQ(scope.boxes.size(), 1u);
+    EXPECT_EQ(scope.boxes[0], "Warning: data is required for field 'Sample Window'.");
     EXPECT_EQ(set.impl.testVectors, 1);
     EXPECT_EQ(set.impl.text[0], "1e-6");
     EXPECT_EQ(set.impl.delay, 3);

@@ -14,6 +14,8 @@
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/ribbon.h"
+#include "platform/ui/ribbon.h"
 
 #include "platform/message_box.h"
 #include "platform/paths.h"
@@ -26,6 +28,9 @@
 #include <tsn_test/support.h>
 #include <tsn_test/window.h>
 
+#include <wx/ribbon/panel.h>
+#include <wx/ribbon/art.h>
+#include <wx/dcclient.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/radiobut.h>
@@ -302,11 +307,20 @@ TEST(OptionsWindow, AppSettingsTypedInTheWindowAreSavedAndStartTheNextCommandsEd
     std::string rowShown;
     bool appSettingsShown = false;
     std::string defaultShown;
+    bool openedOnMixed = false;
     win::DialogAnswer configuration([&](wxDialog& dlg) {
         win::DialogAnswer app([&](wxDialog& settings) {
             appSettingsShown = settings.GetTitle() == "App Settings";
             if (auto* useDefault = dynamic_cast<wxRadioButton*>(settings.FindWindow(101)))
                 defaultShown = useDefault->GetLabel().utf8_string();
+            // The radio drawn checked at the opening is the kind OK would store: ZuduziAD.
+            auto* analog = dynamic_cast<wxRadioButton*>(settings.FindWindow(103));
+            auto* mixed = dynamic_cast<wxRadioButton*>(settings.FindWindow(104));
+            openedOnMixed = analog && mixed && !analog->GetValue() && mixed->GetValue();
+            win::waitUntilLaidOut(settings);
+            settle(5);
+            settings.Update();
+            clientShot(settings, tsn::test::artefactDir() / "nimbcapture_app_settings_opened.png");
             clickOn(settings.FindWindow(103)); // Zuduzi
             typeInto(settings, 301, "zuduzi-batch -q");
             // The Text Editor row: the last row is Dumelo, the one above it the text editor.
@@ -356,12 +370,78 @@ TEST(OptionsWindow, AppSettingsTypedInTheWindowAreSavedAndStartTheNextCommandsEd
 
     ASSERT_TRUE(configuration.answered()) << "Editor Configuration opened from its command";
     EXPECT_TRUE(appSettingsShown) << "App Settings opened from its button";
+    EXPECT_TRUE(openedOnMixed) << "ZuduziAD drawn checked beside the mixed simulator's command";
     EXPECT_EQ(defaultShown, "Use default (" + defaultIniNativePath() + ")") << "the file the program reads";
     EXPECT_EQ(rowShown, settingsWas.textEditor) << "the row picked with the keys shows its command";
     EXPECT_EQ(ini.exitCode, 0) << ini.output;
     EXPECT_EQ(ini.output, "zuduzi-batch -q\n" + editorCommand + "\n['ZUDUZI']\n") << iniFile;
     EXPECT_EQ(arguments, "[--wait]\n[" + (program.dir.path() / "preamp.net").string() + "]\n");
     EXPECT_TRUE(program.boxes.empty()) << program.boxes.front();
+}
+
+// Pan & Zoom from the Home tab's View launcher, clicked where it stands: its own dialog, whose
+// Scale Factor of 25 is offered the bound 20 in a box; OK there and in the dialog stores the
+// zoom step, which Python's own reader finds in the settings file.
+TEST(OptionsWindow, PanAndZoomFromTheRibbonOffersTheBoundAndStoresIt) {
+    const int64_t zoomWas = cfg::zoomdelta.value;
+    std::string title, hotZone, iniFile;
+    int64_t stored = 0;
+    tsn::test::ToolResult ini;
+    std::vector<std::string> boxes;
+    {
+    programWithOptions program;
+    ASSERT_TRUE(program.session.ok()) << "no display";
+    ASSERT_NE(program.child, nullptr);
+    wxImage::AddHandler(new wxPNGHandler);
+    win::DialogAnswer panZoom([&](wxDialog& dlg) {
+        title = dlg.GetTitle().utf8_string();
+        if (auto* zone = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(303)))
+            hotZone = zone->GetValue().utf8_string();
+        wxWindow* factor = dlg.FindWindow(301);
+        if (factor && win::giveFocus(*factor)) {
+            win::pressKey('A', wxMOD_CONTROL);
+            win::typeText("25");
+            win::settleUntil([&] { return dynamic_cast<wxTextCtrl*>(factor)->GetValue() == "25"; });
+        }
+        dlg.Update();
+        clientShot(dlg, tsn::test::artefactDir() / "nimbcapture_pan_zoom.png");
+        wxWindow* ok = dlg.FindWindow(dlgid::ok);
+        win::clickAt(*ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+    });
+    CMainFrame& frame = *program.frame;
+    const wxRect tab = frame.ribbon().tabRect(ribboncat::home);
+    win::clickAt(*frame.ribbon().bar(), {tab.x + tab.width / 2, tab.y + tab.height / 2});
+    ASSERT_TRUE(win::settleUntil([&] { return frame.ribbon().activePage() == ribboncat::home; }));
+    wxRibbonPanel* view = nullptr;
+    for (wxWindow* child : frame.ribbon().pageWindow(ribboncat::home)->GetChildren())
+        if (auto* panel = dynamic_cast<wxRibbonPanel*>(child); panel && panel->GetLabel() == "View")
+            view = panel;
+    ASSERT_NE(view, nullptr);
+    wxClientDC dc(view);
+    const wxRect area = view->GetArtProvider()->GetPanelExtButtonArea(dc, view, wxRect(view->GetSize()));
+    ASSERT_FALSE(area.IsEmpty());
+    win::clickAt(*view, wxPoint(area.x + area.width / 2, area.y + area.height / 2));
+    ASSERT_TRUE(panZoom.waitUntilAnswered());
+    settle(10);
+    stored = cfg::zoomdelta.value;
+    boxes = program.boxes;
+    // The settings as the program's end saves them, read back by Python's own reader.
+    (void)cfgRegistry::global().save();
+    iniFile = platform::toNativePath(cfgRegistry::global().filePath()).string();
+    ini = tsn::test::runTool({tsn::test::pythonProgram(), "-c",
+                              "import configparser,sys\n"
+                              "c = configparser.RawConfigParser(strict=False)\n"
+                              "c.read(sys.argv[1])\n"
+                              "print([v['zoomdelta'] for k, v in c.items() if 'zoomdelta' in v])\n",
+                              iniFile});
+    }
+    cfg::zoomdelta.setValue(static_cast<int>(zoomWas));
+    EXPECT_EQ(title, "Pan & Zoom");
+    EXPECT_EQ(hotZone, std::to_string(cfg::AutoPanSize.value)) << "the auto-pan hot zone is there to set";
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0], "Zoom factor = 25,\r\n should be 1 - 20,\r\n setting to 20.");
+    EXPECT_EQ(stored, 1900) << "the factor 20 kept as (20 - 1) x 100";
+    EXPECT_EQ(ini.output, "['1900']\n") << iniFile;
 }
 
 // Editor Configuration, Library Settings and Printer Select as windows: each shows its state and

@@ -64,15 +64,30 @@ std::set<int> selectedRows(const wxGrid* grid) {
     return out;
 }
 
+// The list shows the items with those selected. A list that already holds them keeps its
+// entries and changes only the selections that differ: refilled on each selection event, it
+// would lose the anchor and the focused entry that Ctrl+click, Shift+click and Shift+arrow
+// extend a selection from.
 void fillListBox(wxListBox* box, const std::vector<std::string>& items, const std::set<int>& selected) {
-    box->Freeze();
-    box->Clear();
-    for (const std::string& i : items)
-        box->Append(ui(i));
-    for (int s : selected)
-        if (s >= 0 && s < static_cast<int>(items.size()))
-            box->SetSelection(s);
-    box->Thaw();
+    bool same = box->GetCount() == items.size();
+    for (unsigned i = 0; same && i < items.size(); ++i)
+        same = box->GetString(i) == ui(items[i]);
+    if (!same) {
+        box->Freeze();
+        box->Clear();
+        for (const std::string& i : items)
+            box->Append(ui(i));
+        box->Thaw();
+    }
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const bool wanted = selected.count(i) != 0;
+        if (box->IsSelected(i) != wanted) {
+            if (wanted)
+                box->SetSelection(i);
+            else
+                box->Deselect(i);
+        }
+    }
 }
 
 void resizeRows(wxGrid* grid, int rows) {

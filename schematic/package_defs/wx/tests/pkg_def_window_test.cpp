@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace win = tsn::test::window;
 
 namespace capture {
@@ -210,6 +212,88 @@ TEST(PackageDefinitionWindow, TheGatesPageFitsItsControlsAtTheOpeningSize) {
     EXPECT_LE(apply.GetRight(), client.x);
     EXPECT_LE(grid.GetRight(), parts.x);
     EXPECT_GE(parts.width, 120);
+}
+
+// The footprints are chosen with the pointer and the keys as in any list: Ctrl+click adds one,
+// Shift+click takes the run from the first, Shift+Down stretches it; Assign takes them all.
+TEST(PackageDefinitionWindow, SeveralFootprintsAreChosenWithCtrlAndShift) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    pkgtest::boxRecorder boxes;
+    pkgtest::dialogBench b;
+    b.open("LM358");
+    pkgDefContext context;
+    context.symbols = b.symbols.get();
+    context.packages = b.packages.get();
+    context.part = b.part;
+    context.layoutIni = b.ini;
+    PackageDefinitionWindow::nameOverride() = [](const std::string&) { return std::optional<std::string>("DUAL"); };
+    std::vector<std::string> assigned;
+    wxui::runPackageDefinitionWindow(nullptr, context, [&](PackageDefinitionWindow& w) {
+        w.SetSize(0, 0, 980, 660);
+        w.Layout();
+        w.press(PackageDefinitionWindow::idNew);
+        dynamic_cast<wxNotebook*>(w.FindWindow(1435))->SetSelection(0);
+        auto* list = dynamic_cast<wxListBox*>(w.page(0)->FindWindow(1448));
+        ASSERT_NE(list, nullptr);
+        // The middle of an entry: the first and last rows the list's hit test gives it.
+        const auto rowsOf = [&](int item) {
+            int first = -1, last = -1;
+            for (int y = 0; y < list->GetClientSize().y; ++y)
+                if (list->HitTest(wxPoint(20, y)) == item) {
+                    if (first < 0)
+                        first = y;
+                    last = y;
+                }
+            return std::pair{first, last};
+        };
+        ASSERT_TRUE(win::settleUntil([&] { return list->GetCount() >= 4 && rowsOf(2).first >= 0; }));
+        const auto entry = [&](int item) {
+            const auto [first, last] = rowsOf(item);
+            return wxPoint(20, (first + last) / 2);
+        };
+        const auto chosen = [&] {
+            wxArrayInt s;
+            list->GetSelections(s);
+            return std::set<int>(s.begin(), s.end());
+        };
+        // (DIP14, DIP8, DIP8N, DIP8R, SO8, SOT23: only DIP8 and SO8 share their pins.)
+        const auto clickWith = [&](int item, int key) {
+            if (key)
+                win::holdKey(key);
+            win::clickAt(*list, entry(item));
+            if (key)
+                win::releaseKey(key);
+        };
+        clickWith(1, 0);
+        ASSERT_TRUE(win::settleUntil([&] { return chosen() == std::set<int>{1}; }));
+        clickWith(3, WXK_CONTROL);
+        EXPECT_TRUE(win::settleUntil([&] { return chosen() == std::set<int>{1, 3}; })) << "Ctrl+click keeps the first";
+        EXPECT_EQ(w.logic().footprintsPage.availableSelected, (std::set<int>{1, 3}));
+        clickWith(2, 0);
+        ASSERT_TRUE(win::settleUntil([&] { return chosen() == std::set<int>{2}; }));
+        clickWith(3, WXK_SHIFT);
+        EXPECT_TRUE(win::settleUntil([&] { return chosen() == std::set<int>{2, 3}; })) << "Shift+click takes the run";
+        clickWith(3, 0);
+        ASSERT_TRUE(win::settleUntil([&] { return chosen() == std::set<int>{3}; }));
+        win::pressKey(WXK_DOWN, wxMOD_SHIFT);
+        EXPECT_TRUE(win::settleUntil([&] { return chosen() == std::set<int>{3, 4}; })) << "Shift+Down stretches it";
+        clickWith(3, WXK_CONTROL);
+        EXPECT_TRUE(win::settleUntil([&] { return chosen() == std::set<int>{4}; })) << "Ctrl+click drops one";
+        clickWith(1, WXK_CONTROL);
+        EXPECT_TRUE(win::settleUntil([&] { return chosen() == std::set<int>{1, 4}; }));
+        EXPECT_EQ(w.logic().footprintsPage.availableSelected, (std::set<int>{1, 4}));
+        win::saveShot(win::clientShot(w), "package_definition_several_footprints.png");
+        // Assign, clicked where it stands, takes both.
+        wxWindow* assign = w.page(0)->FindWindow(1450);
+        ASSERT_TRUE(assign->IsEnabled());
+        win::clickAt(*assign, wxPoint(assign->GetClientSize().x / 2, assign->GetClientSize().y / 2));
+        EXPECT_TRUE(win::settleUntil([&] { return listTexts(w.page(0), 1449).size() == 2; }));
+        assigned = listTexts(w.page(0), 1449);
+        w.press(wxID_CLOSE);
+    });
+    PackageDefinitionWindow::nameOverride() = {};
+    EXPECT_EQ(assigned, (std::vector<std::string>{"DIP8", "SO8"})) << ::testing::PrintToString(boxes.texts);
 }
 
 TEST(PackageDefinitionWindow, OpenedFromThePartEditorItWritesThePackageLibrary) {

@@ -368,8 +368,10 @@ void CPartsPane::fromLogic() {
     } else if (selected.IsOk()) {
         parts_->UnselectAll();
     }
-    if (preview_->definition() != model_->previewDefinition())
+    if (shownPreview_ != model_->previewStamp()) {
+        shownPreview_ = model_->previewStamp();
         preview_->setDefinition(model_->previewDefinition());
+    }
     // Only what changed is set: a label or a gauge set to what it shows still asks the toolkit
     // to size the pane anew, and such a request made at every refresh after a simulation left
     // the ribbon's next category without its size (drawn empty until the frame was resized).

@@ -45,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <tsn_test/window.h>
 
 namespace win = tsn::test::window;
@@ -437,6 +439,44 @@ TEST_F(panesWalk, ThePartsPaneWorksOnThePartEditorWhileItIsActive) {
     EXPECT_TRUE(win::settleUntil([&] { return parts->model().partRowCount() > 0; }))
         << "the editor's library listed";
     clientShot(*parts, tsn::test::artefactDir() / "nimbcapture_parts_pane_part_editor.png");
+
+    // One part chosen after another: the preview draws the part chosen last, as a preview
+    // drawn anew for it does, though its copy may stand where the one before stood.
+    {
+        CPreviewWnd& preview = parts->preview();
+        const auto paintNow = [&] {
+            preview.Refresh(false);
+            preview.Update();
+            settle(5);
+        };
+        ASSERT_GE(parts->model().partRowCount(), 2);
+        // The editor goes to the part (as after a save or a tab switch), then the pane reloads
+        // on it: the copy of the part before is dropped and the new one made in one turn.
+        const auto choose = [&](int32_t row) {
+            std::string name = parts->model().partText(row);
+            name = name.substr(0, name.find(' '));
+            symEditor& edited = editorWindow->editor();
+            ASSERT_EQ(edited.commands.editSymbol(edited.state, name), 0) << name;
+            parts->model().reload(false, false);
+            ASSERT_TRUE(win::settleUntil([&] {
+                return parts->model().previewDefinition() && parts->model().previewDefinition()->name() == name;
+            })) << name;
+            paintNow();
+        };
+        int32_t other = 1;
+        while (other < parts->model().partRowCount() &&
+               parts->model().partText(other).substr(0, 2) == parts->model().partText(0).substr(0, 2))
+            ++other;
+        ASSERT_NO_FATAL_FAILURE(choose(0));
+        ASSERT_NO_FATAL_FAILURE(choose(other));
+        const wxImage shown = preview.picture().ConvertToImage();
+        preview.setDefinition(parts->model().previewDefinition());
+        paintNow();
+        const wxImage fresh = preview.picture().ConvertToImage();
+        ASSERT_EQ(shown.GetSize(), fresh.GetSize());
+        EXPECT_EQ(0, std::memcmp(shown.GetData(), fresh.GetData(), size_t(shown.GetWidth()) * shown.GetHeight() * 3))
+            << "the preview still draws the part before";
+    }
 
     // The world view shows the part editor's symbol with the frame of its window; zoomed in, a
     // click on the symbol's far corner in the world view centres the editor's window there.

@@ -438,7 +438,9 @@ void CSymFrame::onScroll(wxScrollWinEvent& event) {
 }
 
 void CSymFrame::scrollStep(int32_t horizontal, int32_t vertical) {
-    if (!editor_->commands.scroll(editor_->state, horizontal, 0, vertical, 0, true))
+    // An auto-pan step goes on past the drawing's end, as the schematic window's goes on over
+    // its page: the part shown whole as the editor opens it leaves the bars nowhere to go.
+    if (!editor_->commands.scroll(editor_->state, horizontal, 0, vertical, 0, false))
         return;
     // The gesture under way follows the pointer to where it now stands on the drawing.
     if (pressed_ && dragging_) {

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <deque>
 #include <filesystem>
 
@@ -179,6 +181,51 @@ TEST_F(partEditorWindow, AnEdgeDragAutoPansAndTheBarsStepByThePartEditorsDeltas)
     canvas.GetEventHandler()->ProcessEvent(page);
     settle(5);
     EXPECT_EQ(origin().x, from.x - 40 * shown.x / 100);
+    answer = platform::MbResult::No;
+    frame->Close();
+    settle(10);
+}
+
+// With the whole part in view, as the editor opens it, a drag held at the right or bottom edge
+// pans on past the drawing's end (room to draw beyond the part), and the left or top edge pans
+// back; the shipped zone width of one half-percent of the screen.
+TEST_F(partEditorWindow, AnEdgeDragPansTheWholePartInViewEveryWay) {
+    struct kept {
+        int64_t on = cfg::symAutoPan.value, size = cfg::AutoPanSize.value, delay = cfg::AutoPanSensitivity.value;
+        ~kept() {
+            cfg::symAutoPan.value = on;
+            cfg::AutoPanSize.value = size;
+            cfg::AutoPanSensitivity.value = delay;
+        }
+    } settings;
+    cfg::symAutoPan.value = 1;
+    cfg::AutoPanSize.value = 1;
+    cfg::AutoPanSensitivity.value = 50;
+    CSymFrame* frame = openCapacitor();
+    ASSERT_NE(frame, nullptr);
+    wxDrawWindow& canvas = frame->drawWindow();
+    settle(5);
+    const auto origin = [&] {
+        zpoint o;
+        canvas.env().getVisibleArea(&o, nullptr);
+        return o;
+    };
+    const wxSize client = canvas.GetClientSize();
+    const wxPoint middle(client.x / 2, client.y / 2);
+    const auto holdAt = [&](wxPoint edge, const std::function<bool(zpoint, zpoint)>& moved) {
+        const zpoint before = origin();
+        win::pressAt(canvas, middle);
+        win::moveOn(canvas, wxPoint(middle.x + 10, middle.y + 10));
+        win::moveOn(canvas, edge);
+        const bool panned = win::settleUntil([&] { return moved(before, origin()); });
+        win::release();
+        settle(5);
+        return panned;
+    };
+    EXPECT_TRUE(holdAt({client.x - 2, middle.y}, [](zpoint b, zpoint a) { return a.x > b.x; })) << "right";
+    EXPECT_TRUE(holdAt({1, middle.y}, [](zpoint b, zpoint a) { return a.x < b.x; })) << "left, back";
+    EXPECT_TRUE(holdAt({middle.x, client.y - 2}, [](zpoint b, zpoint a) { return a.y > b.y; })) << "bottom";
+    EXPECT_TRUE(holdAt({middle.x, 1}, [](zpoint b, zpoint a) { return a.y < b.y; })) << "top, back";
     answer = platform::MbResult::No;
     frame->Close();
     settle(10);

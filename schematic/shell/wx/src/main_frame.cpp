@@ -200,6 +200,10 @@ CMainFrame::CMainFrame(CVschedApp& app)
 
 CMainFrame::~CMainFrame() = default;
 
+bool CMainFrame::restartMinuteTimer() {
+    return autosaveTimer_.Start(60 * 1000);
+}
+
 bool CMainFrame::dockPane(wxWindow* pane, const std::string& name, const std::string&, int, int) {
     const paneSpec* spec = paneNamed(name);
     wxPanel* place = spec ? panes_->pane(spec->id) : nullptr;

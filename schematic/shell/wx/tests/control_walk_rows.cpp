@@ -97,7 +97,7 @@ std::vector<row> dialogOpeners() {
         return row{};
     };
     return {
-        {"Options", place::ribbonLauncher, ribboncat::home, 5388},
+        {"Pan & Zoom", place::ribbonLauncher, ribboncat::home, 5388},
         itemOf(ribboncat::home, 33081, 57636), // Find > Find Objects
         {"Place Part", place::ribbonButton, ribboncat::design, 4610},
         {"Package Design", place::ribbonButton, ribboncat::tools, 32849},

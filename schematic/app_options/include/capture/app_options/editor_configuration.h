@@ -34,8 +34,6 @@ public:
     int onInitDialog() override;
     int onButton(int id) override;
 
-    // What restarts the autosave timer; 0, or a message number to show.
-    std::function<int(int minutes)> setAutoSaveMinutes;
     // Page Settings: the page's size, borders and title block edited (true on OK); without one
     // the button says the dialog is not available.
     std::function<bool()> runPageSettings;

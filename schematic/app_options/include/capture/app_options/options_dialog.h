@@ -63,8 +63,6 @@ public:
     virtual void refreshDisplayPane() {}
     // The parts pane drops its selection and preview and reloads its libraries.
     virtual void reloadPartsPane() {}
-    // Restarts the autosave timer; 0, or a message number when it cannot run.
-    virtual int setAutoSaveMinutes(int) { return 0; }
     // The configured part libraries changed: load them again and refresh the open schematics.
     virtual void reloadPartLibraries() {}
     // The page being edited takes a sheet size: its code, and the width and height in the

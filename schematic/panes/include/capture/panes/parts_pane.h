@@ -13,6 +13,7 @@
 #include "capture/panes/part_search.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 namespace capture {
 
 class symdef;
+class symlib;
 class symEditor;
 
 // Command numbers of the pane.
@@ -105,8 +107,8 @@ std::function<bool(foundPart&)>& findPartDialog();
 
 // Copy Part's dialog and the copy into another library, installed by the program. `ask` runs
 // the dialog over the open libraries (`sourceLibraryFile` selected, `proposedName` in the name
-// box) and fills the choice; false when cancelled. `copyInto` copies the part of the library at
-// `sourcePath` into the library file at `targetPath` under `newName` and writes that file
+// box) and fills the choice; false when cancelled. `copyInto` copies the part of the library
+// `source` (the part editor's, which the library manager need not hold) into the library file at `targetPath` under `newName` and writes that file
 // (0, or the message number shown). Without `ask` the pane asks only for the name.
 struct copyPartChoice {
     std::string name, libraryFile, libraryPath;
@@ -115,8 +117,8 @@ struct copyPartHooks {
     std::function<bool(const std::string& sourceLibraryFile, const std::string& proposedName,
                        copyPartChoice&)>
         ask;
-    std::function<int(const std::string& sourcePath, const std::string& partName,
-                      const std::string& targetPath, const std::string& newName)>
+    std::function<int(symlib& source, const std::string& partName, const std::string& targetPath,
+                      const std::string& newName)>
         copyInto;
 };
 copyPartHooks& copyPartDialog();
@@ -144,6 +146,9 @@ public:
     int progress() const { return progress_; }
     bool searching() const { return search_.isRunning() != 0; }
     const symdef* previewDefinition() const { return previewDefinition_; }
+    // Changes whenever the preview is dropped or shows another part: a new copy of the part
+    // editor's part may stand at the address of the copy before it.
+    uint64_t previewStamp() const { return previewStamp_; }
     const std::string& description() const { return description_; }
     const std::vector<std::string>& footprints() const { return footprints_; }
     const std::string& pendingLibrary() const { return pendingLibrary_; }
@@ -243,6 +248,7 @@ private:
     int progress_ = 0;
     libraryRef previewLibrary_; // none for a part of the part editor's library
     const symdef* previewDefinition_ = nullptr;
+    uint64_t previewStamp_ = 0;
     // A part of the part editor's library is shown from a copy: the editor may store or drop
     // the library's own definition at any time.
     std::unique_ptr<symdef> ownedPreview_;

@@ -135,6 +135,8 @@ public:
     // The Options dialog on one of its pages (optpage); Format opens the formatting page of
     // the selected shapes or texts.
     int options(symState& state, int page);
+    // Pan & Zoom over the part editor's settings.
+    int panZoom(symState& state);
     int format(symState& state);
     // Redraw: the window drawn again, a rubber band left over dropped.
     int redraw(symState& state);

@@ -10,6 +10,8 @@
 
 namespace capture {
 
+class symlib;
+
 namespace copypartid {
 inline constexpr int name = 1391, library = 1130;
 } // namespace copypartid
@@ -38,7 +40,8 @@ private:
     std::vector<std::string> files_, paths_;
 };
 
-// Copies the part of the open symbol library `sourcePath` into the library file `targetPath`
+// Copies the part of the symbol library `sourceLibrary` (one of the open libraries, or the part
+// editor's library opened directly) into the library file `targetPath`
 // under `newName`, replacing a part of that name there. The part is stored flattened (a part
 // derived from another stands alone, as the base need not be in the target); its package
 // definition (the one packaging would use, flattened too) goes under the same name into the
@@ -47,7 +50,7 @@ private:
 // libraries then take up what was written. Refused with a message: a name `checkLibraryName`
 // refuses, a part not found, a read-only target and a target another editor or program holds.
 // 0, or the message number.
-int copyPartIntoLibrary(const std::string& sourcePath, const std::string& partName, const std::string& targetPath,
+int copyPartIntoLibrary(symlib& sourceLibrary, const std::string& partName, const std::string& targetPath,
                         const std::string& newName);
 
 // The Parts pane's Copy Part runs this dialog and copies into another library through

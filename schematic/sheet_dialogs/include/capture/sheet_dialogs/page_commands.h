@@ -27,7 +27,5 @@ int deletePageCommand(pageCommandContext& context);
 int selectPageCommand(pageCommandContext& context);
 // Copy Page: a sheet of this or another open schematic copied into this one, then shown.
 int copyPageCommand(pageCommandContext& context);
-// The schematic editor's Pan & Zoom settings, stored in its keys.
-int panZoomCommand();
 
 } // namespace capture

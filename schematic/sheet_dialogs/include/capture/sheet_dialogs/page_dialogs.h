@@ -94,30 +94,4 @@ public:
 // longer title, named elsewhere, cut with "..." so the row keeps its width).
 std::string pageRowText(int number, const std::string& title);
 
-struct panZoomSettings {
-    int32_t autoPanEnabled = 1;
-    int32_t hotZonePercent = 1;
-    int32_t sensitivityMs = 1000;
-    double zoomFactor = 1.2;
-    int32_t fitPercent = 95;
-    int32_t coarseDeltaPercent = 75;
-    int32_t fineDeltaPercent = 10;
-
-    // The schematic editor's keys (the zoom factor is kept as (factor - 1) x 100).
-    static panZoomSettings fromSchematicKeys();
-    // Stores the fields that differ from `before`.
-    void storeSchematicKeys(const panZoomSettings& before) const;
-};
-
-// Pan & Zoom.
-class mgrPanZoom : public dlgMgr {
-public:
-    explicit mgrPanZoom(const panZoomSettings& initial) : settings(initial) {}
-    const dialogTemplate& getTemplate() const override;
-    int onInitDialog() override;
-    int onCommand(int id, int code) override;
-
-    panZoomSettings settings;
-};
-
 } // namespace capture

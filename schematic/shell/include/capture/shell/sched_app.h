@@ -7,6 +7,7 @@
 #include "capture/shell/cmd_line.h"
 #include "capture/shell/sched_doc.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     // The document was changed by such a run, not by a window's command: the windows and the
     // panes show it as it is now.
     virtual void designChanged(CVschedDoc& document) { (void)document; }
+    // The one-minute tick of `CVschedApp::autosaveTick` starts its minute anew: false when no
+    // timer could be had.
+    virtual bool restartMinuteTimer() { return true; }
 };
 
 class CVschedApp {
@@ -93,6 +97,9 @@ public:
     // and the design) and tried again at the next round. The active window stays as it was.
     // Answers the first error code, or 0.
     int autosaveTick();
+    // The interval was set (the Options dialog): the count of minutes starts again, so the next
+    // round comes a full interval later. 0, or 2630 when no timer could be had.
+    int setAutoSaveMinutes(int minutes);
 
     const CVschedCmdLineInfo& commandLine() const { return cmdLine_; }
     const std::vector<std::unique_ptr<CVschedDoc>>& documents() const { return documents_; }
@@ -121,6 +128,8 @@ private:
     bool coreUp_ = false;
     int startupBackAnnotation_ = 0;
     int64_t minutesSinceAutosave_ = 0;
+    bool autosaving_ = false; // a round runs (its error box may be open): ticks meanwhile are dropped
+    std::function<int(int)> previousIntervalHandler_;
     // The list through which the hierarchy opens child schematics (netlists, ERC, block pins),
     // installed while the program runs; the list it replaced comes back at the end.
     std::unique_ptr<vSchedSchematicListMgr> designList_;

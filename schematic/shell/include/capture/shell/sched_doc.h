@@ -71,7 +71,8 @@ public:
     const std::string& pathName() const { return path_; }
     // The title of the document's windows: the file name, or "Untitled".
     std::string title() const;
-    shell::messageLog& log() { return *log_; }
+    // The log of the design: a root's own, the root's for a child schematic pushed into.
+    shell::messageLog& log();
     // Hands what a command reported into the design's log (ERC findings, packaging problems) on
     // to the Messages pane's log of this document, each with the place it jumps to on its page.
     void showDesignMessages();
@@ -99,7 +100,7 @@ private:
     bool recoverAutosaved(const std::filesystem::path& file);
 
     std::unique_ptr<schematic> design_;
-    std::unique_ptr<shell::messageLog> log_;
+    std::unique_ptr<shell::messageLog> log_; // a root's, made when first asked; none for a child
     std::string path_;
     CVschedDoc* root_ = nullptr;
 };

@@ -9,10 +9,6 @@
 
 namespace capture {
 
-namespace digmsg {
-inline constexpr int requiredField = 13063; // "Warning: data is required for field"
-}
-
 class mgrIMPL : public dlgMgr {
 public:
     explicit mgrIMPL(implSetup& settings) : settings_(settings) { helpTopic = 53514; }

@@ -168,6 +168,7 @@ public:
     void showProgress(const std::string& text, bool busy) override;
     void clearSelections(CVschedDoc& document) override;
     void designChanged(CVschedDoc& document) override;
+    bool restartMinuteTimer() override;
     // The page each window of the document shows (0: none), in window order.
     std::vector<int> windowPages(CVschedDoc& document);
 

@@ -70,6 +70,7 @@ private:
     partListModel* partModel_ = nullptr;
     wxListBox* footprints_ = nullptr;
     CPreviewWnd* preview_ = nullptr;
+    uint64_t shownPreview_ = ~uint64_t{0}; // the model's preview stamp the preview draws
     wxStaticText* description_ = nullptr;
     wxGauge* progress_ = nullptr;
     wxButton* cancel_ = nullptr;

@@ -1,5 +1,6 @@
+#include "capture/option_dialogs/pan_zoom.h"
+
 #include "capture/cfg_keys.h"
-#include "capture/sheet_dialogs/page_dialogs.h"
 
 #include "platform/message_box.h"
 
@@ -67,33 +68,62 @@ int32_t intOf(const std::string& text) {
 
 } // namespace
 
-panZoomSettings panZoomSettings::fromSchematicKeys() {
+namespace {
+
+// Where an editor keeps each field.
+struct panZoomKeys {
+    cfgbool& autoPan;
+    cfgint& zoomDelta;
+    cfgint& coarseDelta;
+    cfgint& fineDelta;
+};
+
+panZoomKeys keysOf(panZoomEditor editor) {
+    if (editor == panZoomEditor::partEditor)
+        return {cfg::symAutoPan, cfg::symZoomdelta, cfg::symCoarsePanDelta, cfg::symFinePanDelta};
+    return {cfg::autoPan, cfg::zoomdelta, cfg::CoarsePanDelta, cfg::FinePanDelta};
+}
+
+} // namespace
+
+panZoomSettings panZoomSettings::fromKeys(panZoomEditor editor) {
+    const panZoomKeys k = keysOf(editor);
     panZoomSettings s;
-    s.autoPanEnabled = cfg::autoPan.value ? 1 : 0;
-    s.hotZonePercent = cfg::AutoPanSize.value;
-    s.sensitivityMs = cfg::AutoPanSensitivity.value;
-    s.zoomFactor = 1.0 + cfg::zoomdelta.value / 100.0;
-    s.fitPercent = cfg::viewfitpercent.value;
-    s.coarseDeltaPercent = cfg::CoarsePanDelta.value;
-    s.fineDeltaPercent = cfg::FinePanDelta.value;
+    s.autoPanEnabled = k.autoPan.value ? 1 : 0;
+    s.hotZonePercent = static_cast<int32_t>(cfg::AutoPanSize.value);
+    s.sensitivityMs = static_cast<int32_t>(cfg::AutoPanSensitivity.value);
+    s.zoomFactor = 1.0 + static_cast<double>(k.zoomDelta.value) / 100.0;
+    s.fitPercent = static_cast<int32_t>(cfg::viewfitpercent.value);
+    s.coarseDeltaPercent = static_cast<int32_t>(k.coarseDelta.value);
+    s.fineDeltaPercent = static_cast<int32_t>(k.fineDelta.value);
     return s;
 }
 
-void panZoomSettings::storeSchematicKeys(const panZoomSettings& before) const {
+void panZoomSettings::storeKeys(panZoomEditor editor, const panZoomSettings& before) const {
+    const panZoomKeys k = keysOf(editor);
     if (autoPanEnabled != before.autoPanEnabled)
-        cfg::autoPan.setValue(autoPanEnabled);
+        k.autoPan.setValue(autoPanEnabled);
     if (hotZonePercent != before.hotZonePercent)
         cfg::AutoPanSize.setValue(hotZonePercent);
     if (sensitivityMs != before.sensitivityMs)
         cfg::AutoPanSensitivity.setValue(sensitivityMs);
     if (zoomFactor != before.zoomFactor)
-        cfg::zoomdelta.setValue(static_cast<int>(std::lround((zoomFactor - 1.0) * 100.0)));
+        k.zoomDelta.setValue(static_cast<int>(std::lround((zoomFactor - 1.0) * 100.0)));
     if (fitPercent != before.fitPercent)
         cfg::viewfitpercent.setValue(fitPercent);
     if (coarseDeltaPercent != before.coarseDeltaPercent)
-        cfg::CoarsePanDelta.setValue(coarseDeltaPercent);
+        k.coarseDelta.setValue(coarseDeltaPercent);
     if (fineDeltaPercent != before.fineDeltaPercent)
-        cfg::FinePanDelta.setValue(fineDeltaPercent);
+        k.fineDelta.setValue(fineDeltaPercent);
+}
+
+int runPanZoomDialog(panZoomEditor editor) {
+    const panZoomSettings before = panZoomSettings::fromKeys(editor);
+    mgrPanZoom dlg(before);
+    if (dlg.run() != dlgid::ok)
+        return 1;
+    dlg.settings.storeKeys(editor, before);
+    return 0;
 }
 
 const dialogTemplate& mgrPanZoom::getTemplate() const { return panZoomTemplate; }
