@@ -425,7 +425,7 @@ void DesignScan::Impl::pourFill(int pos, int32_t rank, FeatureSink& sink) {
                 w->self->rankOf(net > 0 && net <= w->self->h.netCount ? net : 0) == w->rank)
                 w->list.emplace_back(r, r + ObsRec::sizeFor(std::min<int32_t>(
                                                 getField(r, ObsRec::cornerCount), ObsRec::maxCorners + 1)));
-            return true;
+            return false; // on to the next pour
         },
         &wanted);
     PourStrokes strokes{m, sink};
