@@ -230,6 +230,8 @@ void DesignScan::Impl::physicalPoints(int32_t netId, NetItem& net) {
 
 void DesignScan::ForEachSet(const SetVisitor& visit) {
     Impl& s = *impl_;
+    // The export changes nothing: every pour and copper area it fills finds the pins' nets alike.
+    const pcb::PourPinNetsHold pinNets;
     for (const uint32_t key : s.sets) {
         const int pos = int(key >> 24), kind = int(key & 3);
         const int32_t rank = int32_t((key >> 2) & 0x3FFFFF);

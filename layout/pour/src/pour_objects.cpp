@@ -154,7 +154,19 @@ std::string obstacleName(const void* obs) {
     return s ? s : "";
 }
 
-std::unordered_map<int64_t, int32_t> pinNets() {
+// The pin nets a hold keeps; `held` while a PourPinNetsHold lives, `taken` once they are read.
+struct HeldPinNets {
+    bool held = false, taken = false;
+    std::unordered_map<int64_t, int32_t> nets;
+};
+HeldPinNets& heldPinNets() {
+    static HeldPinNets h;
+    return h;
+}
+
+namespace {
+
+std::unordered_map<int64_t, int32_t> readPinNets() {
     std::unordered_map<int64_t, int32_t> nets;
     const DbRec h = header();
     for (int32_t c = 1; c <= h.connCount; ++c) {
@@ -167,6 +179,17 @@ std::unordered_map<int64_t, int32_t> pinNets() {
         }
     }
     return nets;
+}
+
+} // namespace
+
+const std::unordered_map<int64_t, int32_t>& pinNets() {
+    HeldPinNets& h = heldPinNets();
+    if (!h.held || !h.taken) {
+        h.nets = readPinNets();
+        h.taken = true;
+    }
+    return h.nets;
 }
 
 ZoneShape zoneShape(const void* obs) {
@@ -215,7 +238,7 @@ PourOutline textOutline(const Text& t, int32_t d, int32_t width) {
 Objects collectObjects(int layer, const int32_t window[4]) {
     Objects out;
     const DbRec h = header();
-    const auto nets = pinNets();
+    const auto& nets = pinNets();
     auto netOf = [&](int32_t comp, int32_t pin) {
         const auto it = nets.find(key(comp, pin));
         return it == nets.end() ? 0 : it->second;
@@ -412,3 +435,20 @@ Objects collectObjects(int layer, const int32_t window[4]) {
 }
 
 } // namespace pcb::pourdetail
+
+namespace pcb {
+
+PourPinNetsHold::PourPinNetsHold() {
+    pourdetail::HeldPinNets& h = pourdetail::heldPinNets();
+    h.held = true;
+    h.taken = false;
+}
+
+PourPinNetsHold::~PourPinNetsHold() {
+    pourdetail::HeldPinNets& h = pourdetail::heldPinNets();
+    h.held = h.taken = false;
+    h.nets.clear();
+}
+
+} // namespace pcb
+
