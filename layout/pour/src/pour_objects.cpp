@@ -237,6 +237,7 @@ PourOutline textOutline(const Text& t, int32_t d, int32_t width) {
 
 Objects collectObjects(int layer, const int32_t window[4]) {
     Objects out;
+    const PourGrid grid;
     const DbRec h = header();
     const auto& nets = pinNets();
     auto netOf = [&](int32_t comp, int32_t pin) {
@@ -252,8 +253,8 @@ Objects collectObjects(int layer, const int32_t window[4]) {
             continue;
         users[fp].push_back(id);
         const DbBox e = getBox(comp, CompRec::extents);
-        if (!meetsWindow(window, int64_t(PourGridX(e.left)) - 16, int64_t(PourGridY(e.bottom)) - 16,
-                         int64_t(PourGridX(e.right)) + 16, int64_t(PourGridY(e.top)) + 16))
+        if (!meetsWindow(window, int64_t(grid.x(e.left)) - 16, int64_t(grid.y(e.bottom)) - 16,
+                         int64_t(grid.x(e.right)) + 16, int64_t(grid.y(e.top)) + 16))
             continue;
         for (int32_t pin = 1; pin <= SymPads(fp); ++pin) {
             uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
@@ -295,8 +296,8 @@ Objects collectObjects(int layer, const int32_t window[4]) {
                     p.angle = getField(pad, ThruPad::rotation);
                     p.sx = PourToUnits(s.left + s.right);
                     p.sy = PourToUnits(s.bottom + s.top);
-                    p.x = PourGridX(x + (s.right - s.left) / 2);
-                    p.y = PourGridY(y + (s.top - s.bottom) / 2);
+                    p.x = grid.x(x + (s.right - s.left) / 2);
+                    p.y = grid.y(y + (s.top - s.bottom) / 2);
                     const int64_t r = std::max(p.sx, p.sy);
                     if (meetsWindow(window, p.x - r, p.y - r, p.x + r, p.y + r))
                         out.pads.push_back(p);
@@ -323,10 +324,10 @@ Objects collectObjects(int layer, const int32_t window[4]) {
                 Track t;
                 t.owner = PourOwner::of(2, id, i * 64 + int32_t(k)); // each piece cuts the others
                 t.net = net;
-                t.x1 = PourGridX(int32_t(std::lround(pts[k].first)));
-                t.y1 = PourGridY(int32_t(std::lround(pts[k].second)));
-                t.x2 = PourGridX(int32_t(std::lround(pts[k + 1].first)));
-                t.y2 = PourGridY(int32_t(std::lround(pts[k + 1].second)));
+                t.x1 = grid.x(int32_t(std::lround(pts[k].first)));
+                t.y1 = grid.y(int32_t(std::lround(pts[k].second)));
+                t.x2 = grid.x(int32_t(std::lround(pts[k + 1].first)));
+                t.y2 = grid.y(int32_t(std::lround(pts[k + 1].second)));
                 t.width = PourToUnits(int32_t(width + 2 * std::ceil(sag)));
                 const int32_t r = t.width;
                 if (meetsWindow(window, int64_t(std::min(t.x1, t.x2)) - r, int64_t(std::min(t.y1, t.y2)) - r,
@@ -361,8 +362,8 @@ Objects collectObjects(int layer, const int32_t window[4]) {
             const DbBox e = getBox(placed.data(), ObsRec::extents);
             const int32_t w = getField(placed.data(), ObsRec::width);
             const int64_t reach = PourToUnits(std::max(0, w)) + PourToUnits(getField(placed.data(), ObsRec::length48));
-            if (!meetsWindow(window, PourGridX(e.left) - reach, PourGridY(e.bottom) - reach,
-                             PourGridX(e.right) + reach, PourGridY(e.top) + reach))
+            if (!meetsWindow(window, grid.x(e.left) - reach, grid.y(e.bottom) - reach,
+                             grid.x(e.right) + reach, grid.y(e.top) + reach))
                 continue;
             double sag = 0;
             int lines = 0, arcs = 0;
@@ -370,7 +371,7 @@ Objects collectObjects(int layer, const int32_t window[4]) {
             const auto pts = obstaclePoints(placed.data(), sag, lines, arcs, fault);
             std::vector<std::pair<int32_t, int32_t>> poly;
             for (const auto& [x, y] : pts)
-                poly.emplace_back(PourGridX(int32_t(std::lround(x))), PourGridY(int32_t(std::lround(y))));
+                poly.emplace_back(grid.x(int32_t(std::lround(x))), grid.y(int32_t(std::lround(y))));
             if (track) {
                 for (size_t k = 0; k + 1 < poly.size(); ++k) {
                     Track t;
@@ -421,10 +422,10 @@ Objects collectObjects(int layer, const int32_t window[4]) {
             const int32_t half = getField(p, TextRec::strokeWidth) / 2;
             Text x;
             x.owner = PourOwner::of(4, id, comp);
-            const int32_t x1 = PourGridX(PourClampUnit(int64_t(e.left) - half));
-            const int32_t y1 = PourGridY(PourClampUnit(int64_t(e.bottom) - half));
-            const int32_t x2 = PourClampUnit(int64_t(PourGridX(PourClampUnit(int64_t(e.right) + half))) + 16);
-            const int32_t y2 = PourClampUnit(int64_t(PourGridY(PourClampUnit(int64_t(e.top) + half))) + 16);
+            const int32_t x1 = grid.x(PourClampUnit(int64_t(e.left) - half));
+            const int32_t y1 = grid.y(PourClampUnit(int64_t(e.bottom) - half));
+            const int32_t x2 = PourClampUnit(int64_t(grid.x(PourClampUnit(int64_t(e.right) + half))) + 16);
+            const int32_t y2 = PourClampUnit(int64_t(grid.y(PourClampUnit(int64_t(e.top) + half))) + 16);
             if (!meetsWindow(window, x1, y1, x2, y2))
                 continue;
             x.corners = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
