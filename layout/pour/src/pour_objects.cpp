@@ -274,6 +274,7 @@ Objects collectObjects(int layer, const int32_t window[4]) {
     // Connections: segments on the layer, arcs as chords, and vias once per place and padstack.
     std::set<std::tuple<int32_t, int32_t, int32_t>> vias;
     std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
+    std::vector<std::pair<double, double>> piece; // a track's points, kept from track to track
     for (int32_t id = 1; id <= h.connCount; ++id) {
         AltGet(DbKind::Conn, id, c.data());
         const int n = std::clamp<int>(getField(c.data(), ConnRec::cornerCount), 0, ConnRec::maxCorners);
@@ -282,7 +283,9 @@ Objects collectObjects(int layer, const int32_t window[4]) {
         for (int i = 0; i < n; ++i) {
             const uint8_t* a = at(i);
             const int32_t x = getField(a, ConnCorner::x), y = getField(a, ConnCorner::y);
-            if (const int via = getField(a, ConnCorner::via); via != 0 && vias.emplace(x, y, via).second) {
+            // Each place and padstack gives the same pad: the window decides for all of them, so
+            // only those in it are counted once.
+            if (const int via = getField(a, ConnCorner::via); via != 0) {
                 uint8_t pad[ThruPad::size];
                 ThruGetLevIgnore(via, layer, pad);
                 const DbBox s = getBox(pad, ThruPad::extents);
@@ -299,7 +302,7 @@ Objects collectObjects(int layer, const int32_t window[4]) {
                     p.x = grid.x(x + (s.right - s.left) / 2);
                     p.y = grid.y(y + (s.top - s.bottom) / 2);
                     const int64_t r = std::max(p.sx, p.sy);
-                    if (meetsWindow(window, p.x - r, p.y - r, p.x + r, p.y + r))
+                    if (meetsWindow(window, p.x - r, p.y - r, p.x + r, p.y + r) && vias.emplace(x, y, via).second)
                         out.pads.push_back(p);
                 }
             }
@@ -307,27 +310,29 @@ Objects collectObjects(int layer, const int32_t window[4]) {
                 continue;
             const uint8_t* b = at(i + 1);
             const int32_t width = getField(a, ConnCorner::width);
-            std::vector<std::pair<double, double>> pts{{double(x), double(y)}};
+            piece.clear();
+            piece.emplace_back(double(x), double(y));
             double sag = 0;
             if ((getField(b, ConnCorner::flags) & ConnCornerArcCentre) && i + 2 < n) {
                 // The arc as the engine measures it: the centre's direction flags, else the
                 // shorter way round (counter-clockwise, its ends swapped when it turns clockwise).
                 const DbArc arc = connArcAt(c.data(), i);
-                pts = {{double(arc.startX), double(arc.startY)}};
-                sag = appendArcPoints(pts, arc.startX, arc.startY, arc.centreX, arc.centreY, arc.endX,
+                piece.clear();
+                piece.emplace_back(double(arc.startX), double(arc.startY));
+                sag = appendArcPoints(piece, arc.startX, arc.startY, arc.centreX, arc.centreY, arc.endX,
                                       arc.endY, false);
                 ++i;
             } else {
-                pts.emplace_back(getField(b, ConnCorner::x), getField(b, ConnCorner::y));
+                piece.emplace_back(getField(b, ConnCorner::x), getField(b, ConnCorner::y));
             }
-            for (size_t k = 0; k + 1 < pts.size(); ++k) {
+            for (size_t k = 0; k + 1 < piece.size(); ++k) {
                 Track t;
                 t.owner = PourOwner::of(2, id, i * 64 + int32_t(k)); // each piece cuts the others
                 t.net = net;
-                t.x1 = grid.x(int32_t(std::lround(pts[k].first)));
-                t.y1 = grid.y(int32_t(std::lround(pts[k].second)));
-                t.x2 = grid.x(int32_t(std::lround(pts[k + 1].first)));
-                t.y2 = grid.y(int32_t(std::lround(pts[k + 1].second)));
+                t.x1 = grid.x(int32_t(std::lround(piece[k].first)));
+                t.y1 = grid.y(int32_t(std::lround(piece[k].second)));
+                t.x2 = grid.x(int32_t(std::lround(piece[k + 1].first)));
+                t.y2 = grid.y(int32_t(std::lround(piece[k + 1].second)));
                 t.width = PourToUnits(int32_t(width + 2 * std::ceil(sag)));
                 const int32_t r = t.width;
                 if (meetsWindow(window, int64_t(std::min(t.x1, t.x2)) - r, int64_t(std::min(t.y1, t.y2)) - r,
