@@ -10,8 +10,11 @@
 // technology file (standard2.tch) with no part placed, so that every pin stands on one spot:
 // "--half-ground" puts half of all pins, drawn at random from both pins of every part, on GND and
 // joins the others in nets of 2 to 4 pins; "--smallest" puts pin 1 of every part and pin 2 of
-// every fourth on GND and nothing else on a net. With TSN_BENCH_KEEP naming a folder, each
-// merged board is kept there ("<shape>-<n>.qel").
+// every fourth on GND and nothing else on a net; "--neighbours" writes the netlist as a designer's
+// schematic of capacitors on CK05 and resistors on RC05 in turn does (the parts of the template's
+// library), each pin on GND with probability 1/2 and the others in nets of 2 to 4 neighbouring
+// pins. "--files A.asc B.asc ..." merges the named netlists instead (each counts as its size in
+// parts). With TSN_BENCH_KEEP naming a folder, each merged board is kept there ("<shape>-<n>.qel").
 #include "platform/process.h"
 #include "tsn_bench/bench_support.h"
 
@@ -37,7 +40,7 @@ std::string readText(const fs::path& path) {
     return text.str();
 }
 
-enum class shape { pairs, ground, oneNet, halfGround, smallest };
+enum class shape { pairs, ground, oneNet, halfGround, smallest, neighbours, files };
 
 struct Shape {
     const char* option;
@@ -53,6 +56,9 @@ constexpr Shape kShapes[] = {
     {"--half-ground", shape::halfGround, "EcoEditor onto standard2.tch, half of all pins on GND", "half-ground-"},
     {"--smallest", shape::smallest, "EcoEditor onto standard2.tch, pin 1 and every fourth pin 2 on GND",
      "smallest-"},
+    {"--neighbours", shape::neighbours,
+     "EcoEditor onto standard2.tch, C and R parts, half of all pins on GND, nets of neighbouring pins", "neighbours-"},
+    {"--files", shape::files, "EcoEditor onto standard2.tch, the netlists named", "file-"},
 };
 
 // The pins of one net, ten to a line.
@@ -102,7 +108,46 @@ std::string groundNets(long parts, shape kind) {
     return text;
 }
 
+// The designer's netlist of "--neighbours": C1, R1, C2, R2, ... ; the pins in part order, each on
+// GND with probability 1/2, the others taken in runs of 2 to 4 as nets.
+std::string neighbourNetlist(long parts) {
+    std::string text = "*Torvy\n\n\n*USER            60\n*INCH            0.00001666666666666667\n"
+                       "*METRIC          NO\n\n\n*START\n";
+    std::vector<std::string> names;
+    for (long i = 1; i <= parts; ++i) {
+        const bool capacitor = i % 2 == 1;
+        names.push_back((capacitor ? "C" : "R") + std::to_string((i + 1) / 2));
+        text += "*COMP " + names.back() + (capacitor ? " \"C\" Footprint=\"CK05\"\n" : " \"R\" Footprint=\"RC05\"\n");
+    }
+    tsn::bench::Random random(165);
+    std::vector<std::string> ground, rest;
+    for (const std::string& name : names)
+        for (int p = 1; p <= 2; ++p)
+            (random() % 2 == 0 ? ground : rest).push_back(name + ".\"" + std::to_string(p) + "\"");
+    std::vector<std::pair<std::string, std::vector<std::string>>> nets{{"GND", ground}};
+    for (size_t next = 0; next < rest.size();) {
+        size_t size = 2 + size_t(random() % 3);
+        const size_t left = rest.size() - next;
+        if (size >= left || left - size == 1)
+            size = left; // no net of one pin
+        nets.emplace_back("N" + std::to_string(nets.size()),
+                          std::vector<std::string>(rest.begin() + long(next), rest.begin() + long(next + size)));
+        next += size;
+    }
+    for (const auto& net : nets)
+        text += "*NET \"" + net.first + "\"\n";
+    for (const auto& [name, pins] : nets) {
+        text += "*NET \"" + name + "\" ";
+        for (size_t i = 0; i < pins.size(); ++i)
+            text += (i > 0 && i % 6 == 0 ? "\n  " : " ") + pins[i];
+        text += "\n";
+    }
+    return text + "*END\n";
+}
+
 std::string netlist(long parts, shape kind) {
+    if (kind == shape::neighbours)
+        return neighbourNetlist(parts);
     const std::string amplifier = readText(AMPLIFIER_NETLIST);
     std::string text = amplifier.substr(0, amplifier.find("*COMP")) + "*COMP\n";
     const bool ontoTechnology = kind == shape::halfGround || kind == shape::smallest;
@@ -166,15 +211,34 @@ int main(int argc, char** argv) {
         ++argv;
     }
     const shape kind = chosen->kind;
-    const bool ontoTechnology = kind == shape::halfGround || kind == shape::smallest;
+    const bool ontoTechnology =
+        kind == shape::halfGround || kind == shape::smallest || kind == shape::neighbours || kind == shape::files;
     const fs::path work = fs::temp_directory_path() / "eco_bench";
     fs::create_directories(work);
     fs::copy_file(ontoTechnology ? TECHNOLOGY_TEMPLATE : ECO_TEMPLATE, work / "template.qel",
                   fs::copy_options::overwrite_existing);
     double firstCpu = 0;
     long firstParts = 0;
-    for (const long parts : tsn::bench::sizesFromArguments(argc, argv, {2500, 5000, 10000, 20000})) {
-        std::ofstream(work / "large.asc", std::ios::binary) << netlist(parts, kind);
+    std::vector<long> sizes;
+    std::vector<std::string> files;
+    if (kind == shape::files) {
+        for (int i = 1; i < argc; ++i) {
+            files.push_back(fs::absolute(argv[i]).string());
+            const std::string text = readText(argv[i]);
+            long comps = 0;
+            for (size_t at = text.find("*COMP "); at != std::string::npos; at = text.find("*COMP ", at + 1))
+                ++comps;
+            sizes.push_back(comps);
+        }
+    } else {
+        sizes = tsn::bench::sizesFromArguments(argc, argv, {2500, 5000, 10000, 20000});
+    }
+    for (size_t at = 0; at < sizes.size(); ++at) {
+        const long parts = sizes[at];
+        if (kind == shape::files)
+            fs::copy_file(files[at], work / "large.asc", fs::copy_options::overwrite_existing);
+        else
+            std::ofstream(work / "large.asc", std::ios::binary) << netlist(parts, kind);
         if (!run(work, {ASCIIXCHG_PROGRAM, "-b", "large.asc", "large.mnl", "large.log"}))
             return 1;
         fs::remove(work / "large.qel");

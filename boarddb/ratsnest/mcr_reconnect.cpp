@@ -430,6 +430,11 @@ bool connectNearestFront(uint32_t s) {
     // searching a minimum quad at once walked the whole patch.
     const double first = double(std::max<int32_t>(j.main.unit(), 1));
     SearchMemo memo;
+    // Nothing enters the tree and no classes unite until a front connects: the quads and cells
+    // that one search finds without a candidate (a long class's own pads and tracks) hold none
+    // for the next.
+    const auto candidate = [s](const McrObj* o) { return connectionCandidate(o, s, true); };
+    McrBarrenCells barren(candidate);
     while (!fronts.empty()) {
         FrontierEntry e = fronts.top();
         McrObj* o = e.obj;
@@ -458,7 +463,7 @@ bool connectNearestFront(uint32_t s) {
             f.foundDist2 = known->dist2;
             f.flags = uint8_t((f.flags & ~McrFrontMeasured) | known->measured);
         } else {
-            nearestSearch(j.main, f, params, limit);
+            nearestSearch(j.main, f, params, limit, &barren);
             memo.keep(f, limit);
         }
         if (f.found && (limit < 0 || f.foundDist2 <= double(limit) * double(limit))) {

@@ -88,7 +88,7 @@ template <class Measure> void measureCandidate(McrObj* o, const McrFront& f, con
 
 } // namespace
 
-void nearestSearch(McrTree& tree, McrFront& f, const SearchParams& p, int64_t limit) {
+void nearestSearch(McrTree& tree, McrFront& f, const SearchParams& p, int64_t limit, McrBarrenCells* barren) {
     // The ring search (McrTree::nearest) offers its rings' objects nearest ring first, each ring
     // in the order of its query, and keeps the first of the least distance (a via replaces a
     // pad at the same distance when the rule says so); it stops after the first ring whose
@@ -118,7 +118,7 @@ void nearestSearch(McrTree& tree, McrFront& f, const SearchParams& p, int64_t li
             ++order;
         });
         return least;
-    });
+    }, barren);
     f.found = nullptr;
     f.foundDist2 = McrInfiniteDist2;
     f.flags = uint8_t(f.flags & ~McrFrontMeasured);

@@ -9,6 +9,7 @@
 namespace boarddb::rats {
 
 class McrTree;
+class McrBarrenCells;
 
 enum class SearchRule {
     Floating,   // floating copper: any copper of another subnet, pads and vias at their centre
@@ -30,7 +31,10 @@ bool connectionCandidate(const McrObj* o, uint32_t excluded, bool excludeReached
 
 // Searches the tree from the front's point (over the whole tree, or the square of half side
 // limit when limit > 0) and stores the best object, its squared distance and the end that was
-// measured in the front; the front's found object is null when nothing qualified.
-void nearestSearch(McrTree& tree, McrFront& f, const SearchParams& params, int64_t limit);
+// measured in the front; the front's found object is null when nothing qualified. `barren`
+// (of a run of searches with the same parameters, while the tree and the classes stay as they
+// are) lets the search pass over what earlier ones found holds no candidate.
+void nearestSearch(McrTree& tree, McrFront& f, const SearchParams& params, int64_t limit,
+                   McrBarrenCells* barren = nullptr);
 
 } // namespace boarddb::rats

@@ -612,7 +612,7 @@ double squaredGap(int64_t x, int64_t y, int64_t xMin, int64_t yMin, int64_t xMax
 
 } // namespace
 
-void McrTree::nearFirst(int32_t x, int32_t y, const McrRect& area, NearRule visit) {
+void McrTree::nearFirst(int32_t x, int32_t y, const McrRect& area, NearRule visit, McrBarrenCells* barren) {
     if (!root_)
         return;
     struct due {
@@ -626,17 +626,24 @@ void McrTree::nearFirst(int32_t x, int32_t y, const McrRect& area, NearRule visi
     queue.push({squaredGap(x, y, root_->xMin, root_->yMin, root_->xMax - 1, root_->yMax - 1), root_, nullptr, 0});
     const int32_t stamp = ++g_queryStamp;
     double wanted = McrInfiniteDist2;
+    const auto live = [](const McrObj* o) {
+        return o && o->kind != McrKind::Released && !(o->shape & McrShapeReleased);
+    };
+    // Offers o when it meets the area and this walk has not offered it; says whether a walk
+    // might want it (wherever it stands), for the barren cells.
     const auto offer = [&](McrObj* o) {
-        if (!o || o->kind == McrKind::Released || (o->shape & McrShapeReleased) || !mcrMeets(o, area) ||
-            o->queryStamp >= stamp)
-            return;
-        o->queryStamp = stamp;
-        wanted = std::min(wanted, visit(o));
+        if (!live(o))
+            return false;
+        if (mcrMeets(o, area) && o->queryStamp < stamp) {
+            o->queryStamp = stamp;
+            wanted = std::min(wanted, visit(o));
+        }
+        return barren && barren->wanted(o);
     };
     const auto pushCell = [&](const McrQuad* q, const McrLeafIndex& index, int32_t id) {
         const McrLeafIndex::Cell& c = index.cell(id);
         const McrRect& b = c.bounds;
-        if (c.below != 0 && mcrRectsMeet(b, area))
+        if (c.below != 0 && mcrRectsMeet(b, area) && !(barren && barren->cell(&index, id)))
             queue.push({squaredGap(x, y, b.xMin, b.yMin, b.xMax, b.yMax), q, &index, id});
     };
     while (!queue.empty() && queue.top().gap2 <= wanted) {
@@ -645,32 +652,54 @@ void McrTree::nearFirst(int32_t x, int32_t y, const McrRect& area, NearRule visi
         const McrQuad* q = d.quad;
         if (d.index) {
             const McrLeafIndex::Cell& c = d.index->cell(d.cell);
+            bool any = false;
             for (const auto& e : c.here)
-                offer(e.obj);
-            for (const int32_t k : c.child)
-                if (k >= 0)
-                    pushCell(q, *d.index, k);
+                any = offer(e.obj) || any;
+            bool childrenBarren = true;
+            for (const int32_t k : c.child) {
+                if (k < 0 || d.index->cell(k).below == 0)
+                    continue;
+                pushCell(q, *d.index, k);
+                childrenBarren = childrenBarren && barren && barren->cell(d.index, k);
+            }
+            if (barren && !any && childrenBarren)
+                barren->markCell(d.index, d.cell);
             continue;
         }
         if (!isLeaf(q)) {
-            for (const McrQuad* c : q->child)
+            bool childrenBarren = barren != nullptr;
+            for (const McrQuad* c : q->child) {
+                if (barren && barren->quad(c))
+                    continue;
+                childrenBarren = false;
                 if (rectMeetsQuad(area, c))
                     queue.push({squaredGap(x, y, c->xMin, c->yMin, c->xMax - 1, c->yMax - 1), c, nullptr, 0});
+            }
+            if (childrenBarren)
+                barren->markQuad(q);
             continue;
         }
         if (!q->lists[0])
             continue;
         const auto crowded = crowded_.find(q);
         if (crowded == crowded_.end()) {
+            bool any = false;
             for (McrList* head : q->lists)
                 for (McrList* node = head; node; node = node->next)
                     for (McrObj* o : node->slots)
-                        offer(o);
+                        any = offer(o) || any;
+            if (barren && !any)
+                barren->markQuad(q);
             continue;
         }
         const McrLeafIndex& index = *crowded->second;
+        bool any = false;
         for (const auto& e : index.outside())
-            offer(e.obj);
+            any = offer(e.obj) || any;
+        if (barren && !any && (index.cell(0).below == 0 || barren->cell(&index, 0))) {
+            barren->markQuad(q);
+            continue;
+        }
         pushCell(q, index, 0);
     }
 }

@@ -13,11 +13,43 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace boarddb::rats {
 
 inline constexpr int32_t kMcrSlotsPerList = 8;
+
+struct McrQuad;
+
+// What a run of nearest-first walks learns about the tree: the quads and the cells of crowded
+// leaves that hold no object the walks want (`wanted`), so that later walks pass over them.
+// Valid while nothing enters or leaves the tree and no object becomes wanted that was not.
+class McrBarrenCells {
+public:
+    using Wanted = FnRef<bool(const McrObj*)>;
+    explicit McrBarrenCells(Wanted wanted) : wanted_(wanted) {}
+    bool wanted(const McrObj* o) const { return wanted_(o); }
+    bool quad(const McrQuad* q) const { return quads_.count(q) != 0; }
+    void markQuad(const McrQuad* q) { quads_.insert(q); }
+    bool cell(const McrLeafIndex* index, int32_t id) const { return cells_.count({index, id}) != 0; }
+    void markCell(const McrLeafIndex* index, int32_t id) { cells_.insert({index, id}); }
+
+private:
+    struct CellKey {
+        const McrLeafIndex* index;
+        int32_t id;
+        bool operator==(const CellKey&) const = default;
+    };
+    struct CellHash {
+        size_t operator()(const CellKey& k) const {
+            return std::hash<const void*>()(k.index) ^ (size_t(uint32_t(k.id)) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    Wanted wanted_;
+    std::unordered_set<const McrQuad*> quads_;
+    std::unordered_set<CellKey, CellHash> cells_;
+};
 
 struct McrList {
     McrObj* slots[kMcrSlotsPerList];
@@ -80,8 +112,10 @@ public:
     // Every stored live object meeting the area, once each, the leaves nearer (x, y) first:
     // visit(o) answers the squared distance beyond which no further leaf is wanted (it may
     // only shrink), so that the walk ends where nothing nearer can be left.
+    // With `barren`, the walk passes over what earlier walks found holds nothing wanted, and
+    // notes what this one finds so.
     using NearRule = FnRef<double(McrObj*)>;
-    void nearFirst(int32_t x, int32_t y, const McrRect& area, NearRule visit);
+    void nearFirst(int32_t x, int32_t y, const McrRect& area, NearRule visit, McrBarrenCells* barren = nullptr);
     // Where a query of the rectangle first offers o (which meets it): the child index of each
     // quad from the root down to the leaf, then o's place in that leaf. Places compare as the
     // query's order.

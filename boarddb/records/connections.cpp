@@ -373,11 +373,8 @@ BOARDDB_API void ConnCpy(void* destination, const void* record) {
     std::memcpy(destination, record, size_t(connBytes(bytes(record))));
 }
 
-BOARDDB_API void ConnCalcMinMax(void* record) {
-    uint8_t* r = bytes(record);
+DbBox connBox(const uint8_t* r) {
     const int32_t n = connCorners(r);
-    if (n <= 0)
-        return;
     int32_t half = 0;
     int32_t l = 2147483647, b = 2147483647, rt = -2147483647, t = -2147483647;
     for (int32_t i = 0; i < n; ++i) {
@@ -395,9 +392,14 @@ BOARDDB_API void ConnCalcMinMax(void* record) {
     // A track or via as wide as the coordinate range (a damaged file can hold one) widens the box
     // to the edge of the range, never past it.
     const int64_t h = half / 2;
-    setBox(r, ConnRec::extents,
-           {geom::clampToInt32(l - h), geom::clampToInt32(b - h), geom::clampToInt32(rt + h),
-            geom::clampToInt32(t + h)});
+    return {geom::clampToInt32(l - h), geom::clampToInt32(b - h), geom::clampToInt32(rt + h), geom::clampToInt32(t + h)};
+}
+
+BOARDDB_API void ConnCalcMinMax(void* record) {
+    uint8_t* r = bytes(record);
+    if (connCorners(r) <= 0)
+        return;
+    setBox(r, ConnRec::extents, connBox(r));
 }
 
 BOARDDB_API void ConnStore(int32_t id, const void* record) {

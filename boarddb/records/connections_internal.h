@@ -1,6 +1,8 @@
 // What the other record modules call in the connections module.
 #pragma once
 
+#include "boarddb/record_field.h"
+
 #include <cstdint>
 
 namespace boarddb::rec {
@@ -17,5 +19,7 @@ void connNetFlagsUpdate(int32_t net, const uint8_t* netRecord);
 void ConnDeleteList(const int16_t* list);
 // Derives the record's flags (and missing widths) from its net and its corners.
 void ConnFlagsFromNet(void* record);
+// The extents ConnCalcMinMax gives a record of at least one corner, without writing them.
+DbBox connBox(const uint8_t* record);
 
 } // namespace boarddb::rec

@@ -149,13 +149,6 @@ void widenDesign(const Box& b) {
     widenExtents(b.right, b.top);
 }
 
-// The extents of a connection record as ConnCalcMinMax computes them, on a copy.
-Box connExtents(const uint8_t* c) {
-    std::vector<uint8_t> r(ConnRec::bufferSize);
-    std::memcpy(r.data(), c, size_t(ConnRec::sizeFor(getField(c, ConnRec::cornerCount))));
-    ConnCalcMinMax(r.data());
-    return getBox(r.data(), ConnRec::extents);
-}
 
 void componentExtents(DbBlock&, ExtentsPass& pass) {
     RecordsState& s = activeState(5200112);
@@ -175,7 +168,7 @@ void connectionExtents(DbBlock&, ExtentsPass&) {
     for (int32_t id = 1, n = dbHeader().connCount; id <= n; ++id) {
         const uint8_t* c = s.conns[size_t(id)].block;
         if (c && getField(c, ConnRec::cornerCount) >= 1)
-            widenDesign(connExtents(c));
+            widenDesign(connBox(c));
     }
 }
 
@@ -199,24 +192,50 @@ void editConnectionExtents(DbBlock& db, int32_t rect[4]) {
         return;
     for (const AltEntry* e : s->alt.kinds[size_t(DbKind::Conn)].chain) {
         if (!e->deleted() && getField(e->rec.data(), ConnRec::cornerCount) >= 1)
-            widenRect(rect, connExtents(e->rec.data()));
+            widenRect(rect, connBox(e->rec.data()));
     }
 }
+
+// The components of each footprint, in the order of their ids, gathered once for a pass over
+// the obstacles or texts.
+class ComponentsByFootprint {
+public:
+    ComponentsByFootprint(RecordsState& s, int32_t skippedComponent) {
+        const int32_t n = CompTable::count();
+        next_.assign(size_t(n) + 1, 0);
+        // Each footprint's list is built from the last component back, so it runs in id order.
+        for (int32_t c = n; c >= 1; --c) {
+            const int32_t fp = getField(CompTable::record(s, c), CompRec::footprint);
+            if (c == skippedComponent || fp <= 0)
+                continue;
+            if (size_t(fp) >= first_.size())
+                first_.resize(size_t(fp) + 1, 0);
+            next_[size_t(c)] = first_[size_t(fp)];
+            first_[size_t(fp)] = c;
+        }
+    }
+    template <class Each> void each(int32_t footprint, Each visit) const {
+        if (footprint <= 0 || size_t(footprint) >= first_.size())
+            return;
+        for (int32_t c = first_[size_t(footprint)]; c != 0; c = next_[size_t(c)])
+            visit(c);
+    }
+
+private:
+    std::vector<int32_t> first_, next_;
+};
 
 // Obstacles and texts owned by footprints count once for every component of the footprint,
 // owned ones as their component places them.
 template <class Each>
-void eachPlacement(RecordsState& s, int32_t owner, int32_t skippedComponent, Each each) {
+void eachPlacement(const ComponentsByFootprint& byFootprint, int32_t owner, int32_t skippedComponent, Each each) {
     if (owner == 0) {
         each(0);
     } else if (owner < 0) {
         if (-owner <= CompTable::count() && -owner != skippedComponent)
             each(-owner);
     } else {
-        for (int32_t c = 1, n = CompTable::count(); c <= n; ++c) {
-            if (c != skippedComponent && getField(CompTable::record(s, c), CompRec::footprint) == owner)
-                each(c);
-        }
+        byFootprint.each(owner, each);
     }
 }
 
@@ -228,17 +247,24 @@ void placeAtComponent(RecordsState& s, uint8_t* r, int32_t comp,
 
 void obstacleExtents(DbBlock&, ExtentsPass& pass) {
     RecordsState& s = activeState(5200112);
+    const ComponentsByFootprint byFootprint(s, pass.skippedComponent);
     std::vector<uint8_t> r(ObsRec::bufferSize), placed(ObsRec::bufferSize);
     for (int32_t id = 1, n = dbHeader().obsCount; id <= n; ++id) {
         ObsGet(id, r.data());
-        if (getField(r.data(), ObsRec::cornerCount) < 1)
+        const int32_t corners = getField(r.data(), ObsRec::cornerCount);
+        if (corners < 1)
             continue;
         if (pass.testSkipBits && (getField(r.data(), ObsRec::flags) & ObsFlagNotCopied))
             continue;
-        eachPlacement(s, getField(r.data(), ObsRec::owner), pass.skippedComponent, [&](int32_t comp) {
-            std::memcpy(placed.data(), r.data(), r.size());
-            if (comp != 0)
-                placeAtComponent(s, placed.data(), comp, ObsRotate);
+        // ObsGet filled the record's header and corners; a placement needs no more of it.
+        const size_t used = size_t(ObsRec::sizeFor(std::min<int32_t>(corners, ObsRec::maxCorners + 1)));
+        eachPlacement(byFootprint, getField(r.data(), ObsRec::owner), pass.skippedComponent, [&](int32_t comp) {
+            if (comp == 0) {
+                widenDesign(getBox(r.data(), ObsRec::extents));
+                return;
+            }
+            std::memcpy(placed.data(), r.data(), used);
+            placeAtComponent(s, placed.data(), comp, ObsRotate);
             widenDesign(getBox(placed.data(), ObsRec::extents));
         });
     }
@@ -246,11 +272,12 @@ void obstacleExtents(DbBlock&, ExtentsPass& pass) {
 
 void textExtents(DbBlock&, ExtentsPass& pass) {
     RecordsState& s = activeState(5200112);
+    const ComponentsByFootprint byFootprint(s, pass.skippedComponent);
     for (int32_t id = 1, n = dbHeader().textCount; id <= n; ++id) {
         const uint8_t* t = textRecord(id);
         if (!t || (pass.testSkipBits && (getField(t, TextRec::flags) & TextFlagNoExtents)))
             continue;
-        eachPlacement(s, getField(t, TextRec::owner), pass.skippedComponent, [&](int32_t comp) {
+        eachPlacement(byFootprint, getField(t, TextRec::owner), pass.skippedComponent, [&](int32_t comp) {
             uint8_t placed[TextRec::size];
             std::memcpy(placed, t, TextRec::size);
             if (comp != 0)

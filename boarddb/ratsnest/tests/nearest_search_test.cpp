@@ -232,6 +232,29 @@ TEST_F(NearestSearch, FindsWhatTheRingSearchFindsOnRandomTrees) {
             ASSERT_EQ(fast.foundDist2, ring.foundDist2) << where.str();
             ASSERT_EQ(fast.flags, ring.flags) << where.str();
         }
+        // A run of minimum-connection searches for one class, as one step makes them: each
+        // passes over the quads and cells the ones before it found without a candidate, and
+        // finds what the ring search finds.
+        SearchParams run{SearchRule::Connection};
+        run.excluded = j.subnets.find(subnets[size_t(pick(6))]);
+        const auto candidate = [&](const McrObj* o) { return connectionCandidate(o, run.excluded, true); };
+        McrBarrenCells barren(candidate);
+        for (int s = 0; s < 40; ++s) {
+            McrFront f{};
+            const auto [x, y] = point();
+            f.x = x;
+            f.y = y;
+            f.layers = 1u << pick(3);
+            const int64_t limit = pick(3) == 0 ? 0 : 1 + pick(kSide / 4);
+            McrFront ring = f, fast = f;
+            ringSearch(j.main, ring, run, limit);
+            nearestSearch(j.main, fast, run, limit, &barren);
+            std::ostringstream where;
+            where << "seed " << seed << " run search " << s << " limit " << limit << " at " << x << "," << y;
+            ASSERT_EQ(fast.found, ring.found) << where.str();
+            ASSERT_EQ(fast.foundDist2, ring.foundDist2) << where.str();
+            ASSERT_EQ(fast.flags, ring.flags) << where.str();
+        }
         MCRCleanup();
     }
 }

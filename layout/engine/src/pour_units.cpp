@@ -102,12 +102,26 @@ int32_t PourToUnits(int32_t v) {
     return clamp32(scale(v));
 }
 
+PourGrid::PourGrid() {
+    const DbRec h = detail::designHeader();
+    datumX_ = h.datumX;
+    datumY_ = h.datumY;
+}
+
+int32_t PourGrid::x(int32_t v) const {
+    return clamp32(scale(int64_t(v) - datumX_)) & -16;
+}
+
+int32_t PourGrid::y(int32_t v) const {
+    return clamp32(scale(int64_t(v) - datumY_)) & -16;
+}
+
 int32_t PourGridX(int32_t x) {
-    return clamp32(scale(int64_t(x) - detail::designHeader().datumX)) & -16;
+    return PourGrid().x(x);
 }
 
 int32_t PourGridY(int32_t y) {
-    return clamp32(scale(int64_t(y) - detail::designHeader().datumY)) & -16;
+    return PourGrid().y(y);
 }
 
 int32_t PourFromGridX(int32_t g) {

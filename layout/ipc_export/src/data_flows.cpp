@@ -4,6 +4,7 @@
 #include "ipc2581/geometry.h"
 #include "ipc2581/shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -29,6 +30,26 @@ S::Polygon* polygonOf(const std::vector<DrawStep>& steps) {
     return p;
 }
 
+// Places closer than this on both axes are one place to the writer (the file's unit is the
+// inch), which refuses a line between them.
+constexpr double kPlaceTolerance = 0.000001;
+// The least width a dot is written with, so that a stroke of no width still has one to draw.
+constexpr double kLeastWidth = 0.00001;
+
+// A dot of a round stroke: a circle of the stroke's width about its place.
+S::LayerFeature dotFeature(const XY& at, double width) {
+    S::LayerFeature feature;
+    feature.locations.emplace_back(at.x, at.y);
+    feature.feature = S::ShapeCircle::Create(std::max(width, kLeastWidth));
+    return feature;
+}
+
+// Whether a straight stroke's ends are one place.
+bool onePlace(const std::vector<DrawStep>& steps) {
+    return steps.size() == 2 && !steps[1].arc && std::fabs(steps[1].at.x - steps[0].at.x) < kPlaceTolerance &&
+           std::fabs(steps[1].at.y - steps[0].at.y) < kPlaceTolerance;
+}
+
 // A stroked line of the width: a Line for one straight step, else a Polyline (which the writer
 // writes as an Arc when its one step is an arc).
 S::ShapeSimple* strokedLine(const std::vector<DrawStep>& steps, double width) {
@@ -43,6 +64,16 @@ S::ShapeSimple* strokedLine(const std::vector<DrawStep>& steps, double width) {
     }
     shape->lineDesc = S::LineDescGroup(width, S::ROUND);
     return shape;
+}
+
+// A track or a stroke of a pour's fill: a line, or a dot where its two ends are one place (the
+// fill's strokes through a corner of its outline can be as short as that).
+S::LayerFeature traceFeature(const TraceItem& t) {
+    if (onePlace(t.steps))
+        return dotFeature(t.steps.front().at, t.width);
+    S::LayerFeature feature;
+    feature.feature = strokedLine(t.steps, t.width);
+    return feature;
 }
 
 // A text: one line shape per stroke, together in one shape.
@@ -77,11 +108,10 @@ S::Marking markingOf(const DrawingItem& d) {
 // A drawn obstacle: an outline when closed, a dot as a circle of the width at its place, else a
 // line.
 S::LayerFeature obstacleFeature(const ObstacleItem& o) {
+    if (o.dot)
+        return dotFeature(o.steps.front().at, o.width);
     S::LayerFeature feature;
-    if (o.dot) {
-        feature.locations.emplace_back(o.steps.front().at.x, o.steps.front().at.y);
-        feature.feature = S::ShapeCircle::Create(o.width);
-    } else if (o.closed) {
+    if (o.closed) {
         S::ShapeSimple* shape = S::ShapeSimple::Create();
         shape->geometries.push_back(polygonOf(o.steps));
         shape->lineDesc = S::LineDescGroup(o.width, S::ROUND);
@@ -444,9 +474,7 @@ public:
     }
     void trace(const TraceItem& t) override {
         stage("Export Traces");
-        S::LayerFeature feature;
-        feature.feature = strokedLine(t.steps, t.width);
-        mgr_->AddFeatures(feature);
+        mgr_->AddFeatures(traceFeature(t));
     }
     void obstacle(const ObstacleItem& o) override {
         stage("Export Geometry");

@@ -299,7 +299,7 @@ void DesignScan::Impl::preparePours() {
             for (const int pos : self->outputs(obstacleRoute(getField(r, ObsRec::obsKind)), getField(r, ObsRec::layer)))
                 if (isCopperClass(self->m.layers[size_t(pos)].cls))
                     self->mark(pos, self->rankOf(net > 0 && net <= self->h.netCount ? net : 0), PourFill);
-            return true;
+            return false; // on to the next pour
         },
         this);
 }

@@ -230,6 +230,8 @@ void DesignScan::Impl::physicalPoints(int32_t netId, NetItem& net) {
 
 void DesignScan::ForEachSet(const SetVisitor& visit) {
     Impl& s = *impl_;
+    // The export changes nothing: every pour and copper area it fills finds the pins' nets alike.
+    const pcb::PourPinNetsHold pinNets;
     for (const uint32_t key : s.sets) {
         const int pos = int(key >> 24), kind = int(key & 3);
         const int32_t rank = int32_t((key >> 2) & 0x3FFFFF);
@@ -425,7 +427,7 @@ void DesignScan::Impl::pourFill(int pos, int32_t rank, FeatureSink& sink) {
                 w->self->rankOf(net > 0 && net <= w->self->h.netCount ? net : 0) == w->rank)
                 w->list.emplace_back(r, r + ObsRec::sizeFor(std::min<int32_t>(
                                                 getField(r, ObsRec::cornerCount), ObsRec::maxCorners + 1)));
-            return true;
+            return false; // on to the next pour
         },
         &wanted);
     PourStrokes strokes{m, sink};

@@ -57,6 +57,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -942,6 +943,143 @@ TEST_F(IpcExportTest, GeneratedBoardValidatesAndMatchesItsRecords) {
     EXPECT_NE(
         text.find("<Layer name=\"GND\" layerFunction=\"PLANE\" side=\"INTERNAL\" polarity=\"NEGATIVE\"/>"),
         std::string::npos);
+}
+
+// A solid pour (10-mil strokes, 12-mil clearance) of the net on the layer over the rectangle,
+// kept in the design as the pour tool leaves it.
+std::vector<uint8_t> solidPour(int32_t net, int32_t layer, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
+    const int32_t id = ObsCreate();
+    ObsGet(id, o.data());
+    setField(o.data(), ObsRec::name, int32_t(NameCreate("GROUND")));
+    setField(o.data(), ObsRec::obsKind, ObsKindCopperPour);
+    setField(o.data(), ObsRec::layer, uint8_t(layer));
+    setField(o.data(), ObsRec::net, int16_t(net));
+    setField(o.data(), ObsRec::width, mil(10));
+    setField(o.data(), ObsRec::length28, mil(20));
+    setField(o.data(), ObsRec::length48, mil(12));
+    setField(o.data(), ObsRec::fillStyle, uint8_t(pcb::PourStyleSolid));
+    const int32_t pts[5][2] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+    setField(o.data(), ObsRec::cornerCount, int16_t(5));
+    for (int k = 0; k < 5; ++k) {
+        setField(element(o.data(), ObsRec::corners, k), ObsCorner::x, pts[k][0]);
+        setField(element(o.data(), ObsRec::corners, k), ObsCorner::y, pts[k][1]);
+    }
+    ObsCalcMinMax(o.data());
+    ObsPut(id, o.data());
+    return o;
+}
+
+// What the pour engine hands out for a fill: its strokes and arcs, and the strokes whose two ends
+// are one point.
+struct FillStrokes {
+    int strokes = 0;
+    std::vector<std::array<int32_t, 3>> points; // x, y, width
+    static void segment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, void* context) {
+        auto* k = static_cast<FillStrokes*>(context);
+        ++k->strokes;
+        if (x1 == x2 && y1 == y2)
+            k->points.push_back({x1, y1, width});
+    }
+    static void arc(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, void* context) {
+        ++static_cast<FillStrokes*>(context)->strokes;
+    }
+};
+
+FillStrokes fillOf(const std::vector<uint8_t>& pour) {
+    FillStrokes fill;
+    pcb::PourSetSegmentOutput(&FillStrokes::segment, &fill);
+    pcb::PourSetArcOutput(&FillStrokes::arc, &fill);
+    int interrupted = 0;
+    EXPECT_EQ(pcb::drawfillzone(pour.data(), &interrupted), 0);
+    pcb::PourSetSegmentOutput(nullptr);
+    pcb::PourSetArcOutput(nullptr);
+    pcb::PourCacheClear();
+    return fill;
+}
+
+// Exports the active design, checks the file against the schema and has the reader find, in the
+// pour's set on the layer, one feature for each stroke of the fill and a dot of the stroke's
+// width at each stroke of one point.
+void expectPourWritten(const FillStrokes& fill, const std::string& layer) {
+    tsn::test::TempDir dir;
+    const fs::path xml = dir / "poured.xml";
+    pcb::Ipc2581ExportOptions plain;
+    plain.zip = false;
+    const pcb::Ipc2581ExportResult r = pcb::ExportIpc2581ToFile(xml.string(), plain);
+    ASSERT_TRUE(r.ok) << ::testing::PrintToString(r.messages);
+    EXPECT_EQ(xmllint(xml), "");
+    const tsn::test::ToolResult read = reader({"pour", xml.string(), layer});
+    ASSERT_EQ(read.exitCode, 0) << read.output;
+    std::istringstream lines(read.output);
+    std::string word;
+    int features = -1;
+    std::vector<std::array<double, 3>> dots;
+    while (lines >> word) {
+        if (word == "FEATURES") {
+            lines >> features;
+        } else if (word == "DOT") {
+            std::array<double, 3> d{};
+            lines >> d[0] >> d[1] >> d[2];
+            dots.push_back(d);
+        }
+    }
+    EXPECT_EQ(features, fill.strokes) << read.output;
+    DbRec h{};
+    DbGet(&h);
+    EXPECT_EQ(dots.size(), fill.points.size()) << read.output;
+    for (const auto& [x, y, width] : fill.points) {
+        const double ix = (x - h.datumX) * h.inchesPerBase, iy = (y - h.datumY) * h.inchesPerBase,
+                     iw = width * h.inchesPerBase;
+        EXPECT_TRUE(std::any_of(dots.begin(), dots.end(), [&](const std::array<double, 3>& d) {
+            return std::fabs(d[0] - ix) < 2e-5 && std::fabs(d[1] - iy) < 2e-5 && std::fabs(d[2] - iw) < 2e-5;
+        })) << "no dot at " << ix << ", " << iy << " of " << iw << "\n"
+            << read.output;
+    }
+}
+
+// A pad beside a round pad under a solid pour whose scan line passes through the point where the
+// rectangular pad's clearance meets the round pad's: the fill's stroke there has its two ends
+// on one point (as on a board of 350 parts that the export refused whole), and it is written
+// as a dot of its width.
+TEST_F(IpcExportTest, APourStrokeOfOnePointIsWrittenAsADot) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    buildSmallBoard();
+    const int32_t round = padstack("R24", {ThruShapeRound, {709, 709, 709, 709}}, {gTop, gBot}, 300);
+    const int32_t rect = padstack("R0603", {ThruShapeRectangle, {945, 1122, 945, 1122}}, {gTop}, 0);
+    component("R9", footprint("PADS", {{0, 0, rect}, {2835, 0, round}}), 32067, 36039, 0);
+    // The scan lines stand one pitch (nine tenths of the stroke width) apart from the bottom.
+    const int32_t pitch = mil(10) * 9 / 10;
+    const FillStrokes fill = fillOf(solidPour(1, gTop, mil(100), 37532 - 40 * pitch, mil(2900), mil(2400)));
+    ASSERT_EQ(fill.points.size(), 1u) << "the fixture no longer gives a stroke of one point";
+    expectPourWritten(fill, "TOP");
+}
+
+// Solid ground pours over the top of generated boards of several sizes, the parts of a typical
+// board (0603, SOIC-8, DIP-16): the files validate and hold a feature for every stroke of the
+// fills.
+TEST_F(IpcExportTest, SolidPoursOverGeneratedBoardsOfSeveralSizesAreWrittenWhole) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    for (const int32_t parts : {250, 600}) {
+        SCOPED_TRACE(parts);
+        TearDown();
+        SetUp();
+        madeDesigns().push_back("bench.qel");
+        const pcbgen::Board board = pcbgen::newGeneratedBoard({.components = parts, .seed = 41, .commonParts = true});
+        for (const int32_t layer : {1, 3}) { // the outer layers route, as a designer's do
+            uint8_t r[LevRec::size];
+            LevGet(layer, r);
+            setField(r, LevRec::flags, int16_t(getField(r, LevRec::flags) | LevFlagRouting));
+            LevPut(layer, r);
+        }
+        DbRec h;
+        DbGet(&h);
+        const FillStrokes fill = fillOf(solidPour(board.groundNet, 1, h.minX, h.minY, h.maxX, h.maxY));
+        ASSERT_GT(fill.strokes, 0);
+        ASSERT_NO_FATAL_FAILURE(expectPourWritten(fill, "TOP"));
+    }
 }
 
 // The design's films choose what each exported layer shows: the first film goes to the first

@@ -18,6 +18,9 @@ read_ipc2581.py thermals FILE LAYER
     Prints "PIN reference pin" for each component pad and "VIA x y" (inches) for each via pad on
     the layer whose primitive is a thermal relief in the dictionary, one a line, sorted; and
     "RELIEF outer inner gap" (inches) for each thermal relief those pads use.
+read_ipc2581.py pour FILE LAYER
+    Prints "FEATURES n" for the features of the copper pour sets (geometry COPPER_POUR) on the
+    layer, and "DOT x y diameter" (inches) for each of them that is a circle at a location.
 read_ipc2581.py same A B
     Exits 0 when both exports hold the same document once time stamps are set aside.
 """
@@ -274,7 +277,7 @@ def check(path, expected_path):
                         problems.append(f"text on {layer}: a stroke that is no Line with its width")
             for f in st.iter(NS + "Features"):
                 circle, loc = f.find(NS + "Circle"), f.find(NS + "Location")
-                if circle is not None and loc is not None:
+                if circle is not None and loc is not None and st.get("geometry") != "COPPER_POUR":
                     by_layer_dots.setdefault(layer, []).append(
                         (float(loc.get("x")), float(loc.get("y")), float(circle.get("diameter"))))
             strokes = segments(st.iter(NS + "Features"))
@@ -418,6 +421,27 @@ def count(path):
     return 0
 
 
+def pour(path, layer):
+    data, _ = load(path)
+    root = etree.fromstring(data)
+    features, lines = 0, []
+    for lf in root.iter(NS + "LayerFeature"):
+        if design_name(lf.get("layerRef")) != layer:
+            continue
+        for st in lf.iter(NS + "Set"):
+            if st.get("geometry") != "COPPER_POUR":
+                continue
+            for f in st.findall(NS + "Features"):
+                features += 1
+                circle, loc = f.find(NS + "Circle"), f.find(NS + "Location")
+                if circle is not None and loc is not None:
+                    lines.append("DOT %.6f %.6f %.6f" % (float(loc.get("x")), float(loc.get("y")),
+                                                        float(circle.get("diameter"))))
+    print("FEATURES %d" % features)
+    print("\n".join(lines))
+    return 0
+
+
 def thermals(path, layer):
     data, _ = load(path)
     root = etree.fromstring(data)
@@ -451,6 +475,8 @@ if __name__ == "__main__":
         sys.exit(thermals(sys.argv[2], sys.argv[3]))
     if sys.argv[1] == "check":
         sys.exit(check(sys.argv[2], sys.argv[3]))
+    if sys.argv[1] == "pour":
+        sys.exit(pour(sys.argv[2], sys.argv[3]))
     if sys.argv[1] == "count":
         sys.exit(count(sys.argv[2]))
     sys.exit(same(sys.argv[2], sys.argv[3]))

@@ -142,7 +142,7 @@ int16_t fillNet(const void* obs) {
     int32_t net = getField(obs, ObsRec::net);
     const int16_t owner = getField(obs, ObsRec::owner);
     if (net < 0 && net != ObsRec::noNet && owner < 0) {
-        const auto nets = pinNets();
+        const auto& nets = pinNets();
         const auto it = nets.find((int64_t(-owner) << 32) | uint32_t(-net));
         net = it == nets.end() ? 0 : it->second;
     }

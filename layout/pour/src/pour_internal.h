@@ -57,8 +57,11 @@ struct Objects {
     std::vector<Area> areas;
 };
 
-// The nets of the pins, from the connections.
-std::unordered_map<int64_t, int32_t> pinNets();
+// The pin nets a PourPinNetsHold keeps.
+struct HeldPinNets;
+HeldPinNets& heldPinNets();
+// The nets of the pins, from the connections (taken once while a PourPinNetsHold lives).
+const std::unordered_map<int64_t, int32_t>& pinNets();
 // Collects the copper objects on the layer that meet the window (pour units).
 Objects collectObjects(int layer, const int32_t window[4]);
 

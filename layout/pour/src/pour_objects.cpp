@@ -154,7 +154,19 @@ std::string obstacleName(const void* obs) {
     return s ? s : "";
 }
 
-std::unordered_map<int64_t, int32_t> pinNets() {
+// The pin nets a hold keeps; `held` while a PourPinNetsHold lives, `taken` once they are read.
+struct HeldPinNets {
+    bool held = false, taken = false;
+    std::unordered_map<int64_t, int32_t> nets;
+};
+HeldPinNets& heldPinNets() {
+    static HeldPinNets h;
+    return h;
+}
+
+namespace {
+
+std::unordered_map<int64_t, int32_t> readPinNets() {
     std::unordered_map<int64_t, int32_t> nets;
     const DbRec h = header();
     for (int32_t c = 1; c <= h.connCount; ++c) {
@@ -167,6 +179,17 @@ std::unordered_map<int64_t, int32_t> pinNets() {
         }
     }
     return nets;
+}
+
+} // namespace
+
+const std::unordered_map<int64_t, int32_t>& pinNets() {
+    HeldPinNets& h = heldPinNets();
+    if (!h.held || !h.taken) {
+        h.nets = readPinNets();
+        h.taken = true;
+    }
+    return h.nets;
 }
 
 ZoneShape zoneShape(const void* obs) {
@@ -214,8 +237,9 @@ PourOutline textOutline(const Text& t, int32_t d, int32_t width) {
 
 Objects collectObjects(int layer, const int32_t window[4]) {
     Objects out;
+    const PourGrid grid;
     const DbRec h = header();
-    const auto nets = pinNets();
+    const auto& nets = pinNets();
     auto netOf = [&](int32_t comp, int32_t pin) {
         const auto it = nets.find(key(comp, pin));
         return it == nets.end() ? 0 : it->second;
@@ -229,8 +253,8 @@ Objects collectObjects(int layer, const int32_t window[4]) {
             continue;
         users[fp].push_back(id);
         const DbBox e = getBox(comp, CompRec::extents);
-        if (!meetsWindow(window, int64_t(PourGridX(e.left)) - 16, int64_t(PourGridY(e.bottom)) - 16,
-                         int64_t(PourGridX(e.right)) + 16, int64_t(PourGridY(e.top)) + 16))
+        if (!meetsWindow(window, int64_t(grid.x(e.left)) - 16, int64_t(grid.y(e.bottom)) - 16,
+                         int64_t(grid.x(e.right)) + 16, int64_t(grid.y(e.top)) + 16))
             continue;
         for (int32_t pin = 1; pin <= SymPads(fp); ++pin) {
             uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
@@ -250,6 +274,7 @@ Objects collectObjects(int layer, const int32_t window[4]) {
     // Connections: segments on the layer, arcs as chords, and vias once per place and padstack.
     std::set<std::tuple<int32_t, int32_t, int32_t>> vias;
     std::vector<uint8_t> c(size_t{ConnRec::bufferSize});
+    std::vector<std::pair<double, double>> piece; // a track's points, kept from track to track
     for (int32_t id = 1; id <= h.connCount; ++id) {
         AltGet(DbKind::Conn, id, c.data());
         const int n = std::clamp<int>(getField(c.data(), ConnRec::cornerCount), 0, ConnRec::maxCorners);
@@ -258,7 +283,9 @@ Objects collectObjects(int layer, const int32_t window[4]) {
         for (int i = 0; i < n; ++i) {
             const uint8_t* a = at(i);
             const int32_t x = getField(a, ConnCorner::x), y = getField(a, ConnCorner::y);
-            if (const int via = getField(a, ConnCorner::via); via != 0 && vias.emplace(x, y, via).second) {
+            // Each place and padstack gives the same pad: the window decides for all of them, so
+            // only those in it are counted once.
+            if (const int via = getField(a, ConnCorner::via); via != 0) {
                 uint8_t pad[ThruPad::size];
                 ThruGetLevIgnore(via, layer, pad);
                 const DbBox s = getBox(pad, ThruPad::extents);
@@ -272,10 +299,10 @@ Objects collectObjects(int layer, const int32_t window[4]) {
                     p.angle = getField(pad, ThruPad::rotation);
                     p.sx = PourToUnits(s.left + s.right);
                     p.sy = PourToUnits(s.bottom + s.top);
-                    p.x = PourGridX(x + (s.right - s.left) / 2);
-                    p.y = PourGridY(y + (s.top - s.bottom) / 2);
+                    p.x = grid.x(x + (s.right - s.left) / 2);
+                    p.y = grid.y(y + (s.top - s.bottom) / 2);
                     const int64_t r = std::max(p.sx, p.sy);
-                    if (meetsWindow(window, p.x - r, p.y - r, p.x + r, p.y + r))
+                    if (meetsWindow(window, p.x - r, p.y - r, p.x + r, p.y + r) && vias.emplace(x, y, via).second)
                         out.pads.push_back(p);
                 }
             }
@@ -283,27 +310,29 @@ Objects collectObjects(int layer, const int32_t window[4]) {
                 continue;
             const uint8_t* b = at(i + 1);
             const int32_t width = getField(a, ConnCorner::width);
-            std::vector<std::pair<double, double>> pts{{double(x), double(y)}};
+            piece.clear();
+            piece.emplace_back(double(x), double(y));
             double sag = 0;
             if ((getField(b, ConnCorner::flags) & ConnCornerArcCentre) && i + 2 < n) {
                 // The arc as the engine measures it: the centre's direction flags, else the
                 // shorter way round (counter-clockwise, its ends swapped when it turns clockwise).
                 const DbArc arc = connArcAt(c.data(), i);
-                pts = {{double(arc.startX), double(arc.startY)}};
-                sag = appendArcPoints(pts, arc.startX, arc.startY, arc.centreX, arc.centreY, arc.endX,
+                piece.clear();
+                piece.emplace_back(double(arc.startX), double(arc.startY));
+                sag = appendArcPoints(piece, arc.startX, arc.startY, arc.centreX, arc.centreY, arc.endX,
                                       arc.endY, false);
                 ++i;
             } else {
-                pts.emplace_back(getField(b, ConnCorner::x), getField(b, ConnCorner::y));
+                piece.emplace_back(getField(b, ConnCorner::x), getField(b, ConnCorner::y));
             }
-            for (size_t k = 0; k + 1 < pts.size(); ++k) {
+            for (size_t k = 0; k + 1 < piece.size(); ++k) {
                 Track t;
                 t.owner = PourOwner::of(2, id, i * 64 + int32_t(k)); // each piece cuts the others
                 t.net = net;
-                t.x1 = PourGridX(int32_t(std::lround(pts[k].first)));
-                t.y1 = PourGridY(int32_t(std::lround(pts[k].second)));
-                t.x2 = PourGridX(int32_t(std::lround(pts[k + 1].first)));
-                t.y2 = PourGridY(int32_t(std::lround(pts[k + 1].second)));
+                t.x1 = grid.x(int32_t(std::lround(piece[k].first)));
+                t.y1 = grid.y(int32_t(std::lround(piece[k].second)));
+                t.x2 = grid.x(int32_t(std::lround(piece[k + 1].first)));
+                t.y2 = grid.y(int32_t(std::lround(piece[k + 1].second)));
                 t.width = PourToUnits(int32_t(width + 2 * std::ceil(sag)));
                 const int32_t r = t.width;
                 if (meetsWindow(window, int64_t(std::min(t.x1, t.x2)) - r, int64_t(std::min(t.y1, t.y2)) - r,
@@ -338,8 +367,8 @@ Objects collectObjects(int layer, const int32_t window[4]) {
             const DbBox e = getBox(placed.data(), ObsRec::extents);
             const int32_t w = getField(placed.data(), ObsRec::width);
             const int64_t reach = PourToUnits(std::max(0, w)) + PourToUnits(getField(placed.data(), ObsRec::length48));
-            if (!meetsWindow(window, PourGridX(e.left) - reach, PourGridY(e.bottom) - reach,
-                             PourGridX(e.right) + reach, PourGridY(e.top) + reach))
+            if (!meetsWindow(window, grid.x(e.left) - reach, grid.y(e.bottom) - reach,
+                             grid.x(e.right) + reach, grid.y(e.top) + reach))
                 continue;
             double sag = 0;
             int lines = 0, arcs = 0;
@@ -347,7 +376,7 @@ Objects collectObjects(int layer, const int32_t window[4]) {
             const auto pts = obstaclePoints(placed.data(), sag, lines, arcs, fault);
             std::vector<std::pair<int32_t, int32_t>> poly;
             for (const auto& [x, y] : pts)
-                poly.emplace_back(PourGridX(int32_t(std::lround(x))), PourGridY(int32_t(std::lround(y))));
+                poly.emplace_back(grid.x(int32_t(std::lround(x))), grid.y(int32_t(std::lround(y))));
             if (track) {
                 for (size_t k = 0; k + 1 < poly.size(); ++k) {
                     Track t;
@@ -398,10 +427,10 @@ Objects collectObjects(int layer, const int32_t window[4]) {
             const int32_t half = getField(p, TextRec::strokeWidth) / 2;
             Text x;
             x.owner = PourOwner::of(4, id, comp);
-            const int32_t x1 = PourGridX(PourClampUnit(int64_t(e.left) - half));
-            const int32_t y1 = PourGridY(PourClampUnit(int64_t(e.bottom) - half));
-            const int32_t x2 = PourClampUnit(int64_t(PourGridX(PourClampUnit(int64_t(e.right) + half))) + 16);
-            const int32_t y2 = PourClampUnit(int64_t(PourGridY(PourClampUnit(int64_t(e.top) + half))) + 16);
+            const int32_t x1 = grid.x(PourClampUnit(int64_t(e.left) - half));
+            const int32_t y1 = grid.y(PourClampUnit(int64_t(e.bottom) - half));
+            const int32_t x2 = PourClampUnit(int64_t(grid.x(PourClampUnit(int64_t(e.right) + half))) + 16);
+            const int32_t y2 = PourClampUnit(int64_t(grid.y(PourClampUnit(int64_t(e.top) + half))) + 16);
             if (!meetsWindow(window, x1, y1, x2, y2))
                 continue;
             x.corners = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
@@ -412,3 +441,20 @@ Objects collectObjects(int layer, const int32_t window[4]) {
 }
 
 } // namespace pcb::pourdetail
+
+namespace pcb {
+
+PourPinNetsHold::PourPinNetsHold() {
+    pourdetail::HeldPinNets& h = pourdetail::heldPinNets();
+    h.held = true;
+    h.taken = false;
+}
+
+PourPinNetsHold::~PourPinNetsHold() {
+    pourdetail::HeldPinNets& h = pourdetail::heldPinNets();
+    h.held = h.taken = false;
+    h.nets.clear();
+}
+
+} // namespace pcb
+

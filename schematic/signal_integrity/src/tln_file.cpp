@@ -5,6 +5,7 @@
 #include "capture/message_log.h"
 #include "capture/numbers.h"
 
+#include "first_index.h"
 #include "text_lines.h"
 
 #include <cmath>
@@ -100,9 +101,9 @@ std::string tlnFile::mapName(const std::string& name) const {
 }
 
 int tlnFile::netIndex(const std::string& name) {
-    for (const tlnNet& n : nets)
-        if (strcasecmp(n.name.c_str(), name.c_str()) == 0)
-            return n.index;
+    indexFirst(nets, netIndex_, netsIndexed_, [](const tlnNet& n) { return &n.name; });
+    if (const auto it = netIndex_.find(name); it != netIndex_.end())
+        return nets[it->second].index;
     nets.push_back({name, nextNetIndex()});
     return nets.back().index;
 }
@@ -229,10 +230,11 @@ int tlnFile::readCouplings() {
             report(next_, "a value of the coupling cannot be read or is negative: " + line);
             continue;
         }
+        indexFirst(segments, segmentIndex_, segmentsIndexed_,
+                   [](const tlnSegment& s) { return s.name.empty() ? nullptr : &s.name; });
         auto find = [&](const std::string& name) -> std::optional<size_t> {
-            for (size_t i = 0; i < segments.size(); ++i)
-                if (!segments[i].name.empty() && strcasecmp(segments[i].name.c_str(), name.c_str()) == 0)
-                    return i;
+            if (const auto it = segmentIndex_.find(name); it != segmentIndex_.end())
+                return it->second;
             return std::nullopt;
         };
         const auto a = find(w[1]), b = find(w[2]);

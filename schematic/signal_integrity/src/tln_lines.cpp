@@ -2,6 +2,8 @@
 
 #include "capture/signal_integrity/tln_file.h"
 
+#include "first_index.h"
+
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -28,16 +30,6 @@ std::string format(const char* fmt, ...) {
         std::vsnprintf(out.data(), out.size() + 1, fmt, args);
     va_end(args);
     return out;
-}
-
-// Brings the index of a list's first entries by reference up to the list.
-void indexNodes(const std::vector<tlnNode>& list, noCaseMap<size_t>& index, size_t& indexed) {
-    if (list.size() < indexed) {
-        index.clear();
-        indexed = 0;
-    }
-    for (; indexed < list.size(); ++indexed)
-        index.emplace(list[indexed].node, indexed);
 }
 
 } // namespace
@@ -226,8 +218,9 @@ void tlnFile::nameDeviceNodes() {
 tlnNode& tlnFile::nodeName(const std::string& ref) {
     // The line nodes first, then the device pins' nodes; a reference met for the first time
     // becomes a line node of its own.
-    indexNodes(nodes, nodeIndex_, nodesIndexed_);
-    indexNodes(deviceNodes, deviceNodeIndex_, deviceNodesIndexed_);
+    const auto reference = [](const tlnNode& n) { return &n.node; };
+    indexFirst(nodes, nodeIndex_, nodesIndexed_, reference);
+    indexFirst(deviceNodes, deviceNodeIndex_, deviceNodesIndexed_, reference);
     if (auto it = nodeIndex_.find(ref); it != nodeIndex_.end()) {
         ++nodes[it->second].uses;
         return nodes[it->second];

@@ -73,6 +73,34 @@ TEST(TlnFile, SectionsSegmentsViasDevicesAndCouplings) {
     EXPECT_NE(model->nets[0].index, model->nets[1].index);
 }
 
+// A net named again in another case is the same net; a coupling finds the first segment of a
+// name, ignoring case, also one read after an earlier coupling line.
+TEST(TlnFile, NetsAndCoupledSegmentsAreFoundByNameIgnoringCase) {
+    tlnBench bench;
+    auto model = bench.read("*N1\n"
+                            "T1 a 0 b 0 len=0.01 r=1 l=2e-7 g=0 c=1e-10\n"
+                            "*n1\n"
+                            "T2 c 0 d 0 len=0.02 r=1 l=2e-7 g=0 c=1e-10\n"
+                            "*N2\n"
+                            "t1 e 0 f 0 len=0.03 r=1 l=2e-7 g=0 c=1e-10\n"
+                            "k1 t1 t2 lm=1e-8 cm=1e-12\n"
+                            "*N3\n"
+                            "T3 g 0 h 0 len=0.04 r=1 l=2e-7 g=0 c=1e-10\n"
+                            "K2 T2 t3 lm=1e-8 cm=1e-12\n");
+    ASSERT_TRUE(model->messages.list.empty()) << model->messages.text();
+    ASSERT_EQ(model->nets.size(), 3u);
+    ASSERT_EQ(model->segments.size(), 4u);
+    EXPECT_EQ(model->segments[0].net, model->segments[1].net);
+    EXPECT_NE(model->segments[0].net, model->segments[2].net);
+    ASSERT_EQ(model->couplings.size(), 2u);
+    EXPECT_EQ(model->couplings[0].first, 0u);
+    EXPECT_EQ(model->couplings[0].second, 1u);
+    EXPECT_DOUBLE_EQ(model->couplings[0].mutualInductance, 1e-8 * 0.01);
+    EXPECT_EQ(model->couplings[1].first, 1u);
+    EXPECT_EQ(model->couplings[1].second, 3u);
+    EXPECT_FALSE(model->segments[2].coupled);
+}
+
 TEST(TlnFile, BadLinesAreReportedWithFileAndLineAndLeftOut) {
     tlnBench bench;
     auto model = bench.read("*N1\n"

@@ -28,6 +28,17 @@ void PourUnitsInit(int32_t pourId);
 int32_t PourToUnits(int32_t v);
 int32_t PourGridX(int32_t x);
 int32_t PourGridY(int32_t y);
+// PourGridX and PourGridY with the design's datum read once, for a loop over many points while
+// the design stays as it is.
+class PourGrid {
+public:
+    PourGrid();
+    int32_t x(int32_t v) const;
+    int32_t y(int32_t v) const;
+
+private:
+    int64_t datumX_ = 0, datumY_ = 0;
+};
 int32_t PourFromGridX(int32_t g);
 int32_t PourFromGridY(int32_t g);
 int32_t PourFromUnits(int32_t v);

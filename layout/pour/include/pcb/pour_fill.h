@@ -130,6 +130,17 @@ PourLimits& pourLimits();
 //   centre to tie end), "A x1 y1 cx cy x2 y2 radius width" for arcs.
 std::string PourFillDump(const PourFillRec& fill);
 
+// While one lives, the fills take the nets of the pins from the connections once, not once a fill:
+// for a run of fills over a design that nothing changes meanwhile (an export filling every pour
+// and copper area). Runs do not nest.
+class PourPinNetsHold {
+public:
+    PourPinNetsHold();
+    ~PourPinNetsHold();
+    PourPinNetsHold(const PourPinNetsHold&) = delete;
+    PourPinNetsHold& operator=(const PourPinNetsHold&) = delete;
+};
+
 // Installs the engine's pour services (cache clearing at loads and undo, plane regions and thermal
 // reliefs for the connectivity code) (on), or takes them away (off).
 void PourInstallServices(bool on = true);

@@ -135,10 +135,11 @@ private:
     size_t next_ = 0; // the next line to read
     std::vector<std::pair<std::string, std::string>> nameMap_;
     double minLengthValue_ = 0;
-    // The first node of `nodes` and of `deviceNodes` by its reference, for the entries indexed
-    // so far (the lists only grow; one that shrank is indexed anew).
-    noCaseMap<size_t> nodeIndex_, deviceNodeIndex_;
-    size_t nodesIndexed_ = 0, deviceNodesIndexed_ = 0;
+    // The first node of `nodes` and of `deviceNodes` by its reference, the first net by its name
+    // and the first named segment by its name, for the entries indexed so far (the lists only
+    // grow; one that shrank is indexed anew).
+    noCaseMap<size_t> nodeIndex_, deviceNodeIndex_, netIndex_, segmentIndex_;
+    size_t nodesIndexed_ = 0, deviceNodesIndexed_ = 0, netsIndexed_ = 0, segmentsIndexed_ = 0;
 
     void report(size_t line, const std::string& text);
     bool reachesMinimum(double length) const;
