@@ -121,11 +121,13 @@ CMainFrame::CMainFrame(CVschedApp& app)
     // focus; from the ribbon or the status bar's buttons it goes to the design as well.
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
         event.Skip();
-        if (ribbon_ && !backstageShown() && ribbon_->keyTipKey(event)) {
+        wxWindow* focus = wxWindow::FindFocus();
+        // A part editor window has a menu bar of its own: its Alt+letter opens that menu.
+        const bool inThisFrame = !focus || wxGetTopLevelParent(focus) == this;
+        if (inThisFrame && ribbon_ && !backstageShown() && ribbon_->keyTipKey(event)) {
             event.Skip(false);
             return;
         }
-        wxWindow* focus = wxWindow::FindFocus();
         for (wxWindow* w = focus; w; w = w->GetParent())
             if (dynamic_cast<wxDrawWindow*>(w) || w == static_cast<wxWindow*>(backstage_))
                 return;
