@@ -503,6 +503,9 @@ TEST(WorldViewWindowTest, TheMiniatureShowsTheViewsFrameAndADragZoomsTheView) {
         dc.SetPen(wxPen(wxColour(255, 255, 0), 8));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(20, 20, width - 40, height - 40);
+        // A track one pixel wide, as thin tracks and outlines are drawn.
+        dc.SetPen(wxPen(wxColour(0, 0, 255), 1));
+        dc.DrawLine(503, 0, 503, height);
         return b;
     };
     source.zoomTo = [&](const ZoomRequest& z) { zooms.push_back(z); };
@@ -520,6 +523,9 @@ TEST(WorldViewWindowTest, TheMiniatureShowsTheViewsFrameAndADragZoomsTheView) {
     // A 2:1 board in a square window: bars above and below, the frame in red around the middle.
     EXPECT_EQ(pixelAt(*view, 200, 40), *wxBLACK);
     EXPECT_EQ(pixelAt(*view, 200, 130), wxColour(0, 90, 0));
+    // The thin track shrunk 2.5 times stays whole and in its colour, on every row.
+    for (const int y : {101, 130, 180, 260, 298})
+        EXPECT_EQ(pixelAt(*view, 201, y).Blue(), 255) << "the thin track at row " << y;
     const wxColour edge = pixelAt(*view, 200, 150);
     EXPECT_EQ(edge.Red(), 255) << "the frame's top edge";
     EXPECT_EQ(edge.Green(), 0);
