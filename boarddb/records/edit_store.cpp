@@ -626,8 +626,18 @@ EditStore& takeBackPassingInstall(EditStore& s) {
 
 } // namespace
 
+namespace {
+// Writes into the edit store (the working set that holds the selection) since the process started.
+uint32_t altChanges = 0;
+} // namespace
+
+BOARDDB_API uint32_t AltChangeCount(void) {
+    return altChanges;
+}
+
 BOARDDB_API int32_t AltPush(void) {
     EditStore* s = &editStore(5255002);
+    ++altChanges;
     if (s->depth < 0 || s->depth > kMaxDepth)
         fatal(5255000, s->depth);
     undoFileOnPush();
@@ -647,6 +657,7 @@ BOARDDB_API int32_t AltPush(void) {
 
 BOARDDB_API int32_t AltPop(int32_t flag) {
     EditStore& s = editStore(5255003);
+    ++altChanges;
     if (s.depth <= 0)
         fatal(5255040, s.depth);
     if (!flag)
@@ -660,6 +671,7 @@ BOARDDB_API int32_t AltPop(int32_t flag) {
 
 BOARDDB_API void AltPopNoWithUndo(void) {
     EditStore& s = editStore(5255004);
+    ++altChanges;
     dropUndoAside(s);
     sortChains(s);
     orphanDetached(s);
@@ -677,6 +689,7 @@ BOARDDB_API void AltPopNoWithUndo(void) {
 
 BOARDDB_API int32_t AltPut(int32_t kind, int32_t id, int32_t tag, const void* record) {
     EditStore& s = editStore(5255005);
+    ++altChanges;
     if (s.depth <= 0)
         fatal(5255048, s.depth);
     checkKind(kind);
@@ -755,6 +768,7 @@ BOARDDB_API int32_t AltLoadShadow(int32_t position, AltView* view, void* buffer)
 
 BOARDDB_API void AltStore(AltView* view, const void* record) {
     EditStore& s = editStore(5255009);
+    ++altChanges;
     AltEntry& e = atPosition(s, view->position, 5255070, 5255070);
     if (e.view.kind != view->kind)
         fatal(5255071, view->kind);
@@ -932,6 +946,7 @@ BOARDDB_API int32_t AltGetMax(void) {
 }
 
 BOARDDB_API void AltSetFlag(int32_t flags) {
+    ++altChanges;
     for (auto& e : editStore(5255023).linear)
         e->view.flags = uint16_t(e->view.flags | flags);
 }
@@ -948,6 +963,7 @@ BOARDDB_API int32_t AltGetRevert(void) {
 
 BOARDDB_API int32_t AltUndo(int32_t gridFlag) {
     EditStore& s = editStore(5255027);
+    ++altChanges;
     if (s.depth > 0)
         fatal(28692, s.depth);
     if (undoFromFile()) {
