@@ -5,6 +5,8 @@
 
 #include "platform/ui/ribbon.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/scrolwin.h>
@@ -12,6 +14,7 @@
 #include <wx/sizer.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/textwrapper.h>
 #include <wx/wrapsizer.h>
 
 namespace pcb::wxui {
@@ -33,6 +36,21 @@ wxStaticText* caption(wxWindow* parent, const std::string& text) {
     t->SetFont(t->GetFont().Bold());
     return t;
 }
+
+// A gallery item's label broken at its words into lines no wider than `width` pixels in the
+// window's font (a word longer than the line stands alone on its line).
+wxString wrappedLabel(wxWindow& window, const wxString& text, int width) {
+    struct Lines : wxTextWrapper {
+        wxString text;
+        void OnOutputLine(const wxString& line) override { text += line; }
+        void OnNewLine() override { text += '\n'; }
+    } lines;
+    lines.Wrap(&window, text, width);
+    return lines.text;
+}
+
+// The size of a gallery's items: 96 x 88 pixels, taller where a label needs more lines.
+constexpr int GalleryItemWidth = 96, GalleryItemHeight = 88, GalleryLabelMargin = 12;
 
 } // namespace
 
@@ -105,15 +123,21 @@ wxWindow* BackstageWindow::galleryPage(wxWindow* parent, BackstagePage which) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(title(page, backstageTitle(which)), 0, wxBOTTOM, 4);
     sizer->Add(new wxStaticLine(page), 0, wxEXPAND | wxBOTTOM, 8);
-    int number = 0;
+    int number = 0, tallest = GalleryItemHeight;
+    std::vector<wxButton*> items;
     for (const GalleryGroup& group : backstageGallery(which)) {
         sizer->Add(caption(page, group.caption), 0, wxTOP | wxBOTTOM, 6);
         auto* wrap = new wxWrapSizer(wxHORIZONTAL);
         for (const std::string& label : group.items) {
-            auto* item =
-                new wxButton(page, wxID_ANY, wxString::FromUTF8(label), wxDefaultPosition, wxSize(96, 88));
+            // The label centred under the picture, broken into lines where it is wider than the
+            // item.
+            auto* item = new wxButton(page, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                      wxSize(GalleryItemWidth, GalleryItemHeight));
+            item->SetLabel(wrappedLabel(*item, wxString::FromUTF8(label), GalleryItemWidth - GalleryLabelMargin));
             item->SetBitmap(platform::ui::commandBitmap(1000 * int(which) + number, label, 56, 48));
             item->SetBitmapPosition(wxTOP);
+            tallest = std::max(tallest, item->GetBestSize().y);
+            items.push_back(item);
             item->Bind(wxEVT_BUTTON,
                        [this, which, number](wxCommandEvent&) { frame_.backstageGallery(which, number); });
             gallery_[{int(which), number}] = item;
@@ -122,6 +146,9 @@ wxWindow* BackstageWindow::galleryPage(wxWindow* parent, BackstagePage which) {
         }
         sizer->Add(wrap, 0, wxEXPAND);
     }
+    // The page's items stand at one size.
+    for (wxButton* item : items)
+        item->SetMinSize(wxSize(GalleryItemWidth, tallest));
     page->SetSizer(sizer);
     return page;
 }

@@ -192,6 +192,19 @@ TEST(NimbPCBMainFrame, TheRibbonStatusBarPanesAndBackstageShowTheFramesState) {
         EXPECT_EQ(stage.shownPage(), items[i].which);
         EXPECT_TRUE(stage.pageWindow(items[i].which)->IsShownOnScreen());
         f.artefact(w, "nimbpcb_backstage_" + std::to_string(int(items[i].which)) + ".png");
+        // Every gallery item shows its whole label, broken at its words into lines that fit it.
+        int k = 0;
+        for (const GalleryGroup& g : backstageGallery(items[i].which))
+            for (const std::string& label : g.items) {
+                auto* item = dynamic_cast<wxButton*>(stage.galleryItem(items[i].which, k++));
+                ASSERT_NE(item, nullptr) << label;
+                wxString shown = item->GetLabel();
+                const wxArrayString lines = wxSplit(shown, '\n', 0);
+                shown.Replace("\n", " ");
+                EXPECT_EQ(shown.utf8_string(), label);
+                for (const wxString& line : lines)
+                    EXPECT_LE(item->GetTextExtent(line).x, item->GetClientSize().x - 8) << line << " of " << label;
+            }
     }
     EXPECT_NE(stage.helpButton(2710), nullptr) << "the update check";
     EXPECT_EQ(stage.recentList()->GetItemCount(), 1u) << "the open design is the recent one";
@@ -395,15 +408,10 @@ TEST(NimbPCBMainFrame, AClickOutOfAPaneEndsThePendingEditAndTheWheelOverTheDesig
     settleWindows(5);
     wxEngineWindow& view = *f.design().window();
     const double zoom = f.design().view().zoomFactor();
-    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-    wheel.SetPosition(nets->ScreenToClient(view.ClientToScreen({300, 200})));
-    wheel.m_wheelRotation = 120;
-    wheel.m_wheelDelta = 120;
-    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
-    wheel.SetEventObject(nets);
-    nets->GetEventHandler()->ProcessEvent(wheel);
+    win::wheelAt(view, {300, 200}, 1);
+    ASSERT_TRUE(win::settleUntil([&] { return f.design().view().zoomFactor() != zoom; })) << "the design zoomed";
     settleWindows();
-    EXPECT_NE(f.design().view().zoomFactor(), zoom) << "the design zoomed";
+    EXPECT_NEAR(f.design().view().zoomFactor() / zoom, 1.2, 0.01) << "by one step of 1.2, once";
     f.frame().setEngine(nullptr);
 }
 
