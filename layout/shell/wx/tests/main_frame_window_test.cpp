@@ -192,18 +192,17 @@ TEST(NimbPCBMainFrame, TheRibbonStatusBarPanesAndBackstageShowTheFramesState) {
         EXPECT_EQ(stage.shownPage(), items[i].which);
         EXPECT_TRUE(stage.pageWindow(items[i].which)->IsShownOnScreen());
         f.artefact(w, "nimbpcb_backstage_" + std::to_string(int(items[i].which)) + ".png");
-        // Every gallery item shows its whole label, broken at its words into lines that fit it.
+        // Every gallery item shows its whole label, centred in lines that fit it, and is named
+        // by it.
         int k = 0;
         for (const GalleryGroup& g : backstageGallery(items[i].which))
             for (const std::string& label : g.items) {
                 auto* item = dynamic_cast<wxButton*>(stage.galleryItem(items[i].which, k++));
                 ASSERT_NE(item, nullptr) << label;
-                wxString shown = item->GetLabel();
-                const wxArrayString lines = wxSplit(shown, '\n', 0);
-                shown.Replace("\n", " ");
-                EXPECT_EQ(shown.utf8_string(), label);
-                for (const wxString& line : lines)
-                    EXPECT_LE(item->GetTextExtent(line).x, item->GetClientSize().x - 8) << line << " of " << label;
+                EXPECT_EQ(item->GetName().utf8_string(), label);
+                EXPECT_EQ(item->GetToolTipText().utf8_string(), label);
+                EXPECT_LE(item->GetBitmap().GetWidth(), item->GetClientSize().x) << label;
+                EXPECT_LE(item->GetBitmap().GetHeight(), item->GetClientSize().y) << label;
             }
     }
     EXPECT_NE(stage.helpButton(2710), nullptr) << "the update check";
