@@ -33,6 +33,9 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/nets.h"
 #include "unrouted_board.h"
 
 #include "platform/registry.h"
@@ -411,6 +414,39 @@ TEST(NimbPCBMainFrame, AClickOutOfAPaneEndsThePendingEditAndTheWheelOverTheDesig
     ASSERT_TRUE(win::settleUntil([&] { return f.design().view().zoomFactor() != zoom; })) << "the design zoomed";
     settleWindows();
     EXPECT_NEAR(f.design().view().zoomFactor() / zoom, 1.2, 0.01) << "by one step of 1.2, once";
+
+    // Ctrl+Z typed while the pane's grid has the keyboard takes back the design's last change,
+    // as the quick-access Undo does.
+    const auto weight = [] {
+        uint8_t n[boarddb::NetRec::size] = {};
+        NetGet(1, n);
+        return boarddb::getField(n, boarddb::NetRec::weight);
+    };
+    const uint8_t weightBefore = weight();
+    {
+        uint8_t n[boarddb::NetRec::size] = {};
+        AltPush();
+        AltGet(boarddb::DbKind::Net, 1, n);
+        boarddb::setField(n, boarddb::NetRec::weight, uint8_t(weightBefore == 7 ? 8 : 7));
+        AltPut(boarddb::DbKind::Net, 1, 0, n);
+        AltPop(1);
+    }
+    ASSERT_NE(weight(), weightBefore);
+    // A click into the pane, and the keyboard in the pane's grid.
+    win::clickAt(*docking.pane(paneid::Nets), {30, 30});
+    wxGrid* grid = nullptr;
+    for (wxWindow* w : docking.pane(paneid::Nets)->GetChildren())
+        for (wxWindow* inner = w; inner && !grid; inner = nullptr) {
+            grid = dynamic_cast<wxGrid*>(inner);
+            for (wxWindow* c : inner->GetChildren())
+                if (!grid)
+                    grid = dynamic_cast<wxGrid*>(c);
+        }
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(win::giveFocus(*grid)) << "the pane's grid has the keyboard";
+    win::moveTo(*grid->GetGridWindow(), {20, 5});
+    win::pressKey('Z', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return weight() == weightBefore; })) << "Ctrl+Z took the change back";
     f.frame().setEngine(nullptr);
 }
 
