@@ -40,12 +40,10 @@ bool CMainFrame::followDesign() {
     const bool designChanged = !now.sameDesign(shownStamp_);
     shownStamp_ = now;
     if (!designChanged) {
-        // Only the selection moved (a pick in a view, rows chosen in a pane): every pane shows
-        // it, and the view its highlight.
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
-        if (CPCBEditorScalableView* view = getActiveView())
-            if (ViewWindow* window = view->viewWindow())
-                window->invalidate();
+        // Only the selection moved (a pick in a view, rows chosen in a pane): the status bar says
+        // what is held. The panes learn of a pick from the one that made it: mirrored back into
+        // the pane that chose them, a footprint's pad rows or a package's pin rows would be
+        // chosen again as their footprint's or package's row.
         updateStatusBar();
         return true;
     }
