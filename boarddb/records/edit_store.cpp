@@ -406,6 +406,18 @@ void install(EditStore& s) {
     refreshComponentExtents(s);
 }
 
+// Whether installing the store would change nothing of the database: no creation, deletion or
+// detached object, and every entry's record as the database held it when it was put.
+bool changesNothing(const EditStore& s) {
+    if (s.revert || s.linear.empty())
+        return false;
+    for (const auto& e : s.linear)
+        if (e->orphaned || e->detached || e->created() || e->deleted() || (e->view.flags & kAltViewUndoLevel) ||
+            !e->undo || *e->undo != e->rec)
+            return false;
+    return true;
+}
+
 void merge(EditStore& s) {
     const int32_t d = s.depth;
     for (auto& e : s.linear) {
@@ -660,7 +672,9 @@ BOARDDB_API int32_t AltPop(int32_t flag) {
     ++altChanges;
     if (s.depth <= 0)
         fatal(5255040, s.depth);
-    if (!flag)
+    // An outermost level that changes nothing (a pick: records held as the database has them)
+    // is closed as abandoned, so that it does not take the place of the last edit's undo.
+    if (!flag || (s.depth == 1 && changesNothing(s)))
         discard(s);
     else if (s.depth >= 2)
         merge(s);

@@ -415,8 +415,9 @@ TEST(NimbPCBMainFrame, AClickOutOfAPaneEndsThePendingEditAndTheWheelOverTheDesig
     settleWindows();
     EXPECT_NEAR(f.design().view().zoomFactor() / zoom, 1.2, 0.01) << "by one step of 1.2, once";
 
-    // Ctrl+Z typed while the pane's grid has the keyboard takes back the design's last change,
-    // as the quick-access Undo does.
+    // Ctrl+Z typed while the pane's grid has the keyboard and a pick in it holds its level open
+    // takes back the design's last change, as the quick-access Undo does: the pick ends first,
+    // and a pick changed nothing.
     const auto weight = [] {
         uint8_t n[boarddb::NetRec::size] = {};
         NetGet(1, n);
@@ -432,8 +433,7 @@ TEST(NimbPCBMainFrame, AClickOutOfAPaneEndsThePendingEditAndTheWheelOverTheDesig
         AltPop(1);
     }
     ASSERT_NE(weight(), weightBefore);
-    // A click into the pane, and the keyboard in the pane's grid.
-    win::clickAt(*docking.pane(paneid::Nets), {30, 30});
+    // A click on the pane's first row: the net is picked, and the pick holds its level open.
     wxGrid* grid = nullptr;
     for (wxWindow* w : docking.pane(paneid::Nets)->GetChildren())
         for (wxWindow* inner = w; inner && !grid; inner = nullptr) {
@@ -443,6 +443,8 @@ TEST(NimbPCBMainFrame, AClickOutOfAPaneEndsThePendingEditAndTheWheelOverTheDesig
                     grid = dynamic_cast<wxGrid*>(c);
         }
     ASSERT_NE(grid, nullptr);
+    win::clickAt(*grid->GetGridWindow(), grid->CellToRect(0, 0).GetPosition() + wxPoint(10, 5));
+    ASSERT_TRUE(win::settleUntil([] { return AltGetDepth() > 0; })) << "the pick holds its level open";
     ASSERT_TRUE(win::giveFocus(*grid)) << "the pane's grid has the keyboard";
     win::moveTo(*grid->GetGridWindow(), {20, 5});
     win::pressKey('Z', wxMOD_CONTROL);
