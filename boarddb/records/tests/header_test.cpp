@@ -58,12 +58,12 @@ TEST_F(RecordsHeader, AHeaderPutThatChangesTheDesignIsCountedAndTheViewsWindowsA
     const Case cases[] = {
         {"the header as it stands", [](DbRec&) {}, false},
         {"the display unit", [](DbRec& r) { r.displayUnit = r.displayUnit == DisplayMils ? DisplayMillimetres : DisplayMils; }, true},
-        {"the place grid", [](DbRec& r) { r.placeGrid[0] += 100; }, true},
-        {"the datum", [](DbRec& r) { r.datumX += 7; }, true},
+        {"the place grid", [](DbRec& r) { r.placeGrid[0] = r.placeGrid[0] == 500 ? 600 : 500; }, true},
+        {"the datum", [](DbRec& r) { r.datumX = r.datumX == 7 ? 8 : 7; }, true},
         {"the default net", [](DbRec& r) { r.defaultNet[20] ^= 1; }, true},
-        {"the visible window", [](DbRec& r) { r.visMinX -= 1000, r.visMaxY += 1000; }, false},
-        {"the view's window", [](DbRec& r) { r.batchWindow[2] *= 2; }, false},
-        {"the check window", [](DbRec& r) { r.checkWindow[0] += 1; }, false},
+        {"the visible window", [](DbRec& r) { r.visMinX = -1000, r.visMaxY = r.visMaxY == 1000 ? 2000 : 1000; }, false},
+        {"the view's window", [](DbRec& r) { r.batchWindow[2] = r.batchWindow[2] == 4000 ? 5000 : 4000; }, false},
+        {"the check window", [](DbRec& r) { r.checkWindow[0] = r.checkWindow[0] == 3 ? 4 : 3; }, false},
         {"a refused via grid", [](DbRec& r) { r.viaGrid = -1; }, false},
     };
     for (const Case& c : cases) {
