@@ -86,8 +86,12 @@ namespace {
 uint32_t changeCount = 0;
 }
 
-void markModified() {
+void countStoredChange() {
     ++changeCount;
+}
+
+void markModified() {
+    countStoredChange();
     if (active)
         active->header.modified = 1;
 }

@@ -49,8 +49,10 @@ inline DbBlock& requireActiveDb(int32_t code) {
 }
 // The active database, which must also be initialised (`notInitialisedCode` otherwise).
 DbBlock& requireInitialisedDb(int32_t noDbCode, int32_t notInitialisedCode);
-// Marks the active database's design modified.
+// Marks the active database's design modified; counts a stored change.
 void markModified();
+// Counts a stored change that leaves the design's modified mark as it is (a header put).
+void countStoredChange();
 
 // Module state of the active database as a typed pointer (null until the module set it).
 template <class T> T* moduleState(DbBlock& db, int slot) {

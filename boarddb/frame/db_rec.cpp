@@ -8,6 +8,7 @@
 #include "frame/fatal.h"
 #include "frame/frame_internal.h"
 
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -59,6 +60,16 @@ void keepModuleCounts(const DbRec& stored, DbRec& rec) {
     rec.freeViaCompCount = stored.freeViaCompCount;
     if (stored.uidCounter < rec.uidCounter)
         rec.uidCounter = stored.uidCounter;
+}
+
+// Whether a put changes what the design shows. The view's windows (the visible window, the batch
+// and check windows) are where the views and the overview keep their place while they draw:
+// they change with every scroll and zoom, and are put back as they were after a miniature.
+bool headerChanged(const DbRec& stored, const DbRec& rec) {
+    const auto* a = reinterpret_cast<const unsigned char*>(&stored);
+    const auto* b = reinterpret_cast<const unsigned char*>(&rec);
+    constexpr size_t viewFrom = offsetof(DbRec, visMinX), viewTo = offsetof(DbRec, hostSetting228);
+    return std::memcmp(a, b, viewFrom) != 0 || std::memcmp(a + viewTo, b + viewTo, sizeof(DbRec) - viewTo) != 0;
 }
 
 } // namespace
@@ -142,6 +153,8 @@ int32_t DbPut(const DbRec* buffer) {
         rec.displayFull = *full;
         rec.baseDecimals = *base;
     }
+    if (headerChanged(stored, rec))
+        boarddb::countStoredChange();
     stored = rec;
     return 0;
 }

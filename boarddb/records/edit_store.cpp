@@ -406,6 +406,18 @@ void install(EditStore& s) {
     refreshComponentExtents(s);
 }
 
+// Whether installing the store would change nothing of the database: no creation, deletion or
+// detached object, and every entry's record as the database held it when it was put.
+bool changesNothing(const EditStore& s) {
+    if (s.revert || s.linear.empty())
+        return false;
+    for (const auto& e : s.linear)
+        if (e->orphaned || e->detached || e->created() || e->deleted() || (e->view.flags & kAltViewUndoLevel) ||
+            !e->undo || *e->undo != e->rec)
+            return false;
+    return true;
+}
+
 void merge(EditStore& s) {
     const int32_t d = s.depth;
     for (auto& e : s.linear) {
@@ -626,8 +638,18 @@ EditStore& takeBackPassingInstall(EditStore& s) {
 
 } // namespace
 
+namespace {
+// Writes into the edit store (the working set that holds the selection) since the process started.
+uint32_t altChanges = 0;
+} // namespace
+
+BOARDDB_API uint32_t AltChangeCount(void) {
+    return altChanges;
+}
+
 BOARDDB_API int32_t AltPush(void) {
     EditStore* s = &editStore(5255002);
+    ++altChanges;
     if (s->depth < 0 || s->depth > kMaxDepth)
         fatal(5255000, s->depth);
     undoFileOnPush();
@@ -647,9 +669,12 @@ BOARDDB_API int32_t AltPush(void) {
 
 BOARDDB_API int32_t AltPop(int32_t flag) {
     EditStore& s = editStore(5255003);
+    ++altChanges;
     if (s.depth <= 0)
         fatal(5255040, s.depth);
-    if (!flag)
+    // An outermost level that changes nothing (a pick: records held as the database has them)
+    // is closed as abandoned, so that it does not take the place of the last edit's undo.
+    if (!flag || (s.depth == 1 && changesNothing(s)))
         discard(s);
     else if (s.depth >= 2)
         merge(s);
@@ -660,6 +685,7 @@ BOARDDB_API int32_t AltPop(int32_t flag) {
 
 BOARDDB_API void AltPopNoWithUndo(void) {
     EditStore& s = editStore(5255004);
+    ++altChanges;
     dropUndoAside(s);
     sortChains(s);
     orphanDetached(s);
@@ -677,6 +703,7 @@ BOARDDB_API void AltPopNoWithUndo(void) {
 
 BOARDDB_API int32_t AltPut(int32_t kind, int32_t id, int32_t tag, const void* record) {
     EditStore& s = editStore(5255005);
+    ++altChanges;
     if (s.depth <= 0)
         fatal(5255048, s.depth);
     checkKind(kind);
@@ -755,6 +782,7 @@ BOARDDB_API int32_t AltLoadShadow(int32_t position, AltView* view, void* buffer)
 
 BOARDDB_API void AltStore(AltView* view, const void* record) {
     EditStore& s = editStore(5255009);
+    ++altChanges;
     AltEntry& e = atPosition(s, view->position, 5255070, 5255070);
     if (e.view.kind != view->kind)
         fatal(5255071, view->kind);
@@ -932,6 +960,7 @@ BOARDDB_API int32_t AltGetMax(void) {
 }
 
 BOARDDB_API void AltSetFlag(int32_t flags) {
+    ++altChanges;
     for (auto& e : editStore(5255023).linear)
         e->view.flags = uint16_t(e->view.flags | flags);
 }
@@ -948,6 +977,7 @@ BOARDDB_API int32_t AltGetRevert(void) {
 
 BOARDDB_API int32_t AltUndo(int32_t gridFlag) {
     EditStore& s = editStore(5255027);
+    ++altChanges;
     if (s.depth > 0)
         fatal(28692, s.depth);
     if (undoFromFile()) {

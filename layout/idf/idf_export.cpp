@@ -18,6 +18,7 @@
 #include "boarddb/units.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <strings.h>
 
@@ -396,12 +397,15 @@ int32_t IdfOutCircleSpan(const uint8_t* obstacle) {
 }
 
 std::string IdfOutDateText() {
+    // Year, month, day, then the time, two digits each: the form IDF readers parse (the day
+    // before the month would make most dates a month past twelve, or the wrong day).
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return std::to_string(local.tm_year + 1900) + "/" + std::to_string(local.tm_mon + 1) + "/" +
-           std::to_string(local.tm_mday) + "." + std::to_string(local.tm_hour) + ":" + std::to_string(local.tm_min) +
-           ":" + std::to_string(local.tm_sec);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d.%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
 }
 
 namespace {

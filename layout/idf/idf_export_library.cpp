@@ -355,7 +355,8 @@ std::string IdfOutExtraName(const std::string& text, int n) {
 
 void IdfOutLibraryFile() {
     IdfOutRecord(".HEADER");
-    IdfOutRecord("LIBRARY_FILE   2.0   Torvy_Layout " + IdfOutDateText() + " 1.0");
+    // The program's name as the library file gives it, quoted: it is one field of the record.
+    IdfOutRecord("LIBRARY_FILE   2.0   \"Torvy Layout\" " + IdfOutDateText() + " 1.0");
     IdfOutRecord(".END_HEADER");
     DbRec h{};
     DbGet(&h);

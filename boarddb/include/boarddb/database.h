@@ -42,8 +42,9 @@ BOARDDB_API int32_t DbCalcAllMinMax(void);
 BOARDDB_API void DbRepair(void);
 BOARDDB_API void DbReset(void);
 BOARDDB_API int32_t DbCreateUID(void);
-// How many record changes have been stored into the databases of the process since it started
-// (a count that only grows, wrapping at 2^32): equal at two moments, nothing was stored between.
+// How many changes have been stored into the databases of the process since it started: every
+// record write and every header put that changes more than the view's windows (a count that
+// only grows, wrapping at 2^32): equal at two moments, nothing was stored between.
 BOARDDB_API uint32_t DbChangeCount(void);
 
 // Where layout.log, debug.lis, recovery files and undo files are written: the current

@@ -57,6 +57,10 @@ BOARDDB_API int32_t AltGetFirst(int32_t kind);
 BOARDDB_API int32_t AltGetLast(int32_t kind);
 BOARDDB_API int32_t AltGetDepth(void);
 BOARDDB_API int32_t AltGetMax(void);
+// How many writes the edit store (the working set, and with it the selection) has taken since
+// the process started (levels opened and closed, entries put and stored, undo): equal at two
+// moments, the selection is what it was. Wraps at 2^32.
+BOARDDB_API uint32_t AltChangeCount(void);
 BOARDDB_API void AltSetFlag(int32_t flags);
 BOARDDB_API void AltSetRevert(void);
 BOARDDB_API void AltClearRevert(void);

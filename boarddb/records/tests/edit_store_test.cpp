@@ -143,6 +143,37 @@ TEST_F(RecordsEditStore, NestedEditsUndoAndRedoToIdenticalRecords) {
     EXPECT_EQ(snapshot(), edited);
 }
 
+// A level that only held records as they stand (a pick) and is closed with install changes
+// nothing and leaves the last edit's undo in place; one that changes a record takes its place.
+TEST_F(RecordsEditStore, APickClosedWithInstallKeepsTheLastEditsUndo) {
+    buildBoard();
+    const Snapshot before = snapshot();
+    AltPush();
+    std::vector<uint8_t> n1(NetRec::size);
+    AltGet(DbKind::Net, 1, n1.data());
+    setField(n1, NetRec::width, 200);
+    setField(n1, NetRec::maxWidth, 1000);
+    AltPut(DbKind::Net, 1, 0, n1.data());
+    AltPop(1);
+    const Snapshot edited = snapshot();
+    ASSERT_NE(edited, before);
+    // The pick: two records held unchanged, installed.
+    AltPush();
+    std::vector<uint8_t> c1(CompRec::size), n2(NetRec::size);
+    AltGet(DbKind::Comp, 1, c1.data());
+    AltPut(DbKind::Comp, 1, 0, c1.data());
+    AltGet(DbKind::Net, 2, n2.data());
+    AltPut(DbKind::Net, 2, 0, n2.data());
+    const uint32_t counted = DbChangeCount();
+    AltPop(1);
+    EXPECT_EQ(AltGetDepth(), 0);
+    EXPECT_EQ(snapshot(), edited);
+    EXPECT_EQ(DbChangeCount(), counted) << "nothing was stored";
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(snapshot(), before) << "the undo takes back the width, not the pick";
+}
+
 // A part made in one step with its own new footprint: undo takes both away, redo brings the part
 // back on that footprint, and the next undo takes both away again.
 TEST_F(RecordsEditStore, APartAndItsOwnFootprintMadeInOneStepUndoAndRedoTogether) {

@@ -1,5 +1,8 @@
 #include "pcb/dialogs/colour_palette.h"
 
+#include <cctype>
+#include <cstdio>
+
 namespace pcb::dialogs {
 
 const std::array<PaletteColour, 40>& colourPalette() {
@@ -20,6 +23,28 @@ const std::array<PaletteColour, 40>& colourPalette() {
         {255, 255, 255, "White"},
     }};
     return palette;
+}
+
+std::string colourHexText(uint32_t colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour & 0xFFu, (colour >> 8) & 0xFFu, (colour >> 16) & 0xFFu);
+    return text;
+}
+
+std::optional<uint32_t> colourFromHexText(const std::string& text) {
+    std::string t = text;
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+        t.pop_back();
+    if (t.size() != 7 || t[0] != '#')
+        return std::nullopt;
+    uint32_t rgb = 0;
+    for (size_t i = 1; i < 7; ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (!std::isxdigit(c))
+            return std::nullopt;
+        rgb = rgb << 4 | uint32_t(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+    }
+    return (rgb >> 16 & 0xFFu) | (rgb & 0xFF00u) | (rgb & 0xFFu) << 16;
 }
 
 } // namespace pcb::dialogs

@@ -1,5 +1,7 @@
 #include "pcb/dialogs/editable_list.h"
 
+#include "pcb/dialogs/colour_palette.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -157,10 +159,7 @@ bool CEditableListCtrl::SetCellText(int row, int column, const std::string& text
 namespace {
 
 std::string colourText(int32_t colour) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", colour & 0xff, (colour >> 8) & 0xff,
-                  (colour >> 16) & 0xff);
-    return buf;
+    return colourHexText(uint32_t(colour));
 }
 
 // "#RRGGBB" or "No Fill" (-2) typed into a colour cell; nothing when it is neither.
@@ -170,13 +169,9 @@ std::optional<int32_t> parseColourText(const std::string& text, bool noFill) {
         lower += char(std::tolower(static_cast<unsigned char>(ch)));
     if (noFill && lower == "no fill")
         return NoColour;
-    if (text.size() != 7 || text[0] != '#')
-        return std::nullopt;
-    for (size_t i = 1; i < 7; ++i)
-        if (!std::isxdigit(static_cast<unsigned char>(text[i])))
-            return std::nullopt;
-    const long rgb = std::strtol(text.c_str() + 1, nullptr, 16);
-    return int32_t(((rgb >> 16) & 0xff) | (rgb & 0xff00) | ((rgb & 0xff) << 16));
+    if (const std::optional<uint32_t> colour = colourFromHexText(text))
+        return int32_t(*colour);
+    return std::nullopt;
 }
 
 } // namespace

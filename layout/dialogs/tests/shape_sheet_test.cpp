@@ -178,6 +178,7 @@ TEST_F(ShapeSheetTest, EveryRefusedFieldShowsItsMessageKeepsTheSheetOpenAndChang
         request.footprintView = c.footprintView;
         EXPECT_EQ(run(
                       [&](LayoutDialog& d) {
+                          EXPECT_EQ(d.caption(), "Edit Shape") << "a shape of the design";
                           if (c.footprintView) {
                               // The list has no board outline to choose.
                               EXPECT_EQ(index(d, ShType, "Board Outline"), -1);
@@ -560,6 +561,7 @@ TEST_F(ShapeSheetTest, NewShapePresetsAndTheFirstPageRequest) {
     request.firstPage = ShapePageAttachment;
     run(
         [&](LayoutDialog& d) {
+            EXPECT_EQ(d.caption(), "Add Shape") << "a shape being added";
             EXPECT_EQ(d.firstPage(), ShapePageAttachment);
             EXPECT_EQ(d.controls.at(ShType).items[size_t(d.controls.at(ShType).selected)], "Copper");
             EXPECT_EQ(d.controls.at(ShLayer).selected, 2);

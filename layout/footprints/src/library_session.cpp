@@ -155,7 +155,7 @@ public:
         }
         db_ = GetActiveDatabase();
         if (activeHeader().netCount >= 2) {
-            ui_.info("Cannot modify an existing Layout design this way.\n Please edit the design directly.");
+            info("Cannot modify an existing Layout design this way.\n Please edit the design directly.");
             return false;
         }
         return true;
@@ -163,7 +163,7 @@ public:
     bool save() {
         SetActiveDatabase(db_);
         if (!saveActiveAsLibrary(path_, lock_.get())) {
-            ui_.info("Could not write the library '" + path_ + "'. The library file was left as it was.");
+            info("Could not write the library '" + path_ + "'. The library file was left as it was.");
             return false;
         }
         return true;
@@ -171,6 +171,15 @@ public:
     uint8_t db() const { return db_; }
 
 private:
+    // A message shown while the library is open: the design the program shows is the active one
+    // while the box waits (what refreshes behind it reads the active database), the library's
+    // again afterwards.
+    void info(const std::string& text) {
+        const uint8_t now = GetActiveDatabase();
+        SetActiveDatabase(back_);
+        ui_.info(text);
+        SetActiveDatabase(now);
+    }
     LibraryUi& ui_;
     std::string path_;
     uint8_t back_, db_ = 0;

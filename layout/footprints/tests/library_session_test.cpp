@@ -9,6 +9,7 @@
 
 #include "boarddb/design_files.h"
 #include "boarddb/footprints.h"
+#include "boarddb/nets.h"
 
 #include "platform/held_file_lock.h"
 #include "platform/locks.h"
@@ -28,8 +29,12 @@ namespace {
 
 struct ScriptedUi : LibraryUi {
     std::vector<std::string> messages, questions;
+    std::vector<uint8_t> activeWhileShown; // the active database while each message shows
     bool answer = true;
-    void info(const std::string& text) override { messages.push_back(text); }
+    void info(const std::string& text) override {
+        messages.push_back(text);
+        activeWhileShown.push_back(GetActiveDatabase());
+    }
     bool askYesNo(const std::string& text) override {
         questions.push_back(text);
         return answer;
@@ -196,6 +201,30 @@ TEST_F(LibrarySessionTest, DamagedLibraryKeepsItsBytesAndTheEditedFootprint) {
     EXPECT_EQ(tsn::test::readFile(damaged), std::string("\x01\x00\x2c\x00garbage", 12));
     EXPECT_TRUE(s.modified()); // still to be saved elsewhere
     EXPECT_FALSE(s.saveFootprintAs("SOT23", lib("absent.llb")));
+}
+
+TEST_F(LibrarySessionTest, ABoardChosenAsTheLibraryIsRefusedWhileTheProgramsDesignIsActive) {
+    // A board (two nets) written where a library is asked for.
+    const std::string board = lib("board-not-library.llb");
+    const uint8_t design = GetActiveDatabase();
+    fptest::newFootprintDesign(board);
+    NetCreate();
+    NetCreate();
+    ASSERT_EQ(DbSave(board.c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+    SetActiveDatabase(design);
+    const std::string bytes = tsn::test::readFile(board);
+    LibrarySession& s = open();
+    ASSERT_TRUE(s.newFootprint("SOT23", false, true));
+    const uint8_t editing = GetActiveDatabase();
+    ui.activeWhileShown.clear();
+    EXPECT_FALSE(s.saveFootprintAs("SOT23", board));
+    EXPECT_NE(ui.last().find("Cannot modify an existing Layout design this way."), std::string::npos) << ui.last();
+    // What refreshes behind the box reads the program's design, not the board being refused.
+    ASSERT_EQ(ui.activeWhileShown.size(), 1u);
+    EXPECT_EQ(ui.activeWhileShown[0], editing);
+    EXPECT_EQ(GetActiveDatabase(), editing);
+    EXPECT_EQ(tsn::test::readFile(board), bytes);
 }
 
 TEST_F(LibrarySessionTest, LockedLibraryIsNotWritten) {

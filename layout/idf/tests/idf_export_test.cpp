@@ -68,6 +68,8 @@ TEST_F(IdfExportTest, IndependentReaderFindsOutlineComponentsHolesAndKeepouts) {
                                             "--check"});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     const std::string& json = result.output;
+    // Both headers name the program as one field and carry a date the reader parses.
+    EXPECT_NE(json.find("\"sources\": [\"Torvy_Layout\", \"Torvy Layout\"]"), std::string::npos) << json;
     EXPECT_NE(json.find("\"units\": \"THOU\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"outline\": [[0.0, 0.0], [3000.0, 0.0], [3000.0, 2000.0], [0.0, 2000.0], [0.0, 0.0]]"),
               std::string::npos)

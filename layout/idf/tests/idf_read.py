@@ -3,6 +3,7 @@ what a mechanical program would take from the pair as JSON."""
 import json
 import shlex
 import sys
+import time
 
 
 def records(path):
@@ -41,7 +42,14 @@ board = sections(records(sys.argv[1]))
 library = sections(records(sys.argv[2]))
 assert board[0][0] == ".HEADER" and board[0][1][0][0] == "board_file"
 units = board[0][1][1][1]
-out = {"units": units, "outline": [], "cutouts": 0, "components": [], "holes": [], "keepouts": [], "library": {}}
+assert library[0][0] == ".HEADER" and library[0][1][0][0] == "LIBRARY_FILE"
+sources = []
+for header in (board[0][1][0], library[0][1][0]):
+    # file type, IDF version, source, date yyyy/mm/dd.hh:mm:ss, board version
+    assert len(header) == 5, header
+    time.strptime(header[3], "%Y/%m/%d.%H:%M:%S")
+    sources.append(header[2])
+out = {"sources": sources, "units": units, "outline": [], "cutouts": 0, "components": [], "holes": [], "keepouts": [], "library": {}}
 for name, body in board[1:]:
     if name == ".BOARD_OUTLINE":
         pts = loop_points(body[1:])

@@ -5,6 +5,35 @@
 
 namespace pcb::settings {
 
+std::vector<uint8_t> fitMiniature(const std::vector<uint8_t>& rgb, int width, int height, int toWidth,
+                                  int toHeight) {
+    if (width < 1 || height < 1 || toWidth < 1 || toHeight < 1 || rgb.size() < size_t(width) * size_t(height) * 3)
+        return {};
+    std::vector<uint8_t> out(size_t(toWidth) * size_t(toHeight) * 3);
+    // The source columns (rows) a target column (row) covers: [first, last), at least one.
+    const auto span = [](int i, int from, int to) {
+        const int first = int(int64_t(i) * from / to);
+        const int last = std::max(first + 1, int((int64_t(i) + 1) * from / to));
+        return std::pair{std::min(first, from - 1), std::min(last, from)};
+    };
+    for (int y = 0; y < toHeight; ++y) {
+        const auto [y0, y1] = span(y, height, toHeight);
+        for (int x = 0; x < toWidth; ++x) {
+            const auto [x0, x1] = span(x, width, toWidth);
+            uint8_t best[3] = {0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy) {
+                const uint8_t* p = rgb.data() + (size_t(sy) * size_t(width) + size_t(x0)) * 3;
+                for (int sx = x0; sx < x1; ++sx, p += 3)
+                    for (int c = 0; c < 3; ++c)
+                        best[c] = std::max(best[c], p[c]);
+            }
+            uint8_t* q = out.data() + (size_t(y) * size_t(toWidth) + size_t(x)) * 3;
+            q[0] = best[0], q[1] = best[1], q[2] = best[2];
+        }
+    }
+    return out;
+}
+
 void CWorldView::setWorld(const WorldArea& world) {
     world_ = world;
     bitmapW_ = bitmapH_ = 0;

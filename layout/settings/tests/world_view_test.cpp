@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 namespace {
 
 using namespace pcb::settings;
@@ -32,6 +35,40 @@ TEST(WorldView, TheMiniatureKeepsTheBoardsAspectWithBarsAroundIt) {
     EXPECT_FALSE(none.fit()) << "no design: nothing to fit";
     EXPECT_FALSE(none.frame(middle));
     EXPECT_EQ(none.hitTest(100, 100, middle), DragNone);
+}
+
+TEST(WorldView, AMiniatureShrunkIntoThePaneKeepsEveryThinLineInItsColour) {
+    // A 1000 x 500 miniature with a one-pixel diagonal in yellow and a one-pixel column in blue,
+    // shrunk to an uneven 157 x 78.
+    const int w = 1000, h = 500, tw = 157, th = 78;
+    std::vector<uint8_t> rgb(size_t(w) * h * 3);
+    const auto put = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
+        uint8_t* p = rgb.data() + (size_t(y) * w + size_t(x)) * 3;
+        p[0] |= r, p[1] |= g, p[2] |= b;
+    };
+    for (int y = 0; y < h; ++y) {
+        put(2 * y, y, 255, 255, 0);
+        put(777, y, 0, 0, 255);
+    }
+    const std::vector<uint8_t> out = fitMiniature(rgb, w, h, tw, th);
+    ASSERT_EQ(out.size(), size_t(tw) * th * 3);
+    for (int y = 0; y < th; ++y) {
+        int yellow = 0, blue = 0;
+        for (int x = 0; x < tw; ++x) {
+            const uint8_t* p = out.data() + (size_t(y) * tw + size_t(x)) * 3;
+            yellow += p[0] == 255 && p[1] == 255;
+            blue += p[2] == 255 && std::abs(x - 777 * tw / w) <= 1;
+        }
+        EXPECT_GE(yellow, 1) << "the diagonal crosses row " << y;
+        EXPECT_EQ(blue, 1) << "the column crosses row " << y << " where it stands, one pixel wide";
+    }
+    // Grown, each pixel repeats the one it falls on.
+    const std::vector<uint8_t> two = {10, 20, 30, 40, 50, 60};
+    EXPECT_EQ(fitMiniature(two, 2, 1, 4, 2),
+              (std::vector<uint8_t>{10, 20, 30, 10, 20, 30, 40, 50, 60, 40, 50, 60,
+                                    10, 20, 30, 10, 20, 30, 40, 50, 60, 40, 50, 60}));
+    EXPECT_TRUE(fitMiniature(two, 2, 1, 0, 5).empty());
+    EXPECT_TRUE(fitMiniature(two, 3, 1, 2, 2).empty()) << "fewer pixels than the size says";
 }
 
 TEST(WorldView, TheFrameFollowsTheVisibleWindowIsAtLeastEightPixelsAndStaysInside) {

@@ -10,13 +10,14 @@
 #include "pcb/file_commands.h"
 
 #include "boarddb/database.h"
-#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
 
 namespace pcb {
 
-// The design as far as what shows it can tell: BoardDb's count of stored changes, the database
-// that is active (the footprint editor's library design or the board), and the header's figures
-// that a header write changes without a record put (units, grids, datum, the record counts).
+// The design as far as what shows it can tell: BoardDb's count of stored changes (every record
+// write and every header put that changes the design, units and grids included) and the
+// database that is active (the footprint editor's library design or the board); and the
+// selection by the edit store's count of writes.
 CMainFrame::DesignStamp CMainFrame::designStamp() {
     DesignStamp s;
     s.open = designOpen();
@@ -24,14 +25,7 @@ CMainFrame::DesignStamp CMainFrame::designStamp() {
         return s;
     s.changes = DbChangeCount();
     s.database = GetActiveDatabase();
-    DbRec h;
-    DbGet(&h);
-    const int64_t factor = int64_t(h.displayFactor * 1e9), inches = int64_t(h.inchesPerBase * 1e12);
-    s.header = {h.displayUnit,    factor,          inches,         h.displayGrid[0], h.displayGrid[1],
-                h.datumX,         h.datumY,        h.gridDiv,      h.viaGrid,        h.placeGrid[0],
-                h.placeGrid[1],   h.shapeGrid[0],  h.shapeGrid[1], h.layerCount,     h.padstackCount,
-                h.footprintCount, h.compCount,     h.netCount,     h.connCount,      h.obsCount,
-                h.textCount,      h.packageCount,  h.colourCount,  h.errorCount};
+    s.selection = AltChangeCount();
     return s;
 }
 
@@ -43,7 +37,16 @@ bool CMainFrame::followDesign() {
     const DesignStamp now = designStamp();
     if (now == shownStamp_)
         return false;
+    const bool designChanged = !now.sameDesign(shownStamp_);
     shownStamp_ = now;
+    if (!designChanged) {
+        // Only the selection moved (a pick in a view, rows chosen in a pane): the status bar says
+        // what is held. The panes learn of a pick from the one that made it: mirrored back into
+        // the pane that chose them, a footprint's pad rows or a package's pin rows would be
+        // chosen again as their footprint's or package's row.
+        updateStatusBar();
+        return true;
+    }
     // Every row is read again, not only those of the selection: a change keeps the record counts
     // as often as not (a footprint loaded into the editor over another, a net renamed).
     UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, RefreshDesignChanged);

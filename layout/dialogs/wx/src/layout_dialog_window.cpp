@@ -148,8 +148,9 @@ LayoutDialogWindow::LayoutDialogWindow(wxWindow* parent, LayoutDialog& logic, co
                 // The toolkit draws a slider in a group box without clearing what it drew before,
                 // so a dragged thumb left a trail of thumbs: the slider paints its own background,
                 // in the colour the toolkit gives a notebook's page or else the dialog.
-                made->SetBackgroundColour(page != this ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)
-                                                       : GetBackgroundColour());
+                sliderBackgrounds_[w.id] = page != this ? wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)
+                                                        : GetBackgroundColour();
+                made->SetBackgroundColour(sliderBackgrounds_[w.id]);
                 line->Add(made, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
                 break;
             case WidgetSpec::Check:
@@ -429,6 +430,12 @@ void LayoutDialogWindow::fromLogic() {
             if (c.selected >= slider->GetMin() && c.selected <= slider->GetMax() &&
                 slider->GetValue() != c.selected)
                 slider->SetValue(c.selected);
+            // A disabled slider with a background of its own draws its trough only beyond the
+            // thumb, so that the thumb seemed to stand at 0 beside an edit reading 50; it cannot
+            // be dragged, so it needs no background of its own.
+            if (const auto bg = sliderBackgrounds_.find(id);
+                bg != sliderBackgrounds_.end() && slider->UseBackgroundColour() != c.enabled)
+                slider->SetBackgroundColour(c.enabled ? bg->second : wxNullColour);
             break;
         }
         default:

@@ -183,7 +183,10 @@ void wxEngineWindow::onMouse(wxMouseEvent& event) {
     e.alt = event.AltDown();
     e.time = uint32_t(event.GetTimestamp());
     deliver(e);
-    event.Skip();
+    // A wheel turn the view took is used up: passed on, the toolkit would hand it to the
+    // parents, and the frame's wheel filter would bring it back to this view a second time.
+    if (e.kind != InputKind::Wheel)
+        event.Skip();
 }
 
 void wxEngineWindow::onKey(wxKeyEvent& event) {

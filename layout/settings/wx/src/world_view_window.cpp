@@ -1,7 +1,9 @@
 #include "pcb/settings/wx/world_view_window.h"
 
+#include <algorithm>
+
 #include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
+#include <wx/image.h>
 
 namespace pcb::settings::wxui {
 
@@ -74,18 +76,32 @@ void WorldViewWindow::paint() {
     dc.SetBackground(*wxBLACK_BRUSH);
     dc.Clear();
     if (stale_) {
-        board_ = view_.bitmapWidth() > 0 && source_.render
-                     ? source_.render(view_.world(), view_.bitmapWidth(), view_.bitmapHeight())
-                     : wxBitmap();
+        const wxBitmap drawn = view_.bitmapWidth() > 0 && source_.render
+                                   ? source_.render(view_.world(), view_.bitmapWidth(), view_.bitmapHeight())
+                                   : wxBitmap();
+        board_.clear();
+        boardW_ = boardH_ = 0;
+        if (drawn.IsOk()) {
+            const wxImage image = drawn.ConvertToImage();
+            boardW_ = image.GetWidth();
+            boardH_ = image.GetHeight();
+            board_.assign(image.GetData(), image.GetData() + size_t(boardW_) * size_t(boardH_) * 3);
+        }
+        fitted_ = wxBitmap();
         stale_ = false;
     }
     const auto fit = view_.fit();
-    if (!board_.IsOk() || !fit)
+    if (board_.empty() || !fit || fit->width < 1 || fit->height < 1)
         return;
-    wxMemoryDC board(board_);
-    dc.StretchBlit(fit->offsetX, fit->offsetY, fit->width, fit->height, &board, 0, 0, board_.GetWidth(),
-                   board_.GetHeight());
-    board.SelectObject(wxNullBitmap);
+    // Fitted again only when the client area's size changes: a paint for the frame alone draws
+    // the fitted picture as it is.
+    if (!fitted_.IsOk() || fitted_.GetWidth() != fit->width || fitted_.GetHeight() != fit->height) {
+        std::vector<uint8_t> pixels = fitMiniature(board_, boardW_, boardH_, fit->width, fit->height);
+        wxImage image(fit->width, fit->height, false);
+        std::copy(pixels.begin(), pixels.end(), image.GetData());
+        fitted_ = wxBitmap(image);
+    }
+    dc.DrawBitmap(fitted_, fit->offsetX, fit->offsetY);
     const auto frame = view_.dragging() ? std::optional<PixelRect>(view_.dragRect())
                                         : view_.frame(source_.visible ? source_.visible() : VisibleWindow{});
     if (!frame)

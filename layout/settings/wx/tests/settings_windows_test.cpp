@@ -176,9 +176,19 @@ TEST_F(SettingsWindows, APassZeroGridEditShowsOnTheAutoplacePageAndOkKeepsIt) {
 TEST_F(SettingsWindows, RoutingPagesShowTheStrategyAndRecordZerosDiagonalReachesTheFirstPage) {
     ASSERT_TRUE(session.ok());
     bool diagonalShown = false, followAfterHeadsUp = true, slidersEnabled = false;
+    bool disabledPaintsOwn = true, enabledPaintsOwn = false;
+    int disabledValue = -1;
+    std::string disabledEdit;
     host.whileShown = [&](LayoutDialogWindow& d) {
         d.SetSize(d.GetBestSize());
         win::settle();
+        // Follow leaves the cost sliders disabled: the thumb stands where the edit says, on a
+        // trough the toolkit draws whole (a background of the slider's own hides the part before
+        // the thumb of a disabled one).
+        auto* via = static_cast<wxSlider*>(d.widget(RtViaCostSlider));
+        disabledPaintsOwn = !via->IsEnabled() && via->UseBackgroundColour();
+        disabledValue = via->GetValue();
+        disabledEdit = textOf(d, RtViaCost);
         const char* names[] = {"routing-interactive.png", "routing-fanout.png", "routing-layers.png",
                                "routing-passes.png", "routing-sweeps.png"};
         for (int page = 0; page < 5; ++page) {
@@ -196,12 +206,16 @@ TEST_F(SettingsWindows, RoutingPagesShowTheStrategyAndRecordZerosDiagonalReaches
         win::settle();
         followAfterHeadsUp = static_cast<wxRadioButton*>(d.widget(RtFollow))->GetValue();
         slidersEnabled = d.widget(RtViaCost)->IsEnabled();
+        enabledPaintsOwn = via->UseBackgroundColour();
         pressWidget(d, IdOk);
     };
     EXPECT_EQ(RunRoutingSettings(host), ResultOk);
     EXPECT_TRUE(diagonalShown);
     EXPECT_FALSE(followAfterHeadsUp);
     EXPECT_TRUE(slidersEnabled);
+    EXPECT_FALSE(disabledPaintsOwn);
+    EXPECT_EQ(std::to_string(disabledValue), disabledEdit);
+    EXPECT_TRUE(enabledPaintsOwn) << "a slider that can be dragged clears behind its thumb";
     EXPECT_EQ(pcb::preferences().AUTORIP, 0) << "Heads Up is neither Follow nor Edit";
     std::array<uint8_t, boarddb::SfRec::size> r{};
     AltGet(boarddb::DbKind::Sf, 1, r.data());
@@ -503,6 +517,9 @@ TEST(WorldViewWindowTest, TheMiniatureShowsTheViewsFrameAndADragZoomsTheView) {
         dc.SetPen(wxPen(wxColour(255, 255, 0), 8));
         dc.SetBrush(*wxTRANSPARENT_BRUSH);
         dc.DrawRectangle(20, 20, width - 40, height - 40);
+        // A track one pixel wide, as thin tracks and outlines are drawn.
+        dc.SetPen(wxPen(wxColour(0, 0, 255), 1));
+        dc.DrawLine(503, 0, 503, height);
         return b;
     };
     source.zoomTo = [&](const ZoomRequest& z) { zooms.push_back(z); };
@@ -520,6 +537,9 @@ TEST(WorldViewWindowTest, TheMiniatureShowsTheViewsFrameAndADragZoomsTheView) {
     // A 2:1 board in a square window: bars above and below, the frame in red around the middle.
     EXPECT_EQ(pixelAt(*view, 200, 40), *wxBLACK);
     EXPECT_EQ(pixelAt(*view, 200, 130), wxColour(0, 90, 0));
+    // The thin track shrunk 2.5 times stays whole and in its colour, on every row.
+    for (const int y : {101, 130, 180, 260, 298})
+        EXPECT_EQ(pixelAt(*view, 201, y).Blue(), 255) << "the thin track at row " << y;
     const wxColour edge = pixelAt(*view, 200, 150);
     EXPECT_EQ(edge.Red(), 255) << "the frame's top edge";
     EXPECT_EQ(edge.Green(), 0);

@@ -17,6 +17,8 @@
 #include "boarddb/nets.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
+#include "pcb/dialogs/colour_palette.h"
+
 #include "boarddb/units.h"
 
 #include <cctype>
@@ -70,6 +72,14 @@ SheetCell checkCell(int field, bool on) {
     return c;
 }
 
+SheetCell colourCell(int field, uint32_t colour) {
+    SheetCell c;
+    c.type = CellType::Colour;
+    c.field = field;
+    c.value = int32_t(colour & 0xFFFFFFu);
+    return c;
+}
+
 std::string displayText(const SheetCell& c) {
     switch (c.type) {
     case CellType::Text:
@@ -82,6 +92,8 @@ std::string displayText(const SheetCell& c) {
         return FormatRotation(int16_t(c.value));
     case CellType::Check:
         return c.check ? "1" : "0";
+    case CellType::Colour:
+        return dialogs::colourHexText(uint32_t(c.value));
     }
     return {};
 }
@@ -160,6 +172,12 @@ bool acceptText(SheetCell& c, const std::string& typed) {
             return false;
         c.check = t == "1";
         return true;
+    case CellType::Colour:
+        if (const std::optional<uint32_t> colour = dialogs::colourFromHexText(t)) {
+            c.value = int32_t(*colour);
+            return true;
+        }
+        return false;
     }
     return false;
 }

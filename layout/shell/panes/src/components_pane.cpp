@@ -143,8 +143,8 @@ void CComponentsPane::onCellClick(size_t row, int column) {
         return;
     const auto& c = rows_[row].cells;
     if (c[Fixed].check || c[Locked].check)
-        UStatusBeepTimed(2, "Part " + c[RefDes].text +
-                                " is Fixed or Locked. Unlock or Unfix the part to change its properties.");
+        statusRefusal("Part " + c[RefDes].text +
+                      " is Fixed or Locked. Unlock or Unfix the part to change its properties.");
 }
 
 void CComponentsPane::onGridSelectionChanged() {
@@ -230,7 +230,7 @@ bool CComponentsPane::writeBack(size_t row, int column, const SheetCell& typed, 
         if (column == X || column == Y || column == Rotation) {
             validateRouterObjects(nullptr);
             if (!place::CheckWorkingCompPlacement()) {
-                UStatusBeepTimed(2, placement::placerText(52001));
+                statusRefusal(placement::placerText(52001));
                 valid = false;
                 rows_[r].cells[size_t(column)] = r == row ? before : rows_[r].cells[size_t(column)];
                 break;

@@ -84,22 +84,6 @@ const std::vector<ReconnRule>& reconnRules() {
     return rules;
 }
 
-std::string colourText(int32_t rgb) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%06X", unsigned(rgb) & 0xFFFFFFu);
-    return text;
-}
-
-bool colourFromText(const std::string& text, int32_t& rgb) {
-    std::string t = trimmedRight(text);
-    if (!t.empty() && t[0] == '#')
-        t.erase(0, 1);
-    if (t.size() != 6 || t.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-        return false;
-    rgb = int32_t(std::stoul(t, nullptr, 16));
-    return true;
-}
-
 CNetsPane::CNetsPane() : SpreadsheetPane(netColumns()) {}
 
 int CNetsPane::recordKind() const {
@@ -117,7 +101,7 @@ void CNetsPane::buildRow(int16_t id, SheetRow& row) {
     c.assign(Count, SheetCell{});
     c[Name] = textCell(623, 4, nameText(getField(n.data(), NetRec::name)));
     c[Name].allowEdit = false;
-    c[Colour] = textCell(624, 4, colourText(getField(n.data(), NetRec::colour)));
+    c[Colour] = colourCell(624, uint32_t(getField(n.data(), NetRec::colour)));
     c[MinWidth] = coordCell(625, false, getField(n.data(), NetRec::minWidth));
     c[UseWidth] = coordCell(626, false, getField(n.data(), NetRec::width));
     c[MaxWidth] = coordCell(627, false, getField(n.data(), NetRec::maxWidth));
@@ -292,16 +276,9 @@ bool CNetsPane::writeBack(size_t, int column, const SheetCell& typed, const Shee
         const int32_t minW = getField(n.data(), NetRec::minWidth), useW = getField(n.data(), NetRec::width),
                       maxW = getField(n.data(), NetRec::maxWidth);
         switch (column) {
-        case Colour: {
-            int32_t rgb = 0;
-            if (!colourFromText(typed.text, rgb)) {
-                errorBox("A colour is written #RRGGBB, six hexadecimal digits.");
-                valid = false;
-            } else {
-                setField(n.data(), NetRec::colour, rgb);
-            }
+        case Colour:
+            setField(n.data(), NetRec::colour, typed.value);
             break;
-        }
         case MinWidth:
             if (typed.value > LengthLimit || (typed.value && typed.value > useW)) {
                 errorBox("The minimum width may not exceed the use width.");

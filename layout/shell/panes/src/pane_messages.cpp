@@ -1,5 +1,7 @@
 #include "pcb/panes/pane_messages.h"
 
+#include "pcb/messages.h"
+
 #include "platform/message_box.h"
 
 namespace pcb::panes {
@@ -31,6 +33,11 @@ bool askYes(const std::string& text) {
 
 bool askOk(const std::string& text) {
     return ask(text, platform::MbButtons::OkCancel, platform::MbResult::Cancel) == platform::MbResult::Ok;
+}
+
+void statusRefusal(const std::string& text) {
+    UStatusShow(text);
+    UBeep();
 }
 
 } // namespace pcb::panes

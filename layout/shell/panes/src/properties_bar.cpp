@@ -611,7 +611,7 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
                 if (kind == propkind::Parts && movesPart(value.field)) {
                     validateRouterObjects(nullptr);
                     if (!place::CheckWorkingCompPlacement()) {
-                        UStatusBeepTimed(2, placement::placerText(52001));
+                        statusRefusal(placement::placerText(52001));
                         accepted = false;
                     }
                 }

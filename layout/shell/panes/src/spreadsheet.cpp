@@ -196,6 +196,8 @@ std::string SpreadsheetPane::refusedText(const SheetCell& cell, const std::strin
         return "\"" + typed + "\" is not a length in the design's units.";
     case CellType::Text:
         return "Please enter a value.";
+    case CellType::Colour:
+        return "A colour is written #RRGGBB, six hexadecimal digits.";
     default:
         return {};
     }

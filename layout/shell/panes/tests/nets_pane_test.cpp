@@ -9,6 +9,8 @@
 #include "pcb/draw/colour_tables.h"
 #include "pcb/shell/hooks.h"
 
+#include "graphics/paint.h"
+
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
@@ -185,6 +187,14 @@ TEST_F(NetsPane, AWidthTypedOverTwoNetsIsInstalledByTheNextPushAndRefusalsChange
         EXPECT_TRUE(boarddb::getField(net(n).data(), NetRec::flags) & boarddb::NetFlagNoShove);
         EXPECT_EQ(pane.row(size_t(n - 1)).cells[NCol::Reconn].text, "None");
     }
+    // A colour is written red first and stored red in its low byte, as the drawing reads it; a
+    // yellow net shows as yellow.
+    pane.gridSelect({size_t(a - 1)});
+    ASSERT_TRUE(pane.typeIntoCell(size_t(a - 1), NCol::Colour, "#ff0000"));
+    pane.gridSelect({});
+    EXPECT_EQ(uint32_t(boarddb::getField(net(a).data(), NetRec::colour)), capture::rgbColor(255, 0, 0));
+    EXPECT_EQ(displayText(pane.row(size_t(a - 1)).cells[NCol::Colour]), "#FF0000");
+    EXPECT_EQ(displayText(colourCell(624, capture::rgbColor(255, 255, 0))), "#FFFF00");
 }
 
 // The toolbar and the options menu: a net's routes unrouted (one undo step), a width typed just

@@ -5,7 +5,12 @@
 
 #include "platform/ui/ribbon.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/dataview.h>
 #include <wx/scrolwin.h>
 #include <wx/simplebook.h>
@@ -32,6 +37,75 @@ wxStaticText* caption(wxWindow* parent, const std::string& text) {
     auto* t = new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(text));
     t->SetFont(t->GetFont().Bold());
     return t;
+}
+
+// A gallery item's label broken at its words into lines no wider than `width` pixels as `dc`
+// draws them (a word longer than the line stands alone on its line).
+std::vector<wxString> wrappedLines(wxDC& dc, const wxString& text, int width) {
+    std::vector<wxString> lines;
+    for (const wxString& word : wxSplit(text, ' ', 0)) {
+        if (word.empty())
+            continue;
+        if (!lines.empty() && dc.GetTextExtent(lines.back() + " " + word).x <= width)
+            lines.back() += " " + word;
+        else
+            lines.push_back(word);
+    }
+    return lines;
+}
+
+// The size of a gallery's items: 96 x 88 pixels, taller where a label needs more lines; the
+// button's frame and padding take 20 of its width.
+constexpr int GalleryItemWidth = 96, GalleryItemHeight = 88, GalleryLabelMargin = 20;
+
+// A gallery item's face: its picture, and under it its label, each line centred. The toolkit's
+// button lays a label of several lines out flush left, so the face is one picture drawn here, the
+// label's lines in the button's own font and colour over a clear background.
+wxBitmap galleryFace(wxWindow& button, const wxBitmap& picture, const wxString& label) {
+    const int width = GalleryItemWidth - GalleryLabelMargin;
+    std::vector<wxString> lines;
+    int lineHeight = 0;
+    {
+        wxBitmap probe(1, 1, 24);
+        wxMemoryDC dc(probe);
+        dc.SetFont(button.GetFont());
+        lines = wrappedLines(dc, label, width);
+        lineHeight = dc.GetCharHeight();
+    }
+    const int height = picture.GetHeight() + 4 + lineHeight * int(lines.size());
+    // The lines drawn black on white give each pixel's coverage.
+    wxBitmap mask(width, height, 24);
+    {
+        wxMemoryDC dc(mask);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(button.GetFont());
+        dc.SetTextForeground(*wxBLACK);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const int w = dc.GetTextExtent(lines[i]).x;
+            dc.DrawText(lines[i], (width - w) / 2, picture.GetHeight() + 4 + lineHeight * int(i));
+        }
+    }
+    const wxImage coverage = mask.ConvertToImage();
+    wxImage face(width, height);
+    face.InitAlpha();
+    const wxColour ink = button.GetForegroundColour();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            face.SetRGB(x, y, ink.Red(), ink.Green(), ink.Blue());
+            face.SetAlpha(x, y, uint8_t(255 - coverage.GetGreen(x, y)));
+        }
+    wxImage top = picture.ConvertToImage();
+    if (!top.HasAlpha())
+        top.InitAlpha();
+    const int left = (width - top.GetWidth()) / 2;
+    for (int y = 0; y < top.GetHeight(); ++y)
+        for (int x = 0; x < top.GetWidth(); ++x)
+            if (left + x >= 0 && left + x < width) {
+                face.SetRGB(left + x, y, top.GetRed(x, y), top.GetGreen(x, y), top.GetBlue(x, y));
+                face.SetAlpha(left + x, y, top.GetAlpha(x, y));
+            }
+    return wxBitmap(face);
 }
 
 } // namespace
@@ -105,15 +179,22 @@ wxWindow* BackstageWindow::galleryPage(wxWindow* parent, BackstagePage which) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(title(page, backstageTitle(which)), 0, wxBOTTOM, 4);
     sizer->Add(new wxStaticLine(page), 0, wxEXPAND | wxBOTTOM, 8);
-    int number = 0;
+    int number = 0, tallest = GalleryItemHeight;
+    std::vector<wxButton*> items;
     for (const GalleryGroup& group : backstageGallery(which)) {
         sizer->Add(caption(page, group.caption), 0, wxTOP | wxBOTTOM, 6);
         auto* wrap = new wxWrapSizer(wxHORIZONTAL);
         for (const std::string& label : group.items) {
-            auto* item =
-                new wxButton(page, wxID_ANY, wxString::FromUTF8(label), wxDefaultPosition, wxSize(96, 88));
-            item->SetBitmap(platform::ui::commandBitmap(1000 * int(which) + number, label, 56, 48));
-            item->SetBitmapPosition(wxTOP);
+            // The label centred under the picture, broken into lines where it is wider than the
+            // item; the button is named by it.
+            auto* item = new wxButton(page, wxID_ANY, wxEmptyString, wxDefaultPosition,
+                                      wxSize(GalleryItemWidth, GalleryItemHeight), 0, wxDefaultValidator,
+                                      wxString::FromUTF8(label));
+            item->SetBitmap(galleryFace(*item, platform::ui::commandBitmap(1000 * int(which) + number, label, 56, 48),
+                                        wxString::FromUTF8(label)));
+            item->SetToolTip(wxString::FromUTF8(label));
+            tallest = std::max(tallest, item->GetBestSize().y);
+            items.push_back(item);
             item->Bind(wxEVT_BUTTON,
                        [this, which, number](wxCommandEvent&) { frame_.backstageGallery(which, number); });
             gallery_[{int(which), number}] = item;
@@ -122,6 +203,9 @@ wxWindow* BackstageWindow::galleryPage(wxWindow* parent, BackstagePage which) {
         }
         sizer->Add(wrap, 0, wxEXPAND);
     }
+    // The page's items stand at one size.
+    for (wxButton* item : items)
+        item->SetMinSize(wxSize(GalleryItemWidth, tallest));
     page->SetSizer(sizer);
     return page;
 }

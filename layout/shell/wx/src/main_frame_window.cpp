@@ -496,6 +496,14 @@ void MainFrameWindow::onKey(wxKeyEvent& event) {
     wxGrid* grid = nullptr;
     for (wxWindow* w = focus; w && !grid; w = w->GetParent())
         grid = dynamic_cast<wxGrid*>(w);
+    // A command a key runs from a pane's grid finds the design as a click on the ribbon would:
+    // the pane's pending edit ended first (Ctrl+Z undoes the last change, not the empty level a
+    // click into the pane opened).
+    const auto runKeyCommand = [this, grid](int command) {
+        if (grid)
+            frame_.frameClicked(nullptr, nullptr);
+        runMenuCommand(command);
+    };
     // A key pressed over a view while a pane's grid holds the focus (and no cell is being edited)
     // is the view's: the view takes the focus and the key.
     if (grid && !grid->IsCellEditControlShown() && !backstageShown())
@@ -505,7 +513,7 @@ void MainFrameWindow::onKey(wxKeyEvent& event) {
             const int modifiers =
                 (event.ShiftDown() ? FrameKey::Shift : 0) | (event.ControlDown() ? FrameKey::Ctrl : 0);
             if (const int command = key && !event.AltDown() ? frameCommandOfKey(modifiers, key) : 0) {
-                runMenuCommand(command);
+                runKeyCommand(command);
                 return;
             }
             wxKeyEvent down(event);
@@ -532,7 +540,7 @@ void MainFrameWindow::onKey(wxKeyEvent& event) {
         }
         if (grid && grid->IsCellEditControlShown())
             grid->DisableCellEditControl();
-        runMenuCommand(command);
+        runKeyCommand(command);
         return;
     }
     if (backstageShown()) {
@@ -554,7 +562,7 @@ void MainFrameWindow::onKey(wxKeyEvent& event) {
         return;
     }
     // A key runs its command only while the command is enabled.
-    runMenuCommand(command);
+    runKeyCommand(command);
 }
 
 void MainFrameWindow::onMenu(wxCommandEvent& event) {

@@ -33,6 +33,9 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/nets.h"
 #include "unrouted_board.h"
 
 #include "platform/registry.h"
@@ -209,6 +212,18 @@ TEST(NimbPCBMainFrame, TheRibbonStatusBarPanesAndBackstageShowTheFramesState) {
         EXPECT_EQ(stage.shownPage(), items[i].which);
         EXPECT_TRUE(stage.pageWindow(items[i].which)->IsShownOnScreen());
         f.artefact(w, "nimbpcb_backstage_" + std::to_string(int(items[i].which)) + ".png");
+        // Every gallery item shows its whole label, centred in lines that fit it, and is named
+        // by it.
+        int k = 0;
+        for (const GalleryGroup& g : backstageGallery(items[i].which))
+            for (const std::string& label : g.items) {
+                auto* item = dynamic_cast<wxButton*>(stage.galleryItem(items[i].which, k++));
+                ASSERT_NE(item, nullptr) << label;
+                EXPECT_EQ(item->GetName().utf8_string(), label);
+                EXPECT_EQ(item->GetToolTipText().utf8_string(), label);
+                EXPECT_LE(item->GetBitmap().GetWidth(), item->GetClientSize().x) << label;
+                EXPECT_LE(item->GetBitmap().GetHeight(), item->GetClientSize().y) << label;
+            }
     }
     EXPECT_NE(stage.helpButton(2710), nullptr) << "the update check";
     EXPECT_EQ(stage.recentList()->GetItemCount(), 1u) << "the open design is the recent one";
@@ -412,15 +427,45 @@ TEST(NimbPCBMainFrame, AClickOutOfAPaneEndsThePendingEditAndTheWheelOverTheDesig
     settleWindows(5);
     wxEngineWindow& view = *f.design().window();
     const double zoom = f.design().view().zoomFactor();
-    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-    wheel.SetPosition(nets->ScreenToClient(view.ClientToScreen({300, 200})));
-    wheel.m_wheelRotation = 120;
-    wheel.m_wheelDelta = 120;
-    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
-    wheel.SetEventObject(nets);
-    nets->GetEventHandler()->ProcessEvent(wheel);
+    win::wheelAt(view, {300, 200}, 1);
+    ASSERT_TRUE(win::settleUntil([&] { return f.design().view().zoomFactor() != zoom; })) << "the design zoomed";
     settleWindows();
-    EXPECT_NE(f.design().view().zoomFactor(), zoom) << "the design zoomed";
+    EXPECT_NEAR(f.design().view().zoomFactor() / zoom, 1.2, 0.01) << "by one step of 1.2, once";
+
+    // Ctrl+Z typed while the pane's grid has the keyboard and a pick in it holds its level open
+    // takes back the design's last change, as the quick-access Undo does: the pick ends first,
+    // and a pick changed nothing.
+    const auto weight = [] {
+        uint8_t n[boarddb::NetRec::size] = {};
+        NetGet(1, n);
+        return boarddb::getField(n, boarddb::NetRec::weight);
+    };
+    const uint8_t weightBefore = weight();
+    {
+        uint8_t n[boarddb::NetRec::size] = {};
+        AltPush();
+        AltGet(boarddb::DbKind::Net, 1, n);
+        boarddb::setField(n, boarddb::NetRec::weight, uint8_t(weightBefore == 7 ? 8 : 7));
+        AltPut(boarddb::DbKind::Net, 1, 0, n);
+        AltPop(1);
+    }
+    ASSERT_NE(weight(), weightBefore);
+    // A click on the pane's first row: the net is picked, and the pick holds its level open.
+    wxGrid* grid = nullptr;
+    for (wxWindow* w : docking.pane(paneid::Nets)->GetChildren())
+        for (wxWindow* inner = w; inner && !grid; inner = nullptr) {
+            grid = dynamic_cast<wxGrid*>(inner);
+            for (wxWindow* c : inner->GetChildren())
+                if (!grid)
+                    grid = dynamic_cast<wxGrid*>(c);
+        }
+    ASSERT_NE(grid, nullptr);
+    win::clickAt(*grid->GetGridWindow(), grid->CellToRect(0, 0).GetPosition() + wxPoint(10, 5));
+    ASSERT_TRUE(win::settleUntil([] { return AltGetDepth() > 0; })) << "the pick holds its level open";
+    ASSERT_TRUE(win::giveFocus(*grid)) << "the pane's grid has the keyboard";
+    win::moveTo(*grid->GetGridWindow(), {20, 5});
+    win::pressKey('Z', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return weight() == weightBefore; })) << "Ctrl+Z took the change back";
     f.frame().setEngine(nullptr);
 }
 

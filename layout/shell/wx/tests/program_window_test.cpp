@@ -49,6 +49,7 @@
 #include "platform/process.h"
 #include "platform/ui/toolkit.h"
 
+#include <tsn_test/control_points.h>
 #include <tsn_test/support.h>
 
 #include <array>
@@ -175,15 +176,11 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
     const wxPoint pointer(320, 260);
     const auto before = boardAt(view, pointer);
     const ViewRequest start = viewRequest();
-    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
-    wheel.SetPosition(pointer);
-    wheel.m_wheelRotation = 120;
-    wheel.m_wheelDelta = 120;
-    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
-    wheel.SetEventObject(&window);
-    window.GetEventHandler()->ProcessEvent(wheel);
+    // One notch through the X server, as a mouse turns it: the view zooms by one step, once.
+    win::wheelAt(window, pointer, 1);
+    ASSERT_TRUE(win::settleUntil([&] { return viewRequest().width != start.width; }));
     settleWindows();
-    EXPECT_NEAR(double(viewRequest().width) / start.width, 1 / 1.2, 0.01);
+    EXPECT_NEAR(double(viewRequest().width) / start.width, 1 / 1.2, 0.01) << "one step of 1.2 per notch";
     const auto after = boardAt(view, pointer);
     const double unitsPerPixel = double(view.engineView().canvas.unitsPerPixelX);
     EXPECT_NEAR(after.first, before.first, 2 * unitsPerPixel);

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace pcb::dialogs {
 
@@ -16,5 +18,11 @@ struct PaletteColour {
 
 // In the palette's order (eight across, five down).
 const std::array<PaletteColour, 40>& colourPalette();
+
+// A stored colour (0x00BBGGRR) as a colour cell writes it: "#RRGGBB", red first.
+std::string colourHexText(uint32_t colour);
+// "#RRGGBB" (six hexadecimal digits, either case, blanks after it ignored) as the stored
+// colour; nothing for any other text.
+std::optional<uint32_t> colourFromHexText(const std::string& text);
 
 } // namespace pcb::dialogs

@@ -52,7 +52,8 @@ class CEditObstacleDlg : public LayoutDialog {
 public:
     CEditObstacleDlg(LayoutDialogHost& host, ShapeSheetRequest request);
     int templateId() const override { return ShapeSheetTemplate; }
-    std::string caption() const override { return "Add Shape"; }
+    // A shape the Add Shape command is making comes with its kind preset; any other is edited.
+    std::string caption() const override { return request_.presetKind != 22 ? "Add Shape" : "Edit Shape"; }
     void OnInitDialog() override;
     void OnCommand(int id) override;
     void OnPageChanged(int index) override;

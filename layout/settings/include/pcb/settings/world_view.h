@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace pcb::settings {
 
@@ -36,6 +37,15 @@ struct ZoomRequest {
 // Drag modes: corners 0 (left top), 2 (right top), 4 (right bottom), 6 (left bottom); edges 1
 // (top), 3 (right), 5 (bottom), 7 (left); 8 inside the frame; 9 nowhere.
 enum WorldDrag : int { DragNone = 9, DragMove = 8 };
+
+// The miniature (`width` x `height` pixels, three bytes each, rows from the top) brought to the
+// fitted size. Shrunk, each pixel takes the brightest of each colour over the pixels it covers:
+// a track or outline drawn one pixel wide in the 1000-pixel miniature stays whole and in its
+// colour (the board's objects merge their colours the same way where they overlap), where
+// sampling would keep one pixel in six and averaging would dim it into the background. Grown, each
+// pixel takes the one it falls on.
+std::vector<uint8_t> fitMiniature(const std::vector<uint8_t>& rgb, int width, int height, int toWidth,
+                                  int toHeight);
 
 class CWorldView {
 public:

@@ -284,8 +284,11 @@ private:
         bool open = false;
         uint32_t changes = 0;
         uint8_t database = 0;
-        std::vector<int64_t> header;
+        uint32_t selection = 0;
         bool operator==(const DesignStamp&) const = default;
+        bool sameDesign(const DesignStamp& o) const {
+            return open == o.open && changes == o.changes && database == o.database;
+        }
     };
     static DesignStamp designStamp();
     DesignStamp shownStamp_;

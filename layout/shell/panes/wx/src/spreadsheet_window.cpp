@@ -1,6 +1,10 @@
 // The spreadsheet pane's window over wxGrid.
 #include "pcb/panes/wx/spreadsheet_window.h"
 
+#include "pcb/dialogs/colour_palette.h"
+#include "pcb/dialogs/wx/colour_palette_window.h"
+#include "pcb/dialogs/wx/colour_swatch.h"
+
 #include "platform/ui/command_ids.h"
 #include "platform/ui/dialog_toolbar.h"
 #include "platform/ui/grid_rows.h"
@@ -74,6 +78,10 @@ public:
             attr->SetRenderer(new wxGridCellBoolRenderer);
             attr->SetEditor(new wxGridCellBoolEditor);
             attr->SetAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);
+        } else if (c.type == CellType::Colour) {
+            // A click opens the palette (with "More colors..."), as the dialogs' colour cells do.
+            attr->SetRenderer(dialogs::wxui::makeSwatchRenderer(uint32_t(c.value)));
+            attr->SetReadOnly(true);
         } else if (c.list != CellList::None) {
             wxArrayString choices;
             for (const std::string& s : dropDownList(c.list, false))
@@ -232,6 +240,9 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
             if (c.type == CellType::Check && pane_.canEdit(row, e.GetCol())) {
                 const bool on = c.check;
                 pane_.typeIntoCell(row, e.GetCol(), on ? "0" : "1");
+            } else if (c.type == CellType::Colour && pane_.canEdit(row, e.GetCol())) {
+                // Once the click is over: the palette runs a loop of its own.
+                CallAfter([this, shown = e.GetRow(), col = e.GetCol()] { pickColour(shown, col); });
             }
             return;
         }
@@ -291,6 +302,19 @@ wxButton* SpreadsheetWindow::commandButton(int id) const {
         if (command == id)
             return button;
     return nullptr;
+}
+
+void SpreadsheetWindow::pickColour(int shownRow, int column) {
+    if (shownRow < 0 || size_t(shownRow) >= pane_.shownCount())
+        return;
+    const size_t row = pane_.displayRow(size_t(shownRow));
+    if (!pane_.canEdit(row, column))
+        return;
+    const wxRect cell = grid_->CellToRect(shownRow, column);
+    const wxPoint under = grid_->GetGridWindow()->ClientToScreen(grid_->CalcScrolledPosition(cell.GetBottomLeft()));
+    const uint32_t current = uint32_t(pane_.row(row).cells[size_t(column)].value);
+    if (const std::optional<uint32_t> chosen = dialogs::wxui::choosePaletteColour(this, under, current))
+        pane_.typeIntoCell(row, column, dialogs::colourHexText(*chosen));
 }
 
 SpreadsheetWindow::~SpreadsheetWindow() {

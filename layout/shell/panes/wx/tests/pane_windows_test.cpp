@@ -11,6 +11,7 @@
 #include "pcb/panes/footprints_pane.h"
 #include "pcb/panes/layers_pane.h"
 #include "pcb/panes/nets_pane.h"
+#include "pcb/dialogs/wx/colour_palette_window.h"
 #include "pcb/panes/obstacles_pane.h"
 #include "pcb/panes/packages_pane.h"
 #include "pcb/panes/padstacks_pane.h"
@@ -795,6 +796,22 @@ TEST(NimbPCBPanes, AWeightTypedIntoTheNetsPaneIsSavedForThatNetAlone) {
     ASSERT_EQ(pane.selection(), std::set<size_t>{1}) << (f.boxes.empty() ? "" : f.boxes.back());
     typeAndEnter("42");
     EXPECT_EQ(pane.row(1).cells[panes::CNetsPane::Weight].value, 42);
+    // The Color cell of the chosen row opens the palette; Red chosen there is stored red first
+    // (0x0000FF) and the cell shows its swatch.
+    std::string paletteTitle;
+    win::DialogAnswer palette([&](wxDialog& d) {
+        paletteTitle = d.GetTitle().utf8_string();
+        wxWindow* red = d.FindWindow(dialogs::wxui::IdFirstSwatch + 16);
+        ASSERT_NE(red, nullptr);
+        EXPECT_NE(d.FindWindow(dialogs::wxui::IdMoreColours), nullptr) << "More colors...";
+        f.artefact(d, "nimbpcb_nets_palette.png");
+        clickWindow(*red);
+        win::settleUntil([&] { return !d.IsModal(); });
+    });
+    clickCell(*window->grid(), 1, panes::CNetsPane::Colour);
+    ASSERT_TRUE(palette.waitUntilAnswered());
+    EXPECT_EQ(paletteTitle, dialogs::wxui::PaletteTitle);
+    ASSERT_TRUE(win::settleUntil([&] { return pane.row(1).cells[panes::CNetsPane::Colour].value == 0x0000FF; }));
     f.artefact(*window, "nimbpcb_nets_pane.png");
     clickDesignAndSave(f);
     const std::vector<std::string> after = recordLines(path, "Net");
@@ -803,7 +820,9 @@ TEST(NimbPCBPanes, AWeightTypedIntoTheNetsPaneIsSavedForThatNetAlone) {
         std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
         if (i == 1) {
             EXPECT_EQ(a[6], "42");
+            EXPECT_EQ(a[2], "255") << "red, in the low byte";
             a[6] = b[6];
+            a[2] = b[2];
         }
         EXPECT_EQ(a, b) << i;
     }

@@ -16,6 +16,7 @@ enum class CellType {
     Coord,    // a length or position in base units, shown in the design's display units
     Rotation, // minutes of arc, shown as degrees (and minutes)
     Check,    // a check box
+    Colour,   // a stored colour 0x00BBGGRR in `value`, shown as a swatch, typed as "#RRGGBB"
 };
 
 // The drop-down lists a text cell offers.
@@ -56,6 +57,7 @@ SheetCell numberCell(int field, int valueKind, int32_t value);
 SheetCell coordCell(int field, bool signedValue, int32_t value);
 SheetCell rotationCell(int field, int32_t minutes);
 SheetCell checkCell(int field, bool on);
+SheetCell colourCell(int field, uint32_t colour);
 
 // What the cell shows.
 std::string displayText(const SheetCell& cell);

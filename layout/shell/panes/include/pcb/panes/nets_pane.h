@@ -18,9 +18,6 @@ struct ReconnRule {
     uint8_t style;
 };
 const std::vector<ReconnRule>& reconnRules();
-// "#RRGGBB" of a 24-bit colour, and back; false for a text that is no such colour.
-std::string colourText(int32_t rgb);
-bool colourFromText(const std::string& text, int32_t& rgb);
 
 class CNetsPane : public SpreadsheetPane {
 public:

@@ -67,6 +67,8 @@ private:
     std::map<int, wxWindow*> widgets_;
     std::map<int, WidgetSpec::Kind> kinds_;
     std::map<int, TableGrid*> grids_;
+    // The background each slider paints while it is enabled (see the slider's creation).
+    std::map<int, wxColour> sliderBackgrounds_;
 };
 
 class WxLayoutDialogHost : public LayoutDialogHost {

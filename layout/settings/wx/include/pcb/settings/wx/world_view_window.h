@@ -3,7 +3,10 @@
 // the red frame of the design view's area, and the drag that pans or zooms the design view.
 #include "pcb/settings/world_view.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
+
 #include <wx/bitmap.h>
 #include <wx/window.h>
 
@@ -29,7 +32,10 @@ private:
     void paint();
     CWorldView view_;
     Source source_;
-    wxBitmap board_;
+    // The miniature as rendered (1000 pixels wide), and as last fitted into the client area.
+    std::vector<uint8_t> board_;
+    int boardW_ = 0, boardH_ = 0;
+    wxBitmap fitted_;
     bool stale_ = true;
 };
 

@@ -32,6 +32,8 @@ public:
 
 private:
     void gridSelectionToPane();
+    // The palette opened under a colour cell; the colour chosen is typed into the cell.
+    void pickColour(int shownRow, int column);
     // Gives the find-mask box what the pane's width leaves (findMaskWidth).
     void fitFindMask();
     SpreadsheetPane& pane_;
