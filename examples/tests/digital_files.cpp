@@ -43,10 +43,8 @@ std::string writeDigitalExample(const std::string& folder, bool fpga) {
         if (!r->def)
             return "the library has no symbol " + r->name;
     // Port A is placed on pad P12 of the device, U1 on a block of its own: parameters of the file.
-    auto* a = new port(input.name.c_str(), input.def, "h", 100, 100, pg->newItemId(), pg);
-    a->assignAttributes(nullptr, new attribute(akLABEL, "A", 14), pg, &sch);
+    port* a = d.placePort(input, 100, 100, "A");
     a->assignAttributes(nullptr, new attribute("LOC", "P12"), pg, &sch);
-    a->addToPage(pg, nullptr);
     d.placePort(input, 100, 140, "B");
     part* u1 = d.place(andGate, 200, 100, "U1");
     u1->assignAttributes(nullptr, new attribute("LOC", "CLB_R1C1"), pg, &sch);
