@@ -170,4 +170,13 @@ TEST(Units, HundredthsAndPinGrid) {
     toPinGrid(20, 'i', &x, &y);
     EXPECT_EQ(x, 50);
     EXPECT_EQ(y, 25);
+    // Lengths typed in a unit as hundredths of an inch and back: the fraction dropped, a value
+    // just below its hundredth in binary kept at it, negative values cut toward zero.
+    EXPECT_EQ(toHundredths(0.29, 'i'), 29);
+    EXPECT_EQ(toHundredths(1.0, 'm'), 3);
+    EXPECT_EQ(toHundredths(2.54, 'm'), 10);
+    EXPECT_EQ(toHundredths(-0.015, 'i'), -1);
+    EXPECT_DOUBLE_EQ(fromHundredths(29, 'i'), 0.29);
+    EXPECT_DOUBLE_EQ(fromHundredths(10, 'm'), 2.54);
+    EXPECT_DOUBLE_EQ(fromHundredths(1, 'm'), 0.25);
 }
