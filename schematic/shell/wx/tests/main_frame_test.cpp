@@ -578,12 +578,18 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
         click.SetEventObject(w);
         w->GetEventHandler()->ProcessEvent(click);
     };
+    auto* mode = dynamic_cast<wxStaticText*>(bar.widgetOf(statusid::modeLabel));
+    ASSERT_NE(mode, nullptr);
+    const wxString modeBefore = mode->GetLabel();
     press(bar.widgetOf(cmd::nextPage));
     win::settle(30);
     EXPECT_EQ(child->view().currentPageNumber(), 2);
     EXPECT_EQ(sheets->GetSelection(), 1);
-    auto* mode = dynamic_cast<wxStaticText*>(bar.widgetOf(statusid::modeLabel));
-    ASSERT_NE(mode, nullptr);
+    // A step to another page is no mode of the window: the active command stays as it was, as
+    // after Page Setup or Save; a repeatable command shows its text.
+    EXPECT_EQ(mode->GetLabel(), modeBefore);
+    ASSERT_TRUE(child->runCommand(cmd::zoomEntirePage));
+    win::settle(30);
     EXPECT_FALSE(mode->GetLabel().empty()) << "the command's menu text";
 
     auto* slider = dynamic_cast<wxSlider*>(bar.widgetOf(statusid::zoomSlider));
