@@ -155,22 +155,19 @@ TEST_F(pinDialogsTest, ChangePinsEditAttributesEditsThePinsAttributesInTheAttrib
     installOptionDialogs();
     selectPin("IN+");
     std::vector<std::string> titles;
+    const auto addInList = [&](const char* name, const char* value, int closeWith) {
+        dialogs.push([&titles, name, value, closeWith](dialog& list) {
+            titles.push_back(list.title());
+            list.setItemText(301, name);
+            list.setItemText(302, value);
+            list.command(mgrAlist::saveButton);
+            list.command(closeWith);
+        });
+    };
     dialogs.push([&](dialog& d) {
-        dialogs.push([&](dialog& list) {
-            titles.push_back(list.title());
-            list.setItemText(301, "TOL");
-            list.setItemText(302, "5%");
-            list.command(mgrAlist::saveButton);
-            list.command(dlgid::ok);
-        });
+        addInList("TOL", "5%", dlgid::ok);
         d.command(chgpid::attributes);
-        dialogs.push([&](dialog& list) {
-            titles.push_back(list.title());
-            list.setItemText(301, "DROPPED");
-            list.setItemText(302, "1");
-            list.command(mgrAlist::saveButton);
-            list.command(dlgid::cancel);
-        });
+        addInList("DROPPED", "1", dlgid::cancel);
         d.command(chgpid::attributes);
         d.command(dlgid::ok);
     });
