@@ -222,4 +222,28 @@ int countSubcktLines(int* counter, zfile* file) {
     return error;
 }
 
+namespace {
+
+char checkedCode(char code, const char* accepted, char fallback, int* errorFlags) {
+    if (code && std::strchr(accepted, code))
+        return code;
+    if (errorFlags)
+        *errorFlags |= 1;
+    return fallback;
+}
+
+} // namespace
+
+char checkTextOrientation(char code, int* errorFlags) {
+    return checkedCode(code, "hvud", 'h', errorFlags);
+}
+
+char checkTextVJustify(char code, int* errorFlags) {
+    return checkedCode(code, "bnt", 'n', errorFlags);
+}
+
+char checkTextHJustify(char code, int* errorFlags) {
+    return checkedCode(code, "clr", 'c', errorFlags);
+}
+
 } // namespace capture

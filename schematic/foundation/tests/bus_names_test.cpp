@@ -119,6 +119,20 @@ TEST(NameChecks, FileKindsAndCodes) {
     EXPECT_EQ(parseVersionText("9.2.5 x", &a, &b, &c), 1);
     EXPECT_EQ(c, 5);
     EXPECT_EQ(parseVersionText("9", &a, &b, &c), 0);
+
+    // Text codes: the known letters kept; any other (the upper case, NUL) the default, flagged.
+    int flags = 0;
+    for (char o : {'h', 'v', 'u', 'd'})
+        EXPECT_EQ(checkTextOrientation(o, &flags), o);
+    for (char j : {'c', 'l', 'r'})
+        EXPECT_EQ(checkTextHJustify(j, &flags), j);
+    for (char j : {'b', 'n', 't'})
+        EXPECT_EQ(checkTextVJustify(j, &flags), j);
+    EXPECT_EQ(flags, 0);
+    EXPECT_EQ(checkTextOrientation('H', &flags), 'h');
+    EXPECT_EQ(flags, 1);
+    EXPECT_EQ(checkTextHJustify('\0'), 'c');
+    EXPECT_EQ(checkTextVJustify('x'), 'n');
 }
 
 TEST(NameChecks, DialogMessages) {

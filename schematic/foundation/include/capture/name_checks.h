@@ -18,6 +18,12 @@ int startsWithStar(const char* name);
 int isStarName(const char* name);
 char* numberedStarName(const char* name, int n, char* dest, size_t size);
 
+// The text codes: orientation (h, v, u, d), vertical (b, n, t) and horizontal (c, l, r)
+// justification letters. An unknown code gives the default (h, n, c) and sets bit 0 of the flags.
+char checkTextOrientation(char code, int* errorFlags = nullptr);
+char checkTextVJustify(char code, int* errorFlags = nullptr);
+char checkTextHJustify(char code, int* errorFlags = nullptr);
+
 int isSchematicFileName(const char* name);
 int isXilinxNetlistFileName(const char* name);
 int isDslFileName(const char* name);
