@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <strings.h>
 
 namespace capture {
@@ -244,6 +245,16 @@ char checkTextVJustify(char code, int* errorFlags) {
 
 char checkTextHJustify(char code, int* errorFlags) {
     return checkedCode(code, "clr", 'c', errorFlags);
+}
+
+std::string programVersionText(int* major, int* minor, int* third) {
+    for (auto [out, value] : {std::pair{major, programVersionMajor}, std::pair{minor, programVersionMinor},
+                              std::pair{third, programVersionThird}})
+        if (out)
+            *out = value;
+    char text[48];
+    std::snprintf(text, sizeof text, "%d.%d.%d", programVersionMajor, programVersionMinor, programVersionThird);
+    return text;
 }
 
 } // namespace capture

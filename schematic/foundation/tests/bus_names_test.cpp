@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace capture;
 
@@ -119,6 +120,13 @@ TEST(NameChecks, FileKindsAndCodes) {
     EXPECT_EQ(parseVersionText("9.2.5 x", &a, &b, &c), 1);
     EXPECT_EQ(c, 5);
     EXPECT_EQ(parseVersionText("9", &a, &b, &c), 0);
+    // The program's own version reads back through the parser.
+    int major = 0, minor = 0, third = -1;
+    const std::string version = programVersionText(&major, &minor, &third);
+    EXPECT_EQ(parseVersionText(version.c_str(), &a, &b, &c), 1);
+    EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({major, minor, third}));
+    EXPECT_EQ(version, std::to_string(programVersionMajor) + "." + std::to_string(programVersionMinor) + "." +
+                           std::to_string(programVersionThird));
 
     // Text codes: the known letters kept; any other (the upper case, NUL) the default, flagged.
     int flags = 0;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace capture {
 
@@ -33,6 +34,8 @@ int isXilinxLibraryName(const char* name);
 constexpr int programVersionMajor = 16;
 constexpr int programVersionMinor = 6;
 constexpr int programVersionThird = 0;
+// The three numbers as "%d.%d.%d", each also handed out where a place is given.
+std::string programVersionText(int* major = nullptr, int* minor = nullptr, int* third = nullptr);
 int parseVersionText(const char* text, int* major, int* minor, int* third);
 
 // The dialog is identified only by its owner window handle (may be null).
