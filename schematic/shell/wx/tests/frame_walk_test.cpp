@@ -1580,7 +1580,9 @@ TEST_F(frameWalk, ReportsShowItsFindingsAndUndoPackagingWithAllTakesEveryValue) 
                                win::settle(5);
                                win::saveShot(win::grabWindow(w), "frame_walk_undo_packaging.png");
                                newDesignWalk::clickOk(w);
-                           }}});
+                           }},
+                          // Packaging cannot be undone: the question, answered OK.
+                          {"Brevane", [](wxTopLevelWindow& w) { newDesignWalk::clickOk(w); }}});
         keyInDrawing('D', wxMOD_CONTROL | wxMOD_SHIFT);
         EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
         EXPECT_FALSE(walk.gaveUp) << ::testing::PrintToString(walk.seen);
