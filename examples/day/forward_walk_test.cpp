@@ -85,11 +85,17 @@ TEST_F(dayForward, TheDesignIsPackagedNetlistedAndSentToANewBoard) {
 
     // The dialogs the commands open, answered as the designer answers them.
     bool started = false;
-    std::string boardNamed;
+    std::string boardNamed, question;
     tsn::day::modalHand dialogs([&](wxDialog& d) {
         const std::string title = d.GetTitle().utf8_string();
         if (title == "Package Design")
             return clickControl(d, 1) || true;
+        // Packaging cannot be undone: the question after Package Design's OK, answered OK.
+        if (wxWindow* text = d.FindWindow(601);
+            text && text->GetLabel().utf8_string().find("cannot be undone") != std::string::npos) {
+            question = title;
+            return clickControl(d, 1) || true;
+        }
         if (title == "Forward Annotate to NimbPCB") {
             if (auto* name = dynamic_cast<wxTextEntry*>(d.FindWindow(1519)); name && boardNamed.empty())
                 boardNamed = name->GetValue().utf8_string();
@@ -142,8 +148,9 @@ TEST_F(dayForward, TheDesignIsPackagedNetlistedAndSentToANewBoard) {
     ::setenv("DISPLAY", display.c_str(), 1);
     tsn::test::window::settle();
     walk.shot("day_forward_after.png");
-    EXPECT_EQ(dialogs.seen,
-              (std::vector<std::string>{"Package Design", "Forward Annotate to NimbPCB", "New PCB Wizard"}));
+    EXPECT_FALSE(question.empty()) << "Package Design asked whether undo information may be lost";
+    EXPECT_EQ(dialogs.seen, (std::vector<std::string>{"Package Design", question, "Forward Annotate to NimbPCB",
+                                                      "New PCB Wizard"}));
     EXPECT_TRUE(dialogs.unexpected.empty()) << dialogs.unexpected.front();
     for (const std::string& t : walk.boxes.texts)
         ADD_FAILURE() << "message box: " << t;

@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace capture::test {
 namespace {
@@ -78,6 +79,35 @@ TEST(DigitalExample, WithoutImplAndFamilyNothingIsWritten) {
     const xnfRun run = netlistDigital(work.path() / "digital.sch");
     EXPECT_EQ(run.status, -1) << run.log;
     EXPECT_FALSE(fs::exists(work.path() / "digital" / "digital.xnf"));
+}
+
+// Every symbol library the suite ships, the examples' and the product's, draws its symbols: a
+// body for each, its texts each on a place of its own (read as text by a script of its own).
+TEST(ShippedLibraries, EverySymbolHasABodyAndItsTextsStandApart) {
+    std::vector<std::string> argv{tsn::test::pythonProgram(),
+                                  (tsn::test::projectDir() / "examples/tests/symbol_drawings.py").string()};
+    for (const char* folder : {"examples", "data"})
+        for (const auto& entry : fs::recursive_directory_iterator(tsn::test::projectDir() / folder))
+            if (entry.path().extension() == ".slb")
+                argv.push_back(entry.path().string());
+    ASSERT_GE(argv.size(), 10u) << "the shipped libraries were not found";
+    const tsn::test::ToolResult run = tsn::test::runTool(argv);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// The script finds the pile a library with unplaced texts shows (its own check).
+TEST(ShippedLibraries, ASymbolWithoutBodyOrWithPiledTextsIsFound) {
+    tsn::test::TempDir work;
+    const fs::path lib = work.path() / "piled.slb";
+    tsn::test::writeFile(lib, "*version 16.6 0\n@index\nsymloc G 0 10\n*symbol G\nd \n@type p\n@attributes\n"
+                              "a 0 sp 9 0 0 0 hln 100 REFDES=U?\na 0 sp 11 0 0 0 hln 100 PART=G\n@pins\n"
+                              "p 2 2 2 hln 100 A z 0 0 h\n@graphics 60 40 0 0 10\n");
+    const tsn::test::ToolResult run = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::projectDir() / "examples/tests/symbol_drawings.py").string(),
+         lib.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("G: no graphics"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("REFDES and PART both at 0,0"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -43,13 +43,16 @@ std::string writeDigitalExample(const std::string& folder, bool fpga) {
         if (!r->def)
             return "the library has no symbol " + r->name;
     // Port A is placed on pad P12 of the device, U1 on a block of its own: parameters of the file.
-    auto* a = new port(input.name.c_str(), input.def, "h", 100, 100, pg->newItemId(), pg);
-    a->assignAttributes(nullptr, new attribute(akLABEL, "A", 14), pg, &sch);
-    a->assignAttributes(nullptr, new attribute("LOC", "P12"), pg, &sch);
-    a->addToPage(pg, nullptr);
+    // The places are kept with the items, not shown on the page (they would stand on the
+    // designators).
+    const auto placeOn = [&](schitem* item, const char* where) {
+        auto* loc = new attribute("LOC", where);
+        loc->setLayers(0, 0);
+        item->assignAttributes(nullptr, loc, pg, &sch);
+    };
+    placeOn(d.placePort(input, 100, 100, "A"), "P12");
     d.placePort(input, 100, 140, "B");
-    part* u1 = d.place(andGate, 200, 100, "U1");
-    u1->assignAttributes(nullptr, new attribute("LOC", "CLB_R1C1"), pg, &sch);
+    placeOn(d.place(andGate, 200, 100, "U1"), "CLB_R1C1");
     d.place(inverter, 320, 100, "U2");
     d.placePort(output, 420, 100, "Y");
     d.wire({100, 100}, {200, 100});

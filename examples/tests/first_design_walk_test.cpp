@@ -154,7 +154,9 @@ TEST_F(firstDesignWalk, ADesignerDrawsSavesPackagesAndNetlists) {
     walk.frame->ProcessCommand(toolkitId(cmd::createLayoutNetlist));
     settle();
     setDialogHost(was);
-    EXPECT_EQ(answers.shown, (std::vector<std::string>{"Package Design"}));
+    // Package Design, then its question whether undo information may be lost (answered OK).
+    ASSERT_EQ(answers.shown.size(), 2u) << ::testing::PrintToString(answers.shown);
+    EXPECT_EQ(answers.shown.front(), "Package Design");
     for (const std::string& t : walk.boxes.texts)
         EXPECT_NE(t.find("ERC Warning"), std::string::npos) << t; // the sources are simulation only
     // The packaged names are the design's: saved again, and the saved file read by a reader of

@@ -229,7 +229,8 @@ bool IniFile::set(std::string_view section, std::string_view key, std::string_vi
     const std::string ending = newLineEnding();
     Line newLine{std::string(key) + "=" + written, ending};
 
-    // After the last key-like line of the last section of that name.
+    // After the last key-like line of the last section of that name (its header when it has
+    // none): the comments after it head the next section and stay with it.
     std::optional<size_t> insertAfter;
     bool inSection = false;
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -238,7 +239,7 @@ bool IniFile::set(std::string_view section, std::string_view key, std::string_vi
             inSection = equalsNoCase(sectionOf(lines_[i].text), section);
             if (inSection)
                 insertAfter = i;
-        } else if (inSection && kind != Kind::Blank) {
+        } else if (inSection && (kind == Kind::Key || kind == Kind::Other)) {
             insertAfter = i;
         }
     }

@@ -72,6 +72,18 @@ TEST(IniFile, NewKeysJoinTheirSectionAndNewSectionsGoLast) {
     ini.set("C", "w", "4");
     EXPECT_EQ(ini.text(), "[A]\nx=1\nz=3\n\n[B]\ny=2\n[C]\nw=4\n");
     EXPECT_TRUE(ini.modified());
+
+    // The comment that heads the next section stays above it; one inside the section stays put.
+    IniFile commented;
+    commented.parse("[LIBS]\nLIB1=a\n; kept with LIB1\nLIB2=b\n\n; the footprints\n[FOOT]\nLIB1=c\n");
+    commented.set("LIBS", "LIB3", "d");
+    commented.set("FOOT", "LIB2", "e");
+    EXPECT_EQ(commented.text(),
+              "[LIBS]\nLIB1=a\n; kept with LIB1\nLIB2=b\nLIB3=d\n\n; the footprints\n[FOOT]\nLIB1=c\nLIB2=e\n");
+    IniFile bare;
+    bare.parse("[LIBS]\n; the next one's\n[FOOT]\n");
+    bare.set("libs", "LIB1", "a");
+    EXPECT_EQ(bare.text(), "[LIBS]\nLIB1=a\n; the next one's\n[FOOT]\n");
 }
 
 TEST(IniFile, RemovesKeysAndWholeSections) {

@@ -5,6 +5,7 @@
 #include "capture/dialogs/message_boxes.h"
 #include "capture/page.h"
 #include "capture/page_size.h"
+#include "capture/units.h"
 #include "capture/zborder.h"
 #include "options_pages.h"
 
@@ -81,12 +82,12 @@ void storeRowConfig(const sheetRow& r) {
 // quarter millimetres).
 double shown(const sheetRow& r, int stored, bool pin = false) {
     if (!r.metric())
-        return stored / 100.0;
+        return fromHundredths(stored, 'i');
     return pin ? stored * 0.25 : stored;
 }
 int toStored(const sheetRow& r, double value, bool pin = false) {
     if (!r.metric())
-        return static_cast<int>(std::floor(value * 100.0 + 1e-6));
+        return toHundredths(value, 'i');
     return static_cast<int>(std::floor((pin ? value * 4.0 : value) + 1e-6));
 }
 

@@ -1,5 +1,7 @@
 // The Grid and Pan and Zoom pages, and the helpers every page uses.
 #include "capture/cfg_keys.h"
+
+#include "capture/units.h"
 #include "capture/dialogs/display_combos.h"
 #include "capture/dialogs/message_boxes.h"
 #include "options_pages.h"
@@ -84,7 +86,7 @@ using namespace optctl;
 // Lengths of the grid fields: the unit of the current window, 0.01 to 5.00 inches.
 void setupLength(numberField& f, bool metric) {
     if (metric)
-        f.setup("mm", 5, 2, hundredthsToLength(1, true), hundredthsToLength(500, true), 0.1);
+        f.setup("mm", 5, 2, fromHundredths(1, 'm'), fromHundredths(500, 'm'), 0.1);
     else
         f.setup("in", 4, 3, 0.01, 5.0, 0.01);
 }
@@ -119,8 +121,8 @@ public:
         text_.attach(d, textGrid, textSpin);
         setupLength(design_, metric);
         setupLength(text_, metric);
-        design_.show(hundredthsToLength(cfg::GRIDSIZE.value, metric));
-        text_.show(hundredthsToLength(cfg::TEXTGRIDSIZE.value, metric));
+        design_.show(fromHundredths(cfg::GRIDSIZE.value, metric ? 'm' : 'i'));
+        text_.show(fromHundredths(cfg::TEXTGRIDSIZE.value, metric ? 'm' : 'i'));
         if (partEditor) {
             d.checkButton(designSnap, context().partStayOnGrid > 0);
             d.checkButton(textSnap, context().partTextStayOnGrid > 0);
@@ -151,7 +153,7 @@ public:
         double v = 1.0;
         if (!design_.read(v))
             v = 1.0;
-        const int grid = lengthToHundredths(v, metric);
+        const int grid = toHundredths(v, metric ? 'm' : 'i');
         if (grid != cfg::GRIDSIZE.value) {
             cfg::GRIDSIZE.setValue(grid);
             if (partEditor)
@@ -162,7 +164,7 @@ public:
         double t = 1.0;
         if (!text_.read(t))
             t = 1.0;
-        storeOption(cfg::TEXTGRIDSIZE, lengthToHundredths(t, metric));
+        storeOption(cfg::TEXTGRIDSIZE, toHundredths(t, metric ? 'm' : 'i'));
         storeOption(cfg::GRIDON, d.isButtonChecked(display) ? 1 : 0);
         const int snap = d.isButtonChecked(designSnap) ? 1 : 0;
         const int textSnapOn = d.isButtonChecked(textSnap) ? 1 : 0;

@@ -32,18 +32,6 @@ void storeOption(cfgbool& item, int value) {
         item.setAndFlipModified(value != 0 ? 1 : 0);
 }
 
-int lengthToHundredths(double value, bool metric) {
-    const double hundredths = metric ? value * 100.0 / 25.4 : value * 100.0;
-    // A typed 0.29 is 28.999999999999996 hundredths in binary: it means 29.
-    return static_cast<int>(std::floor(hundredths + 1e-6));
-}
-
-double hundredthsToLength(int hundredths, bool metric) {
-    if (!metric)
-        return hundredths / 100.0;
-    return std::floor(hundredths * 25.4 + 1e-6) / 100.0;
-}
-
 // ---- the base page ----
 
 void COptionsDlgBasePage::initBase(COptionsDlg& dialog) {

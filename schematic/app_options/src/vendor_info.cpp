@@ -49,10 +49,7 @@ std::filesystem::path splashPicturePath() {
 }
 
 std::string programVersionLine() {
-    char version[64];
-    std::snprintf(version, sizeof version, "Version %d.%d.%d.0", programVersionMajor, programVersionMinor,
-                  programVersionThird);
-    return version;
+    return "Version " + programVersionText() + ".0";
 }
 
 std::vector<SplashText> splashTexts(int width) {

@@ -1,6 +1,8 @@
 // The Wires page: snapping to pins, the wire angle, stretching, and the connectivity switches of
 // the schematic being edited.
 #include "capture/cfg_keys.h"
+
+#include "capture/units.h"
 #include "capture/dialogs/message_boxes.h"
 #include "capture/schematic.h"
 #include "options_pages.h"
@@ -48,15 +50,15 @@ public:
         const bool metric = context().metric;
         range_.attach(d, range, rangeSpin);
         if (metric)
-            range_.setup("mm", 5, 2, hundredthsToLength(1, true), hundredthsToLength(500, true), 0.1);
+            range_.setup("mm", 5, 2, fromHundredths(1, 'm'), fromHundredths(500, 'm'), 0.1);
         else
             range_.setup("in", 4, 3, 0.01, 5.0, 0.01);
         if (partEditor) {
             d.checkButton(snapToPin, context().partSnapToPin > 0);
-            range_.show(hundredthsToLength(cfg::gravity.value, metric));
+            range_.show(fromHundredths(cfg::gravity.value, metric ? 'm' : 'i'));
         } else if (schematicEditor) {
             d.checkButton(snapToPin, cfg::SnapToPin.value > 0);
-            range_.show(hundredthsToLength(cfg::SnapToPinGravity.value, metric));
+            range_.show(fromHundredths(cfg::SnapToPinGravity.value, metric ? 'm' : 'i'));
         } else {
             d.enableItem(snapToPin, false);
         }
@@ -93,7 +95,7 @@ public:
         double v = 1.0;
         if (!range_.read(v))
             v = 1.0;
-        const int range = lengthToHundredths(v, context().metric);
+        const int range = toHundredths(v, context().metric ? 'm' : 'i');
         const int snap = d.isButtonChecked(snapToPin) ? 1 : 0;
         if (partEditor) {
             if (snap != (context().partSnapToPin > 0))

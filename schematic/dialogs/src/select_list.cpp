@@ -11,9 +11,10 @@ const dialogTemplate selectListTemplate{
     "Generic Select Dialog",
     180,
     150,
+    // The prompt has two lines: the callers' prompts are a sentence longer than the list is wide.
     {{mgrSelectList::promptLabel, controlKind::label, "To set see mgrSelectList::mgrSelectList", 7, 7, 166,
-      10},
-     {mgrSelectList::rowList, controlKind::listBox, "", 7, 20, 166, 100, true, true},
+      18},
+     {mgrSelectList::rowList, controlKind::listBox, "", 7, 28, 166, 92, true, true},
      {dlgid::ok, controlKind::defaultButton, "OK", 66, 128, 50, 14},
      {dlgid::cancel, controlKind::button, "Cancel", 123, 128, 50, 14}}};
 

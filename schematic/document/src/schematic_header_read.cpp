@@ -21,6 +21,7 @@
 #include "capture/design_document.h"
 #include "capture/document_strings.h"
 #include "capture/name_checks.h"
+#include "capture/named_items.h"
 #include "capture/opt_param.h"
 #include "capture/page.h"
 #include "capture/page_loc.h"
@@ -197,18 +198,12 @@ char* schematic::readAttributes(char* line) {
         line = nextHeaderLine(*this, line);
         if (!line || line[0] != 'a')
             break;
-        const char* eq = std::strchr(line, '=');
-        if (!eq) {
+        std::string name, value;
+        if (!nameValueList::parseLine(line, name, value)) {
             reportHeaderFormat(*this, "@attributes", line);
             return nullptr;
         }
-        // The name is the last blank-separated word before the '='.
-        const char* nameEnd = eq;
-        const char* nameStart = nameEnd;
-        while (nameStart > line && nameStart[-1] != ' ' && nameStart[-1] != '\t')
-            --nameStart;
-        const std::string name(nameStart, nameEnd);
-        attributes.emplace_back(name, std::string(eq + 1));
+        attributes.emplace_back(std::move(name), std::move(value));
     }
     if (!parent) {
         const std::string format = netlistSetting(*this, "NetlistFormat");

@@ -6,6 +6,7 @@
 #include "capture/design_document.h"
 #include "capture/document_strings.h"
 #include "capture/name_checks.h"
+#include "capture/named_items.h"
 #include "capture/page_loc.h"
 #include "capture/sch_err_handler.h"
 #include "capture/schematic.h"
@@ -103,7 +104,7 @@ int schematic::writeHeader(int64_t* pageAreaStartOut, zfile* target, const list2
     if (int rc = out->printf("@attributes\n"))
         return rc;
     for (const auto& [name, value] : attributes)
-        if (int rc = out->printf("a %s=%s\n", name.c_str(), value.c_str()))
+        if (int rc = nameValueList::writeLine(*out, name, value))
             return rc;
 
     if (int rc = out->printf("@translators\n"))

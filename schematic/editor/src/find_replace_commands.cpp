@@ -46,8 +46,13 @@ page* pageNumbered(schematic& design, int number, int currentNumber, page* curre
     return pageerr::readPageUsable(design.loadPageChecked(number, &pg, 0)) ? pg : nullptr;
 }
 
-// Whether an operation that cannot be undone may go ahead, each question with its "Don't show
-// this dialog again." box: 29171 while the page has something to undo, else 29170.
+const char* symbolNameOf(const schitem* item) {
+    const auto* part = dynamic_cast<const basepart*>(item);
+    return part && part->symbolName ? part->symbolName : "";
+}
+
+} // namespace
+
 bool confirmUndoLoss(const page& pg) {
     registerFindStrings();
     if (!cfg::WarnUndoRedoLoseUndo)
@@ -56,13 +61,6 @@ bool confirmUndoLoss(const page& pg) {
         return confirmUnlessTurnedOff(cfg::WarnUndoRedoLoseUndo, resText(kUndoWillBeLost), resText(29073));
     return confirmUnlessTurnedOff(cfg::WarnUndoRedo, resText(kCannotBeUndone), resText(29073));
 }
-
-const char* symbolNameOf(const schitem* item) {
-    const auto* part = dynamic_cast<const basepart*>(item);
-    return part && part->symbolName ? part->symbolName : "";
-}
-
-} // namespace
 
 int schCommands::findObjects(schAct& act, bool repeat) {
     schState& s = *act.getState();

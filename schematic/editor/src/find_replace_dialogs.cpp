@@ -10,6 +10,7 @@ namespace {
 const resString findStrings[] = {
     {kUndoWillBeLost, "This operation cannot be undone and undo information will be lost.\r\nContinue?"},
     {kCannotBeUndone, "This operation cannot be undone.\r\nContinue?"},
+    {29073, "Brevane"}, // the questions' caption
 };
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "capture/shell/file_lock.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
+#include "capture/shell/status_bar.h"
 #include "capture/string_table.h"
 #include "capture/tool_launch.h"
 #include "capture/zborder.h"
@@ -972,7 +973,7 @@ int schCommands::save(schState& state) {
         state.host().setPrompt("");
         return 1;
     }
-    state.host().setPrompt("Schematic saved.");
+    state.host().setPrompt(kSchematicSavedPrompt);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/sch_state.h"
 #include "capture/option_dialogs/pan_zoom.h"
+#include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
@@ -100,7 +101,18 @@ int schCommands::packageDesignCommand(schAct& act) {
     schematic* design = s.currentSchematic();
     if (!design)
         return 1;
-    const int result = packageDesign(*design, layoutNetlistFormat(), false);
+    // Packaging cannot be undone, and the design it works on is the one saved: asked and saved
+    // before, saved after.
+    packageDesignSteps steps;
+    steps.mayGoAhead = [&s] {
+        page* pg = s.currentPage();
+        return (!pg || confirmUndoLoss(*pg)) && saveDesignBeforeNetlist(s) == 0;
+    };
+    steps.saveAfter = [&s] {
+        if (!s.document().pathName().empty())
+            (void)s.document().save();
+    };
+    const int result = packageDesign(*design, layoutNetlistFormat(), false, steps);
     // The ERC findings and packaging problems go to the Messages pane, each with its place.
     s.document().showDesignMessages();
     s.host().redrawViews();

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <strings.h>
 
 namespace capture {
@@ -220,6 +221,40 @@ int countSubcktLines(int* counter, zfile* file) {
             break;
     }
     return error;
+}
+
+namespace {
+
+char checkedCode(char code, const char* accepted, char fallback, int* errorFlags) {
+    if (code && std::strchr(accepted, code))
+        return code;
+    if (errorFlags)
+        *errorFlags |= 1;
+    return fallback;
+}
+
+} // namespace
+
+char checkTextOrientation(char code, int* errorFlags) {
+    return checkedCode(code, "hvud", 'h', errorFlags);
+}
+
+char checkTextVJustify(char code, int* errorFlags) {
+    return checkedCode(code, "bnt", 'n', errorFlags);
+}
+
+char checkTextHJustify(char code, int* errorFlags) {
+    return checkedCode(code, "clr", 'c', errorFlags);
+}
+
+std::string programVersionText(int* major, int* minor, int* third) {
+    for (auto [out, value] : {std::pair{major, programVersionMajor}, std::pair{minor, programVersionMinor},
+                              std::pair{third, programVersionThird}})
+        if (out)
+            *out = value;
+    char text[48];
+    std::snprintf(text, sizeof text, "%d.%d.%d", programVersionMajor, programVersionMinor, programVersionThird);
+    return text;
 }
 
 } // namespace capture

@@ -3,6 +3,7 @@
 #include "capture/numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +67,18 @@ void toPinGrid(int p, char unit, int* x, int* y) {
         *x = *x * scale / p;
     if (y)
         *y = *y * scale / p;
+}
+
+int toHundredths(double value, char unit) {
+    const double hundredths = unit == 'm' ? value * 100.0 / 25.4 : value * 100.0;
+    // A typed 0.29 is 28.999999999999996 hundredths in binary: it means 29.
+    return static_cast<int>(std::trunc(hundredths + (hundredths < 0 ? -1e-6 : 1e-6)));
+}
+
+double fromHundredths(int hundredths, char unit) {
+    if (unit != 'm')
+        return hundredths / 100.0;
+    return std::trunc(hundredths * 25.4 + (hundredths < 0 ? -1e-6 : 1e-6)) / 100.0;
 }
 
 } // namespace capture

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace capture;
 
@@ -119,6 +120,27 @@ TEST(NameChecks, FileKindsAndCodes) {
     EXPECT_EQ(parseVersionText("9.2.5 x", &a, &b, &c), 1);
     EXPECT_EQ(c, 5);
     EXPECT_EQ(parseVersionText("9", &a, &b, &c), 0);
+    // The program's own version reads back through the parser.
+    int major = 0, minor = 0, third = -1;
+    const std::string version = programVersionText(&major, &minor, &third);
+    EXPECT_EQ(parseVersionText(version.c_str(), &a, &b, &c), 1);
+    EXPECT_EQ(std::vector<int>({a, b, c}), std::vector<int>({major, minor, third}));
+    EXPECT_EQ(version, std::to_string(programVersionMajor) + "." + std::to_string(programVersionMinor) + "." +
+                           std::to_string(programVersionThird));
+
+    // Text codes: the known letters kept; any other (the upper case, NUL) the default, flagged.
+    int flags = 0;
+    for (char o : {'h', 'v', 'u', 'd'})
+        EXPECT_EQ(checkTextOrientation(o, &flags), o);
+    for (char j : {'c', 'l', 'r'})
+        EXPECT_EQ(checkTextHJustify(j, &flags), j);
+    for (char j : {'b', 'n', 't'})
+        EXPECT_EQ(checkTextVJustify(j, &flags), j);
+    EXPECT_EQ(flags, 0);
+    EXPECT_EQ(checkTextOrientation('H', &flags), 'h');
+    EXPECT_EQ(flags, 1);
+    EXPECT_EQ(checkTextHJustify('\0'), 'c');
+    EXPECT_EQ(checkTextVJustify('x'), 'n');
 }
 
 TEST(NameChecks, DialogMessages) {
@@ -170,4 +192,13 @@ TEST(Units, HundredthsAndPinGrid) {
     toPinGrid(20, 'i', &x, &y);
     EXPECT_EQ(x, 50);
     EXPECT_EQ(y, 25);
+    // Lengths typed in a unit as hundredths of an inch and back: the fraction dropped, a value
+    // just below its hundredth in binary kept at it, negative values cut toward zero.
+    EXPECT_EQ(toHundredths(0.29, 'i'), 29);
+    EXPECT_EQ(toHundredths(1.0, 'm'), 3);
+    EXPECT_EQ(toHundredths(2.54, 'm'), 10);
+    EXPECT_EQ(toHundredths(-0.015, 'i'), -1);
+    EXPECT_DOUBLE_EQ(fromHundredths(29, 'i'), 0.29);
+    EXPECT_DOUBLE_EQ(fromHundredths(10, 'm'), 2.54);
+    EXPECT_DOUBLE_EQ(fromHundredths(1, 'm'), 0.25);
 }

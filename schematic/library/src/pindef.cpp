@@ -3,6 +3,7 @@
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
 #include "capture/lib_messages.h"
+#include "capture/name_checks.h"
 #include "capture/zfile.h"
 
 #include <cstdio>
@@ -137,8 +138,13 @@ char* pindef::parseLine(zfile& file, char* line, int32_t size, int32_t& err) {
         err = libmsg::errorReadingPins;
         return nullptr;
     }
-    const bool styleOk = std::strlen(style) >= 3 && isOrientationLetter(style[0]) && isHJustLetter(style[1]) &&
-                         isVJustLetter(style[2]);
+    int unknown = 0;
+    if (std::strlen(style) >= 3) {
+        checkTextOrientation(style[0], &unknown);
+        checkTextHJustify(style[1], &unknown);
+        checkTextVJustify(style[2], &unknown);
+    }
+    const bool styleOk = std::strlen(style) >= 3 && unknown == 0;
     if (!isPinTypeLetter(type[0]))
         libraryReport(libmsg::invalidPinType, std::string(": ") + type[0]);
     if (!styleOk || !isPinTypeLetter(type[0]) || !isPinOrientation(orient[0])) {

@@ -1,8 +1,10 @@
 #include "capture/attribute.h"
+
 #include "capture/refused_lines.h"
 
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
+#include "capture/name_checks.h"
 #include "line_scan.h"
 
 #include <capture/wildcard.h>
@@ -276,7 +278,7 @@ void attribute::getStyle(int32_t* valueLayerOut, int32_t* nameLayerOut, char* or
 void attribute::setStyle(int32_t newValueLayer, int32_t nameLayer, char newOrientation, char newHJust,
                          char newVJust, int32_t newSize) {
     setLayers(newValueLayer, nameLayer);
-    orientation = isOrientationLetter(newOrientation) ? newOrientation : 'h';
+    orientation = checkTextOrientation(newOrientation);
     hJust = newHJust;
     vJust = newVJust;
     size = newSize;

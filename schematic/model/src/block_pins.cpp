@@ -175,6 +175,22 @@ int block::removeBlockPin(pindef* pin, pageStore* pgArg) {
     return 0;
 }
 
+bool editPinAttributes(pindef& pin) {
+    const blockServices& services = installedBlockServices();
+    attrList copies;
+    for (attribute* a : pin.attrs)
+        copies.append(a->cloneAttribute());
+    if (!services.editAttributes || services.editAttributes(copies) != kDialogOk) {
+        copies.deleteAllExcept(0);
+        return false;
+    }
+    pin.attrs.deleteAllExcept(0);
+    for (attribute* a : copies)
+        pin.attrs.append(a);
+    copies.forgetAll();
+    return true;
+}
+
 int block::editPin(pindef* pin, int* flagOut) {
     if (flagOut)
         *flagOut = 0;
@@ -196,17 +212,7 @@ int block::editPin(pindef* pin, int* flagOut) {
             continue;
         }
         if (answer == kDialogViewsButton) {
-            attrList copies;
-            for (attribute* a : pin->attrs)
-                copies.append(a->cloneAttribute());
-            if (services.editAttributes && services.editAttributes(copies) == kDialogOk) {
-                pin->attrs.deleteAllExcept(0);
-                for (attribute* a : copies)
-                    pin->attrs.append(a);
-                copies.forgetAll();
-            } else {
-                copies.deleteAllExcept(0);
-            }
+            (void)editPinAttributes(*pin);
             continue;
         }
         pin->copyFrom(*saved);

@@ -91,10 +91,14 @@ int nameValueList::write(zfile& file) const {
     for (const auto& p : pairs_) {
         if (p->flags & kPairInherited)
             continue;
-        if (int rc = file.printf("a %s=%s\n", p->name.c_str(), p->value.c_str()))
+        if (int rc = writeLine(file, p->name, p->value))
             return rc;
     }
     return 0;
+}
+
+int nameValueList::writeLine(zfile& file, const std::string& name, const std::string& value) {
+    return file.printf("a %s=%s\n", name.c_str(), value.c_str());
 }
 
 bool nameValueList::parseLine(const char* line, std::string& name, std::string& value) {
@@ -102,7 +106,7 @@ bool nameValueList::parseLine(const char* line, std::string& name, std::string& 
     if (!eq)
         return false;
     const char* start = eq;
-    while (start > line && start[-1] != ' ')
+    while (start > line && start[-1] != ' ' && start[-1] != '\t')
         --start;
     name.assign(start, eq);
     value = eq + 1;

@@ -2,6 +2,7 @@
 
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
+#include "capture/name_checks.h"
 #include "line_scan.h"
 
 #include <capture/cfg_keys.h>
@@ -26,15 +27,6 @@ int32_t orientationAngle(char letter) {
     }
 }
 
-bool isOrientationLetter(char c) {
-    return c == 'd' || c == 'h' || c == 'u' || c == 'v';
-}
-bool isHJustLetter(char c) {
-    return c == 'c' || c == 'l' || c == 'r';
-}
-bool isVJustLetter(char c) {
-    return c == 'b' || c == 'n' || c == 't';
-}
 
 namespace {
 
@@ -198,10 +190,10 @@ int text::applyStyleLetters(const char* style) {
     int replaced = 0;
     const size_t n = style ? std::strlen(style) : 0;
     const char o = n > 0 ? style[0] : 0, h = n > 1 ? style[1] : 0, v = n > 2 ? style[2] : 0;
-    orientation = isOrientationLetter(o) ? o : (replaced = 1, 'h');
-    hJust = isHJustLetter(h) ? h : (replaced = 1, 'c');
-    vJust = isVJustLetter(v) ? v : (replaced = 1, 'n');
-    return replaced;
+    orientation = checkTextOrientation(o, &replaced);
+    hJust = checkTextHJustify(h, &replaced);
+    vJust = checkTextVJustify(v, &replaced);
+    return replaced & 1;
 }
 
 namespace {

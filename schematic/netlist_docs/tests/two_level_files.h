@@ -33,7 +33,7 @@ struct pageDrawing {
         return p;
     }
     // A port with its label where the symbol shows it, on the port label layer.
-    void placePort(const symbolRef& sym, int32_t x, int32_t y, const char* label) {
+    port* placePort(const symbolRef& sym, int32_t x, int32_t y, const char* label) {
         auto* p = new port(sym.name.c_str(), sym.def, "h", x, y, pg->newItemId(), pg);
         const attribute* shown = sym.def->attrs.findByKind(akLABEL);
         auto* own = shown ? new attribute(shown) : new attribute(akLABEL, label, 14);
@@ -41,6 +41,7 @@ struct pageDrawing {
         own->setLayers(14, 0);
         p->assignAttributes(nullptr, own, pg, pg->owner);
         p->addToPage(pg, nullptr);
+        return p;
     }
     // A straight wire from a to b, joined to what it touches; labelled when a label is given.
     void wire(zpoint a, zpoint b, const char* label = nullptr) {

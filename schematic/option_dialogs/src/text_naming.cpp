@@ -1,6 +1,7 @@
 #include "capture/option_dialogs/text_naming.h"
 
 #include "capture/error_reporter.h"
+#include "capture/name_checks.h"
 #include "capture/option_dialogs/option_messages.h"
 #include "capture/text.h"
 
@@ -200,15 +201,9 @@ int mgrChgT::onButton(int id) {
     long size = std::strtol(getItemText(sizeEdit).c_str(), nullptr, 10);
     if (size < 1 || size > 2147483647L)
         size = 100;
-    char o = currentLetter(codeTable::orientation, 'h');
-    char h = currentLetter(codeTable::hJust, 'c');
-    char v = currentLetter(codeTable::vJust, 'n');
-    if (!std::strchr("hvud", o))
-        o = 'h';
-    if (!std::strchr("clr", h))
-        h = 'c';
-    if (!std::strchr("bnt", v))
-        v = 'n';
+    const char o = checkTextOrientation(currentLetter(codeTable::orientation, 'h'));
+    const char h = checkTextHJustify(currentLetter(codeTable::hJust, 'c'));
+    const char v = checkTextVJustify(currentLetter(codeTable::vJust, 'n'));
     text_->setLayer(layer_);
     text_->orientation = o;
     text_->hJust = h;

@@ -2,6 +2,7 @@
 #include "capture/part_dialogs/pin_dialogs.h"
 
 #include "capture/attribute.h"
+#include "capture/block.h"
 #include "capture/error_reporter.h"
 #include "capture/gate_desc.h"
 #include "capture/pin_out_type.h"
@@ -10,7 +11,6 @@
 #include "capture/package_defs/pkg_pin_dialogs.h"
 #include "capture/part_dialogs/part_dialog_messages.h"
 #include "capture/pindef.h"
-#include "capture/sheet_dialogs/attribute_table.h"
 #include "capture/symdef.h"
 #include "part_dialog_text.h"
 #include "platform/message_box.h"
@@ -156,11 +156,9 @@ void mgrChgP::editAttributes() {
     pin_.setPinNumber(getItemText(chgpid::number).c_str());
     if (pin_.attrs.findByKind(akERC))
         pin_.setErcType(currentLetter(codeTable::erc, 'x'));
-    CAttributeTableDlg table;
-    table.setup(&symbol_, &pin_.attrs, nullptr);
-    if (table.run() != dlgid::ok)
+    // The attribute list dialog ("Attributes") on copies, as the block's pin dialog edits them.
+    if (!editPinAttributes(pin_))
         return;
-    table.copyWorkingList(pin_.attrs);
     const char* number = pin_.getPinNumber();
     setItemText(chgpid::number, number ? number : "");
     fillCombo(codeTable::erc, this, pin_.getErcType(), chgpid::erc);

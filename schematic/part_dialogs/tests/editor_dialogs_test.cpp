@@ -4,6 +4,8 @@
 #include "capture/error_reporter.h"
 #include "capture/gate_desc.h"
 #include "capture/option_dialogs/add_attribute_dlg.h"
+#include "capture/option_dialogs/attribute_display.h"
+#include "capture/option_dialogs/install_option_dialogs.h"
 #include "capture/part_dialogs/part_dialog_commands.h"
 #include "capture/part_dialogs/pin_dialogs.h"
 #include "capture/pin_out_type.h"
@@ -144,6 +146,39 @@ TEST_F(pinDialogsTest, ChangePinRenamesNumbersAndHidesAPinAndRefusesBadNames) {
     const tsn::test::ToolResult r = readLibrary();
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("pin INP 5 n 0 30 h"), std::string::npos) << r.output;
+}
+
+// Change Pin's Edit Attributes runs the attribute list dialog ("Attributes") on copies of the
+// pin's attributes: an attribute saved there and OK there and in Change Pin reach the pin; a
+// Cancel in the list leaves the pin's attributes as they were.
+TEST_F(pinDialogsTest, ChangePinsEditAttributesEditsThePinsAttributesInTheAttributeList) {
+    installOptionDialogs();
+    selectPin("IN+");
+    std::vector<std::string> titles;
+    const auto addInList = [&](const char* name, const char* value, int closeWith) {
+        dialogs.push([&titles, name, value, closeWith](dialog& list) {
+            titles.push_back(list.title());
+            list.setItemText(301, name);
+            list.setItemText(302, value);
+            list.command(mgrAlist::saveButton);
+            list.command(closeWith);
+        });
+    };
+    dialogs.push([&](dialog& d) {
+        addInList("TOL", "5%", dlgid::ok);
+        d.command(chgpid::attributes);
+        addInList("DROPPED", "1", dlgid::cancel);
+        d.command(chgpid::attributes);
+        d.command(dlgid::ok);
+    });
+    ASSERT_EQ(editor.runCommand(symcmd::change), 0);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Attributes", "Attributes"}));
+    pindef* pin = pinNamed("IN+");
+    ASSERT_NE(pin, nullptr);
+    const attribute* tolerance = pin->attrs.findByName("TOL");
+    ASSERT_NE(tolerance, nullptr);
+    EXPECT_EQ(tolerance->value(), "5%");
+    EXPECT_EQ(pin->attrs.findByName("DROPPED"), nullptr);
 }
 
 TEST(pinAssignTest, RowsAreGroupedByGateAndEditsKeepTheGroupsInStep) {

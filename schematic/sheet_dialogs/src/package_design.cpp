@@ -131,21 +131,9 @@ int CPackageDesignDlg::onButton(int id) {
     return 1;
 }
 
-int packageDesign(schematic& design, const translatorDef* layoutFormat, bool silent) {
-    registerPackageStrings();
-    packageDesignRequest request = packageDesignRequest::fromConfiguration();
-    if (!silent) {
-        CPackageDesignDlg dlg(&request);
-        if (dlg.run() != dlgid::ok)
-            return 2;
-        request.store();
-    }
-    // A silent run packages for a layout netlist (forward annotation): it needs designators and
-    // gates whatever function the dialog last stored, and gives them only to the parts that
-    // have none, so that what the board named (renames and swaps back-annotated from it) is
-    // carried forward as it is, never numbered anew.
-    if (silent)
-        return design.package(0, layoutFormat);
+namespace {
+
+int runPackageFunction(schematic& design, const packageDesignRequest& request, const translatorDef* layoutFormat) {
     switch (request.packageFunction) {
     case 1:
         return assignDesignatorsOnly(design, request.setValuesFor, layoutFormat);
@@ -154,6 +142,32 @@ int packageDesign(schematic& design, const translatorDef* layoutFormat, bool sil
     default:
         return design.package(request.setValuesFor, layoutFormat);
     }
+}
+
+} // namespace
+
+int packageDesign(schematic& design, const translatorDef* layoutFormat, bool silent,
+                  const packageDesignSteps& steps) {
+    registerPackageStrings();
+    packageDesignRequest request = packageDesignRequest::fromConfiguration();
+    if (!silent) {
+        CPackageDesignDlg dlg(&request);
+        if (dlg.run() != dlgid::ok)
+            return 2;
+        if (steps.mayGoAhead && !steps.mayGoAhead())
+            return 1;
+        request.store();
+    }
+    // A silent run packages for a layout netlist (forward annotation): it needs designators and
+    // gates whatever function the dialog last stored, and gives them only to the parts that
+    // have none, so that what the board named (renames and swaps back-annotated from it) is
+    // carried forward as it is, never numbered anew.
+    if (silent)
+        return design.package(0, layoutFormat);
+    const int result = runPackageFunction(design, request, layoutFormat);
+    if (steps.saveAfter)
+        steps.saveAfter();
+    return result;
 }
 
 } // namespace capture

@@ -39,7 +39,8 @@ const dialogTemplate replacePartTemplate{
      {repid::currentPart, controlKind::comboBox, "", 60, 22, 110, 12},
      {0, controlKind::label, "New Part:", 7, 42, 50, 10},
      {repid::newPart, controlKind::comboBox, "", 60, 40, 110, 12},
-     {repid::fromLibrary, controlKind::button, "From Library", 176, 22, 34, 30},
+     // Two lines: the button is as narrow as the picture it stands for.
+     {repid::fromLibrary, controlKind::button, "From\nLibrary", 176, 22, 34, 30},
      {repid::keepValues, controlKind::check, "&Keep Property Values", 7, 60, 120, 10},
      {1283, controlKind::groupLabel, "Scope", 7, 76, 120, 10},
      {1282, controlKind::separator, "", 7, 87, 203, 1},

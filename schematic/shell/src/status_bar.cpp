@@ -154,6 +154,11 @@ void schedStatusBar::setPrompt(const char* text) {
     refreshPrompt();
 }
 
+void schedStatusBar::followSavedState(bool designModified) {
+    if (designModified && prompt_ == kSchematicSavedPrompt)
+        setPrompt("");
+}
+
 void schedStatusBar::setModeText(const std::string& text) {
     modeText_ = text;
     refreshPrompt();

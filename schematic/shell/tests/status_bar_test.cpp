@@ -54,6 +54,19 @@ TEST(StatusBar, PromptCoordinatesAndGrid) {
     bar.setPrompt(nullptr);
     EXPECT_EQ(bar.element(statusid::modeLabel)->text, "");
 
+    // "Schematic saved." holds while the design stays as saved; another prompt stays put.
+    bar.setModeText("Delete");
+    bar.setPrompt(kSchematicSavedPrompt);
+    bar.followSavedState(false);
+    EXPECT_EQ(bar.element(statusid::modeLabel)->text, "Delete (Schematic saved.)");
+    bar.followSavedState(true);
+    EXPECT_EQ(bar.element(statusid::modeLabel)->text, "Delete");
+    bar.setPrompt("Packaging complete.");
+    bar.followSavedState(true);
+    EXPECT_EQ(bar.element(statusid::modeLabel)->text, "Delete (Packaging complete.)");
+    bar.setModeText("");
+    bar.setPrompt(nullptr);
+
     host.changes.clear();
     bar.showCursorPosition(-5, 1234);
     EXPECT_EQ(bar.coordinatesElement()->text, "X: 0.000  Y: 12.340");

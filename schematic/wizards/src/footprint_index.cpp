@@ -214,7 +214,13 @@ bool footprintIndex::readLibrary(const std::string& path) {
             const std::string_view text = payload.substr(0, length - 1);
             pending_.emplace_back(text.substr(0, text.find('\0')));
         } else if (role == recordRole::footprint) {
-            if (!pending_.empty()) {
+            // The board's free-via footprint and a temporary one (flag bits of the footprint
+            // record's twelfth byte) stand in no package: the layout program lists neither.
+            constexpr size_t flagsAt = 11;
+            constexpr unsigned char temporaryOrFreeVia = 0x10 | 0x20;
+            const bool placeable = payload.size() <= flagsAt ||
+                                   (static_cast<unsigned char>(payload[flagsAt]) & temporaryOrFreeVia) == 0;
+            if (!pending_.empty() && placeable) {
                 footprintEntry entry{pending_.front(), {pending_.begin() + 1, pending_.end()}};
                 table_[entry.name] = std::move(entry);
             }

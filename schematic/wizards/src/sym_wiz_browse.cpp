@@ -1,6 +1,8 @@
 // The existing-symbol browser of the symbol wizard and its sub-wizard.
 #include "capture/wizards/sym_wiz_browse.h"
 
+#include "capture/dialogs/status_prompt.h"
+
 #include "capture/dialogs/message_boxes.h"
 #include "capture/dialogs/progress_box.h"
 #include "capture/error_reporter.h"
@@ -278,6 +280,7 @@ void mgrWizSymBrowse::refreshValidity() {
 
 int mgrWizSymBrowse::onInitDialog() {
     mgrWiz::onInitDialog();
+    showStatusPrompt(symwizprompt::pickSymbol);
     enableItem(wizid::finish, false);
     enableItem(wizid::back, false);
     list_.attach(*this, 401);

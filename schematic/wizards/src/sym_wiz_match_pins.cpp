@@ -1,5 +1,7 @@
 // The pin matching page: subcircuit terminals to symbol pins, and the netlist template.
 #include "capture/wizards/sym_wiz_match_pins.h"
+
+#include "capture/dialogs/status_prompt.h"
 #include "capture/wizards/symbol_preview.h"
 
 #include "capture/attribute.h"
@@ -222,6 +224,7 @@ const dialogTemplate& mgrWizMatchPins::getTemplate() const {
 
 int mgrWizMatchPins::onInitDialog() {
     mgrWiz::onInitDialog();
+    showStatusPromptId(symwizmatch::prompt);
     enableItem(wizid::finish, false);
     if (!linesRead_ && index_) {
         linesRead_ = true;

@@ -1,5 +1,7 @@
 // The model-library chain of the symbol wizard.
 #include "capture/wizards/sym_wiz_model_pages.h"
+
+#include "capture/dialogs/status_prompt.h"
 #include "capture/wizards/sym_from_subckt.h"
 #include "capture/wizards/sym_wiz_browse.h"
 #include "capture/wizards/symbol_preview.h"
@@ -125,6 +127,7 @@ const dialogTemplate& mgrWizChooseModelLib::getTemplate() const {
 
 int mgrWizChooseModelLib::onInitDialog() {
     mgrWiz::onInitDialog();
+    showStatusPromptId(28454);
     enableItem(wizid::finish, false);
     limitText(301, 99);
     if (!modelPath.empty())
@@ -219,6 +222,7 @@ const dialogTemplate& mgrWizChooseSymLib::getTemplate() const {
 
 int mgrWizChooseSymLib::onInitDialog() {
     mgrWiz::onInitDialog();
+    showStatusPromptId(28455);
     enableItem(wizid::finish, false);
     enableItem(111, false);
     enableItem(110, isItemEnabled(wizid::help));
@@ -346,6 +350,7 @@ const dialogTemplate& mgrWizCreateNewSLB::getTemplate() const {
 
 int mgrWizCreateNewSLB::onInitDialog() {
     mgrWiz::onInitDialog();
+    showStatusPrompt(symwizprompt::createLibrary);
     helpTopic = 53784;
     enableItem(wizid::finish, false);
     if (choice == 0)
@@ -390,6 +395,7 @@ const dialogTemplate& mgrWizOverWriteSym::getTemplate() const {
 
 int mgrWizOverWriteSym::onInitDialog() {
     mgrWiz::onInitDialog();
+    showStatusPrompt(symwizprompt::replaceIntrinsic);
     helpTopic = 53783;
     enableItem(wizid::finish, false);
     if (choice == 0)
@@ -565,6 +571,7 @@ int mgrWizCrSubcktSym::onInitDialog() {
 }
 
 void mgrWizCrSubcktSym::buildLists() {
+    showStatusPrompt(symwizprompt::buildingLists);
     std::vector<std::string> known = symbolNamesOf(symbolPath_);
     for (std::string& n : symbolNamesOf(workPath_))
         known.push_back(std::move(n));
@@ -586,6 +593,7 @@ void mgrWizCrSubcktSym::buildLists() {
                 listAdd(id, n);
         }
     }
+    showStatusPrompt(symwizprompt::chooseSubcircuits);
     updateButtons();
 }
 
@@ -723,6 +731,7 @@ const dialogTemplate& mgrWizSymbolDesc::getTemplate() const {
 
 int mgrWizSymbolDesc::onInitDialog() {
     mgrWiz::onInitDialog();
+    showStatusPrompt(symwizprompt::description);
     limitText(301, 1023);
     if (*symbol_)
         setItemText(301, (*symbol_)->description);
@@ -814,6 +823,7 @@ const dialogTemplate& mgrWizSaveSymLib::getTemplate() const {
 
 int mgrWizSaveSymLib::onInitDialog() {
     mgrWiz::onInitDialog();
+    showStatusPrompt(symwizprompt::saveLibrary);
     enableItem(wizid::next, false);
     enableItem(wizid::finish, true);
     focusItem(wizid::finish, false);
@@ -822,6 +832,7 @@ int mgrWizSaveSymLib::onInitDialog() {
 
 int mgrWizSaveSymLib::checkFinish() {
     // The work library's symbols replace their namesakes in the target, in one write.
+    showStatusPrompt(symwizprompt::configuring);
     if (fs::is_regular_file(workPath_)) {
         symlib work;
         zpath path;
@@ -846,8 +857,10 @@ int mgrWizSaveSymLib::checkFinish() {
                 modelSymbolsSavedHook()(symbolPath_);
         }
     }
-    if (saved == 0)
+    if (saved == 0) {
         configureModelLibrary(index_->pathText());
+        showStatusPrompt(symwizprompt::configured);
+    }
     if (!fs::is_regular_file(symbolPath_))
         return warnOkCancelIds(symwizmodel::noSymbolsCreated, symwizmodel::noSymbolsCaption) == answer::ok
                    ? 0

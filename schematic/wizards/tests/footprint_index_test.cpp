@@ -1,6 +1,7 @@
 // The footprint index over record files: which records name a footprint and its pins, the
 // INI's library list, filters and the pin comparison; one library written by a Python program.
 #include "capture/wizards/footprint_index.h"
+#include "platform/paths.h"
 
 #include "tsn_test/support.h"
 
@@ -226,5 +227,17 @@ open(sys.argv[1], 'wb').write(out)
     EXPECT_EQ(out[0].pinNames.back(), "P25");
 }
 
+// The shipped library lists its sample footprints, not the free-via footprint every board file
+// carries (a one-pad footprint named "1"), as the layout program's own list does.
+TEST(FootprintIndex, TheShippedLibraryListsItsSampleFootprintsAlone) {
+    footprintIndex index;
+    std::vector<footprintEntry> out;
+    ASSERT_TRUE(index.collectFromFile(out, (platform::installRoot() / "Tessarine/1.1/library/sample.llb").string(),
+                                      footprintFilter()));
+    EXPECT_EQ(listedFootprints(out),
+              (std::vector<std::string>{"C0805/2", "CONN4/4", "DIP14/14", "DIP8/8", "R0805/2", "TO220/3"}));
+}
+
 } // namespace
 } // namespace capture
+

@@ -2,6 +2,7 @@
 // (CRLF line ends, "*$" separators, continuation lines, lower-case ".subckt", OPTIONAL nodes),
 // walked through the headless host into a new symbol library.
 #include "wizard_session.h"
+#include "capture/dialogs/status_prompt.h"
 
 #include "capture/dialogs/file_choosers.h"
 #include "capture/symlib.h"
@@ -147,16 +148,26 @@ TEST(SymbolWizardModelChain, SubcircuitGroupsBecomeRectangleSymbolsInANewLibrary
 
     session s;
     symCreateWiz wiz;
+    // Each page shows its step in the status bar of the program's window.
+    std::vector<std::string> prompts;
+    const statusPromptSink before =
+        setStatusPromptSink([&prompts](const std::string& text) { prompts.push_back(text); });
     s.host.push([](dialog& d) {
         d.command(201);
         d.command(wizid::next);
     });
-    s.host.push(fillAndPress({{301, (dir / "vendor").string()}}, wizid::next)); // ".lib" is added
+    s.host.push([&](dialog& d) {
+        EXPECT_EQ(lastStatusPrompt(), "Choose a model library.");
+        d.setItemText(301, (dir / "vendor").string()); // ".lib" is added
+        d.command(wizid::next);
+    });
     s.host.push([](dialog& d) {
+        EXPECT_EQ(lastStatusPrompt(), "Choose a symbol library.");
         EXPECT_NE(d.getItemText(301).find("vendor.slb"), std::string::npos) << "the model's name with .slb";
         d.command(wizid::next);
     });
     s.host.push([](dialog& d) {
+        EXPECT_EQ(lastStatusPrompt(), "Create a new symbol library?");
         d.command(202);
         EXPECT_FALSE(d.isItemEnabled(wizid::next)) << "no new library, no way on";
         d.command(201);
@@ -164,6 +175,7 @@ TEST(SymbolWizardModelChain, SubcircuitGroupsBecomeRectangleSymbolsInANewLibrary
     });
     std::vector<std::string> withSymbolsAfter;
     s.host.push([&](dialog& d) {
+        EXPECT_EQ(lastStatusPrompt(), "Choose subcircuits to create symbols for.");
         const int header = rowOf(d, 401, ">> 5 Nodes: 1 2 3 4 5");
         ASSERT_GE(header, 0);
         EXPECT_FALSE(d.isItemEnabled(104)) << "nothing selected";
@@ -176,12 +188,19 @@ TEST(SymbolWizardModelChain, SubcircuitGroupsBecomeRectangleSymbolsInANewLibrary
         d.command(wizid::next);
     });
     s.host.push([](dialog& d) { // the generic sub-wizard's description page
+        EXPECT_EQ(lastStatusPrompt(), "Enter symbol description.");
         EXPECT_FALSE(d.isItemEnabled(wizid::back));
         d.setItemText(301, "Generic op amp");
         d.command(wizid::finish);
     });
-    s.host.push(press(wizid::finish)); // save
+    s.host.push([](dialog& d) { // save
+        EXPECT_EQ(lastStatusPrompt(), "Save symbol library?");
+        d.command(wizid::finish);
+    });
     ASSERT_EQ(wiz.run(), wizout::finish);
+    setStatusPromptSink(before);
+    EXPECT_EQ(prompts.back(), "Libraries configured.");
+    EXPECT_NE(std::find(prompts.begin(), prompts.end(), "Configuring libraries..."), prompts.end());
     EXPECT_EQ(s.host.shown.back(), "Symbol Wizard: Save the symbol library");
     EXPECT_NE(std::find(withSymbolsAfter.begin(), withSymbolsAfter.end(), "OPA_B"), withSymbolsAfter.end());
     // The model library joined the netlist's library lines, in the test's own configuration.

@@ -206,8 +206,9 @@ TEST_F(ImportLibraries, ARegisteredLibraryOpensInNimbCapturesFootprintIndex) {
             pins += " " + p;
         seen.push_back(e.name + ":" + pins);
     }
-    // The free via's footprint that every design keeps comes along with the file's own.
-    EXPECT_EQ(seen, (std::vector<std::string>{"P1: FV", "R0603: 1 2", "SOT23: B C E"}));
+    // The file's own footprints; the free via's footprint every design keeps is no footprint to
+    // offer.
+    EXPECT_EQ(seen, (std::vector<std::string>{"R0603: 1 2", "SOT23: B C E"}));
 }
 
 TEST_F(ImportLibraries, EmptyFolderAndMissingPath) {

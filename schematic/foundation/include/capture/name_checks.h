@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace capture {
 
@@ -18,6 +19,12 @@ int startsWithStar(const char* name);
 int isStarName(const char* name);
 char* numberedStarName(const char* name, int n, char* dest, size_t size);
 
+// The text codes: orientation (h, v, u, d), vertical (b, n, t) and horizontal (c, l, r)
+// justification letters. An unknown code gives the default (h, n, c) and sets bit 0 of the flags.
+char checkTextOrientation(char code, int* errorFlags = nullptr);
+char checkTextVJustify(char code, int* errorFlags = nullptr);
+char checkTextHJustify(char code, int* errorFlags = nullptr);
+
 int isSchematicFileName(const char* name);
 int isXilinxNetlistFileName(const char* name);
 int isDslFileName(const char* name);
@@ -27,6 +34,8 @@ int isXilinxLibraryName(const char* name);
 constexpr int programVersionMajor = 16;
 constexpr int programVersionMinor = 6;
 constexpr int programVersionThird = 0;
+// The three numbers as "%d.%d.%d", each also handed out where a place is given.
+std::string programVersionText(int* major = nullptr, int* minor = nullptr, int* third = nullptr);
 int parseVersionText(const char* text, int* major, int* minor, int* third);
 
 // The dialog is identified only by its owner window handle (may be null).

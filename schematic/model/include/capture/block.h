@@ -58,6 +58,10 @@ blockServices& installedBlockServices();
 
 inline constexpr int kDialogViewsButton = 501;
 
+// Copies of the pin's attributes edited in the attribute list dialog (the installed
+// `editAttributes`); on OK they replace the pin's attributes. True on OK.
+bool editPinAttributes(pindef& pin);
+
 class block : public part {
 public:
     // The reader's block: no symbol from a library, an empty one of its own.

@@ -52,8 +52,12 @@ public:
     // inheritedFlag is set); a line without '=' sets malformedOut and is skipped. Answers the
     // first line that does not start with 'a', or null at the end of the file.
     char* read(zfile& file, char* line, int size, int* malformedOut, int inheritedFlag);
-    // The pair parsed from one "a" line; false without '='.
+    // The pair parsed from one "a" line (the name is the last word before the '=', the value
+    // all after it, line ends dropped); false without '='. The design header's "@attributes"
+    // lines are read and written by these two as well.
     static bool parseLine(const char* line, std::string& name, std::string& value);
+    // One "a name=value" line; the write's error.
+    static int writeLine(zfile& file, const std::string& name, const std::string& value);
 
     auto begin() const { return pairs_.begin(); }
     auto end() const { return pairs_.end(); }

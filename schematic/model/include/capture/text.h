@@ -22,9 +22,6 @@ enum textFlag : uint8_t {
 
 // Angle in tenths of a degree of an orientation letter ('h' 0, 'v' 900, 'u' 1800, 'd' 2700).
 int32_t orientationAngle(char letter);
-bool isOrientationLetter(char c);
-bool isHJustLetter(char c);
-bool isVJustLetter(char c);
 
 class text : public gprim {
 public:

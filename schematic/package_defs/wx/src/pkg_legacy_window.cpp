@@ -1,5 +1,6 @@
 #include "capture/package_defs/wx/pkg_legacy_window.h"
 
+#include "capture/package_class_settings.h"
 #include "capture/part_dialogs/pin_dialogs.h"
 #include "capture/pin_out_type.h"
 #include "capture/pkgdef.h"
@@ -14,6 +15,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+
+#include <algorithm>
 
 namespace capture::wxui {
 
@@ -181,6 +184,11 @@ LegacyPackageWindow::LegacyPackageWindow(wxWindow* parent, mgrPkg& logic)
     : wxDialog(parent, wxID_ANY, uiText(logic.title.empty() ? "Package Definition" : logic.title), wxDefaultPosition,
                wxSize(640, 520), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       logic_(logic) {
+    // Edit Package Types offers the package types of the package class configuration.
+    packageClassSettings classes;
+    classes.load();
+    for (const auto& [type, className] : classes.types)
+        configuredTypes.push_back(type);
     auto* s = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 4, 8);
     auto label = [&](const char* text) { grid->Add(new wxStaticText(this, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL); };
@@ -230,7 +238,12 @@ LegacyPackageWindow::LegacyPackageWindow(wxWindow* parent, mgrPkg& logic)
     }
     buttons->Add(new wxButton(this, 507, "P&rint"));
     s->Add(buttons, 0, wxALL, 8);
+    // Never smaller than its rows of buttons need: a grid squeezed below its columns' width
+    // draws its buttons over each other.
     SetSizer(s);
+    const wxSize needed = s->GetMinSize() + (GetSize() - GetClientSize());
+    SetMinSize(needed);
+    SetSize(wxSize(std::max(GetSize().x, needed.x), std::max(GetSize().y, needed.y)));
     packageTypes_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         if (!syncing_) {
             logic_.selectPackageType(packageTypes_->GetSelection());

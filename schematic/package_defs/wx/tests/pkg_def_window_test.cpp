@@ -415,6 +415,19 @@ TEST(LegacyPackageWindow, ShowsTheDefinitionAndItsNestedGateTypes) {
         win::settle();
         EXPECT_EQ(listTexts(&w, 403), (std::vector<std::string>{"IN+ = 3,5", "IN- = 2,6", "OUT = 1,7"}));
         win::saveShot(win::clientShot(w), "legacy_package_definition.png");
+        // Made as small as it lets itself be, its buttons still stand apart.
+        w.SetSize(w.GetMinSize());
+        w.Layout();
+        win::settle();
+        std::vector<std::pair<wxRect, wxString>> buttons;
+        for (wxWindow* c : w.GetChildren())
+            if (auto* button = dynamic_cast<wxButton*>(c); button && button->IsShown()) {
+                for (const auto& [rect, label] : buttons)
+                    EXPECT_FALSE(rect.Intersects(button->GetRect())) << label << " and " << button->GetLabel();
+                buttons.emplace_back(button->GetRect(), button->GetLabel());
+            }
+        win::saveShot(win::clientShot(w), "legacy_package_definition_smallest.png");
+        w.SetSize(0, 0, 700, 520);
         // Print writes the package's report to the chosen PDF file.
         ASSERT_TRUE(w.FindWindow(507)->IsEnabled());
         const auto pdf = b.dir.path() / "LM358.pdf";

@@ -206,11 +206,20 @@ TEST(PartAndSheetWindows, ASheetCopiedInTheProgramReachesTheSavedFile) {
 
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/sheet_dialogs/attribute_table.h"
+#include "capture/dialogs/select_list.h"
+#include "capture/schematic.h"
 #include "capture/sheet_dialogs/copy_part.h"
+#include "capture/sheet_dialogs/replace_part.h"
+#include "capture/string_table.h"
 #include "capture/sheet_dialogs/part_print.h"
 #include "capture/sheet_dialogs/window_options.h"
 #include "capture/symdef.h"
 #include "capture/symlib.h"
+
+#include <wx/dcclient.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
 
 namespace capture {
 namespace {
@@ -288,6 +297,57 @@ TEST(PartAndSheetWindows, TheOtherDialogsOpenAsWindows) {
     CAutoRefDesDlg numbering(nullptr);
     photographed(numbering, "nimbcapture_auto_reference_designators.png",
                  [](wxDialog& w) { clickButton(w, dlgid::cancel); });
+
+    // Replace Part's From Library button shows its whole text; the list selection dialog shows a
+    // prompt a sentence long whole, on the two lines of its label.
+    {
+        schematic design;
+        ASSERT_EQ(design.createNew((dir.path() / "replace.sch").string().c_str()), 0);
+        CReplacePartDlg replace({}, &design, 1, design.addPage());
+        wxSize needed, given;
+        photographed(replace, "nimbcapture_replace_part.png", [&](wxDialog& w) {
+            if (wxWindow* button = w.FindWindow(repid::fromLibrary)) {
+                wxClientDC dc(button);
+                dc.SetFont(button->GetFont());
+                for (const wxString& line : wxSplit(button->GetLabel(), '\n')) {
+                    needed.x = std::max(needed.x, dc.GetTextExtent(line).x);
+                    needed.y += dc.GetCharHeight();
+                }
+                given = button->GetSize();
+            }
+            clickButton(w, dlgid::cancel);
+        });
+        EXPECT_GT(given.x, 0) << "the button is there";
+        EXPECT_LE(needed.x, given.x - 8) << "From Library's text fits inside its button";
+        EXPECT_LE(needed.y, given.y - 4);
+    }
+    {
+        static const resString texts[] = {{59001, "Select a footprint from the list and then press <OK>."},
+                                          {59002, "Footprint Browser"}};
+        addResStrings(texts);
+        mgrSelectList list(59001, 59002);
+        wxArrayString lines;
+        int widest = 0, width = 0, tall = 0, height = 0;
+        photographed(list, "nimbcapture_list_selection.png", [&](wxDialog& w) {
+            if (auto* prompt = dynamic_cast<wxStaticText*>(w.FindWindow(mgrSelectList::promptLabel))) {
+                wxClientDC dc(prompt);
+                dc.SetFont(prompt->GetFont());
+                lines = wxSplit(prompt->GetLabel(), '\n');
+                for (const wxString& line : lines)
+                    widest = std::max(widest, dc.GetTextExtent(line).x);
+                width = prompt->GetSize().x;
+                tall = static_cast<int>(lines.size()) * dc.GetCharHeight();
+                height = prompt->GetSize().y;
+            }
+            clickButton(w, dlgid::cancel);
+        });
+        wxString joined;
+        for (const wxString& line : lines)
+            joined += (joined.empty() ? "" : " ") + line;
+        EXPECT_EQ(joined, "Select a footprint from the list and then press <OK>.");
+        EXPECT_LE(widest, width) << "no line cut at the label's width";
+        EXPECT_LE(tall, height + 2) << "every line shows";
+    }
 
     removeWxDialogs();
     symbolLibraryManager().deleteAllLibraries();

@@ -302,6 +302,18 @@ private:
     bool done_ = false;
 };
 
+// Presses OK on Package Design and answers OK to the undo-loss question that follows it, whose
+// text lands in `question` (the driver lives until the next call; it acts once).
+void answerTheQuestionAfter(wxDialog& packageDesign, std::string& question) {
+    static std::unique_ptr<dialogDriver> next;
+    next = std::make_unique<dialogDriver>([&question](wxDialog& asked) {
+        if (wxWindow* text = asked.FindWindow(601))
+            question = std::string(text->GetLabel().utf8_str());
+        pressButton(asked, dlgid::ok);
+    });
+    pressButton(packageDesign, dlgid::ok);
+}
+
 // The program's window on a copy of the example, its questions answered Yes and recorded, for
 // the walks through Package Design and Reports.
 struct reportWalk : ::testing::Test {
@@ -371,7 +383,8 @@ TEST_F(reportWalk, DesignatorsAssignedAndTheBillOfMaterialsPrintedInTheProgram) 
     EXPECT_NE(text.output.find("R1"), std::string::npos) << text.output;
 
     {
-        dialogDriver driver([](wxDialog& dlg) {
+        std::string question;
+        dialogDriver driver([&question](wxDialog& dlg) {
             if (auto* only = dynamic_cast<wxRadioButton*>(dlg.FindWindow(pkgid::assignOnly))) {
                 only->SetValue(true);
                 wxCommandEvent pick(wxEVT_RADIOBUTTON, pkgid::assignOnly);
@@ -381,10 +394,11 @@ TEST_F(reportWalk, DesignatorsAssignedAndTheBillOfMaterialsPrintedInTheProgram) 
             settle(10);
             dlg.Update();
             clientShot(dlg, tsn::test::artefactDir() / "nimbcapture_package_design.png");
-            pressButton(dlg, dlgid::ok);
+            answerTheQuestionAfter(dlg, question);
         });
         frame->ProcessCommand(toolkitId(cmd::packageDesign));
         ASSERT_TRUE(driver.finished()) << "Package Design opened";
+        EXPECT_NE(question.find("cannot be undone"), std::string::npos) << "asked before packaging: " << question;
     }
     EXPECT_EQ(cfg::ANNOFUNCTION.value, 1);
     int designators = 0, gates = 0;
@@ -450,18 +464,23 @@ TEST_F(reportWalk, ForwardAnnotationOfANewDesignShowsItsMessagesPage) {
 // every part once, and packaging leaves no duplicate designator behind for the report's netlist.
 TEST_F(reportWalk, TheBillOfMaterialsAfterPackagingInTheProgramListsEveryPart) {
     {
-        dialogDriver driver([](wxDialog& dlg) {
+        std::string question;
+        dialogDriver driver([&question](wxDialog& dlg) {
             if (auto* package = dynamic_cast<wxRadioButton*>(dlg.FindWindow(pkgid::packageAndAssign))) {
                 package->SetValue(true);
                 wxCommandEvent pick(wxEVT_RADIOBUTTON, pkgid::packageAndAssign);
                 pick.SetEventObject(package);
                 package->ProcessWindowEvent(pick);
             }
-            pressButton(dlg, dlgid::ok);
+            answerTheQuestionAfter(dlg, question);
         });
         frame->ProcessCommand(toolkitId(cmd::packageDesign));
         ASSERT_TRUE(driver.finished()) << "Package Design opened";
+        EXPECT_FALSE(question.empty()) << "the undo-loss question";
     }
+    // The packaged design is saved: its file names the designators packaging gave.
+    EXPECT_FALSE(child->document().isModified());
+    EXPECT_NE(tsn::test::readFile(child->document().pathName()).find("PKGREF=U1"), std::string::npos);
     // The report's lines as shown, and as Save As writes them.
     size_t lines = 0;
     const fs::path saved = dir.path() / "bom.txt";

@@ -1,6 +1,8 @@
 // CMainFrame: the frame's windows, its panes, its document windows and its place on the screen.
 #include "capture/shell/main_frame.h"
 
+#include "capture/dialogs/status_prompt.h"
+
 #include "capture/commands.h"
 #include "frame_keys.h"
 
@@ -97,6 +99,11 @@ CMainFrame::CMainFrame(CVschedApp& app)
     statusBar_ = new wxSchedStatusBar(this, this);
     statusBar_->setCommandHandler([this](int id) { onStatusCommand(id); });
     SetStatusBar(statusBar_);
+    // The prompts of the dialogs and wizard pages show in this bar.
+    setStatusPromptSink([self = wxWeakRef<CMainFrame>(this)](const std::string& text) {
+        if (self && self->statusBar_)
+            self->statusBar_->model().setPrompt(text.c_str());
+    });
     statusBar_->model().showGrid();
     statusBar_->model().showZoomLevel();
     // The Messages pane is the frame's own; the program docks the others by name.

@@ -21,9 +21,16 @@ void CMainFrame::showProgress(const std::string& text, bool busy) {
 }
 
 void CMainFrame::showCommandMode(int id) {
+    // A command is the mode when the window goes on in it: a repeatable one, or one that opens
+    // the part editor. A command that only runs a dialog or a step (Page Setup, Save) leaves the
+    // mode as it was.
+    const viewCommand* command = findViewCommand(id);
+    if (command && !command->repeat && id != cmd::editLibrary && id != cmd::editInstance &&
+        id != cmd::editDefinition)
+        return;
     // The ribbon's text of the command, else its text in the command table.
     std::string text = ribbonTextOf(id);
-    if (const viewCommand* command = findViewCommand(id); text.empty() && command) {
+    if (text.empty() && command) {
         text = command->menuText ? command->menuText : command->text;
         text = text.substr(0, text.find('\t'));
         std::erase(text, '&');
@@ -55,6 +62,8 @@ void CMainFrame::updateStatusBar() {
     bar.selectPage(activeView());
     bar.showZoomLevel();
     bar.showGrid();
+    if (schView* view = activeView())
+        bar.followSavedState(view->document().isModified());
     // Snapping and the wire settings show the configuration.
     bar.selectSnapMode(cfg::stayOnGrid.value > 0 ? 1 : 0, 1);
     bar.selectStretchMode(cfg::rubberband.value ? 1 : 0, 1);

@@ -66,10 +66,11 @@ void wxSchedStatusBar::command(int id) {
 void wxSchedStatusBar::built() {
     delete row_;
     row_ = new wxBoxSizer(wxHORIZONTAL);
-    bool right = false;
+    bool right = false, stretched = false;
     for (const statusGroup& g : model_.groups()) {
         if (g.extended && !right) {
-            row_->AddStretchSpacer(1);
+            if (!stretched)
+                row_->AddStretchSpacer(1);
             right = true;
         }
         for (const statusElement& e : g.elements) {
@@ -78,7 +79,11 @@ void wxSchedStatusBar::built() {
             switch (e.kind) {
             case statusKind::pane:
             case statusKind::label: {
-                auto* t = new wxStaticText(this, wxID_ANY, text);
+                // The active command takes the room the fields on the right leave it, a text too
+                // long for it ended with an ellipsis, so that it never pushes them over each other.
+                const bool fills = e.kind == statusKind::label;
+                auto* t = new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize,
+                                           fills ? wxST_ELLIPSIZE_END | wxST_NO_AUTORESIZE : 0);
                 if (e.highlight) {
                     t->SetForegroundColour(*wxRED);
                     wxFont f = GetFont();
@@ -122,7 +127,13 @@ void wxSchedStatusBar::built() {
                 w = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(2, 16), wxLI_VERTICAL);
                 break;
             }
-            row_->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, e.kind == statusKind::separator ? 3 : 1);
+            if (e.kind == statusKind::label) {
+                w->SetMinSize(wxSize(GetCharWidth() * 4, w->GetBestSize().y));
+                row_->Add(w, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 1);
+                stretched = true;
+            } else {
+                row_->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, e.kind == statusKind::separator ? 3 : 1);
+            }
             if (e.id != 0)
                 widgets_[e.id] = w;
             if (&e == &model_.groups()[1].elements[0])

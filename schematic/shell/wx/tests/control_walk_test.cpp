@@ -63,6 +63,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -883,6 +884,9 @@ struct controlWalk : ::testing::TestWithParam<slice> {
     void pressDialog(walk& w, const row& opener) {
         for (const char* closer : {"Cancel", "OK"}) {
             std::string title;
+            // A question the dialog's OK leads to (Package Design: packaging cannot be undone),
+            // answered OK from inside its own loop.
+            std::unique_ptr<win::DialogAnswer> following;
             win::DialogAnswer answer(
                 [&, closer](wxDialog& d) {
                     title = d.GetTitle().utf8_string();
@@ -904,6 +908,18 @@ struct controlWalk : ::testing::TestWithParam<slice> {
                         d.EndModal(wxID_CANCEL);
                     } else {
                         boxes.texts.clear();
+                        if (std::string(closer) == "OK")
+                            following = std::make_unique<win::DialogAnswer>(
+                                [](wxDialog& question) {
+                                    for (wxWindow* c : allChildren(question))
+                                        if (auto* ok = dynamic_cast<wxButton*>(c);
+                                            ok && ok->IsShownOnScreen() && labelOf(*ok) == "OK") {
+                                            win::clickAt(*ok, {ok->GetClientSize().x / 2, ok->GetClientSize().y / 2});
+                                            return;
+                                        }
+                                    question.EndModal(wxID_OK);
+                                },
+                                std::chrono::seconds(10));
                         win::clickAt(*button, {button->GetClientSize().x / 2, button->GetClientSize().y / 2});
                         const bool closed =
                             win::settleUntil([&] { return !d.IsModal(); }, std::chrono::seconds(5));

@@ -1580,7 +1580,9 @@ TEST_F(frameWalk, ReportsShowItsFindingsAndUndoPackagingWithAllTakesEveryValue) 
                                win::settle(5);
                                win::saveShot(win::grabWindow(w), "frame_walk_undo_packaging.png");
                                newDesignWalk::clickOk(w);
-                           }}});
+                           }},
+                          // Packaging cannot be undone: the question, answered OK.
+                          {"Brevane", [](wxTopLevelWindow& w) { newDesignWalk::clickOk(w); }}});
         keyInDrawing('D', wxMOD_CONTROL | wxMOD_SHIFT);
         EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
         EXPECT_FALSE(walk.gaveUp) << ::testing::PrintToString(walk.seen);
@@ -2060,6 +2062,30 @@ TEST_F(newDesignWalk, AClickOnAJustPlacedPartsValueTextPicksTheText) {
 // The two-level example opened from File > Open is drawn as a designer draws it: each part's
 // body is on the window's picture (the amplifiers' triangles, the resistor's box, the
 // connector's), not only its texts.
+// The share of inked pixels along a line of the drawing, from a to b (-1 when it leaves the picture).
+int inkAlong(wxDrawWindow& drawing, const wxImage& shown, zpoint a, zpoint b) {
+    int inked = 0, looked = 0;
+    for (int k = 0; k <= 20; ++k) {
+        zpoint p{a.x + (b.x - a.x) * k / 20, a.y + (b.y - a.y) * k / 20};
+        {
+            currentDrawenv scope(&drawing.env());
+            drawing.env().logicalToDevice(p);
+        }
+        if (p.x < 0 || p.y < 0 || p.x >= shown.GetWidth() || p.y >= shown.GetHeight())
+            continue;
+        ++looked;
+        bool ink = false;
+        for (int dy = -1; dy <= 1 && !ink; ++dy)
+            for (int dx = -1; dx <= 1 && !ink; ++dx) {
+                const int x = std::clamp(p.x + dx, 0, shown.GetWidth() - 1);
+                const int y = std::clamp(p.y + dy, 0, shown.GetHeight() - 1);
+                ink = shown.GetRed(x, y) < 160 || shown.GetGreen(x, y) < 160 || shown.GetBlue(x, y) < 160;
+            }
+        inked += ink;
+    }
+    return looked == 21 ? inked * 100 / looked : -1;
+}
+
 TEST_F(frameWalk, TheTwoLevelExampleOpensWithItsSymbolsDrawn) {
     for (const char* f : {"top.sch", "amp.sch", "twolevel.slb"})
         fs::copy_file(tsn::test::projectDir() / "examples/twolevel" / f, install.work / f);
@@ -2073,29 +2099,6 @@ TEST_F(frameWalk, TheTwoLevelExampleOpensWithItsSymbolsDrawn) {
     win::settle(20);
     const wxImage shown = win::clientShot(drawing);
     win::saveShot(shown, "frame_walk_twolevel_opened.png");
-    // The share of inked pixels along a line of the drawing, from a to b.
-    const auto inkAlong = [&](zpoint a, zpoint b) {
-        int inked = 0, looked = 0;
-        for (int k = 0; k <= 20; ++k) {
-            zpoint p{a.x + (b.x - a.x) * k / 20, a.y + (b.y - a.y) * k / 20};
-            {
-                currentDrawenv scope(&drawing.env());
-                drawing.env().logicalToDevice(p);
-            }
-            if (p.x < 0 || p.y < 0 || p.x >= shown.GetWidth() || p.y >= shown.GetHeight())
-                continue;
-            ++looked;
-            bool ink = false;
-            for (int dy = -1; dy <= 1 && !ink; ++dy)
-                for (int dx = -1; dx <= 1 && !ink; ++dx) {
-                    const int x = std::clamp(p.x + dx, 0, shown.GetWidth() - 1);
-                    const int y = std::clamp(p.y + dy, 0, shown.GetHeight() - 1);
-                    ink = shown.GetRed(x, y) < 160 || shown.GetGreen(x, y) < 160 || shown.GetBlue(x, y) < 160;
-                }
-            inked += ink;
-        }
-        return looked == 21 ? inked * 100 / looked : -1;
-    };
     struct body {
         const char* what;
         zpoint a, b;
@@ -2108,7 +2111,33 @@ TEST_F(frameWalk, TheTwoLevelExampleOpensWithItsSymbolsDrawn) {
         {"J1's box, its left side", {72, 96}, {72, 124}},
     };
     for (const body& b : bodies)
-        EXPECT_GE(inkAlong(b.a, b.b), 90) << b.what;
+        EXPECT_GE(inkAlong(drawing, shown, b.a, b.b), 90) << b.what;
+}
+
+TEST_F(frameWalk, TheDigitalExampleOpensWithItsGatesDrawn) {
+    for (const char* f : {"digital.sch", "digital.slb"})
+        fs::copy_file(tsn::test::projectDir() / "examples/digital" / f, install.work / f);
+    CChildFrame* opened = openFromFileOpen(install.work / "digital.sch");
+    ASSERT_NE(opened, nullptr);
+    wxDrawWindow& drawing = opened->drawWindow();
+    // The gates between their ports, zoomed to as Zoom Area does with the rectangle dragged.
+    opened->view().zoomArea({40, 40, 480, 200});
+    drawing.Refresh();
+    win::settle(20);
+    const wxImage shown = win::clientShot(drawing);
+    win::saveShot(shown, "frame_walk_digital_opened.png");
+    struct body {
+        const char* what;
+        zpoint a, b;
+    };
+    const body bodies[] = {
+        {"U1's box, its left side", {210, 92}, {210, 148}},
+        {"U1's box, its top", {212, 90}, {248, 90}},
+        {"U2's box, its top", {330, 90}, {346, 90}},
+        {"port A's flag, its top", {62, 90}, {78, 90}},
+    };
+    for (const body& b : bodies)
+        EXPECT_GE(inkAlong(drawing, shown, b.a, b.b), 90) << b.what;
 }
 
 TEST_F(frameWalk, TheAnalogExampleOpensWithEveryPartInTheWindow) {

@@ -578,13 +578,35 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
         click.SetEventObject(w);
         w->GetEventHandler()->ProcessEvent(click);
     };
+    auto* mode = dynamic_cast<wxStaticText*>(bar.widgetOf(statusid::modeLabel));
+    ASSERT_NE(mode, nullptr);
+    const wxString modeBefore = mode->GetLabel();
     press(bar.widgetOf(cmd::nextPage));
     win::settle(30);
     EXPECT_EQ(child->view().currentPageNumber(), 2);
     EXPECT_EQ(sheets->GetSelection(), 1);
-    auto* mode = dynamic_cast<wxStaticText*>(bar.widgetOf(statusid::modeLabel));
-    ASSERT_NE(mode, nullptr);
+    // A step to another page is no mode of the window: the active command stays as it was, as
+    // after Page Setup or Save; a repeatable command shows its text.
+    EXPECT_EQ(mode->GetLabel(), modeBefore);
+    ASSERT_TRUE(child->runCommand(cmd::zoomEntirePage));
+    win::settle(30);
     EXPECT_FALSE(mode->GetLabel().empty()) << "the command's menu text";
+    // A long active command is cut with an ellipsis: the fields on its right keep their places,
+    // none drawn over another.
+    bar.model().setModeText("Active Command text longer than the bar's free room: No boardstack file found, "
+                            "No routed PCB file found, Part Wizard...");
+    win::settle(10);
+    std::vector<wxWindow*> fields;
+    for (wxWindow* w : bar.GetChildren())
+        if (w->IsShown()) {
+            for (wxWindow* other : fields)
+                EXPECT_FALSE(other->GetRect().Intersects(w->GetRect()))
+                    << other->GetClassInfo()->GetClassName() << " and " << w->GetClassInfo()->GetClassName();
+            EXPECT_LE(w->GetRect().GetRight(), bar.GetClientSize().x) << w->GetClassInfo()->GetClassName();
+            fields.push_back(w);
+        }
+    win::saveShot(win::clientShot(bar), "status_bar_long_command.png");
+    bar.model().setModeText("");
 
     auto* slider = dynamic_cast<wxSlider*>(bar.widgetOf(statusid::zoomSlider));
     ASSERT_NE(slider, nullptr);

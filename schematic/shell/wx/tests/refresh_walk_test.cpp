@@ -253,7 +253,8 @@ TEST_F(refreshWalk, CommandsThatChangeTheDesignShowItAtOnceAndTheSavedFileSaysTh
     // Package Design, then Create Layout Netlist, which writes the cross-reference that back
     // annotation reads.
     {
-        windowSteps walk({{"Package Design", [](wxTopLevelWindow& w) { clickButton(w, dlgid::ok); }}});
+        windowSteps walk({{"Package Design", [](wxTopLevelWindow& w) { clickButton(w, dlgid::ok); }},
+                          {"Brevane", [](wxTopLevelWindow& w) { clickButton(w, dlgid::ok); }}});
         keyInDrawing('D', wxMOD_CONTROL | wxMOD_SHIFT);
         EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
         EXPECT_FALSE(walk.gaveUp) << ::testing::PrintToString(walk.seen);

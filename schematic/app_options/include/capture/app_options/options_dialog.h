@@ -154,11 +154,6 @@ int runOptionsDialog(int initialPage, const optionsContext& context, optionsHost
 void storeOption(cfgint& item, int value);
 void storeOption(cfgbool& item, int value);
 
-// A length typed in inches or millimetres as whole hundredths of an inch, the fraction left
-// over dropped (a value that is a whole number of hundredths but lands just below it in binary,
-// such as 0.29 in, keeps its number).
-int lengthToHundredths(double value, bool metric);
-double hundredthsToLength(int hundredths, bool metric);
 
 // String 61459, shown once per apply when a page leaves a printed outline white.
 const char* monochromeWarningText();

@@ -20,6 +20,7 @@ class schAct;
 class schState;
 class schitem;
 class pageStore;
+class page;
 class part;
 class symdef;
 
@@ -66,6 +67,10 @@ std::string attachedFileOf(const schSelection& selection, bool* any = nullptr);
 // a changed one saved, after asking when the settings say so): 0 to go on, else 2669 or the
 // save's code.
 int saveDesignBeforeNetlist(schState& state);
+
+// Whether an operation that cannot be undone may go ahead, each question with its "Don't show
+// this dialog again." box: 29171 while the page has something to undo, else 29170.
+bool confirmUndoLoss(const page& pg);
 
 class schCommands {
 public:

@@ -1,6 +1,9 @@
 #pragma once
 // What the option dialogs ask of the program around them: the status-bar prompt that shows a
-// value warning. The shell installs its own; without one the last prompt is only kept.
+// value warning, the program's status prompt (a test may put its own in front); the last
+// prompt is kept.
+
+#include "capture/dialogs/status_prompt.h"
 
 #include <functional>
 
@@ -13,6 +16,8 @@ struct optionDialogHooks {
         lastPrompt = messageId;
         if (prompt)
             prompt(messageId);
+        else
+            showStatusPromptId(messageId);
     }
 };
 

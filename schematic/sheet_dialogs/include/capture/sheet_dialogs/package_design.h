@@ -5,6 +5,7 @@
 #include "capture/dialogs/dialog.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace capture {
 
@@ -48,11 +49,21 @@ private:
 // an empty text is 0. False when the text holds anything else.
 bool parseWholeNumber(const std::string& text, int32_t& value);
 
+// What the window running Package Design does around the work: `mayGoAhead` after the dialog's
+// OK (the undo-loss question, the design saved for netlisting; false stops before anything is
+// stored or changed), `saveAfter` once the function ran, whatever it answered.
+struct packageDesignSteps {
+    std::function<bool()> mayGoAhead;
+    std::function<void()> saveAfter;
+};
+
 // The Package Design command: the request from the configuration, the dialog (unless silent),
-// the changed values stored, then the function chosen: the design packaged for the layout
-// format, its designators assigned with the gates left as they are, or its packaging undone. A
-// silent run (forward annotation) always packages. 0, 2453 (ERC warnings only), 2431 (aborted),
-// 2 when the dialog was cancelled, or the packaging's error.
-int packageDesign(schematic& design, const translatorDef* layoutFormat, bool silent = true);
+// the steps' question, the changed values stored, then the function chosen: the design packaged
+// for the layout format, its designators assigned with the gates left as they are, or its
+// packaging undone; then the steps' save. A silent run (forward annotation) always packages. 0,
+// 2453 (ERC warnings only), 2431 (aborted), 2 when the dialog was cancelled, 1 when the steps
+// stopped it, or the packaging's error.
+int packageDesign(schematic& design, const translatorDef* layoutFormat, bool silent = true,
+                  const packageDesignSteps& steps = {});
 
 } // namespace capture

@@ -10,6 +10,9 @@
 
 namespace capture {
 
+// The prompt a save of the design leaves, true only while the design stays as saved.
+inline constexpr const char* kSchematicSavedPrompt = "Schematic saved.";
+
 class schView;
 
 namespace statusid {
@@ -81,6 +84,8 @@ public:
     statusElement* coordinatesElement();
 
     void setPrompt(const char* text);
+    // The prompt that says the design is saved goes once the design shown is changed again.
+    void followSavedState(bool designModified);
     void setModeText(const std::string& text);
     void refreshPrompt();
     void setElementText(statusElement* element, const std::string& text);

@@ -39,6 +39,19 @@ inline constexpr int pinNameRequired = 13043;
 inline constexpr int directoryMissing = 821;
 inline constexpr int symbolWritten = 28467;
 } // namespace symwizmsg
+
+// The status-bar prompts of the model-library pages, each page's step.
+namespace symwizprompt {
+inline constexpr const char* replaceIntrinsic = "Replace existing symbols for intrinsic models?";
+inline constexpr const char* createLibrary = "Create a new symbol library?";
+inline constexpr const char* buildingLists = "Building subcircuit lists...";
+inline constexpr const char* configuring = "Configuring libraries...";
+inline constexpr const char* configured = "Libraries configured.";
+inline constexpr const char* pickSymbol = "Pick an existing symbol.";
+inline constexpr const char* description = "Enter symbol description.";
+inline constexpr const char* chooseSubcircuits = "Choose subcircuits to create symbols for.";
+inline constexpr const char* saveLibrary = "Save symbol library?";
+} // namespace symwizprompt
 void registerSymbolWizardStrings();
 
 // Body shapes of the shape page.
