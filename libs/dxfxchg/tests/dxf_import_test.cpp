@@ -9,6 +9,8 @@
 #include "boarddb/database.h"
 #include "boarddb/footprints.h"
 #include "boarddb/free_vias.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/thru_rec.h"
 #include "boarddb/names.h"
@@ -318,24 +320,31 @@ namespace {
 using namespace dxftest;
 using namespace boarddb;
 
-class DxfPadsTest : public DxfDesignTest {};
+class DxfPadsTest : public DxfDesignTest {
+protected:
+    tsn::test::TempDir dir{"dxf-", true}; // the run log goes to the current folder
+    dxfxchg::CdxfqelDialog d;
+    // An import of pads.dxf, circles of radius 0.05 at the points on layer PADS, for component J1
+    // whose through pads that layer holds.
+    void writePadsImport(const std::string& origin, const std::vector<std::pair<double, double>>& points) {
+        const fs::path mapping = dir.path() / "pads.ini";
+        tsn::test::writeFile(mapping, "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nCOMP_NAME = J1\n" + origin +
+                                          "COMP_PADS_THRU = PADS\n");
+        std::string dxf = "  0\nSECTION\n  2\nENTITIES\n";
+        for (const auto& [x, y] : points)
+            dxf += "  0\nCIRCLE\n  8\nPADS\n 10\n" + std::to_string(x) + "\n 20\n" + std::to_string(y) + "\n 40\n0.05\n";
+        dxf += "  0\nENDSEC\n  0\nEOF\n";
+        tsn::test::writeFile(dir.path() / "pads.dxf", dxf);
+        d.dxfFile = (dir.path() / "pads.dxf").string();
+        d.technologyFile = writeTechnology(dir.path()).string();
+        d.mappingFile = mapping.string();
+    }
+};
 
 // Circles on a pad layer of a named component become its pads, ordered around the footprint.
 TEST_F(DxfPadsTest, CirclesBecomeOrderedPadsOfTheNamedComponent) {
-    tsn::test::TempDir dir{"dxf-", true}; // the run log goes to the current folder
-    const fs::path mapping = dir.path() / "pads.ini";
-    tsn::test::writeFile(mapping, "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nCOMP_NAME = J1\nCOMP_ORIGIN = 1, 1\n"
-                                  "COMP_PADS_THRU = PADS\n");
-    std::string dxf = "  0\nSECTION\n  2\nENTITIES\n";
     // Corners and edge middles of a rectangle, in a jumbled order.
-    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{3, 2}, {1, 1}, {2, 2}, {3, 1}, {1, 2}, {2, 1}})
-        dxf += "  0\nCIRCLE\n  8\nPADS\n 10\n" + std::to_string(x) + "\n 20\n" + std::to_string(y) + "\n 40\n0.05\n";
-    dxf += "  0\nENDSEC\n  0\nEOF\n";
-    tsn::test::writeFile(dir.path() / "pads.dxf", dxf);
-    dxfxchg::CdxfqelDialog d;
-    d.dxfFile = (dir.path() / "pads.dxf").string();
-    d.technologyFile = writeTechnology(dir.path()).string();
-    d.mappingFile = mapping.string();
+    writePadsImport("COMP_ORIGIN = 1, 1\n", {{3, 2}, {1, 1}, {2, 2}, {3, 1}, {1, 2}, {2, 1}});
     ASSERT_EQ(dxfxchg::RunImport(d, true), 1) << dxfxchg::runtime().log;
     ASSERT_EQ(dxfHeader().compCount, 1);
     uint8_t c[CompRec::size];
@@ -369,6 +378,53 @@ TEST_F(DxfPadsTest, CirclesBecomeOrderedPadsOfTheNamedComponent) {
     EXPECT_EQ(dxfxchg::RunImport(d, true), 0);
     EXPECT_NE(dxfxchg::runtime().log.find("more than 3201 pads"), std::string::npos);
     EXPECT_EQ(GetActiveDatabase(), before);
+}
+
+// A through pad is copper on the routing layers, a clearance on the planes and a drill a little
+// smaller than the pad; the silkscreen and the other drawing layers get nothing. A second circle
+// of the same size shares the padstack.
+TEST_F(DxfPadsTest, ThroughPadsArePaddedOnlyWhereCopperAndDrillAre) {
+    DbRec h = dxfHeader();
+    ASSERT_GE(h.layerCount, 8);
+    const int32_t clearance = 600;
+    std::vector<uint8_t> lev(LevRec::size);
+    const std::pair<int32_t, int16_t> kinds[] = {{1, LevFlagRouting}, {2, LevFlagRouting}, {3, 0}, {4, 0},
+                                                 {5, LevFlagReference}, {6, LevFlagPlane}};
+    for (const auto& [layer, flags] : kinds) {
+        LevGet(layer, lev.data());
+        setField(lev.data(), LevRec::flags, flags);
+        setField(lev.data(), LevRec::length(1), flags == LevFlagRouting ? clearance : 0);
+        LevPut(layer, lev.data());
+    }
+    for (int32_t layer = 7; layer <= h.layerCount; ++layer) {
+        LevGet(layer, lev.data());
+        setField(lev.data(), LevRec::flags, int16_t(0));
+        LevPut(layer, lev.data());
+    }
+    writePadsImport("", {{1, 1}, {2, 1}});
+    ASSERT_EQ(dxfxchg::RunImport(d, true), 1) << dxfxchg::runtime().log;
+    uint8_t c[CompRec::size];
+    CompGet(1, c);
+    std::vector<uint8_t> fp(SymRec::bufferSize);
+    SymGet(getField(c, CompRec::footprint), fp.data());
+    ASSERT_EQ(getField(fp.data(), SymRec::padCount), 2);
+    const int16_t padstack = getField(element(fp.data(), SymRec::pads, 0), SymPad::padstack);
+    EXPECT_EQ(getField(element(fp.data(), SymRec::pads, 1), SymPad::padstack), padstack);
+    std::vector<uint8_t> t(ThruRec::size);
+    ThruGet(padstack, t.data());
+    const int32_t r = getBox(element(t.data(), ThruRec::pads, 1), ThruPad::extents).left;
+    ASSERT_GT(r, 1);
+    auto padOn = [&](int32_t layer) {
+        const uint8_t* p = element(t.data(), ThruRec::pads, layer);
+        return getField(p, ThruPad::shape) == ThruShapeRound ? getBox(p, ThruPad::extents).left : 0;
+    };
+    EXPECT_EQ(padOn(2), r);
+    EXPECT_EQ(padOn(3), 0) << "silkscreen";
+    EXPECT_EQ(padOn(4), 0) << "silkscreen";
+    EXPECT_EQ(padOn(5), r - 1) << "drill";
+    EXPECT_EQ(padOn(6), r + clearance) << "plane";
+    for (int32_t layer = 7; layer < h.layerCount; ++layer)
+        EXPECT_EQ(padOn(layer), 0) << layer;
 }
 
 } // namespace
