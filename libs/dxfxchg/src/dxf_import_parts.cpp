@@ -78,7 +78,7 @@ int32_t newComponent(const std::string& name, int32_t footprint, int32_t x, int3
 }
 
 // A padstack of round pads, found by its name or made with the extent extentOn(layer) gives each
-// layer 1..layer count - 1 (0: no pad there).
+// layer 1..layer count (0: no pad there).
 template <class ExtentOn> int32_t roundPadstack(const std::string& name, bool plated, ExtentOn extentOn) {
     if (const int32_t found = ThruFind(name.c_str()); found > 0)
         return found;
@@ -88,7 +88,7 @@ template <class ExtentOn> int32_t roundPadstack(const std::string& name, bool pl
     setField(t, ThruRec::name, int32_t(NameCreate(name.c_str())));
     if (!plated)
         setField(t, ThruRec::flags, int16_t(2));
-    for (int32_t lev = 1; lev < layers && lev < ThruRec::layerSlots; ++lev) {
+    for (int32_t lev = 1; lev <= layers && lev < ThruRec::layerSlots; ++lev) {
         const int32_t r = extentOn(lev);
         if (r <= 0)
             continue;
@@ -121,15 +121,15 @@ int32_t planeClearance() {
 }
 
 // A through pad's extent on a layer: its copper on routing layers, the clearance round it on
-// planes, a drill a unit smaller than the pad on the padstacks' reference layer, nothing on the
-// drawing layers (silkscreen, mask, assembly).
-int32_t throughPadExtent(int32_t lev, int32_t r, int32_t clearance) {
+// planes, a drill a unit smaller than the pad on the drill layer, nothing on the drawing layers
+// (silkscreen, mask, assembly).
+int32_t throughPadExtent(int32_t lev, int32_t r, int32_t clearance, int32_t drillLayer) {
     const int16_t flags = layerFlags(lev);
     if (flags & LevFlagRouting)
         return r;
     if (flags & LevFlagPlane)
         return r + clearance;
-    if (flags & LevFlagReference)
+    if (lev == drillLayer)
         return r - 1;
     return 0;
 }
@@ -293,10 +293,11 @@ void AddComponentPad(const MappedEntity& m, const DxfEntity& e, double scaleY) {
         return;
     const int32_t r = DxfToBaseLength(e.r(40) * scaleY);
     const bool surface = m.subtype == 21;
-    const int32_t clearance = surface ? 0 : planeClearance();
-    const int32_t padstack =
-        roundPadstack("Round_" + std::to_string(r) + (surface ? "_" + std::to_string(m.layer) : ""), true,
-                      [&](int32_t lev) { return surface ? (lev == m.layer ? r : 0) : throughPadExtent(lev, r, clearance); });
+    const int32_t clearance = surface ? 0 : planeClearance(), drillLayer = LevDrillLayer();
+    const int32_t padstack = roundPadstack(
+        "Round_" + std::to_string(r) + (surface ? "_" + std::to_string(m.layer) : ""), true, [&](int32_t lev) {
+            return surface ? (lev == m.layer ? r : 0) : throughPadExtent(lev, r, clearance, drillLayer);
+        });
     std::vector<uint8_t> rec(SymRec::bufferSize);
     SymGet(c.footprint, rec.data());
     const int32_t used = getField(rec.data(), SymRec::padCount);
