@@ -231,6 +231,15 @@ BOARDDB_API int32_t LevLibFind(const char* name) {
     return findLayerBy(activeState(21309), LevRec::libraryName, name);
 }
 
+BOARDDB_API int32_t LevDrillLayer(void) {
+    RecordsState& s = activeState(21307);
+    const int32_t n = dbHeader().layerCount;
+    for (int32_t lev = 0; lev <= n; ++lev)
+        if (getField(s.levs[size_t(lev)].data(), LevRec::flags) & LevFlagReference)
+            return lev;
+    return n > 0 ? n : 0;
+}
+
 BOARDDB_API int32_t LevEtchLevs(void) {
     RecordsState& s = activeState(21307);
     int32_t routing = 0;

@@ -20,6 +20,10 @@ BOARDDB_API int32_t LevLibFind(const char* name);
 // The number of routing layers.
 BOARDDB_API int32_t LevEtchLevs(void);
 BOARDDB_API int32_t LevIsRoutable(int32_t layer);
+// The layer where padstacks keep their hole: the first layer typed as the drill layer
+// (LevFlagReference), else the last layer, where the shipped templates keep "DRILL"; 0 in a
+// design without layers.
+BOARDDB_API int32_t LevDrillLayer(void);
 // Gives layer a the number b throughout the design (its record, and every object on it).
 BOARDDB_API void LevChange(int32_t a, int32_t b);
 // Layer b (just added) takes layer a's pads, net layers and strategy values.

@@ -1,7 +1,5 @@
 #include "pcb/drill_layer.h"
 
-#include "boarddb/database.h"
-#include "boarddb/db_rec.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/record_field.h"
@@ -12,15 +10,7 @@ namespace pcb {
 using namespace boarddb;
 
 int32_t DrillLayer() {
-    DbRec h;
-    DbGet(&h);
-    for (int32_t l = 0; l <= h.layerCount; ++l) {
-        uint8_t r[LevRec::size];
-        LevGet(l, r);
-        if (getField(r, LevRec::flags) & LevFlagReference)
-            return l;
-    }
-    return h.layerCount > 0 ? h.layerCount : 0;
+    return LevDrillLayer();
 }
 
 PadstackHole PadstackDrill(const void* thruRecord) {

@@ -32,11 +32,14 @@ int ShowInNotepad(const std::string& file) {
     const char* editor = std::getenv("VISUAL");
     if (!editor || !*editor)
         editor = std::getenv("EDITOR");
-    if (editor && *editor) {
-        const platform::ProcessResult r = platform::startDetached({editor, file});
-        return r.started ? 1 : 0;
-    }
-    return platform::openWithDefaultProgram(file) ? 1 : 0;
+    if (editor && *editor && platform::startDetached({editor, file}).started)
+        return 1;
+    if (platform::openWithDefaultProgram(file))
+        return 1;
+    // The file was written; the designer is told where, since nothing shows it.
+    UMessageInfo(engineText(31735) + " " + (editor && *editor ? std::string(editor) : std::string("xdg-open")) + " " +
+                 file);
+    return 0;
 }
 
 void ULibraryBusyNotice() {

@@ -990,6 +990,21 @@ TEST_F(CommandSpine, ProgramsStartWithAnArgumentVector) {
     EXPECT_TRUE(tsn::test::waitUntil([&] { return fs::exists(odd); }))
         << "touch got the name as one argument";
     EXPECT_EQ(pcb::IpcSpawn({}, "/nonexistent/program"), 0);
+
+    // A report to view with no program that can show it: the designer is told where it is.
+    const fs::path report = dir.path() / "Lev1_Lev2.TMP";
+    tsn::test::writeFile(report, "DRILL LIST REPORT\n");
+    const std::string visual = std::getenv("VISUAL") ? std::getenv("VISUAL") : "";
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("VISUAL", "/nonexistent/viewer", 1);
+    setenv("PATH", dir.path().c_str(), 1); // no xdg-open either
+    EXPECT_EQ(pcb::ShowInNotepad(report.string()), 0);
+    EXPECT_EQ(host->lastMessage(), pcb::engineText(31735) + " /nonexistent/viewer " + report.string());
+    setenv("PATH", path.c_str(), 1);
+    if (visual.empty())
+        unsetenv("VISUAL");
+    else
+        setenv("VISUAL", visual.c_str(), 1);
 }
 
 } // namespace

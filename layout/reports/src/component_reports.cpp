@@ -7,6 +7,7 @@
 #include "report_text.h"
 
 #include "pcb/angle_text.h"
+#include "pcb/drill_layer.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/components.h"
@@ -214,14 +215,6 @@ int compTechnology(int32_t component, int32_t drillLayer, int32_t top) {
     return 3;
 }
 
-int32_t findDrillLayer() {
-    const int32_t layers = rec::header().layerCount;
-    for (int32_t l = 0; l <= layers; ++l)
-        if (rec::layerFlags(l) & LevFlagReference)
-            return l;
-    return layers;
-}
-
 // The names of the component's unused pins from `pin` on, as many as fit in the column.
 int32_t outUnusedPins(int32_t pin, int width, int32_t component, const rec::PinConnections& used,
                       std::string& text) {
@@ -287,7 +280,7 @@ int CompListOut(const std::string& file, bool append, int technology, int side) 
     for (int slot = 0; slot <= count; ++slot)
         RptHeaderFieldAdd(slot);
     RptHeaderWrite();
-    const int32_t drill = findDrillLayer();
+    const int32_t drill = DrillLayer();
     const int32_t top = LevFind("TOP");
     const rec::PinConnections used = rec::connectionsByPin();
     bool listed = false;

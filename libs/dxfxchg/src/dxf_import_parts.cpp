@@ -7,6 +7,8 @@
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/footprints.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
@@ -75,7 +77,9 @@ int32_t newComponent(const std::string& name, int32_t footprint, int32_t x, int3
     return id;
 }
 
-int32_t roundPadstack(const std::string& name, int32_t r, int32_t onlyLayer, bool plated) {
+// A padstack of round pads, found by its name or made with the extent extentOn(layer) gives each
+// layer 1..layer count (0: no pad there).
+template <class ExtentOn> int32_t roundPadstack(const std::string& name, bool plated, ExtentOn extentOn) {
     if (const int32_t found = ThruFind(name.c_str()); found > 0)
         return found;
     CheckRoom(designHeader().padstackCount, 1000, "padstacks");
@@ -84,8 +88,9 @@ int32_t roundPadstack(const std::string& name, int32_t r, int32_t onlyLayer, boo
     setField(t, ThruRec::name, int32_t(NameCreate(name.c_str())));
     if (!plated)
         setField(t, ThruRec::flags, int16_t(2));
-    for (int32_t lev = 1; lev < layers && lev < ThruRec::layerSlots; ++lev) {
-        if (onlyLayer > 0 && lev != onlyLayer)
+    for (int32_t lev = 1; lev <= layers && lev < ThruRec::layerSlots; ++lev) {
+        const int32_t r = extentOn(lev);
+        if (r <= 0)
             continue;
         uint8_t* d = element(t, ThruRec::pads, lev);
         setBox(d, ThruPad::extents, {r, r, r, r});
@@ -94,6 +99,39 @@ int32_t roundPadstack(const std::string& name, int32_t r, int32_t onlyLayer, boo
     const int32_t id = ThruCreate();
     ThruPut(id, t);
     return id;
+}
+
+int16_t layerFlags(int32_t lev) {
+    uint8_t r[LevRec::size];
+    LevGet(lev, r);
+    return getField(r, LevRec::flags);
+}
+
+// The clearance a plane keeps round a through pad: the second width setting of the first routing
+// layer that has one above 1, else 1.
+int32_t planeClearance() {
+    uint8_t r[LevRec::size];
+    for (int32_t lev = 1, n = designHeader().layerCount; lev <= n; ++lev) {
+        LevGet(lev, r);
+        if ((getField(r, LevRec::flags) & LevFlagRouting) && getField(r, LevRec::length(1)) > 1 &&
+            getField(r, LevRec::length(1)) != LevRec::lengthUnset)
+            return getField(r, LevRec::length(1));
+    }
+    return 1;
+}
+
+// A through pad's extent on a layer: its copper on routing layers, the clearance round it on
+// planes, a drill a unit smaller than the pad on the drill layer, nothing on the drawing layers
+// (silkscreen, mask, assembly).
+int32_t throughPadExtent(int32_t lev, int32_t r, int32_t clearance, int32_t drillLayer) {
+    const int16_t flags = layerFlags(lev);
+    if (flags & LevFlagRouting)
+        return r;
+    if (flags & LevFlagPlane)
+        return r + clearance;
+    if (lev == drillLayer)
+        return r - 1;
+    return 0;
 }
 
 void registerFootprint(int32_t fp) {
@@ -241,8 +279,9 @@ void MakeMountingHole(int kind, double x, double y, double diameter) {
     const double shown = double(d) * (h.displayFactor > 0 ? h.displayFactor : 1);
     std::snprintf(name, sizeof name, plated ? "PLATED_HOLE_%.*f_%d" : "UNPLATED_HOLE_%.*f_%d", int(h.displayStd), shown,
                   count);
-    const int32_t padstack = roundPadstack("MountingHole_" + std::to_string(++g_holePadstacks), DxfToBaseLength(diameter / 2),
-                                           0, plated);
+    const int32_t r = DxfToBaseLength(diameter / 2);
+    const int32_t padstack =
+        roundPadstack("MountingHole_" + std::to_string(++g_holePadstacks), plated, [&](int32_t) { return r; });
     const int32_t fp = newFootprint(name, 1, padstack);
     newComponent(name, fp, DxfToBaseX(x), DxfToBaseY(y), 0);
 }
@@ -254,8 +293,11 @@ void AddComponentPad(const MappedEntity& m, const DxfEntity& e, double scaleY) {
         return;
     const int32_t r = DxfToBaseLength(e.r(40) * scaleY);
     const bool surface = m.subtype == 21;
-    const int32_t padstack = roundPadstack("Round_" + std::to_string(r) + (surface ? "_" + std::to_string(m.layer) : ""),
-                                           r, surface ? m.layer : 0, true);
+    const int32_t clearance = surface ? 0 : planeClearance(), drillLayer = LevDrillLayer();
+    const int32_t padstack = roundPadstack(
+        "Round_" + std::to_string(r) + (surface ? "_" + std::to_string(m.layer) : ""), true, [&](int32_t lev) {
+            return surface ? (lev == m.layer ? r : 0) : throughPadExtent(lev, r, clearance, drillLayer);
+        });
     std::vector<uint8_t> rec(SymRec::bufferSize);
     SymGet(c.footprint, rec.data());
     const int32_t used = getField(rec.data(), SymRec::padCount);

@@ -93,12 +93,9 @@ std::string nickname(int32_t layer) {
 
 void noteLayers(int32_t layerCount) {
     ProjectionState& p = projection();
-    p.drillLayer = p.drillDrawingLayer = 0;
+    p.drillLayer = LevDrillLayer();
+    p.drillDrawingLayer = 0;
     for (int32_t i = 0; i <= layerCount; ++i) {
-        uint8_t r[LevRec::size];
-        LevGet(i, r);
-        if (getField(r, LevRec::flags) & LevFlagReference)
-            p.drillLayer = i;
         if (strncasecmp(nickname(i).c_str(), "DRD", 3) == 0)
             p.drillDrawingLayer = i;
     }

@@ -104,19 +104,21 @@ namespace {
 
 using namespace boarddb;
 
-// Layer 5 (DRL) is the padstacks' drill layer, and layer 4 gets the drill drawing's nickname.
-void makeDrillLayers() {
+// Layer 5 (DRL) is the padstacks' drill layer (untyped, the last layer is, as in the shipped
+// templates), and layer 4 gets the drill drawing's nickname.
+void makeDrillLayers(bool typed = true) {
     uint8_t r[LevRec::size];
     LevGet(5, r);
-    setField(r, LevRec::flags, int16_t(getField(r, LevRec::flags) | LevFlagReference));
+    setField(r, LevRec::flags, int16_t(getField(r, LevRec::flags) | (typed ? LevFlagReference : 0)));
     LevPut(5, r);
     LevGet(4, r);
     setField(r, LevRec::nickname, int32_t(NameCreate("DRD")));
     LevPut(4, r);
 }
 
-// A component of the given pads, each with its own through padstack of the drill radius.
-void addDrilledPads(const std::vector<int32_t>& drillRadii) {
+// A component of the given pads, each with its own through padstack of the drill radius on the
+// drill layer.
+void addDrilledPads(const std::vector<int32_t>& drillRadii, int32_t drillLayer = 5) {
     const int32_t n = int32_t(drillRadii.size());
     std::vector<uint8_t> s(size_t(SymRec::sizeFor(n)));
     setField(s.data(), SymRec::name, int32_t(NameCreate("DRILLED")));
@@ -124,8 +126,8 @@ void addDrilledPads(const std::vector<int32_t>& drillRadii) {
     for (int32_t i = 0; i < n; ++i) {
         std::vector<uint8_t> t(ThruRec::size);
         setField(t.data(), ThruRec::name, int32_t(NameCreate(("D" + std::to_string(i)).c_str())));
-        for (int32_t lev : {1, 2, 5}) {
-            const int32_t e = lev == 5 ? drillRadii[size_t(i)] : drillRadii[size_t(i)] + 1200;
+        for (int32_t lev : {1, 2, drillLayer}) {
+            const int32_t e = lev == drillLayer ? drillRadii[size_t(i)] : drillRadii[size_t(i)] + 1200;
             uint8_t* d = element(t.data(), ThruRec::pads, lev);
             setBox(d, ThruPad::extents, {e, e, e, e});
             setField(d, ThruPad::shape, ThruShapeRound);
@@ -147,6 +149,9 @@ void addDrilledPads(const std::vector<int32_t>& drillRadii) {
     const int32_t id = CompCreate();
     CompPut(id, c);
 }
+
+constexpr const char* kPlotMapping = "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nTOP = COPPER_TOP\nSSBOT = DRILLS\n"
+                                    "NOWHERE = LOST\n[MECHANICAL]\nBOARD_OUTLINE = OUTLINE\n";
 
 // Projection plots of the design into DIR/plots.dxf with a mapping file of the given text.
 int writeProjectionPlots(const fs::path& dir, const std::string& mappingText) {
@@ -177,8 +182,7 @@ TEST_F(DxfExportTest, ProjectionPlotsFlattenLayersAndDrawOneDrillPlotPerSpan) {
     makeDrillLayers();
     addDrilledPads({1200, 1200, 1800});
     const std::string before = dumpDxfDesign();
-    const std::string report = plotReport("[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nTOP = COPPER_TOP\nSSBOT = DRILLS\n"
-                                          "NOWHERE = LOST\n[MECHANICAL]\nBOARD_OUTLINE = OUTLINE\n");
+    const std::string report = plotReport(kPlotMapping);
     // TOP: two pads of U1, three of J9 and the keep-out.
     EXPECT_NE(report.find("\"COPPER_TOP\": 6"), std::string::npos) << report;
     // The drill plot: the chart (19 lines, 12 texts), the board outline, and the two sizes'
@@ -191,6 +195,19 @@ TEST_F(DxfExportTest, ProjectionPlotsFlattenLayersAndDrawOneDrillPlotPerSpan) {
         << report;
     EXPECT_EQ(report.find("LOST"), std::string::npos) << report;
     EXPECT_EQ(dumpDxfDesign(), before);
+}
+
+// A board of the shipped templates types no layer as the drill layer: its holes are on its last
+// layer, and the drill plot is drawn from there.
+TEST_F(DxfExportTest, ADrillLayerUntypedIsTheLastLayer) {
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
+    makeBoard();
+    makeDrillLayers(false);
+    DbRec h{};
+    DbGet(&h);
+    addDrilledPads({1200, 1200, 1800}, h.layerCount);
+    const std::string report = plotReport(kPlotMapping);
+    EXPECT_NE(report.find("\"DRLDWG_THRUHOLE\": 42"), std::string::npos) << report;
 }
 
 // The design's drill table: sizes it lists keep their symbol and texts, entries of sizes the

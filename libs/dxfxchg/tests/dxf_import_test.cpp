@@ -9,6 +9,8 @@
 #include "boarddb/database.h"
 #include "boarddb/footprints.h"
 #include "boarddb/free_vias.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/thru_rec.h"
 #include "boarddb/names.h"
@@ -318,24 +320,32 @@ namespace {
 using namespace dxftest;
 using namespace boarddb;
 
-class DxfPadsTest : public DxfDesignTest {};
+class DxfPadsTest : public DxfDesignTest {
+protected:
+    tsn::test::TempDir dir{"dxf-", true}; // the run log goes to the current folder
+    dxfxchg::CdxfqelDialog d;
+    // An import of pads.dxf, circles of radius 0.05 at the points on layer PADS, for component J1
+    // whose through pads that layer holds; more mapping lines and entities as given.
+    void writePadsImport(const std::string& mappingLines, const std::vector<std::pair<double, double>>& points,
+                         const std::string& entities = {}) {
+        const fs::path mapping = dir.path() / "pads.ini";
+        tsn::test::writeFile(mapping, "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nCOMP_NAME = J1\n" + mappingLines +
+                                          "COMP_PADS_THRU = PADS\n");
+        std::string dxf = "  0\nSECTION\n  2\nENTITIES\n";
+        for (const auto& [x, y] : points)
+            dxf += "  0\nCIRCLE\n  8\nPADS\n 10\n" + std::to_string(x) + "\n 20\n" + std::to_string(y) + "\n 40\n0.05\n";
+        dxf += entities + "  0\nENDSEC\n  0\nEOF\n";
+        tsn::test::writeFile(dir.path() / "pads.dxf", dxf);
+        d.dxfFile = (dir.path() / "pads.dxf").string();
+        d.technologyFile = writeTechnology(dir.path()).string();
+        d.mappingFile = mapping.string();
+    }
+};
 
 // Circles on a pad layer of a named component become its pads, ordered around the footprint.
 TEST_F(DxfPadsTest, CirclesBecomeOrderedPadsOfTheNamedComponent) {
-    tsn::test::TempDir dir{"dxf-", true}; // the run log goes to the current folder
-    const fs::path mapping = dir.path() / "pads.ini";
-    tsn::test::writeFile(mapping, "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nCOMP_NAME = J1\nCOMP_ORIGIN = 1, 1\n"
-                                  "COMP_PADS_THRU = PADS\n");
-    std::string dxf = "  0\nSECTION\n  2\nENTITIES\n";
     // Corners and edge middles of a rectangle, in a jumbled order.
-    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{3, 2}, {1, 1}, {2, 2}, {3, 1}, {1, 2}, {2, 1}})
-        dxf += "  0\nCIRCLE\n  8\nPADS\n 10\n" + std::to_string(x) + "\n 20\n" + std::to_string(y) + "\n 40\n0.05\n";
-    dxf += "  0\nENDSEC\n  0\nEOF\n";
-    tsn::test::writeFile(dir.path() / "pads.dxf", dxf);
-    dxfxchg::CdxfqelDialog d;
-    d.dxfFile = (dir.path() / "pads.dxf").string();
-    d.technologyFile = writeTechnology(dir.path()).string();
-    d.mappingFile = mapping.string();
+    writePadsImport("COMP_ORIGIN = 1, 1\n", {{3, 2}, {1, 1}, {2, 2}, {3, 1}, {1, 2}, {2, 1}});
     ASSERT_EQ(dxfxchg::RunImport(d, true), 1) << dxfxchg::runtime().log;
     ASSERT_EQ(dxfHeader().compCount, 1);
     uint8_t c[CompRec::size];
@@ -369,6 +379,73 @@ TEST_F(DxfPadsTest, CirclesBecomeOrderedPadsOfTheNamedComponent) {
     EXPECT_EQ(dxfxchg::RunImport(d, true), 0);
     EXPECT_NE(dxfxchg::runtime().log.find("more than 3201 pads"), std::string::npos);
     EXPECT_EQ(GetActiveDatabase(), before);
+}
+
+// A through pad is copper on the routing layers, a clearance on the planes and a drill a little
+// smaller than the pad on the drill layer (the layer typed so, else the last one, as the shipped
+// templates have it); the silkscreen and the other drawing layers get nothing. A second circle of
+// the same size shares the padstack. A mounting hole is drilled through at its diameter.
+TEST_F(DxfPadsTest, ThroughPadsArePaddedOnlyWhereCopperAndDrillAre) {
+    const DbRec h = dxfHeader();
+    ASSERT_GE(h.layerCount, 8);
+    const int32_t clearance = 600;
+    for (const bool typedDrillLayer : {true, false}) {
+        SCOPED_TRACE(typedDrillLayer ? "drill layer typed" : "the last layer drills");
+        const uint8_t before = GetActiveDatabase();
+        const int32_t drill = typedDrillLayer ? 5 : h.layerCount;
+        std::vector<uint8_t> lev(LevRec::size);
+        for (int32_t layer = 1; layer <= h.layerCount; ++layer) {
+            const int16_t flags = layer <= 2                        ? LevFlagRouting
+                                  : layer == 6                      ? LevFlagPlane
+                                  : layer == 5 && typedDrillLayer ? LevFlagReference
+                                                                    : int16_t(0);
+            LevGet(layer, lev.data());
+            setField(lev.data(), LevRec::flags, flags);
+            setField(lev.data(), LevRec::length(1), flags == LevFlagRouting ? clearance : 0);
+            LevPut(layer, lev.data());
+        }
+        writePadsImport("PLATED_MOUNTING_HOLES = HOLES\n", {{1, 1}, {2, 1}},
+                        "  0\nCIRCLE\n  8\nHOLES\n 10\n5\n 20\n5\n 40\n0.1\n");
+        ASSERT_EQ(dxfxchg::RunImport(d, true), 1) << dxfxchg::runtime().log;
+        std::vector<uint8_t> t(ThruRec::size);
+        auto padOn = [&](int32_t layer) {
+            const uint8_t* p = element(t.data(), ThruRec::pads, layer);
+            return getField(p, ThruPad::shape) == ThruShapeRound ? getBox(p, ThruPad::extents).left : 0;
+        };
+        const int32_t j1 = CompFind("J1");
+        ASSERT_GT(j1, 0);
+        uint8_t c[CompRec::size];
+        CompGet(j1, c);
+        std::vector<uint8_t> fp(SymRec::bufferSize);
+        SymGet(getField(c, CompRec::footprint), fp.data());
+        ASSERT_EQ(getField(fp.data(), SymRec::padCount), 2);
+        const int16_t padstack = getField(element(fp.data(), SymRec::pads, 0), SymPad::padstack);
+        EXPECT_EQ(getField(element(fp.data(), SymRec::pads, 1), SymPad::padstack), padstack);
+        ThruGet(padstack, t.data());
+        const int32_t r = padOn(1);
+        ASSERT_GT(r, 1);
+        EXPECT_EQ(padOn(2), r);
+        EXPECT_EQ(padOn(6), r + clearance) << "plane";
+        EXPECT_EQ(padOn(drill), r - 1) << "drill";
+        for (int32_t layer = 3; layer <= h.layerCount; ++layer) {
+            if (layer != 6 && layer != drill) {
+                EXPECT_EQ(padOn(layer), 0) << "drawing layer " << layer;
+            }
+        }
+
+        int32_t holeComp = 0;
+        for (int32_t id = 1; id <= dxfHeader().compCount; ++id)
+            if (id != j1)
+                holeComp = id;
+        ASSERT_GT(holeComp, 0);
+        CompGet(holeComp, c);
+        SymGet(getField(c, CompRec::footprint), fp.data());
+        ThruGet(getField(element(fp.data(), SymRec::pads, 0), SymPad::padstack), t.data());
+        EXPECT_NEAR(padOn(drill), 2 * r, 1) << "the hole drilled at its diameter";
+        EXPECT_NEAR(padOn(1), 2 * r, 1);
+        DeleteActiveDatabase(); // back to the test's design for the next technology
+        SetActiveDatabase(before);
+    }
 }
 
 } // namespace

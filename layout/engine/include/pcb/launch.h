@@ -10,7 +10,8 @@ namespace pcb {
 // Starts the program (found through the install's search path, or as given when it is a
 // path) with the arguments, without waiting; 1 when it started, else 0 with a message.
 int IpcSpawn(const std::vector<std::string>& args, const std::string& program);
-// Opens the text file in the desktop's text editor; 1 when it started.
+// Opens the text file in $VISUAL, $EDITOR or the desktop's program for it; 1 when one started,
+// else 0 with a message naming the file.
 int ShowInNotepad(const std::string& file);
 // Tells the user that the libraries are busy (not in batch runs).
 void ULibraryBusyNotice();
