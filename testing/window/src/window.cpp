@@ -16,8 +16,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <dlfcn.h>
+
+#include <glib.h>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -26,13 +29,80 @@
 
 namespace tsn::test::window {
 
+namespace {
+
+// Makes the toolkit's connection to the X server catch up: every request it has made is
+// handled there, and every event the server has for it (input, a window mapped, a part to
+// draw) is queued in the program, so that the loop below sees it. Looked up in the running
+// program, as the toolkit's headers are not installed here.
+void catchUpWithServer() {
+    using DisplayOf = void* (*)();
+    using Sync = void (*)(void*);
+    static const auto displayOf = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    if (displayOf && sync)
+        if (void* display = displayOf())
+            sync(display);
+}
+
+// One pass of the main loop that waits at most `waitMs` for something to do: answers whether
+// anything ran, and sets `nextTimerMs` to when the next timer is due (-1: none).
+bool loopPass(int waitMs, int& nextTimerMs) {
+    GMainContext* context = g_main_context_default();
+    nextTimerMs = -1;
+    if (!g_main_context_acquire(context))
+        return false;
+    gint priority = 0;
+    g_main_context_prepare(context, &priority);
+    std::vector<GPollFD> fds(16);
+    gint timeout = -1;
+    for (;;) {
+        const gint needed = g_main_context_query(context, priority, &timeout, fds.data(), gint(fds.size()));
+        if (needed <= gint(fds.size())) {
+            fds.resize(size_t(needed));
+            break;
+        }
+        fds.resize(size_t(needed));
+    }
+    nextTimerMs = timeout;
+    const int wait = timeout < 0 ? waitMs : std::min(int(timeout), waitMs);
+    if (wait > 0 || !fds.empty())
+        g_main_context_get_poll_func(context)(fds.data(), guint(fds.size()), wait);
+    const bool ready = g_main_context_check(context, priority, fds.data(), gint(fds.size()));
+    if (ready)
+        g_main_context_dispatch(context);
+    g_main_context_release(context);
+    return ready;
+}
+
+// A timer due this soon is the toolkit's next frame (layout and drawing come a frame after the
+// change that asked for them), or a step of the program's own that follows from the input: a
+// round waits for it. Slower timers (a caret's blink, a poll of the program's) are not waited for.
+constexpr int kFrameMs = 25;
+
+// A handler that asks for idle time again and again never lets the loop be idle: a round ends
+// after this many passes all the same.
+constexpr int kMostPasses = 2000;
+
+} // namespace
+
 void settle(int rounds) {
+    if (!wxTheApp)
+        return;
     for (int i = 0; i < rounds; ++i) {
-        if (wxTheApp) {
+        catchUpWithServer();
+        for (int pass = 0; pass < kMostPasses; ++pass) {
+            // The toolkit's events, the program's queued events and one round of idle handlers
+            // (there is no running event loop of the toolkit's to send those otherwise).
             wxTheApp->ProcessPendingEvents();
             wxTheApp->Yield(true);
+            int nextTimerMs = -1;
+            if (loopPass(0, nextTimerMs) || wxTheApp->HasPendingEvents())
+                continue;
+            if (nextTimerMs < 0 || nextTimerMs > kFrameMs)
+                break;
+            loopPass(nextTimerMs, nextTimerMs); // the timer due, or what comes first
         }
-        wxMilliSleep(10);
     }
 }
 
@@ -41,7 +111,13 @@ bool settleUntil(const std::function<bool()>& ready, std::chrono::milliseconds t
     while (!ready()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        settle(2);
+        settle(1);
+        if (ready())
+            return true;
+        // Nothing of the program's is left to do: what the test waits for comes from outside
+        // (another process, a file, a timer of the program's), or a loop pass later.
+        int nextTimerMs = -1;
+        loopPass(10, nextTimerMs);
     }
     return true;
 }

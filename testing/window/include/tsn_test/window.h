@@ -22,11 +22,14 @@ namespace tsn::test::window {
 
 using namespace std::chrono_literals;
 
-// Runs pending events and idle handlers `rounds` times, with a short sleep between, so that
-// what the input started has been drawn.
+// Runs the event loop until it is idle, `rounds` times over: each round has the X server
+// deliver what it holds for the program, then handles every event, queued event, idle handler
+// and timer due within a frame, and ends once none is left. A round costs no fixed time: a
+// loop that is already idle ends it after one exchange with the server.
 void settle(int rounds = 20);
-// Settles until `ready` answers true, or `timeout` has passed; answers `ready()`. A test waits
-// for what it needs with this, never for a guessed time.
+// Settles until `ready` answers true, or `timeout` has passed; answers `ready()`. Between
+// checks it waits for the program's next event (at most 10 ms: what comes from another process
+// or a file is seen that soon). A test waits for what it needs with this, never for a guessed time.
 bool settleUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = 30s);
 
 // Whether the window and every window it stands in show on screen where the toolkit has placed
