@@ -511,6 +511,44 @@ wxImage grabWindow(wxWindow& window) {
     return grabScreen(window.GetScreenRect());
 }
 
+ScreenWait waitForScreen(const wxRect& area, const std::function<bool(const wxImage&)>& ready,
+                         std::chrono::milliseconds still, std::chrono::milliseconds timeout) {
+    using clock = std::chrono::steady_clock;
+    const wxImage first = grabScreen(area);
+    wxImage last = first;
+    bool changed = false;
+    auto lastChange = clock::now();
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * size_t(a.GetHeight()) * 3) == 0;
+    };
+    ScreenWait result;
+    settleUntil(
+        [&] {
+            const wxImage now = grabScreen(area);
+            if (ready(now)) {
+                result.ready = true;
+                return true;
+            }
+            if (!same(now, last)) {
+                last = now;
+                lastChange = clock::now();
+                changed = changed || !same(now, first);
+            }
+            if (changed && clock::now() - lastChange >= still) {
+                result.why = "the screen stopped changing for " +
+                             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(still).count()) +
+                             " s without showing what was waited for";
+                return true;
+            }
+            return false;
+        },
+        timeout);
+    if (!result.ready && result.why.empty())
+        result.why = changed ? "the screen was still changing when the wait gave up"
+                             : "the screen showed nothing new before the wait gave up";
+    return result;
+}
+
 wxImage clientShot(wxWindow& window) {
     const wxSize size = window.GetClientSize();
     wxBitmap bitmap(size.x, size.y, 24);

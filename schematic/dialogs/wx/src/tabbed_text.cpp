@@ -32,8 +32,9 @@ const wxWindow& unitsOf(const wxWindow& control) {
     return control.GetParent() ? *control.GetParent() : control;
 }
 
-// A list box whose rows are drawn in columns; selection and double clicks reach the dialog as
-// the plain list box's do.
+// A list box whose rows are drawn in columns (one column without stops); selection and double
+// clicks reach the dialog as the plain list box's do. A click picks one row, Ctrl+click adds or
+// takes away a row, Shift+click picks a run.
 class TabbedList : public wxVListBox {
 public:
     TabbedList(wxWindow* parent, int wid, const wxPoint& at, const wxSize& size, dialog& dlg,
@@ -141,12 +142,12 @@ void drawTabbedText(wxDC& dc, const wxWindow& units, const std::string& text, in
 
 wxWindow* makeTabbedWidget(wxWindow* parent, dialog& dlg, const controlDef& c, const wxPoint& at,
                            const wxSize& size, commandSink command) {
-    if (c.tabStops.empty())
-        return nullptr;
-    if (c.kind == controlKind::listBox)
+    // Every list of multiple choice is drawn here, with stops or without: the toolkit's own list
+    // loses a first Ctrl+click made before it has held the focus.
+    if (c.kind == controlKind::listBox && (c.multiple || !c.tabStops.empty()))
         return new TabbedList(parent, c.id > 0 && c.id < 0x7000 ? c.id : wxID_ANY, at, size, dlg, c,
                               std::move(command));
-    if (c.kind == controlKind::label)
+    if (c.kind == controlKind::label && !c.tabStops.empty())
         return new TabbedLabel(parent, c.id > 0 && c.id < 0x7000 ? c.id : wxID_ANY, at, size, c);
     return nullptr;
 }

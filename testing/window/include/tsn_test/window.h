@@ -208,6 +208,18 @@ void typeText(const std::string& text);
 wxImage grabScreen(const wxRect& area);
 // The window's area on screen, as the X server shows it.
 wxImage grabWindow(wxWindow& window);
+// How a wait on what the screen shows ended: `ready`, or `why` not.
+struct ScreenWait {
+    bool ready = false;
+    std::string why;
+    explicit operator bool() const { return ready; }
+};
+// Grabs `area` until `ready` holds for what it shows (another program's window, whose state
+// the test cannot see otherwise). Ends early once the area has changed from what it showed at
+// the start and then stood still for `still`: the program has drawn what it will draw, and
+// what the test waits for cannot come.
+ScreenWait waitForScreen(const wxRect& area, const std::function<bool(const wxImage&)>& ready,
+                         std::chrono::milliseconds still = 30s, std::chrono::milliseconds timeout = 5min);
 // The client area of a window drawn into a bitmap through the toolkit.
 wxImage clientShot(wxWindow& window);
 // Saves the image as `name` (a PNG) in the test program's artefact folder; answers the path.
