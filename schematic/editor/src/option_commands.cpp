@@ -108,7 +108,7 @@ int schCommands::editAttributesGlobally(schState& state) {
     if (!ok || dialog.name.empty())
         return 0;
     schematic* sch = state.currentSchematic();
-    selectionEdit edit(*pg);
+    selectionEdit step(*pg);
     int count = 0;
     for (schitem* member : members) {
         attribute* a = member->attrs->findByName(dialog.name.c_str());
@@ -133,7 +133,7 @@ int schCommands::editAttributesGlobally(schState& state) {
             sel.replaceItem(member, now);
         ++count;
     }
-    if (!edit.end(count > 0, sel, sch))
+    if (!step.end(count > 0, sel, sch))
         return 0;
     state.host().setPrompt(std::to_string(count) + " item(s) updated");
     return 1;
@@ -144,7 +144,7 @@ int schCommands::editAttributesInTurn(schState& state) {
     schSelection& sel = state.selection;
     schematic* sch = state.currentSchematic();
     const bool instanceOnly = state.document().isInstanceCopy();
-    selectionEdit edit(*pg);
+    selectionEdit step(*pg);
     size_t remaining = sel.items.size() + sel.entries.size();
     bool changed = false;
     bool stop = false;
@@ -217,7 +217,7 @@ int schCommands::editAttributesInTurn(schState& state) {
         }
         editOne(item, [&](schitem& now) { return now.editProperties(sch, pg, 0, 0) != 0; });
     }
-    return edit.end(changed, sel) ? 1 : 0;
+    return step.end(changed, sel) ? 1 : 0;
 }
 
 namespace {
