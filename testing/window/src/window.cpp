@@ -45,34 +45,41 @@ void catchUpWithServer() {
             sync(display);
 }
 
-// One pass of the main loop that waits at most `waitMs` for something to do: answers whether
-// anything ran, and sets `nextTimerMs` to when the next timer is due (-1: none).
-bool loopPass(int waitMs, int& nextTimerMs) {
+// When the main loop's next timer is due, in milliseconds (-1: none, 0: something is ready now).
+int nextDueMs() {
     GMainContext* context = g_main_context_default();
-    nextTimerMs = -1;
     if (!g_main_context_acquire(context))
-        return false;
+        return 0;
     gint priority = 0;
-    g_main_context_prepare(context, &priority);
-    std::vector<GPollFD> fds(16);
+    const bool ready = g_main_context_prepare(context, &priority);
     gint timeout = -1;
-    for (;;) {
-        const gint needed = g_main_context_query(context, priority, &timeout, fds.data(), gint(fds.size()));
-        if (needed <= gint(fds.size())) {
-            fds.resize(size_t(needed));
-            break;
-        }
-        fds.resize(size_t(needed));
-    }
-    nextTimerMs = timeout;
-    const int wait = timeout < 0 ? waitMs : std::min(int(timeout), waitMs);
-    if (wait > 0 || !fds.empty())
-        g_main_context_get_poll_func(context)(fds.data(), guint(fds.size()), wait);
-    const bool ready = g_main_context_check(context, priority, fds.data(), gint(fds.size()));
-    if (ready)
-        g_main_context_dispatch(context);
+    GPollFD fds[64];
+    g_main_context_query(context, priority, &timeout, fds, 64);
     g_main_context_release(context);
-    return ready;
+    return ready ? 0 : timeout;
+}
+
+// Waits at most `ms` for the program's next event (input, a timer, a file's descriptor).
+void awaitEvent(int ms) {
+    GMainContext* context = g_main_context_default();
+    if (!g_main_context_acquire(context))
+        return;
+    gint priority = 0;
+    if (!g_main_context_prepare(context, &priority)) {
+        gint timeout = -1;
+        std::vector<GPollFD> fds(16);
+        for (;;) {
+            const gint needed = g_main_context_query(context, priority, &timeout, fds.data(), gint(fds.size()));
+            if (needed <= gint(fds.size())) {
+                fds.resize(size_t(needed));
+                break;
+            }
+            fds.resize(size_t(needed));
+        }
+        const int wait = timeout < 0 ? ms : std::min(int(timeout), ms);
+        g_main_context_get_poll_func(context)(fds.data(), guint(fds.size()), wait);
+    }
+    g_main_context_release(context);
 }
 
 // A timer due this soon is the toolkit's next frame (layout and drawing come a frame after the
@@ -80,29 +87,32 @@ bool loopPass(int waitMs, int& nextTimerMs) {
 // round waits for it. Slower timers (a caret's blink, a poll of the program's) are not waited for.
 constexpr int kFrameMs = 25;
 
-// A handler that asks for idle time again and again never lets the loop be idle: a round ends
-// after this many passes all the same.
-constexpr int kMostPasses = 2000;
+// One round of the loop: the X server's events for the program queued, then the toolkit's
+// events, the program's queued events and one round of idle handlers (there is no running
+// event loop of the toolkit's to send those otherwise). True when nothing is left to do
+// within a frame.
+bool loopRound() {
+    catchUpWithServer();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->Yield(true);
+    if (wxTheApp->HasPendingEvents())
+        return false;
+    const int due = nextDueMs();
+    return due < 0 || due > kFrameMs;
+}
 
 } // namespace
 
 void settle(int rounds) {
     if (!wxTheApp)
         return;
+    // A round found idle twice running ends the settling: what the input started is done.
+    int idle = 0;
     for (int i = 0; i < rounds; ++i) {
-        catchUpWithServer();
-        for (int pass = 0; pass < kMostPasses; ++pass) {
-            // The toolkit's events, the program's queued events and one round of idle handlers
-            // (there is no running event loop of the toolkit's to send those otherwise).
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-            int nextTimerMs = -1;
-            if (loopPass(0, nextTimerMs) || wxTheApp->HasPendingEvents())
-                continue;
-            if (nextTimerMs < 0 || nextTimerMs > kFrameMs)
-                break;
-            loopPass(nextTimerMs, nextTimerMs); // the timer due, or what comes first
-        }
+        idle = loopRound() ? idle + 1 : 0;
+        if (idle == 2)
+            break;
+        awaitEvent(10);
     }
 }
 
@@ -111,13 +121,13 @@ bool settleUntil(const std::function<bool()>& ready, std::chrono::milliseconds t
     while (!ready()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        settle(1);
+        if (wxTheApp)
+            loopRound();
         if (ready())
             return true;
-        // Nothing of the program's is left to do: what the test waits for comes from outside
-        // (another process, a file, a timer of the program's), or a loop pass later.
-        int nextTimerMs = -1;
-        loopPass(10, nextTimerMs);
+        // What the test waits for comes with the program's next event, from another process or
+        // a file, or a round later: no longer than 10 ms goes by unchecked.
+        awaitEvent(10);
     }
     return true;
 }

@@ -22,10 +22,10 @@ namespace tsn::test::window {
 
 using namespace std::chrono_literals;
 
-// Runs the event loop until it is idle, `rounds` times over: each round has the X server
-// deliver what it holds for the program, then handles every event, queued event, idle handler
-// and timer due within a frame, and ends once none is left. A round costs no fixed time: a
-// loop that is already idle ends it after one exchange with the server.
+// Runs up to `rounds` rounds of the event loop: each has the X server deliver what it holds for
+// the program and handles the toolkit's events, queued events and idle handlers, then waits at
+// most 10 ms for the next event. Two rounds in a row that leave nothing to do (no event, no
+// timer due within a frame) end it: a loop that is already idle costs one wait of 10 ms at most.
 void settle(int rounds = 20);
 // Settles until `ready` answers true, or `timeout` has passed; answers `ready()`. Between
 // checks it waits for the program's next event (at most 10 ms: what comes from another process
