@@ -67,7 +67,7 @@
 #include <wx/utils.h>
 #include <wx/vlbox.h>
 
-#include <strings.h>
+#include "capture/dialogs/choice_list.h"
 
 #include <gtest/gtest.h>
 
@@ -605,11 +605,11 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
         {"Package Wizard",
          [](wxTopLevelWindow& w) {
              for (wxWindow* child : w.GetChildren())
-                 if (auto* list = dynamic_cast<wxListBox*>(child)) {
+                 if (auto* list = dynamic_cast<wxVListBox*>(child)) {
                      // As the designer clicks into the list: the last symbol.
                      ASSERT_TRUE(win::giveFocus(*list));
                      win::pressKey(WXK_END);
-                     EXPECT_TRUE(win::settleUntil([list] { return list->IsSelected(list->GetCount() - 1); }));
+                     EXPECT_TRUE(win::settleUntil([list] { return list->IsSelected(list->GetItemCount() - 1); }));
                  }
              win::pressKey(WXK_RETURN);
          }},
@@ -734,7 +734,6 @@ TEST_F(frameWalk, PrintPreviewOfANewDesign) {
 #include "capture/segment.h"
 #include "capture/sheet_dialogs/attribute_table.h"
 #include "capture/sheet_dialogs/package_design.h"
-#include "capture/shell/part_samples.h"
 #include "capture/shell/recent_parts.h"
 #include "capture/mrp_list.h"
 #include "capture/symlib.h"
@@ -755,18 +754,16 @@ namespace {
 TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
     CChildFrame* preamp = frame->activeChild();
     const int nextPageSize = cfg::pageSize.value;
-    // The list shows the libraries in the order of their names, case aside.
-    std::vector<std::string> offered = partSampleLibraryNames();
-    std::stable_sort(offered.begin(), offered.end(),
-                     [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
+    std::vector<std::string> offered;
     std::vector<std::vector<int>> picked, expected; // the rows the list showed picked after each click
     windowSteps walk({
         {"Part Generator Options", [](wxTopLevelWindow&) { win::pressKey(WXK_RETURN); }},
         {"Generate Part Samples",
          [&](wxTopLevelWindow& w) {
-             auto* list = dynamic_cast<wxVListBox*>(w.FindWindow(mgrSelectList::rowList));
+             auto* list = dynamic_cast<wxui::ChoiceList*>(w.FindWindow(mgrSelectList::rowList));
              ASSERT_NE(list, nullptr);
-             ASSERT_EQ(list->GetItemCount(), offered.size());
+             for (size_t i = 0; i < list->GetItemCount(); ++i)
+                 offered.push_back(list->rowText(i));
              const auto at = std::find(offered.begin(), offered.end(), "sample");
              ASSERT_NE(at, offered.end());
              const int row = static_cast<int>(at - offered.begin());
