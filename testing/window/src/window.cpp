@@ -6,6 +6,9 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
 #include <wx/settings.h>
@@ -45,60 +48,60 @@ void catchUpWithServer() {
             sync(display);
 }
 
-// When the main loop's next timer is due, in milliseconds (-1: none, 0: something is ready now).
-int nextDueMs() {
-    GMainContext* context = g_main_context_default();
-    if (!g_main_context_acquire(context))
-        return 0;
-    gint priority = 0;
-    const bool ready = g_main_context_prepare(context, &priority);
-    gint timeout = -1;
-    GPollFD fds[64];
-    g_main_context_query(context, priority, &timeout, fds, 64);
-    g_main_context_release(context);
-    return ready ? 0 : timeout;
-}
-
-// Waits at most `ms` for the program's next event (input, a timer, a file's descriptor).
+// Waits at most `ms` for the X server's next event for the program. Other sources of the main
+// loop (timers, files) are looked at when the wait ends. The loop's own internals are left to
+// the toolkit: preparing its sources outside a whole iteration upset the toolkit's file chooser.
 void awaitEvent(int ms) {
-    GMainContext* context = g_main_context_default();
-    if (!g_main_context_acquire(context))
+    using DisplayOf = void* (*)();
+    using XDisplayOf = Display* (*)(void*);
+    static const auto displayOf = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto xdisplayOf = reinterpret_cast<XDisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
+    Display* x = displayOf && xdisplayOf && displayOf() ? xdisplayOf(displayOf()) : nullptr;
+    if (x && XPending(x) > 0)
         return;
-    gint priority = 0;
-    if (!g_main_context_prepare(context, &priority)) {
-        gint timeout = -1;
-        std::vector<GPollFD> fds(16);
-        for (;;) {
-            const gint needed = g_main_context_query(context, priority, &timeout, fds.data(), gint(fds.size()));
-            if (needed <= gint(fds.size())) {
-                fds.resize(size_t(needed));
-                break;
-            }
-            fds.resize(size_t(needed));
-        }
-        const int wait = timeout < 0 ? ms : std::min(int(timeout), ms);
-        g_main_context_get_poll_func(context)(fds.data(), guint(fds.size()), wait);
-    }
-    g_main_context_release(context);
+    GPollFD fd{x ? ConnectionNumber(x) : -1, G_IO_IN, 0};
+    g_poll(&fd, x ? 1 : 0, ms);
 }
 
-// A timer due this soon is the toolkit's next frame (layout and drawing come a frame after the
-// change that asked for them), or a step of the program's own that follows from the input: a
-// round waits for it. Slower timers (a caret's blink, a poll of the program's) are not waited for.
-constexpr int kFrameMs = 25;
+// Two rounds with a wait between that find nothing to do end a settling; the third makes sure a
+// frame the toolkit asked for (it lays out and draws a change a frame later) has come.
+constexpr int kIdleRounds = 3;
 
 // One round of the loop: the X server's events for the program queued, then the toolkit's
 // events, the program's queued events and one round of idle handlers (there is no running
-// event loop of the toolkit's to send those otherwise). True when nothing is left to do
-// within a frame.
+// event loop of the toolkit's to send those otherwise). True when nothing is left to do.
 bool loopRound() {
     catchUpWithServer();
     wxTheApp->ProcessPendingEvents();
     wxTheApp->Yield(true);
-    if (wxTheApp->HasPendingEvents())
-        return false;
-    const int due = nextDueMs();
-    return due < 0 || due > kFrameMs;
+    return !wxTheApp->HasPendingEvents() && !g_main_context_pending(nullptr);
+}
+
+// Whether one of the toolkit's file or folder choosers is open. A chooser reads its folder in
+// threads of its own and shows the result in its own time, with nothing in the loop to say it
+// is still busy: while one is open a round takes its full 10 ms and settling runs every round.
+// The toolkit's own choosers are never listed among the top-level windows: the modal hook
+// hears of them.
+struct ChooserWatch : wxModalDialogHook {
+    int open = 0;
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<wxFileDialog*>(dialog) || dynamic_cast<wxDirDialog*>(dialog))
+            ++open;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dynamic_cast<wxFileDialog*>(dialog) || dynamic_cast<wxDirDialog*>(dialog))
+            open = std::max(0, open - 1);
+    }
+};
+
+bool chooserOpen() {
+    static ChooserWatch* const watch = [] {
+        auto* w = new ChooserWatch; // lives as long as the program
+        w->Register();
+        return w;
+    }();
+    return watch->open > 0;
 }
 
 } // namespace
@@ -106,11 +109,15 @@ bool loopRound() {
 void settle(int rounds) {
     if (!wxTheApp)
         return;
-    // A round found idle twice running ends the settling: what the input started is done.
+    // Rounds found idle in a row end the settling: what the input started is done.
     int idle = 0;
     for (int i = 0; i < rounds; ++i) {
         idle = loopRound() ? idle + 1 : 0;
-        if (idle == 2)
+        if (chooserOpen()) {
+            wxMilliSleep(10);
+            continue;
+        }
+        if (idle == kIdleRounds)
             break;
         awaitEvent(10);
     }
