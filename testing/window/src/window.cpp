@@ -397,6 +397,9 @@ void doubleClick(int button) {
         fakeButton(display, static_cast<unsigned>(button), down, CurrentTime);
     XSync(display, False);
     XCloseDisplay(display);
+    // The next click here waits out the double-click time from this one's second press: a
+    // third press within it would make a triple click.
+    lastClickTime = wxGetLocalTimeMillis();
     settle(10);
 }
 
