@@ -52,8 +52,8 @@ std::vector<uint8_t> groundPour(int32_t net, bool solid) {
     setField(o.data(), ObsRec::layer, uint8_t(1));
     setField(o.data(), ObsRec::net, int16_t(net));
     setField(o.data(), ObsRec::width, 10 * kMil);
-    setField(o.data(), ObsRec::length28, 20 * kMil);
-    setField(o.data(), ObsRec::length48, 12 * kMil);
+    setField(o.data(), ObsRec::hatchSpacing, 20 * kMil);
+    setField(o.data(), ObsRec::clearance, 12 * kMil);
     setField(o.data(), ObsRec::fillStyle, uint8_t(solid ? pcb::PourStyleSolid : 0x2)); // or cross hatch
     const int32_t pts[5][2] = {{h.minX, h.minY}, {h.minX, h.maxY}, {h.maxX, h.maxY}, {h.maxX, h.minY}, {h.minX, h.minY}};
     setField(o.data(), ObsRec::cornerCount, int16_t(5));

@@ -120,7 +120,7 @@ int32_t DbCopySym(uint8_t source, const void* footprint, uint8_t target) {
     setField(r.data(), SymRec::name, int32_t(NameCreate(name.c_str())));
     setField(r.data(), SymRec::uid, 0);
     setField(r.data(), SymRec::original, 0);
-    for (RecField<int32_t> field : {SymRec::x16, SymRec::y20, SymRec::x24, SymRec::y28})
+    for (RecField<int32_t> field : {SymRec::centreX, SymRec::centreY, SymRec::originX, SymRec::originY})
         convert(r.data(), field);
     for (int32_t i = 0; i < pads; ++i) {
         uint8_t* pad = element(r.data(), SymRec::pads, i);
@@ -141,7 +141,7 @@ int32_t DbCopyObs(uint8_t source, const void* obstacle, uint8_t target) {
         const ActiveDatabaseScope scope(target);
         setField(r.data(), ObsRec::name, int32_t(NameCreate(name.c_str())));
         setField(r.data(), ObsRec::uid, 0);
-        for (RecField<int32_t> field : {ObsRec::width, ObsRec::length28, ObsRec::length48})
+        for (RecField<int32_t> field : {ObsRec::width, ObsRec::hatchSpacing, ObsRec::clearance})
             convert(r.data(), field);
         for (int32_t i = 0, n = getField(r.data(), ObsRec::cornerCount); i < n; ++i) {
             convert(element(r.data(), ObsRec::corners, i), ObsCorner::x);

@@ -27,6 +27,7 @@
 #include "boarddb/units.h"
 #include "files/design_reach.h"
 #include "files/files_internal.h"
+#include "files/record_roles.h"
 #include "frame/db_block.h"
 #include "frame/db_rec_codec.h"
 #include "frame/record_modules.h"
@@ -40,30 +41,31 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <span>
 #include <utility>
 #include <vector>
 
 namespace boarddb::files {
 namespace {
 
-// Obstacle kinds whose width is not a length.
-constexpr uint8_t kObsKindWidthNotLength1 = 13;
-constexpr uint8_t kObsKindWidthNotLength2 = 14;
-// Attribute keys whose number is a length.
-constexpr uint8_t kAttrLengthKeys[] = {AttrKeyJumperLength, AttrKeyNetLayer16, AttrKeyNetLayerWidth};
 // The rescale record after a doubling or halving, and the flags of the state word.
 constexpr int32_t kRescaled = 2;
 constexpr int32_t kStateDoubled = 0x4;
 constexpr int32_t kStateHalved = 0x8;
 
-// Set while DbScale asks whether a transform keeps the design together: the transform then
-// measures every value it would write and writes nothing. A value within the board's reach that
-// would leave it is one the record's put refuses (a component keeps its old place) or the next
-// load refuses, so the design would come apart or stop loading.
+// What DbScale finds when it asks whether a transform keeps the design together: the transform
+// then measures every value it would write and writes nothing. A value within the board's reach
+// that would leave it is one the record's put refuses (a component keeps its old place) or the
+// next load refuses, so the design would come apart or stop loading.
 struct ReachCheck {
     bool leaves = false;
 };
-ReachCheck* g_check = nullptr;
+
+// What follows the design when it moves: the images the edit store keeps for undo (they are in
+// the design's frame), and the design kept in the undo file (when the move is the repair's shift
+// into the workspace: a move that is itself the undoable edit is not noted there). A design
+// coming back from the undo file moves alone: the edit store's levels are in the frame already.
+enum class Follows { keptImages, keptImagesAndUndoFile, designAlone };
 
 int32_t clampToInt32(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -72,6 +74,8 @@ int32_t clampToInt32(int64_t v) {
 struct Transform {
     double f;
     int32_t dx, dy;
+    // Set for a reach check, which writes nothing.
+    ReachCheck* check = nullptr;
 
     // 64-bit, so that a coordinate at the edge of the 32-bit range moves without wrapping.
     int64_t scaled(int32_t v) const {
@@ -87,9 +91,9 @@ struct Transform {
     int32_t y(int32_t v) const { return clampToInt32(movedY(v)); }
     // Writes the new value, or in a reach check notes whether it leaves the board's reach.
     void put(uint8_t* r, RecField<int32_t> field, int64_t after) const {
-        if (g_check) {
+        if (check) {
             if (DbWithinReach(getField(r, field)) && !DbWithinReach(after))
-                g_check->leaves = true;
+                check->leaves = true;
             return;
         }
         setField(r, field, clampToInt32(after));
@@ -100,7 +104,7 @@ struct Transform {
     // Extents, which the puts derive again from what moves: measured in a reach check only,
     // with a margin for the rounding of what they are derived from.
     void extents(const uint8_t* r, RecBox box) const {
-        if (!g_check)
+        if (!check)
             return;
         const DbBox e = getBox(r, box);
         if (e.left == DbNoValue || e.left > e.right || e.bottom > e.top)
@@ -111,7 +115,7 @@ struct Transform {
         };
         if (leaves(e.left, movedX(e.left) - m) || leaves(e.right, movedX(e.right) + m) ||
             leaves(e.bottom, movedY(e.bottom) - m) || leaves(e.top, movedY(e.top) + m))
-            g_check->leaves = true;
+            check->leaves = true;
     }
     bool scales() const { return f != 1.0; }
     bool moves() const { return f != 1.0 || dx != 0 || dy != 0; }
@@ -120,17 +124,17 @@ struct Transform {
 void transformHeader(const Transform& t) {
     DbRec h;
     DbGet(&h);
-    if (g_check) {
+    if (t.check) {
         // The grid origin is loaded only within reach, the grids only up to the workspace.
         const auto leaves = [](int64_t before, int64_t after, int64_t reach) {
             return before > -reach && before < reach && !(after > -reach && after < reach);
         };
         if (leaves(h.datumX, t.movedX(h.datumX), DbCoordinateReach) ||
             leaves(h.datumY, t.movedY(h.datumY), DbCoordinateReach))
-            g_check->leaves = true;
+            t.check->leaves = true;
         for (const int32_t g : {h.gridDiv, h.viaGrid, h.placeGrid[0], h.placeGrid[1], h.shapeGrid[0], h.shapeGrid[1]})
             if (leaves(g, t.scaled(g), kGridReach + 1))
-                g_check->leaves = true;
+                t.check->leaves = true;
         return;
     }
     h.inchesPerBase /= t.f;
@@ -181,127 +185,84 @@ void transformHeader(const Transform& t) {
     DbPut(&h);
 }
 
-// One record of a kind, as the design stores it and as the edit store keeps it.
-void transformRecord(int32_t kind, void* record, int32_t dx, int32_t dy, double f) {
-    const Transform t{f, dx, dy};
-    uint8_t* r = static_cast<uint8_t*>(record);
-    switch (kind) {
-    case DbKind::Attr:
-        for (uint8_t key : kAttrLengthKeys)
-            if (getField(r, AttrRec::key) == key)
-                t.length(r, AttrRec::number);
-        return;
-    case DbKind::App:
-        t.length(r, AppRec::width);
-        t.length(r, AppRec::height);
-        return;
-    case DbKind::Lev:
-        for (int32_t i = 0; i < LevRec::lengthCount; ++i)
-            t.length(r, LevRec::length(i));
-        return;
-    case DbKind::Thru:
-        for (int32_t l = 1, n = activeHeader().layerCount; l <= n; ++l) {
-            uint8_t* pad = element(r, ThruRec::pads, l);
-            for (int32_t e = 0; e < 4; ++e)
-                t.length(pad, ThruPad::extent(e));
-            t.length(pad, ThruPad::further);
-        }
-        return;
-    case DbKind::Sym:
-        for (RecField<int32_t> field : {SymRec::x16, SymRec::y20, SymRec::x24, SymRec::y28})
-            t.length(r, field);
-        for (int32_t i = 0, n = getField(r, SymRec::padCount); i < n; ++i) {
-            uint8_t* pad = element(r, SymRec::pads, i);
-            t.length(pad, SymPad::x);
-            t.length(pad, SymPad::y);
-        }
-        return;
-    case DbKind::Net:
-        for (RecField<int32_t> field :
-             {NetRec::minWidth, NetRec::width, NetRec::maxWidth, NetRec::setting32, NetRec::setting36})
-            t.length(r, field);
-        return;
-    case DbKind::Rpt:
-        t.length(r, ReportRec::positionX);
-        t.length(r, ReportRec::positionY);
-        return;
-    case DbKind::Obs: {
+bool holds(When when, const uint8_t* r, int32_t kind) {
+    switch (when) {
+    case When::always:
+        return true;
+    case When::standalone:
+    case When::owned: {
+        const bool owned = kind == DbKind::Obs ? getField(r, ObsRec::owner) != 0 : getField(r, TextRec::owner) != 0;
+        return owned == (when == When::owned);
+    }
+    case When::widthIsLength: {
         const uint8_t k = getField(r, ObsRec::obsKind);
-        if (k != kObsKindWidthNotLength1 && k != kObsKindWidthNotLength2)
-            t.length(r, ObsRec::width);
-        t.length(r, ObsRec::length28);
-        t.length(r, ObsRec::length48);
-        const bool owned = getField(r, ObsRec::owner) != 0;
-        if (!owned)
-            t.extents(r, ObsRec::extents);
-        for (int32_t i = 0, n = getField(r, ObsRec::cornerCount); i < n; ++i) {
-            uint8_t* c = element(r, ObsRec::corners, i);
-            if (owned) {
-                t.length(c, ObsCorner::x);
-                t.length(c, ObsCorner::y);
-            } else {
-                t.pointX(c, ObsCorner::x);
-                t.pointY(c, ObsCorner::y);
-                t.length(c, ObsCorner::width);
-            }
-        }
-        return;
+        return k != ObsKindGroupKeepin && k != ObsKindGroupKeepout;
     }
-    case DbKind::Text:
-        if (getField(r, TextRec::owner) != 0) {
-            t.length(r, TextRec::x);
-            t.length(r, TextRec::y);
-        } else {
-            t.extents(r, TextRec::extents);
-            t.pointX(r, TextRec::x);
-            t.pointY(r, TextRec::y);
-        }
-        t.length(r, TextRec::strokeWidth);
-        t.length(r, TextRec::height);
-        t.length(r, TextRec::radius);
-        return;
-    case DbKind::Comp:
-        // The extents hold the pads and the component's own obstacles as it stands.
-        t.extents(r, CompRec::extents);
-        t.pointX(r, CompRec::x);
-        t.pointY(r, CompRec::y);
-        return;
-    case DbKind::Conn: {
-        const RecField<int32_t> width16{ConnRec::reserved16.offset};
-        t.length(r, width16);
-        t.extents(r, ConnRec::extents);
-        for (int32_t i = 0, n = getField(r, ConnRec::cornerCount); i < n; ++i) {
-            uint8_t* c = element(r, ConnRec::corners, i);
-            t.pointX(c, ConnCorner::x);
-            t.pointY(c, ConnCorner::y);
-            t.length(c, ConnCorner::width);
-        }
-        return;
+    case When::numberIsLength:
+        for (const uint8_t key : {AttrKeyJumperLength, AttrKeyNetLayer16, AttrKeyNetLayerWidth})
+            if (getField(r, AttrRec::key) == key)
+                return true;
+        return false;
     }
-    case DbKind::Error:
-        t.pointX(r, ErrorRec::x);
-        t.pointY(r, ErrorRec::y);
-        t.length(r, ErrorRec::measured);
-        t.length(r, ErrorRec::checked);
-        return;
-    default:
-        return;
+    return false;
+}
+
+// The fields of `fields` in `at` (the record itself, or one element of its run), by their
+// roles; `r` is the record, whose owner and kind decide the roles that hang on them.
+void transformFields(const Transform& t, std::span<const RoleOf> fields, uint8_t* at, const uint8_t* r,
+                     int32_t kind) {
+    for (const RoleOf& f : fields) {
+        if (!holds(f.when, r, kind))
+            continue;
+        switch (f.role) {
+        case FieldRole::x:
+            t.pointX(at, f.field);
+            break;
+        case FieldRole::y:
+            t.pointY(at, f.field);
+            break;
+        case FieldRole::length:
+            t.length(at, f.field);
+            break;
+        case FieldRole::id:
+            break;
+        }
     }
 }
 
-// Every record of a kind with ids 1..count (layers 0..count) through the kind's get and put.
-// Set while a transform is applied to a design coming back from the undo file: the edit store's
-// levels are in the frame already.
-bool g_designOnly = false;
-// Set while the repair's shift moves the design into the workspace (a save, a load): the design
-// in the undo file is to follow. A move that is itself the undoable edit (the datum) is not.
-bool g_repairShift = false;
-
-void transformKind(int32_t kind, const Transform& t, bool lengthsOnly) {
-    if (lengthsOnly ? !t.scales() : !t.moves())
+// One record of a kind, as the design stores it and as the edit store keeps it.
+void transformRecord(const RecordRoles& roles, void* record, const Transform& t) {
+    uint8_t* r = static_cast<uint8_t*>(record);
+    if (roles.hasExtents && holds(roles.extentsWhen, r, roles.kind))
+        t.extents(r, roles.extents);
+    transformFields(t, roles.head, r, r, roles.kind);
+    int32_t first = 0, end = 0;
+    switch (roles.count) {
+    case ElementCount::none:
         return;
+    case ElementCount::field:
+        end = getField(r, roles.countField);
+        break;
+    case ElementCount::fixed:
+        end = roles.fixedCount;
+        break;
+    case ElementCount::layerCount:
+        first = 1;
+        end = activeHeader().layerCount + 1;
+        break;
+    }
+    for (int32_t i = first; i < end; ++i)
+        transformFields(t, roles.element, element(r, roles.run, i), r, roles.kind);
+}
+
+// Every record of a kind with ids 1..count (layers 0..count) through the kind's get and put, and
+// the images the edit store keeps of them unless the design moves alone.
+void transformKind(const RecordRoles& roles, const Transform& t, Follows follows) {
+    if (holdsPlaces(roles) ? !t.moves() : !t.scales())
+        return;
+    const int32_t kind = roles.kind;
     // A reach check reads every record and writes none back.
-    const bool write = g_check == nullptr;
+    const bool write = t.check == nullptr;
     std::vector<uint8_t> r(static_cast<size_t>(UnionBufferSize));
     if (kind == DbKind::Attr) {
         std::vector<std::vector<uint8_t>> all;
@@ -309,21 +270,21 @@ void transformKind(int32_t kind, const Transform& t, bool lengthsOnly) {
         while (AttrNext(r.data()))
             all.emplace_back(r.begin(), r.begin() + AttrRec::size);
         for (auto& a : all) {
-            transformRecord(kind, a.data(), t.dx, t.dy, t.f);
+            transformRecord(roles, a.data(), t);
             if (write)
                 rec::AttrPutRecord(a.data());
         }
     } else if (kind == DbKind::Lev) {
         for (int32_t id = 0, n = activeHeader().layerCount; id <= n; ++id) {
             LevGet(id, r.data());
-            transformRecord(kind, r.data(), t.dx, t.dy, t.f);
+            transformRecord(roles, r.data(), t);
             if (write)
                 LevPut(id, r.data());
         }
     } else if (kind == DbKind::Conn) {
         for (int32_t id = 1, n = activeHeader().connCount; id <= n; ++id) {
             ConnGet(id, r.data());
-            transformRecord(kind, r.data(), t.dx, t.dy, t.f);
+            transformRecord(roles, r.data(), t);
             if (!write)
                 continue;
             ConnStore(id, r.data());
@@ -340,33 +301,27 @@ void transformKind(int32_t kind, const Transform& t, bool lengthsOnly) {
         for (int32_t id = 1, n = rec::kindCount(kind); id <= n; ++id) {
             std::memset(r.data(), 0, 64);
             UnionGet(kind, id, r.data());
-            transformRecord(kind, r.data(), t.dx, t.dy, t.f);
+            transformRecord(roles, r.data(), t);
             if (write)
                 UnionPut(kind, id, r.data());
         }
     } else {
         return;
     }
-    if (!g_designOnly)
-        rec::AltApplyTransform(transformRecord, kind, t.dx, t.dy, t.f);
+    if (follows != Follows::designAlone)
+        rec::AltApplyTransform([&](int32_t, void* record) { transformRecord(roles, record, t); }, kind, t.dx, t.dy,
+                               t.f);
 }
 
-// Every kind in the order DbScale transforms them: (kind, lengths only).
-constexpr std::pair<int32_t, bool> kScaledKinds[] = {
-    {DbKind::Attr, false}, {DbKind::App, true},  {DbKind::Lev, true},  {DbKind::Thru, true},
-    {DbKind::Sym, true},   {DbKind::Net, true},  {DbKind::Rpt, true},  {DbKind::Obs, false},
-    {DbKind::Text, false}, {DbKind::Comp, false}, {DbKind::Conn, false}, {DbKind::Error, false}};
-
-// Whether every value of the design (and of the edit store's kept images) that lies within the
-// board's reach stays within it under the transform.
-bool keepsReach(const Transform& t) {
+// Whether every value of the design (and of the edit store's kept images, unless it moves alone)
+// that lies within the board's reach stays within it under the transform.
+bool keepsReach(Transform t, Follows follows) {
     ReachCheck check;
-    g_check = &check;
+    t.check = &check;
     transformHeader(t);
-    for (const auto& [kind, lengthsOnly] : kScaledKinds)
+    for (const RecordRoles& roles : kRecordRoles)
         if (!check.leaves)
-            transformKind(kind, t, lengthsOnly);
-    g_check = nullptr;
+            transformKind(roles, t, follows);
     return !check.leaves;
 }
 
@@ -412,7 +367,11 @@ void registerShiftRepair();
 using namespace boarddb;
 using namespace boarddb::files;
 
-int32_t DbScale(double factor, int32_t dx, int32_t dy) {
+namespace {
+
+// A move or rescale of the whole design, all or nothing: one that would carry part of the
+// design beyond the board's reach moves none of it (0).
+int32_t scaleDesign(double factor, int32_t dx, int32_t dy, Follows follows) {
     DbBlock* db = activeDb();
     if (!db)
         ComErrInt(5259204, 1179);
@@ -420,9 +379,7 @@ int32_t DbScale(double factor, int32_t dx, int32_t dy) {
         ComErrInt(5259552, 1182);
     const int16_t wasModified = db->header.modified;
     const Transform t{factor, dx, dy};
-    // All or nothing: a transform that would carry part of the design beyond the board's reach
-    // moves none of it.
-    if (!keepsReach(t)) {
+    if (!keepsReach(t, follows)) {
         char f[32];
         const auto end = std::to_chars(f, f + sizeof f, factor).ptr;
         const std::string what =
@@ -431,12 +388,12 @@ int32_t DbScale(double factor, int32_t dx, int32_t dy) {
         return 0;
     }
     transformHeader(t);
-    for (const auto& [kind, lengthsOnly] : kScaledKinds)
-        transformKind(kind, t, lengthsOnly);
+    for (const RecordRoles& roles : kRecordRoles)
+        transformKind(roles, t, follows);
     DbRec& h = activeHeader();
     if (!wasModified)
         h.modified = 0;
-    if (g_repairShift && !g_designOnly && (factor != 1.0 || dx != 0 || dy != 0))
+    if (follows == Follows::keptImagesAndUndoFile && t.moves())
         rec::undoFileNoteTransform(factor, dx, dy);
     if (factor == 2 || factor == 0.5) {
         h.stateWord |= factor == 2 ? kStateDoubled : kStateHalved;
@@ -445,6 +402,12 @@ int32_t DbScale(double factor, int32_t dx, int32_t dy) {
         h.scaledValue988 = kRescaled;
     }
     return 1;
+}
+
+} // namespace
+
+int32_t DbScale(double factor, int32_t dx, int32_t dy) {
+    return scaleDesign(factor, dx, dy, Follows::keptImages);
 }
 
 namespace {
@@ -458,9 +421,7 @@ void shiftIntoWorkspace();
 
 void DbShift(void) {
     g_shiftRefusal.clear();
-    g_repairShift = true;
     shiftIntoWorkspace();
-    g_repairShift = false;
 }
 
 namespace boarddb::files {
@@ -482,7 +443,7 @@ namespace {
 bool scaleWhole(double factor, int64_t dx, int64_t dy) {
     if (dx < INT32_MIN || dx > INT32_MAX || dy < INT32_MIN || dy > INT32_MAX)
         return false;
-    return DbScale(factor, int32_t(dx), int32_t(dy)) == 1;
+    return scaleDesign(factor, int32_t(dx), int32_t(dy), Follows::keptImagesAndUndoFile) == 1;
 }
 
 // The design stays where the steps so far left it, whole; the load or save that asked for the
@@ -598,11 +559,8 @@ namespace boarddb::files {
 
 void registerShiftRepair() {
     registerRepairStep(RepairStep::Shift, [](DbBlock&) { DbShift(); });
-    rec::setUndoFileTransform([](double factor, int32_t dx, int32_t dy) {
-        g_designOnly = true;
-        DbScale(factor, dx, dy);
-        g_designOnly = false;
-    });
+    rec::setUndoFileTransform(
+        [](double factor, int32_t dx, int32_t dy) { scaleDesign(factor, dx, dy, Follows::designAlone); });
 }
 
 } // namespace boarddb::files

@@ -114,8 +114,8 @@ void oldFileSettings() {
             continue;
         SymGet(original, source.data());
         SymGet(fp, copy.data());
-        setField(copy.data(), SymRec::x24, -getField(source.data(), SymRec::x24));
-        setField(copy.data(), SymRec::y28, getField(source.data(), SymRec::y28));
+        setField(copy.data(), SymRec::originX, -getField(source.data(), SymRec::originX));
+        setField(copy.data(), SymRec::originY, getField(source.data(), SymRec::originY));
         SymPut(fp, copy.data());
     }
 }

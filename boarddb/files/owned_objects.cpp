@@ -38,10 +38,10 @@ bool kindUsable(int32_t kind) {
 }
 
 bool sameObstacle(const uint8_t* a, const uint8_t* b) {
-    if (!sameAt(a, b, ObsRec::owner) || !sameAt(a, b, ObsRec::width) || !sameAt(a, b, ObsRec::length28) ||
+    if (!sameAt(a, b, ObsRec::owner) || !sameAt(a, b, ObsRec::width) || !sameAt(a, b, ObsRec::hatchSpacing) ||
         !sameAt(a, b, ObsRec::layer) || !sameAt(a, b, ObsRec::obsKind) || !sameAt(a, b, ObsRec::fillStyle) ||
         !sameAt(a, b, ObsRec::setting35) || !sameAt(a, b, ObsRec::net) || !sameAt(a, b, ObsRec::connFlags) ||
-        !sameAt(a, b, ObsRec::setting44) || !sameAt(a, b, ObsRec::length48) ||
+        !sameAt(a, b, ObsRec::setting44) || !sameAt(a, b, ObsRec::clearance) ||
         !sameAt(a, b, ObsRec::cornerCount))
         return false;
     if ((getField(a, ObsRec::flags) & kObsSameFlags) != (getField(b, ObsRec::flags) & kObsSameFlags))

@@ -69,8 +69,8 @@ void symFromV7(const uint8_t* v7, uint8_t* out, bool clearKindFlags, int32_t hea
         setField(out, SymRec::flags,
                  uint8_t(getField(out, SymRec::flags) & ~(SymFlagFreeVia | SymFlagTestPoint)));
     if (headScale != 0) {
-        setField(out, SymRec::x24, times(getField(out, SymRec::x24), headScale));
-        setField(out, SymRec::y28, times(getField(out, SymRec::y28), headScale));
+        setField(out, SymRec::originX, times(getField(out, SymRec::originX), headScale));
+        setField(out, SymRec::originY, times(getField(out, SymRec::originY), headScale));
     }
 }
 
@@ -83,8 +83,8 @@ void netFromV7(const uint8_t* v7, uint8_t* out, int32_t f) {
     setField(out, NetRec::maxWidth, times(getField(v7, V7NetRec::maxWidth), f));
     copyBlock(v7, V7NetRec::bytes28, out, NetRec::setting28.offset);
     setField(out, NetRec::flags, uint16_t(getField(v7, V7NetRec::flags)));
-    setField(out, NetRec::setting32, getField(v7, V7NetRec::setting32));
-    setField(out, NetRec::setting36, getField(v7, V7NetRec::setting36));
+    setField(out, NetRec::minLength, getField(v7, V7NetRec::setting32));
+    setField(out, NetRec::maxLength, getField(v7, V7NetRec::setting36));
 }
 
 void connFromV7(const uint8_t* v7, uint8_t* out, int32_t f) {
@@ -122,7 +122,7 @@ void obsFromV7(const uint8_t* v7, uint8_t* out, int32_t f) {
     setField(out, ObsRec::owner, getField(v7, V7ObsRec::owner));
     setField(out, ObsRec::connFlags, getField(v7, V7ObsRec::connFlags));
     setField(out, ObsRec::cornerCount, int16_t(n));
-    setField(out, ObsRec::length48, times(getField(v7, V7ObsRec::length48), f));
+    setField(out, ObsRec::clearance, times(getField(v7, V7ObsRec::length48), f));
     for (int32_t i = 0; i < n; ++i) {
         const uint8_t* from = element(v7, V7ObsRec::corners, i);
         uint8_t* to = element(out, ObsRec::corners, i);
@@ -161,8 +161,8 @@ void netToV7(const uint8_t* current, uint8_t* out, int32_t f) {
     setField(out, V7NetRec::maxWidth, int16_t(getField(current, NetRec::maxWidth) / f));
     std::memcpy(bytesAt(out, V7NetRec::bytes28), current + NetRec::setting28.offset, V7NetRec::bytes28.size);
     setField(out, V7NetRec::flags, int16_t(getField(current, NetRec::flags)));
-    setField(out, V7NetRec::setting32, getField(current, NetRec::setting32));
-    setField(out, V7NetRec::setting36, getField(current, NetRec::setting36));
+    setField(out, V7NetRec::setting32, getField(current, NetRec::minLength));
+    setField(out, V7NetRec::setting36, getField(current, NetRec::maxLength));
 }
 
 void connToV7(const uint8_t* current, uint8_t* out, int32_t f) {
@@ -200,7 +200,7 @@ void obsToV7(const uint8_t* current, uint8_t* out, int32_t f) {
     setField(out, V7ObsRec::net, getField(current, ObsRec::net));
     setField(out, V7ObsRec::owner, getField(current, ObsRec::owner));
     setField(out, V7ObsRec::connFlags, getField(current, ObsRec::connFlags));
-    setField(out, V7ObsRec::length48, int16_t(getField(current, ObsRec::length48) / f));
+    setField(out, V7ObsRec::length48, int16_t(getField(current, ObsRec::clearance) / f));
     setField(out, V7ObsRec::cornerCount, int16_t(n));
     for (int32_t i = 0; i < n; ++i) {
         const uint8_t* from = element(current, ObsRec::corners, i);

@@ -1033,7 +1033,7 @@ BOARDDB_API int32_t AltWalkKind(int32_t kind, void** output, int32_t first) {
     return 1;
 }
 
-void AltApplyTransform(AltTransform transform, int32_t kind, int32_t dx, int32_t dy, double factor) {
+void AltApplyTransform(const AltTransform& transform, int32_t kind, int32_t dx, int32_t dy, double factor) {
     if (!dbActive())
         fatal(5255046, kind);
     if (!transform)
@@ -1047,7 +1047,7 @@ void AltApplyTransform(AltTransform transform, int32_t kind, int32_t dx, int32_t
         return;
     }
     for (AltEntry* e : s.kinds[size_t(kind)].chain)
-        transform(kind, e->rec.data(), dx, dy, factor);
+        transform(kind, e->rec.data());
 }
 
 } // namespace boarddb::rec

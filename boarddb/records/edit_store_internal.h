@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace boarddb::rec {
@@ -30,10 +31,10 @@ struct DesignFileIo {
 };
 void setDesignFileIo(const DesignFileIo& io);
 
-// Shifts or scales a record of the kind in place.
-using AltTransform = void (*)(int32_t kind, void* record, int32_t dx, int32_t dy, double factor);
+// Shifts or scales a record of the kind in place (the transform that AltApplyTransform is given).
+using AltTransform = std::function<void(int32_t kind, void* record)>;
 // Applies a design shift or scaling to the images the store keeps for a kind, so that an undo
 // after the design moved puts back moved records. Refused while a level is open.
-void AltApplyTransform(AltTransform transform, int32_t kind, int32_t dx, int32_t dy, double factor);
+void AltApplyTransform(const AltTransform& transform, int32_t kind, int32_t dx, int32_t dy, double factor);
 
 } // namespace boarddb::rec

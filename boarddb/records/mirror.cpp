@@ -173,7 +173,7 @@ BOARDDB_API int32_t MirrorSym(int32_t footprint, int32_t edit) {
         setField(pad, SymPad::x, -getField(pad, SymPad::x));
         setField(pad, SymPad::padstack, int16_t(MirrorThru(getField(pad, SymPad::padstack))));
     }
-    setField(r.data(), SymRec::x24, -getField(r.data(), SymRec::x24));
+    setField(r.data(), SymRec::originX, -getField(r.data(), SymRec::originX));
     if (edit)
         AltPut(DbKind::Sym, footprint, 0, r.data());
     else

@@ -377,8 +377,8 @@ BOARDDB_API int32_t ObsFindSame(int32_t from, int32_t skip, const void* record, 
             continue;
         bool same =
             getField(r, ObsRec::width) == getField(want, ObsRec::width) &&
-            getField(r, ObsRec::length28) == getField(want, ObsRec::length28) &&
-            getField(r, ObsRec::length48) == getField(want, ObsRec::length48) &&
+            getField(r, ObsRec::hatchSpacing) == getField(want, ObsRec::hatchSpacing) &&
+            getField(r, ObsRec::clearance) == getField(want, ObsRec::clearance) &&
             (getField(r, ObsRec::flags) & kObsSameFlags) == (getField(want, ObsRec::flags) & kObsSameFlags) &&
             getField(r, ObsRec::cornerCount) == corners;
         for (RecField<uint8_t> f : {ObsRec::layer, ObsRec::obsKind, ObsRec::fillStyle, ObsRec::setting35})

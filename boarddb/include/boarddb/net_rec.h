@@ -20,8 +20,8 @@ struct NetRec {
     static constexpr RecField<uint8_t> group{29};
     static constexpr RecField<uint8_t> weight{30};    // 0..100
     static constexpr RecField<uint8_t> style{31};     // reconnection style: one of NetStyle*
-    static constexpr RecField<int32_t> setting32{32}; // kept unchanged
-    static constexpr RecField<int32_t> setting36{36}; // kept unchanged
+    static constexpr RecField<int32_t> minLength{32}; // the net's least routed length, base units; 0: not set
+    static constexpr RecField<int32_t> maxLength{36}; // its greatest; 0: not set
     static constexpr RecField<uint16_t> flags{40};    // NetFlag* bits
     static constexpr RecBytes reserved{42, 2};        // 0
 };

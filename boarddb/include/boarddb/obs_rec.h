@@ -18,7 +18,7 @@ struct ObsRec {
     static constexpr RecBox extents{8};
     static constexpr RecField<int32_t> width{
         24}; // base units; a group number (kinds 13, 14), a height (8, 9, 15, 16)
-    static constexpr RecField<int32_t> length28{28};  // a second length (copper fill), base units
+    static constexpr RecField<int32_t> hatchSpacing{28}; // the fill lines' spacing (copper fill), base units
     static constexpr RecField<uint8_t> layer{32};     // 0 for all layers
     static constexpr RecField<uint8_t> obsKind{33};   // ObsKind*
     static constexpr RecField<uint8_t> fillStyle{34}; // ObsFillStyle* for copper
@@ -30,12 +30,12 @@ struct ObsRec {
     static constexpr RecField<int16_t> connFlags{42};   // flags of the connection the obstacle was made from
     static constexpr RecField<int16_t> setting44{44};   // kept, compared and copied
     static constexpr RecField<int16_t> cornerCount{46}; // 1..1000 when put, 1001 after closing
-    static constexpr RecField<int32_t> length48{48};    // a length, base units
+    static constexpr RecField<int32_t> clearance{48};   // a pour's clearance from other nets, base units
     static constexpr RecArray corners{52, 20};          // ObsCorner each
 
     static constexpr int32_t sizeFor(int32_t n) { return static_cast<int32_t>(corners.at(n)); }
 };
-static_assert(ObsRec::length48.end() == ObsRec::headerSize && ObsRec::corners.offset == ObsRec::headerSize);
+static_assert(ObsRec::clearance.end() == ObsRec::headerSize && ObsRec::corners.offset == ObsRec::headerSize);
 static_assert(ObsRec::setting35.end() == ObsRec::flags.offset &&
               ObsRec::setting44.end() == ObsRec::cornerCount.offset);
 static_assert(ObsRec::sizeFor(ObsRec::maxCorners + 1) == ObsRec::bufferSize);

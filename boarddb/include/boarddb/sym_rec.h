@@ -18,16 +18,16 @@ struct SymRec {
     static constexpr RecField<uint8_t> flags{11};     // SymFlag* bits
     static constexpr RecField<int16_t> setting12{12}; // kept unchanged
     static constexpr RecField<int16_t> original{14};  // the footprint this one derives from; 0 for its own
-    static constexpr RecField<int32_t> x16{16};       // four lengths rescaled with the design: x
-    static constexpr RecField<int32_t> y20{20};       // y
-    static constexpr RecField<int32_t> x24{24};       // x, negated by mirroring
-    static constexpr RecField<int32_t> y28{28};       // y
+    static constexpr RecField<int32_t> centreX{16};   // the middle of the pads, from the origin
+    static constexpr RecField<int32_t> centreY{20};
+    static constexpr RecField<int32_t> originX{24};   // the footprint's origin; x negated by mirroring
+    static constexpr RecField<int32_t> originY{28};
     static constexpr RecBytes reserved{32, 20};       // not kept by the store
     static constexpr RecArray pads{52, 20};           // SymPad each
 
     static constexpr int32_t sizeFor(int32_t n) { return static_cast<int32_t>(pads.at(n)); }
 };
-static_assert(SymRec::y28.end() == SymRec::storedHeadSize && SymRec::reserved.end() == SymRec::pads.offset);
+static_assert(SymRec::originY.end() == SymRec::storedHeadSize && SymRec::reserved.end() == SymRec::pads.offset);
 static_assert(SymRec::sizeFor(SymRec::maxPads) == SymRec::bufferSize);
 
 // One pad of a footprint.

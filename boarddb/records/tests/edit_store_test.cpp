@@ -304,9 +304,7 @@ TEST_F(RecordsEditStore, KeptImagesFollowADesignShift) {
     buildBoard();
     moveU1(100);
     boarddb::rec::AltApplyTransform(
-        [](int32_t, void* record, int32_t dx, int32_t, double) {
-            setField(record, CompRec::x, getField(record, CompRec::x) + dx);
-        },
+        [](int32_t, void* record) { setField(record, CompRec::x, getField(record, CompRec::x) + 1000); },
         DbKind::Comp, 1000, 0, 1.0);
     AltUndo(0);
     AltPop(1);

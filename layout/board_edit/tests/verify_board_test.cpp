@@ -90,7 +90,7 @@ TEST_F(VerifyBoardTest, ThePourOptionRunsTheCopperPourCheck) {
         setField(o.data(), ObsRec::layer, uint8_t(1));
         setField(o.data(), ObsRec::net, int16_t(gnd));
         setField(o.data(), ObsRec::width, int32_t(600));
-        setField(o.data(), ObsRec::length48, int32_t(1));
+        setField(o.data(), ObsRec::clearance, int32_t(1));
         const int32_t corners[][2] = {
             {-5000, -5000}, {-5000, 5000}, {5000, 5000}, {5000, -5000}, {-5000, -5000}};
         setField(o.data(), ObsRec::cornerCount, int16_t(5));

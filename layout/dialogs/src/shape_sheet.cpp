@@ -219,7 +219,7 @@ void CEditObstacleDlg::initGeneral() {
     layer.enabled = (request_.propertyMask & shapemask::Layer) != 0;
 
     // Copper pour rules.
-    controls.setText(ShClearance, kind == ObsKindCopperPour ? lengthText(getField(o, ObsRec::length48)) : "");
+    controls.setText(ShClearance, kind == ObsKindCopperPour ? lengthText(getField(o, ObsRec::clearance)) : "");
     shownLengths_[ShClearance] = controls.text(ShClearance);
     controls.setText(ShZOrder, kind == ObsKindCopperPour || kind == ObsKindCopperVoid
                                    ? std::to_string(getField(o, ObsRec::setting44))
@@ -315,7 +315,7 @@ void CEditObstacleDlg::initFill() {
     int fill = getField(o, ObsRec::fillStyle);
     if (fill == 0 && getField(o, ObsRec::obsKind) == ObsKindCopper)
         fill = 4;
-    int32_t clearance = getField(o, ObsRec::length28);
+    int32_t clearance = getField(o, ObsRec::hatchSpacing);
     const bool substituted = (fill == 1 || fill == 2) && clearance <= 0;
     if (substituted)
         clearance = h.gridDiv;
@@ -541,7 +541,7 @@ bool CEditObstacleDlg::applyGeneral() {
         if (kind == ObsKindComponentOutline && getField(o, ObsRec::owner) < 0)
             putPartHeight(int16_t(-getField(o, ObsRec::owner)), getField(o, ObsRec::width));
         if (clearance && kind == ObsKindCopperPour)
-            setField(o, ObsRec::length48, *clearance);
+            setField(o, ObsRec::clearance, *clearance);
         if (zOrder && (kind == ObsKindCopperPour || kind == ObsKindCopperVoid))
             setField(o, ObsRec::setting44, int16_t(*zOrder));
         const int finalLayer = layer ? *layer : int(getField(o, ObsRec::layer));
@@ -594,7 +594,7 @@ bool CEditObstacleDlg::applyFill() {
         if (fill)
             setField(o, ObsRec::fillStyle, uint8_t(fill));
         if (clearance)
-            setField(o, ObsRec::length28, *clearance);
+            setField(o, ObsRec::hatchSpacing, *clearance);
         if (angle)
             setField(o, ObsRec::setting35, uint8_t(*angle));
         AltPut(DbKind::Obs, id, 0, o);

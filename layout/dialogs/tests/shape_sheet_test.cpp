@@ -265,7 +265,7 @@ TEST_F(ShapeSheetTest, GeneralPageWritesNameKindWidthLayerNetAndPourRulesInOneUn
     EXPECT_STREQ(NameStr(NameId(getField(o.data(), ObsRec::name))), "POUR1");
     EXPECT_EQ(getField(o.data(), ObsRec::obsKind), ObsKindCopperPour);
     EXPECT_EQ(getField(o.data(), ObsRec::width), UiUnitsToBase("0.02", 0));
-    EXPECT_EQ(getField(o.data(), ObsRec::length48), UiUnitsToBase("0.03", 0));
+    EXPECT_EQ(getField(o.data(), ObsRec::clearance), UiUnitsToBase("0.03", 0));
     EXPECT_EQ(getField(o.data(), ObsRec::setting44), -4);
     EXPECT_EQ(getField(o.data(), ObsRec::net), net);
     EXPECT_EQ(getField(o.data(), ObsRec::layer), 2);
@@ -318,8 +318,8 @@ TEST_F(ShapeSheetTest, APourClearanceBelowItsLayersMinimumIsAskedFirst) {
             EXPECT_NE(host.questions[0].find("layer TOP"), std::string::npos) << host.questions[0];
         }
         EXPECT_EQ(result == ResultOk, c.stored);
-        EXPECT_EQ(getField(shape(id).data(), ObsRec::length48),
-                  c.stored ? UiUnitsToBase(c.clearance, 0) : getField(before.data(), ObsRec::length48));
+        EXPECT_EQ(getField(shape(id).data(), ObsRec::clearance),
+                  c.stored ? UiUnitsToBase(c.clearance, 0) : getField(before.data(), ObsRec::clearance));
         discardLevels();
     }
 }
@@ -391,7 +391,7 @@ TEST_F(ShapeSheetTest, ARefusedFillPageLeavesTheGeneralPagesChangesUndone) {
     const Obs o = shape(id);
     EXPECT_EQ(getField(o.data(), ObsRec::fillStyle), 2);
     EXPECT_EQ(getField(o.data(), ObsRec::setting35), 45);
-    EXPECT_EQ(getField(o.data(), ObsRec::length28), UiUnitsToBase("0.01", 0));
+    EXPECT_EQ(getField(o.data(), ObsRec::hatchSpacing), UiUnitsToBase("0.01", 0));
 }
 
 TEST_F(ShapeSheetTest, FillPageOfAShapeWithoutFillIsDisabledAndNeverWritten) {

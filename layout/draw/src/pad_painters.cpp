@@ -522,7 +522,7 @@ void PaintAreaHatch(const void* area, int mode) {
         return;
     std::vector<uint8_t> copy = straightCopy(area);
     const int32_t width = getField(copy.data(), ObsRec::width);
-    int32_t second = getField(copy.data(), ObsRec::length28);
+    int32_t second = getField(copy.data(), ObsRec::hatchSpacing);
     if (second < 1)
         second = width;
     const double angle = -60.0 * getField(copy.data(), ObsRec::setting35);

@@ -135,7 +135,7 @@ TEST_F(FlowBoardTest, APourShowsItsFilledCopperItsHatchOrItsOutline) {
     boarddb::setField(o.data(), boarddb::ObsRec::layer, uint8_t(1));
     boarddb::setField(o.data(), boarddb::ObsRec::net, int16_t(boarddb::ObsRec::noNet));
     boarddb::setField(o.data(), boarddb::ObsRec::width, milsToBase(10));
-    boarddb::setField(o.data(), boarddb::ObsRec::length48, milsToBase(12));
+    boarddb::setField(o.data(), boarddb::ObsRec::clearance, milsToBase(12));
     boarddb::setField(o.data(), boarddb::ObsRec::fillStyle, uint8_t(4));
     boarddb::setField(o.data(), boarddb::ObsRec::cornerCount, int16_t(5));
     for (int k = 0; k < 5; ++k) {

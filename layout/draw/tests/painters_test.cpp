@@ -227,7 +227,7 @@ TEST_F(PaintersTest, CopperAreasAreHatchedInTheirStyle) {
                                     {-milsToBase(200), milsToBase(200)},
                                     {-milsToBase(200), -milsToBase(200)}},
                                    style);
-        setField(static_cast<uint8_t*>(ObsGetPtr(id)), boarddb::ObsRec::length28, milsToBase(spacing));
+        setField(static_cast<uint8_t*>(ObsGetPtr(id)), boarddb::ObsRec::hatchSpacing, milsToBase(spacing));
         return id;
     };
     // Hatch lines 40 mils apart: a row between two lines is empty for one direction, not for both.

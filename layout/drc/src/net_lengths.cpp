@@ -173,7 +173,7 @@ int CheckMatchedLengths() {
     uint8_t n[NetRec::size];
     for (int net = 1; net <= h.netCount; ++net) {
         NetGet(net, n);
-        const int32_t minimum = getField(n, NetRec::setting32), maximum = getField(n, NetRec::setting36);
+        const int32_t minimum = getField(n, NetRec::minLength), maximum = getField(n, NetRec::maxLength);
         const int group = getField(n, NetRec::setting28);
         if (minimum <= 0 && maximum <= 0 && group == 0)
             continue; // no rule: not measured (a rule below 0 is no rule)

@@ -35,8 +35,8 @@ protected:
     void rules(int net, int32_t minimum, int32_t maximum, uint8_t group) {
         uint8_t n[NetRec::size];
         NetGet(net, n);
-        setField(n, NetRec::setting32, minimum);
-        setField(n, NetRec::setting36, maximum);
+        setField(n, NetRec::minLength, minimum);
+        setField(n, NetRec::maxLength, maximum);
         setField(n, NetRec::setting28, group);
         NetPut(net, n);
     }

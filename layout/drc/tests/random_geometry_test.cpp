@@ -231,7 +231,7 @@ TEST_F(RandomGeometry, NetLengthsWithArcsAreTheLengthsShapelyMeasures) {
         EXPECT_NEAR(pcb::NetLength(nets[i], 0), (*lengths)[i], 0.1 * kMil) << lines[i];
         uint8_t r[NetRec::size];
         NetGet(nets[i], r);
-        setField(r, NetRec::setting32, int32_t(std::lround((*lengths)[i] + (i % 3 ? -10 : 10) * kMil)));
+        setField(r, NetRec::minLength, int32_t(std::lround((*lengths)[i] + (i % 3 ? -10 : 10) * kMil)));
         NetPut(nets[i], r);
         if (i % 3 == 0)
             short_.insert(getField(r, NetRec::uid));

@@ -580,8 +580,8 @@ void originMoveFootprint() {
                 picked = {int32_t((lx + hx) / 2 + origin.x), int32_t((ly + hy) / 2 + origin.y)};
             }
         }
-        setField(fp.data(), SymRec::x24, picked.x - origin.x);
-        setField(fp.data(), SymRec::y28, picked.y - origin.y);
+        setField(fp.data(), SymRec::originX, picked.x - origin.x);
+        setField(fp.data(), SymRec::originY, picked.y - origin.y);
     } else {
         const int32_t dx = h.datumX - picked.x, dy = h.datumY - picked.y;
         std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
@@ -602,8 +602,8 @@ void originMoveFootprint() {
             setField(pad, SymPad::x, getField(pad, SymPad::x) + dx);
             setField(pad, SymPad::y, getField(pad, SymPad::y) + dy);
         }
-        setField(fp.data(), SymRec::x24, getField(fp.data(), SymRec::x24) + dx);
-        setField(fp.data(), SymRec::y28, getField(fp.data(), SymRec::y28) + dy);
+        setField(fp.data(), SymRec::originX, getField(fp.data(), SymRec::originX) + dx);
+        setField(fp.data(), SymRec::originY, getField(fp.data(), SymRec::originY) + dy);
     }
     AltPut(DbKind::Sym, 1, 0, fp.data());
     AltPut(DbKind::Comp, 1, 0, comp);

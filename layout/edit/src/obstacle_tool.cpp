@@ -494,12 +494,12 @@ void obstacleNew(int form) {
         ObsBytes t = blank();
         ObsGet(obsState.templateId, t.data());
         setField(rec.data(), ObsRec::width, getField(t.data(), ObsRec::width));
-        setField(rec.data(), ObsRec::length28, getField(t.data(), ObsRec::length28));
+        setField(rec.data(), ObsRec::hatchSpacing, getField(t.data(), ObsRec::hatchSpacing));
         setField(rec.data(), ObsRec::obsKind, getField(t.data(), ObsRec::obsKind));
         setField(rec.data(), ObsRec::fillStyle, getField(t.data(), ObsRec::fillStyle));
         setField(rec.data(), ObsRec::setting35, getField(t.data(), ObsRec::setting35));
         if (getField(t.data(), ObsRec::obsKind) == ObsKindCopperPour)
-            setField(rec.data(), ObsRec::length48, getField(t.data(), ObsRec::length48));
+            setField(rec.data(), ObsRec::clearance, getField(t.data(), ObsRec::clearance));
         if (getField(t.data(), ObsRec::net) >= 1)
             setField(rec.data(), ObsRec::net, getField(t.data(), ObsRec::net));
         UStatusLineUpdate();

@@ -247,8 +247,8 @@ CreationResult createFootprintFromArray(const PadArrayLiveState& live, const Pad
                                   : writer.padstackFor(defaultId, defaultRound, pads[i].angle);
         setField(pad, SymPad::padstack, static_cast<int16_t>(ps));
     }
-    setField(sym.data(), SymRec::x24, layout.centreX);
-    setField(sym.data(), SymRec::y28, layout.centreY);
+    setField(sym.data(), SymRec::originX, layout.centreX);
+    setField(sym.data(), SymRec::originY, layout.centreY);
     if (live.createPlaceOutline)
         writer.placeOutline(footprint);
     if (live.createSilkscreen)

@@ -131,7 +131,7 @@ TEST_F(FootprintCreation, ChipCarrierOutlineIsASquareAroundTheCentre) {
     EXPECT_EQ(h.obsCount, 3);
     std::vector<uint8_t> sym(boarddb::SymRec::bufferSize);
     SymGet(1, sym.data());
-    EXPECT_EQ(boarddb::getField(sym.data(), boarddb::SymRec::x24), layout.centreX);
+    EXPECT_EQ(boarddb::getField(sym.data(), boarddb::SymRec::originX), layout.centreX);
 }
 
 TEST_F(FootprintCreation, MetricTextsAndTheDatum) {

@@ -156,8 +156,8 @@ void DesignScan::ForEachNet(bool withPoints, const std::function<void(const NetI
         NetItem net;
         net.name = s.netNames[size_t(n)];
         // The routed length limits the net record holds at bytes 32 (minimum) and 36 (maximum).
-        net.lengthMin = s.m.length(getField(r, NetRec::setting32));
-        net.lengthMax = s.m.length(getField(r, NetRec::setting36));
+        net.lengthMin = s.m.length(getField(r, NetRec::minLength));
+        net.lengthMax = s.m.length(getField(r, NetRec::maxLength));
         net.pins = pins;
         if (withPoints)
             s.physicalPoints(n, net);

@@ -618,7 +618,7 @@ TEST_F(IpcExportTest, PourFillsAreWrittenWithTheirNet) {
         setField(o.data(), ObsRec::layer, uint8_t(gBot));
         setField(o.data(), ObsRec::net, int16_t(1));
         setField(o.data(), ObsRec::width, width);
-        setField(o.data(), ObsRec::length48, mil(12));
+        setField(o.data(), ObsRec::clearance, mil(12));
         setField(o.data(), ObsRec::fillStyle, uint8_t(0x4));
         const int32_t xs[5] = {mil(100), mil(2900), mil(2900), mil(100), mil(100)};
         const int32_t ys[5] = {mil(100), mil(100), mil(2400), mil(2400), mil(100)};
@@ -957,7 +957,7 @@ std::vector<uint8_t> solidPour(int32_t net, int32_t layer, int32_t x0, int32_t y
     setField(o.data(), ObsRec::net, int16_t(net));
     setField(o.data(), ObsRec::width, mil(10));
     setField(o.data(), ObsRec::length28, mil(20));
-    setField(o.data(), ObsRec::length48, mil(12));
+    setField(o.data(), ObsRec::clearance, mil(12));
     setField(o.data(), ObsRec::fillStyle, uint8_t(pcb::PourStyleSolid));
     const int32_t pts[5][2] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
     setField(o.data(), ObsRec::cornerCount, int16_t(5));
@@ -1423,8 +1423,8 @@ TEST_F(IpcExportTest, NetLengthsAndComponentValuesAreAttributes) {
     buildSmallBoard();
     uint8_t n[NetRec::size];
     NetGet(1, n);
-    setField(n, NetRec::setting32, 0);
-    setField(n, NetRec::setting36, mil(2000));
+    setField(n, NetRec::minLength, 0);
+    setField(n, NetRec::maxLength, mil(2000));
     NetPut(1, n);
     uint8_t c[CompRec::size];
     for (int32_t id : {1, 2}) {
@@ -2135,7 +2135,7 @@ TEST_F(IpcExportTest, TheReaderGetsBackEveryFieldTheExportWrote) {
     text(1, ast, "F1 ONLY");
     uint8_t n[NetRec::size];
     NetGet(1, n);
-    setField(n, NetRec::setting36, mil(2000));
+    setField(n, NetRec::maxLength, mil(2000));
     NetPut(1, n);
     userAttribute(1, 121, "0.25 in");
     storeStackup({"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,2,0", "7,SMT,Green,3.800000",

@@ -227,7 +227,7 @@ int PPHatchObs(OutputDevice& d, const uint8_t* area, uint32_t colour) {
         st.style = 4;
     }
     st.width = getField(area, ObsRec::width);
-    st.pitch = getField(area, ObsRec::length28);
+    st.pitch = getField(area, ObsRec::hatchSpacing);
     st.angle = getField(area, ObsRec::setting35);
     st.layer = getField(area, ObsRec::layer);
     DbRec h{};

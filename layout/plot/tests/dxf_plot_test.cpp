@@ -142,7 +142,7 @@ TEST_F(DxfPlotTest, APourIsPlottedWithTheCopperThePourEngineFills) {
     setField(o.data(), ObsRec::layer, uint8_t(top));
     setField(o.data(), ObsRec::net, int16_t(ObsRec::noNet));
     setField(o.data(), ObsRec::width, mil(10));
-    setField(o.data(), ObsRec::length48, mil(12));
+    setField(o.data(), ObsRec::clearance, mil(12));
     setField(o.data(), ObsRec::fillStyle, uint8_t(4));
     setField(o.data(), ObsRec::cornerCount, int16_t(corners.size()));
     for (size_t k = 0; k < corners.size(); ++k) {

@@ -300,7 +300,7 @@ int PourDrcCached() {
         const PourFillRec* f = PourCacheFind(getField(o.data(), ObsRec::uid));
         if (!f || f->net == PourNoNet || layerIsPlane(layer) || !(f->flags & PourFillFilled))
             continue;
-        const Group g{layer, f->net, getField(o.data(), ObsRec::length48)};
+        const Group g{layer, f->net, getField(o.data(), ObsRec::clearance)};
         if (!groups.count(g))
             order.push_back(g);
         groups[g].emplace_back(id, f->key);

@@ -1101,7 +1101,7 @@ int PourCreateFill(const void* obs) {
     f->layerBit = uint32_t(LevBit(layer));
     if (layerIsPlane(layer))
         f->flags |= PourFillPlane;
-    f->clearance = PourToUnits(std::max(0, getField(obs, ObsRec::length48)));
+    f->clearance = PourToUnits(std::max(0, getField(obs, ObsRec::clearance)));
     f->net = fillNet(obs);
     int32_t width = PourToUnits(std::max(0, getField(obs, ObsRec::width)));
     if (width == 0)
@@ -1112,7 +1112,7 @@ int PourCreateFill(const void* obs) {
     }
     f->fillWidth = width;
     f->halfWidth = width / 2;
-    int32_t spacing = PourToUnits(std::max(0, getField(obs, ObsRec::length28)));
+    int32_t spacing = PourToUnits(std::max(0, getField(obs, ObsRec::hatchSpacing)));
     if (spacing == 0)
         spacing = width;
     // The zone's extents; a pour beyond the reach of the pour grid is refused.
@@ -1267,7 +1267,7 @@ int PourDropTouching(int layer, int32_t xmin, int32_t ymin, int32_t xmax, int32_
         const DbBox e = getBox(f->obstacle.data(), ObsRec::extents);
         // Reach of the fill's own influence: its clearance, stroke and a generous margin for the
         // isolation of the object.
-        const int64_t reach = int64_t(getField(f->obstacle.data(), ObsRec::length48)) +
+        const int64_t reach = int64_t(getField(f->obstacle.data(), ObsRec::clearance)) +
                               getField(f->obstacle.data(), ObsRec::width) + 1;
         if (int64_t(xmax) + reach >= e.left && int64_t(xmin) - reach <= e.right && int64_t(ymax) + reach >= e.bottom &&
             int64_t(ymin) - reach <= e.top)

@@ -366,7 +366,7 @@ Objects collectObjects(int layer, const int32_t window[4]) {
             ObsCalcMinMax(placed.data());
             const DbBox e = getBox(placed.data(), ObsRec::extents);
             const int32_t w = getField(placed.data(), ObsRec::width);
-            const int64_t reach = PourToUnits(std::max(0, w)) + PourToUnits(getField(placed.data(), ObsRec::length48));
+            const int64_t reach = PourToUnits(std::max(0, w)) + PourToUnits(getField(placed.data(), ObsRec::clearance));
             if (!meetsWindow(window, grid.x(e.left) - reach, grid.y(e.bottom) - reach,
                              grid.x(e.right) + reach, grid.y(e.top) + reach))
                 continue;
@@ -399,7 +399,7 @@ Objects collectObjects(int layer, const int32_t window[4]) {
                 net = netOf(comp, -net);
             a.net = net == ObsRec::noNet || net < 0 ? 0 : net;
             a.width = PourToUnits(int32_t(std::max(0, w) + 2 * std::ceil(sag)));
-            a.clearance = PourToUnits(std::max(0, getField(placed.data(), ObsRec::length48)));
+            a.clearance = PourToUnits(std::max(0, getField(placed.data(), ObsRec::clearance)));
             a.zOrder = getField(placed.data(), ObsRec::setting44);
             a.polygon = std::move(poly);
             out.areas.push_back(std::move(a));

@@ -383,7 +383,7 @@ TEST_F(PourSmall, CacheIsDroppedByEditsAndRefilledAfterALoad) {
     f = fill(id);
     auto changed = obstacle(id);
     EXPECT_EQ(pcb::PourDropIfChanged(changed.data()), 0) << "unchanged";
-    setField(changed.data(), ObsRec::length48, 20 * kMil);
+    setField(changed.data(), ObsRec::clearance, 20 * kMil);
     EXPECT_EQ(pcb::PourDropIfChanged(changed.data()), 1);
     EXPECT_EQ(pcb::PourCacheFind(uid), nullptr);
 
@@ -525,7 +525,7 @@ TEST_F(PourSmall, RouteModeHooksDropTheFillsAnEditMadeStale) {
     AltPut(DbKind::Obs, groundPour, 0, pour.data());
     EXPECT_EQ(k.pourObstaclesChanged(), 0) << "the pour as stored";
     EXPECT_NE(pcb::PourCacheFind(uid), nullptr);
-    setField(pour.data(), ObsRec::length48, 20 * kMil);
+    setField(pour.data(), ObsRec::clearance, 20 * kMil);
     AltPut(DbKind::Obs, groundPour, 0, pour.data());
     EXPECT_EQ(k.pourObstaclesChanged(), 1);
     EXPECT_EQ(pcb::PourCacheFind(uid), nullptr);

@@ -81,8 +81,8 @@ inline int32_t addPour(const PourSpec& s, const char* name = "POUR") {
     setField(o.data(), ObsRec::layer, uint8_t(s.layer));
     setField(o.data(), ObsRec::net, int16_t(s.net == 0 ? ObsRec::noNet : s.net));
     setField(o.data(), ObsRec::width, s.width);
-    setField(o.data(), ObsRec::length28, s.spacing);
-    setField(o.data(), ObsRec::length48, s.clearance);
+    setField(o.data(), ObsRec::hatchSpacing, s.spacing);
+    setField(o.data(), ObsRec::clearance, s.clearance);
     setField(o.data(), ObsRec::fillStyle, s.style);
     setField(o.data(), ObsRec::setting35, s.angle);
     setField(o.data(), ObsRec::flags, s.flags);

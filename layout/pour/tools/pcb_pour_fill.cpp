@@ -66,7 +66,7 @@ void addGroundPour() {
     setField(o.data(), ObsRec::layer, uint8_t(1));
     setField(o.data(), ObsRec::net, int16_t(net == 0 ? ObsRec::noNet : net));
     setField(o.data(), ObsRec::width, h.resolution * 10);
-    setField(o.data(), ObsRec::length48, h.resolution * 12);
+    setField(o.data(), ObsRec::clearance, h.resolution * 12);
     setField(o.data(), ObsRec::fillStyle, uint8_t(pcb::PourStyleSolid));
     setField(o.data(), ObsRec::cornerCount, int16_t(5));
     for (int k = 0; k < 5; ++k) {

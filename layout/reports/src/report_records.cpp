@@ -81,7 +81,7 @@ std::pair<int32_t, int32_t> insertionOffset(int32_t footprint) {
         return {0, 0};
     uint8_t head[SymRec::storedHeadSize];
     SymGetHeader(footprint, head);
-    return {getField(head, SymRec::x24), getField(head, SymRec::y28)};
+    return {getField(head, SymRec::originX), getField(head, SymRec::originY)};
 }
 
 std::pair<int32_t, int32_t> insertionPoint(const Comp& c) {

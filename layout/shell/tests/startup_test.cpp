@@ -708,7 +708,7 @@ TEST_F(AppTest, SwitchVBesideAMarkerScriptListsAndChecksTheBoardsPours) {
     boarddb::setField(o.data(), boarddb::ObsRec::layer, uint8_t(1));
     boarddb::setField(o.data(), boarddb::ObsRec::net, int16_t(boarddb::ObsRec::noNet));
     boarddb::setField(o.data(), boarddb::ObsRec::width, int32_t(600));
-    boarddb::setField(o.data(), boarddb::ObsRec::length48, int32_t(720));
+    boarddb::setField(o.data(), boarddb::ObsRec::clearance, int32_t(720));
     boarddb::setField(o.data(), boarddb::ObsRec::fillStyle, uint8_t(4));
     boarddb::setField(o.data(), boarddb::ObsRec::cornerCount, int16_t(5));
     for (int k = 0; k < 5; ++k) {

@@ -388,8 +388,8 @@ void CompleteFootprints() {
                 minY = std::min(minY, getField(p, SymPad::y));
                 maxY = std::max(maxY, getField(p, SymPad::y));
             }
-            setField(rec.data(), SymRec::x16, int32_t((int64_t(minX) + maxX) / 2));
-            setField(rec.data(), SymRec::y20, int32_t((int64_t(minY) + maxY) / 2));
+            setField(rec.data(), SymRec::centreX, int32_t((int64_t(minX) + maxX) / 2));
+            setField(rec.data(), SymRec::centreY, int32_t((int64_t(minY) + maxY) / 2));
         }
         SymPut(f.first, rec.data());
     }

@@ -6,6 +6,7 @@
 #include "capture/attribute.h"
 #include "capture/cfg_keys.h"
 #include "capture/editor/sch_state.h"
+#include "capture/editor/selection_edits.h"
 #include "capture/error_reporter.h"
 #include "capture/option_dialogs/attribute_values.h"
 #include "capture/option_dialogs/option_commands.h"
@@ -107,10 +108,7 @@ int schCommands::editAttributesGlobally(schState& state) {
     if (!ok || dialog.name.empty())
         return 0;
     schematic* sch = state.currentSchematic();
-    pageStateRecord before;
-    pg->saveState(before);
-    pageTransaction tx(pg);
-    tx.checkpoint();
+    selectionEdit step(*pg);
     int count = 0;
     for (schitem* member : members) {
         attribute* a = member->attrs->findByName(dialog.name.c_str());
@@ -135,18 +133,8 @@ int schCommands::editAttributesGlobally(schState& state) {
             sel.replaceItem(member, now);
         ++count;
     }
-    if (count == 0) {
-        tx.finish();
-        pg->restoreState(before);
+    if (!step.end(count > 0, sel, sch))
         return 0;
-    }
-    pg->markModified(1);
-    if (sch)
-        sch->markModified(1);
-    tx.setCommit();
-    tx.finish();
-    sel.resync(*pg);
-    pg->purgeDeletedTwins();
     state.host().setPrompt(std::to_string(count) + " item(s) updated");
     return 1;
 }
@@ -156,10 +144,7 @@ int schCommands::editAttributesInTurn(schState& state) {
     schSelection& sel = state.selection;
     schematic* sch = state.currentSchematic();
     const bool instanceOnly = state.document().isInstanceCopy();
-    pageStateRecord before;
-    pg->saveState(before);
-    pageTransaction tx(pg);
-    tx.checkpoint();
+    selectionEdit step(*pg);
     size_t remaining = sel.items.size() + sel.entries.size();
     bool changed = false;
     bool stop = false;
@@ -232,17 +217,7 @@ int schCommands::editAttributesInTurn(schState& state) {
         }
         editOne(item, [&](schitem& now) { return now.editProperties(sch, pg, 0, 0) != 0; });
     }
-    if (!changed) {
-        tx.finish();
-        pg->restoreState(before);
-        return 0;
-    }
-    pg->markModified(1);
-    tx.setCommit();
-    tx.finish();
-    sel.resync(*pg);
-    pg->purgeDeletedTwins();
-    return 1;
+    return step.end(changed, sel) ? 1 : 0;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "capture/editor/page_drag.h"
 #include "capture/editor/sch_state.h"
 #include "capture/page.h"
+#include "capture/schematic.h"
 #include "capture/schitem.h"
 #include "capture/segment.h"
 #include "capture/shell/sched_view.h"
@@ -29,6 +30,27 @@ void clearJunctionDragMarks(page& pg) {
 }
 
 } // namespace
+
+selectionEdit::selectionEdit(page& pg) : pg_(pg), tx_(&pg) {
+    pg_.saveState(before_);
+    tx_.checkpoint();
+}
+
+bool selectionEdit::end(bool changed, schSelection& sel, schematic* sch) {
+    if (!changed) {
+        tx_.finish();
+        pg_.restoreState(before_);
+        return false;
+    }
+    pg_.markModified(1);
+    if (sch)
+        sch->markModified(1);
+    tx_.setCommit();
+    tx_.finish();
+    sel.resync(pg_);
+    pg_.purgeDeletedTwins();
+    return true;
+}
 
 namespace {
 
@@ -65,10 +87,7 @@ int setLayerVisibility(schState& state, int layer, bool visible) {
     schSelection& sel = state.selection;
     if (!pg)
         return 0;
-    pageStateRecord before;
-    pg->saveState(before);
-    pageTransaction tx(pg);
-    tx.checkpoint();
+    selectionEdit edit(*pg);
     int count = 0;
     std::vector<std::pair<schitem*, schitem*>> versions;
     for (schitem* holder : layerHolders(sel, layer)) {
@@ -103,20 +122,10 @@ int setLayerVisibility(schState& state, int layer, bool visible) {
             it = sel.entries.erase(it);
             ++count;
         }
-    if (count == 0) {
-        tx.finish();
-        pg->restoreState(before);
-        return 0;
-    }
-    pg->markModified(1);
-    tx.setCommit();
-    tx.finish();
     for (auto& [old, now] : versions)
         if (now != old && sel.contains(old))
             sel.replaceItem(old, now);
-    sel.resync(*pg);
-    pg->purgeDeletedTwins();
-    return count;
+    return edit.end(count > 0, sel) ? count : 0;
 }
 
 bool fitsAfterMove(const schitem& item, const zpoint& offset) {

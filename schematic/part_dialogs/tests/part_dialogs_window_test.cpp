@@ -2,6 +2,7 @@
 // part and gives it an alias in the Definition dialog with the simulated mouse and keys, saves
 // with Ctrl+S, and the library is read by the tests' own reader; each dialog of the Part menu
 // opens from its command and is photographed.
+#include "capture/dialogs/choice_list.h"
 #include "capture/capture_controls/wx/control_windows.h"
 #include "capture/cfg_keys.h"
 #include "capture/cfg_registry.h"
@@ -330,13 +331,13 @@ TEST_F(partDialogWindows, PrintTakesSeveralSymbolsChosenInItsList) {
     bool several = false;
     std::vector<std::string> chosen;
     withDialog(*frame, symcmd::print, [&](wxDialog& d) {
-        auto* list = dynamic_cast<wxListBox*>(d.FindWindow(prsymid::symbols));
+        auto* list = dynamic_cast<wxui::ChoiceList*>(d.FindWindow(prsymid::symbols));
         ASSERT_NE(list, nullptr);
         several = list->HasMultipleSelection();
-        ASSERT_GE(list->GetCount(), 3u);
+        ASSERT_GE(list->GetItemCount(), 3u);
         for (int row : {0, 2}) {
-            list->SetSelection(row, true);
-            chosen.push_back(list->GetString(row).utf8_string());
+            list->Select(static_cast<size_t>(row), true);
+            chosen.push_back(list->rowText(static_cast<size_t>(row)));
             wxCommandEvent e(wxEVT_LISTBOX, list->GetId());
             e.SetEventObject(list);
             e.SetInt(row);

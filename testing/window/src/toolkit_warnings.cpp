@@ -4,18 +4,7 @@
 #include <cstring>
 #include <mutex>
 
-// GLib's structured log writer (GTK logs through it). Declared here: the toolkit's headers are
-// not part of the build.
-extern "C" {
-struct tsnGLogField {
-    const char* key;
-    const void* value;
-    long length;
-};
-using tsnGLogWriter = int (*)(int level, const tsnGLogField* fields, unsigned long count, void* data);
-void g_log_set_writer_func(tsnGLogWriter func, void* data, void (*destroy)(void*));
-int g_log_writer_default(int level, const tsnGLogField* fields, unsigned long count, void* data);
-}
+#include <glib.h>
 
 namespace tsn::test::window {
 
@@ -25,11 +14,11 @@ std::atomic<int> counted{0};
 std::mutex lastMutex;
 std::string lastText;
 
-int countingWriter(int level, const tsnGLogField* fields, unsigned long count, void* data) {
-    // G_LOG_LEVEL_CRITICAL (1 << 3) and G_LOG_LEVEL_WARNING (1 << 4).
-    if (level & ((1 << 3) | (1 << 4))) {
+// GTK logs through GLib's structured log writer.
+GLogWriterOutput countingWriter(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+    if (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) {
         ++counted;
-        for (unsigned long i = 0; i < count; ++i)
+        for (gsize i = 0; i < count; ++i)
             if (std::strcmp(fields[i].key, "MESSAGE") == 0 && fields[i].value) {
                 const auto* text = static_cast<const char*>(fields[i].value);
                 const std::lock_guard<std::mutex> lock(lastMutex);

@@ -6,6 +6,9 @@
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/notebook.h>
 #include <wx/toolbar.h>
 #include <wx/settings.h>
@@ -16,8 +19,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <dlfcn.h>
+
+#include <glib.h>
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -26,13 +32,94 @@
 
 namespace tsn::test::window {
 
+namespace {
+
+// Makes the toolkit's connection to the X server catch up: every request it has made is
+// handled there, and every event the server has for it (input, a window mapped, a part to
+// draw) is queued in the program, so that the loop below sees it. Looked up in the running
+// program, as the toolkit's headers are not installed here.
+void catchUpWithServer() {
+    using DisplayOf = void* (*)();
+    using Sync = void (*)(void*);
+    static const auto displayOf = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    if (displayOf && sync)
+        if (void* display = displayOf())
+            sync(display);
+}
+
+// Waits at most `ms` for the X server's next event for the program. Other sources of the main
+// loop (timers, files) are looked at when the wait ends. The loop's own internals are left to
+// the toolkit: preparing its sources outside a whole iteration upset the toolkit's file chooser.
+void awaitEvent(int ms) {
+    using DisplayOf = void* (*)();
+    using XDisplayOf = Display* (*)(void*);
+    static const auto displayOf = reinterpret_cast<DisplayOf>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto xdisplayOf = reinterpret_cast<XDisplayOf>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
+    Display* x = displayOf && xdisplayOf && displayOf() ? xdisplayOf(displayOf()) : nullptr;
+    if (x && XPending(x) > 0)
+        return;
+    GPollFD fd{x ? ConnectionNumber(x) : -1, G_IO_IN, 0};
+    g_poll(&fd, x ? 1 : 0, ms);
+}
+
+// Two rounds with a wait between that find nothing to do end a settling; the third makes sure a
+// frame the toolkit asked for (it lays out and draws a change a frame later) has come.
+constexpr int kIdleRounds = 3;
+
+// One round of the loop: the X server's events for the program queued, then the toolkit's
+// events, the program's queued events and one round of idle handlers (there is no running
+// event loop of the toolkit's to send those otherwise). True when nothing is left to do.
+bool loopRound() {
+    catchUpWithServer();
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->Yield(true);
+    return !wxTheApp->HasPendingEvents() && !g_main_context_pending(nullptr);
+}
+
+// Whether one of the toolkit's file or folder choosers is open. A chooser reads its folder in
+// threads of its own and shows the result in its own time, with nothing in the loop to say it
+// is still busy: while one is open a round takes its full 10 ms and settling runs every round.
+// The toolkit's own choosers are never listed among the top-level windows: the modal hook
+// hears of them.
+struct ChooserWatch : wxModalDialogHook {
+    int open = 0;
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<wxFileDialog*>(dialog) || dynamic_cast<wxDirDialog*>(dialog))
+            ++open;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dynamic_cast<wxFileDialog*>(dialog) || dynamic_cast<wxDirDialog*>(dialog))
+            open = std::max(0, open - 1);
+    }
+};
+
+bool chooserOpen() {
+    static ChooserWatch* const watch = [] {
+        auto* w = new ChooserWatch; // lives as long as the program
+        w->Register();
+        return w;
+    }();
+    return watch->open > 0;
+}
+
+} // namespace
+
 void settle(int rounds) {
+    if (!wxTheApp)
+        return;
+    // Rounds found idle in a row end the settling: what the input started is done.
+    int idle = 0;
     for (int i = 0; i < rounds; ++i) {
-        if (wxTheApp) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
+        idle = loopRound() ? idle + 1 : 0;
+        if (chooserOpen()) {
+            wxMilliSleep(10);
+            continue;
         }
-        wxMilliSleep(10);
+        if (idle == kIdleRounds)
+            break;
+        awaitEvent(10);
     }
 }
 
@@ -41,7 +128,13 @@ bool settleUntil(const std::function<bool()>& ready, std::chrono::milliseconds t
     while (!ready()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        settle(2);
+        if (wxTheApp)
+            loopRound();
+        if (ready())
+            return true;
+        // What the test waits for comes with the program's next event, from another process or
+        // a file, or a round later: no longer than 10 ms goes by unchecked.
+        awaitEvent(10);
     }
     return true;
 }
@@ -304,6 +397,9 @@ void doubleClick(int button) {
         fakeButton(display, static_cast<unsigned>(button), down, CurrentTime);
     XSync(display, False);
     XCloseDisplay(display);
+    // The next click here waits out the double-click time from this one's second press: a
+    // third press within it would make a triple click.
+    lastClickTime = wxGetLocalTimeMillis();
     settle(10);
 }
 
@@ -433,6 +529,44 @@ wxImage grabScreen(const wxRect& area) {
 wxImage grabWindow(wxWindow& window) {
     settle(5);
     return grabScreen(window.GetScreenRect());
+}
+
+ScreenWait waitForScreen(const wxRect& area, const std::function<bool(const wxImage&)>& ready,
+                         std::chrono::milliseconds still, std::chrono::milliseconds timeout) {
+    using clock = std::chrono::steady_clock;
+    const wxImage first = grabScreen(area);
+    wxImage last = first;
+    bool changed = false;
+    auto lastChange = clock::now();
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * size_t(a.GetHeight()) * 3) == 0;
+    };
+    ScreenWait result;
+    settleUntil(
+        [&] {
+            const wxImage now = grabScreen(area);
+            if (ready(now)) {
+                result.ready = true;
+                return true;
+            }
+            if (!same(now, last)) {
+                last = now;
+                lastChange = clock::now();
+                changed = changed || !same(now, first);
+            }
+            if (changed && clock::now() - lastChange >= still) {
+                result.why = "the screen stopped changing for " +
+                             std::to_string(std::chrono::duration_cast<std::chrono::seconds>(still).count()) +
+                             " s without showing what was waited for";
+                return true;
+            }
+            return false;
+        },
+        timeout);
+    if (!result.ready && result.why.empty())
+        result.why = changed ? "the screen was still changing when the wait gave up"
+                             : "the screen showed nothing new before the wait gave up";
+    return result;
 }
 
 wxImage clientShot(wxWindow& window) {

@@ -272,7 +272,7 @@ bool mergeNets(EcoJobState& job) {
                                           ecoNameText(getField(aRec, boarddb::NetRec::name)).c_str()));
                 for (const auto& f :
                      {boarddb::NetRec::minWidth, boarddb::NetRec::width, boarddb::NetRec::maxWidth,
-                      boarddb::NetRec::setting32, boarddb::NetRec::setting36})
+                      boarddb::NetRec::minLength, boarddb::NetRec::maxLength})
                     if (getField(rec, f) != 0)
                         setField(aRec, f, getField(rec, f));
                 for (const auto& f : {boarddb::NetRec::group, boarddb::NetRec::setting28,

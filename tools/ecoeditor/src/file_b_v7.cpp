@@ -75,8 +75,8 @@ std::string widenNet(Record& rec, int32_t multiplier) {
     setField(out.data(), boarddb::NetRec::maxWidth, v7Width(getField(rec.data(), v7::V7NetRec::maxWidth), multiplier));
     std::memcpy(out.data() + boarddb::NetRec::setting28.offset, rec.data() + v7::V7NetRec::bytes28.offset,
                 v7::V7NetRec::bytes28.size);
-    setField(out.data(), boarddb::NetRec::setting32, getField(rec.data(), v7::V7NetRec::setting32));
-    setField(out.data(), boarddb::NetRec::setting36, getField(rec.data(), v7::V7NetRec::setting36));
+    setField(out.data(), boarddb::NetRec::minLength, getField(rec.data(), v7::V7NetRec::setting32));
+    setField(out.data(), boarddb::NetRec::maxLength, getField(rec.data(), v7::V7NetRec::setting36));
     setField(out.data(), boarddb::NetRec::flags, uint16_t(getField(rec.data(), v7::V7NetRec::flags)));
     rec = std::move(out);
     return {};
@@ -113,7 +113,7 @@ std::string widenObs(Record& rec, int32_t multiplier) {
     Record out(size_t(boarddb::ObsRec::sizeFor(n)), 0);
     std::memcpy(out.data(), rec.data(), V7ObsSharedHeadSize);
     setField(out.data(), boarddb::ObsRec::cornerCount, int16_t(n));
-    setField(out.data(), boarddb::ObsRec::length48, v7Width(getField(rec.data(), v7::V7ObsRec::length48), multiplier));
+    setField(out.data(), boarddb::ObsRec::clearance, v7Width(getField(rec.data(), v7::V7ObsRec::length48), multiplier));
     for (int32_t i = 0; i < n; ++i) {
         const uint8_t* from = element(rec.data(), v7::V7ObsRec::corners, i);
         uint8_t* to = element(out.data(), boarddb::ObsRec::corners, i);

@@ -97,7 +97,7 @@ TEST_F(V7NetlistTest, ReadsIntoTheSameStoreAsItsCurrentTwin) {
         EXPECT_EQ(boarddb::getField(second, boarddb::ConnCorner::width), 20 * 60);
         EXPECT_EQ(boarddb::getField(second, boarddb::ConnCorner::layer), 2);
         const auto& obstacle = b.b.obstacles.back();
-        EXPECT_EQ(boarddb::getField(obstacle.data(), boarddb::ObsRec::length48), 5 * 60);
+        EXPECT_EQ(boarddb::getField(obstacle.data(), boarddb::ObsRec::clearance), 5 * 60);
         EXPECT_EQ(boarddb::getField(boarddb::element(obstacle.data(), boarddb::ObsRec::corners, 1),
                                     boarddb::ObsCorner::flags),
                   boarddb::ObsCornerCounterClockwise);

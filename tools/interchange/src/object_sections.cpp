@@ -581,11 +581,11 @@ void parseObs(Conversion& c) {
                 break;
             case K_GRID:
                 if (anyInt(c, v))
-                    setField(r, ObsRec::length28, v);
+                    setField(r, ObsRec::hatchSpacing, v);
                 break;
             case K_CLEARANCE:
                 if (nonNegative(c, v))
-                    setField(r, ObsRec::length48, v);
+                    setField(r, ObsRec::clearance, v);
                 break;
             case K_ZORDER:
                 if (c.intIn(v, INT16_MIN, INT16_MAX))

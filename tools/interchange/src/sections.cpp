@@ -402,10 +402,10 @@ void parseSym(Conversion& c) {
                 c.next();
             }
             setField(sym.data(), SymRec::uid, values[0]);
-            setField(sym.data(), SymRec::x24, values[1]);
-            setField(sym.data(), SymRec::y28, values[2]);
-            setField(sym.data(), SymRec::x16, values[3]);
-            setField(sym.data(), SymRec::y20, values[4]);
+            setField(sym.data(), SymRec::originX, values[1]);
+            setField(sym.data(), SymRec::originY, values[2]);
+            setField(sym.data(), SymRec::centreX, values[3]);
+            setField(sym.data(), SymRec::centreY, values[4]);
             break;
         }
         case K_VIA:

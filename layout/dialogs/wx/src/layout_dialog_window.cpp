@@ -279,6 +279,7 @@ wxWindow* LayoutDialogWindow::widget(int id) const {
 }
 
 void LayoutDialogWindow::onEdit(int id, bool changed) {
+    const platform::ui::FocusRequests::Handling handling(focus_);
     if (ending_ || IsBeingDeleted() || !IsShown())
         return;
     toLogic();
@@ -296,6 +297,7 @@ void LayoutDialogWindow::onEdit(int id, bool changed) {
 }
 
 void LayoutDialogWindow::onSlider(int id) {
+    const platform::ui::FocusRequests::Handling handling(focus_);
     if (ending_ || IsBeingDeleted() || !IsShown())
         return;
     toLogic();
@@ -305,6 +307,7 @@ void LayoutDialogWindow::onSlider(int id) {
 }
 
 void LayoutDialogWindow::onCommand(int id) {
+    const platform::ui::FocusRequests::Handling handling(focus_);
     toLogic();
     if (id == IdOk || id == IdCancel) {
         if (id == IdOk ? logic_.OnOK() : logic_.OnCancel()) {
@@ -335,18 +338,23 @@ void LayoutDialogWindow::showLogic(bool refillGrids) {
 }
 
 void LayoutDialogWindow::focusControl(int id) {
-    wxWindow* w = widget(id);
-    if (!w)
-        return;
+    focus_.request([this, id] {
+        wxWindow* w = widget(id);
+        if (w && !ending_)
+            focusOn(*w);
+    });
+}
+
+void LayoutDialogWindow::focusOn(wxWindow& w) {
     if (auto* notebook = dynamic_cast<wxNotebook*>(notebook_))
         for (size_t i = 0; i < notebook->GetPageCount(); ++i)
-            if (notebook->GetPage(i)->IsDescendant(w) && notebook->GetSelection() != int(i)) {
+            if (notebook->GetPage(i)->IsDescendant(&w) && notebook->GetSelection() != int(i)) {
                 // As a click on the tab would: the logic hears of the page shown.
                 notebook->SetSelection(i);
                 break;
             }
-    w->SetFocus();
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(w))
+    w.SetFocus();
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(&w))
         edit->SelectAll();
 }
 

@@ -579,7 +579,7 @@ TEST_F(PrintPlotWindow, APourClearanceBelowItsLayersMinimumIsAskedInABox) {
     EXPECT_NE(boxes[0].find("minimum clearance of layer TOP"), std::string::npos) << boxes[0];
     std::vector<uint8_t> o(size_t{ObsRec::bufferSize});
     AltGet(boarddb::DbKind::Obs, id, o.data());
-    EXPECT_EQ(getField(o.data(), ObsRec::length48), UiUnitsToBase("6", 0));
+    EXPECT_EQ(getField(o.data(), ObsRec::clearance), UiUnitsToBase("6", 0));
     discardLevels();
 }
 

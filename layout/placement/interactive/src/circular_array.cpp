@@ -65,7 +65,7 @@ std::array<int32_t, 2> referencePoint(int32_t footprint, int placeBy) {
     if (placeBy == 4) {
         uint8_t head[SymRec::storedHeadSize] = {};
         SymGetHeader(footprint, head);
-        return {getField(head, SymRec::x24), getField(head, SymRec::y28)};
+        return {getField(head, SymRec::originX), getField(head, SymRec::originY)};
     }
     if (placeBy != 2 && placeBy != 3)
         return {0, 0};

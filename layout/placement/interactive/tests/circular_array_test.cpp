@@ -130,8 +130,8 @@ TEST_F(CircularArrayTest, ASelectedPartOfTheFootprintIsTheFirstAndPlaceByTheRefe
     const int16_t fp = getField(c, CompRec::footprint);
     std::vector<uint8_t> s(size_t{SymRec::bufferSize});
     SymGet(fp, s.data());
-    setField(s.data(), SymRec::x24, mils(100));
-    setField(s.data(), SymRec::y28, mils(50));
+    setField(s.data(), SymRec::originX, mils(100));
+    setField(s.data(), SymRec::originY, mils(50));
     SymPut(fp, s.data());
     a = array(500);
     a.footprint = fp;

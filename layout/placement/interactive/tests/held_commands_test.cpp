@@ -558,7 +558,7 @@ TEST_F(HeldCommands, ADropOntoAPourDropsItsFillSoTheNextDrawingFillsAroundThePar
     setField(o.data(), ObsRec::layer, uint8_t(1));
     setField(o.data(), ObsRec::net, ObsRec::noNet);
     setField(o.data(), ObsRec::width, mils(10));
-    setField(o.data(), ObsRec::length48, mils(12));
+    setField(o.data(), ObsRec::clearance, mils(12));
     setField(o.data(), ObsRec::fillStyle, pcb::PourStyleSolid);
     const std::vector<std::pair<int32_t, int32_t>> corners = {{boardX(100), boardY(100)}, {boardX(100), boardY(900)},
                                                               {boardX(900), boardY(900)}, {boardX(900), boardY(100)},

@@ -29,8 +29,8 @@ NetLengthRules netLengthRules(int net) {
     netRecord(net, n);
     NetLengthRules r;
     r.group = getField(n, NetRec::setting28);
-    r.minimum = std::max<int32_t>(getField(n, NetRec::setting32), 0);
-    r.maximum = std::max<int32_t>(getField(n, NetRec::setting36), 0);
+    r.minimum = std::max<int32_t>(getField(n, NetRec::minLength), 0);
+    r.maximum = std::max<int32_t>(getField(n, NetRec::maxLength), 0);
     return r;
 }
 

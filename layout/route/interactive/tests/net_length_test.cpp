@@ -52,8 +52,8 @@ protected:
         uint8_t n[NetRec::size];
         NetGet(net, n);
         setField(n, NetRec::setting28, uint8_t(group));
-        setField(n, NetRec::setting32, minimum);
-        setField(n, NetRec::setting36, maximum);
+        setField(n, NetRec::minLength, minimum);
+        setField(n, NetRec::maxLength, maximum);
         NetPut(net, n);
     }
 };

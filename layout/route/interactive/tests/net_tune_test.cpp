@@ -33,7 +33,7 @@ protected:
     static void setMinimum(int net, int32_t minimum) {
         uint8_t n[NetRec::size];
         NetGet(net, n);
-        setField(n, NetRec::setting32, minimum);
+        setField(n, NetRec::minLength, minimum);
         NetPut(net, n);
     }
     // Net 1 straight from (4, y) to (24, y) on layer 1; net 2 straight beside it, `gap` grid

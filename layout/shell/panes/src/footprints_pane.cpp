@@ -197,8 +197,8 @@ void CFootprintsPane::buildRow(int16_t id, SheetRow& row) {
         c.push_back(emptyCell(col.field));
     if (row.sub == 0) {
         c[Name] = textCell(657, 4, nameText(getField(f.data(), SymRec::name)));
-        c[OriginX] = coordCell(659, true, getField(f.data(), SymRec::x24));
-        c[OriginY] = coordCell(702, true, getField(f.data(), SymRec::y28));
+        c[OriginX] = coordCell(659, true, getField(f.data(), SymRec::originX));
+        c[OriginY] = coordCell(702, true, getField(f.data(), SymRec::originY));
     } else if (row.sub <= padCount(f)) {
         const uint8_t* p = pad(f, row.sub);
         const uint16_t flags = uint16_t(getField(p, SymPad::flags));
@@ -342,11 +342,11 @@ bool CFootprintsPane::writeBack(size_t, int column, const SheetCell& typed, cons
             break;
         }
         case OriginX:
-            setField(f.data(), SymRec::x24, typed.value);
+            setField(f.data(), SymRec::originX, typed.value);
             geometry = true;
             break;
         case OriginY:
-            setField(f.data(), SymRec::y28, typed.value);
+            setField(f.data(), SymRec::originY, typed.value);
             geometry = true;
             break;
         case Pad: {

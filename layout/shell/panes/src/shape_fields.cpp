@@ -97,7 +97,7 @@ void FillShapeRow(ShapeRow& row, const uint8_t* obs) {
     row.group = {m == WidthMeaning::Group ? width : 0, m != WidthMeaning::Group};
     row.height = {m == WidthMeaning::Height ? width : 0, m != WidthMeaning::Height};
     row.width = {m == WidthMeaning::Width ? width : 0, m != WidthMeaning::Width};
-    row.copperClearance = {getField(obs, ObsRec::length48), false};
+    row.copperClearance = {getField(obs, ObsRec::clearance), false};
     row.zOrder = {getField(obs, ObsRec::setting44), false};
     row.isolateAllTraces = {(flags & 0x0020) != 0, false};
     row.seedOnlyFromObject = {(flags & 0x0040) != 0, false};
@@ -106,7 +106,7 @@ void FillShapeRow(ShapeRow& row, const uint8_t* obs) {
         int32_t hatch = getField(obs, ObsRec::fillStyle);
         if (type == ObsKindCopper && hatch <= 0)
             hatch = ObsFillStyleDefault;
-        int32_t clearance = getField(obs, ObsRec::length28);
+        int32_t clearance = getField(obs, ObsRec::hatchSpacing);
         if (clearance <= 0 && (hatch == 1 || hatch == 2))
             clearance = h.gridDiv;
         row.hatch = {hatch, false};
@@ -290,11 +290,11 @@ void ApplyShapeField(int field, SheetCell& value, uint8_t* obs, int16_t id, bool
         return;
     case shapefield::CopperClearance:
         if (lengthInRange(value.value, accepted))
-            replaceField(obs, ObsRec::length48, value.value, changed);
+            replaceField(obs, ObsRec::clearance, value.value, changed);
         return;
     case shapefield::FillClearance:
         if (lengthInRange(value.value, accepted))
-            replaceField(obs, ObsRec::length28, value.value, changed);
+            replaceField(obs, ObsRec::hatchSpacing, value.value, changed);
         return;
     case shapefield::Net: {
         if (value.text == "Any Net" || value.text == "No Net")

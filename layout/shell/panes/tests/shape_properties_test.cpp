@@ -63,7 +63,7 @@ struct ShapeProperties : BarFixture {
         setField(r.data(), ObsRec::owner, s.owner);
         setField(r.data(), ObsRec::width, s.width);
         setField(r.data(), ObsRec::fillStyle, s.hatch);
-        setField(r.data(), ObsRec::length28, s.fillClearance);
+        setField(r.data(), ObsRec::hatchSpacing, s.fillClearance);
         const int32_t inch = header().resolution * 1000;
         const int32_t xs[] = {0, inch, inch, 0, 0}, ys[] = {0, 0, inch, inch, 0};
         for (int i = 0; i < 5; ++i) {
@@ -119,7 +119,7 @@ TEST_F(ShapeProperties, ARowShowsTheFieldsItsTypeHas) {
         if (!c.hatchMixed) {
             EXPECT_EQ(row.hatch.value, c.hatch) << c.id;
             EXPECT_EQ(row.fillClearance.value,
-                      c.fillClearance == 0 ? getField(r.data(), ObsRec::length28) : c.fillClearance)
+                      c.fillClearance == 0 ? getField(r.data(), ObsRec::hatchSpacing) : c.fillClearance)
                 << c.id;
         }
         EXPECT_EQ(row.width.mixed, c.widthMixed) << c.id;
@@ -311,9 +311,9 @@ TEST_F(ShapeProperties, TheObstaclesPaneShowsEachTypesFieldsAndEditsSelectedShap
     const std::string clearance = displayText(coordCell(shapefield::CopperClearance, false, 3 * header().gridDiv));
     ASSERT_TRUE(pane.typeIntoCell(p, OCol::CopperClearance, clearance));
     commit();
-    const int32_t stored = boarddb::getField(shape(pour).data(), ObsRec::length48);
+    const int32_t stored = boarddb::getField(shape(pour).data(), ObsRec::clearance);
     EXPECT_GT(stored, 0);
-    EXPECT_EQ(boarddb::getField(shape(keepout).data(), ObsRec::length48), 0) << "a keep-out has no copper clearance";
+    EXPECT_EQ(boarddb::getField(shape(keepout).data(), ObsRec::clearance), 0) << "a keep-out has no copper clearance";
     // A layer the design lacks: a message, neither shape changed.
     pane.gridSelect({});
     pane.gridSelect({p, k});

@@ -1,5 +1,7 @@
 #include "tabbed_text.h"
 
+#include "capture/dialogs/choice_list.h"
+
 #include <wx/dcbuffer.h>
 #include <wx/settings.h>
 #include <wx/vlbox.h>
@@ -32,64 +34,6 @@ const wxWindow& unitsOf(const wxWindow& control) {
     return control.GetParent() ? *control.GetParent() : control;
 }
 
-// A list box whose rows are drawn in columns; selection and double clicks reach the dialog as
-// the plain list box's do.
-class TabbedList : public wxVListBox {
-public:
-    TabbedList(wxWindow* parent, int wid, const wxPoint& at, const wxSize& size, dialog& dlg,
-               const controlDef& c, commandSink command)
-        : wxVListBox(parent, wid, at, size, (c.multiple ? wxLB_MULTIPLE : 0) | wxBORDER_SUNKEN), dlg_(dlg),
-          id_(c.id), stops_(c.tabStops) {
-        Bind(wxEVT_LISTBOX, [this, command](wxCommandEvent&) {
-            controlState& state = dlg_.controls().at(id_);
-            if (state.multiple) {
-                state.selections.clear();
-                for (size_t i = 0; i < GetItemCount(); ++i)
-                    if (IsSelected(i))
-                        state.selections.push_back(static_cast<int>(i));
-            } else {
-                state.selection = GetSelection();
-            }
-            command(id_, notifycode::selectionChange);
-        });
-        Bind(wxEVT_LISTBOX_DCLICK,
-             [this, command](wxCommandEvent&) { command(id_, notifycode::doubleClick); });
-    }
-
-    void show(const controlState& s) {
-        if (rows_ != s.items) {
-            rows_ = s.items;
-            SetItemCount(rows_.size());
-        }
-        if (s.multiple) {
-            for (size_t i = 0; i < rows_.size(); ++i) {
-                const bool chosen = std::binary_search(s.selections.begin(), s.selections.end(), int(i));
-                if (IsSelected(i) != chosen)
-                    Select(i, chosen);
-            }
-        } else if (s.selection != GetSelection()) {
-            SetSelection(s.selection < static_cast<int>(rows_.size()) ? s.selection : -1);
-        }
-        Refresh();
-    }
-
-private:
-    void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override {
-        if (n >= rows_.size())
-            return;
-        dc.SetFont(GetFont());
-        dc.SetTextForeground(wxSystemSettings::GetColour(IsSelected(n) ? wxSYS_COLOUR_HIGHLIGHTTEXT
-                                                                       : wxSYS_COLOUR_LISTBOXTEXT));
-        drawTabbedText(dc, unitsOf(*this), rows_[n], rect.x + 3, rect.y + 2, stops_);
-    }
-    wxCoord OnMeasureItem(size_t) const override { return GetCharHeight() + 4; }
-
-    dialog& dlg_;
-    int id_;
-    std::vector<int> stops_;
-    std::vector<std::string> rows_;
-};
-
 // A label whose text is drawn in columns (the heading of a list with tab stops).
 class TabbedLabel : public wxWindow {
 public:
@@ -121,6 +65,60 @@ private:
 
 } // namespace
 
+ChoiceList::ChoiceList(wxWindow* parent, int wid, const wxPoint& at, const wxSize& size, dialog& dlg,
+                     const controlDef& c, std::function<void(int id, int code)> command)
+    : wxVListBox(parent, wid, at, size, (c.multiple ? wxLB_MULTIPLE : 0) | wxBORDER_SUNKEN), dlg_(dlg), id_(c.id),
+      stops_(c.tabStops) {
+    Bind(wxEVT_LISTBOX, [this, command](wxCommandEvent&) {
+        controlState& state = dlg_.controls().at(id_);
+        if (state.multiple) {
+            state.selections.clear();
+            for (size_t i = 0; i < GetItemCount(); ++i)
+                if (IsSelected(i))
+                    state.selections.push_back(static_cast<int>(i));
+        } else {
+            state.selection = GetSelection();
+        }
+        command(id_, notifycode::selectionChange);
+    });
+    Bind(wxEVT_LISTBOX_DCLICK, [this, command](wxCommandEvent&) { command(id_, notifycode::doubleClick); });
+}
+
+void ChoiceList::show(const controlState& s) {
+    if (rows_ != s.items) {
+        rows_ = s.items;
+        SetItemCount(rows_.size());
+    }
+    if (s.multiple) {
+        for (size_t i = 0; i < rows_.size(); ++i) {
+            const bool chosen = std::binary_search(s.selections.begin(), s.selections.end(), int(i));
+            if (IsSelected(i) != chosen)
+                Select(i, chosen);
+        }
+    } else if (s.selection != GetSelection()) {
+        SetSelection(s.selection < static_cast<int>(rows_.size()) ? s.selection : -1);
+    }
+    Refresh();
+}
+
+const std::string& ChoiceList::rowText(size_t n) const {
+    static const std::string none;
+    return n < rows_.size() ? rows_[n] : none;
+}
+
+void ChoiceList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
+    if (n >= rows_.size())
+        return;
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(
+        wxSystemSettings::GetColour(IsSelected(n) ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_LISTBOXTEXT));
+    drawTabbedText(dc, unitsOf(*this), rowText(n), rect.x + 3, rect.y + 2, stops_);
+}
+
+wxCoord ChoiceList::OnMeasureItem(size_t) const {
+    return GetCharHeight() + 4;
+}
+
 void drawTabbedText(wxDC& dc, const wxWindow& units, const std::string& text, int x, int y,
                     const std::vector<int>& stops) {
     int pen = 0;
@@ -141,18 +139,18 @@ void drawTabbedText(wxDC& dc, const wxWindow& units, const std::string& text, in
 
 wxWindow* makeTabbedWidget(wxWindow* parent, dialog& dlg, const controlDef& c, const wxPoint& at,
                            const wxSize& size, commandSink command) {
-    if (c.tabStops.empty())
-        return nullptr;
-    if (c.kind == controlKind::listBox)
-        return new TabbedList(parent, c.id > 0 && c.id < 0x7000 ? c.id : wxID_ANY, at, size, dlg, c,
+    // Every list of multiple choice is drawn here, with stops or without: the toolkit's own list
+    // loses a first Ctrl+click made before it has held the focus.
+    if (c.kind == controlKind::listBox && (c.multiple || !c.tabStops.empty()))
+        return new ChoiceList(parent, c.id > 0 && c.id < 0x7000 ? c.id : wxID_ANY, at, size, dlg, c,
                               std::move(command));
-    if (c.kind == controlKind::label)
+    if (c.kind == controlKind::label && !c.tabStops.empty())
         return new TabbedLabel(parent, c.id > 0 && c.id < 0x7000 ? c.id : wxID_ANY, at, size, c);
     return nullptr;
 }
 
 bool showTabbedState(wxWindow* widget, const controlState& state) {
-    if (auto* list = dynamic_cast<TabbedList*>(widget)) {
+    if (auto* list = dynamic_cast<ChoiceList*>(widget)) {
         list->show(state);
         return true;
     }

@@ -17,7 +17,8 @@ namespace capture::wxui {
 void drawTabbedText(wxDC& dc, const wxWindow& units, const std::string& text, int x, int y,
                     const std::vector<int>& stops);
 
-// The widgets of list boxes and labels that have tab stops; null for other controls.
+// The widgets of list boxes and labels that have tab stops, and of every list box of multiple
+// choice; null for other controls.
 wxWindow* makeTabbedWidget(wxWindow* parent, dialog& dlg, const controlDef& c, const wxPoint& at,
                            const wxSize& size, commandSink command);
 // Shows the store's state in such a widget; false for any other widget.

@@ -8,6 +8,7 @@
 #include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/message_boxes.h"
 #include "capture/dialogs/wx_visual_styles.h"
+#include "platform/ui/focus_requests.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -63,14 +64,8 @@ public:
         for (const controlDef& c : tmpl.controls)
             makeControl(c);
         dlg.controls().changed = [this](int id) { pushToWidget(id); };
-        // Asked in reply to a control's input, the focus moves once that input is handled: a list
-        // takes the focus as its click ends, after the selection event that asked for the focus
-        // elsewhere. Asked at the dialog's start, it moves at once.
         dlg.controls().focusRequested = [this](int id, bool selectAll) {
-            if (handlingInput_ > 0)
-                CallAfter([this, id, selectAll] { applyFocus(id, selectAll); });
-            else
-                applyFocus(id, selectAll);
+            focus_.request([this, id, selectAll] { applyFocus(id, selectAll); });
         };
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { commandFrom(dlgid::cancel, 0); });
         // Keys of the dialog's loop pass the program's key filter first (F1: the dialog's help).
@@ -225,17 +220,9 @@ private:
             break;
         case controlKind::listBox: {
             auto* l =
-                new wxListBox(this, wid, at, size, 0, nullptr, c.multiple ? wxLB_EXTENDED : wxLB_SINGLE);
+                new wxListBox(this, wid, at, size, 0, nullptr, wxLB_SINGLE); // multiple choice: tabbed_text.cpp
             l->Bind(wxEVT_LISTBOX, [this, id = c.id, l](wxCommandEvent&) {
-                controlState& state = dlg_.controls().at(id);
-                if (state.multiple) {
-                    wxArrayInt chosen;
-                    l->GetSelections(chosen);
-                    state.selections.assign(chosen.begin(), chosen.end());
-                    std::sort(state.selections.begin(), state.selections.end());
-                } else {
-                    state.selection = l->GetSelection();
-                }
+                dlg_.controls().at(id).selection = l->GetSelection();
                 commandFrom(id, 1);
             });
             l->Bind(wxEVT_LISTBOX_DCLICK, [this, id = c.id](wxCommandEvent&) { commandFrom(id, 2); });
@@ -333,16 +320,8 @@ private:
                 for (const std::string& item : s->items)
                     l->Append(wxString::FromUTF8(item));
             }
-            if (s->multiple) {
-                for (unsigned i = 0; i < l->GetCount(); ++i) {
-                    const bool chosen =
-                        std::binary_search(s->selections.begin(), s->selections.end(), int(i));
-                    if (l->IsSelected(int(i)) != chosen)
-                        l->SetSelection(int(i), chosen);
-                }
-            } else if (s->selection >= 0) {
+            if (s->selection >= 0)
                 l->SetSelection(s->selection);
-            }
         } else if (auto* cb = dynamic_cast<wxComboBox*>(w)) {
             if (static_cast<size_t>(cb->GetCount()) != s->items.size()) {
                 cb->Clear();
@@ -360,9 +339,10 @@ private:
     }
 
     void commandFrom(int id, int code) {
-        ++handlingInput_;
-        dlg_.command(id, code);
-        --handlingInput_;
+        {
+            const platform::ui::FocusRequests::Handling handling(focus_);
+            dlg_.command(id, code);
+        }
         if (dlg_.ended()) {
             if (IsModal())
                 EndModal(dlg_.result);
@@ -376,7 +356,7 @@ private:
     std::map<int, wxWindow*> widgets_;
     bool pushing_ = false;
     bool detached_ = false;
-    int handlingInput_ = 0; // depth of the controls' commands being handled
+    platform::ui::FocusRequests focus_{*this};
 };
 
 std::map<const dialog*, legacyWindow*> shownDialogs;

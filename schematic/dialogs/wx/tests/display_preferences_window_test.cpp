@@ -1,6 +1,7 @@
 // Display Preferences as a window under Xvfb: a layer chosen in the list, the Graphics tab
 // pressed, a width picked from the drawn list, Apply; the layer table follows and the dialog
 // is photographed on each page.
+#include "capture/dialogs/choice_list.h"
 #include "capture/dialogs/display_combos.h"
 #include "capture/dialogs/display_preferences.h"
 #include "capture/dialogs/wx_dialog_host.h"
@@ -43,17 +44,20 @@ TEST(WxDisplayPreferences, AWidthPickedOnTheGraphicsPageReachesTheLayerAtApply) 
         if (!window)
             return;
         test::letWindowsSettle(20);
-        auto* layers = dynamic_cast<wxListBox*>(window->FindWindow(dispid::layers));
+        auto* layers = dynamic_cast<wxui::ChoiceList*>(window->FindWindow(dispid::layers));
         wxWindow* tabs = window->FindWindow(dispid::tabs);
         auto* width = dynamic_cast<wxOwnerDrawnComboBox*>(window->FindWindow(dispid::lineWidth));
         found = layers && tabs && width && tabs->GetChildren().size() == 3;
         if (found) {
             // The user clicks "Wires" in the list.
-            const int wires = layers->FindString("Wires");
-            layers->SetSelection(wires);
+            size_t wires = 0;
+            while (wires < layers->GetItemCount() && layers->rowText(wires) != "Wires")
+                ++wires;
+            layers->DeselectAll();
+            layers->Select(wires);
             wxCommandEvent pickLayer(wxEVT_LISTBOX, dispid::layers);
             pickLayer.SetEventObject(layers);
-            pickLayer.SetInt(wires);
+            pickLayer.SetInt(int(wires));
             layers->ProcessWindowEvent(pickLayer);
             test::letWindowsSettle();
             window->Update();

@@ -1,6 +1,7 @@
 // The back-annotation dialogs as windows under Xvfb: the widgets show what the dialog put in its
 // store, input through the widgets reaches the dialog, and each window is photographed into the
 // test artefacts.
+#include "capture/dialogs/choice_list.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/eco/eco_dialogs.h"
 #include "capture/zfile.h"
@@ -41,7 +42,7 @@ void press(wxDialog& window, int id) {
 }
 
 // What the user's click in a list box sends.
-void clickList(wxListBox& list) {
+void clickList(wxWindow& list) {
     wxCommandEvent event(wxEVT_LISTBOX, list.GetId());
     event.SetEventObject(&list);
     list.GetEventHandler()->ProcessEvent(event);
@@ -61,6 +62,14 @@ std::vector<std::string> itemsOf(const wxControlWithItems* w) {
     std::vector<std::string> out;
     for (unsigned i = 0; w && i < w->GetCount(); ++i)
         out.push_back(w->GetString(i).utf8_string());
+    return out;
+}
+
+// The rows of a list of multiple choice, as it draws them.
+std::vector<std::string> itemsOf(const wxui::ChoiceList* w) {
+    std::vector<std::string> out;
+    for (size_t i = 0; w && i < w->GetItemCount(); ++i)
+        out.push_back(w->rowText(i));
     return out;
 }
 
@@ -137,13 +146,13 @@ TEST_F(EcoDialogWindows, ThePreviewListsTheGroupsAndReturnsTheDeselection) {
     bool looked = false;
     whenShown(dlg, [&](wxDialog& shown) {
         wxDialog* window = &shown;
-        auto* additions = widget<wxListBox>(*window, ecodlg::additionList);
+        auto* additions = widget<wxui::ChoiceList>(*window, ecodlg::additionList);
         if (!additions) {
             window->Close();
             return;
         }
         EXPECT_EQ(window->GetTitle(), "Back Annotate Preview");
-        EXPECT_EQ(itemsOf(widget<wxListBox>(*window, ecodlg::deletionList)),
+        EXPECT_EQ(itemsOf(widget<wxui::ChoiceList>(*window, ecodlg::deletionList)),
                   std::vector<std::string>{"Delete component with ref U3."});
         EXPECT_EQ(itemsOf(additions), (std::vector<std::string>{
                                           "Add component R in a RC05 package and ref R9.", "Add a net N1."}));
@@ -152,7 +161,7 @@ TEST_F(EcoDialogWindows, ThePreviewListsTheGroupsAndReturnsTheDeselection) {
         shoot(*window, "eco_preview.png");
         looked = true;
         wxTheApp->CallAfter([window, additions] {
-            additions->Deselect(1);
+            additions->Select(1, false);
             clickList(*additions);
             press(*window, dlgid::ok);
         });

@@ -3,6 +3,7 @@
 // are drawn wider, the design saved with Ctrl+S is read by the outside checker and nothing in it
 // was lost.
 #include "capture/cfg_keys.h"
+#include "capture/dialogs/choice_list.h"
 #include "capture/dialogs/display_preferences.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/sch_commands.h"
@@ -69,17 +70,20 @@ TEST(DisplayPreferencesWalk, AWiderWireLayerLeavesTheSavedDesignWhole) {
             return;
         driver.Stop();
         driven = true;
-        auto* layers = dynamic_cast<wxListBox*>(dlg->FindWindow(dispid::layers));
+        auto* layers = dynamic_cast<wxui::ChoiceList*>(dlg->FindWindow(dispid::layers));
         wxWindow* tabs = dlg->FindWindow(dispid::tabs);
         auto* width = dynamic_cast<wxOwnerDrawnComboBox*>(dlg->FindWindow(dispid::lineWidth));
         if (layers && tabs && width && tabs->GetChildren().size() == 3) {
             win::settle(10);
             // "Wires" chosen in the layer list.
-            const int wires = layers->FindString("Wires");
-            layers->SetSelection(wires);
+            size_t wires = 0;
+            while (wires < layers->GetItemCount() && layers->rowText(wires) != "Wires")
+                ++wires;
+            layers->DeselectAll();
+            layers->Select(wires);
             wxCommandEvent pickLayer(wxEVT_LISTBOX, dispid::layers);
             pickLayer.SetEventObject(layers);
-            pickLayer.SetInt(wires);
+            pickLayer.SetInt(int(wires));
             layers->ProcessWindowEvent(pickLayer);
             win::settle(5);
             // The Graphics tab by a click, then the width list's fourth entry.

@@ -433,7 +433,7 @@ TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
 
     // A double-click opens it again; Escape drops what was typed.
     win::doubleClickAtScreen(screenOf({72, 68}));
-    win::settle();
+    win::settleUntil([&] { return openEditor() != nullptr; });
     edit = openEditor();
     ASSERT_NE(edit, nullptr) << "a double-click opens the editor";
     EXPECT_EQ(edit->GetValue(), "Gain 20dB");
@@ -442,14 +442,17 @@ TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
     win::typeText(" lost");
     win::settle();
     win::pressKey(WXK_ESCAPE);
-    win::settle(30);
+    win::settleUntil([&] { return openEditor() == nullptr; });
     EXPECT_EQ(openEditor(), nullptr) << "Escape closes the editor";
     EXPECT_EQ(textOfBox(), "Gain 20dB");
     EXPECT_EQ(child->view().currentPage()->undoLevel, level);
 
-    // A command of the view (Zoom In) ends an open edit first, its text written back.
+    // A command of the view (Zoom In) ends an open edit first, its text written back. The box is
+    // clicked once first, as a designer does, so that the double-click is not taken for the
+    // third press of the last one.
+    clickAt({95, 95});
     win::doubleClickAtScreen(screenOf({72, 68}));
-    win::settle();
+    win::settleUntil([&] { return openEditor() != nullptr; });
     edit = openEditor();
     ASSERT_NE(edit, nullptr);
     edit->SetFocus();

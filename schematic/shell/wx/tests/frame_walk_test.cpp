@@ -67,6 +67,8 @@
 #include <wx/utils.h>
 #include <wx/vlbox.h>
 
+#include "capture/dialogs/choice_list.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -603,11 +605,11 @@ TEST_F(frameWalk, PackageWizardBrowseOpensTheFootprintBrowserOverTheShippedFootp
         {"Package Wizard",
          [](wxTopLevelWindow& w) {
              for (wxWindow* child : w.GetChildren())
-                 if (auto* list = dynamic_cast<wxListBox*>(child)) {
+                 if (auto* list = dynamic_cast<wxVListBox*>(child)) {
                      // As the designer clicks into the list: the last symbol.
                      ASSERT_TRUE(win::giveFocus(*list));
                      win::pressKey(WXK_END);
-                     EXPECT_TRUE(win::settleUntil([list] { return list->IsSelected(list->GetCount() - 1); }));
+                     EXPECT_TRUE(win::settleUntil([list] { return list->IsSelected(list->GetItemCount() - 1); }));
                  }
              win::pressKey(WXK_RETURN);
          }},
@@ -746,30 +748,49 @@ namespace capture {
 namespace {
 
 // Generate Part Samples (Tools > More > Library) on a fresh install: the options passed, the
-// shipped library picked by keys from the list; a new design shows a part for every part the log
-// says was placed, and its file, saved, holds them all and is read by the independent readers.
+// shipped library picked with Ctrl+clicks in the list (the first made before the list has held
+// the focus); a new design shows a part for every part the log says was placed, and its file,
+// saved, holds them all and is read by the independent readers.
 TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
     CChildFrame* preamp = frame->activeChild();
     const int nextPageSize = cfg::pageSize.value;
     std::vector<std::string> offered;
+    std::vector<std::vector<int>> picked, expected; // the rows the list showed picked after each click
     windowSteps walk({
         {"Part Generator Options", [](wxTopLevelWindow&) { win::pressKey(WXK_RETURN); }},
         {"Generate Part Samples",
          [&](wxTopLevelWindow& w) {
-             auto* list = dynamic_cast<wxListBox*>(w.FindWindow(mgrSelectList::rowList));
+             auto* list = dynamic_cast<wxui::ChoiceList*>(w.FindWindow(mgrSelectList::rowList));
              ASSERT_NE(list, nullptr);
-             for (unsigned i = 0; i < list->GetCount(); ++i)
-                 offered.push_back(list->GetString(i).utf8_string());
+             for (size_t i = 0; i < list->GetItemCount(); ++i)
+                 offered.push_back(list->rowText(i));
              const auto at = std::find(offered.begin(), offered.end(), "sample");
              ASSERT_NE(at, offered.end());
              const int row = static_cast<int>(at - offered.begin());
-             ASSERT_TRUE(win::giveFocus(*list));
-             // Home takes the first row, Down the next ones, Space selects the row reached.
-             win::pressKey(WXK_HOME);
-             for (int i = 0; i < row; ++i)
-                 win::pressKey(WXK_DOWN);
-             win::pressKey(WXK_SPACE);
-             EXPECT_TRUE(win::settleUntil([&] { return list->IsSelected(row); }));
+             const int other = row == 0 ? 1 : 0;
+             const auto ctrlClick = [&](int n, bool picks) {
+                 const wxRect r = list->GetItemRect(size_t(n));
+                 const wxPoint point(r.x + r.width / 4, r.y + r.height / 2);
+                 win::moveTo(*list, point);
+                 win::holdKey(WXK_CONTROL);
+                 win::clickAt(*list, point);
+                 win::releaseKey(WXK_CONTROL);
+                 win::settleUntil([&] { return list->IsSelected(size_t(n)) == picks; });
+                 std::vector<int> rows;
+                 for (size_t i = 0; i < list->GetItemCount(); ++i)
+                     if (list->IsSelected(i))
+                         rows.push_back(int(i));
+                 picked.push_back(rows);
+             };
+             // Ctrl+click picks the library, Ctrl+click on another adds it, and again takes it away.
+             ctrlClick(row, true);
+             if (offered.size() > 1) {
+                 ctrlClick(other, true);
+                 ctrlClick(other, false);
+                 expected = {{row}, {std::min(row, other), std::max(row, other)}, {row}};
+             } else {
+                 expected = {{row}};
+             }
              win::saveShot(win::grabWindow(w), "frame_walk_part_samples_list.png");
              win::pressKey(WXK_RETURN);
          }},
@@ -779,6 +800,7 @@ TEST_F(frameWalk, GeneratePartSamplesPlacesTheShippedLibrarysParts) {
     EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
     EXPECT_FALSE(walk.gaveUp) << "stalled before step " << walk.next << "; seen "
                               << ::testing::PrintToString(walk.seen) << ::testing::PrintToString(boxes.texts);
+    EXPECT_EQ(picked, expected) << "every Ctrl+click, the first included, picks or takes away its row";
     ASSERT_TRUE(win::settleUntil([&] { return frame->activeChild() && frame->activeChild() != preamp; }))
         << "no window of the new design";
     CChildFrame* samples = frame->activeChild();

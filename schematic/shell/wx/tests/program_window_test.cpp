@@ -159,12 +159,10 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
     int32_t differing = area.width * area.height;
     wxImage frameShown;
     double ribbonBlack = 1, frameBlack = 1;
-    win::settleUntil(
-        [&] {
-            differing = differingFromReference(win::grabScreen(area), reference, area.width, area.height);
-            return differing <= area.width * area.height / 1000;
-        },
-        std::chrono::minutes(5));
+    const win::ScreenWait page = win::waitForScreen(area, [&](const wxImage& shown) {
+        differing = differingFromReference(shown, reference, area.width, area.height);
+        return differing <= area.width * area.height / 1000;
+    });
     win::settleUntil([&] {
         frameShown = win::grabScreen(frameArea);
         ribbonBlack = blackShare(frameShown.GetSubImage(wxRect(0, 0, frameArea.width, area.y - frameArea.y)));
@@ -175,7 +173,8 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughTheBackstage) {
     win::saveShot(frameShown, "program_main_frame.png");
     EXPECT_LT(ribbonBlack, 0.05) << "the ribbon is black";
     EXPECT_LT(frameBlack, 0.05) << "the frame is black";
-    EXPECT_LE(differing, area.width * area.height / 1000) << "the program shows the first page as drawn";
+    EXPECT_LE(differing, area.width * area.height / 1000)
+        << "the program shows the first page as drawn (" << page.why << ")";
 
     // File > Exit: a click on the ribbon's File tab opens the backstage, a click on Exit ends.
     // The program shows the backstage in its own time: Exit is clicked once the screen there

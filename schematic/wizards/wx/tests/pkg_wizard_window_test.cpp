@@ -35,14 +35,17 @@ void photographSettled(wxDialog& page, const std::string& name) {
 
 // The user picks rows of a list (ctrl-click on each) .
 void pickRows(wxDialog& page, int id, const std::vector<int>& rows) {
-    auto* list = dynamic_cast<wxListBox*>(page.FindWindow(id));
+    auto* list = dynamic_cast<wxVListBox*>(page.FindWindow(id));
     ASSERT_NE(list, nullptr) << id;
-    for (int r : rows)
-        list->SetSelection(r);
-    wxCommandEvent picked(wxEVT_LISTBOX, list->GetId());
-    picked.SetEventObject(list);
-    list->GetEventHandler()->ProcessEvent(picked);
-    win::settle(2);
+    for (int r : rows) {
+        const wxRect at = list->GetItemRect(static_cast<size_t>(r));
+        const wxPoint point(at.x + at.width / 3, at.y + at.height / 2);
+        win::moveTo(*list, point);
+        win::holdKey(WXK_CONTROL);
+        win::clickAt(*list, point);
+        win::releaseKey(WXK_CONTROL);
+        EXPECT_TRUE(win::settleUntil([&] { return list->IsSelected(static_cast<size_t>(r)); })) << r;
+    }
 }
 
 // The user clicks a row of a list drawn in columns.

@@ -22,11 +22,14 @@ namespace tsn::test::window {
 
 using namespace std::chrono_literals;
 
-// Runs pending events and idle handlers `rounds` times, with a short sleep between, so that
-// what the input started has been drawn.
+// Runs up to `rounds` rounds of the event loop: each has the X server deliver what it holds for
+// the program and handles the toolkit's events, queued events and idle handlers, then waits at
+// most 10 ms for the next event. Two rounds in a row that leave nothing to do (no event, no
+// timer due within a frame) end it: a loop that is already idle costs one wait of 10 ms at most.
 void settle(int rounds = 20);
-// Settles until `ready` answers true, or `timeout` has passed; answers `ready()`. A test waits
-// for what it needs with this, never for a guessed time.
+// Settles until `ready` answers true, or `timeout` has passed; answers `ready()`. Between
+// checks it waits for the program's next event (at most 10 ms: what comes from another process
+// or a file is seen that soon). A test waits for what it needs with this, never for a guessed time.
 bool settleUntil(const std::function<bool()>& ready, std::chrono::milliseconds timeout = 30s);
 
 // Whether the window and every window it stands in show on screen where the toolkit has placed
@@ -205,6 +208,18 @@ void typeText(const std::string& text);
 wxImage grabScreen(const wxRect& area);
 // The window's area on screen, as the X server shows it.
 wxImage grabWindow(wxWindow& window);
+// How a wait on what the screen shows ended: `ready`, or `why` not.
+struct ScreenWait {
+    bool ready = false;
+    std::string why;
+    explicit operator bool() const { return ready; }
+};
+// Grabs `area` until `ready` holds for what it shows (another program's window, whose state
+// the test cannot see otherwise). Ends early once the area has changed from what it showed at
+// the start and then stood still for `still`: the program has drawn what it will draw, and
+// what the test waits for cannot come.
+ScreenWait waitForScreen(const wxRect& area, const std::function<bool(const wxImage&)>& ready,
+                         std::chrono::milliseconds still = 30s, std::chrono::milliseconds timeout = 5min);
 // The client area of a window drawn into a bitmap through the toolkit.
 wxImage clientShot(wxWindow& window);
 // Saves the image as `name` (a PNG) in the test program's artefact folder; answers the path.

@@ -3,6 +3,7 @@
 // edit rolls its level back and the page stays as the last completed edit left it.
 
 #include "capture/editor/rb_group.h"
+#include "capture/page_store.h"
 #include "graphics/geometry.h"
 
 #include <cstdint>
@@ -11,9 +12,30 @@
 namespace capture {
 
 class page;
+class schematic;
 class schitem;
 class schSelection;
 class schState;
+
+// An edit of the selected items as one undo step of the page: made before the edit, it keeps
+// the page's state and opens the step; `end` closes it.
+class selectionEdit {
+public:
+    explicit selectionEdit(page& pg);
+    selectionEdit(const selectionEdit&) = delete;
+    selectionEdit& operator=(const selectionEdit&) = delete;
+
+    // With nothing changed the step rolls back and the page's state is as it was (its undo
+    // history untouched). Otherwise the page (and `sch`, when given) is marked modified, the
+    // step is committed, the selection is bound to the items' new versions and the versions
+    // they replaced are purged. Answers `changed`.
+    bool end(bool changed, schSelection& sel, schematic* sch = nullptr);
+
+private:
+    page& pg_;
+    pageStateRecord before_;
+    pageTransaction tx_;
+};
 
 struct editResult {
     bool moved = false;  // something changed and was committed

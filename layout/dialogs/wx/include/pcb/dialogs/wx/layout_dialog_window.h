@@ -3,6 +3,7 @@
 // and copies them to the dialog's control store before each command and back after it, and the
 // host that shows them modally with message boxes over them.
 #include "pcb/dialogs/layout_dialog.h"
+#include "platform/ui/focus_requests.h"
 
 #include <functional>
 #include <map>
@@ -56,8 +57,11 @@ private:
     // After the logic acted: the grids refilled (with `refillGrids`), the widgets showing the
     // logic, the dialog ended when the logic ended it.
     void showLogic(bool refillGrids);
-    // The keyboard to a control, its page brought to the front first.
+    // The keyboard to a control, its page brought to the front first, once the input in hand
+    // is handled.
     void focusControl(int id);
+    void focusOn(wxWindow& w);
+    platform::ui::FocusRequests focus_{*this};
     // Set once the dialog ends: the focus leaving its edits as it closes reaches no logic.
     bool ending_ = false;
 
