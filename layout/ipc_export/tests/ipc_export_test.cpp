@@ -956,7 +956,7 @@ std::vector<uint8_t> solidPour(int32_t net, int32_t layer, int32_t x0, int32_t y
     setField(o.data(), ObsRec::layer, uint8_t(layer));
     setField(o.data(), ObsRec::net, int16_t(net));
     setField(o.data(), ObsRec::width, mil(10));
-    setField(o.data(), ObsRec::length28, mil(20));
+    setField(o.data(), ObsRec::hatchSpacing, mil(20));
     setField(o.data(), ObsRec::clearance, mil(12));
     setField(o.data(), ObsRec::fillStyle, uint8_t(pcb::PourStyleSolid));
     const int32_t pts[5][2] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
