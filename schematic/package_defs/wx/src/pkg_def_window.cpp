@@ -553,10 +553,22 @@ void PackageDefinitionWindow::beginLabelEdit(int item) {
         wxTextEntryDialog ask(this, "Package name:", "Package Definition", ui(proposed));
         if (ask.ShowModal() == wxID_OK)
             answer = fromUi(ask.GetValue());
+        takeFocusBack();
     }
     if (answer)
         logic_.endLabelEdit(item, *answer);
     fromLogic();
+}
+
+// Once the name prompt is gone the keyboard focus goes back to this window. Where no window
+// manager hands it back it stays with no window, and until the pointer leaves this window and
+// comes back the lists treat Ctrl+click and Shift+click as plain clicks and the keys go nowhere:
+// a new package could be given only one footprint at a time.
+void PackageDefinitionWindow::takeFocusBack() {
+    wxWindow* had = FindFocus();
+    Raise();
+    if (had && wxGetTopLevelParent(had) == this)
+        had->SetFocus();
 }
 
 void PackageDefinitionWindow::refresh() {

@@ -71,6 +71,7 @@ private:
     void fillPins();
     void onButton(int id, int pageIndex);
     void after();
+    void takeFocusBack();
 
     CPackageDefinitionDlg& logic_;
     bool syncing_ = false;
