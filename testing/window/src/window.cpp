@@ -298,6 +298,47 @@ std::vector<std::string> programWindowTitles(int pid) {
     return titles;
 }
 
+std::string keyboardFocusTitle() {
+    std::string title;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return title;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    const Window rootWindow = DefaultRootWindow(display);
+    // The focused window's ancestor that is a child of the root: the top-level window.
+    Window top = focus == PointerRoot ? 0 : focus;
+    while (top && top != rootWindow) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, top, &root, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == rootWindow)
+            break;
+        top = parent;
+    }
+    if (top && top != rootWindow) {
+        const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, top, nameAtom, 0, 1024, False, utf8, &actual, &format, &count, &after,
+                               &data) == Success &&
+            data && actual == utf8)
+            title.assign(reinterpret_cast<const char*>(data), count);
+        if (data)
+            XFree(data);
+    }
+    XCloseDisplay(display);
+    return title;
+}
+
 wxTopLevelWindow* findWindow(const wxString& title) {
     for (wxWindow* w : wxTopLevelWindows)
         if (auto* top = dynamic_cast<wxTopLevelWindow*>(w); top && top->IsShown() && top->GetTitle() == title)

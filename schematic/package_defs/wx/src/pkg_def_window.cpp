@@ -547,16 +547,31 @@ void PackageDefinitionWindow::beginLabelEdit(int item) {
         return;
     const std::string proposed = logic_.list[static_cast<size_t>(item)].text;
     std::optional<std::string> answer;
-    if (nameOverride()) {
+    const bool prompted = !nameOverride();
+    wxWindow* had = FindFocus();
+    if (!prompted) {
         answer = nameOverride()(proposed);
     } else {
         wxTextEntryDialog ask(this, "Package name:", "Package Definition", ui(proposed));
         if (ask.ShowModal() == wxID_OK)
             answer = fromUi(ask.GetValue());
     }
+    // A refused name shows its box here, after the prompt.
     if (answer)
         logic_.endLabelEdit(item, *answer);
     fromLogic();
+    if (prompted)
+        takeFocusBack(had);
+}
+
+// Once the name prompt (and a box refusing the name) is gone, the keyboard focus goes back to
+// this window, to the control that had it. Where no window manager hands it back it stays with
+// no window, and until the pointer leaves this window and comes back the lists treat Ctrl+click
+// and Shift+click as plain clicks: a new package could be given only one footprint at a time.
+void PackageDefinitionWindow::takeFocusBack(wxWindow* had) {
+    Raise();
+    if (had && wxGetTopLevelParent(had) == this)
+        had->SetFocus();
 }
 
 void PackageDefinitionWindow::refresh() {

@@ -214,9 +214,11 @@ TEST(PackageDefinitionWindow, TheGatesPageFitsItsControlsAtTheOpeningSize) {
     EXPECT_GE(parts.width, 120);
 }
 
-// The footprints are chosen with the pointer and the keys as in any list: Ctrl+click adds one,
-// Shift+click takes the run from the first, Shift+Down stretches it; Assign takes them all.
-TEST(PackageDefinitionWindow, SeveralFootprintsAreChosenWithCtrlAndShift) {
+// A new package, named in New's own prompt with the keys: the keys come back to the window,
+// and its footprints are chosen with the pointer and the keys as in any list: Ctrl+click adds
+// one, Shift+click takes the run from the first, Shift+Down stretches it; Assign takes them all.
+// The list is clicked where it stands, with nothing giving the window the focus first.
+TEST(PackageDefinitionWindow, SeveralFootprintsAreChosenWithCtrlAndShiftAfterNew) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok());
     pkgtest::boxRecorder boxes;
@@ -227,12 +229,32 @@ TEST(PackageDefinitionWindow, SeveralFootprintsAreChosenWithCtrlAndShift) {
     context.packages = b.packages.get();
     context.part = b.part;
     context.layoutIni = b.ini;
-    PackageDefinitionWindow::nameOverride() = [](const std::string&) { return std::optional<std::string>("DUAL"); };
     std::vector<std::string> assigned;
     wxui::runPackageDefinitionWindow(nullptr, context, [&](PackageDefinitionWindow& w) {
         w.SetSize(0, 0, 980, 660);
         w.Layout();
-        w.press(PackageDefinitionWindow::idNew);
+        {
+            // The prompt offers a name, selected: the one typed takes its place; Return.
+            wxTextCtrl* field = nullptr;
+            win::DialogAnswer prompt([&](wxDialog& d) {
+                for (wxWindow* c : d.GetChildren())
+                    if (auto* t = dynamic_cast<wxTextCtrl*>(c))
+                        field = t;
+                if (!field || !win::settleUntil([&] { return wxWindow::FindFocus() == field; }))
+                    return;
+                win::typeText("DUAL");
+                if (win::settleUntil([&] { return field->GetValue() == "DUAL"; }))
+                    win::pressKey(WXK_RETURN);
+                win::settleUntil([&] { return !d.IsModal(); });
+            });
+            wxWindow* newButton = w.FindWindow(PackageDefinitionWindow::idNew);
+            win::clickAt(*newButton, wxPoint(newButton->GetClientSize().x / 2, newButton->GetClientSize().y / 2));
+            ASSERT_TRUE(prompt.waitUntilAnswered());
+            ASSERT_NE(field, nullptr);
+        }
+        ASSERT_EQ(w.logic().currentName(), "DUAL");
+        EXPECT_TRUE(win::settleUntil([&] { return win::keyboardFocusTitle() == w.GetTitle().utf8_string(); }))
+            << "the keys go to \"" << win::keyboardFocusTitle() << "\"";
         dynamic_cast<wxNotebook*>(w.FindWindow(1435))->SetSelection(0);
         auto* list = dynamic_cast<wxListBox*>(w.page(0)->FindWindow(1448));
         ASSERT_NE(list, nullptr);
@@ -261,7 +283,7 @@ TEST(PackageDefinitionWindow, SeveralFootprintsAreChosenWithCtrlAndShift) {
         const auto clickWith = [&](int item, int key) {
             if (key)
                 win::holdKey(key);
-            win::clickAt(*list, entry(item));
+            win::clickAtScreen(win::screenPointOf(*list, entry(item)));
             if (key)
                 win::releaseKey(key);
         };
@@ -292,7 +314,6 @@ TEST(PackageDefinitionWindow, SeveralFootprintsAreChosenWithCtrlAndShift) {
         assigned = listTexts(w.page(0), 1449);
         w.press(wxID_CLOSE);
     });
-    PackageDefinitionWindow::nameOverride() = {};
     EXPECT_EQ(assigned, (std::vector<std::string>{"DIP8", "SO8"})) << ::testing::PrintToString(boxes.texts);
 }
 

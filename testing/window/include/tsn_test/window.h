@@ -61,6 +61,9 @@ wxTopLevelWindow* waitForWindow(const wxString& title, std::chrono::milliseconds
 // program started by the test says this way that it has got somewhere: its frame's title names
 // the design once it has opened it.
 std::vector<std::string> programWindowTitles(int pid);
+// The title of the top-level window the X server gives the keys to; empty when the focus is the
+// root window or none (a dialog that closed with no window manager to hand the focus on).
+std::string keyboardFocusTitle();
 // The modal dialog open now (the innermost when several are), or null.
 wxDialog* openModalDialog();
 wxDialog* waitForModalDialog(std::chrono::milliseconds timeout = 30s);

@@ -71,6 +71,7 @@ private:
     void fillPins();
     void onButton(int id, int pageIndex);
     void after();
+    void takeFocusBack(wxWindow* had);
 
     CPackageDefinitionDlg& logic_;
     bool syncing_ = false;
