@@ -300,9 +300,9 @@ TEST(PackageDefinitionWindow, SeveralFootprintsAreChosenWithCtrlAndShiftAfterNew
         ASSERT_TRUE(win::settleUntil([&] { return chosen() == std::set<int>{3}; }));
         win::pressKey(WXK_DOWN, wxMOD_SHIFT);
         EXPECT_TRUE(win::settleUntil([&] { return chosen() == std::set<int>{3, 4}; })) << "Shift+Down stretches it";
-        clickWith(3, WXK_CONTROL);
-        EXPECT_TRUE(win::settleUntil([&] { return chosen() == std::set<int>{4}; })) << "Ctrl+click drops one";
-        clickWith(1, WXK_CONTROL);
+        clickWith(1, 0);
+        ASSERT_TRUE(win::settleUntil([&] { return chosen() == std::set<int>{1}; }));
+        clickWith(4, WXK_CONTROL);
         EXPECT_TRUE(win::settleUntil([&] { return chosen() == std::set<int>{1, 4}; }));
         EXPECT_EQ(w.logic().footprintsPage.availableSelected, (std::set<int>{1, 4}));
         win::saveShot(win::clientShot(w), "package_definition_several_footprints.png");

@@ -595,7 +595,19 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
     // none drawn over another.
     bar.model().setModeText("Active Command text longer than the bar's free room: No boardstack file found, "
                             "No routed PCB file found, Part Wizard...");
-    win::settle(10);
+    // The bar lays its fields out again once the toolkit has sized the new text.
+    const auto noneOverlap = [&bar] {
+        std::vector<wxRect> shown;
+        for (wxWindow* w : bar.GetChildren())
+            if (w->IsShown()) {
+                for (const wxRect& r : shown)
+                    if (r.Intersects(w->GetRect()))
+                        return false;
+                shown.push_back(w->GetRect());
+            }
+        return true;
+    };
+    EXPECT_TRUE(win::settleUntil(noneOverlap));
     std::vector<wxWindow*> fields;
     for (wxWindow* w : bar.GetChildren())
         if (w->IsShown()) {
