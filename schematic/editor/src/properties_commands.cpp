@@ -115,13 +115,29 @@ int schCommands::editLabel(schAct& act, bool ask) {
     for (size_t i = 0; i < targets.size(); ++i) {
         schitem* item = targets[i];
         std::string text;
+        // A label the item cannot carry is refused with its message (a bad name, two signals on
+        // a wire, a tap naming a signal its bus does not carry, a bus label of no signal); the
+        // dialog then comes back with what was typed, until a label passes or it is cancelled.
         if (cfg::autolabel && !s.autoLabel.empty() && !ask) {
             text = s.autoLabel;
+            if (!acceptsNetLabel(*item, pg, text))
+                continue;
         } else {
-            mgrEdit1 dialog("LABEL", "Label", netLabelOf(*item).c_str(),
-                            static_cast<int>(autoLabelCapacity) + 1, 1);
-            dialog.setTitle("Label");
-            if (dialog.run() != dlgid::ok || dialog.text().empty()) {
+            std::string proposed = netLabelOf(*item);
+            bool cancelled = false;
+            for (;;) {
+                mgrEdit1 dialog("LABEL", "Label", proposed.c_str(), static_cast<int>(autoLabelCapacity) + 1, 1);
+                dialog.setTitle("Label");
+                if (dialog.run() != dlgid::ok || dialog.text().empty()) {
+                    cancelled = true;
+                    break;
+                }
+                text = dialog.text();
+                if (acceptsNetLabel(*item, pg, text))
+                    break;
+                proposed = text;
+            }
+            if (cancelled) {
                 // Cancelled: this item stays as it was. With more to go, the user may go on.
                 if (targets.size() - i < 2)
                     break;
@@ -134,12 +150,7 @@ int schCommands::editLabel(schAct& act, bool ask) {
                     break;
                 continue;
             }
-            text = dialog.text();
         }
-        // A label the item cannot carry is refused with its message (a bad name, two signals on
-        // a wire, a tap naming a signal its bus does not carry, a bus label of no signal).
-        if (!acceptsNetLabel(*item, pg, text))
-            continue;
         schitem* now = item->currentVersion(pg);
         if (!now || now->hasFlag(itemflag::removed))
             return 0; // the transaction rolls back: nothing of the command is kept

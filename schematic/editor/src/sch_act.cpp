@@ -211,6 +211,7 @@ const resString actStrings[] = {
     {29017, "Select thrid point on the arc"},
     {29019, "Select point to end the segment"},
     {29331, "Select point to end the circle"},
+    {29332, "Ready for text entry.  Press <ESC> or click outside to finish"},
 };
 
 // The cursors of the gestures.
@@ -333,7 +334,7 @@ int schAct::run(acthandler handler, const zpoint& point) {
         // selection's properties.
         endTextEdit();
         const hit h = hitTest(point);
-        if (h.item && !h.attr && !state_->document().isInstanceCopy() && beginTextEdit(h.item))
+        if (h.item && !h.attr && editTextInPlace(h.item))
             return 0;
         schCommands commands;
         commands.showProperties(*this);
@@ -477,6 +478,14 @@ void schAct::deselectAll() {
         env->invalidate(nullptr, false);
 }
 
+namespace {
+
+textbox* textOf(schitem* item) {
+    return item ? dynamic_cast<textbox*>(item->getGraphic()) : nullptr;
+}
+
+} // namespace
+
 int schAct::clickSelect(const zpoint& point) {
     schState& s = *state_;
     s.host().setPrompt("");
@@ -486,6 +495,7 @@ int schAct::clickSelect(const zpoint& point) {
         deselectAll();
         return 0;
     }
+    schitem* textItem = nullptr;
     if (s.host().altDown()) {
         deselectAll();
         s.selection.selectItem(h.item, true);
@@ -499,15 +509,34 @@ int schAct::clickSelect(const zpoint& point) {
             deselectAll();
             s.selection.selectAttribute(h.item, h.attr, h.pin);
         }
-    } else if (h.item->dragState() != dragstate::selected) {
-        deselectAll();
-        s.selection.selectItem(h.item);
+    } else {
+        if (h.item->dragState() != dragstate::selected) {
+            deselectAll();
+            s.selection.selectItem(h.item);
+        }
+        // A click inside a text box selects it and edits its text at once.
+        if (textOf(h.item) && h.item->dragState() == dragstate::selected) {
+            zbox bounds;
+            h.item->getBounds(&bounds);
+            bounds.normalize();
+            if (bounds.contains(point))
+                textItem = h.item;
+        }
     }
     if (s.mode == actmode::crossProbe)
         crossProbeItem(*h.item);
+    if (textItem)
+        editTextInPlace(textItem);
     if (drawenv* env = s.env())
         env->invalidate(nullptr, false);
     return 0;
+}
+
+bool schAct::editTextInPlace(schitem* item) {
+    if (state_->document().isInstanceCopy() || !beginTextEdit(item))
+        return false;
+    state_->host().setPrompt(resText(29332));
+    return true;
 }
 
 void schAct::crossProbeItem(schitem& item) {
@@ -1041,14 +1070,6 @@ int schAct::commitReshape(const zpoint* point) {
         env->invalidate(nullptr, false);
     return 0;
 }
-
-namespace {
-
-textbox* textOf(schitem* item) {
-    return item ? dynamic_cast<textbox*>(item->getGraphic()) : nullptr;
-}
-
-} // namespace
 
 bool schAct::beginTextEdit(schitem* item) {
     endTextEdit();

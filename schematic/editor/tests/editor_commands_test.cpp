@@ -1184,6 +1184,21 @@ TEST_F(editorSession, TextBoxesAreEditedInPlaceAndTheEditIsUndoable) {
     const int32_t afterTyping = pg().undoLevel;
     EXPECT_GT(afterTyping, level);
 
+    // A single click inside it, unselected, selects it and opens its editor with its text at
+    // once, saying how the entry ends; Cancel keeps the text.
+    click({950, 650});
+    ASSERT_TRUE(act->getState()->selection.items.empty());
+    cfg::PROMPT.value = 1;
+    click({700, 440});
+    ASSERT_TRUE(act->textEditOpen());
+    EXPECT_EQ(typedText::openedWith, "Hello\nworld");
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u);
+    EXPECT_EQ(act->getState()->selection.items.front()->id, id);
+    EXPECT_EQ(act->getState()->host().prompt, "Ready for text entry.  Press <ESC> or click outside to finish");
+    commands.run(*act, cmd::cancel);
+    EXPECT_FALSE(act->textEditOpen());
+    EXPECT_EQ(pg().undoLevel, afterTyping);
+
     // A double-click opens it with its text; Escape (Cancel) keeps the text and uses no level.
     doubleClick({700, 440});
     ASSERT_TRUE(act->textEditOpen());
@@ -1227,7 +1242,9 @@ TEST_F(editorSession, TextBoxesAreEditedInPlaceAndTheEditIsUndoable) {
     doubleClick({700, 440});
     EXPECT_FALSE(act->textEditOpen());
     setTextEditMaker(makerWas);
-    EXPECT_EQ(typedText::opened, 4);
+    // The new box, the single click, and two opens for each double-click (its first click opens
+    // the editor, the double-click opens it again over the same text).
+    EXPECT_EQ(typedText::opened, 8);
 }
 
 } // namespace

@@ -289,6 +289,26 @@ TEST_F(propertiesSession, LabelsAreCheckedByTheNetTheyName) {
         EXPECT_EQ(labelOf(r.copperId), r.after);
         EXPECT_TRUE(pageValid());
     }
+    // A refused label brings the dialog back with what was typed, to be put right there.
+    {
+        scriptedDialogs dialogs;
+        std::vector<std::string> offered;
+        dialogs.answer([&](dialog& d) {
+            offered.push_back(d.getItemText(301));
+            d.setItemText(301, "Q[0 3]");
+        });
+        dialogs.answer([&](dialog& d) {
+            offered.push_back(d.getItemText(301));
+            d.setItemText(301, "Q[0-3]");
+        });
+        sel().clear();
+        sel().selectItem(segmentOf(other));
+        commands.run(*act, cmd::labelAsk);
+        EXPECT_EQ(offered, (std::vector<std::string>{"", "Q[0 3]"}));
+        EXPECT_EQ(labelOf(other), "Q[0-3]");
+        commands.run(*act, cmd::undo);
+        EXPECT_EQ(labelOf(other), "");
+    }
     // A name of its own is taken.
     scriptedDialogs own;
     own.answer([](dialog& d) { d.setItemText(301, "Q[0-3]"); });

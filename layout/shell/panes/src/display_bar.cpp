@@ -127,7 +127,7 @@ void AddColourRuleDialog::fill() {
         for (const ColourRuleName& n : colourRuleNames())
             if (n.catalogueId == key)
                 kinds.push_back({n.text, n.kind, n.subKind, n.globalOnly == 0});
-    layers.push_back({"Any layer", ColorRec::everyLayer});
+    layers.push_back({"Any Layer", ColorRec::everyLayer});
     if (designOpen()) {
         const DbRec h = designHeader();
         for (int l = 0; l <= std::min<int>(h.layerCount, ColorRec::everyLayer - 1); ++l)

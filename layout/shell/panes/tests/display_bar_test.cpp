@@ -271,7 +271,7 @@ TEST_F(DisplayBar, ColourAssignmentsAreAddedChangedAndDeletedAsOneEditEach) {
                 return id;
         return 0;
     };
-    // Pads on layer 2 (the layer list starts with "Any layer", then the global layer).
+    // Pads on layer 2 (the layer list starts with "Any Layer", then the global layer).
     barHost.addAnswers = {ScriptedDisplayBarHost::AddAnswer{pads, 3, 0x123456},
                           ScriptedDisplayBarHost::AddAnswer{pads, 3, 0x00FF00}, std::nullopt};
     bar->runCommand(db::AddColor);
@@ -286,7 +286,7 @@ TEST_F(DisplayBar, ColourAssignmentsAreAddedChangedAndDeletedAsOneEditEach) {
     bar->runCommand(db::AddColor);
     EXPECT_EQ(header().colourCount, before + 1);
     ASSERT_EQ(barHost.shownAdd.size(), 3u);
-    EXPECT_EQ(barHost.shownAdd[0].layers[0].text, "Any layer");
+    EXPECT_EQ(barHost.shownAdd[0].layers[0].text, "Any Layer");
 
     // A second assignment (traces on any layer), a colour picked for a row, then the two added
     // rows deleted together.

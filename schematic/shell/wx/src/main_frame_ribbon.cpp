@@ -32,6 +32,8 @@
 #include "platform/ui/quick_access_dialog.h"
 #include "platform/ui/ribbon.h"
 
+#include <memory>
+
 #include <wx/button.h>
 #include <wx/dataview.h>
 #include <wx/ribbon/buttonbar.h>
@@ -177,17 +179,21 @@ void CMainFrame::buildRibbon() {
                      (partEditors_.enabled && partEditors_.enabled(command)) ||
                      (command == symcmd::pin && partEditors_.addPin));
     });
-    // The switches' boxes show their values.
+    // The switches' boxes show their values. A label is changed only when the value changed: the
+    // change is posted, and a post at every update would wake the idle loop at every update, so
+    // that the frame never idles while the Design category is shown.
     for (int box : {cmd::autoRepeatBox, cmd::autoRefDesBox, cmd::autoWireLabelsBox})
         Bind(
             wxEVT_UPDATE_UI,
-            [this, box](wxUpdateUIEvent& event) {
+            [this, box, posted = std::make_shared<std::string>()](wxUpdateUIEvent& event) {
                 event.Enable(activeChild() != nullptr);
                 const cfgbool* item = frameSwitchOf(switchOfBox(box));
                 const std::string label = splitRibbonLabel(elementOf(ribboncat::design, box)->label).text;
-                CallAfter([this, box, text = label + " " + (item && item->value ? "On" : "Off")] {
-                    ribbon_->setButtonLabel(ribboncat::design, box, text);
-                });
+                std::string text = label + " " + (item && item->value ? "On" : "Off");
+                if (text == *posted)
+                    return;
+                *posted = text;
+                CallAfter([this, box, text = std::move(text)] { ribbon_->setButtonLabel(ribboncat::design, box, text); });
             },
             toolkitId(box));
 }

@@ -245,8 +245,15 @@ TEST_F(ribbonFrameTest, EveryCategoryShowsItsButtonsAndTheyFollowTheRules) {
     EXPECT_NE(cfg::GRIDON.value, grid);
     clickButton(ribboncat::view, 33091);
     EXPECT_EQ(cfg::GRIDON.value, grid);
-    // Design: the Repeat box shows its switch and changes it.
+    // Design: shown, the category lets the frame idle: once its boxes show their switches, an
+    // update of its buttons posts nothing more (a post at every update kept the idle loop turning
+    // and a processor busy for as long as the category was shown).
     clickTab(ribboncat::design);
+    frame->ribbon().updateButtons();
+    EXPECT_TRUE(win::settleUntil([] { return !wxTheApp->HasPendingEvents(); }));
+    frame->ribbon().updateButtons();
+    EXPECT_FALSE(wxTheApp->HasPendingEvents()) << "an update of the Design buttons posted an event";
+    // The Repeat box shows its switch and changes it.
     int chosen = 0;
     std::vector<std::string> offered;
     frame->setPopupChooser([&](wxWindow*, wxMenu& menu, const wxPoint&) {

@@ -17,6 +17,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
+#include <wx/statline.h>
 #include <wx/stattext.h>
 
 #include <algorithm>
@@ -137,12 +138,16 @@ bool WxDisplayBarHost::runAddColourRule(AddColourRuleDialog& dialog) {
             picker->Refresh();
         }
     });
-    grid->Add(new wxStaticText(&box, wxID_ANY, "Objects:"), 0, wxALIGN_CENTER_VERTICAL);
+    grid->Add(new wxStaticText(&box, wxID_ANY, "Object:"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(kinds, 1, wxEXPAND);
     grid->Add(new wxStaticText(&box, wxID_ANY, "Layer:"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(layers, 1, wxEXPAND);
     grid->Add(new wxStaticText(&box, wxID_ANY, "Color:"), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(picker);
+    auto* explanation = new wxStaticText(&box, wxID_ANY, AddColourRuleDialog::explanation);
+    explanation->Wrap(box.FromDIP(360));
+    sizer->Add(explanation, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    sizer->Add(new wxStaticLine(&box), 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
     sizer->Add(grid, 1, wxEXPAND | wxALL, 10);
     sizer->Add(box.CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
     box.SetSizerAndFit(sizer);

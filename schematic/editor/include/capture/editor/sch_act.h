@@ -213,11 +213,14 @@ public:
     std::optional<zpoint> handleAt(const zpoint& point) const;
     // A drag that starts on a grab handle reshapes the graphic: 1 with the reshaping mode set.
     int startHandleDrag(const zpoint& point);
-    // The in-place text editor of a text box: opened over the box (a double-click on it, or a
-    // text box just drawn), its text written back as one edit when the edit ends (a click
+    // The in-place text editor of a text box: opened over the box (a click inside it, a double-click
+    // on it, or a text box just drawn), its text written back as one edit when the edit ends (a click
     // elsewhere, another gesture or command), nothing changed when it is cancelled (Escape).
     // beginTextEdit answers false when the item is no text box or no editor window can open.
     bool beginTextEdit(schitem* item);
+    // The editor opened by a click or a double-click on a text box, with its prompt; not on an
+    // instance's copy.
+    bool editTextInPlace(schitem* item);
     void endTextEdit() override;
     void cancelTextEdit();
     bool textEditOpen() const { return textEdit_ != nullptr; }

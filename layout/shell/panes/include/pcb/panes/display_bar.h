@@ -67,6 +67,12 @@ struct AddColourRuleDialog {
     int kind = 0;  // index into kinds
     int layer = 0; // index into layers
     uint32_t colour = 0xFFFFFF;
+    // What the dialog says above its lists.
+    static constexpr const char* explanation =
+        "Use Add Object Color to assign highlight colors and unique colors for objects. For example, "
+        "set vias to a different color on the Top layer to distinguish them from pads. Choose the "
+        "object and its corresponding Layer to create the color exception. Then assign a color for "
+        "the object.";
     // The dialog's lists from the open design.
     void fill();
     // The message that refuses the choice; empty when it can be added.
