@@ -242,6 +242,9 @@ struct windowSteps {
     struct step {
         std::string title;
         std::function<void(wxTopLevelWindow&)> act;
+        // The window the step before acted on, shown again (a dialog that comes back after a
+        // refusal may be the same window).
+        bool again = false;
     };
     std::vector<step> steps;
     size_t next = 0;
@@ -280,7 +283,7 @@ struct windowSteps {
             top = win::findWindow(wxString::FromUTF8(steps[next].title));
         if (!top || !top->IsShownOnScreen() || top->GetTitle().utf8_string() != steps[next].title)
             return;
-        if (last.first == top && last.second == steps[next].title)
+        if (last.first == top && last.second == steps[next].title && !steps[next].again)
             return; // the window acted on is still up
         busy = true;
         win::settle(10);

@@ -1392,15 +1392,28 @@ TEST_F(newDesignWalk, LabelsAreCheckedByTheirNetAndARenamedPinTakesItsBussSignal
         click(to);
         keyInDrawing(WXK_ESCAPE, 0);
     };
-    const auto label = [&](zpoint on, const std::string& text) {
+    // A refused label brings the dialog back with the text typed; the designer cancels it there.
+    const auto label = [&](zpoint on, const std::string& text, bool refused = false) {
         click(on);
-        windowSteps walk({{"Label", [&](wxTopLevelWindow& w) {
-                               typeInto(w, 301, text);
-                               clickOk(w);
-                           }}});
+        std::string shownAgain;
+        std::vector<windowSteps::step> steps{{"Label", [&](wxTopLevelWindow& w) {
+                                                  typeInto(w, 301, text);
+                                                  clickOk(w);
+                                              }}};
+        if (refused)
+            steps.push_back({"Label", [&](wxTopLevelWindow& w) {
+                                 if (auto* field = dynamic_cast<wxTextCtrl*>(w.FindWindow(301)))
+                                     shownAgain = field->GetValue().utf8_string();
+                                 static_cast<wxDialog&>(w).EndModal(wxID_CANCEL);
+                             },
+                             true});
+        windowSteps walk(std::move(steps));
         keyInDrawing('L', 0);
         EXPECT_TRUE(win::settleUntil([&] { return walk.done() && !win::openModalDialog(); }));
         EXPECT_FALSE(walk.gaveUp);
+        if (refused) {
+            EXPECT_EQ(shownAgain, text) << "the refused label is shown again";
+        }
     };
     // The label of the wire or bus whose level segment runs through the point.
     const auto labelAt = [&](zpoint on) {
@@ -1424,11 +1437,11 @@ TEST_F(newDesignWalk, LabelsAreCheckedByTheirNetAndARenamedPinTakesItsBussSignal
     label(busMiddle, "D[0-3]");
     EXPECT_EQ(labelAt(busMiddle), "D[0-3]");
     boxes.texts.clear();
-    label(otherBus, "D[0-3]");
+    label(otherBus, "D[0-3]", true);
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"This label is already in use on the page D[0-3]"});
     EXPECT_EQ(labelAt(otherBus), "");
     boxes.texts.clear();
-    label(wireMiddle, "D[0-3]");
+    label(wireMiddle, "D[0-3]", true);
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"This label specifies more than one signal for a wire D[0-3]"});
     EXPECT_EQ(labelAt(wireMiddle), "");
 
