@@ -8,35 +8,25 @@ namespace capture {
 
 namespace {
 
-struct promptState {
-    statusPromptSink sink;
-    std::string last;
-};
-
-promptState& promptsShown() {
-    static promptState s;
-    return s;
+statusPromptSink& promptSink() {
+    static statusPromptSink sink;
+    return sink;
 }
 
 } // namespace
 
 statusPromptSink setStatusPromptSink(statusPromptSink sink) {
-    return std::exchange(promptsShown().sink, std::move(sink));
+    return std::exchange(promptSink(), std::move(sink));
 }
 
 void showStatusPrompt(const std::string& text) {
-    promptsShown().last = text;
-    if (promptsShown().sink)
-        promptsShown().sink(text);
+    if (promptSink())
+        promptSink()(text);
 }
 
 void showStatusPromptId(int stringId) {
     const char* text = resText(stringId);
     showStatusPrompt(text ? text : "");
-}
-
-const std::string& lastStatusPrompt() {
-    return promptsShown().last;
 }
 
 } // namespace capture

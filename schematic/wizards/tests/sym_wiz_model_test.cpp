@@ -157,17 +157,17 @@ TEST(SymbolWizardModelChain, SubcircuitGroupsBecomeRectangleSymbolsInANewLibrary
         d.command(wizid::next);
     });
     s.host.push([&](dialog& d) {
-        EXPECT_EQ(lastStatusPrompt(), "Choose a model library.");
+        EXPECT_EQ(prompts.empty() ? std::string() : prompts.back(), "Choose a model library.");
         d.setItemText(301, (dir / "vendor").string()); // ".lib" is added
         d.command(wizid::next);
     });
     s.host.push([](dialog& d) {
-        EXPECT_EQ(lastStatusPrompt(), "Choose a symbol library.");
+        EXPECT_EQ(prompts.empty() ? std::string() : prompts.back(), "Choose a symbol library.");
         EXPECT_NE(d.getItemText(301).find("vendor.slb"), std::string::npos) << "the model's name with .slb";
         d.command(wizid::next);
     });
     s.host.push([](dialog& d) {
-        EXPECT_EQ(lastStatusPrompt(), "Create a new symbol library?");
+        EXPECT_EQ(prompts.empty() ? std::string() : prompts.back(), "Create a new symbol library?");
         d.command(202);
         EXPECT_FALSE(d.isItemEnabled(wizid::next)) << "no new library, no way on";
         d.command(201);
@@ -175,7 +175,7 @@ TEST(SymbolWizardModelChain, SubcircuitGroupsBecomeRectangleSymbolsInANewLibrary
     });
     std::vector<std::string> withSymbolsAfter;
     s.host.push([&](dialog& d) {
-        EXPECT_EQ(lastStatusPrompt(), "Choose subcircuits to create symbols for.");
+        EXPECT_EQ(prompts.empty() ? std::string() : prompts.back(), "Choose subcircuits to create symbols for.");
         const int header = rowOf(d, 401, ">> 5 Nodes: 1 2 3 4 5");
         ASSERT_GE(header, 0);
         EXPECT_FALSE(d.isItemEnabled(104)) << "nothing selected";
@@ -188,13 +188,13 @@ TEST(SymbolWizardModelChain, SubcircuitGroupsBecomeRectangleSymbolsInANewLibrary
         d.command(wizid::next);
     });
     s.host.push([](dialog& d) { // the generic sub-wizard's description page
-        EXPECT_EQ(lastStatusPrompt(), "Enter symbol description.");
+        EXPECT_EQ(prompts.empty() ? std::string() : prompts.back(), "Enter symbol description.");
         EXPECT_FALSE(d.isItemEnabled(wizid::back));
         d.setItemText(301, "Generic op amp");
         d.command(wizid::finish);
     });
     s.host.push([](dialog& d) { // save
-        EXPECT_EQ(lastStatusPrompt(), "Save symbol library?");
+        EXPECT_EQ(prompts.empty() ? std::string() : prompts.back(), "Save symbol library?");
         d.command(wizid::finish);
     });
     ASSERT_EQ(wiz.run(), wizout::finish);

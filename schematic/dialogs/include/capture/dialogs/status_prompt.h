@@ -1,6 +1,6 @@
 #pragma once
 // The status-bar prompt of the program's window as the dialogs and wizard pages set it, by text
-// or string-table id. The program installs where it goes; without a sink the text is only kept.
+// or string-table id. The program installs where it goes; without a sink the text goes nowhere.
 
 #include <functional>
 #include <string>
@@ -13,7 +13,5 @@ statusPromptSink setStatusPromptSink(statusPromptSink sink);
 void showStatusPrompt(const std::string& text);
 // The string-table text of the id ("" when it has none).
 void showStatusPromptId(int stringId);
-// The last text shown.
-const std::string& lastStatusPrompt();
 
 } // namespace capture
