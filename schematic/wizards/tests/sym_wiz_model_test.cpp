@@ -161,12 +161,12 @@ TEST(SymbolWizardModelChain, SubcircuitGroupsBecomeRectangleSymbolsInANewLibrary
         d.setItemText(301, (dir / "vendor").string()); // ".lib" is added
         d.command(wizid::next);
     });
-    s.host.push([](dialog& d) {
+    s.host.push([&prompts](dialog& d) {
         EXPECT_EQ(prompts.empty() ? std::string() : prompts.back(), "Choose a symbol library.");
         EXPECT_NE(d.getItemText(301).find("vendor.slb"), std::string::npos) << "the model's name with .slb";
         d.command(wizid::next);
     });
-    s.host.push([](dialog& d) {
+    s.host.push([&prompts](dialog& d) {
         EXPECT_EQ(prompts.empty() ? std::string() : prompts.back(), "Create a new symbol library?");
         d.command(202);
         EXPECT_FALSE(d.isItemEnabled(wizid::next)) << "no new library, no way on";
@@ -187,13 +187,13 @@ TEST(SymbolWizardModelChain, SubcircuitGroupsBecomeRectangleSymbolsInANewLibrary
             withSymbolsAfter.push_back(d.listText(402, i));
         d.command(wizid::next);
     });
-    s.host.push([](dialog& d) { // the generic sub-wizard's description page
+    s.host.push([&prompts](dialog& d) { // the generic sub-wizard's description page
         EXPECT_EQ(prompts.empty() ? std::string() : prompts.back(), "Enter symbol description.");
         EXPECT_FALSE(d.isItemEnabled(wizid::back));
         d.setItemText(301, "Generic op amp");
         d.command(wizid::finish);
     });
-    s.host.push([](dialog& d) { // save
+    s.host.push([&prompts](dialog& d) { // save
         EXPECT_EQ(prompts.empty() ? std::string() : prompts.back(), "Save symbol library?");
         d.command(wizid::finish);
     });
