@@ -1,15 +1,16 @@
 // The automatic placer's speed and quality on generated boards of two kinds (placement_board.h:
 // clustered, and parts in cells with the outline grown 1.5 times about its corner): for each size
 // given (50, 200, 1000, 4000 and 8000 components) and each kind, the batch autoplacement
-// (command 30174, the proximity pass a first board gets) through the headless engine host, timed
-// from the command to the end of the batch (processor time and wall time, medians of three from
-// 1000 components on); the total of the nets'
-// minimum spanning trees after it against a random legal placement and against the placement the
-// generator made (lower is better); the placed components outside the outline or overlapping, and
-// those off the placement grid (0);
-// on the smaller boards the autorouter's completion on the placed board. Last, how the time grew
-// from 1000 to 8000 components. A run that leaves a part unplaced, outside the outline,
-// overlapping or off the placement grid ends with a failure, so that the smoke run catches it.
+// (command 30174, the proximity pass a first board gets) through the headless engine host from
+// the parts beside the board (or piled at one point), timed from the command to the end of the
+// batch (processor time and wall time, medians of three from 1000 components on); the total of
+// the nets' minimum spanning trees after it against a random legal placement and against the
+// placement the generator made (lower is better), and the ratsnest the engine draws against the
+// one it draws over the generator's placement; the placed components outside the outline or
+// overlapping, and those off the placement grid (0); on the smaller boards the autorouter's
+// completion on the placed board. Last, how the time grew from 1000 to 8000 components. A run
+// that leaves a part unplaced, outside the outline, overlapping or off the placement grid ends
+// with a failure, so that the smoke run catches it.
 #include "placement_board.h"
 
 #include "pcb/autoroute/autorouter.h"
@@ -29,6 +30,7 @@
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
+#include "boarddb/ratsnest.h"
 #include "tsn_bench/bench_support.h"
 
 #include <algorithm>
@@ -101,14 +103,43 @@ placetest::BoardSpec boardSpec(placetest::BoardKind kind, long components) {
     return spec;
 }
 
-// The board of the size saved as DIR/KIND-SIZE.qel, every part beside it, for the batch program
-// (`pcb_autoplace_run`) to place as a designer would; false when it could not be written.
+// The board of the size with its parts where the placer starts: in columns beside the board, or
+// with PLACEMENT_BENCH_START=pile all at one point beside it, as a merged netlist leaves them
+// (every pin of a net on one spot: the ratsnest's ties decide how its connections run).
+void buildStartBoard(placetest::BoardKind kind, long components) {
+    const placetest::PlacementBoard board = placetest::buildPlacementBoard(boardSpec(kind, components));
+    const char* start = std::getenv("PLACEMENT_BENCH_START");
+    if (!start || std::string(start) != "pile")
+        return;
+    DbRec h;
+    DbGet(&h);
+    for (int32_t c = 1; c <= h.compCount; ++c) {
+        uint8_t r[boarddb::CompRec::size];
+        CompGet(c, r);
+        boarddb::setField(r, boarddb::CompRec::x, board.width + 500 * placetest::kMil);
+        boarddb::setField(r, boarddb::CompRec::y, 0);
+        CompPut(c, r);
+    }
+    DbRepair();
+    TraceAllReconn();
+    DbCalcAllMinMax();
+}
+
+// The board of the size saved as DIR/KIND-SIZE.qel, its parts where the placer starts, for the
+// batch program (`pcb_autoplace_run`) to place as a designer would, with the ratsnest length of
+// the generator's placement to read its figure against; false when it could not be written.
 bool saveBoard(placetest::BoardKind kind, long components, const std::string& dir) {
-    placetest::buildPlacementBoard(boardSpec(kind, components));
+    // The ratsnest of the generator's placement, to read against the placed board's.
+    placetest::placeAt(placetest::buildPlacementBoard(boardSpec(kind, components)).generated);
+    placetest::minimumRatsnest();
+    const double generated = pcb::placement::ratsnestLength() / placetest::kMil;
+    DeleteActiveDatabase();
+    buildStartBoard(kind, components);
     const std::string file = dir + "/" + (kind == placetest::BoardKind::Cells ? "cells-" : "clusters-") +
                              std::to_string(components) + ".qel";
     const bool saved = DbSave(file.c_str(), DbSaveDesign) == 1;
-    std::printf("%s %s\n", saved ? "saved" : "could not save", file.c_str());
+    std::printf("%s %s (ratsnest at the generator's placement: %.0f mils)\n", saved ? "saved" : "could not save",
+                file.c_str(), generated);
     DeleteActiveDatabase();
     return saved;
 }
@@ -128,14 +159,18 @@ long partsOffTheGrid() {
 }
 
 Times placeOnce(placetest::BoardKind kind, long components, bool figures) {
-    const placetest::PlacementBoard board = placetest::buildPlacementBoard(boardSpec(kind, components));
-    double random = 0, generated = 0;
+    double random = 0, generated = 0, generatedDrawn = 0;
     if (figures) {
+        const placetest::PlacementBoard board = placetest::buildPlacementBoard(boardSpec(kind, components));
         placetest::randomLegalPlacement(11);
         random = placetest::minimumRatsnest();
         placetest::placeAt(board.generated);
         generated = placetest::minimumRatsnest();
+        generatedDrawn = pcb::placement::ratsnestLength();
+        DeleteActiveDatabase();
     }
+    // The placer starts where a designer's netlist leaves the parts: beside the board.
+    buildStartBoard(kind, components);
     auto host = std::make_unique<pcb::EngineHost>();
     host->tickStep = 500;
     pcb::placement::installPlacement(true);
@@ -147,12 +182,14 @@ Times placeOnce(placetest::BoardKind kind, long components, bool figures) {
     if (figures) {
         const char* what = title(kind);
         const double placed = placetest::minimumRatsnest();
+        const double drawn = pcb::placement::ratsnestLength();
         tsn::bench::report(what, components, "temperature steps", pcb::placement::annealState().steps, "");
         tsn::bench::report(what, components, "outside or overlapping", f.outside + f.overlapping, "");
         tsn::bench::report(what, components, "not placed", f.notPlaced, "");
         tsn::bench::report(what, components, "off the placement grid", offGrid, "");
         tsn::bench::report(what, components, "ratsnest / random legal", placed / random, "");
         tsn::bench::report(what, components, "ratsnest / generator's", placed / generated, "");
+        tsn::bench::report(what, components, "drawn ratsnest / generator's drawn", drawn / generatedDrawn, "");
         if (components <= 200)
             tsn::bench::report(what, components, "routed", routeCompletion(*host), "%");
     }
