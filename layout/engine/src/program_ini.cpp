@@ -207,20 +207,11 @@ int UGetProfileInt(std::string_view section, std::string_view key, int fallback)
     return v.empty() ? fallback : leadingInt(v);
 }
 
-double UGetProfileDouble(std::string_view section, std::string_view key, double fallback) {
-    const std::string v = UGetProfileString(section, key);
-    return v.empty() ? fallback : leadingDouble(v);
-}
-
 std::string profileDoubleText(double value) {
     // Fixed notation with six decimals, as "%f" in the C locale; the widest double fits.
     char text[400];
     const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
     return r.ec == std::errc() ? std::string(text, r.ptr) : std::string("0.000000");
-}
-
-void UWriteProfileDouble(std::string_view section, std::string_view key, double value) {
-    UWriteProfileString(section, key, profileDoubleText(value));
 }
 
 int UiInit(void* instance, void* mainWindow, std::string_view caption) {

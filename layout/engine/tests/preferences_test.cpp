@@ -35,9 +35,9 @@ TEST_F(Preferences, ProfileReadsCutCommentsAndGiveDefaults) {
     EXPECT_EQ(pcb::UGetProfileInt("S", "F", 7), 0);
     EXPECT_EQ(pcb::UGetProfileInt("S", "G", 7), 7);
     EXPECT_EQ(pcb::UGetProfileInt("S", "H", 7), INT32_MIN) << "clamped, not wrapped";
-    EXPECT_DOUBLE_EQ(pcb::UGetProfileDouble("S", "I", 1), 2500);
+    EXPECT_DOUBLE_EQ(pcb::leadingDouble(pcb::UGetProfileString("S", "I")), 2500);
     EXPECT_EQ(pcb::UGetProfileString("S", "A", 3), "YE");
-    pcb::UWriteProfileDouble("S", "J", 0.25);
+    pcb::UWriteProfileString("S", "J", pcb::profileDoubleText(0.25));
     EXPECT_EQ(pcb::UGetProfileString("S", "J"), "0.250000");
 }
 
@@ -52,9 +52,9 @@ TEST_F(Preferences, NumbersAreWrittenWithAPointUnderADecimalCommaLocale) {
         EXPECT_EQ(pcb::profileDoubleText(c.value), c.text);
     EXPECT_EQ(pcb::profileDoubleText(1e300).size(), 301u + 7u) << "the widest numbers are not cut";
     writeIni("[S]\n");
-    pcb::UWriteProfileDouble("S", "J", 2.5);
+    pcb::UWriteProfileString("S", "J", pcb::profileDoubleText(2.5));
     EXPECT_EQ(pcb::UGetProfileString("S", "J"), "2.500000");
-    EXPECT_DOUBLE_EQ(pcb::UGetProfileDouble("S", "J", 0), 2.5);
+    EXPECT_DOUBLE_EQ(pcb::leadingDouble(pcb::UGetProfileString("S", "J")), 2.5);
 }
 
 TEST_F(Preferences, MissingIniGivesEmptyValuesAndDropsWrites) {

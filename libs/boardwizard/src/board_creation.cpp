@@ -240,7 +240,7 @@ bool takeImportedOutline(const std::string& technology) {
         nicks.push_back(getField(r.data(), ObsRec::layer) ? layerNick(getField(r.data(), ObsRec::layer))
                                                           : "");
     DeleteActiveDatabase();
-    SetActiveDatabase(FindDatabaseName(technology.c_str()));
+    SetActiveDatabaseName(technology.c_str());
     DbRec to;
     DbGet(&to);
     const double scale = from.inchesPerBase / to.inchesPerBase;

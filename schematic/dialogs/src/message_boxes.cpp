@@ -129,12 +129,4 @@ int askYesNoText(const std::string& text, int captionId, int defaultFlag) {
     return askYesNo(captionOf(captionId), text, defaultFlag);
 }
 
-int showInfoIdPair(int textId1, int textId2, int captionId) {
-    return showInfo(captionOf(captionId), std::string(resText(textId1)) + resText(textId2));
-}
-
-int showWarningId(int textId) {
-    return showWarning(resText(textId));
-}
-
 } // namespace capture

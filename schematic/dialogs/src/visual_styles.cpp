@@ -54,19 +54,9 @@ bool IsAppThemed() {
     return p && p->isAppThemed();
 }
 
-bool IsThemeActive() {
-    themeProvider* p = provider();
-    return p && p->isThemeActive();
-}
-
 themeData OpenThemeData(int window, const std::string& classList) {
     themeProvider* p = provider();
     return p ? p->openThemeData(window, classList) : 0;
-}
-
-themeResult DrawThemeParentBackground(int window, themeCanvas& canvas, const themeRect& r) {
-    themeProvider* p = provider();
-    return p ? p->drawThemeParentBackground(window, canvas, r) : themeFailed;
 }
 
 bool themeHandle::open(int window, const std::string& classList) {
@@ -98,11 +88,6 @@ themeData themeHandle::detach() {
 themeResult themeHandle::GetThemeColor(int part, int st, int property, uint32_t& color) const {
     themeProvider* p = provider();
     return p ? p->getThemeColor(theme_, part, st, property, color) : themeFailed;
-}
-
-uint32_t themeHandle::GetThemeSysColor(int index) const {
-    themeProvider* p = provider();
-    return p ? p->getThemeSysColor(theme_, index) : 0x00FFFFFFu;
 }
 
 themeResult themeHandle::DrawThemeBackground(themeCanvas& canvas, int part, int st, const themeRect& r,

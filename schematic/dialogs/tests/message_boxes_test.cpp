@@ -32,7 +32,7 @@ struct boxScope {
     }
 };
 
-const resString boxTestStrings[] = {{91001, "First part."}, {91002, "Second part."}, {91003, "Title"}};
+const resString boxTestStrings[] = {{91001, "First part."}, {91003, "Title"}};
 
 TEST(MessageBoxes, AnswersButtonsAndDefaults) {
     boxScope scope;
@@ -71,17 +71,16 @@ TEST(MessageBoxes, CaptionsAndStringTableTexts) {
     boxScope scope;
     const std::string before = boxProgramName();
     setBoxProgramName("Brevane");
-    showInfoIdPair(91001, 91002, 0);
+    warnOkCancelIds(91001, 0);
     EXPECT_EQ(scope.boxes.back().caption, "Brevane");
-    EXPECT_EQ(scope.boxes.back().text, "First part.Second part.");
-    EXPECT_EQ(scope.boxes.back().icon, platform::MbIcon::Information);
+    EXPECT_EQ(scope.boxes.back().text, "First part.");
+    EXPECT_EQ(scope.boxes.back().icon, platform::MbIcon::Warning);
     askYesNoCancelIds(99999, 91003);
     EXPECT_EQ(scope.boxes.back().caption, "Title");
     EXPECT_EQ(scope.boxes.back().text, "") << "an id without text gives an empty text";
-    showWarningId(91001);
+    showWarning("Careful.");
     EXPECT_EQ(scope.boxes.back().caption, "") << "the toolkit's default caption";
-    EXPECT_EQ(scope.sounds,
-              (std::vector<boxSound>{boxSound::information, boxSound::question, boxSound::exclamation}));
+    EXPECT_EQ(scope.sounds, (std::vector<boxSound>{boxSound::question, boxSound::question, boxSound::exclamation}));
     setBoxProgramName(before);
 }
 

@@ -19,7 +19,6 @@ class fakeTheme : public themeProvider {
 public:
     explicit fakeTheme(themeCalls& calls, bool themed = true) : calls_(calls), themed_(themed) {}
     bool isAppThemed() override { return themed_; }
-    bool isThemeActive() override { return themed_; }
     themeData openThemeData(int window, const std::string& classList) override {
         if (classList != "BUTTON" || window == 0)
             return 0;
@@ -36,14 +35,9 @@ public:
         color = 0x00993300;
         return themeOk;
     }
-    uint32_t getThemeSysColor(themeData, int) override { return 0x00123456; }
     themeResult drawThemeBackground(themeData, themeCanvas& canvas, int, int, const themeRect& r,
                                     const themeRect& clip) override {
         canvas.frameRect(r, 0x00808080, clip);
-        return themeOk;
-    }
-    themeResult drawThemeParentBackground(int, themeCanvas& canvas, const themeRect& r) override {
-        canvas.fillRect(r, 0x00F0F0F0);
         return themeOk;
     }
 
@@ -56,7 +50,6 @@ private:
 class pixelCanvas : public themeCanvas {
 public:
     std::set<std::pair<int, int>> pixels;
-    void fillRect(const themeRect&, uint32_t) override {}
     void frameRect(const themeRect& r, uint32_t, const themeRect& clip) override {
         auto put = [&](int x, int y) {
             if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
@@ -76,13 +69,10 @@ public:
 TEST(VisualStyles, WithoutAThemeEveryWrapperAnswersItsFallbackAndTheLoaderIsAskedOnce) {
     setThemeLoader([] { return std::unique_ptr<themeProvider>(); });
     EXPECT_FALSE(IsAppThemed());
-    EXPECT_FALSE(IsThemeActive());
     EXPECT_EQ(OpenThemeData(5, "BUTTON"), 0u);
     pixelCanvas canvas;
-    EXPECT_EQ(DrawThemeParentBackground(5, canvas, {0, 0, 10, 10}), themeFailed);
     themeHandle theme;
     theme.set(9); // a handle held while the library is gone
-    EXPECT_EQ(theme.GetThemeSysColor(15), 0x00FFFFFFu);
     uint32_t color = 1;
     EXPECT_EQ(theme.GetThemeColor(4, 1, 3803, color), themeFailed);
     EXPECT_EQ(color, 1u) << "the caller's output stays untouched";
@@ -103,7 +93,6 @@ TEST(VisualStyles, ThemedLabelsTakeTheGroupBoxColourAndLinesShowOnlyTheFramesTop
     themeCalls calls;
     setThemeLoader([&] { return std::make_unique<fakeTheme>(calls); });
     EXPECT_TRUE(IsAppThemed());
-    EXPECT_TRUE(IsThemeActive());
     EXPECT_EQ(uxThemeLoadAttempts(), 1) << "loaded once for every call";
 
     {
@@ -112,7 +101,6 @@ TEST(VisualStyles, ThemedLabelsTakeTheGroupBoxColourAndLinesShowOnlyTheFramesTop
         EXPECT_EQ(none.close(), themeOk) << "nothing to close";
         themeHandle held(5, "BUTTON");
         EXPECT_FALSE(held.isNull());
-        EXPECT_EQ(held.GetThemeSysColor(15), 0x00123456u);
         EXPECT_TRUE(held.open(6, "BUTTON")) << "reopening closes the first";
         EXPECT_EQ(calls.closed, 1);
         const themeData kept = held.detach();

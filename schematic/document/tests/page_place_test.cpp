@@ -81,7 +81,7 @@ TEST_F(DocumentPagePlace, TargetsOfThePageReachTheirItems) {
     used->consumed = 1;
     for (attribute* a : {static_cast<attribute*>(here), static_cast<attribute*>(otherPage),
                          static_cast<attribute*>(noItem), static_cast<attribute*>(used)}) {
-        sch.addPendingTarget(a);
+        sch.addPendingTargets({a});
         targets.append(a);
     }
     EXPECT_EQ(pg->applyTargetAttributes(targets), 0);

@@ -184,7 +184,7 @@ TEST_F(DocumentPageStore, TargetListsKeepOneOverridePerTargetAndName) {
     EXPECT_TRUE(pg->appliedTargets.contains(newer));
 
     auto* design = new targetAttr("1;6:", "VALUE", "1k");
-    sch.addPendingTarget(design);
+    sch.addPendingTargets({design});
     pg->addTarget(design);
     pg->addTarget(design);
     EXPECT_EQ(pg->appliedTargets.count(), 2) << "a design's target is added once";

@@ -196,7 +196,7 @@ TEST_F(DocumentDesign, TargetValuesAreSetOnceAndAnInstanceEditOnlyCommitsThem) {
     // While an instance is edited a save writes nothing and commits what is pending.
     ASSERT_EQ(design.setInstanceEditMode(1) >= 0, true);
     auto* pending = new targetAttr("3;10:", "VALUE", "4u7");
-    design.addPendingTarget(pending);
+    design.addPendingTargets({pending});
     EXPECT_FALSE(design.targets.contains(pending));
     EXPECT_EQ(design.save(file.c_str()), 0);
     EXPECT_EQ(tsn::test::readFile(file), saved);
@@ -227,8 +227,8 @@ TEST_F(DocumentDesign, AnInstanceClosingFreesOnlyTheValuesItMade) {
     {
         schematic instance;
         instance.parent = &design;
-        instance.addPendingTarget(held);
-        instance.addPendingTarget(new watchedTarget("3;10:", "4u7", ownFreed));
+        instance.addPendingTargets({held});
+        instance.addPendingTargets({new watchedTarget("3;10:", "4u7", ownFreed)});
         EXPECT_TRUE(instance.pendingTargets.contains(held));
     }
     EXPECT_FALSE(heldFreed) << "the design's value outlives the instance";

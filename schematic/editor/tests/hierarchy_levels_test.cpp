@@ -506,7 +506,7 @@ TEST_F(instanceWindows, AnInstancesSaveGoesIntoTheRootsFileAndLeavesTheChildsFil
     levelWindowHarness& root = open(top());
     levelWindowHarness& x1 = push(root, "X1");
     // A value of this instance, as the instance's editing leaves it pending.
-    x1.doc.getSchematic()->addPendingTarget(new targetAttr("1;2:\"amp\";1;3:", akREFDES, "R12"));
+    x1.doc.getSchematic()->addPendingTargets({new targetAttr("1;2:\"amp\";1;3:", akREFDES, "R12")});
     EXPECT_TRUE(x1.doc.isModified());
     ASSERT_EQ(x1.doc.save(), 0);
     EXPECT_FALSE(x1.doc.isModified());
@@ -554,7 +554,7 @@ TEST_F(instanceWindows, TheApplicationOpensEachInstanceOnceAndClosesInstancesBef
     x2Path.pushLevel("X2");
     EXPECT_EQ(app.openInstance(amp().string(), *root, "1;3:", x2Path), definition);
 
-    x1->getSchematic()->addPendingTarget(new targetAttr("1;2:\"amp\";1;3:", akREFDES, "R12"));
+    x1->getSchematic()->addPendingTargets({new targetAttr("1;2:\"amp\";1;3:", akREFDES, "R12")});
     // Closing the root asks first whether the whole hierarchy may go: No keeps it all open.
     EXPECT_FALSE(app.closeDocument(root));
     ASSERT_FALSE(asked.empty());

@@ -62,10 +62,6 @@ targetListIndex* schematic::targetIndex(bool build) {
     return targetIndex_.get();
 }
 
-void schematic::addPendingTarget(attribute* a) {
-    addPendingTargetTo(a, root() == this ? targetIndex(false) : nullptr);
-}
-
 void schematic::addPendingTargets(const std::vector<attribute*>& made) {
     if (made.empty())
         return;

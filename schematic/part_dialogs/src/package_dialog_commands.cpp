@@ -14,9 +14,6 @@
 #include "capture/pkgdef.h"
 #include "capture/string_table.h"
 #include "capture/wizards/part_wiz_pins.h"
-#include "capture/wizards/sym_wiz_model_pages.h"
-#include "capture/wizards/sym_wiz_pages.h"
-#include "capture/wizards/sym_wiz_state.h"
 #include "platform/message_box.h"
 
 #include <fstream>
@@ -213,117 +210,6 @@ int importPackage(symEditor& editor, const fs::path& given) {
             return 1;
         return storePackageCopy(*state.packages, *read, name) ? 1 : 0;
     }
-}
-
-} // namespace capture
-
-namespace capture {
-
-namespace {
-
-// The creation wizard as the part editor runs it: a symbol finished for the edited library is
-// written into a scratch library (the edited one is held by the editor and is not written
-// behind its back); one finished for another library is written there as usual.
-class editorSymbolWizard : public symCreateWiz {
-public:
-    editorSymbolWizard(std::string edited, std::string scratch)
-        : edited_(std::move(edited)), scratch_(std::move(scratch)) {
-        state.libraryPath = edited_;
-    }
-    void onFinish() override {
-        std::error_code ec;
-        intoEditor = state.startChoice == 1 &&
-                     fs::weakly_canonical(state.libraryPath, ec) == fs::weakly_canonical(edited_, ec);
-        if (intoEditor)
-            state.libraryPath = scratch_;
-        symCreateWiz::onFinish();
-    }
-    bool intoEditor = false;
-
-private:
-    std::string edited_, scratch_;
-};
-
-} // namespace
-
-// The Symbol Wizard from the part editor: a symbol built for the edited library becomes the
-// editor's new, unsaved symbol, and a package made in the wizard's package step goes into the
-// editor's package library; saving writes both.
-int symbolWizardForEditor(symEditor& editor) {
-    symState& state = editor.state;
-    if (!state.library)
-        return 1;
-    std::error_code ec;
-    const fs::path scratch = fs::temp_directory_path(ec) / ("symwiz-" + std::to_string(::getpid()));
-    fs::create_directories(scratch, ec);
-    const fs::path scratchLibrary = scratch / "wizard.slb";
-    fs::remove(scratchLibrary, ec);
-    fs::remove(fs::path(scratchLibrary).replace_extension(".plb"), ec);
-    const std::string edited = state.libraryPath();
-    auto owned = std::make_unique<editorSymbolWizard>(edited, scratchLibrary.string());
-    editorSymbolWizard& wizard = *owned;
-    // The editor shows the symbol being built: every change a page makes is drawn at once, and
-    // the pins of the page's selected rows are selected there.
-    wizard.state.redraw = [&editor, &wizard] {
-        editor.showWizardSymbol(wizard.state.symbol.get(), wizard.state.editorSelection);
-    };
-    // The model-library chain writes its target library itself, perhaps the edited one: the
-    // editor lets go of it meanwhile (its changes were offered for saving first) and then
-    // shows the library written, or the one it had when none was.
-    wizard.state.releaseEditorLibrary = [&editor] { editor.commands.newSymbolLibrary(editor.state, false); };
-    wizard.state.openInEditor = [&editor, edited](const std::string& written) {
-        std::error_code exists;
-        const std::string shown = fs::is_regular_file(written, exists) ? written : edited;
-        if (!shown.empty() && fs::is_regular_file(shown, exists))
-            editor.commands.openSymbolLibrary(editor.state, shown);
-    };
-    // A library the save page writes is configured, and the open designs take its symbols.
-    std::function<void(const std::string&)>& saved = modelSymbolsSavedHook();
-    const auto savedWas = std::exchange(saved, [&editor](const std::string& written) {
-        configureSymbolLibrary(written);
-        if (editor.commands.libraryWritten)
-            editor.commands.libraryWritten(written);
-    });
-    wizard.run();
-    wizard.state.redraw = nullptr;
-    editor.showWizardSymbol(nullptr, {});
-    int result = 1;
-    if (wizard.stored == 0 && wizard.state.symbol && wizard.intoEditor) {
-        const std::string name = wizard.state.symbol->name() ? wizard.state.symbol->name() : "";
-        symlib built;
-        symdef* found = nullptr;
-        takeLibraryReports();
-        if (built.load(pathFrom(scratchLibrary.string())) == 0 &&
-            built.findSymbol(name.c_str(), &found) == 0 && found) {
-            auto copy = std::make_unique<symdef>(name.c_str());
-            copy->clearPins();
-            copy->assignFrom(*found, state.library.get());
-            copy->setLibrary(nullptr);
-            copy->state = defState::fresh;
-            state.setSymbol(std::move(copy));
-            state.unnamed = false;
-            state.symbol->markModified();
-            result = 0;
-        } else {
-            showReported(symmsg::libraryInitError, name);
-        }
-        if (result == 0 && wizard.packageStored == 0 && wizard.state.package && state.packages) {
-            const std::string packageName = wizard.state.package->name() ? wizard.state.package->name() : "";
-            pkglib packages;
-            pkgdef* package = nullptr;
-            if (packages.load(pathFrom(fs::path(scratchLibrary).replace_extension(".plb").string())) == 0 &&
-                packages.getPackage(packageName.c_str(), &package) == 0 && package)
-                storePackageCopy(*state.packages, *package, packageName);
-        }
-    }
-    // The pages go before the scratch library: a model-library page hands the editor its
-    // library back as it closes.
-    owned.reset();
-    saved = savedWas;
-    fs::remove_all(scratch, ec);
-    editor.commands.updateTitle(state);
-    editor.commands.host().redraw();
-    return result;
 }
 
 // The Part Wizard from the part editor: "Create Part" opens the part's library in the editor

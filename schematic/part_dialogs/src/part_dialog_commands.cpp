@@ -310,7 +310,6 @@ void installPartDialogCommands() {
     partDialogRunner(symcmd::print) = printWithDialog;
     partDialogRunner(symcmd::pinType) = pinTypeWithDialog;
     changePinRunner() = changePinOfEditor;
-    symbolWizardRunner() = symbolWizardForEditor;
     partDialogRunner(symcmd::partWizard) = partWizardForEditor;
 }
 

@@ -43,9 +43,7 @@ void drawSymbolEditor(const symState& s, const zbox* clip) {
     if (!env)
         return;
     const zpoint at = s.origin;
-    if (s.wizardSymbol)
-        s.wizardSymbol->drawInEditor(at, clip);
-    else if (s.symbol)
+    if (s.symbol)
         s.symbol->drawInEditor(at, clip);
     drawSelection(s, at);
     if (s.gesture)

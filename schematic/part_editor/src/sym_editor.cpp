@@ -144,28 +144,9 @@ std::function<int(symEditor&, pindef&)>& changePinRunner() {
     return runner;
 }
 
-std::function<int(symEditor&)>& symbolWizardRunner() {
-    static std::function<int(symEditor&)> runner;
-    return runner;
-}
-
-// The library is offered for saving first, then a new symbol (without the Definition dialog)
-// is built by the wizard; the view fits it afterwards.
-int symEditor::symbolWizard() {
-    if (!symbolWizardRunner())
-        return 1;
-    if (commands.askSaveLibrary(state, false))
-        return 1;
-    if (const int err = commands.newSymbol(state))
-        return err;
-    const int result = symbolWizardRunner()(*this);
-    if (result == 0)
-        commands.zoomFit(state);
-    return result;
-}
-
-// The same for the Part Wizard, whose "Create Part" opens the part's library in the window and
-// saves it with the part.
+// The Part Wizard: the library is offered for saving first, then a new symbol (without the
+// Definition dialog) is built by the wizard, whose "Create Part" opens the part's library in the
+// window and saves it with the part; the view fits it afterwards.
 int symEditor::partWizard() {
     const auto& runner = partDialogRunner(symcmd::partWizard);
     if (!runner)
@@ -195,15 +176,6 @@ symEditor::symEditor(symHost& host)
 
 symEditor::~symEditor() {
     detail::unlistPartEditor(this);
-}
-
-void symEditor::showWizardSymbol(const symdef* symbol, const std::vector<const pindef*>& selected) {
-    state.selection.clear();
-    state.wizardSymbol = symbol;
-    if (symbol)
-        for (const pindef* p : selected)
-            state.selection.addPin(const_cast<pindef*>(p));
-    commands.host().redraw();
 }
 
 int symEditor::addPinFromPalette(int entry) {

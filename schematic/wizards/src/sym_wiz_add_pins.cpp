@@ -152,12 +152,6 @@ void mgrWizAddPins::renumber(int side) {
 }
 
 void mgrWizAddPins::relayout() {
-    // The editor shows the pins of the current side's selected rows selected, once the symbol
-    // is laid out (which redraws it).
-    state_->editorSelection.clear();
-    const int side = currentSide();
-    for (int i : selectedRows(side))
-        state_->editorSelection.push_back(rows_[side][static_cast<size_t>(i)]);
     layoutWizardSymbol(*state_);
 }
 
@@ -283,8 +277,6 @@ void mgrWizAddPins::deleteSelected() {
     const int side = currentSide();
     std::vector<int> selected = selectedRows(side);
     symdef& sym = *state_->symbol;
-    // The editor lets go of the pins before they go.
-    state_->editorSelection.clear();
     state_->changed();
     for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
         pindef* pin = rows_[side][static_cast<size_t>(*it)];
@@ -462,7 +454,6 @@ int mgrWizAddPins::onCommand(int id, int code) {
 }
 
 int mgrWizAddPins::checkNext() {
-    state_->editorSelection.clear();
     state_->changed();
     return 0;
 }

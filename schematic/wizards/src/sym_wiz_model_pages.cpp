@@ -166,11 +166,6 @@ mgrWizChooseSymLib::mgrWizChooseSymLib(std::string modelPath, symWizState* state
     : modelPath_(std::move(modelPath)), state_(state) {
     helpTopic = 53778;
     symbolPath = (fs::path(modelPath_).replace_extension(".slb")).string();
-    if (state_ && state_->releaseEditorLibrary) {
-        state_->releaseEditorLibrary();
-        state_->symbol.reset();
-        state_->package.reset();
-    }
 }
 
 mgrWizChooseSymLib::~mgrWizChooseSymLib() {
@@ -178,8 +173,6 @@ mgrWizChooseSymLib::~mgrWizChooseSymLib() {
     std::error_code ec;
     if (!workPath.empty())
         fs::remove(workPath, ec);
-    if (state_ && state_->openInEditor)
-        state_->openInEditor(symbolPath);
 }
 
 // Folded, the page shows the library name and the first row of wizard buttons; unfolded, the

@@ -153,9 +153,6 @@ int mgrWizReviewPins::onButton(int id) {
     default:
         break;
     }
-    state_->editorSelection.clear();
-    for (int i : listSelectedItems(reviewList))
-        state_->editorSelection.push_back(rowPins_[static_cast<size_t>(i)]);
     state_->changed();
     return 0;
 }
@@ -173,7 +170,6 @@ int mgrWizReviewPins::onCommand(int id, int code) {
 int mgrWizReviewPins::checkNext() {
     if (checkDuplicates())
         return 1;
-    state_->editorSelection.clear();
     state_->changed();
     return 0;
 }

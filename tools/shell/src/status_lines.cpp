@@ -5,7 +5,6 @@
 #include "boarddb/errors.h"
 
 #include <array>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,15 +36,6 @@ int32_t UStatusLine(int16_t n, const char* text) {
     if (statusToStderr())
         std::fprintf(stderr, "%s\n", kept.c_str());
     return 1;
-}
-
-int32_t UStatusLineFormat(int16_t n, const char* format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return UStatusLine(n, buffer);
 }
 
 std::string statusLineText(int n) {

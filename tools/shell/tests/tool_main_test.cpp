@@ -183,14 +183,12 @@ TEST_F(ToolMainTest, StatusLinesAreKeptAndDrawn) {
         UStatusLine(2, "third");
         EXPECT_EQ(UStatusLine(101, "ignored"), 0);
         UStatusLine(100, std::string(300, 'x').c_str());
-        UStatusLineFormat(5, "%d of %s", 3, "lines");
         return 1;
     });
     EXPECT_EQ(statusLineText(2), "third");
     EXPECT_EQ(statusLineText(100).size(), StatusLineTextMax);
-    EXPECT_EQ(statusLineText(5), "3 of lines");
     EXPECT_EQ(statusLineText(101), "");
-    ASSERT_EQ(log.statusLines.size(), 5u);
+    ASSERT_EQ(log.statusLines.size(), 4u);
     EXPECT_EQ(log.statusLines[1], (std::pair<int, std::string>{2, "second, longer"}));
 }
 

@@ -42,8 +42,6 @@ bool UWriteProfileKeys(std::string_view section,
 int UGetProfileBool(std::string_view section, std::string_view key);
 int UGetProfileBoolDefault(std::string_view section, std::string_view key, int fallback);
 int UGetProfileInt(std::string_view section, std::string_view key, int fallback);
-double UGetProfileDouble(std::string_view section, std::string_view key, double fallback);
-void UWriteProfileDouble(std::string_view section, std::string_view key, double value);
 // A number as the INI holds it: "%f" with a point, whatever the user's locale.
 std::string profileDoubleText(double value);
 // Whether the text reads as true: "YES", "Y", "TRUE", "PASS" or "1" in any case.

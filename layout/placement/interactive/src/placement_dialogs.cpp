@@ -57,10 +57,18 @@ std::string trimmed(std::string s) {
     return s;
 }
 
-std::string designName() {
+// The open design as the dialogs remember it: its database's name and creation time, so that
+// a new design, or the same file opened again, starts from the defaults.
+struct DesignKey {
+    std::string name;
+    uint32_t created = 0;
+    bool operator==(const DesignKey&) const = default;
+};
+
+DesignKey openDesignKey() {
     char name[1024] = {};
     GetActiveDatabaseName(name);
-    return name;
+    return {name, GetActiveDatabaseSysTime()};
 }
 
 // The part held as the dialog opened (0 none): the array's first part when it is of the chosen
@@ -71,7 +79,7 @@ std::string browsedFromLibrary;
 
 // The texts of the last OK, with the design they belong to.
 struct Remembered {
-    std::string design;
+    DesignKey design;
     std::vector<EditField> fields;
 };
 Remembered remembered;
@@ -284,8 +292,7 @@ EditForm circularArrayForm() {
     text(arrayctl::Increment, "Angle Increment", "0");
     text(arrayctl::Added, "Added Angle", "0");
     // The texts of the last OK on this design.
-    const std::string design = designName();
-    if (remembered.design == design && !remembered.fields.empty())
+    if (remembered.design == openDesignKey() && !remembered.fields.empty())
         for (const EditField& r : remembered.fields)
             if (EditField* x = f.field(r.id); x && r.id != arrayctl::RefDes)
                 *x = r;
@@ -356,7 +363,7 @@ int CircArrayRun() {
             UMessageInfo(f.error);
         return 0;
     }
-    remembered = {designName(), f.fields};
+    remembered = {openDesignKey(), f.fields};
     return circularArrayApply(a) == 1 ? 1 : 0;
 }
 

@@ -12,7 +12,10 @@
 #include "boarddb/footprints.h"
 #include "boarddb/units.h"
 
+#include <chrono>
+#include <ctime>
 #include <functional>
+#include <thread>
 
 namespace placetest {
 namespace {
@@ -108,6 +111,13 @@ TEST_F(PlacementDialogs, FourPartsAddedThroughTheDialogLieOnTheCircleTurnedWithI
     // Undo takes the four away at once.
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(parts(), before);
+    // The same file opened again is another design, even under the same name: the texts are the
+    // defaults once more (its database is made in a later second of the clock).
+    const auto created = std::time_t(GetActiveDatabaseSysTime());
+    while (std::time(nullptr) == created)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(host->open((dir.path() / "top.qel").string()), 1) << host->lastMessage();
+    EXPECT_EQ(pcb::place::circularArrayForm().field(actl::Count)->text, "1");
 }
 
 TEST_F(PlacementDialogs, ArrayFieldsThatCannotBeReadOrFitAreRefusedAndNothingIsAdded) {

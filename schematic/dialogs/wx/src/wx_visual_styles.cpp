@@ -21,7 +21,6 @@ constexpr themeData buttonTheme = 1;
 class toolkitTheme : public themeProvider {
 public:
     bool isAppThemed() override { return true; }
-    bool isThemeActive() override { return true; }
     themeData openThemeData(int, const std::string& classList) override {
         return classList == "BUTTON" || classList == "GLOBALS" ? buttonTheme : 0;
     }
@@ -32,18 +31,11 @@ public:
         color = toBgr(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
         return themeOk;
     }
-    uint32_t getThemeSysColor(themeData, int index) override {
-        return toBgr(wxSystemSettings::GetColour(static_cast<wxSystemColour>(index)));
-    }
     themeResult drawThemeBackground(themeData theme, themeCanvas& canvas, int part, int, const themeRect& r,
                                     const themeRect& clip) override {
         if (theme != buttonTheme || part != groupBoxPart)
             return themeFailed;
         canvas.frameRect(r, toBgr(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)), clip);
-        return themeOk;
-    }
-    themeResult drawThemeParentBackground(int, themeCanvas& canvas, const themeRect& r) override {
-        canvas.fillRect(r, toBgr(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
         return themeOk;
     }
 };
@@ -52,12 +44,6 @@ public:
 
 std::unique_ptr<themeProvider> makeToolkitTheme() {
     return std::make_unique<toolkitTheme>();
-}
-
-void DcThemeCanvas::fillRect(const themeRect& r, uint32_t color) {
-    dc_.SetPen(*wxTRANSPARENT_PEN);
-    dc_.SetBrush(wxBrush(fromBgr(color)));
-    dc_.DrawRectangle(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 void DcThemeCanvas::frameRect(const themeRect& r, uint32_t color, const themeRect& clip) {

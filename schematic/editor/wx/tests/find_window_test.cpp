@@ -254,7 +254,7 @@ TEST(findWindow, PushIntoAnInstanceWithValuesEditsThatInstanceOnly) {
         EXPECT_FALSE(viewCommandState(cmd::del, &x1->view(), x1->commandFacts(), true, true).enabled)
             << "nothing deletes from an instance copy";
         // A value of the instance, as its editing leaves it pending, saved through the window.
-        x1->document().getSchematic()->addPendingTarget(new targetAttr("1;2:\"amp\";1;3:", akREFDES, "R12"));
+        x1->document().getSchematic()->addPendingTargets({new targetAttr("1;2:\"amp\";1;3:", akREFDES, "R12")});
         frame->ProcessCommand(toolkitId(cmd::save));
         win::settle();
         EXPECT_NE(tsn::test::readFile(topFile).find("REFDES=R12"), std::string::npos);

@@ -138,10 +138,9 @@ public:
     int collectsSimulationData() const { return simDataCollection.empty() ? 0 : 1; }
 
     // ---- target attributes ----
-    // Takes a target attribute made while editing into the pending list (which a save commits
-    // into the target list); an older pending value of the same target and name is superseded.
-    void addPendingTarget(attribute* a);
-    // The same for each attribute in turn (a page's applied targets handed in).
+    // Takes target attributes made while editing (a page's applied targets handed in) into the
+    // pending list, which a save commits into the target list; an older pending value of the
+    // same target and name is superseded.
     void addPendingTargets(const std::vector<attribute*>& made);
     // Takes a target attribute the design held out of its lists (a value replaced, superseded
     // or removed). A version of an item kept for undo may still hold it, so the root keeps it,

@@ -12,9 +12,9 @@ inline constexpr int StatusLineCount = 101;
 inline constexpr size_t StatusLineTextMax = 255;
 
 // Sets status line n to the text (at most 255 characters are kept). Lines above 100 are
-// ignored (0); a negative line is a fatal library error (33402).
+// ignored (0); a negative line is a fatal library error (33402). A numbered message is
+// formatted by `catalogueText`, whose arguments are checked against the message.
 int32_t UStatusLine(int16_t n, const char* text);
-int32_t UStatusLineFormat(int16_t n, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The text of line n; empty when the line was never set or n is out of range.
 std::string statusLineText(int n);

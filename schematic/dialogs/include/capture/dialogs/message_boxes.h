@@ -45,8 +45,5 @@ int askYesNoCancelIds(int textId, int captionId, int defaultFlag = 0);
 int askOkCancelText(const std::string& text, int captionId, int defaultFlag = 0);
 int warnOkCancelText(const std::string& text, int captionId, int defaultFlag = 0);
 int askYesNoText(const std::string& text, int captionId, int defaultFlag = 0);
-// The text of the first id directly followed by that of the second.
-int showInfoIdPair(int textId1, int textId2, int captionId);
-int showWarningId(int textId);
 
 } // namespace capture

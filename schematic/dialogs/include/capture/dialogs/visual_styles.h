@@ -31,7 +31,6 @@ struct themeRect {
 class themeCanvas {
 public:
     virtual ~themeCanvas() = default;
-    virtual void fillRect(const themeRect& r, uint32_t color) = 0;
     virtual void frameRect(const themeRect& r, uint32_t color, const themeRect& clip) = 0;
 };
 
@@ -40,16 +39,13 @@ class themeProvider {
 public:
     virtual ~themeProvider() = default;
     virtual bool isAppThemed() = 0;
-    virtual bool isThemeActive() = 0;
     // 0 when the window's class list has no theme data.
     virtual themeData openThemeData(int window, const std::string& classList) = 0;
     virtual themeResult closeThemeData(themeData theme) = 0;
     virtual themeResult getThemeColor(themeData theme, int part, int state, int property,
                                       uint32_t& color) = 0;
-    virtual uint32_t getThemeSysColor(themeData theme, int index) = 0;
     virtual themeResult drawThemeBackground(themeData theme, themeCanvas& canvas, int part, int state,
                                             const themeRect& r, const themeRect& clip) = 0;
-    virtual themeResult drawThemeParentBackground(int window, themeCanvas& canvas, const themeRect& r) = 0;
 };
 
 // Installs how the theme is loaded (null: no theme); forgets a loaded one.
@@ -61,11 +57,9 @@ void uxThemeUnload();
 // How many times the loader was asked (for tests: once per load).
 int uxThemeLoadAttempts();
 
-// The wrappers with their fallbacks: false, 0, 0x00FFFFFF (white) or themeFailed.
+// The wrappers with their fallbacks: false, 0 or themeFailed.
 bool IsAppThemed();
-bool IsThemeActive();
 themeData OpenThemeData(int window, const std::string& classList);
-themeResult DrawThemeParentBackground(int window, themeCanvas& canvas, const themeRect& r);
 
 class themeHandle {
 public:
@@ -87,7 +81,6 @@ public:
     bool isNull() const { return theme_ == 0; }
 
     themeResult GetThemeColor(int part, int state, int property, uint32_t& color) const;
-    uint32_t GetThemeSysColor(int index) const;
     themeResult DrawThemeBackground(themeCanvas& canvas, int part, int state, const themeRect& r,
                                     const themeRect& clip) const;
 

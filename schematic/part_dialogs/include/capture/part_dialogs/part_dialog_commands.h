@@ -28,8 +28,6 @@ int editSymbolAttributes(symEditor& editor);
 int printWithDialog(symEditor& editor);
 int pinTypeWithDialog(symEditor& editor);
 int changePinOfEditor(symEditor& editor, pindef& pin);
-// The Symbol Wizard: the symbol it builds becomes the editor's new, unsaved symbol.
-int symbolWizardForEditor(symEditor& editor);
 // The Part Wizard: the part it creates is stored into its library, which the editor shows.
 int partWizardForEditor(symEditor& editor);
 

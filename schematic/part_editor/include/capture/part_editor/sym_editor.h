@@ -66,9 +66,7 @@ std::function<int(symEditor&)>& pinListRunner();
 // Change on a pin (the Change Pin dialog), installed by the program; without it the editor
 // asks for the name and number.
 std::function<int(symEditor&, pindef&)>& changePinRunner();
-// The Symbol Wizard over a new symbol of the window's library (0: the wizard built it).
 // The Part Wizard is the part dialog runner of symcmd::partWizard (0: a part was created).
-std::function<int(symEditor&)>& symbolWizardRunner();
 // The library dialogs' commands (Definition, Copy, Remove, Export, Import, Export DXF), by
 // command id, installed by the program; an id without one runs the editor's own prompts.
 std::function<int(symEditor&)>& partDialogRunner(int id);
@@ -95,16 +93,10 @@ public:
     // shape of the pins placed from now on, then a pin follows the pointer as Draw > Pin does.
     int addPinFromPalette(int entry);
     const CAddPinListButton& pinPalette() const { return *pinPalette_; }
-    // While a wizard builds a symbol the window shows it, redrawn at each call, with the pins
-    // given selected; null shows the edited symbol again (with nothing selected).
-    void showWizardSymbol(const symdef* symbol, const std::vector<const pindef*>& selected);
 
     symState state;
     symCommands commands;
     symAct act;
-    // The page-by-page symbol creation wizard over a new symbol of the window. No command starts
-    // it: the Part menu's Symbol Wizard is the one-dialog Part Wizard.
-    int symbolWizard();
 
 private:
     std::unique_ptr<CAddPinListButton> pinPalette_;

@@ -111,9 +111,6 @@ public:
     std::unique_ptr<symlib> library;
     std::unique_ptr<pkglib> packages;
     std::unique_ptr<symdef> symbol;
-    // The symbol a wizard is building, which the window shows in place of the edited one while
-    // the wizard runs (the wizard's; null otherwise).
-    const symdef* wizardSymbol = nullptr;
     std::unique_ptr<platform::HeldFileLock> lock;
     symSelection selection;
     symClipboard deleted; // copies of what the last Delete removed, for Undelete

@@ -78,16 +78,8 @@ struct symWizState {
     int startChoice = 1;
     // Space pins: placeholders named "<space" and a number, never written to a library.
     symWizardData spacers;
-    // The part editor's view of the symbol: told after each change (may be empty), and the
-    // pins it shows selected.
+    // A view of the symbol being built: told after each change (may be empty).
     std::function<void()> redraw;
-    std::vector<const pindef*> editorSelection;
-    // The part editor running the wizard (both may be empty): the model-library chain has the
-    // editor let go of its library while a target library is chosen and written (it may be the
-    // edited file, which the editor holds locked), and afterwards has it open the library
-    // written.
-    std::function<void()> releaseEditorLibrary;
-    std::function<void(const std::string&)> openInEditor;
 
     bool isSpacePin(const pindef* p) const { return spacers.isSpacer(p) != 0; }
     // A space pin named after the pins of the symbol held now (the symbol may have been

@@ -20,7 +20,6 @@ std::unique_ptr<themeProvider> makeToolkitTheme();
 class DcThemeCanvas : public themeCanvas {
 public:
     explicit DcThemeCanvas(wxDC& dc) : dc_(dc) {}
-    void fillRect(const themeRect& r, uint32_t color) override;
     void frameRect(const themeRect& r, uint32_t color, const themeRect& clip) override;
 
 private:
