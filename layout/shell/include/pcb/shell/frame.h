@@ -116,9 +116,9 @@ public:
     // The engine the frame calls (null: the real one).
     void setEngine(FrameEngine* engine) { engine_ = engine; }
     FrameEngine& engineCalls() { return engine_ ? *engine_ : realEngine_; }
-    // The bracket around `uigraph_initMenu(command)`, telling the panes when asked; nothing
-    // without an active view.
-    void runEngineCommand(int command, bool notifyPanes);
+    // The bracket around `uigraph_initMenu(command)`, the views redrawn after it when asked;
+    // nothing without an active view. The panes follow what it stored (followDesign).
+    void runEngineCommand(int command, bool redraw);
 
     // ---- the frame's parts ----
     RibbonState& ribbon() { return ribbon_; }
