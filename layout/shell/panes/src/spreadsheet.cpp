@@ -128,7 +128,7 @@ void SpreadsheetPane::setSelection(std::set<size_t> rows) {
     if (selected_ != notified_) {
         notified_ = selected_;
         onGridSelectionChanged();
-        agreed_ = AltChangeCount();
+        noteAgreement();
     }
     if (differs)
         changed();
@@ -152,7 +152,7 @@ void SpreadsheetPane::focusGained() {
         return;
     }
     onGridSelectionChanged();
-    agreed_ = AltChangeCount();
+    noteAgreement();
 }
 
 void SpreadsheetPane::selectAll() {
@@ -225,7 +225,7 @@ bool SpreadsheetPane::typeIntoCell(size_t row, int column, const std::string& te
     const bool outer = !std::exchange(writing_, true);
     const bool done = writeBack(row, column, value, before);
     writing_ = !outer;
-    agreed_ = AltChangeCount();
+    noteAgreement();
     // A refused edit leaves the row showing its record, whichever rows the write refreshed.
     if (!done)
         refreshRow(row);
@@ -326,6 +326,12 @@ void SpreadsheetPane::mirror() {
         guards.refresh = false;
         return;
     }
+    // Nothing stored or selected since the pane's own pick or edit, or its last mirror: its rows
+    // and selection are the design's and the working set's.
+    if (agrees()) {
+        guards.refresh = false;
+        return;
+    }
     DbRec h;
     DbGet(&h);
     if (rows_.size() != size_t(std::max(recordCount(h), 0))) {
@@ -347,13 +353,23 @@ void SpreadsheetPane::mirror() {
     changed();
 }
 
-void SpreadsheetPane::mirrorSelection(const std::set<size_t>& held) {
+void SpreadsheetPane::noteAgreement() {
+    agreedDesign_ = DbChangeCount();
+    agreedSelection_ = AltChangeCount();
+}
+
+bool SpreadsheetPane::agrees() const {
+    if (DbChangeCount() != agreedDesign_ || AltChangeCount() != agreedSelection_)
+        return false;
     std::set<std::pair<int16_t, int16_t>> shown;
     for (const size_t r : selected_)
         if (r < rows_.size())
             shown.emplace(rows_[r].id, rows_[r].sub);
-    // Unless a fill has renumbered the rows since.
-    if (AltChangeCount() == agreed_ && shown == chosen_)
+    return shown == chosen_;
+}
+
+void SpreadsheetPane::mirrorSelection(const std::set<size_t>& held) {
+    if (agrees())
         return;
     std::set<int16_t> whole, kept;
     for (const size_t r : held)
@@ -374,7 +390,7 @@ void SpreadsheetPane::mirrorSelection(const std::set<size_t>& held) {
         now.insert(r);
     }
     setSelection(std::move(now));
-    agreed_ = AltChangeCount();
+    noteAgreement();
 }
 
 void SpreadsheetPane::setEditorMode(bool on) {

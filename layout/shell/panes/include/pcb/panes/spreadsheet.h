@@ -223,9 +223,12 @@ protected:
     std::set<size_t> selected_, notified_;
     // The selected rows as (record id, row under it), kept through a fill (which renumbers rows).
     std::set<std::pair<int16_t, int16_t>> chosen_;
-    // The edit store's count of writes when the pane's selection last agreed with the working
-    // set (after its own push or edit, or a mirror).
-    uint32_t agreed_ = 0;
+    // BoardDb's count of stored changes and the edit store's count of writes when the pane's rows
+    // and selection last agreed with the design and the working set (after its own push or edit,
+    // or a mirror), and whether they still do (no fill has renumbered the rows since either).
+    uint32_t agreedDesign_ = 0, agreedSelection_ = 0;
+    void noteAgreement();
+    bool agrees() const;
     // Set while a typed cell is written back; what the grid said meanwhile (held, see gridSelect).
     bool writing_ = false;
     std::optional<std::set<size_t>> heldSelection_;
