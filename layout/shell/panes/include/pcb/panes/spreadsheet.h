@@ -119,7 +119,8 @@ public:
     // ---- the engine's side ----
     // Rebuilds every row from the records' current copies.
     virtual void fill();
-    // A broadcast command (30050 refresh, and what a pane adds): mirrors the working set.
+    // A broadcast command (30050 refresh from the frame's one refresh, and what a pane adds):
+    // mirrors the working set.
     virtual void onCommand(int command);
     // A broadcast as the frame sends it: a refresh saying the design changed (lParam
     // RefreshDesignChanged) reads every row again first, keeping the groups the designer opened;
