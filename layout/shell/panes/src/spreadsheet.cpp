@@ -356,10 +356,12 @@ void SpreadsheetPane::mirror() {
 void SpreadsheetPane::noteAgreement() {
     agreedDesign_ = DbChangeCount();
     agreedSelection_ = AltChangeCount();
+    agreedDatabase_ = designOpen() ? GetActiveDatabase() : 0;
 }
 
 bool SpreadsheetPane::agrees() const {
-    if (DbChangeCount() != agreedDesign_ || AltChangeCount() != agreedSelection_)
+    if (DbChangeCount() != agreedDesign_ || AltChangeCount() != agreedSelection_ ||
+        (designOpen() ? GetActiveDatabase() : 0) != agreedDatabase_)
         return false;
     std::set<std::pair<int16_t, int16_t>> shown;
     for (const size_t r : selected_)

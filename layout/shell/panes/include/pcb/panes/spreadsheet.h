@@ -224,10 +224,12 @@ protected:
     std::set<size_t> selected_, notified_;
     // The selected rows as (record id, row under it), kept through a fill (which renumbers rows).
     std::set<std::pair<int16_t, int16_t>> chosen_;
-    // BoardDb's count of stored changes and the edit store's count of writes when the pane's rows
-    // and selection last agreed with the design and the working set (after its own push or edit,
-    // or a mirror), and whether they still do (no fill has renumbered the rows since either).
+    // BoardDb's count of stored changes, the edit store's count of writes and the active database
+    // when the pane's rows and selection last agreed with the design and the working set (after
+    // its own push or edit, or a mirror), and whether they still do (no fill has renumbered the
+    // rows since either).
     uint32_t agreedDesign_ = 0, agreedSelection_ = 0;
+    uint8_t agreedDatabase_ = 0;
     void noteAgreement();
     bool agrees() const;
     // Set while a typed cell is written back; what the grid said meanwhile (held, see gridSelect).
