@@ -28,8 +28,9 @@
 namespace {
 
 // A designer's clicks on one row of the pane in the program's frame (without a window), on a
-// saved generated board: its Fixed box, another of its cells (which says the part is fixed), and
-// the box again. Each must answer within a frame (16.7 ms).
+// saved generated board: a row picked and the frame's refresh after it, its Fixed box, another of
+// its cells (which says the part is fixed), and the box again. Each must answer within a frame
+// (16.7 ms).
 void clicksInTheFrame(const std::filesystem::path& work, const std::vector<long>& sizes) {
     platform::setMessageBoxSink([](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
     pcb::ScriptedShellHost shell;
@@ -63,6 +64,16 @@ void clicksInTheFrame(const std::filesystem::path& work, const std::vector<long>
         });
         pane.fill();
         using Col = pcb::panes::CComponentsPane::Col;
+        // A row picked, and the frame's refresh that shows the pick (when the window is next idle).
+        frame->followDesign();
+        tsn::bench::CpuStopwatch picking;
+        pane.gridSelect({1});
+        const double picked = picking.seconds();
+        tsn::bench::CpuStopwatch following;
+        frame->followDesign();
+        const double followed = following.seconds();
+        tsn::bench::report("a row picked", size, "processor time", picked * 1000, "ms");
+        tsn::bench::report("the frame's refresh after the pick", size, "processor time", followed * 1000, "ms");
         pane.gridSelect({0});
         tsn::bench::CpuStopwatch fixing;
         pane.typeIntoCell(0, Col::Fixed, "1");

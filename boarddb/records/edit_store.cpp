@@ -743,6 +743,7 @@ BOARDDB_API int32_t AltPutNode(int32_t id, int32_t key2, const void* record) {
     if (s.depth <= 0)
         fatal(5255648, s.depth);
     if (AltEntry* e = lookup(s, DbKind::Node, id, key2)) {
+        ++altChanges;
         if (e->view.depth != s.depth) {
             pushOlder(*e);
             e->view.depth = s.depth;

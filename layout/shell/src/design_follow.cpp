@@ -40,10 +40,11 @@ bool CMainFrame::followDesign() {
     const bool designChanged = !now.sameDesign(shownStamp_);
     shownStamp_ = now;
     if (!designChanged) {
-        // Only the selection moved (a pick in a view, rows chosen in a pane): the status bar says
-        // what is held. The panes learn of a pick from the one that made it: mirrored back into
-        // the pane that chose them, a footprint's pad rows or a package's pin rows would be
-        // chosen again as their footprint's or package's row.
+        // Only the selection moved (a pick in a view, rows chosen in a pane, an edit kept in the
+        // selection's level): every pane shows what is held, the one that made the pick too
+        // (a pane keeps the rows it chose under a record the selection holds), and the status
+        // bar says what is held.
+        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         updateStatusBar();
         return true;
     }

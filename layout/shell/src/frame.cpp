@@ -251,17 +251,15 @@ long CMainFrame::onMessage(int message, int wParam, long lParam) {
     return 0;
 }
 
-void CMainFrame::runEngineCommand(int command, bool notifyPanes) {
+void CMainFrame::runEngineCommand(int command, bool redraw) {
     CPCBEditorScalableView* view = getActiveView();
     if (!view)
         return;
     {
         EngineCommand bracket(*view);
         engineCalls().initMenu(command);
-        if (notifyPanes)
-            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     }
-    if (notifyPanes)
+    if (redraw)
         UInvalidateViews();
 }
 
@@ -328,8 +326,6 @@ void CMainFrame::toolHandlerCommand(const FrameCommand& c) {
             taken = engineCalls().initMenu(cmd::SelectNextMenu);
         else
             taken = engineCalls().toolHandler(c.tool, c.engine);
-        if (taken && (c.flags & framecmd::Notify))
-            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     }
     // A tool whose handler does not take the command is one of the tools still to come.
     if (!taken)
@@ -414,7 +410,6 @@ bool CMainFrame::frameClicked(void* pane, void* properties) {
             commitEdit();
             if (ViewWindow* w = view->viewWindow())
                 w->invalidate();
-            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
             return true;
         }
     }

@@ -225,7 +225,6 @@ void CMainFrame::copySelection() {
         EngineCommand bracket(*view);
         view->engineWindow().selectFilter = 0;
         engineCalls().sendCommand(31208);
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     }
     UInvalidateViews();
 }
@@ -449,7 +448,6 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
                 DesignerCancel designers;
                 engineCalls().initMenu(cmd::Cancel);
             }
-            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         }
         UInvalidateViews();
         return 1;
@@ -469,7 +467,6 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         {
             EngineCommand bracket(*view);
             engineCalls().sendCommand(30254);
-            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         }
         UInvalidateViews();
         return 1;

@@ -504,7 +504,6 @@ int CMainFrame::frameDialogs(const FrameCommand& c) {
         return 1;
     case ui::ViewPropertiesPane: // the properties pane (the properties bar decides a dimension's own sheet)
     case ui::Properties:
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         showPane(paneIndexOfId(paneid::Properties));
         return 1;
     case ui::ConcealUnusedLayers:

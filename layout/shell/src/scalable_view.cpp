@@ -306,10 +306,6 @@ void CPCBEditorScalableView::invalidateAndUpdate() {
     }
 }
 
-void CPCBEditorScalableView::notifyPanesOfChange() {
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
-}
-
 void CPCBEditorScalableView::fillBlack() {
     EngineView& v = viewWindow_ ? viewWindow_->engineView() : detachedView_;
     if (!v.canvas.hwnd)
@@ -522,7 +518,6 @@ void CPCBEditorScalableView::crossHairFollow(Pixel at) {
 void CPCBEditorScalableView::leftUp(const InputEvent& e) {
     endZoomDrag();
     endPanning();
-    const int32_t count = AltGetMax(), depth = AltGetDepth();
     if (e.shift && !synthClick_) {
         // Shift and a click ends the current operation; the engine does not see the release.
         if (frame_)
@@ -531,8 +526,6 @@ void CPCBEditorScalableView::leftUp(const InputEvent& e) {
         EngineCommand bracket(*this);
         WinGraphWndProc(e);
     }
-    if (AltGetMax() != count || AltGetDepth() != depth)
-        notifyPanesOfChange();
 }
 
 void CPCBEditorScalableView::keyDown(const InputEvent& e) {
@@ -568,8 +561,6 @@ void CPCBEditorScalableView::keyDown(const InputEvent& e) {
         EngineCommand bracket(*this);
         WinGraphWndProc(e);
     }
-    if (e.key == key::Delete)
-        notifyPanesOfChange();
 }
 
 void CPCBEditorScalableView::endCommand() {

@@ -51,11 +51,16 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         pcb::installSubsystems(true);
-        // Each pane notes the design it last reloaded (BoardDb's count of stored changes).
+        // Each pane notes the design it last reloaded (BoardDb's count of stored changes) and
+        // how often it was asked to show the selection alone.
         for (int p = 0; p < int(pcb::Pane::Count); ++p)
-            frame->setPane(pcb::Pane(p), [this, p](int message, int wParam, long) {
-                if (message == pcb::WM_COMMAND_MESSAGE && wParam == pcb::cmd::Refresh)
+            frame->setPane(pcb::Pane(p), [this, p](int message, int wParam, long lParam) {
+                if (message != pcb::WM_COMMAND_MESSAGE || wParam != pcb::cmd::Refresh)
+                    return;
+                if (lParam == pcb::RefreshDesignChanged)
                     shown[p] = DbChangeCount();
+                else
+                    ++mirrored[p];
             });
     }
     void TearDown() override {
@@ -106,21 +111,33 @@ protected:
         return n;
     }
     std::map<int, uint32_t> shown;
+    std::map<int, int> mirrored;
 };
 
 // For each command that stores a change the designer makes from the ribbon, the keys or the view,
 // every pane, the properties bar and the display bar reload the design as it then stands, and
-// the status bar shows the header's units and error count; the gestures of the view are shown
-// when the window is next idle, as the frame's followDesign does then.
+// the status bar shows the header's units and error count; a pick that only selects has every
+// pane show the selection and reload nothing; the gestures of the view are shown when the window
+// is next idle, as the frame's followDesign does then.
 TEST_F(DesignFollows, EveryStoredChangeReachesEveryPaneAndTheStatusBar) {
     const fs::path placed = dir / "follows.qel";
     fs::copy_file(TSN_FLOW_BOARD_PLACED, placed);
     ASSERT_EQ(open(placed.string()), 1) << lastBox();
     frame->followDesign();
+    // The part clicked and shown held, then deleted as `del` asks ("Delete component ...?", and
+    // whether its pins leave their nets).
+    const auto deleteHeld = [&](const char* name, const std::function<void()>& del) {
+        const auto at = placeOf(name);
+        click(at[0], at[1]);
+        frame->followDesign();
+        answers = {platform::MbResult::Yes, platform::MbResult::Yes};
+        del();
+    };
     struct Case {
         const char* what;
         std::function<void()> act;
         bool stores;
+        bool selects = false;
     };
     const Case cases[] = {
         {"Setup Renumbering then Rename Ref Des",
@@ -154,37 +171,54 @@ TEST_F(DesignFollows, EveryStoredChangeReachesEveryPaneAndTheStatusBar) {
          },
          true},
         {"R3 held, Delete from the ribbon",
+         [&] { deleteHeld("R3", [&] { frame->runCommand(pcb::ui::Delete); }); },
+         true},
+        {"R4 held, the Delete key in the view",
          [&] {
-             const auto r3 = placeOf("R3");
-             click(r3[0], r3[1]);
-             frame->followDesign();
-             // "Delete component R3?", and whether its pins leave their nets.
-             answers = {platform::MbResult::Yes, platform::MbResult::Yes};
-             frame->runCommand(pcb::ui::Delete);
+             deleteHeld("R4", [&] {
+                 pcb::InputEvent del;
+                 del.kind = pcb::InputKind::KeyDown;
+                 del.key = pcb::key::Delete;
+                 design().onInput(del);
+             });
          },
          true},
+        {"R1 clicked in the view, which only selects",
+         [&] {
+             const auto r1 = placeOf("R1");
+             click(r1[0], r1[1]);
+         },
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const uint32_t before = DbChangeCount();
         shown.clear();
+        mirrored.clear();
         c.act();
         frame->followDesign();
         EXPECT_EQ(DbChangeCount() != before, c.stores) << "the command's change";
         for (int p = 0; p < int(pcb::Pane::Count); ++p) {
-            if (c.stores)
+            if (c.stores) {
                 EXPECT_EQ(shown[p], DbChangeCount()) << "pane " << p << " shows the design as it now stands";
+                continue;
+            }
+            EXPECT_EQ(shown.count(p), 0u) << "pane " << p << " reloaded what did not change";
+            // (The engine's pick tells the panes of its own as well.)
+            if (c.selects)
+                EXPECT_GE(mirrored[p], 1) << "pane " << p << " shows the selection";
             else
-                EXPECT_EQ(shown.count(p), 0u) << "pane " << p << " reloaded what did not change";
+                EXPECT_EQ(mirrored.count(p), 0u) << "pane " << p << " was told of nothing";
         }
         EXPECT_EQ(frame->statusBar().find(pcb::statusid::Units)->text, pcb::unitsText(header().displayUnit));
         EXPECT_EQ(frame->statusBar().find(pcb::statusid::ErrorCount)->text,
                   "Errors: " + std::to_string(header().errorCount));
-        EXPECT_EQ(AltGetDepth(), 0);
+        EXPECT_EQ(AltGetDepth(), c.selects ? 1 : 0) << "the pick holds its level";
         EXPECT_EQ(design().bracketDepth(), 0);
     }
     EXPECT_EQ(frame->statusBar().find(pcb::statusid::Units)->text, "Units: Inches");
     EXPECT_EQ(CompFind("R3"), 0) << "deleted";
+    EXPECT_EQ(CompFind("R4"), 0) << "deleted by the key";
 }
 
 // The connections the view draws as ratsnest lines: those with an unrouted gap between two pins,

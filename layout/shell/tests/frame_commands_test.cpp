@@ -113,14 +113,10 @@ protected:
 
 TEST_F(FrameCommandsTest, EveryTableCommandReachesItsEngineCommandInsideTheActiveViewsBracket) {
     ASSERT_EQ(open(board()), 1);
-    // The panes are told (30050) and the views redrawn after the commands whose family says so.
-    int refreshes = 0;
-    frame->setPane(pcb::Pane::Layers, [&](int message, int wParam, long) {
-        refreshes += message == pcb::WM_COMMAND_MESSAGE && wParam == 30050;
-    });
+    // The views are redrawn after the commands whose family says so (the panes follow what a
+    // command stored through the frame's one refresh: DesignFollows).
     for (const pcb::FrameCommand& c : pcb::frameCommandTable()) {
         SCOPED_TRACE(c.id);
-        refreshes = 0;
         const int redraws = windows[0]->invalidations;
         std::optional<EngineCall> expected;
         switch (c.run) {
@@ -157,7 +153,6 @@ TEST_F(FrameCommandsTest, EveryTableCommandReachesItsEngineCommandInsideTheActiv
         EXPECT_EQ(design().bracketDepth(), 0);
         if ((c.flags & pcb::framecmd::Notify) &&
             (c.run == pcb::FrameRun::Engine || c.run == pcb::FrameRun::ToolHandler)) {
-            EXPECT_GE(refreshes, 1) << "the panes were told";
             EXPECT_GT(windows[0]->invalidations, redraws) << "the design view redrawn";
         }
     }
@@ -592,10 +587,13 @@ TEST_F(FrameCommandsTest, AClickLeavingAPaneEndsThePendingEditOnceAndTheProperti
         for (size_t i = 0; i + 1 < c.clicks.size(); ++i)
             frame->frameClicked(c.clicks[i].pane, c.clicks[i].properties);
         ASSERT_EQ(AltPush(), 1) << "an edit is pending";
+        frame->followDesign();
         recorder->calls.clear();
         refreshes = 0;
         const int redraws = windows[0]->invalidations;
         EXPECT_EQ(frame->frameClicked(c.clicks.back().pane, c.clicks.back().properties), c.ended == 1);
+        // The panes show the ended edit at the window's next idle time.
+        frame->followDesign();
         const bool cancelled = std::count(recorder->calls.begin(), recorder->calls.end(),
                                           EngineCall{'i', 0, pcb::cmd::Cancel, true}) == 1;
         EXPECT_EQ(cancelled, c.ended == 1);

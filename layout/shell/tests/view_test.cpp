@@ -243,15 +243,6 @@ TEST_F(ViewTest, ClicksKeysAndTheShiftGesturesReachTheEngineAsTheViewDecides) {
     d.onInput(space);
     EXPECT_TRUE(seen(pcb::cmd::PickAdd));
     EXPECT_EQ(pcb::inputState().buttonDrag, 0) << "the engine saw the played release";
-
-    // Keys are ignored while the middle button pans; Delete tells the panes.
-    int refreshes = 0;
-    frame->setPane(pcb::Pane::Errors, [&](int, int w, long) { refreshes += w == pcb::cmd::Refresh; });
-    pcb::InputEvent del;
-    del.kind = pcb::InputKind::KeyDown;
-    del.key = pcb::key::Delete;
-    d.onInput(del);
-    EXPECT_EQ(refreshes, 1);
     pcb::engine().toolCallback = nullptr;
 }
 

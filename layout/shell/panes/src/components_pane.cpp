@@ -166,10 +166,8 @@ void CComponentsPane::onGridSelectionChanged() {
             held = held || rows_[r].cells[Fixed].check || rows_[r].cells[Locked].check;
         }
     }
-    if (!held) {
+    if (!held)
         validateRouterObjects(view);
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
-    }
     ZoomToWorkingSet(0);
     // A fixed or locked part is shown but does not stay selected in the engine.
     if (any && held) {
@@ -255,8 +253,6 @@ bool CComponentsPane::writeBack(size_t row, int column, const SheetCell& typed, 
             refreshRow(r);
     }
     if (committed && valid) {
-        // The edit guard keeps the broadcast from mirroring into this pane.
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         UInvalidateViews();
         editsMade = 1;
         noteEditsPending();
@@ -370,7 +366,6 @@ void CComponentsPane::selectByCriteria() {
         selected = place::CompFilterRun(false);
         validateRouterObjects(nullptr);
     }
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     if (selected)
         ZoomToWorkingSet(0);
     UInvalidateViews();
@@ -400,7 +395,6 @@ void CComponentsPane::alternateFootprint(
                 editsMade = 1;
                 noteEditsPending();
             }
-            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         }
     }
     mirror();
@@ -455,7 +449,6 @@ void CComponentsPane::assignFootprint(bool withScope) {
             // Undo nothing to take back).
             editsMade = 1;
             noteEditsPending();
-            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         }
     }
     mirror();

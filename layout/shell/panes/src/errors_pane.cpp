@@ -134,7 +134,6 @@ void CErrorsPane::onGridSelectionChanged() {
         }
     }
     validateRouterObjects(view);
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     ZoomToWorkingSet(0);
     UInvalidateViews();
     guards.selection = false;

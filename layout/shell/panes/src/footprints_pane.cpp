@@ -263,7 +263,7 @@ void CFootprintsPane::onCommand(int command) {
                 setCollapsed(f, false);
         }
     });
-    setSelection(std::move(now));
+    mirrorSelection(now);
     guards.refresh = false;
     changed();
 }
@@ -308,7 +308,6 @@ void CFootprintsPane::onGridSelectionChanged() {
             EngineCommand bracket(*view);
             SendProbe(DbKind::Sym, taken, probePin);
         }
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         ZoomToWorkingSet(0);
         UInvalidateViews();
     }

@@ -429,10 +429,8 @@ void CLayersPane::runCommand(int id) {
                 issued = true;
             }
         }
-        if (issued) {
+        if (issued)
             UInvalidateViews();
-            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
-        }
     }
     guards.command = false;
 }

@@ -143,7 +143,7 @@ void CNetsPane::onCommand(int command) {
     for (size_t r = 0; r < rows_.size(); ++r)
         if (nets.count(rows_[r].id))
             now.insert(r);
-    setSelection(std::move(now));
+    mirrorSelection(now);
     refreshSelectedRows();
     guards.refresh = false;
     changed();
@@ -178,7 +178,6 @@ void CNetsPane::onGridSelectionChanged() {
                 AltPut(DbKind::Conn, c, 0, conn.data());
         }
         validateRouterObjects(view);
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         ZoomToWorkingSet(0);
     }
     UInvalidateViews();
@@ -257,7 +256,6 @@ void CNetsPane::runNetCommand(int engineCommand, bool pushFirst) {
     if (engineCommand == netcmd::NewNet || engineCommand == netcmd::DeleteNets)
         ResetEngineForPane(1, seltool::Tracks);
     guards.command = false;
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     UInvalidateViews();
 }
 

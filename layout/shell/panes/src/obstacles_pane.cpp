@@ -123,7 +123,6 @@ void CObstaclesPane::onGridSelectionChanged() {
         }
     }
     validateRouterObjects(view);
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     ZoomToWorkingSet(0);
     UInvalidateViews();
     guards.selection = false;
@@ -221,7 +220,6 @@ void CObstaclesPane::propertySheet(int page) {
     for (const size_t r : edited)
         if (r < rows_.size())
             refreshRow(r);
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     UInvalidateViews();
 }
 

@@ -105,7 +105,7 @@ void CPackagesPane::onCommand(int command) {
         if (const int r = rowOf(getField(c, CompRec::package), 0); r >= 0)
             now.insert(size_t(r));
     });
-    setSelection(std::move(now));
+    mirrorSelection(now);
     guards.refresh = false;
     changed();
 }
@@ -131,7 +131,6 @@ void CPackagesPane::onGridSelectionChanged() {
                 WorkingSetAddComponent(c, 0);
         }
         validateRouterObjects(view);
-        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         ZoomToWorkingSet(0);
         UInvalidateViews();
     }

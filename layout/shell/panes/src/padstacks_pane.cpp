@@ -293,7 +293,6 @@ void CPadstacksPane::onGridSelectionChanged() {
         const SheetRow& focus = rows_[*selected_.rbegin()];
         SendProbe(DbKind::Thru, focus.id, focus.sub);
     }
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     ZoomToWorkingSet(0);
     UInvalidateViews();
     guards.selection = false;
@@ -341,7 +340,7 @@ void CPadstacksPane::onCommand(int command) {
             if (!pins || v.tag == i)
                 selectRow(getField(element(sym.data(), SymRec::pads, i - 1), SymPad::padstack), 0);
     }
-    setSelection(std::move(now));
+    mirrorSelection(now);
     refreshSelectedPadstacks();
     guards.refresh = false;
     changed();
@@ -540,7 +539,6 @@ void CPadstacksPane::addOrCopy() {
         const auto bracket = bracketActiveView();
         AddOrCopyPadstack();
     }
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     UInvalidateViews();
     editsMade = 0;
     const int after = header().padstackCount;
@@ -579,7 +577,6 @@ void CPadstacksPane::deleteFirstSelected() {
         for (int i = 0; i < depth; ++i)
             AltPush();
     }
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     UInvalidateViews();
     fill();
     guards.command = false;

@@ -89,7 +89,6 @@ void commitPendingEdits() {
     pendingEdits = false;
     f->commitEdit();
     UInvalidateViews();
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
 }
 
 bool shownAsSelected(uint16_t flags) {

@@ -630,7 +630,6 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
     }
     busy_ = false;
     RefreshProperties();
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     // A changed copper shape's fill is out of date. (The working set is not re-seated over the
     // design here: installing the selection level again would take the edit's undo away.)
     if (kind == propkind::Shapes && changedAny && accepted)

@@ -72,7 +72,6 @@ bool SpreadsheetPane::editSelectedRecords(int column, const RecordEdit& how) {
 void SpreadsheetPane::keepCellEdit() {
     editsMade = 1;
     noteEditsPending();
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     UInvalidateViews();
 }
 

@@ -121,9 +121,14 @@ void SpreadsheetPane::sortBy(int column, bool ascending) {
 void SpreadsheetPane::setSelection(std::set<size_t> rows) {
     const bool differs = rows != selected_;
     selected_ = std::move(rows);
+    chosen_.clear();
+    for (const size_t r : selected_)
+        if (r < rows_.size())
+            chosen_.emplace(rows_[r].id, rows_[r].sub);
     if (selected_ != notified_) {
         notified_ = selected_;
         onGridSelectionChanged();
+        noteAgreement();
     }
     if (differs)
         changed();
@@ -147,6 +152,7 @@ void SpreadsheetPane::focusGained() {
         return;
     }
     onGridSelectionChanged();
+    noteAgreement();
 }
 
 void SpreadsheetPane::selectAll() {
@@ -219,6 +225,7 @@ bool SpreadsheetPane::typeIntoCell(size_t row, int column, const std::string& te
     const bool outer = !std::exchange(writing_, true);
     const bool done = writeBack(row, column, value, before);
     writing_ = !outer;
+    noteAgreement();
     // A refused edit leaves the row showing its record, whichever rows the write refreshed.
     if (!done)
         refreshRow(row);
@@ -319,6 +326,12 @@ void SpreadsheetPane::mirror() {
         guards.refresh = false;
         return;
     }
+    // Nothing stored or selected since the pane's own pick or edit, or its last mirror: its rows
+    // and selection are the design's and the working set's.
+    if (agrees()) {
+        guards.refresh = false;
+        return;
+    }
     DbRec h;
     DbGet(&h);
     if (rows_.size() != size_t(std::max(recordCount(h), 0))) {
@@ -334,10 +347,52 @@ void SpreadsheetPane::mirror() {
             if (GetAltView(p, &v) && v.kind == recordKind() && shownAsSelected(v.flags))
                 if (const int r = rowOfRecord(v.id); r >= 0)
                     now.insert(size_t(r));
-        setSelection(std::move(now));
+        mirrorSelection(now);
     }
     guards.refresh = false;
     changed();
+}
+
+void SpreadsheetPane::noteAgreement() {
+    agreedDesign_ = DbChangeCount();
+    agreedSelection_ = AltChangeCount();
+    agreedDatabase_ = designOpen() ? GetActiveDatabase() : 0;
+}
+
+bool SpreadsheetPane::agrees() const {
+    if (DbChangeCount() != agreedDesign_ || AltChangeCount() != agreedSelection_ ||
+        (designOpen() ? GetActiveDatabase() : 0) != agreedDatabase_)
+        return false;
+    std::set<std::pair<int16_t, int16_t>> shown;
+    for (const size_t r : selected_)
+        if (r < rows_.size())
+            shown.emplace(rows_[r].id, rows_[r].sub);
+    return shown == chosen_;
+}
+
+void SpreadsheetPane::mirrorSelection(const std::set<size_t>& held) {
+    if (agrees())
+        return;
+    std::set<int16_t> whole, kept;
+    for (const size_t r : held)
+        if (r < rows_.size() && rows_[r].sub == 0)
+            whole.insert(rows_[r].id);
+    std::set<size_t> now;
+    for (size_t r = 0; !chosen_.empty() && r < rows_.size(); ++r)
+        if (rows_[r].sub > 0 && whole.count(rows_[r].id) && chosen_.count({rows_[r].id, rows_[r].sub})) {
+            now.insert(r);
+            kept.insert(rows_[r].id);
+        }
+    for (const size_t r : held) {
+        if (r >= rows_.size())
+            continue;
+        const int16_t id = rows_[r].id;
+        if (rows_[r].sub == 0 && kept.count(id) && !chosen_.count({id, 0}))
+            continue;
+        now.insert(r);
+    }
+    setSelection(std::move(now));
+    noteAgreement();
 }
 
 void SpreadsheetPane::setEditorMode(bool on) {

@@ -92,7 +92,6 @@ void CTextPane::onGridSelectionChanged() {
         }
     }
     validateRouterObjects(view);
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     ZoomToWorkingSet(1);
     UInvalidateViews();
     guards.selection = false;
@@ -178,7 +177,6 @@ void CTextPane::partAttachment() {
     ResetEngineForPane(answer == dialogs::ResultOk ? 1 : 0, seltool::Texts);
     mirror();
     refreshSelectedRows();
-    UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
     UInvalidateViews();
 }
 

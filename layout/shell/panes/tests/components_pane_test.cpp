@@ -270,6 +270,7 @@ TEST_F(ComponentsPane, RandomEditsMatchTheSameEditsMadeThroughBoardDb) {
         while (chosen.size() < n)
             chosen.insert(rows[random() % rows.size()]);
         pane.gridSelect(chosen);
+        idle();
         const int what = int(random() % 4);
         const int32_t number = int32_t(random() % 30000);
         std::string typed;
@@ -599,6 +600,7 @@ TEST_F(ComponentsPane, SelectByCriteriaSelectsTheMatchingPartsInTheGridAndTheEng
     ASSERT_TRUE(pane.commandEnabled(32857));
     filterFor("R*");
     pane.runCommand(32857);
+    idle();
     std::set<std::string> rows;
     for (const size_t r : pane.selection())
         rows.insert(text(r, Col::RefDes));
@@ -611,6 +613,7 @@ TEST_F(ComponentsPane, SelectByCriteriaSelectsTheMatchingPartsInTheGridAndTheEng
     filterFor("NOTHING*");
     boxes.clear();
     pane.runCommand(32857);
+    idle();
     EXPECT_TRUE(pane.selection().empty());
     EXPECT_TRUE(held().empty());
     EXPECT_NE(lastBox().find("No component matches"), std::string::npos) << lastBox();
@@ -618,6 +621,7 @@ TEST_F(ComponentsPane, SelectByCriteriaSelectsTheMatchingPartsInTheGridAndTheEng
     dialogs.cancelAll = true;
     boxes.clear();
     pane.runCommand(32857);
+    idle();
     dialogs.cancelAll = false;
     EXPECT_TRUE(pane.selection().empty());
     EXPECT_TRUE(boxes.empty());

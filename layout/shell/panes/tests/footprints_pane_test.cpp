@@ -126,6 +126,42 @@ TEST_F(FootprintsPane, APadRowSelectsEveryPartOnTheFootprintOrACopyOfIt) {
         EXPECT_FALSE(GetAltView(p, &v) && v.kind == boarddb::DbKind::Comp && shownAsSelected(v.flags));
 }
 
+// The frame's refresh shows every pane the selection, this one too: pad rows the designer chose
+// stay pad rows while the footprint's parts are held, also after another write into the edit
+// store (shown as the footprint's row, the next typed cell would edit the footprint), and a pick
+// of another footprint's part elsewhere selects that footprint's row.
+TEST_F(FootprintsPane, PadRowsChosenStayPadRowsWhenTheRefreshShowsTheSelection) {
+    const int copy = copyWithPads(2);
+    ASSERT_GT(copy, 0);
+    const std::set<size_t> pads{rowOf(copy, 1), rowOf(copy, 2)};
+    pane.gridSelect(pads);
+    idle();
+    EXPECT_EQ(pane.selection(), pads);
+    // A write elsewhere (a level opened and closed over the selection's) that leaves the parts held.
+    AltPush();
+    AltPop(1);
+    idle();
+    EXPECT_EQ(pane.selection(), pads) << "after a write elsewhere";
+    ASSERT_TRUE(pane.typeIntoCell(rowOf(copy, 2), FCol::ExitRule, "any"));
+    idle();
+    EXPECT_EQ(pane.selection(), pads) << "after the edit";
+    commit();
+    const auto f = footprint(copy);
+    EXPECT_EQ(boarddb::getField(padOf(f, 1), SymPad::flags) & 3, 1);
+    EXPECT_EQ(boarddb::getField(padOf(f, 2), SymPad::flags) & 3, 1);
+
+    int other = 0;
+    for (int c = 1; c <= header().compCount && !other; ++c)
+        if (comp(c, CompRec::footprint) != copy)
+            other = c;
+    ASSERT_GT(other, 0);
+    ResetEngineForPane(1, seltool::Components);
+    AltPush();
+    ASSERT_EQ(WorkingSetAddComponent(int16_t(other), 0), 1);
+    idle();
+    EXPECT_EQ(pane.selection(), std::set<size_t>{rowOf(comp(other, CompRec::footprint))});
+}
+
 TEST_F(FootprintsPane, AnExitRuleTypedOverSeveralPadsSetsThemAllAndOneUndoTakesItBack) {
     // A footprint of three pads, edited in the footprint editor's mode.
     int copy = 0;

@@ -241,6 +241,7 @@ TEST_F(NetsPane, TheNetCommandsActOnTheSelectedNetsAndAddAndDeleteChangeTheRows)
     const int nets = header().netCount;
     pane.gridSelect({size_t(b - 1)});
     pane.runCommand(33267);
+    idle();
     ASSERT_EQ(header().netCount, nets + 1);
     EXPECT_EQ(pane.rowCount(), size_t(nets + 1));
     const std::string added = pane.row(size_t(nets)).cells[NCol::Name].text;
@@ -250,11 +251,13 @@ TEST_F(NetsPane, TheNetCommandsActOnTheSelectedNetsAndAddAndDeleteChangeTheRows)
     pane.gridSelect({size_t(nets)});
     boxes.clear();
     pane.runCommand(33090);
+    idle();
     EXPECT_FALSE(boxes.empty()) << "asked first";
     EXPECT_GT(NetFind(added.c_str()), 0);
     pane.gridSelect({size_t(nets)});
     answers = {platform::MbResult::Ok};
     pane.runCommand(33090);
+    idle();
     EXPECT_LE(NetFind(added.c_str()), 0);
     EXPECT_EQ(pane.rowCount(), size_t(header().netCount));
 }

@@ -48,6 +48,14 @@ struct PackagesPane : PaneFixture {
             CompPut(c, rec);
         }
         pane.fill();
+        frame->setPane(pcb::Pane::Packages, [this](int message, int wParam, long) {
+            if (message == pcb::WM_COMMAND_MESSAGE)
+                pane.onCommand(wParam);
+        });
+    }
+    void TearDown() override {
+        frame->setPane(pcb::Pane::Packages, nullptr);
+        PaneFixture::TearDown();
     }
     static std::vector<uint8_t> package(int id) {
         std::vector<uint8_t> p(size_t{PackRec::bufferSize});
@@ -96,6 +104,23 @@ TEST_F(PackagesPane, APackageRowSelectsEveryPartThatUsesIt) {
         if (GetAltView(i, &v) && v.kind == boarddb::DbKind::Comp)
             selected.insert(v.id);
     EXPECT_EQ(selected, expected);
+}
+
+// Pin rows chosen stay pin rows when the frame's refresh shows the selection (the package's
+// parts) in this pane too, and the pin type typed next is that pin's alone.
+TEST_F(PackagesPane, PinRowsChosenStayPinRowsWhenTheRefreshShowsTheSelection) {
+    const int p = PackFind("PACK_A");
+    pane.gridSelect({rowOf(p, 2)});
+    idle();
+    ASSERT_EQ(pane.selection(), std::set<size_t>{rowOf(p, 2)});
+    ASSERT_TRUE(pane.typeIntoCell(rowOf(p, 2), PCol::PinType, "Source"));
+    idle();
+    EXPECT_EQ(pane.selection(), std::set<size_t>{rowOf(p, 2)});
+    commit();
+    const auto after = package(p);
+    EXPECT_EQ(boarddb::getField(pin(after, 2), PackPin::pinKind) & 7, 0x01) << "source";
+    EXPECT_EQ(boarddb::getField(pin(after, 1), PackPin::pinKind), 0);
+    EXPECT_EQ(boarddb::getField(pin(after, 3), PackPin::pinKind), 0);
 }
 
 TEST_F(PackagesPane, PinEditsOverSeveralRowsAndRefusals) {

@@ -57,6 +57,9 @@ struct PaneFixture : pcbshell::ShellFixture {
     }
     // Installs every open level, as a click out of the pane or a save does.
     void commit() { frame->commitEdit(); }
+    // What the main window does when it is next idle: the frame's one refresh shows every pane
+    // what a pick or an edit left in the design and the working set.
+    void idle() { frame->followDesign(); }
 };
 
 // The properties bar told of the frame's changes, as the main window has it.

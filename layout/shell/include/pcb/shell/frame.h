@@ -116,9 +116,9 @@ public:
     // The engine the frame calls (null: the real one).
     void setEngine(FrameEngine* engine) { engine_ = engine; }
     FrameEngine& engineCalls() { return engine_ ? *engine_ : realEngine_; }
-    // The bracket around `uigraph_initMenu(command)`, telling the panes when asked; nothing
-    // without an active view.
-    void runEngineCommand(int command, bool notifyPanes);
+    // The bracket around `uigraph_initMenu(command)`, the views redrawn after it when asked;
+    // nothing without an active view. The panes follow what it stored (followDesign).
+    void runEngineCommand(int command, bool redraw);
 
     // ---- the frame's parts ----
     RibbonState& ribbon() { return ribbon_; }
@@ -152,14 +152,15 @@ public:
     std::string windowTitle() const;
     void showDesignLayout(bool design, bool force, bool restoreRibbon);
     void showFootprintLayout();
-    // The one place where a change to the design reaches what shows it: when something was
-    // stored into the design since the last call (by a command, a gesture in a view, a pane's
-    // edit, a dialog, a batch run at its end), every pane reloads its rows (30050 with
-    // RefreshDesignChanged), the views
-    // are painted anew, the display bar reloads its layers, colours and overview, and the
-    // active-layer list, the placement queue and the status bar their figures. No command names the panes it changed. It waits while an
-    // engine command is open or a batch steps; the window calls it when idle, runCommand after
-    // each outermost command. True when it refreshed.
+    // The one place where a change to the design or the selection reaches what shows it: when
+    // something was stored into the design since the last call (by a command, a gesture in a
+    // view, a pane's edit, a dialog, a batch run at its end), every pane reloads its rows (30050
+    // with RefreshDesignChanged), the views are painted anew, the display bar reloads its
+    // layers, colours and overview, and the active-layer list, the placement queue and the status
+    // bar their figures; when only the selection moved (a pick in a view or a pane), every pane
+    // shows the working set (30050 with 0) and the status bar what is held. No command or pane
+    // names the panes it changed. It waits while an engine command is open or a batch steps; the
+    // window calls it when idle, runCommand after each outermost command. True when it refreshed.
     bool followDesign();
     // The data panes (all but the errors pane) read the design again (30050 with
     // RefreshDesignChanged).

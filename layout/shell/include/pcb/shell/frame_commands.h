@@ -71,7 +71,7 @@ enum class FrameRule : unsigned char {
 
 // Flags of a row.
 namespace framecmd {
-inline constexpr unsigned Notify = 1;    // tell the panes (30050) and redraw the views afterwards
+inline constexpr unsigned Notify = 1;    // redraw the views afterwards (the panes follow what it stored)
 inline constexpr unsigned TestsView = 2; // does nothing without an active view
 } // namespace framecmd
 

@@ -167,7 +167,6 @@ protected:
     // The mode a first paint chooses.
     virtual int firstPaintMode() const = 0;
     void invalidateAndUpdate();
-    void notifyPanesOfChange();
     std::set<int> allowedCommands_;
 
 private:

@@ -119,7 +119,8 @@ public:
     // ---- the engine's side ----
     // Rebuilds every row from the records' current copies.
     virtual void fill();
-    // A broadcast command (30050 refresh, and what a pane adds): mirrors the working set.
+    // A broadcast command (30050 refresh from the frame's one refresh, and what a pane adds):
+    // mirrors the working set.
     virtual void onCommand(int command);
     // A broadcast as the frame sends it: a refresh saying the design changed (lParam
     // RefreshDesignChanged) reads every row again first, keeping the groups the designer opened;
@@ -192,7 +193,7 @@ protected:
     bool editSelectedRecords(int column, const RecordEdit& how);
     // Announces a cell's edit kept in the selection's level: the next push, a click out of the
     // pane or a save installs it as one undo step (installing it at once would leave that step
-    // empty); the other panes and the views show it now.
+    // empty); the views show it now, the other panes at the frame's next refresh.
     void keepCellEdit();
     void refreshRow(size_t row);
     void refreshSelectedRows();
@@ -204,6 +205,14 @@ protected:
     SheetCell& cellAt(size_t row, int column) { return rows_[row].cells[size_t(column)]; }
     // Mirrors the engine's selection (the working set) into the grid.
     void mirror();
+    // Shows the rows the working set selects (`held`) as the grid's selection. The rows stay as
+    // they are while the working set is what the pane's own pick, edit or last mirror left
+    // (a pick the working set cannot tell apart, a package no part uses, a fixed part shown
+    // selected); and rows under a record the designer chose (a footprint's pads, a package's
+    // pins, a padstack's layers) stay while the working set holds that record whole: the
+    // record's own row stands for them there, and showing it in their place would turn the next
+    // edit into one of the whole record.
+    void mirrorSelection(const std::set<size_t>& held);
     // Switches the editor mode when the footprint editor opened or closed since the pane last
     // looked; true when it did.
     bool followFootprintEditor();
@@ -213,6 +222,16 @@ protected:
     std::vector<size_t> order_;
     std::vector<size_t> positions_;
     std::set<size_t> selected_, notified_;
+    // The selected rows as (record id, row under it), kept through a fill (which renumbers rows).
+    std::set<std::pair<int16_t, int16_t>> chosen_;
+    // BoardDb's count of stored changes, the edit store's count of writes and the active database
+    // when the pane's rows and selection last agreed with the design and the working set (after
+    // its own push or edit, or a mirror), and whether they still do (no fill has renumbered the
+    // rows since either).
+    uint32_t agreedDesign_ = 0, agreedSelection_ = 0;
+    uint8_t agreedDatabase_ = 0;
+    void noteAgreement();
+    bool agrees() const;
     // Set while a typed cell is written back; what the grid said meanwhile (held, see gridSelect).
     bool writing_ = false;
     std::optional<std::set<size_t>> heldSelection_;
