@@ -218,7 +218,7 @@ void CDisplayPane::follow() {
 
 void CDisplayPane::refreshCurrentWindow() {
     // A layer's look changes every window's drawing, and this pane's rows: once the cell's own
-    // handling is over.
+    // handling is over (the looks have no count the frame's follower reads).
     frame_.refreshPanesSoon();
 }
 
@@ -233,7 +233,8 @@ void CDisplayPane::openFormatting(int page) {
         runOptionsCommand(child->view(), optionsPage);
     else
         runOptionsDialog(optionsPage, optionsContext{});
-    // What the dialog applied shows in the windows and here.
+    // What the dialog applied shows in the windows and here (the options have no count the
+    // frame's follower reads).
     frame_.refreshPanes();
 }
 

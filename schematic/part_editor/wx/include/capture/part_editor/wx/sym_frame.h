@@ -6,6 +6,7 @@
 
 #include "capture/part_editor/sym_editor.h"
 #include "capture/part_editor/sym_host.h"
+#include "capture/shell/document_follow.h"
 #include "capture/shell/window_activation.h"
 
 #include <wx/frame.h>
@@ -108,7 +109,6 @@ private:
     void onParentClose(wxCloseEvent& event);
     zpoint logicalOf(const wxPoint& pixel);
     // The program's frame follows what this window changed or showed (its panes serve it).
-    void tellProgram();
 
     wxSymHost host_{*this};
     std::unique_ptr<symEditor> editor_;
@@ -131,6 +131,9 @@ int commandOfToolkitId(int id);
 
 // The open part editor window activated last; null when none is open.
 CSymFrame* activePartEditorWindow();
+// What the open part editor windows show (the window, its symbol and library, its edits, mode,
+// selection, zoom and scroll position), for the main frame's follower.
+void stampPartEditors(followStamp& stamp);
 // The part editor window the main frame's panes serve: the one activated last, when it was
 // activated after the designer last worked in a schematic window of the frame (a press on a
 // pane or the ribbon activates the frame but leaves the panes serving the part editor); null
