@@ -108,7 +108,6 @@ inline void installProgramFrame(CMainFrame& frame) {
             editor->addPin(entry);
     };
     editors.openEmpty = [&frame] { (void)openProgramPartEditor(&frame, "", ""); };
-    editors.stamp = stampPartEditors;
     frame.setPartEditorLink(editors);
     // View Package Definition: each package in the package dialog, read-only.
     frame.setPackageViewer([](wxWindow* parent, pkgdef& package, const std::string& title) {

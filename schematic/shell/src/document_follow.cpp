@@ -1,10 +1,13 @@
 #include "capture/shell/document_follow.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/display_layer.h"
 #include "capture/schematic.h"
-#include "capture/shell/frame_switches.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
+
+#include <string>
+#include <string_view>
 
 namespace capture {
 
@@ -26,13 +29,19 @@ void stampView(followStamp& stamp, const schView& view) {
 }
 
 void stampSettings(followStamp& stamp) {
-    stamp.add(static_cast<uint64_t>(cfg::stayOnGrid.value))
-        .add(static_cast<uint64_t>(cfg::rubberband.value))
-        .add(static_cast<uint64_t>(cfg::orthogonal.value))
-        .add(static_cast<uint64_t>(cfg::GRIDSIZE.value));
-    for (int command : switchCommands)
-        if (const cfgbool* item = frameSwitchOf(command))
-            stamp.add(static_cast<uint64_t>(item->value));
+    // Every item of the configuration: an option set anywhere (a dialog, a switch, a key, the
+    // status bar) may change what a window draws or what the bar and the ribbon show.
+#define CFG_INT(var, ...) stamp.add(static_cast<uint64_t>(static_cast<uint32_t>(cfg::var.value)));
+#define CFG_BOOL(var, ...) stamp.add(static_cast<uint64_t>(static_cast<uint32_t>(cfg::var.value)));
+#define CFG_STR(var, ...) stamp.add(static_cast<uint64_t>(std::hash<std::string_view>{}(cfg::var.c_str())));
+#include "capture/cfg_key_list.h"
+#undef CFG_INT
+#undef CFG_BOOL
+#undef CFG_STR
+    // The display layers' looks (shown, printed, colour, font).
+    layerTable& layers = layerTable::instance();
+    for (int32_t i = 0; i < layerCount; ++i)
+        stamp.add(static_cast<uint64_t>(std::hash<std::string>{}(layers.getLayer(i).toText())));
 }
 
 bool documentFollower::follow() {
@@ -43,10 +52,10 @@ bool documentFollower::follow() {
 }
 
 void documentFollower::refreshNow() {
-    refresh_();
-    // What shows is what stands once the refresh is over: a pane's following may itself change
-    // what it shows (the mode of a part editor that closed), and the next look sees no move.
+    // What is shown is what stood when the refresh began: a change the refresh itself makes (a
+    // pane's following that runs a command) is shown at the next look.
     shown_ = read_();
+    refresh_();
 }
 
 } // namespace capture

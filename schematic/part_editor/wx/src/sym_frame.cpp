@@ -201,30 +201,29 @@ CSymFrame* activePartEditorWindow() {
     return last;
 }
 
-void stampPartEditors(followStamp& stamp) {
-    for (CSymFrame* f : CSymFrame::openEditors()) {
-        if (!partEditorLives(f))
-            continue;
-        const symState& state = f->editor().state;
-        zpoint origin{}, extent{};
-        f->drawWindow().env().getVisibleArea(&origin, &extent);
-        stamp.add(f)
-            .add(f->activatedAt())
-            .add(state.changes)
-            .add(static_cast<uint64_t>(state.mode))
-            .add(static_cast<uint64_t>(state.selection.count()))
-            .add(state.symbol.get())
-            .add(state.library.get())
-            .add(state.wizardSymbol)
-            .add(static_cast<uint64_t>(state.zoom))
-            .add(static_cast<uint64_t>(state.lastCommand))
-            .add(static_cast<uint64_t>(state.symbolModified() ? 1 : 0))
-            .add(static_cast<uint64_t>(state.libraryDirty() ? 1 : 0))
-            .add(static_cast<uint64_t>(static_cast<uint32_t>(origin.x)))
-            .add(static_cast<uint64_t>(static_cast<uint32_t>(origin.y)))
-            .add(static_cast<uint64_t>(static_cast<uint32_t>(extent.x)))
-            .add(static_cast<uint64_t>(static_cast<uint32_t>(extent.y)));
-    }
+
+void CSymFrame::stamp(followStamp& stamp) const {
+    // A window closed is no longer shown, though the toolkit deletes it later.
+    if (!partEditorLives(const_cast<CSymFrame*>(this)))
+        return;
+    const symState& state = editor_->state;
+    zpoint origin{}, extent{};
+    canvas_->env().getVisibleArea(&origin, &extent);
+    stamp.add(activatedAt_)
+        .add(state.changes)
+        .add(static_cast<uint64_t>(state.mode))
+        .add(static_cast<uint64_t>(state.selection.count()))
+        .add(state.symbol.get())
+        .add(state.library.get())
+        .add(state.wizardSymbol)
+        .add(static_cast<uint64_t>(state.zoom))
+        .add(static_cast<uint64_t>(state.lastCommand))
+        .add(static_cast<uint64_t>(state.symbolModified() ? 1 : 0))
+        .add(static_cast<uint64_t>(state.libraryDirty() ? 1 : 0))
+        .add(static_cast<uint64_t>(static_cast<uint32_t>(origin.x)))
+        .add(static_cast<uint64_t>(static_cast<uint32_t>(origin.y)))
+        .add(static_cast<uint64_t>(static_cast<uint32_t>(extent.x)))
+        .add(static_cast<uint64_t>(static_cast<uint32_t>(extent.y)));
 }
 
 CSymFrame::CSymFrame(wxWindow* parent)
@@ -293,6 +292,8 @@ CSymFrame::CSymFrame(wxWindow* parent)
     // A new editor window is the active one; so is one the user comes back to.
     activatedAt_ = nextActivation();
     openEditors().push_back(this);
+    if (auto* main = dynamic_cast<CMainFrame*>(parent))
+        main->followAlso(this, [this](followStamp& s) { stamp(s); });
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
         if (e.GetActive()) {
             activatedAt_ = nextActivation();

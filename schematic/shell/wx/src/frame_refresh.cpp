@@ -43,6 +43,10 @@ void CMainFrame::onRefreshPanes(wxWindow* owner, std::function<void()> listener)
     refreshListeners_.push_back({owner, std::move(listener)});
 }
 
+void CMainFrame::followAlso(wxWindow* owner, std::function<void(followStamp&)> stamp) {
+    followedWindows_.push_back({owner, std::move(stamp)});
+}
+
 followStamp CMainFrame::followedState() {
     followStamp stamp;
     stampSettings(stamp);
@@ -56,8 +60,9 @@ followStamp CMainFrame::followedState() {
                 input->stamp(stamp);
         }
     }
-    if (partEditors_.stamp)
-        partEditors_.stamp(stamp);
+    std::erase_if(followedWindows_, [](const followedWindow& w) { return !w.owner; });
+    for (const followedWindow& w : followedWindows_)
+        w.stamp(stamp.add(w.owner.get()));
     return stamp;
 }
 

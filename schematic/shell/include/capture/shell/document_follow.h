@@ -33,8 +33,8 @@ private:
 void stampDocument(followStamp& stamp, const CVschedDoc& document);
 // The page a window's view shows, its zoom and where it stands.
 void stampView(followStamp& stamp, const schView& view);
-// The settings the status bar and the ribbon's ticks show: snapping, stretching, angles, the
-// grid, the frame's switches.
+// The settings: every configuration item (snapping, the grid, the switches, the options of the
+// dialogs) and every display layer's look.
 void stampSettings(followStamp& stamp);
 
 class documentFollower {
@@ -45,8 +45,8 @@ public:
 
     // Runs the refresh once when what shows differs from what was shown last; true when it ran.
     bool follow();
-    // Runs the refresh whatever the stamp says (what changed has no count: a look of the
-    // display layers, a redraw a companion program asked for).
+    // Runs the refresh whatever the stamp says (what changed has no count: a marker, a redraw a
+    // companion program asked for).
     void refreshNow();
 
 private:

@@ -63,7 +63,6 @@ struct partEditorLink {
     std::function<void(int command)> run;
     std::function<void(int entry)> addPin; // Add Pin with the palette's shape (0 ... 11)
     std::function<void()> openEmpty;       // Edit Library: a part editor on a new library
-    std::function<void(followStamp&)> stamp; // what the part editor windows show (the frame's follower)
 };
 
 // The toolkit's menu id of a command number, and back.
@@ -262,6 +261,9 @@ public:
     void refreshPanes();
     // The same once the events in hand are done; several requests make one refresh.
     void refreshPanesSoon();
+    // A window beside the frame (a part editor) adds what it shows to the follower's stamp while
+    // `owner` lives.
+    void followAlso(wxWindow* owner, std::function<void(followStamp&)> stamp);
     // A pane (or other window) follows the designs at each refresh while `owner` lives.
     void onRefreshPanes(wxWindow* owner, std::function<void()> listener);
     // A part editor window wrote the symbol library at the path: the open designs take its
@@ -405,6 +407,11 @@ private:
         std::function<void()> follow;
     };
     std::vector<refreshListener> refreshListeners_;
+    struct followedWindow {
+        wxWeakRef<wxWindow> owner;
+        std::function<void(followStamp&)> stamp;
+    };
+    std::vector<followedWindow> followedWindows_;
     bool refreshing_ = false;    // a refresh runs: one asked for meanwhile comes after it
     bool refreshPending_ = false; // refreshPanesSoon asked, not run yet
     uint64_t librariesWritten_ = 0; // libraries a part editor saved, which the designs took

@@ -108,7 +108,9 @@ private:
     // The program's window closing takes this one with it: the save questions come first.
     void onParentClose(wxCloseEvent& event);
     zpoint logicalOf(const wxPoint& pixel);
-    // The program's frame follows what this window changed or showed (its panes serve it).
+    // What the window shows (its symbol and library, its edits, mode, selection, zoom and scroll
+    // position): the program's frame follows it, its panes serve the window.
+    void stamp(followStamp& stamp) const;
 
     wxSymHost host_{*this};
     std::unique_ptr<symEditor> editor_;
@@ -131,9 +133,6 @@ int commandOfToolkitId(int id);
 
 // The open part editor window activated last; null when none is open.
 CSymFrame* activePartEditorWindow();
-// What the open part editor windows show (the window, its symbol and library, its edits, mode,
-// selection, zoom and scroll position), for the main frame's follower.
-void stampPartEditors(followStamp& stamp);
 // The part editor window the main frame's panes serve: the one activated last, when it was
 // activated after the designer last worked in a schematic window of the frame (a press on a
 // pane or the ribbon activates the frame but leaves the panes serving the part editor); null
