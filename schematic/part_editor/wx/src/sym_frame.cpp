@@ -224,6 +224,12 @@ void CSymFrame::stamp(followStamp& stamp) const {
         .add(static_cast<uint64_t>(static_cast<uint32_t>(origin.y)))
         .add(static_cast<uint64_t>(static_cast<uint32_t>(extent.x)))
         .add(static_cast<uint64_t>(static_cast<uint32_t>(extent.y)));
+    for (const symSelection::ownedGraphic& g : state.selection.graphics)
+        stamp.add(g.item).add(g.pin);
+    for (const pindef* pin : state.selection.pins)
+        stamp.add(pin);
+    for (const symSelection::ownedText& t : state.selection.texts)
+        stamp.add(t.item).add(t.pin);
 }
 
 CSymFrame::CSymFrame(wxWindow* parent)
@@ -293,7 +299,11 @@ CSymFrame::CSymFrame(wxWindow* parent)
     activatedAt_ = nextActivation();
     openEditors().push_back(this);
     if (auto* main = dynamic_cast<CMainFrame*>(parent))
-        main->followAlso(this, [this](followStamp& s) { stamp(s); });
+        main->followAlso(this, [this, main](followStamp& s) {
+            stamp(s);
+            // Whether the panes serve this window or a schematic window worked in since.
+            s.add(static_cast<uint64_t>(activatedAt_ > main->schematicWorkedAt() ? 1 : 0));
+        });
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
         if (e.GetActive()) {
             activatedAt_ = nextActivation();

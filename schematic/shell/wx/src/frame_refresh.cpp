@@ -50,7 +50,9 @@ void CMainFrame::followAlso(wxWindow* owner, std::function<void(followStamp&)> s
 followStamp CMainFrame::followedState() {
     followStamp stamp;
     stampSettings(stamp);
-    stamp.add(activeChild()).add(schematicWorkedAt_).add(static_cast<uint64_t>(modeCommand_)).add(librariesWritten_);
+    // The window in front, not each press in it: which of a schematic window and a part editor
+    // the panes serve is the part editor's to stamp (followAlso).
+    stamp.add(activeChild()).add(static_cast<uint64_t>(modeCommand_)).add(librariesWritten_);
     for (const auto& doc : app_->documents()) {
         stampDocument(stamp, *doc);
         for (CChildFrame* window : windowsOf(*doc)) {
