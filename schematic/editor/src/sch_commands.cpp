@@ -210,6 +210,23 @@ void schCommands::afterCommand(schAct& act, int id, bool repeatable) {
         env->invalidate(nullptr, false);
 }
 
+void stampEditor(followStamp& stamp, const schState& state) {
+    const schSelection& sel = state.selection;
+    stamp.add(static_cast<uint64_t>(state.mode))
+        .add(state.currentPage())
+        .add(static_cast<uint64_t>(state.onSelectionPage() ? 1 : 0))
+        .add(state.level)
+        .add(static_cast<uint64_t>(state.lastRepeatable))
+        .add(static_cast<uint64_t>(sel.boxShown))
+        .add(static_cast<uint64_t>(schCommands::pasteBuffer().items.size()))
+        .add(static_cast<uint64_t>(sel.items.size()))
+        .add(static_cast<uint64_t>(sel.entries.size()));
+    for (const schitem* item : sel.items)
+        stamp.add(item);
+    for (const std::unique_ptr<selEntry>& entry : sel.entries)
+        stamp.add(entry->attr).add(entry->item).add(entry->pinInstance).add(entry->blockPin);
+}
+
 selectionFacts editorFacts(const schState& state) {
     selectionFacts facts;
     facts.editor = true;

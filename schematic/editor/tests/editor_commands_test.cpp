@@ -1438,3 +1438,28 @@ TEST_F(editorSession, AnAttributeTextMovesOnTheTextGrid) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+// What the frame's follower reads of a window's editor moves with a pick and with a mode, and
+// stays while nothing changes.
+TEST_F(editorSession, TheFollowersStampMovesWithThePickAndTheMode) {
+    const auto stampNow = [&] {
+        followStamp stamp;
+        stampEditor(stamp, *act->getState());
+        return stamp;
+    };
+    const followStamp idle = stampNow();
+    EXPECT_EQ(stampNow(), idle);
+    click({320, 100});
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u);
+    const followStamp picked = stampNow();
+    EXPECT_NE(picked, idle) << "a pick";
+    commands.run(*act, cmd::zoomIn);
+    ASSERT_EQ(act->getState()->mode, actmode::zoomIn);
+    EXPECT_NE(stampNow(), picked) << "a mode";
+}
+
+} // namespace
+} // namespace capture

@@ -70,7 +70,6 @@ int32_t displayPaneModel::pickerColour(int control) const {
 void displayPaneModel::afterChange(bool whiteWarning) {
     if (whiteWarning)
         host_.warn(monochromeWarningText());
-    host_.refreshCurrentWindow();
     copyHiddenPinsToPartEditor();
 }
 

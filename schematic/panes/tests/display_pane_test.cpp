@@ -15,10 +15,8 @@ namespace capture {
 namespace {
 
 struct recordingDisplayHost : displayPaneHost {
-    int redraws = 0;
     std::vector<std::string> warnings;
     std::vector<int> formatting;
-    void refreshCurrentWindow() override { ++redraws; }
     void warn(const std::string& text) override { warnings.push_back(text); }
     void openFormatting(int page) override { formatting.push_back(page); }
 };
@@ -64,15 +62,13 @@ TEST_F(displayPaneTest, PagesListTheirLayersWithNamesAndCurrentValues) {
     EXPECT_EQ(pane.row(displaypage::graphics, 7).layer, -1) << "a row past the end stands for no layer";
 }
 
-TEST_F(displayPaneTest, CellChangesReachTheLayerOnceAndRedraw) {
+TEST_F(displayPaneTest, CellChangesReachTheLayerOnce) {
     const int wires = rowOf(displaypage::graphics, LAYER_WIRE);
     EXPECT_EQ(pane.cellChanged(displaypage::graphics, wires, displaycol::show, 0), 1);
     EXPECT_FALSE(layerAt(LAYER_WIRE).isShown());
     EXPECT_TRUE(layerTable::instance().isChanged(LAYER_WIRE));
-    EXPECT_EQ(host.redraws, 1);
     EXPECT_EQ(pane.cellChanged(displaypage::graphics, wires, displaycol::show, 0), 0)
-        << "the same value again";
-    EXPECT_EQ(host.redraws, 1) << "nothing changed, nothing redrawn";
+        << "the same value again: nothing changed";
 
     EXPECT_EQ(pane.cellChanged(displaypage::graphics, wires, displaycol::color, 0x0000FF), 1);
     EXPECT_EQ(layerColor(LAYER_WIRE), 0x0000FF);
@@ -113,11 +109,9 @@ TEST_F(displayPaneTest, ANameClickTurnsItsLayerOnAndFollowsHiddenPins) {
     EXPECT_EQ(pane.cellChanged(displaypage::text, hidden, displaycol::print, 1), 1);
     EXPECT_EQ(cfg::SymedHiddenPinPrint.value, 1) << "the part editor follows the hidden pins";
     EXPECT_EQ(cfg::SymedHiddenPinDisplay.value, 0);
-    const int redraws = host.redraws;
     EXPECT_EQ(pane.nameClicked(displaypage::text, hidden), 1);
     EXPECT_TRUE(layerAt(LAYER_HIDDENPINS).isShown());
     EXPECT_EQ(cfg::SymedHiddenPinDisplay.value, 1);
-    EXPECT_EQ(host.redraws, redraws + 1);
     EXPECT_EQ(pane.nameClicked(displaypage::text, hidden), 0) << "a shown layer stays as it is";
 }
 

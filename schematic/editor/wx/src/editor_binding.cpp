@@ -200,7 +200,8 @@ int wxEditorHost::showPrintPreview(const printPreviewPages& pages) {
 }
 
 void wxEditorHost::redrawViews() {
-    // The frame's one refresh draws every window again, once the step in hand is over.
+    // The frame's one refresh draws every window again, once the step in hand is over: asked
+    // for what has no count (a marker, a dialog's preview of its choice).
     if (CMainFrame* main = frame_->GetMDIParent())
         main->refreshPanesSoon();
     else
@@ -404,6 +405,11 @@ void editorBinding::showContextMenu(const zpoint& at) {
 
 selectionFacts editorBinding::commandFacts() const {
     return editorFacts(*act_->getState());
+}
+
+void editorBinding::stamp(followStamp& stamp) const {
+    stampEditor(stamp, *act_->getState());
+    stamp.add(static_cast<uint64_t>(act_->textEditOpen() ? 1 : 0));
 }
 
 std::optional<std::string> editorBinding::hierarchyText() const {

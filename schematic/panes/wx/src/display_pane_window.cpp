@@ -216,12 +216,6 @@ void CDisplayPane::follow() {
     showPickers();
 }
 
-void CDisplayPane::refreshCurrentWindow() {
-    // A layer's look changes every window's drawing, and this pane's rows: once the cell's own
-    // handling is over.
-    frame_.refreshPanesSoon();
-}
-
 void CDisplayPane::warn(const std::string& text) {
     showWarning(text);
 }
@@ -233,8 +227,6 @@ void CDisplayPane::openFormatting(int page) {
         runOptionsCommand(child->view(), optionsPage);
     else
         runOptionsDialog(optionsPage, optionsContext{});
-    // What the dialog applied shows in the windows and here.
-    frame_.refreshPanes();
 }
 
 } // namespace capture

@@ -281,8 +281,6 @@ void CNavigationPane::walk(const std::vector<navStep>& steps) {
     }
     tracking_ = true;
     activeSeen_.clear();
-    // The windows, the status bar and this pane show where the walk ended.
-    frame_->refreshPanes();
 }
 
 void CNavigationPane::syncZoomSlider() {

@@ -229,9 +229,6 @@ bool CPartsPane::runCommand(int command) {
     const bool ran = model_->runCommand(command);
     seen_ = librariesSignature();
     fromLogic();
-    // A tool's command goes through the frame's one refresh as the ribbon's do.
-    if (ran)
-        frame_->refreshPanes();
     return ran;
 }
 
@@ -313,7 +310,6 @@ void CPartsPane::rereadSchematics(const std::string& libraryPath) {
         if (doc->getSchematic())
             designs.push_back(doc->getSchematic());
     (void)applySymbolLibraryChange(libraryPath, designs);
-    frame_->refreshPanesSoon();
 }
 
 bool CPartsPane::libraryOptions() {

@@ -200,7 +200,6 @@ void CWorldView::driveSchematic(CChildFrame& child, wxMouseEvent& event) {
         if (toPage(at, at))
             view.panTo(at);
     }
-    frame_->refreshPanes();
 }
 
 void CWorldView::drivePartEditor(CSymFrame& editor, wxMouseEvent& event) {

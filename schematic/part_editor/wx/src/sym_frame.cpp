@@ -134,7 +134,6 @@ void wxSymHost::zoomBy(int step, int x, int y) {
     frame_.canvas_->env().setZoom(step, &centre);
     frame_.editor_->state.zoom = frame_.canvas_->env().zoom();
     redraw();
-    frame_.tellProgram();
 }
 
 void wxSymHost::zoomToArea(const zbox& area) {
@@ -143,7 +142,6 @@ void wxSymHost::zoomToArea(const zbox& area) {
     frame_.canvas_->env().zoomToRect(area);
     frame_.editor_->state.zoom = frame_.canvas_->env().zoom();
     redraw();
-    frame_.tellProgram(); // the world view's frame follows the zoom
 }
 
 void wxSymHost::scrollBy(int32_t dx, int32_t dy) {
@@ -158,7 +156,6 @@ void wxSymHost::scrollBy(int32_t dx, int32_t dy) {
     if (!drawing)
         env.endDraw(false, false);
     redraw();
-    frame_.tellProgram();
 }
 
 std::optional<zbox> wxSymHost::visibleArea() {
@@ -185,21 +182,54 @@ CSymFrame* servedPartEditor(const CMainFrame& frame) {
 
 void CSymFrame::comeTo() {
     activatedAt_ = nextActivation();
-    tellProgram();
 }
 
-void CSymFrame::tellProgram() {
-    if (auto* main = dynamic_cast<CMainFrame*>(GetParent()))
-        main->refreshPanesSoon();
+namespace {
+
+// A window closed stays listed until the toolkit deletes it: it no longer counts.
+bool partEditorLives(CSymFrame* f) {
+    return !f->IsBeingDeleted() && !(wxTheApp && wxTheApp->IsScheduledForDestruction(f));
 }
+
+} // namespace
 
 CSymFrame* activePartEditorWindow() {
     CSymFrame* last = nullptr;
     for (CSymFrame* f : CSymFrame::openEditors())
-        if ((!last || f->activatedAt() > last->activatedAt()) && !f->IsBeingDeleted() &&
-            !(wxTheApp && wxTheApp->IsScheduledForDestruction(f)))
+        if ((!last || f->activatedAt() > last->activatedAt()) && partEditorLives(f))
             last = f;
     return last;
+}
+
+
+void CSymFrame::stamp(followStamp& stamp) const {
+    // A window closed is no longer shown, though the toolkit deletes it later.
+    if (!partEditorLives(const_cast<CSymFrame*>(this)))
+        return;
+    const symState& state = editor_->state;
+    zpoint origin{}, extent{};
+    canvas_->env().getVisibleArea(&origin, &extent);
+    stamp.add(activatedAt_)
+        .add(state.changes)
+        .add(static_cast<uint64_t>(state.mode))
+        .add(static_cast<uint64_t>(state.selection.count()))
+        .add(state.symbol.get())
+        .add(state.library.get())
+        .add(state.wizardSymbol)
+        .add(static_cast<uint64_t>(state.zoom))
+        .add(static_cast<uint64_t>(state.lastCommand))
+        .add(static_cast<uint64_t>(state.symbolModified() ? 1 : 0))
+        .add(static_cast<uint64_t>(state.libraryDirty() ? 1 : 0))
+        .add(static_cast<uint64_t>(static_cast<uint32_t>(origin.x)))
+        .add(static_cast<uint64_t>(static_cast<uint32_t>(origin.y)))
+        .add(static_cast<uint64_t>(static_cast<uint32_t>(extent.x)))
+        .add(static_cast<uint64_t>(static_cast<uint32_t>(extent.y)));
+    for (const symSelection::ownedGraphic& g : state.selection.graphics)
+        stamp.add(g.item).add(g.pin);
+    for (const pindef* pin : state.selection.pins)
+        stamp.add(pin);
+    for (const symSelection::ownedText& t : state.selection.texts)
+        stamp.add(t.item).add(t.pin);
 }
 
 CSymFrame::CSymFrame(wxWindow* parent)
@@ -268,11 +298,16 @@ CSymFrame::CSymFrame(wxWindow* parent)
     // A new editor window is the active one; so is one the user comes back to.
     activatedAt_ = nextActivation();
     openEditors().push_back(this);
+    if (auto* main = dynamic_cast<CMainFrame*>(parent))
+        main->followAlso(this, [this, main](followStamp& s) {
+            stamp(s);
+            // Whether the panes serve this window or a schematic window worked in since.
+            s.add(static_cast<uint64_t>(activatedAt_ > main->schematicWorkedAt() ? 1 : 0));
+        });
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
         if (e.GetActive()) {
             activatedAt_ = nextActivation();
-            tellProgram();
-        }
+                }
         e.Skip();
     });
 }
@@ -343,7 +378,6 @@ void CSymFrame::runCommand(int id) {
     editor_->runCommand(id);
     if (id == symcmd::openLibrary || id == symcmd::getPart || id == symcmd::newPart)
         zoomToSymbol();
-    tellProgram();
 }
 
 void CSymFrame::addPin(int entry) {
@@ -434,7 +468,6 @@ void CSymFrame::onScroll(wxScrollWinEvent& event) {
         (void)editor_->commands.scroll(editor_->state, code, position, scrollcode::none, 0, false);
     // The bar shows where the window stands, also when it could not go where it was put.
     showScrollPositions();
-    tellProgram();
 }
 
 void CSymFrame::scrollStep(int32_t horizontal, int32_t vertical) {
@@ -478,12 +511,10 @@ void CSymFrame::onMouse(wxMouseEvent& event) {
         if (pressed_)
             act.doAction(event.ControlDown() ? symevent::ctrlRelease : symevent::release, at);
         pressed_ = dragging_ = false;
-        tellProgram();
-    } else if (type == wxEVT_LEFT_DCLICK) {
+        } else if (type == wxEVT_LEFT_DCLICK) {
         act.doAction(symevent::doubleClick, at);
         pressed_ = false;
-        tellProgram();
-    } else if (type == wxEVT_MOTION) {
+        } else if (type == wxEVT_MOTION) {
         // While Auto-Pan is on (F5, Options > Pan and Zoom), the controller watches the pointer
         // and scrolls while it rests in an edge zone during a drag.
         if (cfg::symAutoPan) {
@@ -539,7 +570,6 @@ void CSymFrame::onWheel(wxMouseEvent& event) {
     editor_->state.zoom = canvas_->env().zoom();
     canvas_->invalidate(nullptr, true);
     showScrollPositions();
-    tellProgram(); // the world view's frame follows the zoom
 }
 
 void CSymFrame::onKey(wxKeyEvent& event) {
@@ -567,7 +597,6 @@ void CSymFrame::onClose(wxCloseEvent& event) {
         return;
     }
     // The panes go back to the schematic windows once this window is gone.
-    tellProgram();
     Destroy();
 }
 

@@ -55,8 +55,6 @@ public:
         if (!name || !input || !dropPart(*input, *name, zpoint{x, y}))
             return false;
         frame_->drawWindow().SetFocus();
-        if (CMainFrame* main = frame_->GetMDIParent())
-            main->refreshPanes();
         return true;
     }
 
@@ -87,8 +85,6 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
                 opening_ = view_->shownView();
                 fittedAt_ = window_->GetClientSize();
             }
-            if (CMainFrame* main = GetMDIParent())
-                main->refreshPanesSoon();
         }
         const wxSize client = window_->GetClientSize();
         if (opening_ && view_->shownView() != *opening_)
@@ -99,9 +95,6 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
             view_->refit();
             opening_ = view_->shownView();
             fittedAt_ = client;
-            // The status bar's zoom and the panes follow the zoom the window now shows.
-            if (CMainFrame* main = GetMDIParent())
-                main->refreshPanesSoon();
         }
         if (frozen_ && middle_.state() == middleButtonTool::mode::dragZoom) {
             // While a drag-zoom is held the window shows its frozen picture and the zoom's lines.
@@ -162,8 +155,6 @@ CChildFrame::CChildFrame(CMainFrame* parent, CVschedDoc& document)
                 shownBars_ = view_->scrollBarPositions();
                 window_->showScrollPositions(shownBars_);
             }
-            if (main_)
-                main_->refreshPanes();
         });
     // The auto-pan controller's steps scroll the view both ways at once; the gesture under way
     // then follows the pointer to where it now stands on the drawing.
@@ -205,8 +196,6 @@ void CChildFrame::placePartNamed(const std::string& name) {
     if (!input_ || !input_->placePart(name))
         errorReporter::showError(choosermsg::partNotFound);
     drawWindow().SetFocus();
-    if (main_)
-        main_->refreshPanes();
 }
 
 namespace {
@@ -255,14 +244,18 @@ bool CChildFrame::Destroy() {
     return true;
 }
 
-void CChildFrame::updateTitle(int number) {
-    if (number >= 0)
-        titleNumber_ = number;
+std::string CChildFrame::titleText() const {
     titleFacts facts = titleFactsOf(*doc_, *view_, titleNumber_);
     if (input_)
         if (std::optional<std::string> hierarchy = input_->hierarchyText())
             facts.hierarchy = *hierarchy;
-    const wxString title = wxString::FromUTF8(windowTitleText(facts));
+    return windowTitleText(facts);
+}
+
+void CChildFrame::updateTitle(int number) {
+    if (number >= 0)
+        titleNumber_ = number;
+    const wxString title = wxString::FromUTF8(titleText());
     if (GetTitle() != title)
         SetTitle(title);
     // Saved under a new name (Save As, or an untitled design's first save): a recent file now.
@@ -312,7 +305,7 @@ bool CChildFrame::runCommand(int command) {
 void CChildFrame::commandDone(int command) {
     if (main_) {
         main_->showCommandMode(command);
-        main_->refreshPanes();
+        (void)main_->followDesigns();
     } else {
         updateTitle();
     }
@@ -353,12 +346,8 @@ void CChildFrame::onKey(wxKeyEvent& event) {
             main->CallAfter([main, command] { main->runKeyCommand(command); });
         return;
     }
-    if (key && input_ && input_->onKey(modifiers, key)) {
-        // A switch key (F4 to F9) changes what the status bar and the menus tick.
-        if (main_)
-            main_->refreshPanes();
+    if (key && input_ && input_->onKey(modifiers, key))
         return;
-    }
     if (!command) {
         event.Skip();
         return;
@@ -446,14 +435,8 @@ void CChildFrame::onMouse(wxMouseEvent& event) {
     // While the middle button pans or zooms, the pointer is its own.
     if (middle_.state() != middleButtonTool::mode::idle && onMiddleButton(event))
         return;
-    if (input_ && input_->onMouse(mouse)) {
-        // A click, a release or a turn of the wheel may have changed the design, the zoom or
-        // the mode (a point picked for a zoom): the frame's one refresh follows. A move only
-        // carries the gesture on.
-        if (mouse.what != kind::move && main_)
-            main_->refreshPanes();
+    if (input_ && input_->onMouse(mouse))
         return;
-    }
     if (onMiddleButton(event))
         return;
     event.Skip();
@@ -492,8 +475,6 @@ bool CChildFrame::onMiddleButton(wxMouseEvent& event) {
     if (window_->HasCapture())
         window_->ReleaseMouse();
     window_->invalidate(nullptr, true);
-    if (main_)
-        main_->refreshPanes();
     return true;
 }
 

@@ -16,7 +16,8 @@ void CMainFrame::libraryWritten(const std::string& path) {
     (void)applySymbolLibraryChange(path, designs);
     for (const auto& listener : libraryListeners_)
         listener(path);
-    refreshPanes();
+    // The windows draw the library's symbols anew: its parts may stand on no design.
+    ++librariesWritten_;
 }
 
 } // namespace capture

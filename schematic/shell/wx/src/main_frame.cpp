@@ -65,17 +65,15 @@ CMainFrame::CMainFrame(CVschedApp& app)
     buildBackstage();
     column->Add(book_, 1, wxEXPAND);
     SetSizer(column);
-    // The status bar and the panes follow the window in front; a tab's close button closes
+    // The window in front takes the keys; a tab's close button closes
     // its window as the window's own close does (the save question with the last one).
     documents_->onActivated = [this] {
         noteWorkedIn(activeChild());
         if (CChildFrame* child = activeChild())
             child->drawWindow().SetFocus();
-        refreshPanesSoon();
     };
     documents_->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [this](wxAuiNotebookEvent& event) {
         noteWorkedIn(activeChild());
-        refreshPanesSoon();
         event.Skip();
     });
     documents_->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, [this](wxAuiNotebookEvent& event) {
@@ -199,6 +197,9 @@ CMainFrame::CMainFrame(CVschedApp& app)
         if (!wxWindow::FindFocus() && IsActive() && !backstageShown())
             if (CChildFrame* child = activeChild(); child && child->drawWindow().IsShownOnScreen())
                 child->drawWindow().SetFocus();
+        // Whatever the events just handled changed shows, once: nothing is set while nothing
+        // moved, and no more idle time is asked for.
+        (void)followDesigns();
         event.Skip();
     });
     autosaveTimer_.SetOwner(this, wxWindow::NewControlId());
@@ -297,7 +298,7 @@ void CMainFrame::focusNextPane(bool forward) {
 
 bool CMainFrame::runMessageCommand(const std::string& command) {
     const bool done = companion::dispatchCommand(command, requests_.get()).code == 0;
-    refreshPanes();
+    (void)followDesigns();
     return done;
 }
 
@@ -403,7 +404,6 @@ void CMainFrame::openWindow(CVschedDoc& document) {
         documentShown_(document);
     if (first && !document.pathName().empty())
         noteRecentFile(document.pathName());
-    refreshPanesSoon();
 }
 
 std::vector<CChildFrame*> CMainFrame::windowsOf(CVschedDoc& document) {
@@ -432,8 +432,6 @@ void CMainFrame::closeWindows(CVschedDoc& document) {
         c->view().attach(nullptr);
         c->Destroy();
     }
-    // Once the document is gone: the panes let it go, the status bar shows the window now active.
-    refreshPanesSoon();
 }
 
 void CMainFrame::activateWindow(CVschedDoc& document) {
@@ -441,7 +439,6 @@ void CMainFrame::activateWindow(CVschedDoc& document) {
         mine.front()->Activate();
         noteWorkedIn(mine.front());
     }
-    refreshPanesSoon();
 }
 
 void CMainFrame::closeDocumentWindow(CChildFrame& window) {
@@ -449,7 +446,6 @@ void CMainFrame::closeDocumentWindow(CChildFrame& window) {
     if (windowsOf(document).size() > 1) {
         window.view().attach(nullptr);
         window.Destroy();
-        refreshPanesSoon();
         return;
     }
     app_->closeDocument(&document);

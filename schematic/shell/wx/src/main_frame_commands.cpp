@@ -323,7 +323,7 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     }
     showCommandMode(command);
     // Whatever the command changed (the design, the windows, a setting) shows everywhere.
-    refreshPanes();
+    (void)followDesigns();
 }
 
 } // namespace capture

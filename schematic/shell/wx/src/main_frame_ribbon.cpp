@@ -477,7 +477,7 @@ void CMainFrame::onRibbonDropdown(int command, wxWindow* window, wxPoint at) {
             else
                 (void)toggleFrameSwitch(sw);
         }
-        refreshPanes();
+        (void)followDesigns();
         return;
     }
     default:

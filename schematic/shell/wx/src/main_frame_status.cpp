@@ -52,7 +52,6 @@ int CMainFrame::activeViewZoomLevel() {
 void CMainFrame::zoomActiveView(int level) {
     if (CChildFrame* child = activeChild()) {
         child->view().zoomTo(level);
-        refreshPanes();
     }
 }
 
@@ -103,7 +102,7 @@ void CMainFrame::onStatusCommand(int id) {
         break;
     }
     // What the control chose shows everywhere: the bar itself, the menus' ticks, the windows.
-    refreshPanes();
+    (void)followDesigns();
 }
 
 } // namespace capture

@@ -140,7 +140,7 @@ private:
                 busy);
             if (handled > 0) {
                 // What the requests changed shows in the windows and the panes.
-                frame_->refreshPanes();
+                (void)frame_->followDesigns();
                 for (const std::string& s : requests.selection())
                     std::printf("selected: %s\n", s.c_str());
                 // What the current window's editor holds selected now.

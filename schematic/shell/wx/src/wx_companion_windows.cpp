@@ -54,8 +54,6 @@ void showSelection(CChildFrame& window, const zbox& bounds, companionWindows::vi
         } else {
             w.view().showArea(bounds);
         }
-        if (CMainFrame* main = w.GetMDIParent())
-            main->refreshPanes();
     };
     zoom(window);
     wxWeakRef<CChildFrame> later(&window);
@@ -103,7 +101,6 @@ bool wxCompanionWindows::showSelected(const std::vector<companionHit>& hits, vie
     }
     if (!byWindow.empty())
         byWindow.front().first->Activate();
-    frame_.refreshPanes();
     return taken;
 }
 
@@ -111,10 +108,10 @@ void wxCompanionWindows::clearSelections(CVschedDoc& document) {
     for (CChildFrame* w : frame_.windowsOf(document))
         if (windowInputHandler* editor = w->inputHandler())
             editor->selectItems({}, true, nullptr);
-    frame_.refreshPanes();
 }
 
 void wxCompanionWindows::redraw(CVschedDoc& /*document*/) {
+    // Asked for whether or not anything has a count that moved.
     frame_.refreshPanes();
 }
 
@@ -135,7 +132,6 @@ void wxCompanionWindows::standBelow(CVschedDoc& instance, CVschedDoc& root, cons
     if (!from || !to)
         return;
     to->standBelow(*from, instance.pathName(), instanceText, path);
-    frame_.refreshPanes();
 }
 
 void wxCompanionWindows::prompt(const std::string& text) {
@@ -165,7 +161,6 @@ void wxCompanionWindows::showPoint(CVschedDoc& document, int pageNumber, const z
         return;
     w->Activate();
     w->view().panTo(at);
-    frame_.refreshPanes();
 }
 
 } // namespace capture

@@ -551,6 +551,40 @@ TEST_F(refreshWalk, TheNavigationOverviewDropsWhatWasDeleted) {
     EXPECT_EQ(inkedPixels(win::clientShot(overview)), inkedPixels(shown));
 }
 
+// The refresh follows what changed and only that: the pointer moving over the drawing, a click
+// on the part already picked and idle time run none; a pick and Ctrl+A run it, and it is not
+// run again while nothing moves after them.
+TEST_F(refreshWalk, TheRefreshRunsForAChangeAndNeverWhileNothingChanged) {
+    int refreshes = 0;
+    frame->onRefreshPanes(frame, [&] { ++refreshes; });
+    wxDrawWindow& drawing = child().drawWindow();
+    win::settle(10);
+    const auto stillAfter = [&](const char* what) {
+        const int was = refreshes;
+        win::settle(10);
+        EXPECT_EQ(refreshes, was) << what << ": nothing moved, yet the refresh ran again";
+    };
+    const int settled = refreshes;
+    for (int i = 0; i < 6; ++i)
+        win::moveTo(drawing, wxPoint(40 + 25 * i, 40 + 15 * i));
+    win::settle(10);
+    EXPECT_EQ(refreshes, settled) << "the pointer moved over the drawing";
+
+    const std::vector<schitem*> parts = visibleItems(child().view().currentPage()->parts);
+    ASSERT_FALSE(parts.empty());
+    win::clickAt(drawing, middleOf(child(), *parts.front()));
+    ASSERT_TRUE(win::settleUntil([&] { return refreshes > settled; })) << "a part picked";
+    stillAfter("the pick");
+    const int pickShown = refreshes;
+    win::clickAt(drawing, middleOf(child(), *parts.front()));
+    win::settle(10);
+    EXPECT_EQ(refreshes, pickShown) << "a click on the part already picked changes nothing";
+    const int picked = refreshes;
+    keyInDrawing('A', wxMOD_CONTROL);
+    ASSERT_TRUE(win::settleUntil([&] { return refreshes > picked; })) << "Ctrl+A";
+    stillAfter("Ctrl+A");
+}
+
 // File > Open of another design: the status bar's Sheet field and its list name its pages.
 TEST_F(refreshWalk, TheSheetFieldShowsThePagesOfTheDesignOpenedLast) {
     // Two designs of one page each, one after the other.

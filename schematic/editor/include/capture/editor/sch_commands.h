@@ -7,6 +7,7 @@
 
 #include "capture/commands.h"
 #include "capture/editor/sch_selection.h"
+#include "capture/shell/document_follow.h"
 #include "capture/shell/view_commands.h"
 
 #include <string>
@@ -52,6 +53,9 @@ inline constexpr int whiteOutline = 61459;
 // buffer and the last repeatable command. A selection left on a page the window no longer shows
 // counts as none.
 selectionFacts editorFacts(const schState& state);
+// The same state as the frame's follower stamps it: the mode, the page, the selection's members,
+// the box, the level, the paste buffer and the last repeatable command.
+void stampEditor(followStamp& stamp, const schState& state);
 
 // Whether the item takes the net label, by the item's own label check on the page (on a wire or
 // bus the check of its net: two signals on a wire, a tap naming a signal its bus lacks, a name

@@ -16,8 +16,6 @@ namespace capture {
 class displayPaneHost {
 public:
     virtual ~displayPaneHost() = default;
-    // The active editing window applies its page again and redraws.
-    virtual void refreshCurrentWindow() = 0;
     // The OK box of a warning.
     virtual void warn(const std::string& text) = 0;
     // The full display attributes of a page's layers (the formatting grid of the page's kind).

@@ -8,6 +8,7 @@
 // the pointer's moves and the release are the window's.
 
 #include "capture/hier_path.h"
+#include "capture/shell/document_follow.h"
 #include "capture/shell/view_commands.h"
 #include "graphics/geometry.h"
 
@@ -53,6 +54,9 @@ public:
     virtual bool onScroll(const windowScroll&) { return false; }
     // What the command rules read of the selection and the running action.
     virtual selectionFacts commandFacts() const { return {}; }
+    // What the window's editor shows of its own state (its mode, its selection) for the frame's
+    // follower.
+    virtual void stamp(followStamp& /*stamp*/) const {}
     // A command of the view's table, enabled by its rule, offered before the view or the frame
     // runs it: the editor runs the editing commands (and its own Save); true when it ran it.
     virtual bool runCommand(int /*command*/) { return false; }

@@ -10,6 +10,7 @@
 
 #include "capture/app_options/backstage.h"
 #include "capture/commands.h"
+#include "capture/shell/document_follow.h"
 #include "capture/shell/frame_placement.h"
 #include "capture/shell/middle_button.h"
 #include "capture/shell/sched_app.h"
@@ -93,6 +94,8 @@ public:
     // the only one); without it the last number given is kept. The caption changes only when
     // its text does.
     void updateTitle(int number = -1);
+    // The caption the window shows now (its design, number, page, hierarchy, modified mark).
+    std::string titleText() const;
 
     // The action handler that takes the drawing window's mouse, key and scroll input first
     // (see window_input.h); null for none.
@@ -167,7 +170,6 @@ public:
     void activateWindow(CVschedDoc& document) override;
     void showProgress(const std::string& text, bool busy) override;
     void clearSelections(CVschedDoc& document) override;
-    void designChanged(CVschedDoc& document) override;
     bool restartMinuteTimer() override;
     // The page each window of the document shows (0: none), in window order.
     std::vector<int> windowPages(CVschedDoc& document);
@@ -250,13 +252,18 @@ public:
     // What the document windows, the status bar, the panes and the ribbon show follows the
     // designs and the settings: every window's page is drawn again and its title made, the
     // status bar shows the active window's pages, zoom, grid and switches, each pane that
-    // listens follows, and the ribbon's buttons take their states and ticks. The frame runs it
-    // after every command, gesture and request it dispatches, so no command names the windows
-    // or panes it changed.
+    // listens follows, and the ribbon's buttons take their states and ticks. The frame's
+    // follower (document_follow.h) runs it at idle and after each command it dispatches, when
+    // the stamp of what shows (followedState) moved, so no command names what it changed.
+    bool followDesigns();
+    // The refresh whatever the stamp says, for what has no count (a look of the display layers,
+    // a redraw a companion program asked for).
     void refreshPanes();
-    // The same once the events in hand are done (a window that closes, a part editor that
-    // changed); several requests make one refresh.
+    // The same once the events in hand are done; several requests make one refresh.
     void refreshPanesSoon();
+    // A window beside the frame (a part editor) adds what it shows to the follower's stamp while
+    // `owner` lives.
+    void followAlso(wxWindow* owner, std::function<void(followStamp&)> stamp);
     // A pane (or other window) follows the designs at each refresh while `owner` lives.
     void onRefreshPanes(wxWindow* owner, std::function<void()> listener);
     // A part editor window wrote the symbol library at the path: the open designs take its
@@ -335,6 +342,10 @@ private:
     void setQuickAccessBar(std::vector<int> bar, bool keep);
     void refreshRecentPage();
     void followPartEditors();
+    // The stamp of what the windows, the status bar, the panes and the ribbon show.
+    followStamp followedState();
+    // The refresh itself, run by the follower.
+    void drawRefresh();
     int choosePopup(wxWindow* window, wxMenu& menu, const wxPoint& at);
     documentArea* documents_ = nullptr;
     platform::ui::RibbonWindow* ribbon_ = nullptr;
@@ -396,8 +407,15 @@ private:
         std::function<void()> follow;
     };
     std::vector<refreshListener> refreshListeners_;
+    struct followedWindow {
+        wxWeakRef<wxWindow> owner;
+        std::function<void(followStamp&)> stamp;
+    };
+    std::vector<followedWindow> followedWindows_;
     bool refreshing_ = false;    // a refresh runs: one asked for meanwhile comes after it
     bool refreshPending_ = false; // refreshPanesSoon asked, not run yet
+    uint64_t librariesWritten_ = 0; // libraries a part editor saved, which the designs took
+    documentFollower follower_{[this] { return followedState(); }, [this] { drawRefresh(); }};
     std::vector<std::function<void(const std::string&)>> libraryListeners_;
 };
 

@@ -87,6 +87,7 @@ public:
     // An open text edit ends before the scroll bars move the drawing; the window scrolls.
     bool onScroll(const windowScroll& scroll) override;
     selectionFacts commandFacts() const override;
+    void stamp(followStamp& stamp) const override;
     bool runCommand(int command) override;
     bool placePart(const std::string& name) override;
     // A companion program's selection (companion_selection.cpp).

@@ -55,7 +55,6 @@ public:
     void pickerClicked(int control);
 
 private:
-    void refreshCurrentWindow() override;
     void warn(const std::string& text) override;
     void openFormatting(int page) override;
     wxPanel* makePage(int page);

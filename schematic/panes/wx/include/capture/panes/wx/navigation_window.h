@@ -4,7 +4,7 @@
 // active window shows; drag the frame to scroll, its corners and edges to zoom, click to centre)
 // beside the zoom slider with its zoom-out and zoom-in buttons. The tree is the application's
 // tree of the open designs (schematicTree); the pane follows the program at the frame's one
-// refresh (CMainFrame::refreshPanes): pages or blocks that changed bring the design's node up to
+// refresh (CMainFrame::followDesigns): pages or blocks that changed bring the design's node up to
 // date, a changed tree rebuilds the items, another active page selects its item, a scroll or
 // zoom repaints the world view and moves the slider. Only the slider's thumb zooms.
 

@@ -6,6 +6,7 @@
 
 #include "capture/part_editor/sym_editor.h"
 #include "capture/part_editor/sym_host.h"
+#include "capture/shell/document_follow.h"
 #include "capture/shell/window_activation.h"
 
 #include <wx/frame.h>
@@ -107,8 +108,9 @@ private:
     // The program's window closing takes this one with it: the save questions come first.
     void onParentClose(wxCloseEvent& event);
     zpoint logicalOf(const wxPoint& pixel);
-    // The program's frame follows what this window changed or showed (its panes serve it).
-    void tellProgram();
+    // What the window shows (its symbol and library, its edits, mode, selection, zoom and scroll
+    // position): the program's frame follows it, its panes serve the window.
+    void stamp(followStamp& stamp) const;
 
     wxSymHost host_{*this};
     std::unique_ptr<symEditor> editor_;
