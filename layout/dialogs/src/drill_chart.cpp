@@ -93,33 +93,46 @@ std::string CDrillTableCtrl::GetCellText(int row, int column) const {
 bool CDrillTableCtrl::SetCellText(int row, int column, const std::string& text) {
     if (row < 0 || row >= rowCount())
         return false;
-    DrillChartEntry& e = chart.entries[size_t(row)];
     const std::string t = trimmed(text);
+    // An empty cell keeps what it held.
+    if (t.empty())
+        return column == Symbol || column == Tolerance || column == Note;
+    uint8_t code = 0;
     if (column == Symbol) {
-        if (t.empty())
-            return true;
         const auto symbol = symbolOf(t);
         if (const auto* refused = std::get_if<std::string>(&symbol)) {
             host_.information(*refused);
             return false;
         }
-        const uint8_t code = std::get<uint8_t>(symbol);
+        code = std::get<uint8_t>(symbol);
         for (size_t i = 0; i < chart.entries.size(); ++i)
             if (i != size_t(row) && chart.entries[i].symbol == code) {
                 host_.information("Symbol already used");
                 return false;
             }
+    } else if (column == Tolerance || column == Note) {
+        if (t.size() > 255) {
+            host_.information("A tolerance or note holds at most 255 characters.");
+            return false;
+        }
+    } else {
+        return false;
+    }
+    // Each cell is written to the design header as it is entered.
+    DbRec h{};
+    DbGet(&h);
+    DrillChart stored = drillChartRead(h);
+    if (size_t(row) >= stored.entries.size())
+        return false;
+    DrillChartEntry& e = stored.entries[size_t(row)];
+    if (column == Symbol)
         e.symbol = code;
-        modified = true;
-        return true;
-    }
-    if (column != Tolerance && column != Note)
+    else
+        (column == Tolerance ? e.tolerance : e.note) = int32_t(NameCreate(t.c_str()));
+    drillChartWrite(h, stored);
+    if (DbPut(&h) != 0)
         return false;
-    if (t.size() > 255) {
-        host_.information("A tolerance or note holds at most 255 characters.");
-        return false;
-    }
-    (column == Tolerance ? e.tolerance : e.note) = t.empty() ? 0 : int32_t(NameCreate(t.c_str()));
+    chart = std::move(stored);
     modified = true;
     return true;
 }
@@ -152,9 +165,6 @@ bool CDrillTableAndChartDlg::OnOK() {
         h.drillTextHeight = before.drillTextHeight;
     if (page.lineWidth.empty())
         h.drillLineWidth = before.drillLineWidth;
-    DrillChart chart = drillChartRead(h);
-    chart.entries = table_.chart.entries;
-    drillChartWrite(h, chart);
     DbPut(&h);
     return true;
 }
@@ -164,7 +174,8 @@ int RunDrillTableAndChart(LayoutDialogHost& host) {
         return ResultCancel;
     CDrillTableAndChartDlg dialog(host);
     const int result = host.runModal(dialog);
-    if (result == ResultOk)
+    // The table's cells are in the design already, Cancel or not.
+    if (result == ResultOk || dialog.drillTable().modified)
         DrillDrawingUpdate();
     return result;
 }

@@ -1,6 +1,6 @@
-// "Drill Table and Chart": tolerance and note typed into the table survive OK and the drill
-// drawing's rebuild; refused chart sizes keep the dialog open; Cancel and fields left as shown
-// change nothing.
+// "Drill Table and Chart": tolerance and note typed into the table reach the design cell by
+// cell and survive the drill drawing's rebuild; refused chart sizes keep the dialog open; chart
+// sizes left as shown change nothing.
 #include "dialogs_fixture.h"
 
 #include "pcb/dialogs/drill_chart.h"
@@ -36,13 +36,11 @@ TEST_F(DrillChartTest, NotesAndTolerancesSurviveTheRebuildAndRefusalsKeepTheDial
     pcb::DrillDrawingUpdate();
     const DbRec start = header();
     ASSERT_FALSE(pcb::drillChartRead(start).entries.empty()) << "the board has drilled holes";
-    // Refused sizes, then Cancel: the header as it was.
+    // Refused sizes, then Cancel: the chart's sizes as they were.
     for (const char* typed : {"abc", "0"}) {
         SCOPED_TRACE(typed);
         int closed = -1;
         EXPECT_EQ(run([&](LayoutDialog& d) {
-                      auto& t = static_cast<CDrillTableAndChartDlg&>(d).drillTable();
-                      EXPECT_TRUE(t.edit({0}, CDrillTableCtrl::Note, "not kept"));
                       d.controls.setText(DcTextHeight, typed);
                       closed = press(d, IdOk);
                       return press(d, IdCancel);
@@ -52,13 +50,27 @@ TEST_F(DrillChartTest, NotesAndTolerancesSurviveTheRebuildAndRefusalsKeepTheDial
         const DbRec now = header();
         EXPECT_EQ(std::memcmp(&start, &now, sizeof(DbRec)), 0);
     }
+    // Each cell reaches the design as it is entered: Cancel keeps it, and the drill drawing
+    // is rebuilt with it.
+    EXPECT_EQ(run([&](LayoutDialog& d) {
+                  auto& t = static_cast<CDrillTableAndChartDlg&>(d).drillTable();
+                  EXPECT_TRUE(t.edit({0}, CDrillTableCtrl::Note, "Drill from top"));
+                  EXPECT_STREQ(NameStr(NameId(pcb::drillChartRead(header()).entries[0].note)), "Drill from top");
+                  return press(d, IdCancel);
+              }),
+              ResultCancel);
+    EXPECT_STREQ(NameStr(NameId(pcb::drillChartRead(header()).entries[0].note)), "Drill from top");
     const std::string count = std::to_string(pcb::drillChartRead(start).entries[0].count);
     EXPECT_EQ(run([&](LayoutDialog& d) {
                   auto& t = static_cast<CDrillTableAndChartDlg&>(d).drillTable();
                   EXPECT_EQ(t.cell(0, CDrillTableCtrl::Quantity), count);
                   EXPECT_FALSE(t.editable(0, CDrillTableCtrl::Size)) << "sizes come from the board";
+                  EXPECT_EQ(t.cell(0, CDrillTableCtrl::Note), "Drill from top");
                   EXPECT_TRUE(t.edit({0}, CDrillTableCtrl::Tolerance, "+/-2"));
-                  EXPECT_TRUE(t.edit({0}, CDrillTableCtrl::Note, "Drill from top"));
+                  // An emptied tolerance or note keeps what it held.
+                  EXPECT_TRUE(t.edit({0}, CDrillTableCtrl::Tolerance, ""));
+                  EXPECT_TRUE(t.edit({0}, CDrillTableCtrl::Note, "  "));
+                  EXPECT_EQ(t.cell(0, CDrillTableCtrl::Tolerance), "+/-2");
                   d.controls.setText(DcLineWidth, "");
                   return press(d, IdOk);
               }),
@@ -76,8 +88,8 @@ TEST_F(DrillChartTest, NotesAndTolerancesSurviveTheRebuildAndRefusalsKeepTheDial
 }
 
 // The symbols typed in the table follow their rules: a number 1..20 or one letter, used by no
-// other drill; the chart takes them at OK (symbol 1 stored as 128), Cancel keeps the old ones.
-TEST_F(DrillChartTest, SymbolsFollowTheirRulesAndReachTheChartAtOk) {
+// other drill; each one accepted is in the chart at once (symbol 1 stored as 128).
+TEST_F(DrillChartTest, SymbolsFollowTheirRulesAndReachTheChartAtOnce) {
     pcb::DrillDrawingUpdate();
     {
         // A second, larger drill, so that a symbol can be taken by another row.
@@ -107,7 +119,8 @@ TEST_F(DrillChartTest, SymbolsFollowTheirRulesAndReachTheChartAtOk) {
         {"", true, "1", nullptr},
         {"1", true, "1", nullptr},
     };
-    for (const int result : {IdCancel, IdOk}) {
+    {
+        // Cancel: what the cells took stays, and the rebuild of the drill drawing keeps it.
         run([&](LayoutDialog& d) {
             auto& t = static_cast<CDrillTableAndChartDlg&>(d).drillTable();
             EXPECT_EQ(t.columns()[CDrillTableCtrl::Symbol], "Drill Symbol");
@@ -124,11 +137,9 @@ TEST_F(DrillChartTest, SymbolsFollowTheirRulesAndReachTheChartAtOk) {
             }
             EXPECT_FALSE(t.edit({1}, CDrillTableCtrl::Symbol, "1"));
             EXPECT_EQ(host.messages.back(), "Symbol already used");
-            return press(d, result);
+            EXPECT_EQ(pcb::drillChartRead(header()).entries[0].symbol, 128) << "written as entered";
+            return press(d, IdCancel);
         });
-        if (result == IdCancel) {
-            EXPECT_EQ(pcb::drillChartRead(header()).entries[0].symbol, start.entries[0].symbol) << "Cancel";
-        }
     }
     const pcb::DrillChart after = pcb::drillChartRead(header());
     ASSERT_FALSE(after.entries.empty());

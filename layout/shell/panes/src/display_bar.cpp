@@ -144,7 +144,41 @@ std::string AddColourRuleDialog::refusal() const {
         return "Choose a layer.";
     if ((colour & ~rgbMask) != 0)
         return "The color is not a color.";
+    if (exists())
+        return "The specified color assignment already exists.";
     return "";
+}
+
+bool AddColourRuleDialog::exists() const {
+    const std::vector<uint8_t> r = record();
+    if (DbColorFind(r.data()) > 0)
+        return true;
+    if (kind < 0 || size_t(kind) >= kinds.size() || kinds[size_t(kind)].perLayer)
+        return false;
+    // Objects drawn without a layer have one assignment whatever layer it names (the default
+    // ones name layer 0): a second would hide the first, or be hidden by it.
+    const DbRec h = designHeader();
+    std::vector<uint8_t> other(size_t(ColorRec::size), 0);
+    for (int id = 1; id <= h.colourCount; ++id) {
+        DbColorGet(id, other.data());
+        if (getField(other.data(), ColorRec::objectClass) == getField(r.data(), ColorRec::objectClass) &&
+            getField(other.data(), ColorRec::subKind) == getField(r.data(), ColorRec::subKind))
+            return true;
+    }
+    return false;
+}
+
+std::vector<uint8_t> AddColourRuleDialog::record() const {
+    std::vector<uint8_t> r(size_t(ColorRec::size), 0);
+    if (kind < 0 || size_t(kind) >= kinds.size())
+        return r;
+    const Choice& k = kinds[size_t(kind)];
+    // Objects drawn without a layer have their assignment on every layer.
+    const bool chosen = k.perLayer && layer >= 0 && size_t(layer) < layers.size();
+    setField(r.data(), ColorRec::objectClass, uint8_t(k.objectClass));
+    setField(r.data(), ColorRec::subKind, uint8_t(k.subKind));
+    setField(r.data(), ColorRec::layer, uint8_t(chosen ? layers[size_t(layer)].layer : ColorRec::everyLayer));
+    return r;
 }
 
 // ---- the bar ----
@@ -670,23 +704,14 @@ void CDisplayBar::addRule() {
         return;
     AddColourRuleDialog dialog;
     dialog.fill();
-    if (!host_.runAddColourRule(dialog) || !dialog.refusal().empty())
+    if (!host_.runAddColourRule(dialog))
         return;
-    const AddColourRuleDialog::Choice& k = dialog.kinds[size_t(dialog.kind)];
-    const int layer = k.perLayer ? dialog.layers[size_t(dialog.layer)].layer : 0;
+    if (const std::string refused = dialog.refusal(); !refused.empty()) {
+        errorBox(refused);
+        return;
+    }
     editRules([&] {
-        std::vector<uint8_t> r(size_t(ColorRec::size), 0);
-        setField(r.data(), ColorRec::objectClass, uint8_t(k.objectClass));
-        setField(r.data(), ColorRec::subKind, uint8_t(k.subKind));
-        setField(r.data(), ColorRec::layer, uint8_t(layer));
-        // The same objects on the same layer have one assignment: it takes the new colour.
-        int id = DbColorFind(r.data());
-        if (id > 0) {
-            r = rule(id);
-            setField(r.data(), ColorRec::value, (getField(r.data(), ColorRec::value) & ~rgbMask) | dialog.colour);
-            AltPut(DbKind::Color, id, 0, r.data());
-            return true;
-        }
+        std::vector<uint8_t> r = dialog.record();
         setField(r.data(), ColorRec::value, dialog.colour);
         AltPut(DbKind::Color, designHeader().colourCount + 1, 0, r.data());
         AltSetFlag(kAltViewNew);

@@ -271,6 +271,15 @@ TEST_F(DisplayBar, ColourAssignmentsAreAddedChangedAndDeletedAsOneEditEach) {
                 return id;
         return 0;
     };
+    int datum = -1, pinName = -1;
+    for (size_t k = 0; k < probe.kinds.size(); ++k) {
+        if (probe.kinds[k].text == "Datum")
+            datum = int(k);
+        if (probe.kinds[k].text == "Pin Name")
+            pinName = int(k);
+    }
+    ASSERT_GE(datum, 0);
+    ASSERT_GE(pinName, 0);
     // Pads on layer 2 (the layer list starts with "Any Layer", then the global layer).
     barHost.addAnswers = {ScriptedDisplayBarHost::AddAnswer{pads, 3, 0x123456},
                           ScriptedDisplayBarHost::AddAnswer{pads, 3, 0x00FF00}, std::nullopt};
@@ -278,16 +287,34 @@ TEST_F(DisplayBar, ColourAssignmentsAreAddedChangedAndDeletedAsOneEditEach) {
     ASSERT_EQ(header().colourCount, before + 1);
     ASSERT_GT(ruleOf(boarddb::ColorClassPad, 2), 0);
     EXPECT_EQ(ruleColour(ruleOf(boarddb::ColorClassPad, 2)), 0x123456u);
-    // The same objects on the same layer: the assignment takes the new colour, no second one.
+    // The same objects on the same layer are refused: the assignment keeps its colour.
+    boxes.clear();
     bar->runCommand(db::AddColor);
+    EXPECT_EQ(boxes, std::vector<std::string>{"The specified color assignment already exists."});
     EXPECT_EQ(header().colourCount, before + 1);
-    EXPECT_EQ(ruleColour(ruleOf(boarddb::ColorClassPad, 2)), 0x00FF00u);
+    EXPECT_EQ(ruleColour(ruleOf(boarddb::ColorClassPad, 2)), 0x123456u);
     // Cancelled: nothing.
     bar->runCommand(db::AddColor);
     EXPECT_EQ(header().colourCount, before + 1);
     ASSERT_EQ(barHost.shownAdd.size(), 3u);
     EXPECT_EQ(barHost.shownAdd[0].layers[0].text, "Any Layer");
-
+    // Objects drawn without a layer: the assignment is on every layer whatever the list shows,
+    // and a second one is refused, as is one beside the board's default datum (on layer 0).
+    const auto& pin = probe.kinds[size_t(pinName)];
+    ASSERT_EQ(ruleOf(pin.objectClass, ColorRec::everyLayer), 0);
+    ASSERT_GT(ruleOf(probe.kinds[size_t(datum)].objectClass, 0), 0) << "the default datum colour";
+    boxes.clear();
+    barHost.addAnswers = {ScriptedDisplayBarHost::AddAnswer{pinName, 3, 0x445566},
+                          ScriptedDisplayBarHost::AddAnswer{pinName, 0, 0x445566},
+                          ScriptedDisplayBarHost::AddAnswer{datum, 0, 0x445566}};
+    for (int i = 0; i < 3; ++i)
+        bar->runCommand(db::AddColor);
+    const int pinRule = ruleOf(pin.objectClass, ColorRec::everyLayer);
+    ASSERT_GT(pinRule, 0);
+    EXPECT_EQ(boarddb::getField(rule(pinRule).data(), ColorRec::subKind), pin.subKind);
+    EXPECT_EQ(header().colourCount, before + 2);
+    EXPECT_EQ(boxes, std::vector<std::string>(2, "The specified color assignment already exists."));
+    EXPECT_EQ(ruleOf(probe.kinds[size_t(datum)].objectClass, ColorRec::everyLayer), 0);
     // A second assignment (traces on any layer), a colour picked for a row, then the two added
     // rows deleted together.
     int traces = -1;
@@ -296,7 +323,7 @@ TEST_F(DisplayBar, ColourAssignmentsAreAddedChangedAndDeletedAsOneEditEach) {
             traces = int(k);
     barHost.addAnswers = {ScriptedDisplayBarHost::AddAnswer{traces, 0, 0xFFFF00}};
     bar->runCommand(db::AddColor);
-    ASSERT_EQ(bar->colourRows().size(), rowsBefore + 2);
+    ASSERT_EQ(bar->colourRows().size(), rowsBefore + 3);
     std::vector<int> added;
     for (size_t r = 0; r < bar->colourRows().size(); ++r) {
         const int objectClass =

@@ -66,8 +66,10 @@ void wxSchedStatusBar::command(int id) {
 void wxSchedStatusBar::built() {
     delete row_;
     row_ = new wxBoxSizer(wxHORIZONTAL);
+    groupWidgets_.assign(model_.groups().size(), {});
     bool right = false, stretched = false;
     for (const statusGroup& g : model_.groups()) {
+        std::vector<wxWindow*>& ofGroup = groupWidgets_[size_t(&g - model_.groups().data())];
         if (g.extended && !right) {
             if (!stretched)
                 row_->AddStretchSpacer(1);
@@ -96,10 +98,13 @@ void wxSchedStatusBar::built() {
                 break;
             }
             case statusKind::combo: {
-                auto* c = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                         wxSize(e.width > 0 ? e.width : 100, -1), 0, nullptr, wxCB_READONLY);
+                auto* c = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+                                         nullptr, wxCB_READONLY);
                 for (const statusEntry& entry : e.entries)
                     c->Append(wxString::FromUTF8(entry.text));
+                // At least as wide as its longest entry needs, so that the choice shown is read
+                // whole.
+                c->SetMinSize(wxSize(std::max(e.width > 0 ? e.width : 100, c->GetBestSize().x), -1));
                 c->Bind(wxEVT_COMBOBOX_DROPDOWN, [this, id = e.id](wxCommandEvent&) { model_.listDropped(id, true); });
                 c->Bind(wxEVT_COMBOBOX_CLOSEUP, [this, id = e.id](wxCommandEvent&) { model_.listDropped(id, false); });
                 c->Bind(wxEVT_COMBOBOX, [this, id = e.id, c](wxCommandEvent&) {
@@ -128,7 +133,8 @@ void wxSchedStatusBar::built() {
                 break;
             }
             if (e.kind == statusKind::label) {
-                w->SetMinSize(wxSize(GetCharWidth() * 4, w->GetBestSize().y));
+                // Room for the start of a prompt before the groups on the right give way.
+                w->SetMinSize(wxSize(GetCharWidth() * 20, w->GetBestSize().y));
                 row_->Add(w, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 1);
                 stretched = true;
             } else {
@@ -138,8 +144,15 @@ void wxSchedStatusBar::built() {
                 widgets_[e.id] = w;
             if (&e == &model_.groups()[1].elements[0])
                 coordinates_ = w;
+            ofGroup.push_back(w);
         }
     }
+    // The read-outs that change as the pointer moves or the view zooms keep the width of their
+    // longest text, so that the groups shown do not come and go with them.
+    if (coordinates_)
+        coordinates_->SetMinSize(coordinates_->GetTextExtent("X: 0000.000  Y: 0000.000"));
+    if (wxWindow* zoom = widgetOf(statusid::zoomPane))
+        zoom->SetMinSize(zoom->GetTextExtent("1000%"));
     // The bar is as high as its tallest widget (the lists), fixed from the start so that the
     // frame's layout does not change once windows are shown.
     SetMinHeight(std::max(row_->CalcMin().y + 2, 24));
@@ -147,8 +160,38 @@ void wxSchedStatusBar::built() {
 }
 
 void wxSchedStatusBar::layoutWidgets() {
-    if (row_)
-        row_->SetDimension(wxPoint(0, 0), GetClientSize());
+    if (!row_)
+        return;
+    // A bar too narrow for every group leaves groups out, each with its separator, so that the
+    // ones shown keep their whole width and none is drawn over another: first the wire modes,
+    // then the sheets, the grid, the coordinates and the zoom.
+    std::vector<bool> shown(groupWidgets_.size(), true);
+    static const size_t leftOut[] = {7, 3, 5, 1, 9};
+    const auto apply = [&] {
+        for (size_t g = 0; g < groupWidgets_.size(); ++g)
+            for (wxWindow* w : groupWidgets_[g])
+                if (w->IsShown() != shown[g])
+                    w->Show(shown[g]);
+    };
+    const auto separatorOf = [&](size_t g) {
+        const auto& groups = model_.groups();
+        const auto isSeparator = [&](size_t i) {
+            return i < groups.size() && groups[i].elements.size() == 1 &&
+                   groups[i].elements[0].kind == statusKind::separator;
+        };
+        return g > 0 && isSeparator(g - 1) ? g - 1 : isSeparator(g + 1) ? g + 1 : groups.size();
+    };
+    apply();
+    const int width = GetClientSize().x;
+    for (const size_t g : leftOut) {
+        if (row_->CalcMin().x <= width || g >= shown.size())
+            break;
+        shown[g] = false;
+        if (const size_t s = separatorOf(g); s < shown.size())
+            shown[s] = false;
+        apply();
+    }
+    row_->SetDimension(wxPoint(0, 0), GetClientSize());
 }
 
 void wxSchedStatusBar::elementChanged(const statusElement& e, bool relayout) {

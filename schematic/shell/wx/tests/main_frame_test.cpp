@@ -618,6 +618,38 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
             fields.push_back(w);
         }
     win::saveShot(win::clientShot(bar), "status_bar_long_command.png");
+    // A frame too narrow for every group leaves groups out whole: the fields shown keep the width
+    // their texts need (the lists their longest entry), the prompt keeps room of its own, and a
+    // wide frame shows every group again.
+    bar.model().setModeText("Note");
+    bar.model().setPrompt("Ready for text entry.  Press <ESC> or click outside to finish");
+    const wxSize frameSize = frame->GetSize();
+    const int widest = wxGetDisplaySize().x;
+    for (const int width : {700, 1000, widest}) {
+        SCOPED_TRACE(width);
+        frame->SetSize(wxSize(width, frameSize.y));
+        EXPECT_TRUE(win::settleUntil([&] {
+            const int room = bar.GetClientSize().x;
+            return room <= width && room > width - 40 && noneOverlap();
+        }));
+        for (wxWindow* w : bar.GetChildren())
+            if (w->IsShown()) {
+                EXPECT_GE(w->GetSize().x, w->GetEffectiveMinSize().x) << w->GetClassInfo()->GetClassName();
+                EXPECT_LE(w->GetRect().GetRight(), bar.GetClientSize().x) << w->GetClassInfo()->GetClassName();
+            }
+        EXPECT_GE(mode->GetSize().x, bar.GetCharWidth() * 20) << "the prompt's own room";
+        EXPECT_TRUE(bar.widgetOf(statusid::zoomPane)->IsShown());
+        // The wire modes go first, then the sheets.
+        if (width < widest) {
+            EXPECT_FALSE(bar.widgetOf(cmd::stretchCombo)->IsShown());
+        }
+        EXPECT_EQ(bar.widgetOf(cmd::sheetCombo)->IsShown(), width == widest);
+        EXPECT_EQ(bar.widgetOf(statusid::gridPane)->IsShown(), width > 700);
+        win::saveShot(win::clientShot(bar), "status_bar_" + std::to_string(width) + ".png");
+    }
+    frame->SetSize(frameSize);
+    win::settle(30);
+    bar.model().setPrompt(nullptr);
     bar.model().setModeText("");
 
     auto* slider = dynamic_cast<wxSlider*>(bar.widgetOf(statusid::zoomSlider));

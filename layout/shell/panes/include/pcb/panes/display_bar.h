@@ -75,8 +75,13 @@ struct AddColourRuleDialog {
         "the object.";
     // The dialog's lists from the open design.
     void fill();
-    // The message that refuses the choice; empty when it can be added.
+    // The message that refuses the choice (an assignment for the same objects on the same layer
+    // already exists, among others); empty when it can be added.
     std::string refusal() const;
+    // The assignment chosen, its colour not yet set; objects without layers on every layer.
+    std::vector<uint8_t> record() const;
+    // Whether the design has that assignment already.
+    bool exists() const;
 };
 
 // Boxes of the overview in board units.

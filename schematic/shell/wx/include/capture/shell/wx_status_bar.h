@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class wxBoxSizer;
 
@@ -37,6 +38,7 @@ private:
     schedStatusBar model_;
     std::function<void(int)> handler_;
     std::map<int, wxWindow*> widgets_;
+    std::vector<std::vector<wxWindow*>> groupWidgets_; // by group of the model
     wxWindow* coordinates_ = nullptr;
     wxBoxSizer* row_ = nullptr;
 };
