@@ -32,12 +32,14 @@ mgrPlist::mgrPlist(std::vector<std::unique_ptr<pindef>>& pins, symdef& symbol, c
         if (!p)
             continue;
         const std::string name = p->getName() ? p->getName() : "";
+        // Every pin's net is remembered for Cancel: a visible pin may carry one too (a supply
+        // drawn at zero length); only a hidden pin's shows in the list.
         std::string net;
-        if (p->hidden)
-            if (const attribute* a = symbol_.findPinAttribute(name.c_str())) {
+        if (const attribute* a = symbol_.findPinAttribute(name.c_str())) {
+            nets_.emplace_back(name, a->value());
+            if (p->hidden)
                 net = a->value();
-                nets_.emplace_back(name, net);
-            }
+        }
         if (name.empty())
             continue;
         const char* number = p->getPinNumber();
@@ -149,21 +151,19 @@ void mgrPlist::cancel() {
     for (const row& r : rows)
         if (r.pin && r.pin->hidden && r.pin->getName() && r.name != r.pin->getName())
             symbol_.setPinAttribute(r.name.c_str(), nullptr, true);
-    // The symbol's own pins decide: a hidden one gets its net back, any other loses it.
+    // The symbol's own pins get back the nets they had when the list opened; a pin that had
+    // none loses what OK may have given it.
     for (const auto& own : symbol_.pins) {
         if (!own || !own->getName())
             continue;
         const std::string name = own->getName();
-        std::string remembered;
-        bool had = false;
+        const std::string* remembered = nullptr;
         for (const auto& [n, net] : nets_)
-            if (n == name) {
-                remembered = net;
-                had = true;
-            }
-        if (own->hidden && had)
-            symbol_.setPinAttribute(name.c_str(), remembered.c_str(), false);
-        else if (!own->hidden)
+            if (n == name)
+                remembered = &net;
+        if (remembered)
+            symbol_.setPinAttribute(name.c_str(), remembered->c_str(), false);
+        else
             symbol_.setPinAttribute(name.c_str(), nullptr, true);
     }
 }

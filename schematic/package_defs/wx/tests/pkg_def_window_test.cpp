@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace win = tsn::test::window;
@@ -567,53 +568,135 @@ TEST(PackageClassesWindow, ConfigureTypesFromThePartEditorWritesTheConfiguration
 namespace capture {
 namespace {
 
-TEST(PinListWindow, RenamesAPinFromThePartEditor) {
+// The part editor on the bench's LM358 with the package commands installed; the commands and
+// the editor go when the test ends.
+struct pinListBench {
     platform::ui::ToolkitSession session;
-    ASSERT_TRUE(session.ok());
     pkgtest::boxRecorder boxes;
     pkgtest::dialogBench b;
-    wxui::installPackageDefinitionCommand(b.ini);
-    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
-    ASSERT_NE(frame, nullptr);
-    bool driven = false;
-    wxTheApp->CallAfter([&] {
+    CSymFrame* frame = nullptr;
+    pinListBench() {
+        if (!session.ok())
+            return;
+        wxui::installPackageDefinitionCommand(b.ini);
+        frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    }
+    ~pinListBench() {
+        pinListRunner() = {};
+        configurePackageTypesRunner() = {};
+        packageDefinitionRunner() = {};
+        editPackageRunner() = {};
+        boxes.answers.assign(4, platform::MbResult::No);
+        if (frame)
+            frame->Destroy();
         win::settle();
-        for (wxWindow* top : wxTopLevelWindows) {
-            if (top->GetLabel() != "Pin List")
-                continue;
-            driven = true;
-            top->SetSize(0, 0, 640, 420);
+    }
+    // Pin List from the editor, `drive` given its window and grid once it shows, then the button
+    // `press` (OK or Cancel): the command's result.
+    int runPinList(const std::function<void(wxWindow&, wxGrid&)>& drive, int press) {
+        bool shown = false;
+        wxTheApp->CallAfter([&] {
             win::settle();
-            auto* grid = dynamic_cast<wxGrid*>(top->FindWindow(1112));
-            ASSERT_NE(dynamic_cast<wxui::PinsGridWindow*>(grid), nullptr) << "the shared pins grid";
-            EXPECT_EQ(grid->GetNumberRows(), 5);
-            EXPECT_EQ(grid->GetNumberCols(), 11);
-            EXPECT_EQ(grid->GetColLabelValue(2), "Pin Name");
-            win::saveShot(win::clientShot(*top), "pin_list.png");
-            const wxString before = grid->GetCellValue(0, 2);
-            grid->SetCellValue(0, 2, "A B");
-            EXPECT_EQ(grid->GetCellValue(0, 2), before) << "a name with a blank is put back";
-            grid->SetCellValue(1, 2, "INP");
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            ok.SetEventObject(top->FindWindow(wxID_OK));
-            top->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
-        }
-    });
-    EXPECT_EQ(frame->editor().runCommand(symcmd::pinList), 0);
-    EXPECT_TRUE(driven);
+            for (wxWindow* top : wxTopLevelWindows) {
+                if (top->GetLabel() != "Pin List")
+                    continue;
+                shown = true;
+                auto* grid = dynamic_cast<wxGrid*>(top->FindWindow(1112));
+                if (!grid)
+                    ADD_FAILURE() << "no grid in the Pin List";
+                else
+                    drive(*top, *grid);
+                wxCommandEvent button(wxEVT_BUTTON, press);
+                button.SetEventObject(top->FindWindow(press));
+                top->FindWindow(press)->ProcessWindowEvent(button);
+            }
+        });
+        const int result = frame->editor().runCommand(symcmd::pinList);
+        EXPECT_TRUE(shown) << "Pin List did not show";
+        return result;
+    }
+};
+
+TEST(PinListWindow, RenamesAPinFromThePartEditor) {
+    pinListBench bench;
+    ASSERT_TRUE(bench.session.ok());
+    ASSERT_NE(bench.frame, nullptr);
+    CSymFrame* frame = bench.frame;
+    const auto rename = [](wxWindow& top, wxGrid& grid) {
+        top.SetSize(0, 0, 640, 420);
+        win::settle();
+        EXPECT_NE(dynamic_cast<wxui::PinsGridWindow*>(&grid), nullptr) << "the shared pins grid";
+        EXPECT_EQ(grid.GetNumberRows(), 5);
+        EXPECT_EQ(grid.GetNumberCols(), 11);
+        EXPECT_EQ(grid.GetColLabelValue(2), "Pin Name");
+        win::saveShot(win::clientShot(top), "pin_list.png");
+        const wxString before = grid.GetCellValue(0, 2);
+        grid.SetCellValue(0, 2, "A B");
+        EXPECT_EQ(grid.GetCellValue(0, 2), before) << "a name with a blank is put back";
+        grid.SetCellValue(1, 2, "INP");
+    };
+    EXPECT_EQ(bench.runPinList(rename, wxID_OK), 0);
     EXPECT_STREQ(frame->editor().state.symbol->pins[1]->getName(), "INP");
     const attribute* supply = frame->editor().state.symbol->findPinAttribute("V+");
     ASSERT_NE(supply, nullptr) << "a visible supply pin keeps its net";
     EXPECT_EQ(supply->value(), "VCC");
     EXPECT_TRUE(frame->editor().state.symbolModified());
     EXPECT_TRUE(frame->editor().state.history.canUndo());
-    pinListRunner() = {};
-    configurePackageTypesRunner() = {};
-    packageDefinitionRunner() = {};
-    editPackageRunner() = {};
-    boxes.answers.assign(4, platform::MbResult::No);
-    frame->Destroy();
-    win::settle();
+}
+
+// A pin hidden in the Pin List takes a net of its own; Undo puts the pin and the net it had back
+// as one step, Cancel leaves the part (the nets of its visible supply pins too) and its undo
+// history as they were, and what the editor had selected no longer names the pins the list
+// replaced.
+TEST(PinListWindow, UndoPutsBackTheNetsTheListChanged) {
+    pinListBench bench;
+    ASSERT_TRUE(bench.session.ok());
+    ASSERT_NE(bench.frame, nullptr);
+    CSymFrame* frame = bench.frame;
+    symState& state = frame->editor().state;
+    const auto netOf = [&](const char* pin) {
+        const attribute* a = state.symbol->findPinAttribute(pin);
+        return a ? std::string(a->value()) : std::string("(none)");
+    };
+    std::string openedOn; // the pin name of the row selected when the list showed
+    // V- hidden on AGND in the list.
+    const auto hideVMinus = [&](wxWindow&, wxGrid& grid) {
+        const wxArrayInt shown = grid.GetSelectedRows();
+        openedOn = shown.empty() ? std::string() : grid.GetCellValue(shown[0], 2).utf8_string();
+        for (int row = 0; row < grid.GetNumberRows(); ++row)
+            if (grid.GetCellValue(row, 2) == "V-") {
+                grid.SetCellValue(row, 8, "Yes");
+                grid.SetCellValue(row, 9, "AGND");
+            }
+    };
+    ASSERT_EQ(netOf("V-"), "GND");
+    const bool couldUndo = state.history.canUndo();
+    EXPECT_NE(bench.runPinList(hideVMinus, wxID_CANCEL), 0);
+    EXPECT_EQ(netOf("V-"), "GND");
+    EXPECT_EQ(netOf("V+"), "VCC");
+    EXPECT_EQ(state.history.canUndo(), couldUndo) << "a cancelled list leaves no undo step";
+
+    // A pin selected in the editor is one the list replaces: the selection lets go of it.
+    state.selection.addPin(state.symbol->findPin("V-"));
+    state.lastPin = state.symbol->findPin("V-");
+    EXPECT_EQ(bench.runPinList(hideVMinus, wxID_OK), 0);
+    EXPECT_EQ(openedOn, "V-") << "the list opens on the selected pin";
+    const auto ownPin = [&](const pindef* p) {
+        for (const auto& own : state.symbol->pins)
+            if (own.get() == p)
+                return true;
+        return false;
+    };
+    for (const pindef* p : state.selection.pins)
+        EXPECT_TRUE(ownPin(p)) << "the selection holds a pin the part no longer has";
+    EXPECT_TRUE(!state.lastPin || ownPin(state.lastPin));
+    EXPECT_EQ(netOf("V-"), "AGND");
+    EXPECT_TRUE(state.symbol->findPin("V-")->hidden);
+    EXPECT_EQ(frame->editor().runCommand(symcmd::undo), 0);
+    EXPECT_FALSE(state.symbol->findPin("V-")->hidden);
+    EXPECT_EQ(netOf("V-"), "GND") << "Undo gives the pin its net back";
+    EXPECT_EQ(frame->editor().runCommand(symcmd::redo), 0);
+    EXPECT_EQ(netOf("V-"), "AGND");
 }
 
 } // namespace

@@ -60,7 +60,7 @@ public:
 private:
     std::vector<std::unique_ptr<pindef>>& pins_;
     symdef& symbol_;
-    std::vector<std::pair<std::string, std::string>> nets_; // hidden pins' nets at the start
+    std::vector<std::pair<std::string, std::string>> nets_; // the pins' nets at the start
 };
 
 } // namespace capture
