@@ -147,6 +147,34 @@ bool mgrPlist::ok() {
     return true;
 }
 
+bool mgrPlist::properties(CPinsGrid& grid, int at, const std::function<bool(const symdef&, attrList&)>& edit) {
+    const int index = at >= 0 && at < grid.rowCount() ? grid.rowData(at) : -1;
+    if (readOnly || !edit || index < 0 || static_cast<size_t>(index) >= rows.size() || !rows[static_cast<size_t>(index)].pin)
+        return false;
+    row& r = rows[static_cast<size_t>(index)];
+    pindef& pin = *r.pin;
+    // The table edits a copy of the pin, its number and type as the row shows them.
+    const std::unique_ptr<pindef> copy = pin.clone();
+    const std::string number = grid.cellText(at, pinsgrid::pin);
+    const char* had = copy->getPinNumber();
+    if (!had || (!number.empty() && number != had))
+        copy->setPinNumber(number.c_str());
+    if (copy->attrs.findByKind(akERC))
+        copy->setErcType(mgrUtils::letterOfGridCaption(codeTable::erc, grid.cellText(at, pinsgrid::ercType)));
+    if (!edit(symbol_, copy->attrs))
+        return false;
+    pin.attrs.deleteAllExcept(0);
+    for (attribute* a : copy->attrs)
+        pin.attrs.append(a);
+    copy->attrs.forgetAll();
+    const char* now = pin.getPinNumber();
+    r.number = now ? now : "";
+    r.erc = pin.getErcType();
+    grid.setCell(at, pinsgrid::pin, r.number);
+    grid.setCell(at, pinsgrid::ercType, gridCaption(codeTable::erc, r.erc));
+    return true;
+}
+
 void mgrPlist::cancel() {
     for (const row& r : rows)
         if (r.pin && r.pin->hidden && r.pin->getName() && r.name != r.pin->getName())

@@ -29,6 +29,7 @@
 
 #include "capture/dialogs/dialog.h"
 #include "capture/part_dialogs/pin_dialogs.h"
+#include "capture/sheet_dialogs/attribute_table.h"
 
 #include <gtest/gtest.h>
 
@@ -642,6 +643,61 @@ TEST(PinListWindow, RenamesAPinFromThePartEditor) {
     EXPECT_EQ(supply->value(), "VCC");
     EXPECT_TRUE(frame->editor().state.symbolModified());
     EXPECT_TRUE(frame->editor().state.history.canUndo());
+}
+
+// Properties in the Pin List: the attribute table edits the selected row's pin with the number
+// the row shows; its OK reaches the row and, with the list's OK, the pin; its Cancel nothing.
+TEST(PinListWindow, PropertiesEditTheSelectedPin) {
+    pinListBench bench;
+    ASSERT_TRUE(bench.session.ok());
+    ASSERT_NE(bench.frame, nullptr);
+    scriptedDialogHost host;
+    dialogHost* was = setDialogHost(&host);
+    std::string tableNumber;
+    // The table's PIN property: what it held when it opened, then `to`.
+    const auto renumber = [&](const char* to, int answer) {
+        return [&tableNumber, to, answer](dialog& d) {
+            auto* table = dynamic_cast<CAttributeTableDlg*>(&d);
+            ASSERT_NE(table, nullptr) << "the attribute table opens";
+            CAttributesGrid& rows = table->grid();
+            for (int r = 0; r < rows.rowCount(); ++r)
+                if (rows.rowName(r) == "PIN") {
+                    tableNumber = rows.rowValue(r);
+                    EXPECT_EQ(rows.setCell(r, attrgrid::value, to), "");
+                }
+            d.command(answer);
+        };
+    };
+    const auto properties = [&](wxWindow& top, wxGrid& grid) {
+        wxWindow* button = top.FindWindow(1360);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->IsEnabled());
+        int row = -1;
+        for (int r = 0; r < grid.GetNumberRows(); ++r)
+            if (grid.GetCellValue(r, 2) == "V+")
+                row = r;
+        ASSERT_GE(row, 0);
+        grid.SetCellValue(row, 0, "18"); // typed, not yet taken
+        grid.SelectRow(row);
+        const auto press = [&] {
+            wxCommandEvent click(wxEVT_BUTTON, 1360);
+            click.SetEventObject(button);
+            button->ProcessWindowEvent(click);
+        };
+        host.push(renumber("99", dlgid::cancel));
+        press();
+        EXPECT_EQ(tableNumber, "18") << "the table shows the number the row shows";
+        EXPECT_EQ(grid.GetCellValue(row, 0), "18");
+        host.push(renumber("28", dlgid::ok));
+        press();
+        EXPECT_EQ(grid.GetCellValue(row, 0), "28");
+    };
+    EXPECT_EQ(bench.runPinList(properties, wxID_OK), 0);
+    setDialogHost(was);
+    const pindef* supply = bench.frame->editor().state.symbol->findPin("V+");
+    ASSERT_NE(supply, nullptr);
+    ASSERT_NE(supply->getPinNumber(), nullptr);
+    EXPECT_STREQ(supply->getPinNumber(), "28");
 }
 
 // A pin hidden in the Pin List takes a net of its own; Undo puts the pin and the net it had back
