@@ -176,6 +176,13 @@ bool mgrChgP::apply() {
         errorReporter::showError(code);
         return false;
     }
+    // A name another pin of the symbol has is refused before anything changes: applied, it
+    // would take that pin's net for this one's.
+    for (const auto& other : symbol_.pins)
+        if (other.get() != &pin_ && other->getName() && sameText(other->getName(), name.c_str())) {
+            errorReporter::showError(partdlgmsg::duplicatePinName, 0, name.c_str());
+            return false;
+        }
     int size = 0;
     if (!getItemInt(chgpid::size, size) || size < 1 || size > 1000) {
         errorReporter::showError(partdlgmsg::pinSizeRange);
@@ -257,24 +264,15 @@ int changePinWithDialog(pindef& pin, symdef& symbol, int editable) {
     std::optional<std::string> oldNet;
     if (const attribute* a = symbol.findPinAttribute(oldName.c_str()))
         oldNet = a->value();
-    for (;;) {
-        mgrChgP dialog(pin, symbol, editable);
-        if (dialog.run() != dlgid::ok) {
-            // The net attribute of the pin's name goes back to what it was too.
-            if (pin.getName() && oldName != pin.getName())
-                symbol.setPinAttribute(pin.getName(), nullptr, true);
-            symbol.setPinAttribute(oldName.c_str(), oldNet ? oldNet->c_str() : nullptr, !oldNet);
-            pin.copyFrom(before);
-            return 0;
-        }
-        bool taken = false;
-        for (const auto& other : symbol.pins)
-            if (other.get() != &pin && other->getName() && pin.getName() && sameText(other->getName(), pin.getName()))
-                taken = true;
-        if (!taken)
-            return 1;
-        errorReporter::showError(partdlgmsg::duplicatePinName, 0, pin.getName());
-    }
+    mgrChgP dialog(pin, symbol, editable);
+    if (dialog.run() == dlgid::ok)
+        return 1;
+    // The net attribute of the pin's name goes back to what it was too.
+    if (pin.getName() && oldName != pin.getName())
+        symbol.setPinAttribute(pin.getName(), nullptr, true);
+    symbol.setPinAttribute(oldName.c_str(), oldNet ? oldNet->c_str() : nullptr, !oldNet);
+    pin.copyFrom(before);
+    return 0;
 }
 
 // ---- Pin Assignments ----
