@@ -109,6 +109,14 @@ void mgrPlist::takeGrid(const CPinsGrid& grid) {
 bool mgrPlist::ok() {
     if (readOnly)
         return false;
+    // Two rows of one name would make one pin of two, the net of one written over the other's:
+    // refused before any row is applied.
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (!rows[i].name.empty() && strcasecmp(rows[i].name.c_str(), rows[j].name.c_str()) == 0) {
+                pkgmsg::showText("Duplicate pin name " + rows[i].name);
+                return false;
+            }
     for (row& r : rows) {
         if (r.name.empty()) {
             pkgmsg::show(13043);

@@ -78,6 +78,17 @@ TEST(PinListDialog, OkWritesTheRowsAndCancelPutsTheNetsBack) {
         EXPECT_FALSE(list.ok());
         EXPECT_EQ(boxes.texts, std::vector<std::string>{r.box});
     }
+    // A name another row has is refused before any row is applied: V- keeps its net.
+    list.rows[1].name = "v-";
+    list.rows[1].hidden = true;
+    list.rows[1].net = "BIAS";
+    boxes.texts.clear();
+    EXPECT_FALSE(list.ok());
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Duplicate pin name V-"});
+    EXPECT_EQ(net("V-"), "GND");
+    EXPECT_STREQ(pins[1]->getName(), "IN+");
+    list.rows[1].hidden = false;
+    list.rows[1].net.clear();
     list.rows[1].name = "INP";
     list.rows[1].number = "7";
     list.rows[3].hidden = false; // V+ becomes visible: its net goes

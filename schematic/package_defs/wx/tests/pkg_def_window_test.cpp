@@ -634,10 +634,11 @@ TEST(PinListWindow, RenamesAPinFromThePartEditor) {
         const wxString before = grid.GetCellValue(0, 2);
         grid.SetCellValue(0, 2, "A B");
         EXPECT_EQ(grid.GetCellValue(0, 2), before) << "a name with a blank is put back";
-        grid.SetCellValue(1, 2, "INP");
+        grid.SetCellValue(0, 2, "INM"); // the selected row, as a click on it makes it
     };
     EXPECT_EQ(bench.runPinList(rename, wxID_OK), 0);
-    EXPECT_STREQ(frame->editor().state.symbol->pins[1]->getName(), "INP");
+    EXPECT_STREQ(frame->editor().state.symbol->pins[0]->getName(), "INM");
+    EXPECT_STREQ(frame->editor().state.symbol->pins[1]->getName(), "IN+");
     const attribute* supply = frame->editor().state.symbol->findPinAttribute("V+");
     ASSERT_NE(supply, nullptr) << "a visible supply pin keeps its net";
     EXPECT_EQ(supply->value(), "VCC");
