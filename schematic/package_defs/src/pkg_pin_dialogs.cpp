@@ -129,8 +129,13 @@ bool mgrPlist::ok() {
         pindef& pin = *r.pin;
         const std::string old = pin.getName() ? pin.getName() : "";
         if (old != r.name) {
-            if (pin.hidden)
+            // A visible pin that carries a net (a supply) takes it along to its new name.
+            const attribute* carried = pin.hidden ? nullptr : symbol_.findPinAttribute(old.c_str());
+            const std::string net = carried ? carried->value() : std::string();
+            if (pin.hidden || carried)
                 symbol_.setPinAttribute(old.c_str(), nullptr, true);
+            if (carried && !r.hidden)
+                symbol_.setPinAttribute(r.name.c_str(), net.c_str(), false);
             pin.setName(r.name.c_str());
         }
         if (!r.number.empty() || pin.getPinNumber())

@@ -41,6 +41,23 @@ TEST(PinTypeDialog, MarksTheCurrentShapeOrNormal) {
     EXPECT_EQ(d.shape(), 'r');
 }
 
+// A visible supply pin (V+ on VCC) renamed in the list takes its net along.
+TEST(PinListDialog, ARenamedVisibleSupplyKeepsItsNet) {
+    symlib lib;
+    symdef* symbol = preampLm358(lib);
+    ASSERT_NE(symbol, nullptr);
+    std::vector<std::unique_ptr<pindef>> pins;
+    for (const auto& pin : symbol->pins)
+        pins.push_back(pin->clone());
+    mgrPlist list(pins, *symbol, "V+");
+    ASSERT_EQ(list.rows[static_cast<size_t>(list.selected)].name, "V+");
+    list.rows[static_cast<size_t>(list.selected)].name = "VP";
+    ASSERT_TRUE(list.ok());
+    ASSERT_NE(symbol->findPinAttribute("VP"), nullptr);
+    EXPECT_EQ(symbol->findPinAttribute("VP")->value(), "VCC");
+    EXPECT_EQ(symbol->findPinAttribute("V+"), nullptr);
+}
+
 TEST(PinListDialog, OkWritesTheRowsAndCancelPutsTheNetsBack) {
     pkgtest::boxRecorder boxes;
     symlib lib;

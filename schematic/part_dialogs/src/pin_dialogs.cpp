@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace capture {
 
@@ -189,8 +190,13 @@ bool mgrChgP::apply() {
         return false;
     }
     const std::string old = pin_.getName() ? pin_.getName() : "";
-    const bool hidden = editable_ ? isButtonChecked(chgpid::hidden) != 0 : pin_.hidden != 0;
+    const bool wasHidden = pin_.hidden != 0;
+    const bool hidden = editable_ ? isButtonChecked(chgpid::hidden) != 0 : wasHidden;
+    // The net of the pin's name goes with a new name (a supply drawn at zero length carries one).
+    std::optional<std::string> carried;
     if (old != name) {
+        if (const attribute* a = symbol_.findPinAttribute(old.c_str()))
+            carried = a->value();
         symbol_.setPinAttribute(old.c_str(), nullptr, true);
         pin_.setName(name.c_str());
     }
@@ -205,13 +211,18 @@ bool mgrChgP::apply() {
         pin_.setFloat(floatLetter);
     if (editable_) {
         pin_.hidden = hidden ? 1 : 0;
+        // Only a pin made visible here loses its net; one that stays visible keeps what it has.
         if (hidden)
             symbol_.setPinAttribute(name.c_str(), getItemText(chgpid::net).c_str(), false);
-        else
+        else if (wasHidden)
             symbol_.setPinAttribute(name.c_str(), nullptr, true);
+        else if (carried)
+            symbol_.setPinAttribute(name.c_str(), carried->c_str(), false);
         const char shape = currentLetter(codeTable::pinShape, pin_.getShape());
         if (shape != pin_.getShape())
             pin_.setPinType(shape, true);
+    } else if (carried) {
+        symbol_.setPinAttribute(name.c_str(), carried->c_str(), false);
     }
     const bool shown = isButtonChecked(chgpid::nameShown) != 0;
     const zpoint at = pin_.nameText.origin;

@@ -165,6 +165,27 @@ TEST_F(pinDialogsTest, ChangePinRenamesNumbersAndHidesAPinAndRefusesBadNames) {
 // Change Pin's Edit Attributes runs the attribute list dialog ("Attributes") on copies of the
 // pin's attributes: an attribute saved there and OK there and in Change Pin reach the pin; a
 // Cancel in the list leaves the pin's attributes as they were.
+// A visible supply pin carries its net (V+ on VCC): Change Pin's OK keeps it, and a new name
+// takes it along.
+TEST_F(pinDialogsTest, ChangePinKeepsTheNetOfAVisibleSupplyPin) {
+    const auto netOf = [&](const char* pin) {
+        const attribute* a = editor.state.symbol->findPinAttribute(pin);
+        return a ? a->value() : std::string("(none)");
+    };
+    ASSERT_EQ(netOf("V+"), "VCC");
+    ASSERT_EQ(pinNamed("V+")->hidden, 0);
+    for (const char* name : {"V+", "VP"}) {
+        selectPin(pinNamed("V+") ? "V+" : "VP");
+        dialogs.push([name](dialog& d) {
+            d.setItemText(chgpid::name, name);
+            d.command(dlgid::ok);
+        });
+        ASSERT_EQ(editor.runCommand(symcmd::change), 0) << name;
+        EXPECT_EQ(netOf(name), "VCC") << name;
+    }
+    EXPECT_EQ(netOf("V+"), "(none)");
+}
+
 TEST_F(pinDialogsTest, ChangePinsEditAttributesEditsThePinsAttributesInTheAttributeList) {
     installOptionDialogs();
     selectPin("IN+");
