@@ -32,12 +32,14 @@ mgrPlist::mgrPlist(std::vector<std::unique_ptr<pindef>>& pins, symdef& symbol, c
         if (!p)
             continue;
         const std::string name = p->getName() ? p->getName() : "";
+        // Every pin's net is remembered for Cancel: a visible pin may carry one too (a supply
+        // drawn at zero length); only a hidden pin's shows in the list.
         std::string net;
-        if (p->hidden)
-            if (const attribute* a = symbol_.findPinAttribute(name.c_str())) {
+        if (const attribute* a = symbol_.findPinAttribute(name.c_str())) {
+            nets_.emplace_back(name, a->value());
+            if (p->hidden)
                 net = a->value();
-                nets_.emplace_back(name, net);
-            }
+        }
         if (name.empty())
             continue;
         const char* number = p->getPinNumber();
@@ -107,6 +109,14 @@ void mgrPlist::takeGrid(const CPinsGrid& grid) {
 bool mgrPlist::ok() {
     if (readOnly)
         return false;
+    // Two rows of one name would make one pin of two, the net of one written over the other's:
+    // refused before any row is applied.
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (!rows[i].name.empty() && strcasecmp(rows[i].name.c_str(), rows[j].name.c_str()) == 0) {
+                pkgmsg::showText("Duplicate pin name " + rows[i].name);
+                return false;
+            }
     for (row& r : rows) {
         if (r.name.empty()) {
             pkgmsg::show(13043);
@@ -119,8 +129,13 @@ bool mgrPlist::ok() {
         pindef& pin = *r.pin;
         const std::string old = pin.getName() ? pin.getName() : "";
         if (old != r.name) {
-            if (pin.hidden)
+            // A visible pin that carries a net (a supply) takes it along to its new name.
+            const attribute* carried = pin.hidden ? nullptr : symbol_.findPinAttribute(old.c_str());
+            const std::string net = carried ? carried->value() : std::string();
+            if (pin.hidden || carried)
                 symbol_.setPinAttribute(old.c_str(), nullptr, true);
+            if (carried && !r.hidden)
+                symbol_.setPinAttribute(r.name.c_str(), net.c_str(), false);
             pin.setName(r.name.c_str());
         }
         if (!r.number.empty() || pin.getPinNumber())
@@ -145,25 +160,51 @@ bool mgrPlist::ok() {
     return true;
 }
 
+bool mgrPlist::properties(CPinsGrid& grid, int at, const std::function<bool(const symdef&, attrList&)>& edit) {
+    const int index = at >= 0 && at < grid.rowCount() ? grid.rowData(at) : -1;
+    if (readOnly || !edit || index < 0 || static_cast<size_t>(index) >= rows.size() || !rows[static_cast<size_t>(index)].pin)
+        return false;
+    row& r = rows[static_cast<size_t>(index)];
+    pindef& pin = *r.pin;
+    // The table edits a copy of the pin, its number and type as the row shows them.
+    const std::unique_ptr<pindef> copy = pin.clone();
+    const std::string number = grid.cellText(at, pinsgrid::pin);
+    const char* had = copy->getPinNumber();
+    if (!had || (!number.empty() && number != had))
+        copy->setPinNumber(number.c_str());
+    if (copy->attrs.findByKind(akERC))
+        copy->setErcType(mgrUtils::letterOfGridCaption(codeTable::erc, grid.cellText(at, pinsgrid::ercType)));
+    if (!edit(symbol_, copy->attrs))
+        return false;
+    pin.attrs.deleteAllExcept(0);
+    for (attribute* a : copy->attrs)
+        pin.attrs.append(a);
+    copy->attrs.forgetAll();
+    const char* now = pin.getPinNumber();
+    r.number = now ? now : "";
+    r.erc = pin.getErcType();
+    grid.setCell(at, pinsgrid::pin, r.number);
+    grid.setCell(at, pinsgrid::ercType, gridCaption(codeTable::erc, r.erc));
+    return true;
+}
+
 void mgrPlist::cancel() {
     for (const row& r : rows)
         if (r.pin && r.pin->hidden && r.pin->getName() && r.name != r.pin->getName())
             symbol_.setPinAttribute(r.name.c_str(), nullptr, true);
-    // The symbol's own pins decide: a hidden one gets its net back, any other loses it.
+    // The symbol's own pins get back the nets they had when the list opened; a pin that had
+    // none loses what OK may have given it.
     for (const auto& own : symbol_.pins) {
         if (!own || !own->getName())
             continue;
         const std::string name = own->getName();
-        std::string remembered;
-        bool had = false;
+        const std::string* remembered = nullptr;
         for (const auto& [n, net] : nets_)
-            if (n == name) {
-                remembered = net;
-                had = true;
-            }
-        if (own->hidden && had)
-            symbol_.setPinAttribute(name.c_str(), remembered.c_str(), false);
-        else if (!own->hidden)
+            if (n == name)
+                remembered = &net;
+        if (remembered)
+            symbol_.setPinAttribute(name.c_str(), remembered->c_str(), false);
+        else
             symbol_.setPinAttribute(name.c_str(), nullptr, true);
     }
 }

@@ -41,6 +41,23 @@ TEST(PinTypeDialog, MarksTheCurrentShapeOrNormal) {
     EXPECT_EQ(d.shape(), 'r');
 }
 
+// A visible supply pin (V+ on VCC) renamed in the list takes its net along.
+TEST(PinListDialog, ARenamedVisibleSupplyKeepsItsNet) {
+    symlib lib;
+    symdef* symbol = preampLm358(lib);
+    ASSERT_NE(symbol, nullptr);
+    std::vector<std::unique_ptr<pindef>> pins;
+    for (const auto& pin : symbol->pins)
+        pins.push_back(pin->clone());
+    mgrPlist list(pins, *symbol, "V+");
+    ASSERT_EQ(list.rows[static_cast<size_t>(list.selected)].name, "V+");
+    list.rows[static_cast<size_t>(list.selected)].name = "VP";
+    ASSERT_TRUE(list.ok());
+    ASSERT_NE(symbol->findPinAttribute("VP"), nullptr);
+    EXPECT_EQ(symbol->findPinAttribute("VP")->value(), "VCC");
+    EXPECT_EQ(symbol->findPinAttribute("V+"), nullptr);
+}
+
 TEST(PinListDialog, OkWritesTheRowsAndCancelPutsTheNetsBack) {
     pkgtest::boxRecorder boxes;
     symlib lib;
@@ -78,6 +95,17 @@ TEST(PinListDialog, OkWritesTheRowsAndCancelPutsTheNetsBack) {
         EXPECT_FALSE(list.ok());
         EXPECT_EQ(boxes.texts, std::vector<std::string>{r.box});
     }
+    // A name another row has is refused before any row is applied: V- keeps its net.
+    list.rows[1].name = "v-";
+    list.rows[1].hidden = true;
+    list.rows[1].net = "BIAS";
+    boxes.texts.clear();
+    EXPECT_FALSE(list.ok());
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"Duplicate pin name V-"});
+    EXPECT_EQ(net("V-"), "GND");
+    EXPECT_STREQ(pins[1]->getName(), "IN+");
+    list.rows[1].hidden = false;
+    list.rows[1].net.clear();
     list.rows[1].name = "INP";
     list.rows[1].number = "7";
     list.rows[3].hidden = false; // V+ becomes visible: its net goes

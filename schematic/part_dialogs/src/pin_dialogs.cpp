@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace capture {
 
@@ -176,14 +177,26 @@ bool mgrChgP::apply() {
         errorReporter::showError(code);
         return false;
     }
+    // A name another pin of the symbol has is refused before anything changes: applied, it
+    // would take that pin's net for this one's.
+    for (const auto& other : symbol_.pins)
+        if (other.get() != &pin_ && other->getName() && sameText(other->getName(), name.c_str())) {
+            errorReporter::showError(partdlgmsg::duplicatePinName, 0, name.c_str());
+            return false;
+        }
     int size = 0;
     if (!getItemInt(chgpid::size, size) || size < 1 || size > 1000) {
         errorReporter::showError(partdlgmsg::pinSizeRange);
         return false;
     }
     const std::string old = pin_.getName() ? pin_.getName() : "";
-    const bool hidden = editable_ ? isButtonChecked(chgpid::hidden) != 0 : pin_.hidden != 0;
+    const bool wasHidden = pin_.hidden != 0;
+    const bool hidden = editable_ ? isButtonChecked(chgpid::hidden) != 0 : wasHidden;
+    // The net of the pin's name goes with a new name (a supply drawn at zero length carries one).
+    std::optional<std::string> carried;
     if (old != name) {
+        if (const attribute* a = symbol_.findPinAttribute(old.c_str()))
+            carried = a->value();
         symbol_.setPinAttribute(old.c_str(), nullptr, true);
         pin_.setName(name.c_str());
     }
@@ -198,13 +211,18 @@ bool mgrChgP::apply() {
         pin_.setFloat(floatLetter);
     if (editable_) {
         pin_.hidden = hidden ? 1 : 0;
+        // Only a pin made visible here loses its net; one that stays visible keeps what it has.
         if (hidden)
             symbol_.setPinAttribute(name.c_str(), getItemText(chgpid::net).c_str(), false);
-        else
+        else if (wasHidden)
             symbol_.setPinAttribute(name.c_str(), nullptr, true);
+        else if (carried)
+            symbol_.setPinAttribute(name.c_str(), carried->c_str(), false);
         const char shape = currentLetter(codeTable::pinShape, pin_.getShape());
         if (shape != pin_.getShape())
             pin_.setPinType(shape, true);
+    } else if (carried) {
+        symbol_.setPinAttribute(name.c_str(), carried->c_str(), false);
     }
     const bool shown = isButtonChecked(chgpid::nameShown) != 0;
     const zpoint at = pin_.nameText.origin;
@@ -257,24 +275,15 @@ int changePinWithDialog(pindef& pin, symdef& symbol, int editable) {
     std::optional<std::string> oldNet;
     if (const attribute* a = symbol.findPinAttribute(oldName.c_str()))
         oldNet = a->value();
-    for (;;) {
-        mgrChgP dialog(pin, symbol, editable);
-        if (dialog.run() != dlgid::ok) {
-            // The net attribute of the pin's name goes back to what it was too.
-            if (pin.getName() && oldName != pin.getName())
-                symbol.setPinAttribute(pin.getName(), nullptr, true);
-            symbol.setPinAttribute(oldName.c_str(), oldNet ? oldNet->c_str() : nullptr, !oldNet);
-            pin.copyFrom(before);
-            return 0;
-        }
-        bool taken = false;
-        for (const auto& other : symbol.pins)
-            if (other.get() != &pin && other->getName() && pin.getName() && sameText(other->getName(), pin.getName()))
-                taken = true;
-        if (!taken)
-            return 1;
-        errorReporter::showError(partdlgmsg::duplicatePinName, 0, pin.getName());
-    }
+    mgrChgP dialog(pin, symbol, editable);
+    if (dialog.run() == dlgid::ok)
+        return 1;
+    // The net attribute of the pin's name goes back to what it was too.
+    if (pin.getName() && oldName != pin.getName())
+        symbol.setPinAttribute(pin.getName(), nullptr, true);
+    symbol.setPinAttribute(oldName.c_str(), oldNet ? oldNet->c_str() : nullptr, !oldNet);
+    pin.copyFrom(before);
+    return 0;
 }
 
 // ---- Pin Assignments ----

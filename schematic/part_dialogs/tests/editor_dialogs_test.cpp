@@ -123,34 +123,69 @@ TEST_F(pinDialogsTest, ChangePinRenamesNumbersAndHidesAPinAndRefusesBadNames) {
     EXPECT_EQ(editor.state.symbol->findPinAttribute("INP")->value(), "BIAS");
     EXPECT_EQ(pinNamed("IN+"), nullptr);
 
-    // A name another pin has brings the dialog back; Cancel then leaves the pin as it was,
-    // its net included.
+    // A name another pin has is refused and the dialog stays, before anything is applied: the
+    // other pin keeps its net (V- carries GND), and Cancel leaves this one as it was, its net
+    // included; OK with a free name then renames it and leaves V- alone too.
     selectPin("INP");
+    for (const char* taken : {"OUT", "V-"})
+        dialogs.push([taken](dialog& d) {
+            d.setItemText(chgpid::name, taken);
+            d.command(dlgid::ok);
+            EXPECT_EQ(errorReporter::takeLastShown(), std::string("Duplicate pin name ") + taken);
+            EXPECT_FALSE(d.ended());
+            d.command(dlgid::cancel);
+        });
+    boxes.texts.clear();
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_NE(editor.runCommand(symcmd::change), 0);
+        ASSERT_NE(pinNamed("INP"), nullptr);
+        EXPECT_EQ(editor.state.symbol->findPinAttribute("INP")->value(), "BIAS");
+        EXPECT_EQ(editor.state.symbol->findPinAttribute("OUT"), nullptr);
+        ASSERT_NE(editor.state.symbol->findPinAttribute("V-"), nullptr);
+        EXPECT_EQ(editor.state.symbol->findPinAttribute("V-")->value(), "GND");
+    }
     dialogs.push([](dialog& d) {
-        d.setItemText(chgpid::name, "OUT");
+        d.setItemText(chgpid::name, "V-");
+        d.command(dlgid::ok);
+        d.setItemText(chgpid::name, "INQ");
         d.command(dlgid::ok);
     });
-    dialogs.push([](dialog& d) {
-        EXPECT_EQ(d.getItemText(chgpid::name), "OUT");
-        d.command(dlgid::cancel);
-    });
-    boxes.texts.clear();
-    EXPECT_NE(editor.runCommand(symcmd::change), 0);
-    EXPECT_EQ(errorReporter::takeLastShown(), "Duplicate pin name OUT");
-    ASSERT_NE(pinNamed("INP"), nullptr);
-    EXPECT_EQ(editor.state.symbol->findPinAttribute("INP")->value(), "BIAS");
-    EXPECT_EQ(editor.state.symbol->findPinAttribute("OUT"), nullptr);
+    ASSERT_EQ(editor.runCommand(symcmd::change), 0);
+    EXPECT_EQ(editor.state.symbol->findPinAttribute("INQ")->value(), "BIAS");
+    EXPECT_EQ(editor.state.symbol->findPinAttribute("V-")->value(), "GND");
+    EXPECT_EQ(editor.state.symbol->findPinAttribute("INP"), nullptr);
 
     // Saved and read back by the independent reader.
     ASSERT_EQ(editor.runCommand(symcmd::save), 0);
     const tsn::test::ToolResult r = readLibrary();
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("pin INP 5 n 0 30 h"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("pin INQ 5 n 0 30 h"), std::string::npos) << r.output;
 }
 
 // Change Pin's Edit Attributes runs the attribute list dialog ("Attributes") on copies of the
 // pin's attributes: an attribute saved there and OK there and in Change Pin reach the pin; a
 // Cancel in the list leaves the pin's attributes as they were.
+// A visible supply pin carries its net (V+ on VCC): Change Pin's OK keeps it, and a new name
+// takes it along.
+TEST_F(pinDialogsTest, ChangePinKeepsTheNetOfAVisibleSupplyPin) {
+    const auto netOf = [&](const char* pin) {
+        const attribute* a = editor.state.symbol->findPinAttribute(pin);
+        return a ? a->value() : std::string("(none)");
+    };
+    ASSERT_EQ(netOf("V+"), "VCC");
+    ASSERT_EQ(pinNamed("V+")->hidden, 0);
+    for (const char* name : {"V+", "VP"}) {
+        selectPin(pinNamed("V+") ? "V+" : "VP");
+        dialogs.push([name](dialog& d) {
+            d.setItemText(chgpid::name, name);
+            d.command(dlgid::ok);
+        });
+        ASSERT_EQ(editor.runCommand(symcmd::change), 0) << name;
+        EXPECT_EQ(netOf(name), "VCC") << name;
+    }
+    EXPECT_EQ(netOf("V+"), "(none)");
+}
+
 TEST_F(pinDialogsTest, ChangePinsEditAttributesEditsThePinsAttributesInTheAttributeList) {
     installOptionDialogs();
     selectPin("IN+");

@@ -760,10 +760,21 @@ void installPackageDefinitionCommand(const std::filesystem::path& layoutIni) {
         std::vector<std::unique_ptr<pindef>> copies;
         for (const auto& pin : state.symbol->pins)
             copies.push_back(pin->clone());
-        mgrPlist logic(copies, *state.symbol, "");
-        if (!runPinListWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, logic) || logic.readOnly)
-            return 1;
+        // The list opens on the pin the editor has selected.
+        const pindef* chosen = !state.selection.pins.empty()    ? state.selection.pins.front()
+                               : !state.selection.texts.empty() ? state.selection.texts.front().pin
+                                                                : nullptr;
+        mgrPlist logic(copies, *state.symbol, chosen && chosen->getName() ? chosen->getName() : "");
+        // The part is remembered as it stands: OK writes the nets of hidden pins into the part
+        // itself, row by row, before the edited pins go in.
         state.remember();
+        if (!runPinListWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, logic) || logic.readOnly) {
+            state.history.forgetLast();
+            return 1;
+        }
+        // The pins go: nothing the editor holds may still name them.
+        state.selection.clear();
+        state.lastPin = nullptr;
         state.symbol->setPins(std::move(copies), state.library.get());
         state.symbol->markModified();
         editor.commands.host().redraw();

@@ -1,7 +1,10 @@
 #include "capture/package_defs/wx/pkg_pin_list_window.h"
 
+#include "capture/attr_list.h"
 #include "capture/capture_controls/pins_grids.h"
 #include "capture/capture_controls/wx/control_windows.h"
+#include "capture/dialogs/dialog.h"
+#include "capture/sheet_dialogs/attribute_table.h"
 
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -28,6 +31,9 @@ public:
             grid_->SelectRow(logic.selected);
         s->Add(grid_, 1, wxEXPAND | wxALL, 6);
         auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        auto* properties = new wxButton(this, propertiesId, "&Properties");
+        properties->Enable(!logic.readOnly);
+        buttons->Add(properties);
         buttons->AddStretchSpacer();
         auto* ok = new wxButton(this, wxID_OK, "&OK");
         ok->Enable(!logic.readOnly);
@@ -36,6 +42,10 @@ public:
         s->Add(buttons, 0, wxEXPAND | wxALL, 6);
         SetSizer(s);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+            if (e.GetId() == propertiesId) {
+                showProperties();
+                return;
+            }
             if (e.GetId() == wxID_OK) {
                 grid_->SaveEditControlValue();
                 logic_.takeGrid(pins_);
@@ -49,6 +59,29 @@ public:
     }
 
 private:
+    static constexpr int propertiesId = 1360;
+
+    // The attribute table on the selected row's pin; the row shows its number and type again.
+    void showProperties() {
+        grid_->SaveEditControlValue();
+        const wxArrayInt chosen = grid_->GetSelectedRows();
+        const int shown = !chosen.empty() ? chosen[0] : grid_->GetGridCursorRow();
+        if (shown < 0)
+            return;
+        const auto edit = [](const symdef& symbol, attrList& properties) {
+            CAttributeTableDlg table;
+            table.setup(&symbol, &properties, nullptr);
+            if (table.run() != dlgid::ok)
+                return false;
+            table.copyWorkingList(properties);
+            return true;
+        };
+        if (logic_.properties(pins_, grid_->modelRow(shown), edit)) {
+            grid_->ForceRefresh();
+            grid_->SelectRow(shown);
+        }
+    }
+
     mgrPlist& logic_;
     CPinsGrid pins_;
     PinsGridWindow* grid_ = nullptr;

@@ -29,9 +29,11 @@
 
 #include "capture/dialogs/dialog.h"
 #include "capture/part_dialogs/pin_dialogs.h"
+#include "capture/sheet_dialogs/attribute_table.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 namespace win = tsn::test::window;
@@ -567,53 +569,191 @@ TEST(PackageClassesWindow, ConfigureTypesFromThePartEditorWritesTheConfiguration
 namespace capture {
 namespace {
 
-TEST(PinListWindow, RenamesAPinFromThePartEditor) {
+// The part editor on the bench's LM358 with the package commands installed; the commands and
+// the editor go when the test ends.
+struct pinListBench {
     platform::ui::ToolkitSession session;
-    ASSERT_TRUE(session.ok());
     pkgtest::boxRecorder boxes;
     pkgtest::dialogBench b;
-    wxui::installPackageDefinitionCommand(b.ini);
-    CSymFrame* frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
-    ASSERT_NE(frame, nullptr);
-    bool driven = false;
-    wxTheApp->CallAfter([&] {
+    CSymFrame* frame = nullptr;
+    pinListBench() {
+        if (!session.ok())
+            return;
+        wxui::installPackageDefinitionCommand(b.ini);
+        frame = openPartEditorWindow(nullptr, b.slb.string(), "LM358");
+    }
+    ~pinListBench() {
+        pinListRunner() = {};
+        configurePackageTypesRunner() = {};
+        packageDefinitionRunner() = {};
+        editPackageRunner() = {};
+        boxes.answers.assign(4, platform::MbResult::No);
+        if (frame)
+            frame->Destroy();
         win::settle();
-        for (wxWindow* top : wxTopLevelWindows) {
-            if (top->GetLabel() != "Pin List")
-                continue;
-            driven = true;
-            top->SetSize(0, 0, 640, 420);
+    }
+    // Pin List from the editor, `drive` given its window and grid once it shows, then the button
+    // `press` (OK or Cancel): the command's result.
+    int runPinList(const std::function<void(wxWindow&, wxGrid&)>& drive, int press) {
+        bool shown = false;
+        wxTheApp->CallAfter([&] {
             win::settle();
-            auto* grid = dynamic_cast<wxGrid*>(top->FindWindow(1112));
-            ASSERT_NE(dynamic_cast<wxui::PinsGridWindow*>(grid), nullptr) << "the shared pins grid";
-            EXPECT_EQ(grid->GetNumberRows(), 5);
-            EXPECT_EQ(grid->GetNumberCols(), 11);
-            EXPECT_EQ(grid->GetColLabelValue(2), "Pin Name");
-            win::saveShot(win::clientShot(*top), "pin_list.png");
-            const wxString before = grid->GetCellValue(0, 2);
-            grid->SetCellValue(0, 2, "A B");
-            EXPECT_EQ(grid->GetCellValue(0, 2), before) << "a name with a blank is put back";
-            grid->SetCellValue(1, 2, "INP");
-            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-            ok.SetEventObject(top->FindWindow(wxID_OK));
-            top->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
-        }
-    });
-    EXPECT_EQ(frame->editor().runCommand(symcmd::pinList), 0);
-    EXPECT_TRUE(driven);
-    EXPECT_STREQ(frame->editor().state.symbol->pins[1]->getName(), "INP");
+            for (wxWindow* top : wxTopLevelWindows) {
+                if (top->GetLabel() != "Pin List")
+                    continue;
+                shown = true;
+                auto* grid = dynamic_cast<wxGrid*>(top->FindWindow(1112));
+                if (!grid)
+                    ADD_FAILURE() << "no grid in the Pin List";
+                else
+                    drive(*top, *grid);
+                wxCommandEvent button(wxEVT_BUTTON, press);
+                button.SetEventObject(top->FindWindow(press));
+                top->FindWindow(press)->ProcessWindowEvent(button);
+            }
+        });
+        const int result = frame->editor().runCommand(symcmd::pinList);
+        EXPECT_TRUE(shown) << "Pin List did not show";
+        return result;
+    }
+};
+
+TEST(PinListWindow, RenamesAPinFromThePartEditor) {
+    pinListBench bench;
+    ASSERT_TRUE(bench.session.ok());
+    ASSERT_NE(bench.frame, nullptr);
+    CSymFrame* frame = bench.frame;
+    const auto rename = [](wxWindow& top, wxGrid& grid) {
+        top.SetSize(0, 0, 640, 420);
+        win::settle();
+        EXPECT_NE(dynamic_cast<wxui::PinsGridWindow*>(&grid), nullptr) << "the shared pins grid";
+        EXPECT_EQ(grid.GetNumberRows(), 5);
+        EXPECT_EQ(grid.GetNumberCols(), 11);
+        EXPECT_EQ(grid.GetColLabelValue(2), "Pin Name");
+        win::saveShot(win::clientShot(top), "pin_list.png");
+        const wxString before = grid.GetCellValue(0, 2);
+        grid.SetCellValue(0, 2, "A B");
+        EXPECT_EQ(grid.GetCellValue(0, 2), before) << "a name with a blank is put back";
+        grid.SetCellValue(0, 2, "INM"); // the selected row, as a click on it makes it
+    };
+    EXPECT_EQ(bench.runPinList(rename, wxID_OK), 0);
+    EXPECT_STREQ(frame->editor().state.symbol->pins[0]->getName(), "INM");
+    EXPECT_STREQ(frame->editor().state.symbol->pins[1]->getName(), "IN+");
     const attribute* supply = frame->editor().state.symbol->findPinAttribute("V+");
     ASSERT_NE(supply, nullptr) << "a visible supply pin keeps its net";
     EXPECT_EQ(supply->value(), "VCC");
     EXPECT_TRUE(frame->editor().state.symbolModified());
     EXPECT_TRUE(frame->editor().state.history.canUndo());
-    pinListRunner() = {};
-    configurePackageTypesRunner() = {};
-    packageDefinitionRunner() = {};
-    editPackageRunner() = {};
-    boxes.answers.assign(4, platform::MbResult::No);
-    frame->Destroy();
-    win::settle();
+}
+
+// Properties in the Pin List: the attribute table edits the selected row's pin with the number
+// the row shows; its OK reaches the row and, with the list's OK, the pin; its Cancel nothing.
+TEST(PinListWindow, PropertiesEditTheSelectedPin) {
+    pinListBench bench;
+    ASSERT_TRUE(bench.session.ok());
+    ASSERT_NE(bench.frame, nullptr);
+    scriptedDialogHost host;
+    dialogHost* was = setDialogHost(&host);
+    std::string tableNumber;
+    // The table's PIN property: what it held when it opened, then `to`.
+    const auto renumber = [&](const char* to, int answer) {
+        return [&tableNumber, to, answer](dialog& d) {
+            auto* table = dynamic_cast<CAttributeTableDlg*>(&d);
+            ASSERT_NE(table, nullptr) << "the attribute table opens";
+            CAttributesGrid& rows = table->grid();
+            for (int r = 0; r < rows.rowCount(); ++r)
+                if (rows.rowName(r) == "PIN") {
+                    tableNumber = rows.rowValue(r);
+                    EXPECT_EQ(rows.setCell(r, attrgrid::value, to), "");
+                }
+            d.command(answer);
+        };
+    };
+    const auto properties = [&](wxWindow& top, wxGrid& grid) {
+        wxWindow* button = top.FindWindow(1360);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->IsEnabled());
+        int row = -1;
+        for (int r = 0; r < grid.GetNumberRows(); ++r)
+            if (grid.GetCellValue(r, 2) == "V+")
+                row = r;
+        ASSERT_GE(row, 0);
+        grid.SetCellValue(row, 0, "18"); // typed, not yet taken
+        grid.SelectRow(row);
+        const auto press = [&] {
+            wxCommandEvent click(wxEVT_BUTTON, 1360);
+            click.SetEventObject(button);
+            button->ProcessWindowEvent(click);
+        };
+        host.push(renumber("99", dlgid::cancel));
+        press();
+        EXPECT_EQ(tableNumber, "18") << "the table shows the number the row shows";
+        EXPECT_EQ(grid.GetCellValue(row, 0), "18");
+        host.push(renumber("28", dlgid::ok));
+        press();
+        EXPECT_EQ(grid.GetCellValue(row, 0), "28");
+    };
+    EXPECT_EQ(bench.runPinList(properties, wxID_OK), 0);
+    setDialogHost(was);
+    const pindef* supply = bench.frame->editor().state.symbol->findPin("V+");
+    ASSERT_NE(supply, nullptr);
+    ASSERT_NE(supply->getPinNumber(), nullptr);
+    EXPECT_STREQ(supply->getPinNumber(), "28");
+}
+
+// A pin hidden in the Pin List takes a net of its own; Undo puts the pin and the net it had back
+// as one step, Cancel leaves the part (the nets of its visible supply pins too) and its undo
+// history as they were, and what the editor had selected no longer names the pins the list
+// replaced.
+TEST(PinListWindow, UndoPutsBackTheNetsTheListChanged) {
+    pinListBench bench;
+    ASSERT_TRUE(bench.session.ok());
+    ASSERT_NE(bench.frame, nullptr);
+    CSymFrame* frame = bench.frame;
+    symState& state = frame->editor().state;
+    const auto netOf = [&](const char* pin) {
+        const attribute* a = state.symbol->findPinAttribute(pin);
+        return a ? std::string(a->value()) : std::string("(none)");
+    };
+    std::string openedOn; // the pin name of the row selected when the list showed
+    // V- hidden on AGND in the list.
+    const auto hideVMinus = [&](wxWindow&, wxGrid& grid) {
+        const wxArrayInt shown = grid.GetSelectedRows();
+        openedOn = shown.empty() ? std::string() : grid.GetCellValue(shown[0], 2).utf8_string();
+        for (int row = 0; row < grid.GetNumberRows(); ++row)
+            if (grid.GetCellValue(row, 2) == "V-") {
+                grid.SetCellValue(row, 8, "Yes");
+                grid.SetCellValue(row, 9, "AGND");
+            }
+    };
+    ASSERT_EQ(netOf("V-"), "GND");
+    const bool couldUndo = state.history.canUndo();
+    EXPECT_NE(bench.runPinList(hideVMinus, wxID_CANCEL), 0);
+    EXPECT_EQ(netOf("V-"), "GND");
+    EXPECT_EQ(netOf("V+"), "VCC");
+    EXPECT_EQ(state.history.canUndo(), couldUndo) << "a cancelled list leaves no undo step";
+
+    // A pin selected in the editor is one the list replaces: the selection lets go of it.
+    state.selection.addPin(state.symbol->findPin("V-"));
+    state.lastPin = state.symbol->findPin("V-");
+    EXPECT_EQ(bench.runPinList(hideVMinus, wxID_OK), 0);
+    EXPECT_EQ(openedOn, "V-") << "the list opens on the selected pin";
+    const auto ownPin = [&](const pindef* p) {
+        for (const auto& own : state.symbol->pins)
+            if (own.get() == p)
+                return true;
+        return false;
+    };
+    for (const pindef* p : state.selection.pins)
+        EXPECT_TRUE(ownPin(p)) << "the selection holds a pin the part no longer has";
+    EXPECT_TRUE(!state.lastPin || ownPin(state.lastPin));
+    EXPECT_EQ(netOf("V-"), "AGND");
+    EXPECT_TRUE(state.symbol->findPin("V-")->hidden);
+    EXPECT_EQ(frame->editor().runCommand(symcmd::undo), 0);
+    EXPECT_FALSE(state.symbol->findPin("V-")->hidden);
+    EXPECT_EQ(netOf("V-"), "GND") << "Undo gives the pin its net back";
+    EXPECT_EQ(frame->editor().runCommand(symcmd::redo), 0);
+    EXPECT_EQ(netOf("V-"), "AGND");
 }
 
 } // namespace

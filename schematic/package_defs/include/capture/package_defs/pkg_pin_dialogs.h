@@ -3,6 +3,7 @@
 // pin shapes, and Pin List (mgrPlist), every named pin of a symbol in one table whose OK
 // writes the rows back to the pin copies and whose Cancel puts the nets of hidden pins back.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 namespace capture {
 
 class CPinsGrid;
+class attrList;
 class pindef;
 class symdef;
 
@@ -52,6 +54,11 @@ public:
     // OK: every row applied in order; false (the dialog stays) at the first refused row.
     bool ok();
     void cancel();
+    // Properties of the pin at grid row `at`: copies of its properties, the row's "Pin" text
+    // (when not empty, or when the pin has no number yet) and ERC letter put in, go to `edit`
+    // with the symbol; when it answers true the pin takes them and the row shows its number and
+    // ERC letter again. False when nothing changed (no such row, a derived symbol, Cancel).
+    bool properties(CPinsGrid& grid, int at, const std::function<bool(const symdef&, attrList&)>& edit);
 
     std::vector<row> rows;
     int selected = 0;
@@ -60,7 +67,7 @@ public:
 private:
     std::vector<std::unique_ptr<pindef>>& pins_;
     symdef& symbol_;
-    std::vector<std::pair<std::string, std::string>> nets_; // hidden pins' nets at the start
+    std::vector<std::pair<std::string, std::string>> nets_; // the pins' nets at the start
 };
 
 } // namespace capture

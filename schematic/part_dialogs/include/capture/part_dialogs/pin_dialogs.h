@@ -57,8 +57,8 @@ private:
     bool nameShown_ = false;
 };
 
-// Change Pin on the pin, asked again while the name is another pin's of the symbol (2903):
-// 1 OK (the pin changed), 0 Cancel (the pin as it was).
+// Change Pin on the pin (its OK refuses a name another pin of the symbol has, 2903, before
+// anything changes): 1 OK (the pin changed), 0 Cancel (the pin as it was).
 int changePinWithDialog(pindef& pin, symdef& symbol, int editable);
 
 // The pin numbers of one gate type (gate names given) or of the shared pins (none given).
