@@ -215,7 +215,6 @@ void CSymFrame::stamp(followStamp& stamp) const {
         .add(static_cast<uint64_t>(state.selection.count()))
         .add(state.symbol.get())
         .add(state.library.get())
-        .add(state.wizardSymbol)
         .add(static_cast<uint64_t>(state.zoom))
         .add(static_cast<uint64_t>(state.lastCommand))
         .add(static_cast<uint64_t>(state.symbolModified() ? 1 : 0))
