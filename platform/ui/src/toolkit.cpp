@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/init.h>
 #include <wx/msgdlg.h>
 
@@ -51,8 +52,19 @@ long styleOf(const MessageBoxRequest& request) {
     return style;
 }
 
+// The innermost modal dialog that shows, or none. A box belongs to it: one raised while the
+// focus moves between two of its fields (a field's check on leaving) finds no active window,
+// and the toolkit would hang it on the main frame, which then stood over the dialog.
+wxWindow* openModalDialog() {
+    wxWindow* innermost = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
+            innermost = d;
+    return innermost;
+}
+
 MbResult showDialog(const MessageBoxRequest& request) {
-    wxMessageDialog dialog(nullptr, wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption),
+    wxMessageDialog dialog(openModalDialog(), wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption),
                            styleOf(request));
     if (request.buttons == MbButtons::RetryCancel)
         dialog.SetOKCancelLabels("&Retry", wxID_CANCEL);
