@@ -52,18 +52,10 @@ long styleOf(const MessageBoxRequest& request) {
     return style;
 }
 
-// The innermost modal dialog that shows, or none. A box belongs to it: one raised while the
-// focus moves between two of its fields (a field's check on leaving) finds no active window,
-// and the toolkit would hang it on the main frame, which then stood over the dialog.
-wxWindow* openModalDialog() {
-    wxWindow* innermost = nullptr;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
-            innermost = d;
-    return innermost;
-}
-
 MbResult showDialog(const MessageBoxRequest& request) {
+    // A box raised while the focus moves between two fields of a dialog (a field's check on
+    // leaving) finds no active window, and the toolkit would hang it on the main frame, which
+    // then stood over the dialog once the box was gone.
     wxMessageDialog dialog(openModalDialog(), wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption),
                            styleOf(request));
     if (request.buttons == MbButtons::RetryCancel)
@@ -83,6 +75,14 @@ MbResult showDialog(const MessageBoxRequest& request) {
 }
 
 } // namespace
+
+wxDialog* openModalDialog() {
+    wxDialog* innermost = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
+            innermost = d;
+    return innermost;
+}
 
 void installMessageBoxDialogs() {
     setMessageBoxSink(showDialog);
