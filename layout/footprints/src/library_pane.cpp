@@ -21,11 +21,14 @@ bool AddFootprintDialog::accept(LibraryPaneHost& host) {
     return !footprint.empty();
 }
 
-SaveFootprintAsDialog::SaveFootprintAsDialog(LibrarySession& session, LibraryPaneHost& host)
+SaveFootprintAsDialog::SaveFootprintAsDialog(LibrarySession& session, LibraryPaneHost& host, int proposed)
     : name(session.currentFootprint()), libraries(session.libraries()), session_(session), host_(host) {
+    const auto inList = [&](int line) { return line >= 0 && line < static_cast<int>(libraries.size()); };
     const int current = session.currentLibrary();
-    if (current >= 0 && current < static_cast<int>(libraries.size()))
+    if (inList(current))
         library = libraries[static_cast<size_t>(current)];
+    else if (inList(proposed))
+        library = libraries[static_cast<size_t>(proposed)];
 }
 
 void SaveFootprintAsDialog::choose(const std::string& path, bool first) {
@@ -298,7 +301,7 @@ bool LibraryPane::saveAs() {
         host_.info("No footprint to save.");
         return false;
     }
-    SaveFootprintAsDialog dialog(*session_, host_);
+    SaveFootprintAsDialog dialog(*session_, host_, selected_.empty() ? 0 : selected_.front());
     const bool saved = host_.showSaveFootprintAs(dialog);
     if (saved) {
         const int library = session_->currentLibrary();

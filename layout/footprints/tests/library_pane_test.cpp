@@ -228,6 +228,32 @@ TEST_F(LibraryPaneTest, SaveOfANewFootprintGoesThroughSaveAsIntoANewLibrary) {
     EXPECT_EQ(namesIn(path), (std::vector<std::string>{"SO8", "SO14"}));
 }
 
+// A new footprint belongs to no library yet: Save As proposes the library selected in the list
+// (the first line when none is), so OK saves without a choice.
+TEST_F(LibraryPaneTest, SaveAsOfANewFootprintProposesTheListsLibrary) {
+    saveNew("a1", lib("one.llb"));
+    saveNew("b2", lib("two.llb"));
+    ASSERT_EQ(pane->libraryNames().size(), 2u);
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "a library selected" : "none selected");
+        if (!selected)
+            pane->selectLibraries({});
+        const std::vector<int> chosen = pane->selectedLibraries();
+        host.addFootprint = typeNames(host, {selected ? "c3" : "d4"});
+        ASSERT_EQ(pane->newFootprint(), 1) << host.last();
+        ASSERT_LT(pane->session().currentLibrary(), 0) << "a new footprint has no library";
+        std::string proposed;
+        host.saveAs = [&](SaveFootprintAsDialog& d) {
+            proposed = d.library;
+            return d.accept();
+        };
+        ASSERT_TRUE(pane->saveAs()) << host.last();
+        const size_t line = chosen.empty() ? 0 : size_t(chosen.front());
+        EXPECT_EQ(proposed, pane->session().libraries()[line]);
+        EXPECT_EQ(pane->session().libraries()[size_t(pane->session().currentLibrary())], proposed);
+    }
+}
+
 TEST_F(LibraryPaneTest, SaveAsRefusalsKeepTheDialog) {
     host.addFootprint = typeNames(host, {"X1"});
     ASSERT_EQ(pane->newFootprint(), 1);

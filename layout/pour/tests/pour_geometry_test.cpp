@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -59,6 +61,68 @@ TEST(PourGeometry, InsideTestOfOutlinesWithArcs) {
     const PourOutline ccw = PourPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1);
     EXPECT_EQ(PourWinding(cw, 5, 5, 0.1), PourSide::Inside);
     EXPECT_EQ(PourWinding(ccw, 5, 5, 0.1), PourSide::Inside);
+}
+
+// Random star-shaped polygons (simple, either direction, with collinear and axis-parallel runs
+// on the grid) against a plain crossing count: every point clear of the outline gets the same
+// answer.
+TEST(PourGeometry, InsideTestAgreesWithACrossingCountOnRandomPolygons) {
+    std::mt19937 random(2581);
+    for (int round = 0; round < 300; ++round) {
+        const int n = 3 + int(random() % 12);
+        std::vector<double> angles;
+        for (int i = 0; i < n; ++i)
+            angles.push_back(std::uniform_real_distribution<double>(0, 2 * M_PI)(random));
+        std::sort(angles.begin(), angles.end());
+        std::vector<std::pair<int32_t, int32_t>> points;
+        for (const double a : angles) {
+            const double r = 200 + double(random() % 800);
+            // Snapped to a coarse grid so that edges often run along the axes.
+            const auto snap = [](double v) { return int32_t(std::lround(v / 50) * 50); };
+            const std::pair<int32_t, int32_t> p{snap(r * std::cos(a)), snap(r * std::sin(a))};
+            if (points.empty() || p != points.back())
+                points.push_back(p);
+        }
+        if (points.size() > 1 && points.front() == points.back())
+            points.pop_back();
+        if (points.size() < 3)
+            continue;
+        if (random() % 2)
+            std::reverse(points.begin(), points.end());
+        const PourOutline outline = PourPolygon(points, 1);
+        const size_t m = points.size();
+        const auto distanceToOutline = [&](double x, double y) {
+            double best = 1e300;
+            for (size_t i = 0; i < m; ++i) {
+                const auto [ax, ay] = points[i];
+                const auto [bx, by] = points[(i + 1) % m];
+                const double dx = bx - ax, dy = by - ay, len = dx * dx + dy * dy;
+                const double t = len > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len, 0.0, 1.0) : 0;
+                best = std::min(best, std::hypot(x - (ax + t * dx), y - (ay + t * dy)));
+            }
+            return best;
+        };
+        const auto crossings = [&](double x, double y) {
+            bool inside = false;
+            for (size_t i = 0, j = m - 1; i < m; j = i++) {
+                const double xi = points[i].first, yi = points[i].second;
+                const double xj = points[j].first, yj = points[j].second;
+                if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+                    inside = !inside;
+            }
+            return inside;
+        };
+        for (int k = 0; k < 40; ++k) {
+            // Grid points as well as points between them: the grid meets the outline's corners.
+            const double x = int(random() % 2400) - 1200 + (k % 2 ? 0.0 : 0.5);
+            const double y = int(random() % 2400) - 1200 + (k % 3 ? 0.0 : 0.25);
+            if (distanceToOutline(x, y) < 2)
+                continue;
+            const PourSide expected = crossings(x, y) ? PourSide::Inside : PourSide::Outside;
+            ASSERT_EQ(PourWinding(outline, x, y, 0.5), expected)
+                << "round " << round << " point " << x << "," << y << " of " << m << " corners";
+        }
+    }
 }
 
 TEST(PourGeometry, ArcsArePiecesOfAtMostAQuarterTurnWithTheEngineQuadrants) {

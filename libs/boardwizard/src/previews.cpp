@@ -43,30 +43,49 @@ void centred(cairo_t* dc, const std::string& text, const PreviewRect& r) {
     cairo_show_text(dc, text.c_str());
 }
 
-// The words centred inside the rectangle: on one line when it fits, else one line each; left out
-// when even that is wider than the rectangle (a small board's area does not cover its labels).
+// The words centred inside the rectangle, as many to a line as fit with a small margin; left out
+// when one word alone is wider than the rectangle or the lines are taller than it (a small board's
+// area does not cover its labels).
 void centredInside(cairo_t* dc, const std::vector<std::string>& words, const PreviewRect& r) {
-    std::string line;
-    int widest = 0, height = 0;
-    for (const std::string& w : words) {
-        line += (line.empty() ? "" : " ") + w;
-        const TextSize t = measure(dc, w);
-        widest = std::max(widest, t.width);
-        height = std::max(height, t.height);
-    }
     constexpr int margin = 4;
-    if (measure(dc, line).width + 2 * margin <= r.width()) {
-        centred(dc, line, r);
+    std::vector<std::string> lines;
+    int height = 0;
+    for (const std::string& w : words) {
+        const TextSize t = measure(dc, w);
+        if (t.width + 2 * margin > r.width())
+            return;
+        height = std::max(height, t.height);
+        const std::string joined = lines.empty() ? w : lines.back() + " " + w;
+        if (!lines.empty() && measure(dc, joined).width + 2 * margin <= r.width())
+            lines.back() = joined;
+        else
+            lines.push_back(w);
+    }
+    const int total = int(lines.size()) * (height + 2);
+    if (lines.size() > 1 && total > r.height())
+        return;
+    if (lines.size() == 1) {
+        centred(dc, lines.front(), r);
         return;
     }
-    const int lines = int(words.size()), total = lines * (height + 2);
-    if (widest + 2 * margin > r.width() || total > r.height())
-        return;
     int top = r.top + (r.height() - total) / 2;
-    for (const std::string& w : words) {
-        centred(dc, w, {r.left, top, r.right, top + height});
+    for (const std::string& line : lines) {
+        centred(dc, line, {r.left, top, r.right, top + height});
         top += height + 2;
     }
+}
+
+// The words of a text, split at blanks.
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at)
+            words.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
 }
 
 void labelFont(cairo_t* dc) {
@@ -133,7 +152,8 @@ void paintFormFactorPreview(cairo_t* dc, int width, int height, const CPCBDesign
         labelFont(dc);
         const CPCBDesignData& d = *data;
         if (d.formFactorType != 0) {
-            centred(dc, PreviewNotAvailable, {0, 0, width, height});
+            // Broken into lines where the preview is narrower than the sentence.
+            centredInside(dc, wordsOf(PreviewNotAvailable), {0, 0, width, height});
         } else {
             const double x = d.toDisplay(d.sizeX), y = d.toDisplay(d.sizeY);
             const std::string widthLabel = d.FormatValue(x, false) + " " + d.UnitsName(false);

@@ -324,6 +324,47 @@ TEST_F(Wizard, ThePreviewsDrawToScale) {
     cairo_surface_destroy(s);
 }
 
+// The wizard's form-factor preview painted into an image of its own, read back pixel by pixel.
+struct PaintedPreview {
+    PaintedPreview(int width, int height, const CPCBDesignData& data)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)) {
+        cairo_t* dc = cairo_create(surface);
+        paintFormFactorPreview(dc, width, height, &data);
+        cairo_destroy(dc);
+        cairo_surface_flush(surface);
+    }
+    ~PaintedPreview() { cairo_surface_destroy(surface); }
+    uint32_t at(int col, int row) const {
+        const unsigned char* px = cairo_image_surface_get_data(surface);
+        return *reinterpret_cast<const uint32_t*>(px + row * cairo_image_surface_get_stride(surface) + col * 4) &
+               0xFFFFFF;
+    }
+    cairo_surface_t* surface;
+};
+
+// In the wizard's preview (220 pixels wide) the sentence that stands for a DXF or hand-drawn
+// outline is broken into lines that stay clear of both edges.
+TEST_F(Wizard, ThePreviewsNoPreviewSentenceFitsItsWidth) {
+    const int width = 220, height = 275;
+    data->formFactorType = 1;
+    const PaintedPreview shot(width, height, *data);
+    int lit = 0, atEdge = 0, rows = 0;
+    for (int row = 0; row < height; ++row) {
+        bool any = false;
+        for (int col = 0; col < width; ++col) {
+            if (shot.at(col, row) == 0)
+                continue;
+            any = true;
+            ++lit;
+            atEdge += col < 2 || col >= width - 2;
+        }
+        rows += any;
+    }
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(atEdge, 0) << "the text runs off the preview";
+    EXPECT_GT(rows, 20) << "more than one line of text";
+}
+
 // The area stands inside the board's outline, clear of the height beside it, on a square board
 // whose area is wider than the board is drawn (4000 by 4000 mils in the wizard's preview) and on
 // a long thin one.
@@ -332,16 +373,8 @@ TEST_F(Wizard, TheAreaLabelStaysInsideTheBoardsOutline) {
         data->sizeX = x;
         data->sizeY = y;
         const int width = 220, height = 275;
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-        cairo_t* dc = cairo_create(s);
-        paintFormFactorPreview(dc, width, height, data.get());
-        cairo_surface_flush(s);
-        const unsigned char* px = cairo_image_surface_get_data(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        const auto at = [&](int col, int row) {
-            const uint32_t v = *reinterpret_cast<const uint32_t*>(px + row * stride + col * 4);
-            return v & 0xFFFFFF;
-        };
+        const PaintedPreview shot(width, height, *data);
+        const auto at = [&](int col, int row) { return shot.at(col, row); };
         // The outline is yellow (R 255, G 242, B 0).
         const auto yellow = [&](int col, int row) { return at(col, row) == 0xFFF200; };
         int left = -1, right = -1, top = -1, bottom = -1;
@@ -365,8 +398,6 @@ TEST_F(Wizard, TheAreaLabelStaysInsideTheBoardsOutline) {
                 if (col >= 0 && col < width)
                     spilt += at(col, row) != 0;
         EXPECT_EQ(spilt, 0) << x << " x " << y << ": the board stands at " << left << ".." << right;
-        cairo_destroy(dc);
-        cairo_surface_destroy(s);
     }
 }
 

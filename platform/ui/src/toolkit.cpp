@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/init.h>
 #include <wx/msgdlg.h>
 
@@ -52,7 +53,10 @@ long styleOf(const MessageBoxRequest& request) {
 }
 
 MbResult showDialog(const MessageBoxRequest& request) {
-    wxMessageDialog dialog(nullptr, wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption),
+    // A box raised while the focus moves between two fields of a dialog (a field's check on
+    // leaving) finds no active window, and the toolkit would hang it on the main frame, which
+    // then stood over the dialog once the box was gone.
+    wxMessageDialog dialog(openModalDialog(), wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption),
                            styleOf(request));
     if (request.buttons == MbButtons::RetryCancel)
         dialog.SetOKCancelLabels("&Retry", wxID_CANCEL);
@@ -71,6 +75,14 @@ MbResult showDialog(const MessageBoxRequest& request) {
 }
 
 } // namespace
+
+wxDialog* openModalDialog() {
+    wxDialog* innermost = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
+            innermost = d;
+    return innermost;
+}
 
 void installMessageBoxDialogs() {
     setMessageBoxSink(showDialog);

@@ -57,6 +57,16 @@ zpoint lowerBound(const symState& state) {
     return {-state.origin.x, -state.origin.y};
 }
 
+// Items a turn or a mirror left in place because they would leave the drawing are said:
+// 1 when there were any, else 0.
+int reportRefused(int refused, int oneItem, int someItems) {
+    if (refused <= 0)
+        return 0;
+    symmsg::registerPartEditorStrings();
+    errorReporter::showError(refused == 1 ? oneItem : someItems, 0, nullptr);
+    return 1;
+}
+
 } // namespace
 
 void symCommands::beginEdit(symState& state) {
@@ -361,9 +371,10 @@ int symCommands::rotate(symState& state) {
     if (state.selection.empty() || !state.selection.hasRotatable())
         return 1;
     beginEdit(state);
-    state.selection.rotate(nullptr, lowerBound(state), state.symbol->isDerived());
+    int refused = 0;
+    state.selection.rotate(nullptr, lowerBound(state), state.symbol->isDerived(), &refused);
     endEdit(state);
-    return 0;
+    return reportRefused(refused, symmsg::rotateItemOffPage, symmsg::rotateItemsOffPage);
 }
 
 int symCommands::flip(symState& state) {
@@ -371,9 +382,10 @@ int symCommands::flip(symState& state) {
     if (!state.symbol || state.selection.empty() || !state.selection.hasMirrorable())
         return 1;
     beginEdit(state);
-    state.selection.mirror(nullptr, lowerBound(state), state.symbol->isDerived());
+    int refused = 0;
+    state.selection.mirror(nullptr, lowerBound(state), state.symbol->isDerived(), &refused);
     endEdit(state);
-    return 0;
+    return reportRefused(refused, symmsg::flipItemOffPage, symmsg::flipItemsOffPage);
 }
 
 int symCommands::alignHorizontal(symState& state) {

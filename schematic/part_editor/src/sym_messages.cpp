@@ -55,6 +55,10 @@ void registerPartEditorStrings() {
         {cannotMakeSchematic, "Unable to create the schematic: "},
         {pictureFilter, "Bitmaps (*.bmp;*.dib)|*.bmp;*.dib|Metafiles (*.wmf,*.emf)|*.wmf;*.emf|"},
         {insertPictureTitle, "Insert a Picture"},
+        {rotateItemOffPage, "Rotation not done:\nall or part of the item would be off the page."},
+        {rotateItemsOffPage, "Rotation not done for some items:\nthey would be off the page."},
+        {flipItemOffPage, "Flipping not done:\nall or part of the item would be off the page."},
+        {flipItemsOffPage, "Flipping not done for some items:\nthey would be off the page."},
     };
     static const bool once = (addResStrings(strings), true);
     (void)once;

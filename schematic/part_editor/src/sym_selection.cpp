@@ -235,37 +235,45 @@ bool pivotOf(const symSelection& s, const zpoint* given, zpoint& out) {
 
 } // namespace
 
-int symSelection::rotate(const zpoint* pivot, const zpoint& lowerBound, bool derivedSymbol) {
+int symSelection::rotate(const zpoint* pivot, const zpoint& lowerBound, bool derivedSymbol, int* refused) {
     zpoint c;
+    if (refused)
+        *refused = 0;
     if (derivedSymbol || !pivotOf(*this, pivot, c))
         return 0;
-    int n = 0;
+    int n = 0, tried = 0;
     for (const ownedText& t : texts)
-        if (t.item->rotateFits(&c, nullptr, &lowerBound))
+        if (++tried; t.item->rotateFits(&c, nullptr, &lowerBound))
             n += (t.item->rotate90(c), 1);
     for (const ownedGraphic& g : graphics)
-        if (g.item->canRotate() && g.item->rotateFits(&c, nullptr, &lowerBound))
+        if (g.item->canRotate() && (++tried, g.item->rotateFits(&c, nullptr, &lowerBound)))
             n += (g.item->rotate90(c), 1);
     for (pindef* p : pins)
-        n += p->rotate90(c, lowerBound) == 0 ? 1 : 0;
+        n += (++tried, p->rotate90(c, lowerBound) == 0) ? 1 : 0;
+    if (refused)
+        *refused = tried - n;
     return n;
 }
 
-int symSelection::mirror(const zpoint* pivot, const zpoint& lowerBound, bool derivedSymbol) {
+int symSelection::mirror(const zpoint* pivot, const zpoint& lowerBound, bool derivedSymbol, int* refused) {
     zpoint c;
+    if (refused)
+        *refused = 0;
     if (!pivotOf(*this, pivot, c))
         return 0;
-    int n = 0;
+    int n = 0, tried = 0;
     for (const ownedText& t : texts)
-        if (t.item->mirrorFits(&c, nullptr, &lowerBound))
+        if (++tried; t.item->mirrorFits(&c, nullptr, &lowerBound))
             n += (t.item->mirror(c, &lowerBound.x), 1);
-    if (derivedSymbol)
-        return n;
-    for (const ownedGraphic& g : graphics)
-        if (g.item->canMirror() && g.item->mirrorFits(&c, nullptr, &lowerBound))
-            n += (g.item->mirror(c, &lowerBound.x), 1);
-    for (pindef* p : pins)
-        n += p->mirror(c, lowerBound) == 0 ? 1 : 0;
+    if (!derivedSymbol) {
+        for (const ownedGraphic& g : graphics)
+            if (g.item->canMirror() && (++tried, g.item->mirrorFits(&c, nullptr, &lowerBound)))
+                n += (g.item->mirror(c, &lowerBound.x), 1);
+        for (pindef* p : pins)
+            n += (++tried, p->mirror(c, lowerBound) == 0) ? 1 : 0;
+    }
+    if (refused)
+        *refused = tried - n;
     return n;
 }
 

@@ -170,6 +170,47 @@ TEST_F(commandsTest, EveryCommandOfTheWindowHasItsRowAndItsRule) {
     EXPECT_EQ(editor.state.symbolModified(), modifiedBefore);
 }
 
+// Rotate and Flip turn what stays inside the drawing and say what they left in place: one item,
+// or several; what turned stays turned.
+TEST_F(commandsTest, RotateAndFlipSayWhatWouldLeaveTheDrawing) {
+    symSelection& sel = editor.state.selection;
+    const auto box = [this](int32_t x, int32_t y) {
+        return sym().addGraphic(std::make_unique<zrect>(x, y, x + 20, y + 10, LAYER_SYMBOLS));
+    };
+    const struct {
+        const char* what;
+        int command;
+        int far; // boxes far from the pivot, to the right for Flip, right and down for Rotate
+        const char* message;
+    } cases[] = {{"rotate, one leaves", symcmd::rotate, 1,
+                  "Rotation not done:\nall or part of the item would be off the page."},
+                 {"flip, one leaves", symcmd::flip, 1,
+                  "Flipping not done:\nall or part of the item would be off the page."},
+                 {"flip, two leave", symcmd::flip, 2,
+                  "Flipping not done for some items:\nthey would be off the page."},
+                 {"flip, none leaves", symcmd::flip, 0, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sel.clear();
+        gprim* pivot = box(10, 10);
+        sel.addGraphic(pivot);
+        if (c.command == symcmd::rotate) {
+            // A quarter turn takes one of the two off the drawing, whichever way it turns.
+            sel.addGraphic(box(3000, 10));
+            sel.addGraphic(box(10, 3000));
+        } else {
+            for (int i = 0; i < c.far; ++i)
+                sel.addGraphic(box(3000 + 100 * i, 10));
+        }
+        const zbox before = pivot->bounds();
+        (void)errorReporter::takeLastShown();
+        EXPECT_EQ(editor.runCommand(c.command), *c.message ? 1 : 0);
+        EXPECT_EQ(errorReporter::takeLastShown().find(c.message) != std::string::npos && *c.message,
+                  *c.message != 0);
+        EXPECT_NE(pivot->bounds(), before) << "the item that fits is turned";
+    }
+}
+
 TEST_F(commandsTest, DisplayOptionsStoresWhatWasChangedAndAutoRepeatPlacesCopiesAtItsOffset) {
     cfg::GRIDSIZE.value = 10;
     cfg::symgridsize.value = 10;

@@ -175,11 +175,12 @@ bool schView::setPageSize(char letter, int width, int height) {
     page_->markModified(1); // the design asks to be saved on close
     pushView();
     env_->setZoom(0, nullptr);
-    if (schitem* titleBlock = page_->findTitleBlock(); titleBlock && titleBlock->getGraphic()) {
+    if (schitem* titleBlock = page_->findTitleBlock()) {
         // The title block's anchor keeps to the page's lower right corner.
         const zpoint corner{env_->unitsToDevice(width), env_->unitsToDevice(height)};
         const zpoint at = *titleBlock->getPos();
-        titleBlock->moveBy(zpoint{corner.x - at.x, corner.y - at.y});
+        if (corner.x != at.x || corner.y != at.y)
+            titleBlock->moveByInPage(page_, zpoint{corner.x - at.x, corner.y - at.y}, 0);
     }
     afterChange();
     return true;

@@ -13,6 +13,8 @@
 
 #include <tsn_test/support.h>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 namespace capture {
@@ -421,6 +423,34 @@ TEST(SchView, ANewSheetSizeIsSomethingToSaveAndTheSameSizeIsNot) {
     ASSERT_TRUE(view.setPageSize(other, 0, 0));
     EXPECT_EQ(shown.sizeCode, other);
     EXPECT_TRUE(doc.isModified()) << "closing would ask nothing and lose the new size";
+}
+
+// A new sheet size takes the title block to the new lower right corner, and the saved page has
+// it there (the page's lines read as text, not by our reader).
+TEST(SchView, ANewSheetSizeTakesTheTitleBlockToItsCorner) {
+    preampOnImage onImage;
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    schView& view = *onImage.view;
+    page& shown = *view.currentPage();
+    schitem* title = shown.findTitleBlock();
+    ASSERT_NE(title, nullptr) << "preamp's first page has its title block";
+    const uint32_t id = title->id;
+    ASSERT_TRUE(view.setPageSize('X', 7500, 3000));
+    const zpoint corner{onImage.image.unitsToDevice(7500), onImage.image.unitsToDevice(3000)};
+    EXPECT_EQ(*title->getPos(), corner);
+    ASSERT_TRUE(view.setPageSize('A', 0, 0));
+    int w = 0, h = 0;
+    shown.getSize(&w, &h, nullptr, nullptr);
+    EXPECT_EQ(*title->getPos(), (zpoint{onImage.image.unitsToDevice(w), onImage.image.unitsToDevice(h)}));
+    ASSERT_EQ(onImage.doc.save(), 0);
+    std::ifstream in(onImage.dir.path() / "preamp.sch");
+    const std::string line = "part " + std::to_string(id) + " TITLE " + std::to_string(title->getPos()->x) + " " +
+                             std::to_string(title->getPos()->y) + " ";
+    std::string text, got;
+    bool found = false;
+    while (std::getline(in, text) && !found)
+        found = text.rfind(line, 0) == 0;
+    EXPECT_TRUE(found) << "no line starting \"" << line << "\" in the saved design";
 }
 
 } // namespace

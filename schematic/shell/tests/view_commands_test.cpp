@@ -248,7 +248,7 @@ TEST_F(viewCommandsTest, DisplaySwitchesAndPageSizes) {
     EXPECT_EQ(pg->unit, 'm');
     EXPECT_TRUE(viewCommandState(33130, view.get(), {}).checked);
     EXPECT_EQ(view->views().size(), saved + 1) << "Zoom Previous goes back to the view before";
-    if (schitem* tb = pg->findTitleBlock(); tb && tb->getGraphic()) {
+    if (schitem* tb = pg->findTitleBlock()) {
         int w = 0, h = 0;
         pg->getSize(&w, &h, nullptr, nullptr);
         EXPECT_EQ(*tb->getPos(), (zpoint{image.unitsToDevice(w), image.unitsToDevice(h)}));

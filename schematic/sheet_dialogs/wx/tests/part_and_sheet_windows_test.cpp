@@ -49,15 +49,6 @@ void clickButton(wxWindow& dlg, int id) {
     }
 }
 
-// The modal dialog shown last; null when none is.
-wxDialog* shownModalDialog() {
-    wxDialog* dlg = nullptr;
-    for (wxWindow* w : wxTopLevelWindows)
-        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown() && d->IsModal())
-            dlg = d;
-    return dlg;
-}
-
 void chooseRow(wxListBox& list, const std::string& text) {
     const int row = list.FindString(wxString::FromUTF8(text), true);
     if (row == wxNOT_FOUND)
@@ -425,7 +416,7 @@ struct placeWalk : ::testing::Test {
         std::string caption;
         wxTimer answer;
         answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-            wxDialog* dlg = shownModalDialog();
+            wxDialog* dlg = platform::ui::openModalDialog();
             auto* list = dlg ? dynamic_cast<wxListBox*>(dlg->FindWindow(placeid::parts)) : nullptr;
             if (!list || list->FindString("LM358", true) == wxNOT_FOUND)
                 return;
@@ -556,7 +547,7 @@ TEST_F(placeWalk, CopyPartFromThePartsPaneWritesThePartIntoTheChosenLibrary) {
     bool answered = false;
     wxTimer answer;
     answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        wxDialog* dlg = shownModalDialog();
+        wxDialog* dlg = platform::ui::openModalDialog();
         auto* library = dlg ? dynamic_cast<wxComboBox*>(dlg->FindWindow(copypartid::library)) : nullptr;
         auto* name = dlg ? dynamic_cast<wxTextCtrl*>(dlg->FindWindow(copypartid::name)) : nullptr;
         if (!library || !name)

@@ -32,7 +32,9 @@ struct AddFootprintDialog {
 // "C&reate New Library..." 1004.
 class SaveFootprintAsDialog {
 public:
-    SaveFootprintAsDialog(LibrarySession& session, LibraryPaneHost& host);
+    // `proposed`: the library line offered when the footprint belongs to no library yet (the
+    // pane's selected line, or its first).
+    SaveFootprintAsDialog(LibrarySession& session, LibraryPaneHost& host, int proposed = -1);
     std::string name;
     std::vector<std::string> libraries; // the combo's entries, bound libraries first
     std::string library;                // the combo's text

@@ -2,6 +2,8 @@
 // Start and end of the GUI toolkit for programs and tests that build windows without running
 // a full application object.
 
+class wxDialog;
+
 namespace platform::ui {
 
 // True when a display is there to open windows on.
@@ -11,6 +13,10 @@ bool displayAvailable();
 // and back to the log.
 void installMessageBoxDialogs();
 void removeMessageBoxDialogs();
+
+// The innermost modal dialog that shows (the last one opened), or null. Message boxes belong
+// to it.
+wxDialog* openModalDialog();
 
 // A failed check inside the toolkit (a fault of ours that it caught) is written to the log with
 // where it was raised, and the program goes on: the toolkit's own box offers to stop, which ends

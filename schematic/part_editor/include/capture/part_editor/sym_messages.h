@@ -49,6 +49,10 @@ inline constexpr int schematicMatches = 28427; // "Schematic OK - Schematic port
 inline constexpr int cannotMakeSchematic = 28466; // "Unable to create the schematic: "
 inline constexpr int pictureFilter = 61448;       // bitmaps and metafiles
 inline constexpr int insertPictureTitle = 61449;  // "Insert a Picture"
+inline constexpr int rotateItemOffPage = 2687;     // one item would leave the page when turned
+inline constexpr int rotateItemsOffPage = 2688;    // several would
+inline constexpr int flipItemOffPage = 2690;       // one item would leave the page when mirrored
+inline constexpr int flipItemsOffPage = 2691;      // several would
 
 // Adds the texts to the string table (once).
 void registerPartEditorStrings();

@@ -79,10 +79,11 @@ public:
     bool alignTarget(char direction, bool derivedSymbol, zpoint& out) const;
 
     // Edits of the selected items, in symbol coordinates; lowerBound keeps them inside the
-    // drawing. Answers the number of items changed.
+    // drawing. Answers the number of items changed; `refused` (when given) counts the items a
+    // turn or a mirror left where they were because they would leave the drawing.
     int moveBy(const zpoint& offset, const zpoint& lowerBound);
-    int rotate(const zpoint* pivot, const zpoint& lowerBound, bool derivedSymbol);
-    int mirror(const zpoint* pivot, const zpoint& lowerBound, bool derivedSymbol);
+    int rotate(const zpoint* pivot, const zpoint& lowerBound, bool derivedSymbol, int* refused = nullptr);
+    int mirror(const zpoint* pivot, const zpoint& lowerBound, bool derivedSymbol, int* refused = nullptr);
     // Moves each selected item so that its reference point's x ('h') or y ('v') is the target's.
     int align(char direction, const zpoint& target);
     // Every selected pin, and every pin owning a selected text, takes the shape.
