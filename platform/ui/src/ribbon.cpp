@@ -158,6 +158,55 @@ wxBitmap commandBitmap(int command, const std::string& label, int width, int hei
     return wxBitmap(image);
 }
 
+wxBitmap programMark(const std::string& name, int width, int height) {
+    const wxString text = wxString::FromUTF8(name);
+    wxBitmap canvas(width, height, 24);
+    wxMemoryDC dc(canvas);
+    // The largest bold face whose text fits, with room for the edge on every side.
+    wxFont font(wxFontInfo(std::max(6, height * 3 / 5)).Bold());
+    dc.SetFont(font);
+    while (font.GetPointSize() > 6 &&
+           (dc.GetTextExtent(text).x > width - 4 || dc.GetTextExtent(text).y > height - 4)) {
+        font.SetPointSize(font.GetPointSize() - 1);
+        dc.SetFont(font);
+    }
+    const wxSize extent = dc.GetTextExtent(text);
+    const wxPoint at((width - extent.x) / 2, (height - extent.y) / 2);
+    // The letters drawn twice in black on white: once spread by a pixel (the edge), once in
+    // place (the letters); their coverage is the picture's alpha.
+    const auto coverage = [&](int spread) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetTextForeground(*wxBLACK);
+        for (int dy = -spread; dy <= spread; ++dy)
+            for (int dx = -spread; dx <= spread; ++dx)
+                dc.DrawText(text, at.x + dx, at.y + dy);
+        // The toolkit hands out what was drawn only once the bitmap has left the DC.
+        dc.SelectObject(wxNullBitmap);
+        wxImage drawn = canvas.ConvertToImage();
+        dc.SelectObject(canvas);
+        dc.SetFont(font);
+        return drawn;
+    };
+    const wxImage edge = coverage(1);
+    const wxImage letters = coverage(0);
+    dc.SelectObject(wxNullBitmap);
+    const wxColour ink(16, 38, 104);
+    wxImage image(width, height);
+    image.InitAlpha();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int inLetter = 255 - letters.GetRed(x, y);
+            const int inEdge = 255 - edge.GetRed(x, y);
+            // Ink over white by the letter's coverage.
+            image.SetRGB(x, y, (unsigned char)(255 - (255 - ink.Red()) * inLetter / 255),
+                         (unsigned char)(255 - (255 - ink.Green()) * inLetter / 255),
+                         (unsigned char)(255 - (255 - ink.Blue()) * inLetter / 255));
+            image.SetAlpha(x, y, (unsigned char)std::max(inLetter, inEdge));
+        }
+    return wxBitmap(image);
+}
+
 std::string stockArtOf(const std::string& label) {
     std::string key;
     for (const char c : label) {

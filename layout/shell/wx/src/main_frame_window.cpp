@@ -194,7 +194,7 @@ const RibbonElement* findElement(int id) {
 
 // The logo at the right end of the ribbon's categories.
 wxBitmap ribbonLogo() {
-    return pui::commandBitmap(57344, "Nimb PCB", 88, 44);
+    return pui::programMark("NimbPCB", 120, 44);
 }
 
 } // namespace

@@ -51,11 +51,10 @@ namespace {
 // Toolkit ids of a drop-down's own entries (recent parts, the switches' choices).
 constexpr int firstChoiceId = wxID_HIGHEST + 4000;
 
-// The program's logo, picture 210 of the program's resources: at the right end of every ribbon
-// category and beside "About NimbCapture" on the File tab's Help page.
-constexpr int logoPicture = 210;
+// The program's logo, its name as its mark: at the right end of every ribbon category and beside
+// "About NimbCapture" on the File tab's Help page.
 wxBitmap programLogo(int width, int height) {
-    return platform::ui::commandBitmap(logoPicture, "Nimb Capture", width, height);
+    return platform::ui::programMark("NimbCapture", width, height);
 }
 
 platform::ui::RibbonButtonKind buttonKindOf(ribbonKind kind) {
@@ -136,7 +135,7 @@ void CMainFrame::buildRibbon() {
         pages.push_back(page);
     }
     ribbon_ = new platform::ui::RibbonWindow(this, "File", pages);
-    ribbon_->setLogo(programLogo(88, 44));
+    ribbon_->setLogo(programLogo(120, 44));
     setQuickAccessBar(quickAccessDefaults(), false);
     ribbon_->onCustomise = [this] { customiseQuickAccess(); };
     ribbon_->showPage(ribboncat::partEditor, false);

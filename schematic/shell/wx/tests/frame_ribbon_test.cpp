@@ -39,6 +39,7 @@
 #include <tsn_test/toolkit_warnings.h>
 #include <tsn_test/window.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <wx/app.h>
@@ -53,6 +54,8 @@
 #include <wx/listbox.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
 #include <wx/timer.h>
 
 #include <gtest/gtest.h>
@@ -341,30 +344,82 @@ TEST_F(ribbonFrameTest, ThePartEditorCategoryFollowsThePartEditorWindows) {
     EXPECT_EQ(frame->GetTitle().utf8_string(), title);
 }
 
-// The program's logo stands at the right end of every category whose panels leave it room, as
-// the screen shows it; the File tab's Help page shows the picture beside "About NimbCapture".
-TEST_F(ribbonFrameTest, TheCategoriesAndTheHelpPageShowTheProgramsLogo) {
+// The letters of the program's mark: its ink, not the white edge around it or their blend.
+bool isMarkInk(unsigned char r, unsigned char g, unsigned char b) {
+    return std::abs(r - 16) < 40 && std::abs(g - 38) < 40 && std::abs(b - 104) < 40;
+}
+struct inkSpread {
+    int count = 0;
+    wxRect box;
+};
+inkSpread markInkOf(const wxImage& image, int fromX) {
+    inkSpread ink;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = std::max(fromX, 0); x < image.GetWidth(); ++x)
+            if (isMarkInk(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) &&
+                (!image.HasAlpha() || image.GetAlpha(x, y) == 255)) {
+                ++ink.count;
+                ink.box = ink.box.IsEmpty() ? wxRect(x, y, 1, 1) : ink.box.Union(wxRect(x, y, 1, 1));
+            }
+    return ink;
+}
+
+// Every category shows its panels whole, in its own order, at a small screen and a wide one;
+// right of the last panel, where there is room, stands the program's name in letters (a tile
+// with initials there read as a large button without a label that did nothing). The File tab's
+// Help page shows the same mark beside "About NimbCapture".
+TEST_F(ribbonFrameTest, EveryCategoryShowsItsPanelsAndThenTheProgramsNameAtBothScreenSizes) {
     ASSERT_TRUE(session.ok()) << "no display";
-    open(1280, 1024);
-    // The logo's own fill, where its border and initials leave it.
-    const wxImage logo = platform::ui::commandBitmap(210, "Nimb Capture", 88, 44).ConvertToImage();
-    const wxColour fill(logo.GetRed(8, 6), logo.GetGreen(8, 6), logo.GetBlue(8, 6));
-    const auto fillPixels = [&](const wxImage& shot, int fromX) {
-        int n = 0;
-        for (int y = 0; y < shot.GetHeight(); ++y)
-            for (int x = std::max(fromX, 0); x < shot.GetWidth(); ++x)
-                n += shot.GetRed(x, y) == fill.Red() && shot.GetGreen(x, y) == fill.Green() &&
-                     shot.GetBlue(x, y) == fill.Blue();
-        return n;
-    };
-    for (const int page : {ribboncat::view, ribboncat::tools, ribboncat::insert}) {
-        clickTab(page);
-        win::settle(10);
-        wxWindow& ribbon = *frame->ribbon().bar();
-        const wxImage shot = win::grabWindow(ribbon);
-        shootScreen(*frame, "nimbcapture_ribbon_logo_" + std::to_string(page) + ".png");
-        // The logo's 88 x 44 less its border and initials, within the last 130 pixels.
-        EXPECT_GT(fillPixels(shot, shot.GetWidth() - 130), 88 * 44 / 3) << "category " << page;
+    const inkSpread mark = markInkOf(platform::ui::programMark("NimbCapture", 120, 44).ConvertToImage(), 0);
+    ASSERT_GT(mark.count, 200) << "the mark's letters";
+    for (const wxSize screen : {wxSize(1024, 768), wxSize(1280, 1024)}) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        if (!frame)
+            open(screen.x, screen.y);
+        frame->SetSize(0, 0, screen.x, screen.y);
+        ASSERT_TRUE(win::settleUntil([&] { return frame->GetSize() == screen; }));
+        int marked = 0;
+        for (int page = ribboncat::home; page < ribboncat::count; ++page) {
+            const ribbonCategory& category = ribbonCategories()[size_t(page)];
+            SCOPED_TRACE(splitRibbonLabel(category.label).text);
+            clickTab(page);
+            ASSERT_TRUE(win::settleUntil([&] { return frame->ribbon().activePage() == page; }));
+            wxRibbonPage& window = *frame->ribbon().pageWindow(page);
+            win::settle(10);
+            std::vector<wxRibbonPanel*> panels;
+            for (wxWindow* child : window.GetChildren())
+                if (auto* panel = dynamic_cast<wxRibbonPanel*>(child); panel && panel->IsShown())
+                    panels.push_back(panel);
+            std::sort(panels.begin(), panels.end(),
+                      [](wxRibbonPanel* a, wxRibbonPanel* b) { return a->GetPosition().x < b->GetPosition().x; });
+            ASSERT_EQ(panels.size(), category.panels.size());
+            int panelsRight = 0;
+            for (size_t i = 0; i < panels.size(); ++i) {
+                EXPECT_EQ(panels[i]->GetLabel().utf8_string(), splitRibbonLabel(category.panels[i].label).text);
+                const wxRect r = panels[i]->GetRect();
+                EXPECT_TRUE(r.x >= 0 && r.GetRight() < window.GetClientSize().x)
+                    << splitRibbonLabel(category.panels[i].label).text << " cut at the page's edge";
+                panelsRight = std::max(panelsRight, r.GetRight() + 1);
+            }
+            const wxImage shot = win::grabWindow(window);
+            win::saveShot(shot, "nimbcapture_ribbon_" + std::to_string(screen.x) + "_" +
+                                    splitRibbonLabel(category.label).text + ".png");
+            // What stands right of the panels: the mark's letters whole where they have room,
+            // nothing of them where they have not.
+            const inkSpread shown = markInkOf(shot, panelsRight + 2);
+            if (window.GetClientSize().x - panelsRight < 120 + 20) {
+                EXPECT_EQ(shown.count, 0) << "letters where the mark has no room";
+                continue;
+            }
+            ++marked;
+            EXPECT_NEAR(shown.count, mark.count, mark.count / 10) << "the mark's letters on the screen";
+            EXPECT_NEAR(shown.box.width, mark.box.width, 2);
+            EXPECT_NEAR(shown.box.height, mark.box.height, 2);
+            EXPECT_GT(shown.box.x, panelsRight) << "the mark stands clear of the last panel";
+        }
+        // Insert, Sheet and Tools leave it room at either size, Simulate at the small one (its
+        // panels fold) and View at the wide one.
+        EXPECT_GE(marked, 4);
     }
     clickTab(-1);
     ASSERT_TRUE(win::settleUntil([&] { return frame->backstageShown(); }));
@@ -377,7 +432,7 @@ TEST_F(ribbonFrameTest, TheCategoriesAndTheHelpPageShowTheProgramsLogo) {
     ASSERT_NE(picture, nullptr) << "the Help page's picture";
     ASSERT_TRUE(win::settleUntil([&] { return picture->IsShownOnScreen(); }));
     win::settle(10);
-    EXPECT_GT(fillPixels(win::grabWindow(*picture), 0), 136 * 68 / 3) << "the picture as the screen shows it";
+    EXPECT_GT(markInkOf(win::grabWindow(*picture), 0).count, mark.count) << "the larger mark as the screen shows it";
     shootScreen(*frame, "nimbcapture_backstage_help_picture.png");
     win::pressKey(WXK_ESCAPE);
 }

@@ -156,6 +156,10 @@ private:
 wxBitmap commandBitmap(int command, const std::string& label, int size);
 // The same for pictures that are not square (always drawn initials).
 wxBitmap commandBitmap(int command, const std::string& label, int width, int height);
+// A program's name as its mark, for the right end of its ribbon pages and its About picture:
+// dark letters edged in white on a transparent ground, as large as `width` x `height` lets
+// them be. Only letters, no tile: a tile with initials is how a command's button looks.
+wxBitmap programMark(const std::string& name, int width, int height);
 // The icon theme's name or art id for a label, empty when no stock picture fits it.
 std::string stockArtOf(const std::string& label);
 
