@@ -12,6 +12,8 @@
 #include "capture/gr_window.h"
 #include "capture/wire.h"
 
+#include "preamp_on_image.h"
+
 #include <tsn_test/support.h>
 
 #include <gtest/gtest.h>
@@ -22,21 +24,6 @@
 
 namespace capture {
 namespace {
-
-struct preampShown {
-    tsn::test::TempDir dir;
-    CVschedDoc doc;
-    grImage image{800, 600};
-    std::unique_ptr<schView> view;
-    preampShown() {
-        for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-            std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
-        EXPECT_TRUE(doc.OnOpenDocument((dir.path() / "preamp.sch").string()));
-        view = std::make_unique<schView>(doc);
-        view->attach(&image);
-        EXPECT_EQ(view->showPage(1), 0);
-    }
-};
 
 // A wire drawn on the page shown, in one committed transaction.
 void drawCommittedWire(page& pg) {
@@ -54,7 +41,7 @@ void drawCommittedWire(page& pg) {
 }
 
 TEST(DocumentFollower, RefreshesOnceForEachChangeAndNeverWhileNothingChanged) {
-    preampShown shown;
+    preampOnImage shown;
     ASSERT_FALSE(::testing::Test::HasFailure());
     schematic& design = *shown.doc.getSchematic();
     schView& view = *shown.view;

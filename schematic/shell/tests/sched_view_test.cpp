@@ -10,6 +10,7 @@
 #include "capture/shell/sched_view.h"
 
 #include "item_fixture.h"
+#include "preamp_on_image.h"
 
 #include <tsn_test/support.h>
 
@@ -19,14 +20,6 @@
 
 namespace capture {
 namespace {
-
-// A copy of the three-page example: an open design holds a lock beside its file, and other
-// tests may have the same example open at the same time.
-std::filesystem::path copyOfPreampForView(const std::filesystem::path& dir) {
-    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
-    return dir / "preamp.sch";
-}
 
 TEST(ViewStack, KeepsTwentyDistinctViews) {
     viewStack s;
@@ -143,20 +136,6 @@ TEST(SchView, ScrollBarsMoveTheViewAndShowWhereItStands) {
     EXPECT_FALSE(view.scrollBoth(scrollcode::pageDown, 0, scrollcode::none, 0)) << "at the right end";
     EXPECT_TRUE(view.scrollBoth(scrollcode::pageUp, 0, scrollcode::none, 0));
 }
-
-// A copy of the example open on the image back end, its first page shown.
-struct preampOnImage {
-    tsn::test::TempDir dir;
-    CVschedDoc doc;
-    grImage image{800, 600};
-    std::unique_ptr<schView> view;
-    preampOnImage() {
-        EXPECT_TRUE(doc.OnOpenDocument(copyOfPreampForView(dir.path()).string()));
-        view = std::make_unique<schView>(doc);
-        view->attach(&image);
-        EXPECT_EQ(view->showPage(1), 0);
-    }
-};
 
 // Entire Page shows the page with the border's strips round it, what the scroll bars span; a
 // box in sight stays where it is shown, one out of sight is brought into the middle.
