@@ -12,8 +12,13 @@ const char* const translatorDef::kSeparators[kSeparatorCount] = {".", "/", "-", 
 
 namespace {
 
+// A hand-edited settings file may separate the items with tabs as well as blanks.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
 bool isTranslatorTokenEnd(char c) {
-    return c == '\0' || c == ' ' || c == ':';
+    return c == '\0' || c == ':' || isBlank(c);
 }
 
 void setIfDifferent(std::optional<std::string>& field, const char* value, int& changed) {
@@ -45,7 +50,7 @@ translatorDef::translatorDef(const translatorDef& other)
 int translatorDef::parse(const char* textForm) {
     const char* p = textForm ? textForm : "";
     for (;;) {
-        while (*p == ' ')
+        while (isBlank(*p))
             ++p;
         if (!*p)
             break;
@@ -56,7 +61,7 @@ int translatorDef::parse(const char* textForm) {
             break; // a key without separator ends the text
         const std::string key(keyStart, p);
         ++p;
-        while (*p == ' ')
+        while (isBlank(*p))
             ++p;
         const char* valueStart = p;
         while (!isTranslatorTokenEnd(*p))

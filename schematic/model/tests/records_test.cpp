@@ -142,6 +142,8 @@ TEST(ModelRecordsTranslator, ParseAndFormatTable) {
         {"PAREX:.par RDBEXT:.rdb REFPINSEP:0 MAPFILE2:b MAPFILE1:a ECOEXT:.eco",
          "ECOEXT:.eco MAPFILE1:a MAPFILE2:b PAREX:.par REFPINSEP:0 RDBEXT:.rdb "},
         {"FOO:bar EXT:.a EXT:.b", "EXT:.b "},
+        {"EXT:.net\tECOEXT:.eco\tREFPINSEP:2", "EXT:.net ECOEXT:.eco REFPINSEP:2 "},
+        {"\tEXT:\t.net  \t RDBEXT:.rdb\r", "EXT:.net RDBEXT:.rdb "},
     };
     for (const row& r : rows) {
         translatorDef def("PADS");

@@ -374,8 +374,10 @@ void DisplayBarWindow::onGridClick(wxGrid& grid, bool layers, int row, int col, 
         if (chosen.empty())
             chosen = {row};
         if (layers) {
+            // A hidden layer whose name or colour is clicked is shown as it is chosen, so that it
+            // stays current and the colour picked for it can be seen.
             if (!inSelection)
-                bar_->selectLayerRows(chosen, row, col == NameColumn);
+                bar_->selectLayerRows(chosen, row, col == NameColumn || col == ColourColumn);
             if (col == ShowColumn)
                 bar_->setLayerShown(row, !bar_->layerRows()[size_t(row)].shown);
             else if (col == ColourColumn)

@@ -189,7 +189,9 @@ TEST(NimbPCBDisplayBar, EachListOptionClickedOnEitherTabDoesWhatThePaneSays) {
 
 // A hidden layer's name clicked in the Layers tab shows the layer and makes it the selected row
 // and the current layer, as the status bar's layer list says.
-TEST(NimbPCBDisplayBar, AHiddenLayersNameClickedIsShownSelectedAndCurrent) {
+// A hidden layer's name, or its colour (a colour picked from the palette), clicked: the layer is
+// shown, selected and made current, and a colour picked is the row's.
+TEST(NimbPCBDisplayBar, AHiddenLayersNameOrColourClickedIsShownSelectedAndCurrent) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
     ASSERT_TRUE(f.start({boardCopy(f.dir, "hidden.qel")}));
@@ -198,24 +200,31 @@ TEST(NimbPCBDisplayBar, AHiddenLayersNameClickedIsShownSelectedAndCurrent) {
     panes::wxui::DisplayBarWindow* window = f.window().displayBar();
     ASSERT_NE(window, nullptr);
     panes::CDisplayBar& bar = window->bar();
-    int hidden = -1;
-    for (size_t r = 0; r < bar.layerRows().size() && hidden < 0; ++r)
-        if (!bar.layerRows()[r].shown)
-            hidden = int(r);
-    ASSERT_GE(hidden, 0) << "a new board hides its mask and paste layers";
-    const int layer = bar.layerRows()[size_t(hidden)].layer;
     ASSERT_EQ(f.frame().getDesignView()->engineWindow().layer, 1);
-
-    clickDisplayCell(*window->layerGrid(), hidden, 1);
-    settleWindows(10);
-    EXPECT_TRUE(bar.layerRows()[size_t(hidden)].shown);
-    EXPECT_EQ(window->layerGrid()->GetCellValue(hidden, 0), "1");
-    EXPECT_EQ(f.frame().getDesignView()->engineWindow().layer, layer) << "the layer clicked is current";
-    EXPECT_EQ(bar.selectedLayerRows(), std::vector<int>{hidden});
-    EXPECT_EQ(pui::selectedGridRows(*window->layerGrid()), std::vector<int>{hidden});
     auto* list = dynamic_cast<wxComboBox*>(f.window().statusBar().widgetOf(statusid::ActiveLayer));
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->GetValue().utf8_string(), std::to_string(layer) + " " + bar.layerRows()[size_t(hidden)].name);
+    window->host().chooseColourAnswer = [](uint32_t) -> std::optional<uint32_t> { return 0x00FFFF; };
+    for (const int column : {1, 2}) {
+        int hidden = -1;
+        for (size_t r = 0; r < bar.layerRows().size() && hidden < 0; ++r)
+            if (!bar.layerRows()[r].shown)
+                hidden = int(r);
+        ASSERT_GE(hidden, 0) << "a new board hides its mask and paste layers";
+        const int layer = bar.layerRows()[size_t(hidden)].layer;
+
+        clickDisplayCell(*window->layerGrid(), hidden, column);
+        settleWindows(10);
+        EXPECT_TRUE(bar.layerRows()[size_t(hidden)].shown) << column;
+        EXPECT_EQ(window->layerGrid()->GetCellValue(hidden, 0), "1") << column;
+        EXPECT_EQ(f.frame().getDesignView()->engineWindow().layer, layer) << "the layer clicked is current";
+        EXPECT_EQ(bar.selectedLayerRows(), std::vector<int>{hidden}) << column;
+        EXPECT_EQ(pui::selectedGridRows(*window->layerGrid()), std::vector<int>{hidden}) << column;
+        EXPECT_EQ(list->GetValue().utf8_string(), std::to_string(layer) + " " + bar.layerRows()[size_t(hidden)].name);
+        if (column == 2) {
+            EXPECT_EQ(bar.layerRows()[size_t(hidden)].colour & 0xFFFFFFu, 0x00FFFFu) << "the colour picked";
+        }
+    }
+    window->host().chooseColourAnswer = nullptr;
     f.artefact(f.window(), "nimbpcb_hidden_layer_clicked.png");
 }
 
