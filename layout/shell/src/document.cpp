@@ -546,10 +546,12 @@ int CPCBEditorDoc::exportIpc2581() {
 int CPCBEditorDoc::backAnnotate() {
     if (!designOpen())
         return 0;
+    // The swap-file report clears the design's swap records and saves it: a design that cannot
+    // be saved gets no swap file, or its swaps would reach the schematic again next time.
     const std::string design = SaveFilename[0] ? SaveFilename : LoadFilename;
-    if (isFileInUseByOther(design, m_lockFile))
-        box(documentText(1086), platform::MbIcon::Error);
-    // The swap-file report saves the design beside its swap file; the lock stays on through it.
+    if (refuseUnsaveable(design))
+        return 0;
+    // The lock stays on through the report's save.
     const int written = reports::RptBackAnnotate();
     if (!written)
         return 0;

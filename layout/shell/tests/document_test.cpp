@@ -165,6 +165,36 @@ TEST_F(DocumentTest, AFileAnotherProcessHoldsOpensReadOnlyOrNotAtAllAndIsNeverWr
     EXPECT_EQ(tsn::test::readFile(path), bytes);
 }
 
+// Back annotation writes the swap file and then saves the design with its swap records cleared.
+// A design that cannot be saved (another process holds it, or the file is read-only) gives no
+// swap file and no schematic run: the same swaps would otherwise reach the schematic again at
+// the next back annotation, turning swapped pins back.
+TEST_F(DocumentTest, BackAnnotationOfADesignThatCannotBeSavedWritesNoSwapFile) {
+    struct {
+        const char* name;
+        bool heldElsewhere;
+    } cases[] = {{"held/board.qel", true}, {"readonly/board.qel", false}};
+    for (const auto& c : cases) {
+        const std::string path = board(c.name);
+        platform::HeldFileLock other;
+        if (c.heldElsewhere)
+            ASSERT_EQ(other.lock(path, false), 1);
+        else
+            ::chmod(path.c_str(), 0444);
+        const std::string bytes = tsn::test::readFile(path);
+        answers = {platform::MbResult::Yes};
+        ASSERT_EQ(open(path), 1) << lastBox();
+        boxes.clear();
+        host.dialogHost.shown.clear();
+        EXPECT_EQ(frame->runCommand(pcb::ui::BackAnnotate), 1);
+        const fs::path folder = fs::path(path).parent_path();
+        EXPECT_FALSE(fs::exists(folder / "board.SWP")) << c.name;
+        EXPECT_TRUE(host.dialogHost.shown.empty()) << c.name << ": no schematic asked for";
+        EXPECT_FALSE(lastBox().empty()) << c.name << ": the designer is told why";
+        EXPECT_EQ(tsn::test::readFile(path), bytes) << c.name;
+    }
+}
+
 TEST_F(DocumentTest, AReadOnlyFileOpensAndRefusesToBeSavedWritingNothingBesideIt) {
     const std::string path = board("readonly/board.qel");
     ::chmod(path.c_str(), 0444);

@@ -37,6 +37,9 @@ int runHeadless(const std::vector<std::string>& givenArgs) {
                     outcome);
     }
     for (const auto& doc : app.documents()) {
+        // What reading found on the pages (pins not found, connections dropped) has no pane
+        // here: it goes out with the rest of the run's messages.
+        doc->showDesignMessages();
         const schematic* design = doc->getSchematic();
         std::printf("%s: %d page(s)\n", doc->pathName().empty() ? "Untitled" : doc->pathName().c_str(),
                     design ? design->pageCount() : 0);

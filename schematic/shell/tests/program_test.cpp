@@ -64,6 +64,29 @@ TEST(NimbCaptureProgram, ABadFileGivesItsMessage) {
     EXPECT_NE(none.output.find("Untitled: "), std::string::npos) << none.output;
 }
 
+// What reading a design found on its pages (a pin its symbol lost, a connection dropped) is
+// written out: with no window to show it, the run would otherwise open the design as if whole.
+TEST(NimbCaptureProgram, APageThatLostAPinSaysSo) {
+    tsn::test::TempDir dir;
+    const std::filesystem::path file = copyOfPreampForProgram(dir.path());
+    const std::filesystem::path library = dir.path() / "preamp.slb";
+    std::string symbols = tsn::test::readFile(library);
+    // Pin "2" of the resistor body is "3" from now on; the line keeps its length, and with it the
+    // library's index.
+    const std::string pin = "p 0 0 0 hln 100 2 z 40 10 u";
+    const size_t at = symbols.find(pin);
+    ASSERT_NE(at, std::string::npos);
+    symbols.replace(at, pin.size(), "p 0 0 0 hln 100 3 z 40 10 u");
+    tsn::test::writeFile(library, symbols);
+    const std::string before = tsn::test::readFile(file);
+    const auto r = runHeadlessProgram({file.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Pin not found:  pin 2 on symbol R"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Reconnecting due to possible pin change(s):  R1"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("preamp.sch: 3 page(s)"), std::string::npos) << r.output;
+    EXPECT_EQ(tsn::test::readFile(file), before);
+}
+
 // A second instance on a file another one has open, and a configured library that is gone:
 // each gives its message, the program stays up, and nothing is written.
 TEST(NimbCaptureProgram, ASecondInstanceAndAMissingLibrary) {
