@@ -339,3 +339,29 @@ TEST_F(DesignFollows, FreeViasPutIntoAPourAreDrawnAndJoinedAsTheBoardOpenedAnewH
 
 } // namespace
 } // namespace pcbshell
+
+namespace pcbshell {
+namespace {
+
+// A part picked in the view, then File > New, then the same board opened again: each time every
+// pane reloads the design that is now open rather than keep the rows of the one before.
+TEST_F(DesignFollows, FileNewAndAnotherBoardReachEveryPaneWhileAPickIsHeld) {
+    ASSERT_EQ(open(board("first.qel")), 1) << lastBox();
+    frame->followDesign();
+    const auto r1 = placeOf("R1");
+    click(r1[0], r1[1]);
+    frame->followDesign();
+    ASSERT_EQ(AltGetDepth(), 1);
+    const std::function<void()> steps[] = {[&] { ASSERT_EQ(doc().fileNew(), 1) << lastBox(); },
+                                           [&] { ASSERT_EQ(open(board("second.qel")), 1) << lastBox(); }};
+    for (const auto& step : steps) {
+        shown.clear();
+        step();
+        frame->followDesign();
+        for (int p = 0; p < int(pcb::Pane::Count); ++p)
+            EXPECT_EQ(shown.count(p), 1u) << "pane " << p << " reloads the design now open";
+    }
+}
+
+} // namespace
+} // namespace pcbshell

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 
 namespace capture {
@@ -109,15 +110,10 @@ void mgrPlist::takeGrid(const CPinsGrid& grid) {
 bool mgrPlist::ok() {
     if (readOnly)
         return false;
-    // Two rows of one name would make one pin of two, the net of one written over the other's:
-    // refused before any row is applied.
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (!rows[i].name.empty() && strcasecmp(rows[i].name.c_str(), rows[j].name.c_str()) == 0) {
-                pkgmsg::showText("Duplicate pin name " + rows[i].name);
-                return false;
-            }
-    for (row& r : rows) {
+    // Every row is checked before any is applied, so a refusal leaves the part as it was.
+    // Two rows of one name would make one pin of two, the net of one written over the other's.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const row& r = rows[i];
         if (r.name.empty()) {
             pkgmsg::show(13043);
             return false;
@@ -126,16 +122,38 @@ bool mgrPlist::ok() {
             pkgmsg::show(code);
             return false;
         }
+        for (size_t j = 0; j < i; ++j)
+            if (strcasecmp(r.name.c_str(), rows[j].name.c_str()) == 0) {
+                pkgmsg::showText("Duplicate pin name " + r.name);
+                return false;
+            }
+    }
+    // The nets of renamed pins are read, and their old names cleared, before any new name is
+    // written: two pins that swap names, or a chain of renames, each keep their own net.
+    // A visible pin that carries a net (a supply) takes it along to its new name.
+    std::vector<std::optional<std::string>> carried(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const pindef& pin = *rows[i].pin;
+        const std::string old = pin.getName() ? pin.getName() : "";
+        if (old == rows[i].name)
+            continue;
+        if (!pin.hidden)
+            if (const attribute* a = symbol_.findPinAttribute(old.c_str()))
+                carried[i] = a->value();
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const pindef& pin = *rows[i].pin;
+        const std::string old = pin.getName() ? pin.getName() : "";
+        if (old != rows[i].name && (pin.hidden || carried[i]))
+            symbol_.setPinAttribute(old.c_str(), nullptr, true);
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        row& r = rows[i];
         pindef& pin = *r.pin;
         const std::string old = pin.getName() ? pin.getName() : "";
         if (old != r.name) {
-            // A visible pin that carries a net (a supply) takes it along to its new name.
-            const attribute* carried = pin.hidden ? nullptr : symbol_.findPinAttribute(old.c_str());
-            const std::string net = carried ? carried->value() : std::string();
-            if (pin.hidden || carried)
-                symbol_.setPinAttribute(old.c_str(), nullptr, true);
-            if (carried && !r.hidden)
-                symbol_.setPinAttribute(r.name.c_str(), net.c_str(), false);
+            if (carried[i] && !r.hidden)
+                symbol_.setPinAttribute(r.name.c_str(), carried[i]->c_str(), false);
             pin.setName(r.name.c_str());
         }
         if (!r.number.empty() || pin.getPinNumber())

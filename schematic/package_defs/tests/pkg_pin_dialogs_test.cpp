@@ -58,6 +58,54 @@ TEST(PinListDialog, ARenamedVisibleSupplyKeepsItsNet) {
     EXPECT_EQ(symbol->findPinAttribute("V+"), nullptr);
 }
 
+// Supplies that swap names, or pass a name along a chain, each keep their own net, hidden or not;
+// a refusal in any row leaves every pin and net as it was.
+TEST(PinListDialog, SwappedOrChainedNamesKeepEachPinsNet) {
+    pkgtest::boxRecorder boxes;
+    for (const bool hidden : {false, true}) {
+        symlib lib;
+        symdef* symbol = preampLm358(lib);
+        ASSERT_NE(symbol, nullptr);
+        auto net = [&](const char* pin) {
+            const attribute* a = symbol->findPinAttribute(pin);
+            return a ? a->value() : std::string("-");
+        };
+        ASSERT_EQ(net("V+"), "VCC");
+        ASSERT_EQ(net("V-"), "GND");
+        symbol->pins[3]->hidden = hidden;
+        symbol->pins[4]->hidden = hidden;
+        std::vector<std::unique_ptr<pindef>> pins;
+        for (const auto& pin : symbol->pins)
+            pins.push_back(pin->clone());
+        mgrPlist list(pins, *symbol, "");
+        ASSERT_EQ(list.rows[3].name, "V+");
+        ASSERT_EQ(list.rows[4].name, "V-");
+
+        list.rows[0].name = "A 1"; // refused: nothing of the rows after it is applied
+        list.rows[3].name = "VP";
+        EXPECT_FALSE(list.ok()) << hidden;
+        EXPECT_STREQ(pins[3]->getName(), "V+");
+        EXPECT_EQ(net("V+"), "VCC");
+        EXPECT_EQ(net("VP"), "-");
+
+        list.rows[0].name = pins[0]->getName();
+        list.rows[3].name = "V-";
+        list.rows[4].name = "V+";
+        ASSERT_TRUE(list.ok()) << hidden;
+        EXPECT_STREQ(pins[3]->getName(), "V-");
+        EXPECT_EQ(net("V-"), "VCC") << hidden;
+        EXPECT_EQ(net("V+"), "GND") << hidden;
+
+        // A chain: the pin now named V+ moves on to VN, and V- takes V+.
+        list.rows[3].name = "V+";
+        list.rows[4].name = "VN";
+        ASSERT_TRUE(list.ok()) << hidden;
+        EXPECT_EQ(net("V+"), "VCC") << hidden;
+        EXPECT_EQ(net("VN"), "GND") << hidden;
+        EXPECT_EQ(net("V-"), "-") << hidden;
+    }
+}
+
 TEST(PinListDialog, OkWritesTheRowsAndCancelPutsTheNetsBack) {
     pkgtest::boxRecorder boxes;
     symlib lib;
@@ -84,7 +132,7 @@ TEST(PinListDialog, OkWritesTheRowsAndCancelPutsTheNetsBack) {
     EXPECT_EQ(list.selected, 2);
     EXPECT_EQ(list.rows[3].net, "VCC");
 
-    // A refused row keeps the dialog open; what came before it was applied already.
+    // A refused row keeps the dialog open.
     struct refusal {
         const char* name;
         const char* box;

@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace capture {
@@ -555,8 +556,11 @@ TEST_F(refreshWalk, TheNavigationOverviewDropsWhatWasDeleted) {
 // on the part already picked and idle time run none; a pick and Ctrl+A run it, and it is not
 // run again while nothing moves after them.
 TEST_F(refreshWalk, TheRefreshRunsForAChangeAndNeverWhileNothingChanged) {
-    int refreshes = 0;
-    frame->onRefreshPanes(frame, [&] { ++refreshes; });
+    // The count outlives the test: the frame keeps the listener until the program exits, and
+    // its last refresh runs after this body has returned.
+    const auto count = std::make_shared<int>(0);
+    frame->onRefreshPanes(frame, [count] { ++*count; });
+    const int& refreshes = *count;
     wxDrawWindow& drawing = child().drawWindow();
     win::settle(10);
     const auto stillAfter = [&](const char* what) {
