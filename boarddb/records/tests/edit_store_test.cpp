@@ -66,6 +66,15 @@ void markDeleted(int32_t kind, int32_t id, size_t size) {
     AltStore(&view, r.data());
 }
 
+// Net 1 widened (width 200, maximum 1000) in the level open.
+void widenNet1() {
+    std::vector<uint8_t> n1(NetRec::size);
+    AltGet(DbKind::Net, 1, n1.data());
+    setField(n1, NetRec::width, 200);
+    setField(n1, NetRec::maxWidth, 1000);
+    AltPut(DbKind::Net, 1, 0, n1.data());
+}
+
 std::string compName(int32_t id) {
     std::vector<uint8_t> r(CompRec::size);
     CompGet(id, r.data());
@@ -99,11 +108,7 @@ TEST_F(RecordsEditStore, NestedEditsUndoAndRedoToIdenticalRecords) {
     AltPut(DbKind::Comp, 1, 7, u1.data());
     {
         AltPush();
-        std::vector<uint8_t> n1(NetRec::size);
-        AltGet(DbKind::Net, 1, n1.data());
-        setField(n1, NetRec::width, 200);
-        setField(n1, NetRec::maxWidth, 1000);
-        AltPut(DbKind::Net, 1, 0, n1.data());
+        widenNet1();
         putNew(DbKind::Comp, 3, component("U3", 1, 9000, 0));
         EXPECT_EQ(AltPop(1), 0);
     }
@@ -149,11 +154,7 @@ TEST_F(RecordsEditStore, APickClosedWithInstallKeepsTheLastEditsUndo) {
     buildBoard();
     const Snapshot before = snapshot();
     AltPush();
-    std::vector<uint8_t> n1(NetRec::size);
-    AltGet(DbKind::Net, 1, n1.data());
-    setField(n1, NetRec::width, 200);
-    setField(n1, NetRec::maxWidth, 1000);
-    AltPut(DbKind::Net, 1, 0, n1.data());
+    widenNet1();
     AltPop(1);
     const Snapshot edited = snapshot();
     ASSERT_NE(edited, before);
