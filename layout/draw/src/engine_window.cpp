@@ -400,6 +400,10 @@ int WinGraphWndProc(const InputEvent& e) {
             s.arrowStep = 1;
         return 1;
     case InputKind::LeftUp:
+        // A drag ends where the button is let go: the toolkit may hand over a quick drag's last
+        // motion only with the release itself.
+        if (s.buttonDrag)
+            doMouseMove(e.x, e.y);
         EndButtonDrag(1);
         return 1;
     case InputKind::LeftDown: {

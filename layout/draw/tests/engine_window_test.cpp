@@ -97,6 +97,17 @@ TEST_F(EngineWindowTest, ADragShowsARubberBandAndEndsAsABoxPick) {
     EXPECT_EQ(view->image().pixel(250, 150), before) << "the XOR box is gone";
 }
 
+// A release where no motion came first still ends the box there.
+TEST_F(EngineWindowTest, ADragEndsWhereTheButtonIsLetGo) {
+    send(event(InputKind::LeftDown, 100, 300)); // board (-1000, -1000)
+    send(event(InputKind::Move, 175, 225));     // board (-250, -250)
+    send(event(InputKind::LeftUp, 250, 150));   // board (500, 500), no motion there
+    EXPECT_EQ(seen().back(), pcb::cmd::BoxPick);
+    const pcb::WindowPointer& p = view->view().pointer;
+    EXPECT_EQ(p.boxX, 500);
+    EXPECT_EQ(p.boxY, 500);
+}
+
 // The box tools ask whether a box exists while the box pick runs, after the drawing is gone; a
 // tool that does not take the pick leaves the box drawn, still there for a later command.
 TEST_F(EngineWindowTest, ADragBoxExistsApartFromItsDrawingUntilTheNextPressOrCancel) {
